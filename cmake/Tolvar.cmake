@@ -1,0 +1,40 @@
+# Helpers shared by the folders' CMakeLists.
+
+# Sources of a folder: every .cpp below it, except tests/, fuzz/ and bench/.
+function(tolvar_sources out dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/(tests|fuzz|bench)/")
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# One test executable from <dir>/tests/*.cpp, registered with CTest.
+function(tolvar_tests name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(NOT srcs OR NOT TOLVAR_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TOLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             TOLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# A fuzz target. With libFuzzer it is a real fuzzer; otherwise it is linked with a
+# driver that replays the seed folder and a bounded run of generated inputs, so CI runs it.
+function(tolvar_fuzz name source seeds)
+  if(NOT TOLVAR_TESTS)
+    return()
+  endif()
+  if(TOLVAR_LIBFUZZER)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+  else()
+    add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    add_test(NAME ${name} COMMAND ${name} ${seeds} 2000)
+  endif()
+endfunction()
