@@ -1,0 +1,1 @@
+// libplatform.so is made of the platform layers; see CMakeLists.txt.
