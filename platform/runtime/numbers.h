@@ -221,7 +221,8 @@ auto Mod(A a, B b) {
 // anywhere inside it ("1 2 3" = 123); "&H1F" / "&O17" read hexadecimal / octal (a
 // 16-bit value when it fits in 4 hex / 6 octal digits, as the run time does, so "&HFFFF"
 // is -1); reading stops at the first character that cannot continue the number; no
-// number gives 0. The decimal point is always ".". Never raises.
+// number gives 0. The decimal point is always ".". A number beyond the double range
+// raises error 6, as the run time does; nothing else raises.
 double Val(std::string_view text);
 
 // Str: the shortest decimal text (up to 15 significant digits for a double, 7 for a
