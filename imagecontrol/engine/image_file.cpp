@@ -1,0 +1,94 @@
+#include "imagecontrol/engine/image_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace qz {
+
+namespace {
+
+std::string lower_extension(std::string_view name) {
+    const size_t slash = name.find_last_of("\\/");
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+FileFormat format_for(int image_format, std::string_view file_name) {
+    if (image_format == ImageFormatTiff) return FileFormat::Tiff;
+    if (image_format != ImageFormatByExtension) return FileFormat::Unknown;
+    const std::string ext = lower_extension(file_name);
+    if (ext == "bmp" || ext == "dib") return FileFormat::Bmp;
+    if (ext == "pcx") return FileFormat::Pcx;
+    if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif") return FileFormat::Jpeg;
+    if (ext == "tif" || ext == "tiff") return FileFormat::Tiff;
+    return FileFormat::Unknown;
+}
+
+ZImage decode_image(std::span<const uint8_t> data, FileFormat format) {
+    switch (format) {
+        case FileFormat::Bmp: return decode_bmp(data);
+        case FileFormat::Pcx: return decode_pcx(data);
+        case FileFormat::Jpeg: return decode_jpeg(data);
+        case FileFormat::Tiff: return decode_tiff(data);
+        case FileFormat::Unknown: break;
+    }
+    fail(EngineCode::BadFile);
+}
+
+ZImage load_image(const std::filesystem::path& file, int image_format) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) fail(EngineCode::FileNotFound);
+    const FileFormat format = format_for(image_format, file.string());
+    if (format == FileFormat::Unknown) fail(EngineCode::BadFile);
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) fail(EngineCode::BadFile);
+    if (size > engine_limits().max_bytes) fail(EngineCode::OutOfMemory);
+    std::vector<uint8_t> data;
+    try {
+        data.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        fail(EngineCode::OutOfMemory);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
+        fail(EngineCode::BadFile);
+    return decode_image(data, format);
+}
+
+void store_image(const ZImage& image, const std::filesystem::path& file, int image_format) {
+    if (image.is_empty()) fail(EngineCode::NoImage);
+    std::vector<uint8_t> bytes;
+    switch (format_for(image_format, file.string())) {
+        case FileFormat::Bmp: bytes = encode_bmp(image); break;
+        case FileFormat::Jpeg: bytes = encode_jpeg(image); break;
+        default: fail(EngineCode::UnsupportedFormat);
+    }
+    std::filesystem::path tmp = file;
+    tmp += ".tmp~";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+            !out.flush()) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            fail(EngineCode::WriteFailed);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        fail(EngineCode::WriteFailed);
+    }
+}
+
+}  // namespace qz
