@@ -11,10 +11,6 @@ namespace rt {
 
 namespace {
 
-std::mutex g_clock_mutex;
-std::function<int64_t()> g_clock;
-std::function<int64_t()> g_ticks;
-
 int64_t system_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -24,6 +20,32 @@ int64_t monotonic_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// A replaceable source of milliseconds with a built-in default.
+class TimeSource {
+public:
+    explicit TimeSource(int64_t (*fallback)()) : fallback_(fallback) {}
+    void set(std::function<int64_t()> source) {
+        std::lock_guard lock(mutex_);
+        source_ = std::move(source);
+    }
+    int64_t read() const {
+        std::function<int64_t()> source;
+        {
+            std::lock_guard lock(mutex_);
+            source = source_;
+        }
+        return source ? source() : fallback_();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::function<int64_t()> source_;
+    int64_t (*fallback_)();
+};
+
+TimeSource g_clock(system_ms);
+TimeSource g_ticks(monotonic_ms);
 
 // Day numbers of the proleptic Gregorian calendar, counted from 1970-01-01.
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
@@ -61,6 +83,14 @@ void check_range(double date) {
     if (!(date >= kMinDate && date < kMaxDate + 1)) raise(errnum::InvalidCall);
 }
 
+// The local calendar day of a moment (into `local`) and the seconds since its midnight.
+double local_seconds(int64_t ms, std::tm& local) {
+    int64_t secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    std::time_t t = static_cast<std::time_t>(secs);
+    if (!localtime_r(&t, &local)) raise(errnum::InvalidCall);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms - secs * 1000) / 1000.0;
+}
+
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -68,46 +98,18 @@ const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 
 }  // namespace
 
-void set_clock(std::function<int64_t()> ms_since_epoch) {
-    std::lock_guard lock(g_clock_mutex);
-    g_clock = std::move(ms_since_epoch);
-}
+void set_clock(std::function<int64_t()> ms_since_epoch) { g_clock.set(std::move(ms_since_epoch)); }
+void reset_clock() { g_clock.set({}); }
+int64_t clock_ms() { return g_clock.read(); }
 
-void reset_clock() { set_clock({}); }
-
-int64_t clock_ms() {
-    std::function<int64_t()> clock;
-    {
-        std::lock_guard lock(g_clock_mutex);
-        clock = g_clock;
-    }
-    return clock ? clock() : system_ms();
-}
-
-void set_tick_source(std::function<int64_t()> ms) {
-    std::lock_guard lock(g_clock_mutex);
-    g_ticks = std::move(ms);
-}
-
-void reset_tick_source() { set_tick_source({}); }
-
-int64_t tick_ms() {
-    std::function<int64_t()> ticks;
-    {
-        std::lock_guard lock(g_clock_mutex);
-        ticks = g_ticks;
-    }
-    return ticks ? ticks() : monotonic_ms();
-}
+void set_tick_source(std::function<int64_t()> ms) { g_ticks.set(std::move(ms)); }
+void reset_tick_source() { g_ticks.set({}); }
+int64_t tick_ms() { return g_ticks.read(); }
 
 double date_from_unix_ms(int64_t ms) {
-    int64_t secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    int64_t millis = ms - secs * 1000;
-    std::time_t t = static_cast<std::time_t>(secs);
     std::tm local{};
-    if (!localtime_r(&t, &local)) raise(errnum::InvalidCall);
+    double seconds = local_seconds(ms, local);
     int64_t day = days_from_civil(local.tm_year + 1900LL, local.tm_mon + 1LL, local.tm_mday) + kUnixEpochDay;
-    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + millis / 1000.0;
     double date = combine(day, seconds);
     check_range(date);
     return date;
@@ -126,13 +128,8 @@ double Time() {
 }
 
 float Timer() {
-    int64_t ms = clock_ms();
-    int64_t secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    std::time_t t = static_cast<std::time_t>(secs);
     std::tm local{};
-    if (!localtime_r(&t, &local)) return 0.0f;
-    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (ms - secs * 1000) / 1000.0;
-    return static_cast<float>(seconds);
+    return static_cast<float>(local_seconds(clock_ms(), local));
 }
 
 double DateSerial(int32_t year, int32_t month, int32_t day) {

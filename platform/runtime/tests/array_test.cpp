@@ -6,17 +6,11 @@
 
 #include "platform/runtime/array.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/tests/raised.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using rt_test::raised;
 
 TEST(RuntimeArray, BoundsAndDefaultElements) {
     rt::Array<std::string> pages(2000);
@@ -48,7 +42,7 @@ TEST(RuntimeArray, OutsideTheBoundsRaises9) {
         [&] { a.ReDim(2, 0); },
         [&] { a.ReDimPreserve(-2); },
     };
-    for (auto& call : calls) EXPECT_EQ(error_of(call), 9);
+    for (auto& call : calls) EXPECT_EQ(raised(call), 9);
     EXPECT_EQ(rt::UBound(a), 3);  // a failed ReDim leaves the array as it was
 
     rt::Array<int32_t> empty(5, 4);
@@ -66,7 +60,7 @@ TEST(RuntimeArray, ReDimClearsAndPreserveKeeps) {
     EXPECT_EQ(a(5), 0);
     a.ReDimPreserve(1, 1);
     EXPECT_EQ(a(1), 10);
-    EXPECT_EQ(error_of([&] { a(2); }), 9);
+    EXPECT_EQ(raised([&] { a(2); }), 9);
     a.ReDim(1, 4);
     EXPECT_EQ(a(1), 0);
 
@@ -85,15 +79,15 @@ TEST(RuntimeArray, TwoDimensionsLayFirstIndexFastest) {
     EXPECT_EQ(grid.data()[3], 7);
     EXPECT_EQ(rt::LBound(grid, 1), 1);
     EXPECT_EQ(rt::UBound(grid, 2), 1);
-    EXPECT_EQ(error_of([&] { grid(0, 0); }), 9);
-    EXPECT_EQ(error_of([&] { grid(1, 2); }), 9);
-    EXPECT_EQ(error_of([&] { rt::UBound(grid, 3); }), 9);
+    EXPECT_EQ(raised([&] { grid(0, 0); }), 9);
+    EXPECT_EQ(raised([&] { grid(1, 2); }), 9);
+    EXPECT_EQ(raised([&] { rt::UBound(grid, 3); }), 9);
 
     grid.ReDimPreserve(1, 3, 0, 4);
     EXPECT_EQ(grid(2, 0), 5);
     EXPECT_EQ(grid(1, 1), 7);
     EXPECT_EQ(grid(3, 4), 0);
-    EXPECT_EQ(error_of([&] { grid.ReDimPreserve(1, 4, 0, 4); }), 9);
+    EXPECT_EQ(raised([&] { grid.ReDimPreserve(1, 4, 0, 4); }), 9);
     EXPECT_EQ(grid(2, 0), 5);  // unchanged after the refused resize
 }
 

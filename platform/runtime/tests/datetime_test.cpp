@@ -7,17 +7,11 @@
 
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/tests/raised.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using rt_test::raised;
 
 // Runs the test in UTC with a virtual clock; restores both afterwards.
 class RuntimeDateTime : public ::testing::Test {
@@ -51,8 +45,8 @@ TEST_F(RuntimeDateTime, DateSerialCountsDaysFrom1899_12_30) {
         {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::DateSerial(c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_EQ(error_of([] { rt::DateSerial(10000, 1, 1); }), 5);
-    EXPECT_EQ(error_of([] { rt::DateSerial(9999, 12, 32); }), 5);
+    EXPECT_EQ(raised([] { rt::DateSerial(10000, 1, 1); }), 5);
+    EXPECT_EQ(raised([] { rt::DateSerial(9999, 12, 32); }), 5);
 }
 
 TEST_F(RuntimeDateTime, PartsOfDateValues) {
@@ -80,8 +74,8 @@ TEST_F(RuntimeDateTime, PartsOfDateValues) {
     }
     EXPECT_EQ(rt::date_parts(rt::DateSerial(2024, 12, 31)).day_of_year, 366);
     EXPECT_EQ(rt::Month(36585), 2);
-    EXPECT_EQ(error_of([] { rt::date_parts(1e300); }), 5);
-    EXPECT_EQ(error_of([] { rt::date_parts(NAN); }), 5);
+    EXPECT_EQ(raised([] { rt::date_parts(1e300); }), 5);
+    EXPECT_EQ(raised([] { rt::date_parts(NAN); }), 5);
 }
 
 TEST_F(RuntimeDateTime, TimeSerialCarriesOver) {
@@ -130,7 +124,7 @@ TEST_F(RuntimeDateTime, Names) {
     EXPECT_EQ(rt::MonthName(3), "March");
     EXPECT_EQ(rt::MonthName(12, true), "Dec");
     EXPECT_EQ(rt::WeekdayName(1), "Sunday");
-    EXPECT_EQ(error_of([] { rt::MonthName(13); }), 5);
+    EXPECT_EQ(raised([] { rt::MonthName(13); }), 5);
 }
 
 }  // namespace

@@ -4,18 +4,12 @@
 #include <functional>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/tests/raised.h"
 #include "platform/runtime/numbers.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using rt_test::raised;
 
 // Restores the default separators after a test that changes them.
 struct SeparatorGuard {
@@ -49,7 +43,7 @@ TEST(RuntimeNumbers, OutOfRangeConversionsOverflow) {
         [] { rt::CSng(1e39); },         [] { rt::CInt("40000"); },
         [] { rt::CDbl("1e400"); },
     };
-    for (auto& call : calls) EXPECT_EQ(error_of(call), 6);
+    for (auto& call : calls) EXPECT_EQ(raised(call), 6);
 }
 
 TEST(RuntimeNumbers, ConversionsFromText) {
@@ -72,10 +66,10 @@ TEST(RuntimeNumbers, ConversionsFromText) {
     const char* not_numbers[] = {"", "   ", "abc", "12abc", "1.2.3", "--1", "1e", "&H", "&HG",
                                  ",5", "1,,000", "e5", ".", "+"};
     for (const char* text : not_numbers) {
-        EXPECT_EQ(error_of([&] { rt::CDbl(text); }), 13) << text;
+        EXPECT_EQ(raised([&] { rt::CDbl(text); }), 13) << text;
         EXPECT_FALSE(rt::IsNumeric(text)) << text;
     }
-    EXPECT_EQ(error_of([] { rt::CBool("yes"); }), 13);
+    EXPECT_EQ(raised([] { rt::CBool("yes"); }), 13);
 }
 
 TEST(RuntimeNumbers, DecimalSeparatorSettingAppliesToConversions) {
@@ -109,18 +103,18 @@ TEST(RuntimeNumbers, IntFixIntDivMod) {
         EXPECT_EQ(rt::IntDiv(c.a, c.b), c.div) << c.a << " \\ " << c.b;
         EXPECT_EQ(rt::Mod(c.a, c.b), c.mod) << c.a << " Mod " << c.b;
     }
-    EXPECT_EQ(error_of([] { rt::IntDiv(1, 0.4); }), 11);
-    EXPECT_EQ(error_of([] { rt::Mod(1, 0); }), 11);
-    EXPECT_EQ(error_of([] { rt::IntDiv(-2147483648.0, -1); }), 6);
+    EXPECT_EQ(raised([] { rt::IntDiv(1, 0.4); }), 11);
+    EXPECT_EQ(raised([] { rt::Mod(1, 0); }), 11);
+    EXPECT_EQ(raised([] { rt::IntDiv(-2147483648.0, -1); }), 6);
     EXPECT_EQ(rt::Mod(-2147483648.0, -1), 0);
 }
 
 TEST(RuntimeNumbers, DivisionNeverGivesInfinity) {
     EXPECT_DOUBLE_EQ(rt::divide(1, 4), 0.25);
-    EXPECT_EQ(error_of([] { rt::divide(1, 0); }), 11);
-    EXPECT_EQ(error_of([] { rt::divide(-1, 0); }), 11);
-    EXPECT_EQ(error_of([] { rt::divide(0, 0); }), 6);
-    EXPECT_EQ(error_of([] { rt::divide(1e308, 1e-308); }), 6);
+    EXPECT_EQ(raised([] { rt::divide(1, 0); }), 11);
+    EXPECT_EQ(raised([] { rt::divide(-1, 0); }), 11);
+    EXPECT_EQ(raised([] { rt::divide(0, 0); }), 6);
+    EXPECT_EQ(raised([] { rt::divide(1e308, 1e-308); }), 6);
 }
 
 TEST(RuntimeNumbers, CheckedIntegerOverflowsAt16Bits) {
@@ -129,15 +123,15 @@ TEST(RuntimeNumbers, CheckedIntegerOverflowsAt16Bits) {
     rt::Integer w = twips_per_pixel * (xres + 2);
     EXPECT_EQ(w, 9630);
     xres = 2200;
-    EXPECT_EQ(error_of([&] { w = twips_per_pixel * (xres + 2); }), 6);
+    EXPECT_EQ(raised([&] { w = twips_per_pixel * (xres + 2); }), 6);
     EXPECT_EQ(w, 9630);  // the target keeps its old value
 
     rt::Integer big = 32767;
-    EXPECT_EQ(error_of([&] { ++big; }), 6);
-    EXPECT_EQ(error_of([&] { big += 1; }), 6);
-    EXPECT_EQ(error_of([&] { rt::Integer m = -32768; m = -m; }), 6);
-    EXPECT_EQ(error_of([&] { rt::Integer x = 40000; (void)x; }), 6);
-    EXPECT_EQ(error_of([&] { (void)(big + 40000); }), 6);
+    EXPECT_EQ(raised([&] { ++big; }), 6);
+    EXPECT_EQ(raised([&] { big += 1; }), 6);
+    EXPECT_EQ(raised([&] { rt::Integer m = -32768; m = -m; }), 6);
+    EXPECT_EQ(raised([&] { rt::Integer x = 40000; (void)x; }), 6);
+    EXPECT_EQ(raised([&] { (void)(big + 40000); }), 6);
 
     // Mixing with a Long widens; mixing with a double gives a double.
     rt::Long wide = big + rt::Long(1);
@@ -145,7 +139,7 @@ TEST(RuntimeNumbers, CheckedIntegerOverflowsAt16Bits) {
     double d = big * 2.0;
     EXPECT_DOUBLE_EQ(d, 65534.0);
     EXPECT_DOUBLE_EQ(big / 2, 16383.5);
-    EXPECT_EQ(error_of([&] { (void)(big / 0); }), 11);
+    EXPECT_EQ(raised([&] { (void)(big / 0); }), 11);
 
     rt::Integer rounded = 2.5;
     EXPECT_EQ(rounded, 2);
@@ -157,15 +151,15 @@ TEST(RuntimeNumbers, CheckedIntegerOverflowsAt16Bits) {
 
 TEST(RuntimeNumbers, CheckedLongOverflowsAt32Bits) {
     rt::Long a = 2147483647;
-    EXPECT_EQ(error_of([&] { a = a + 1; }), 6);
-    EXPECT_EQ(error_of([&] { a = a * 2; }), 6);
+    EXPECT_EQ(raised([&] { a = a + 1; }), 6);
+    EXPECT_EQ(raised([&] { a = a * 2; }), 6);
     EXPECT_EQ(rt::add16(32000, 767), 32767);
-    EXPECT_EQ(error_of([] { rt::add16(32000, 768); }), 6);
-    EXPECT_EQ(error_of([] { rt::mul16(200, 200); }), 6);
+    EXPECT_EQ(raised([] { rt::add16(32000, 768); }), 6);
+    EXPECT_EQ(raised([] { rt::mul16(200, 200); }), 6);
     EXPECT_EQ(rt::sub16(-32767, 1), -32768);
     EXPECT_EQ(rt::mul32(46340, 46340), 2147395600);
-    EXPECT_EQ(error_of([] { rt::mul32(46341, 46341); }), 6);
-    EXPECT_EQ(error_of([] { rt::add32(INT64_MAX, 1); }), 6);
+    EXPECT_EQ(raised([] { rt::mul32(46341, 46341); }), 6);
+    EXPECT_EQ(raised([] { rt::add32(INT64_MAX, 1); }), 6);
 }
 
 TEST(RuntimeNumbers, ValReadsTheLeadingNumber) {
@@ -182,8 +176,8 @@ TEST(RuntimeNumbers, ValReadsTheLeadingNumber) {
         {"1e-400", 0},     {"5.", 5},         {"1e0000002", 100},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::Val(c.text), c.want) << c.text;
-    EXPECT_EQ(error_of([] { rt::Val("1e400"); }), 6);
-    EXPECT_EQ(error_of([] { rt::Val("&H123456789"); }), 6);
+    EXPECT_EQ(raised([] { rt::Val("1e400"); }), 6);
+    EXPECT_EQ(raised([] { rt::Val("&H123456789"); }), 6);
 }
 
 TEST(RuntimeNumbers, StrAndCStrWriteTheShortestText) {

@@ -3,18 +3,12 @@
 #include <functional>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/tests/raised.h"
 #include "platform/runtime/text.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using rt_test::raised;
 
 TEST(RuntimeText, MidLeftRightTakeOneBasedPieces) {
     struct Case {
@@ -48,7 +42,7 @@ TEST(RuntimeText, InvalidArgumentsRaiseError5) {
         [] { rt::Replace("abc", "a", "b", 0); },
         [] { std::string s = "abc"; rt::MidAssign(s, 4, "x"); },
     };
-    for (auto& call : calls) EXPECT_EQ(error_of(call), 5);
+    for (auto& call : calls) EXPECT_EQ(raised(call), 5);
 }
 
 TEST(RuntimeText, InStrFindsWithBinaryAndTextCompare) {
