@@ -1,0 +1,262 @@
+#include "platform/runtime/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/path_internal.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// A pattern split into its folder (as written, "" for the current folder) and last name.
+struct PatternParts {
+    std::string folder;
+    std::string name;
+};
+
+PatternParts split_pattern(std::string_view pattern) {
+    size_t cut = pattern.find_last_of("\\/");
+    if (cut != std::string_view::npos) return {std::string(pattern.substr(0, cut + 1)), std::string(pattern.substr(cut + 1))};
+    if (pattern.size() >= 2 && pattern[1] == ':') return {std::string(pattern.substr(0, 2)), std::string(pattern.substr(2))};
+    return {"", std::string(pattern)};
+}
+
+std::string folder_linux(const std::string& folder) { return folder.empty() ? std::string(".") : map_path(folder); }
+
+bool stat_path(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+
+struct Entry {
+    std::string name;     // Windows-1252
+    std::string on_disk;  // UTF-8
+    bool folder = false;
+};
+
+// The entries of a Linux folder that match `name_pattern` and the attribute mask, sorted
+// without regard to case; "." and ".." first when folders are asked for.
+std::vector<Entry> list_folder(const std::string& folder, std::string_view name_pattern, int32_t attributes) {
+    std::vector<Entry> out;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return out;
+    bool want_folders = attributes & vbDirectory;
+    bool want_hidden = attributes & vbHidden;
+    std::vector<Entry> dots;
+    while (dirent* e = ::readdir(d)) {
+        std::string disk(e->d_name);
+        Entry entry{from_utf8(disk), disk, false};
+        if (disk == "." || disk == "..") {
+            if (want_folders && matches_pattern(entry.name, name_pattern)) dots.push_back({disk, disk, true});
+            continue;
+        }
+        if (disk[0] == '.' && !want_hidden) continue;
+        if (!matches_pattern(entry.name, name_pattern)) continue;
+        struct stat st;
+        if (!stat_path(folder + "/" + disk, st)) continue;  // a dangling link
+        if (S_ISDIR(st.st_mode)) {
+            if (!want_folders) continue;
+            entry.folder = true;
+        } else if (!S_ISREG(st.st_mode)) {
+            continue;
+        }
+        out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        std::string la = LCase(a.name), lb = LCase(b.name);
+        return la != lb ? la < lb : a.on_disk < b.on_disk;
+    });
+    std::sort(dots.begin(), dots.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    out.insert(out.begin(), dots.begin(), dots.end());
+    return out;
+}
+
+// The files (never folders) that a Kill / FileCopy pattern names, as Linux paths.
+std::vector<std::string> matching_files(std::string_view pattern) {
+    PatternParts parts = split_pattern(pattern);
+    if (!has_wildcards(parts.name)) {
+        std::string p = map_path(pattern);
+        struct stat st;
+        if (parts.name.empty() || !stat_path(p, st) || !S_ISREG(st.st_mode)) return {};
+        return {p};
+    }
+    std::string folder = folder_linux(parts.folder);
+    std::vector<std::string> out;
+    for (const Entry& e : list_folder(folder, parts.name, vbNormal)) out.push_back(folder + "/" + e.on_disk);
+    return out;
+}
+
+struct DirState {
+    std::vector<std::string> names;
+    size_t next = 0;
+    bool active = false;
+};
+
+std::mutex dir_mutex;
+DirState& dir_state() {
+    static DirState s;
+    return s;
+}
+
+std::string parent_of(const std::string& p) {
+    std::string parent = std::filesystem::path(p).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+bool folder_exists(const std::string& p) {
+    struct stat st;
+    return stat_path(p, st) && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    // Glob with backtracking to the last '*'.
+    size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower_char(pattern[p]) == lower_char(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::string Dir(std::string_view pattern, int32_t attributes) {
+    PatternParts parts = split_pattern(pattern);
+    if (parts.name.empty()) parts.name = "*";
+    std::vector<std::string> names;
+    std::string folder = folder_linux(parts.folder);
+    if (folder_exists(folder)) {
+        if (has_wildcards(parts.name)) {
+            for (auto& e : list_folder(folder, parts.name, attributes)) names.push_back(std::move(e.name));
+        } else {
+            // One name: the mapper finds it without regard to case.
+            std::string p = map_path(std::string(parts.folder) + parts.name);
+            struct stat st;
+            std::string disk = std::filesystem::path(p).filename().string();
+            bool hidden = !disk.empty() && disk[0] == '.';
+            if (stat_path(p, st) && (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && (attributes & vbDirectory))) &&
+                (!hidden || (attributes & vbHidden) || disk == "." || disk == ".."))
+                names.push_back(from_utf8(disk));
+        }
+    }
+    std::lock_guard lock(dir_mutex);
+    DirState& s = dir_state();
+    s.names = std::move(names);
+    s.next = 0;
+    s.active = true;
+    return Dir();
+}
+
+std::string Dir() {
+    std::lock_guard lock(dir_mutex);
+    DirState& s = dir_state();
+    if (!s.active) raise(errnum::InvalidCall, {}, "Dir");
+    if (s.next >= s.names.size()) {
+        s.active = false;
+        s.names.clear();
+        return {};
+    }
+    return s.names[s.next++];
+}
+
+void MkDir(std::string_view path) {
+    std::string p = map_path(path);
+    struct stat st;
+    if (stat_path(p, st)) raise(errnum::PathFileAccessError);
+    if (::mkdir(p.c_str(), 0777) != 0)
+        raise(errno == ENOENT || errno == ENOTDIR ? errnum::PathNotFound : errnum::PathFileAccessError);
+    detail::forget_path(p);
+}
+
+void RmDir(std::string_view path) {
+    std::string p = map_path(path);
+    if (!folder_exists(p)) raise(errnum::PathNotFound);
+    if (::rmdir(p.c_str()) != 0) raise(errnum::PathFileAccessError);
+    detail::forget_path(p);
+}
+
+void Kill(std::string_view pattern) {
+    std::vector<std::string> files = matching_files(pattern);
+    if (files.empty()) raise(errnum::FileNotFound);
+    for (const auto& f : files)
+        if (detail::file_is_open(f)) raise(errnum::PathFileAccessError);
+    for (const auto& f : files) {
+        if (::unlink(f.c_str()) != 0 && errno != ENOENT) raise(errnum::PathFileAccessError);
+        detail::forget_path(f);
+    }
+}
+
+void Name(std::string_view old_path, std::string_view new_path) {
+    std::string from = map_path(old_path);
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0) raise(errnum::FileNotFound);
+    std::string to = map_path(new_path);
+    if (to == from) {
+        // A new spelling of the same name: take the last name as written.
+        PatternParts parts = split_pattern(new_path);
+        to = parent_of(to) + "/" + to_utf8(parts.name);
+        if (to == from) return;
+    } else if (::lstat(to.c_str(), &st) == 0) {
+        raise(errnum::FileAlreadyExists);
+    }
+    if (!folder_exists(parent_of(to))) raise(errnum::PathNotFound);
+    if (detail::file_is_open(from)) raise(errnum::PathFileAccessError);
+    if (::rename(from.c_str(), to.c_str()) != 0) raise(errno == EXDEV ? 74 : errnum::PathFileAccessError);
+    detail::forget_path(from);
+    detail::forget_path(to);
+}
+
+int32_t FileLen(std::string_view path) {
+    std::string p = map_path(path);
+    struct stat st;
+    if (!stat_path(p, st) || S_ISDIR(st.st_mode)) raise(errnum::FileNotFound);
+    return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+}
+
+void FileCopy(std::string_view source, std::string_view destination) {
+    std::string from = map_path(source);
+    struct stat st;
+    if (!stat_path(from, st) || !S_ISREG(st.st_mode)) raise(errnum::FileNotFound);
+    if (detail::file_is_open(from)) raise(errnum::PermissionDenied);
+    std::string to = map_path(destination);
+    if (!folder_exists(parent_of(to))) raise(errnum::PathNotFound);
+    if (folder_exists(to)) raise(errnum::PathFileAccessError);
+    std::string temp = parent_of(to) + "/." + std::filesystem::path(to).filename().string() + ".~copy-" +
+                       std::to_string(::getpid()) + ".tmp";
+    std::error_code ec;
+    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || ::rename(temp.c_str(), to.c_str()) != 0) {
+        int err = ec ? ec.value() : errno;
+        ::unlink(temp.c_str());
+        raise(detail::open_error(to, err));
+    }
+    detail::forget_path(to);
+}
+
+}  // namespace rt

@@ -1,0 +1,53 @@
+// Directory functions of the run time: Dir, MkDir, RmDir, Kill, Name, FileLen, FileCopy.
+// Paths go through rt::map_path; names come back in Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Attribute bits of Dir.
+enum FileAttribute : int32_t {
+    vbNormal = 0,
+    vbReadOnly = 1,
+    vbHidden = 2,
+    vbSystem = 4,
+    vbVolume = 8,
+    vbDirectory = 16,
+};
+
+// Dir(pattern[, attributes]): the first name that matches, "" when none; Dir() gives the
+// next one of the same listing, "" after the last, and error 5 when called again after
+// that (or before any Dir(pattern)). The pattern's last name may hold * and ?, matched
+// without regard to case ("*.*" is every name); a pattern that ends in "\" lists the
+// whole folder. Plain files are listed (read-only ones too); folders, "." and ".." only
+// with vbDirectory; hidden names (beginning with ".") only with vbHidden. The names come
+// sorted without regard to case, and are taken when Dir(pattern) runs: a file removed
+// after that still comes back and then fails to open (error 53). A folder that does not
+// exist gives "".
+std::string Dir(std::string_view pattern, int32_t attributes = vbNormal);
+std::string Dir();
+
+// MkDir: 75 when the name exists, 76 when the parent folder is missing.
+// RmDir: 75 when the folder is not empty, 76 when it does not exist.
+void MkDir(std::string_view path);
+void RmDir(std::string_view path);
+// Kill: deletes the files that match (wildcards in the last name); 53 when none does,
+// 75 when a match is open by a file number. Folders are never deleted.
+void Kill(std::string_view pattern);
+// Name old As new: renames or moves a file or folder. 53 old missing, 58 new exists,
+// 75 old is open, 76 new's folder missing, 74 across devices.
+void Name(std::string_view old_path, std::string_view new_path);
+// FileLen: the length in bytes; 53 when the file does not exist.
+int32_t FileLen(std::string_view path);
+// FileCopy: copies a file over any existing target (through a temporary file, so a
+// failure leaves the old target); 53 source missing, 76 target folder missing, 70 the
+// source is open for writing by a file number.
+void FileCopy(std::string_view source, std::string_view destination);
+
+// True when `name` matches the Dir pattern `pattern` (both Windows-1252).
+bool matches_pattern(std::string_view name, std::string_view pattern);
+
+}  // namespace rt

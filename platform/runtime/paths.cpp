@@ -1,0 +1,410 @@
+#include "platform/runtime/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/path_internal.h"
+#include "platform/runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+struct PathState {
+    bool loaded = false;
+    std::array<std::string, 26> drives;  // Linux folder per letter, empty = unmapped
+    std::string app_path;                // Windows form; empty = "C:"
+    std::string windows_linux;           // Linux folder of the Windows folder
+    bool windows_made = false;
+    // Windows path -> Linux path of files that existed when mapped.
+    std::unordered_map<std::string, std::string> mapped;
+    std::vector<void (*)(const std::string&)> forget_hooks;
+};
+
+std::mutex state_mutex;
+
+PathState& state() {
+    static PathState s;
+    return s;
+}
+
+std::string trim_trailing_slashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string executable_folder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+int drive_index(char letter) {
+    char u = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+    return (u >= 'A' && u <= 'Z') ? u - 'A' : -1;
+}
+
+// Reads the environment once (caller holds the lock).
+void load(PathState& s) {
+    if (s.loaded) return;
+    s.loaded = true;
+    s.drives.fill({});
+    const char* app = std::getenv("TOLVAR_APP_DIR");
+    s.drives[drive_index('C')] = trim_trailing_slashes(app && *app ? app : executable_folder());
+    s.drives[drive_index('Z')] = "/";
+    if (const char* env = std::getenv("TOLVAR_DRIVES")) {
+        std::string_view rest(env);
+        while (!rest.empty()) {
+            size_t end = rest.find(';');
+            std::string_view item = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            size_t eq = item.find('=');
+            if (eq == std::string_view::npos || eq == 0) continue;
+            int d = drive_index(item[0]);
+            // "D=/x" and "D:=/x" both name drive D.
+            if (d < 0 || (eq != 1 && !(eq == 2 && item[1] == ':'))) continue;
+            std::string folder(item.substr(eq + 1));
+            s.drives[d] = folder.empty() ? std::string() : trim_trailing_slashes(folder);
+        }
+    }
+    s.app_path.clear();
+    s.windows_linux.clear();
+    s.windows_made = false;
+    s.mapped.clear();
+}
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+bool exists(const std::string& p, struct stat* st = nullptr) {
+    struct stat local;
+    return ::stat(p.c_str(), st ? st : &local) == 0;
+}
+
+// Splits a Windows-1252 path into a Linux root ("/..." or "" for relative) and names.
+struct PathParts {
+    std::string root;
+    std::vector<std::string_view> names;
+    bool relative = false;
+};
+
+PathParts split_path(std::string_view path, PathState& s) {
+    PathParts out;
+    std::string_view rest = path;
+    if (rest.size() >= 2 && rest[1] == ':' && drive_index(rest[0]) >= 0) {
+        const std::string& folder = s.drives[drive_index(rest[0])];
+        if (folder.empty()) raise(68, {}, "map_path");
+        struct stat st;
+        if (!exists(folder, &st) || !S_ISDIR(st.st_mode)) raise(71, {}, "map_path");
+        out.root = folder;
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && rest[0] == '/') {
+        out.root = "/";
+    } else if (!rest.empty() && rest[0] == '\\') {
+        out.root = s.drives[drive_index('C')];
+    } else {
+        out.relative = true;
+    }
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && is_sep(rest[i])) ++i;
+        size_t start = i;
+        while (i < rest.size() && !is_sep(rest[i])) ++i;
+        if (i > start) out.names.push_back(rest.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string join(const std::string& base, std::string_view name_utf8) {
+    if (base.empty()) return std::string(name_utf8);
+    std::string out = base;
+    if (out.back() != '/') out += '/';
+    out += name_utf8;
+    return out;
+}
+
+bool ascii_only(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string name_to_utf8(std::string_view name) { return ascii_only(name) ? std::string(name) : to_utf8(name); }
+
+// The name in `folder` that equals `name` (UTF-8) without regard to case; nothing when
+// none does. The exact name wins; else the first in byte order.
+std::optional<std::string> find_in_folder(const std::string& folder, std::string_view name_1252) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return std::nullopt;
+    std::string want = LCase(name_1252);
+    std::string exact = name_to_utf8(name_1252);
+    std::optional<std::string> best;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n(e->d_name);
+        if (n == exact) {
+            best = std::string(n);
+            break;
+        }
+        std::string n1252 = ascii_only(n) ? std::string(n) : from_utf8(n);
+        if (n1252.size() != want.size() || LCase(n1252) != want) continue;
+        if (!best || n < *best) best = std::string(n);
+    }
+    ::closedir(d);
+    return best;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string map_path_locked(std::string_view path, bool* found, struct stat* st) {
+    PathState& s = state();
+    load(s);
+    if (path.find('\0') != std::string_view::npos) raise(errnum::BadFileNameOrNumber, {}, "map_path");
+    PathParts parts = split_path(path, s);
+    std::string written = parts.root;
+    for (auto n : parts.names) written = join(written, name_to_utf8(n));
+    if (written.empty()) written = parts.relative ? "." : "/";
+    // Fast path: the path exists exactly as written.
+    if (exists(written, st)) {
+        if (found) *found = true;
+        return written;
+    }
+    std::string key(path);
+    if (!parts.relative) {
+        auto it = s.mapped.find(key);
+        if (it != s.mapped.end()) {
+            if (exists(it->second, st)) {
+                if (found) *found = true;
+                return it->second;
+            }
+            s.mapped.erase(it);
+        }
+    }
+    std::string cur = parts.root;
+    bool all_found = true;
+    for (size_t i = 0; i < parts.names.size(); ++i) {
+        std::string_view n = parts.names[i];
+        std::optional<std::string> on_disk;
+        if (all_found && n != "." && n != "..") on_disk = find_in_folder(cur, n);
+        if (!on_disk) {
+            all_found = all_found && (n == "." || n == "..");
+            on_disk = name_to_utf8(n);
+        }
+        cur = join(cur, *on_disk);
+    }
+    if (cur.empty()) cur = ".";
+    if (all_found && st) all_found = exists(cur, st);
+    if (found) *found = all_found;
+    if (all_found && !parts.relative) {
+        if (s.mapped.size() > 4096) s.mapped.clear();
+        s.mapped.emplace(std::move(key), cur);
+    }
+    return cur;
+}
+
+std::unique_lock<std::mutex> lock_paths() { return std::unique_lock<std::mutex>(state_mutex); }
+
+void add_forget_hook(void (*hook)(const std::string&)) {
+    auto lock = lock_paths();
+    auto& hooks = state().forget_hooks;
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void forget_path(const std::string& linux_path) {
+    std::vector<void (*)(const std::string&)> hooks;
+    {
+        auto lock = lock_paths();
+        auto& m = state().mapped;
+        std::erase_if(m, [&](const auto& kv) {
+            return kv.second == linux_path || kv.second.starts_with(linux_path + "/");
+        });
+        hooks = state().forget_hooks;
+    }
+    for (auto h : hooks) h(linux_path);
+}
+
+int open_error(const std::string& linux_path, int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return errnum::PermissionDenied;
+        case EMFILE:
+        case ENFILE:
+            return errnum::TooManyFiles;
+        case ENOSPC:
+        case EDQUOT:
+            return errnum::DiskFull;
+        case EISDIR:
+            return errnum::PathFileAccessError;
+        case ENAMETOOLONG:
+            return errnum::BadFileName;
+        case ENOENT:
+        case ENOTDIR: {
+            std::string parent = std::filesystem::path(linux_path).parent_path().string();
+            struct stat st;
+            if (parent.empty()) parent = ".";
+            if (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errnum::FileNotFound;
+            return errnum::PathNotFound;
+        }
+        default:
+            return errnum::PathFileAccessError;
+    }
+}
+
+}  // namespace detail
+
+std::string map_path(std::string_view path) {
+    auto lock = detail::lock_paths();
+    return detail::map_path_locked(path, nullptr, nullptr);
+}
+
+std::string windows_form(std::string_view linux_path) {
+    std::string p(linux_path);
+    std::string letter_root;
+    char letter = 0;
+    {
+        auto lock = detail::lock_paths();
+        PathState& s = state();
+        load(s);
+        for (int d = 0; d < 26; ++d) {
+            const std::string& f = s.drives[d];
+            if (f.empty()) continue;
+            bool under = p == f || f == "/" || p.starts_with(f + "/");
+            if (under && f.size() > letter_root.size()) {
+                letter_root = f;
+                letter = static_cast<char>('A' + d);
+            }
+        }
+    }
+    if (!letter) return from_utf8(p);
+    std::string rest = letter_root == "/" ? p.substr(1) : p.substr(std::min(p.size(), letter_root.size() + 1));
+    std::string out{letter, ':'};
+    if (!rest.empty()) {
+        out += '\\';
+        for (char c : trim_trailing_slashes(rest)) out += c == '/' ? '\\' : c;
+    }
+    return ascii_only(out) ? out : from_utf8(out);
+}
+
+void set_drive(char letter, std::string_view linux_folder) {
+    int d = drive_index(letter);
+    if (d < 0) raise(errnum::InvalidCall, {}, "set_drive");
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    load(s);
+    s.drives[d] = linux_folder.empty() ? std::string() : trim_trailing_slashes(std::string(linux_folder));
+    s.mapped.clear();
+}
+
+std::optional<std::string> drive_folder(char letter) {
+    int d = drive_index(letter);
+    if (d < 0) return std::nullopt;
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    load(s);
+    if (s.drives[d].empty()) return std::nullopt;
+    return s.drives[d];
+}
+
+std::string app_path() {
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    load(s);
+    return s.app_path.empty() ? std::string("C:") : s.app_path;
+}
+
+void set_app_path(std::string_view path) {
+    if (!path.empty() && path[0] == '/') {
+        set_drive('C', path);
+        auto lock = detail::lock_paths();
+        state().app_path.clear();
+        return;
+    }
+    std::string p(path);
+    while (p.size() > 2 && is_sep(p.back())) p.pop_back();
+    if (p.size() == 3 && p[1] == ':' && is_sep(p[2])) p.pop_back();
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    load(s);
+    s.app_path = p;
+}
+
+std::string windows_dir_linux() {
+    std::string folder;
+    {
+        auto lock = detail::lock_paths();
+        PathState& s = state();
+        load(s);
+        if (s.windows_linux.empty()) {
+            const char* env = std::getenv("TOLVAR_WINDOWS_DIR");
+            if (env && *env) {
+                s.windows_linux = env;
+            } else {
+                const char* xdg = std::getenv("XDG_DATA_HOME");
+                std::string base;
+                if (xdg && *xdg == '/') {
+                    base = xdg;
+                } else {
+                    const char* home = std::getenv("HOME");
+                    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+                }
+                s.windows_linux = base + "/tolvar99/windows";
+            }
+            s.windows_linux = trim_trailing_slashes(s.windows_linux);
+        }
+        folder = s.windows_linux;
+        if (s.windows_made) return folder;
+        s.windows_made = true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+std::string windows_dir() { return windows_form(windows_dir_linux()); }
+
+void set_windows_dir(std::string_view linux_folder) {
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    load(s);
+    s.windows_linux = trim_trailing_slashes(std::string(linux_folder));
+    s.windows_made = false;
+}
+
+void reset_paths() {
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    s.loaded = false;
+    load(s);
+}
+
+}  // namespace rt
+
+namespace {
+uint32_t copy_out(const std::string& text, char* buffer, uint32_t size) {
+    if (!buffer || size <= text.size()) return static_cast<uint32_t>(text.size() + 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return static_cast<uint32_t>(text.size());
+}
+}  // namespace
+
+uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) { return copy_out(rt::windows_dir(), buffer, size); }
+
+uint32_t GetShortPathNameA(const char* long_path, char* buffer, uint32_t size) {
+    if (!long_path) return 0;
+    return copy_out(long_path, buffer, size);
+}
