@@ -126,6 +126,12 @@ void round_decimal(double v, int decimals, std::string& whole, std::string& frac
     whole = nz == std::string::npos ? std::string() : whole.substr(nz);
 }
 
+// v * 10^e in two steps, so that the power stays finite for the smallest values.
+double scale10(double v, int e) {
+    if (e > 300) return v * 1e300 * std::pow(10.0, e - 300);
+    return v * std::pow(10.0, e);
+}
+
 enum class Tok { Literal, Zero, Hash, Point, Comma, Percent, Exp };
 
 struct Token {
@@ -211,10 +217,10 @@ std::string format_section(double value, std::string_view pattern, bool negative
         whole_places = std::max(whole_places, 1);
         if (v != 0 && std::isfinite(v)) {
             exponent = static_cast<int>(std::floor(std::log10(v))) - (whole_places - 1);
-            round_decimal(v / std::pow(10.0, exponent), decimals, whole, fraction);
+            round_decimal(scale10(v, -exponent), decimals, whole, fraction);
             if (whole.size() > static_cast<size_t>(whole_places)) {  // rounded up to one more digit
                 ++exponent;
-                round_decimal(v / std::pow(10.0, exponent), decimals, whole, fraction);
+                round_decimal(scale10(v, -exponent), decimals, whole, fraction);
             }
         } else {
             fraction.assign(static_cast<size_t>(decimals), '0');
