@@ -16,6 +16,7 @@
 // A number with no pattern is written as CStr writes it.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ std::string Format(double value, std::string_view pattern = {});
 std::string Format(int32_t value, std::string_view pattern = {});
 std::string Format(int64_t value, std::string_view pattern = {});
 std::string Format(bool value, std::string_view pattern = {});
+template <std::integral I> requires(!std::same_as<I, bool>)
+std::string Format(I value, std::string_view pattern = {}) {
+    return Format(static_cast<int64_t>(value), pattern);
+}
 // Text: numeric text is formatted as its number; other text is returned as it is ("<"
 // in the pattern lower-cases it, ">" upper-cases it).
 std::string Format(std::string_view text, std::string_view pattern = {});

@@ -59,6 +59,19 @@ inline int32_t CLng(const char* text) { return CLng(std::string_view(text)); }
 inline double CDbl(const char* text) { return CDbl(std::string_view(text)); }
 inline float CSng(const char* text) { return CSng(std::string_view(text)); }
 inline bool CBool(const char* text) { return CBool(std::string_view(text)); }
+// Whole numbers of any width (CInt(0), CLng(count)) convert without going through text.
+template <std::integral I> requires(!std::same_as<I, bool>)
+int16_t CInt(I v) { return CInt(static_cast<double>(v)); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+int32_t CLng(I v) { return CLng(static_cast<double>(v)); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+uint8_t CByte(I v) { return CByte(static_cast<double>(v)); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+float CSng(I v) { return CSng(static_cast<double>(v)); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+double CDbl(I v) { return static_cast<double>(v); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+bool CBool(I v) { return v != 0; }
 // The strict number parser behind the conversions from text and IsNumeric; nothing when
 // the text is not a number.
 std::optional<double> parse_number(std::string_view text);
@@ -241,6 +254,11 @@ std::string CStr(int32_t x);
 std::string CStr(int64_t x);
 std::string CStr(bool b);  // "True" / "False"
 inline std::string CStr(std::string_view s) { return std::string(s); }
+// Other whole-number widths (unsigned, long long) write as the 64-bit form.
+template <std::integral I> requires(!std::same_as<I, bool>)
+std::string Str(I x) { return Str(static_cast<int64_t>(x)); }
+template <std::integral I> requires(!std::same_as<I, bool>)
+std::string CStr(I x) { return CStr(static_cast<int64_t>(x)); }
 inline std::string CStr(const char* s) { return std::string(s); }
 // Hexadecimal / octal digits of a whole number (upper case, no prefix); negative 16-bit
 // values give 4 hex digits ("FFFF"), others 8.

@@ -235,3 +235,17 @@ TEST(RuntimeNumbers, HexAndOct) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeNumbers, WholeNumbersOfAnyWidthPickTheNumberForms) {
+    EXPECT_EQ(rt::CInt(0), 0);
+    EXPECT_EQ(rt::CLng(uint32_t{70000}), 70000);
+    EXPECT_FALSE(rt::CBool(0));
+    EXPECT_EQ(rt::Str(uint32_t{4000000000u}), " 4000000000");
+    EXPECT_EQ(rt::CStr(static_cast<long long>(-5)), "-5");
+    EXPECT_EQ(rt::CInt(rt::Long(300)), 300);
+    EXPECT_EQ(rt::CStr(rt::Integer(-3)), "-3");
+}
+
+}  // namespace
