@@ -4,12 +4,28 @@
 
 namespace gdi {
 
-Surface::Surface(int width, int height)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+bool Surface::size_ok(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
+Surface::Surface(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    if (!size_ok(width_, height_)) {
+        width_ = height_ = 1;
+        valid_ = false;
+    }
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) valid_ = false;
+}
 
 Surface::~Surface() { cairo_surface_destroy(surface_); }
+
+std::unique_ptr<Surface> Surface::create(int width, int height) {
+    if (!size_ok(width, height)) return nullptr;
+    auto s = std::make_unique<Surface>(width, height);
+    if (!s->valid()) return nullptr;
+    return s;
+}
 
 int Surface::stride() const { return cairo_image_surface_get_stride(surface_); }
 
@@ -17,14 +33,24 @@ uint32_t* Surface::row(int y) {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) + static_cast<long>(y) * stride());
 }
 
+const uint32_t* Surface::row(int y) const {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                             static_cast<long>(y) * stride());
+}
+
 void Surface::flush() { cairo_surface_flush(surface_); }
 void Surface::mark_dirty() { cairo_surface_mark_dirty(surface_); }
 
-void Surface::resize(int width, int height) {
+bool Surface::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_) return;
+    if (width == width_ && height == height_) return true;
+    if (!size_ok(width, height)) return false;
     cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(next);
+        return false;
+    }
     cairo_t* cr = cairo_create(next);
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_paint(cr);
@@ -33,6 +59,8 @@ void Surface::resize(int width, int height) {
     surface_ = next;
     width_ = width;
     height_ = height;
+    valid_ = true;
+    return true;
 }
 
 }  // namespace gdi

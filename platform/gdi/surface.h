@@ -5,28 +5,43 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace gdi {
 
 class Surface {
 public:
+    // Largest side and largest pixel count a surface may have; larger requests fail.
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
+
+    // Sizes below 1 become 1. A size beyond the limits gives a 1 x 1 surface whose
+    // valid() is false; create() reports the same as a null result.
     Surface(int width, int height);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
+    static std::unique_ptr<Surface> create(int width, int height);
+    static bool size_ok(int64_t width, int64_t height);
+
+    bool valid() const { return valid_; }
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const;                  // bytes per row
     uint32_t* row(int y);                // pixel row y (0xAARRGGBB, premultiplied)
+    const uint32_t* row(int y) const;
     cairo_surface_t* cairo() const { return surface_; }
     void flush();                        // before direct pixel access
     void mark_dirty();                   // after direct pixel access
-    void resize(int width, int height);  // contents are kept where they overlap
+    // Contents are kept where they overlap. A size beyond the limits is refused
+    // (returns false, the surface is unchanged).
+    bool resize(int width, int height);
 
 private:
     int width_;
     int height_;
+    bool valid_ = true;
     cairo_surface_t* surface_;
 };
 

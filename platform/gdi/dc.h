@@ -1,0 +1,35 @@
+// Device contexts of this layer's own: how the window layer gets a DC for a window's
+// backing store, and the device-level clip and origin it sets for child windows.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+
+namespace gdi {
+
+// A DC that draws into `surface` (owned by the caller, who must keep it alive until
+// DeleteDC). Its state starts as Windows starts a DC: black pen, white brush, system
+// font, black text on white, opaque background, R2_COPYPEN, no clip, origin (0, 0).
+// Null when surface is null.
+HDC create_surface_dc(Surface* surface);
+
+// The surface a DC draws into: the window surface, or the bitmap selected into a
+// memory DC. Null for an invalid handle.
+Surface* dc_surface(HDC hdc);
+
+// Device clip in surface pixels (the visible part of a child window); null = whole
+// surface. Kept apart from the application clip of IntersectClipRect, and not
+// changed by SaveDC/RestoreDC.
+void set_device_clip(HDC hdc, const RECT* rect);
+
+// True when the handle is a live DC of this layer.
+bool is_dc(HDC hdc);
+
+// The surface of a bitmap object (null when not a bitmap).
+Surface* bitmap_surface(HBITMAP bitmap);
+
+// A bitmap object that takes over a surface made elsewhere (a decoded picture);
+// null when the surface is null or not valid.
+HBITMAP bitmap_from_surface(std::unique_ptr<Surface> surface);
+
+}  // namespace gdi

@@ -1,0 +1,70 @@
+// Internal: the device context record and the pixel operations every drawing call
+// goes through (raster operations, clipping, surface access).
+#pragma once
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+
+#include <algorithm>
+#include <vector>
+
+struct DeviceContext;
+
+namespace gdi::detail {
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    HBITMAP bitmap = nullptr;  // memory DCs
+    COLORREF text_color = 0;
+    COLORREF bk_color = 0xFFFFFF;
+    int bk_mode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretch_mode = BLACKONWHITE;
+    UINT text_align = 0;
+    POINT pos;
+    POINT origin;  // viewport origin: logical (0,0) lands here
+    bool has_clip = false;
+    RECT clip;  // application clip, device coordinates
+};
+
+DeviceContext* dc_of(HDC hdc);
+
+// 0xFFRRGGBB results of the raster operations; alpha is always opaque.
+uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen);
+uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src);
+bool rop3_supported(DWORD rop);
+
+// Clip rectangle (device coordinates) inside which this DC may change pixels.
+RECT clip_box(const DeviceContext* dc);
+// The DC's target surface (flushed for pixel access); null when there is none.
+Surface* target(DeviceContext* dc);
+const PaletteObj* dc_palette(const DeviceContext* dc);
+uint32_t dc_color(const DeviceContext* dc, COLORREF c);
+POINT dc_origin(const DeviceContext* dc);
+
+// Writes one pixel in device coordinates through the clip and raster operation.
+void put_pixel(DeviceContext* dc, const RECT& clip, int x, int y, uint32_t color, int rop2);
+void fill_span(DeviceContext* dc, const RECT& clip, int y, int x0, int x1, uint32_t color, int rop2);
+
+inline RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+inline bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace gdi::detail
+
+struct DeviceContext {
+    gdi::Surface* surface = nullptr;  // window surface (null for memory DCs)
+    bool memory = false;
+    gdi::detail::DcState st;
+    std::vector<gdi::detail::DcState> saved;
+    bool has_device_clip = false;
+    RECT device_clip;
+};

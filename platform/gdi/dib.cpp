@@ -1,0 +1,374 @@
+// DIB decoding and the blits: StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt.
+// Stretching picks the nearest source pixel; the ternary operations SRCCOPY,
+// SRCPAINT, SRCAND, SRCINVERT (and NOTSRCCOPY, DSTINVERT, BLACKNESS, WHITENESS) work
+// on the pixel bytes.
+#include "platform/gdi/dib.h"
+
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/screen.h"
+
+#include <cstring>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+const uint8_t* after_header(const BITMAPINFO* info) {
+    return reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
+}
+
+int table_entries(const BITMAPINFOHEADER& h) {
+    if (h.biBitCount <= 8) return h.biClrUsed ? static_cast<int>(h.biClrUsed) : 1 << h.biBitCount;
+    return static_cast<int>(h.biClrUsed);
+}
+
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t max = 0;
+    uint8_t get(uint32_t px) const {
+        uint32_t v = (px & mask) >> shift;
+        return static_cast<uint8_t>(max ? (v * 255 + max / 2) / max : 0);
+    }
+    bool set(uint32_t m) {
+        mask = m;
+        if (!m) return false;
+        shift = 0;
+        while (!((m >> shift) & 1)) ++shift;
+        max = m >> shift;
+        return true;
+    }
+};
+
+// Reads pixels of a DIB in top-down coordinates as 0xFFRRGGBB.
+struct DibSource {
+    int width = 0, height = 0;
+    bool top_down = false;
+    int bpp = 0;
+    size_t stride = 0;
+    const uint8_t* bits = nullptr;
+    uint32_t table[256] = {};
+    int table_count = 0;
+    Channel r, g, b;
+
+    uint32_t at(int x, int y) const {
+        const uint8_t* row = bits + stride * static_cast<size_t>(top_down ? y : height - 1 - y);
+        switch (bpp) {
+        case 1: return lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
+        case 4: return lookup((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+        case 8: return lookup(row[x]);
+        case 16: return color(uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8));
+        case 24: return 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
+        default: {
+            const uint8_t* p = row + 4 * x;
+            return color(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24));
+        }
+        }
+    }
+    uint32_t lookup(unsigned i) const { return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u; }
+    uint32_t color(uint32_t px) const {
+        return 0xFF000000u | (uint32_t{r.get(px)} << 16) | (uint32_t{g.get(px)} << 8) | b.get(px);
+    }
+};
+
+bool fail(std::string* why, const char* text) {
+    if (why) *why = text;
+    return false;
+}
+
+bool make_source(const BITMAPINFO* info, const void* bits, UINT usage, const detail::PaletteObj* palette,
+                 DibSource& src, std::string* why = nullptr) {
+    if (!dib_header_ok(info, why)) return false;
+    if (!bits) return fail(why, "no pixel data");
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    src.width = h.biWidth;
+    src.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    src.top_down = h.biHeight < 0;
+    src.bpp = h.biBitCount;
+    src.stride = dib_stride(h);
+    src.bits = static_cast<const uint8_t*>(bits);
+    if (h.biBitCount <= 8) {
+        src.table_count = table_entries(h);
+        const uint8_t* t = after_header(info);
+        for (int i = 0; i < src.table_count; ++i) {
+            if (usage == DIB_PAL_COLORS) {
+                // Indexes into the DC's palette instead of colours.
+                WORD idx = static_cast<WORD>(t[2 * i] | (t[2 * i + 1] << 8));
+                PALETTEENTRY e;
+                if (palette && !palette->entries.empty())
+                    e = palette->entries[idx < palette->entries.size() ? idx : 0];
+                src.table[i] = 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+            } else {
+                src.table[i] = 0xFF000000u | (uint32_t{t[4 * i + 2]} << 16) | (uint32_t{t[4 * i + 1]} << 8) | t[4 * i];
+            }
+        }
+    } else if (h.biCompression == BI_BITFIELDS) {
+        const uint8_t* m = h.biSize >= 52 ? reinterpret_cast<const uint8_t*>(info) + 40 : after_header(info);
+        uint32_t masks[3];
+        std::memcpy(masks, m, sizeof masks);
+        src.r.set(masks[0]);
+        src.g.set(masks[1]);
+        src.b.set(masks[2]);
+    } else if (h.biBitCount == 16) {
+        src.r.set(0x7C00);
+        src.g.set(0x03E0);
+        src.b.set(0x001F);
+    } else {
+        src.r.set(0xFF0000);
+        src.g.set(0x00FF00);
+        src.b.set(0x0000FF);
+    }
+    return true;
+}
+
+// Copies a source rectangle to a destination rectangle of a DC, stretching with the
+// nearest pixel and mirroring when the two sizes differ in sign. `sample(x, y, out)`
+// reads source pixel (x, y) and returns false outside the source.
+template <class Sample>
+bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, DWORD rop,
+             Sample&& sample) {
+    if (!detail::rop3_supported(rop)) return false;
+    if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+    Surface* s = detail::target(dc);
+    if (!s) return false;
+    bool flip_x = (w < 0) != (sw < 0), flip_y = (h < 0) != (sh < 0);
+    POINT o = dc->st.origin;
+    int dl = std::min(x, x + w) + o.x, dt = std::min(y, y + h) + o.y;
+    int aw = std::abs(w), ah = std::abs(h);
+    int sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
+    int asw = std::abs(sw), ash = std::abs(sh);
+    RECT area = detail::intersect(RECT{dl, dt, dl + aw, dt + ah}, detail::clip_box(dc));
+    bool snap = palette_display();
+    std::vector<int> col(static_cast<size_t>(std::max<LONG>(0, area.right - area.left)));
+    for (int dx = area.left; dx < area.right; ++dx) {
+        int i = dx - dl;
+        int u = static_cast<int>((2LL * i + 1) * asw / (2LL * aw));
+        col[static_cast<size_t>(dx - area.left)] = sl + (flip_x ? asw - 1 - u : u);
+    }
+    for (int dy = area.top; dy < area.bottom; ++dy) {
+        int j = dy - dt;
+        int v = static_cast<int>((2LL * j + 1) * ash / (2LL * ah));
+        int srow = st + (flip_y ? ash - 1 - v : v);
+        uint32_t* row = s->row(dy);
+        for (int dx = area.left; dx < area.right; ++dx) {
+            uint32_t c;
+            if (!sample(col[static_cast<size_t>(dx - area.left)], srow, c)) continue;
+            uint32_t out = detail::rop3_pixel(rop, row[dx], c);
+            row[dx] = snap ? detail::snap_to_system_palette(out) : out;
+        }
+    }
+    s->mark_dirty();
+    return true;
+}
+
+}  // namespace
+
+size_t dib_stride(const BITMAPINFOHEADER& h) {
+    if (h.biWidth <= 0 || h.biBitCount == 0) return 0;
+    return ((static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+}
+
+size_t dib_image_size(const BITMAPINFOHEADER& h) {
+    if (!Surface::size_ok(h.biWidth, h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight)) return 0;
+    return dib_stride(h) * static_cast<size_t>(h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight);
+}
+
+bool dib_header_ok(const BITMAPINFO* info, std::string* why) {
+    if (!info) return fail(why, "no header");
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    switch (h.biSize) {
+    case 40: case 52: case 56: case 108: case 124: break;
+    default: return fail(why, "unknown header size");
+    }
+    int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
+    if (h.biWidth <= 0 || height == 0) return fail(why, "empty or negative size");
+    if (!Surface::size_ok(h.biWidth, height)) return fail(why, "size too large");
+    if (h.biPlanes != 1) return fail(why, "planes must be 1");
+    switch (h.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return fail(why, "unsupported bit count");
+    }
+    if (h.biCompression == BI_BITFIELDS) {
+        if (h.biBitCount != 16 && h.biBitCount != 32) return fail(why, "bit fields need 16 or 32 bits");
+        const uint8_t* m = h.biSize >= 52 ? reinterpret_cast<const uint8_t*>(info) + 40 : after_header(info);
+        uint32_t masks[3];
+        std::memcpy(masks, m, sizeof masks);
+        if (!masks[0] || !masks[1] || !masks[2]) return fail(why, "empty colour mask");
+    } else if (h.biCompression != BI_RGB) {
+        return fail(why, "unsupported compression");
+    }
+    if (h.biBitCount <= 8 && h.biClrUsed > (1u << h.biBitCount)) return fail(why, "colour table too large");
+    if (h.biBitCount > 8 && h.biClrUsed > 256) return fail(why, "colour table too large");
+    if (h.biSizeImage != 0 && h.biSizeImage < dib_image_size(h)) return fail(why, "image size too small");
+    return true;
+}
+
+size_t dib_header_bytes(const BITMAPINFO* info, UINT usage) {
+    if (!info) return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    size_t n = h.biSize;
+    if (h.biCompression == BI_BITFIELDS && h.biSize == 40) n += 12;
+    size_t entries = static_cast<size_t>(table_entries(h));
+    n += entries * (usage == DIB_PAL_COLORS ? 2 : 4);
+    return n;
+}
+
+std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits, size_t bits_size) {
+    DibSource src;
+    if (!make_source(info, bits, DIB_RGB_COLORS, nullptr, src)) return nullptr;
+    if (bits_size < dib_image_size(info->bmiHeader)) return nullptr;
+    auto out = Surface::create(src.width, src.height);
+    if (!out) return nullptr;
+    out->flush();
+    for (int y = 0; y < src.height; ++y) {
+        uint32_t* row = out->row(y);
+        for (int x = 0; x < src.width; ++x) row[x] = src.at(x, y);
+    }
+    out->mark_dirty();
+    return out;
+}
+
+std::unique_ptr<Surface> packed_dib_to_surface(const void* data, size_t size) {
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    // Copy the header part so the records are aligned whatever the caller's buffer.
+    DWORD header_size;
+    std::memcpy(&header_size, data, sizeof header_size);
+    if (header_size < 40 || header_size > 124 || header_size > size) return nullptr;
+    std::vector<uint8_t> head(static_cast<const uint8_t*>(data),
+                              static_cast<const uint8_t*>(data) + std::min<size_t>(size, header_size + 12 + 256 * 4));
+    head.resize(header_size + 12 + 256 * 4, 0);
+    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
+    if (!dib_header_ok(info)) return nullptr;
+    size_t offset = dib_header_bytes(info);
+    if (offset > size) return nullptr;
+    return dib_to_surface(info, static_cast<const uint8_t*>(data) + offset, size - offset);
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+using namespace gdi::detail;
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    if (!is_dc(hdc) || width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) width = height = 1;
+    auto s = Surface::create(width, height);
+    if (!s) return nullptr;
+    // New bitmaps start black, as on the screen.
+    s->flush();
+    for (int y = 0; y < s->height(); ++y) std::fill(s->row(y), s->row(y) + s->width(), 0xFF000000u);
+    s->mark_dirty();
+    return bitmap_from_surface(std::move(s));
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
+    if (width <= 0 || height <= 0 || planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32)) return nullptr;
+    auto s = Surface::create(width, height);
+    if (!s) return nullptr;
+    s->flush();
+    const auto* b = static_cast<const uint8_t*>(bits);
+    // Device-dependent rows are padded to 2 bytes; 1-bit pixels: 1 = white, 0 = black.
+    size_t stride = bits_per_pixel == 1 ? ((static_cast<size_t>(width) + 15) / 16) * 2 : static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = s->row(y);
+        for (int x = 0; x < width; ++x) {
+            if (!b) {
+                row[x] = 0xFF000000u;
+            } else if (bits_per_pixel == 1) {
+                bool on = (b[stride * y + x / 8] >> (7 - x % 8)) & 1;
+                row[x] = on ? 0xFFFFFFFFu : 0xFF000000u;
+            } else {
+                uint32_t v;
+                std::memcpy(&v, b + stride * y + 4 * x, 4);
+                row[x] = v | 0xFF000000u;
+            }
+        }
+    }
+    s->mark_dirty();
+    HBITMAP h = bitmap_from_surface(std::move(s));
+    if (h) static_cast<BitmapObj*>(h)->bits_per_pixel = static_cast<int>(bits_per_pixel);
+    return h;
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return 0;
+    DibSource src;
+    if (!make_source(info, bits, usage, dc_palette(dc), src)) return 0;
+    // A bottom-up DIB measures the source rectangle from its bottom row.
+    int lo = std::min(sy, sy + sh), hi = std::max(sy, sy + sh);
+    int start = src.top_down ? lo : src.height - hi;
+    int s_top = sh < 0 ? start + std::abs(sh) : start;
+    auto sample = [&](int px, int py, uint32_t& out) {
+        if (px < 0 || py < 0 || px >= src.width || py >= src.height) return false;
+        out = src.at(px, py);
+        return true;
+    };
+    if (!stretch(dc, x, y, w, h, sx, s_top, sw, sh, rop, sample)) return 0;
+    return std::abs(sh);
+}
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start_scan, UINT scan_lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return 0;
+    if (w > static_cast<DWORD>(Surface::kMaxSide) || h > static_cast<DWORD>(Surface::kMaxSide)) return 0;
+    DibSource src;
+    if (!make_source(info, bits, usage, dc_palette(dc), src)) return 0;
+    if (start_scan >= static_cast<UINT>(src.height)) return 0;
+    UINT lines = std::min<UINT>(scan_lines, static_cast<UINT>(src.height) - start_scan);
+    // The buffer holds `lines` rows beginning at scan `start_scan` (scans count from
+    // the bottom for a bottom-up DIB, from the top for a top-down one).
+    DibSource band = src;
+    band.height = static_cast<int>(lines);
+    int full_h = src.height;
+    auto sample = [&](int px, int py, uint32_t& out) {
+        if (px < 0 || px >= src.width || py < 0 || py >= full_h) return false;
+        int scan = src.top_down ? py : full_h - 1 - py;  // scan number of top-down row py
+        int k = scan - static_cast<int>(start_scan);
+        if (k < 0 || k >= static_cast<int>(lines)) return false;
+        out = band.at(px, src.top_down ? k : static_cast<int>(lines) - 1 - k);
+        return true;
+    };
+    int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    int s_top = src.top_down ? sy : full_h - sy - ih;
+    if (!stretch(dc, x, y, iw, ih, sx, s_top, iw, ih, SRCCOPY, sample)) return 0;
+    return static_cast<int>(lines);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+    DeviceContext* d = dc_of(dst);
+    if (!d) return 0;
+    if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY) return PatBlt(dst, x, y, w, h, rop);
+    DeviceContext* s = dc_of(src);
+    if (!s) return 0;
+    Surface* ss = dc_surface(s);
+    if (!ss || !target(d)) return 0;
+    ss->flush();
+    POINT so = s->st.origin;
+    int sl = std::min(sx, sx + sw) + so.x, st = std::min(sy, sy + sh) + so.y;
+    int asw = std::abs(sw), ash = std::abs(sh);
+    // Copy the source rectangle first when both DCs share a surface (scrolling).
+    std::vector<uint32_t> copy;
+    RECT sr = intersect(RECT{sl, st, sl + asw, st + ash}, RECT{0, 0, ss->width(), ss->height()});
+    bool same = ss == dc_surface(d);
+    if (same && !empty(sr)) {
+        copy.resize(static_cast<size_t>(sr.right - sr.left) * (sr.bottom - sr.top));
+        for (int yy = sr.top; yy < sr.bottom; ++yy)
+            std::memcpy(&copy[static_cast<size_t>(yy - sr.top) * (sr.right - sr.left)], ss->row(yy) + sr.left,
+                        sizeof(uint32_t) * (sr.right - sr.left));
+    }
+    auto sample = [&](int px, int py, uint32_t& out) {
+        if (px < sr.left || py < sr.top || px >= sr.right || py >= sr.bottom) return false;
+        out = same ? copy[static_cast<size_t>(py - sr.top) * (sr.right - sr.left) + (px - sr.left)] : ss->row(py)[px];
+        out |= 0xFF000000u;
+        return true;
+    };
+    return stretch(d, x, y, w, h, sx + so.x, sy + so.y, sw, sh, rop, sample) ? 1 : 0;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
+}

@@ -1,0 +1,374 @@
+#include "platform/gdi/fonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace gdi {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the rest are Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Symbol font's codes 0x20..0x7F and 0xA0..0xFF.
+constexpr char16_t kSymbolLow[96] = {
+    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B,
+    0x002C, 0x2212, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x2245, 0x0391, 0x0392, 0x03A7,
+    0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F,
+    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396, 0x005B,
+    0x2234, 0x005D, 0x22A5, 0x005F, 0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3,
+    0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0x0020};
+constexpr char16_t kSymbolHigh[96] = {
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194,
+    0x2190, 0x2191, 0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022,
+    0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118,
+    0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209,
+    0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4,
+    0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C,
+    0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0x0020, 0x232A, 0x222B, 0x2320,
+    0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x0020};
+
+struct Alias {
+    const char* windows;
+    const char* family;
+    bool symbol;
+};
+
+// Windows face names and the installed families that stand in for them.
+constexpr Alias kAliases[] = {
+    {"Arial", "Liberation Sans", false},
+    {"Helvetica", "Liberation Sans", false},
+    {"Arial Narrow", "Liberation Sans Narrow", false},
+    {"Times New Roman", "Liberation Serif", false},
+    {"Times", "Liberation Serif", false},
+    {"Courier New", "Liberation Mono", false},
+    {"Courier", "Liberation Mono", false},
+    {"Verdana", "DejaVu Sans", false},
+    {"MS Sans Serif", "DejaVu Sans", false},
+    {"Tahoma", "DejaVu Sans", false},
+    {"MS Shell Dlg", "DejaVu Sans", false},
+    {"MS Shell Dlg 2", "DejaVu Sans", false},
+    {"System", "DejaVu Sans", false},
+    {"MS Serif", "DejaVu Serif", false},
+    {"Fixedsys", "DejaVu Sans Mono", false},
+    {"Lucida Console", "DejaVu Sans Mono", false},
+    {"Symbol", "DejaVu Sans", true},
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+FT_Library ft_library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        FT_Init_FreeType(&l);
+        return l;
+    }();
+    return lib;
+}
+
+// A configuration of our own: the system font folders and the system cache, without
+// the desktop's alias rules, so that a face resolves the same way on every machine.
+FcConfig* fc_config() {
+    static FcConfig* config = [] {
+        FcConfig* c = FcConfigCreate();
+        static const char kConfig[] =
+            "<?xml version=\"1.0\"?><fontconfig>"
+            "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+            "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kConfig), FcTrue);
+        FcConfigBuildFonts(c);
+        return c;
+    }();
+    return config;
+}
+
+// The installed scalable family with this name (any case), or "" when none.
+std::string installed_family(const std::string& name) {
+    static std::map<std::string, std::string> cache;
+    std::string key = lower(name);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::string found;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(fc_config(), pat, os);
+    if (set) {
+        for (int i = 0; i < set->nfont && found.empty(); ++i) {
+            FcChar8* fam = nullptr;
+            for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                if (lower(reinterpret_cast<const char*>(fam)) == key) {
+                    found = reinterpret_cast<const char*>(fam);
+                    break;
+                }
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    cache.emplace(key, found);
+    return found;
+}
+
+struct Target {
+    std::string family;
+    bool symbol = false;
+};
+
+// The family a face name stands for, or an empty family when refused.
+Target target_for(const std::string& face) {
+    std::string name = trim(face);
+    if (name.empty()) name = "System";
+    std::string key = lower(name);
+    for (const Alias& a : kAliases) {
+        if (lower(a.windows) == key) return {installed_family(a.family), a.symbol};
+    }
+    return {installed_family(name), false};
+}
+
+struct Resolved {
+    bool ok = false;
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool symbol = false;
+    bool synth_bold = false;
+    bool synth_italic = false;
+};
+
+// Face name, weight and slant -> font file, through fontconfig; the match must be the
+// target family itself, never a fallback.
+const Resolved& resolve(const std::string& face, bool bold, bool italic) {
+    static std::map<std::string, Resolved> cache;
+    std::string key = lower(trim(face)) + (bold ? "|b" : "|r") + (italic ? "i" : "n");
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    Resolved r;
+    Target t = target_for(face);
+    if (!t.family.empty()) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(t.family.c_str()));
+        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(fc_config(), pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(fc_config(), pat, &res);
+        if (match) {
+            FcChar8* fam = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            bool same = false;
+            for (int k = 0; FcPatternGetString(match, FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                if (lower(reinterpret_cast<const char*>(fam)) == lower(t.family)) same = true;
+            }
+            if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+                FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+                r.ok = true;
+                r.file = reinterpret_cast<const char*>(file);
+                r.index = index;
+                r.family = t.family;
+                r.symbol = t.symbol;
+                r.synth_bold = bold && weight < FC_WEIGHT_DEMIBOLD;
+                r.synth_italic = italic && slant == FC_SLANT_ROMAN;
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+    }
+    return cache.emplace(key, std::move(r)).first->second;
+}
+
+int round_int(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+const cairo_user_data_key_t kFaceKey{};
+
+void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_height) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(ft_library(), r.file.c_str(), r.index, &face) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    const double upem = face->units_per_EM;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    double win_ascent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+    double win_descent = os2 && os2->usWinAscent ? os2->usWinDescent : -face->descender;
+    if (win_ascent + win_descent <= 0) {
+        win_ascent = upem * 0.9;
+        win_descent = upem * 0.2;
+    }
+
+    // Negative heights are the character (em) height; positive ones the cell height.
+    int ppem;
+    if (lf_height < 0) ppem = -lf_height;
+    else if (lf_height > 0) ppem = std::max(1, round_int(lf_height * upem / (win_ascent + win_descent)));
+    else ppem = std::max(1, round_int(16 * upem / (win_ascent + win_descent)));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
+    const double scale = ppem / upem;
+
+    auto inst = std::make_shared<FontInstance>();
+    inst->family = r.family;
+    inst->symbol = r.symbol;
+    inst->ppem = ppem;
+    inst->ascent = round_int(win_ascent * scale);
+    inst->descent = round_int(win_descent * scale);
+    inst->height = inst->ascent + inst->descent;
+    inst->internal_leading = std::max(0, inst->height - ppem);
+    if (hhea) {
+        double gap = hhea->Line_Gap - ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender));
+        inst->external_leading = std::max(0, round_int(gap * scale));
+    }
+    inst->weight = (face->style_flags & FT_STYLE_FLAG_BOLD) || r.synth_bold ? 700 : 400;
+    inst->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || r.synth_italic;
+    inst->underline_offset = std::max(1, round_int(-face->underline_position * scale));
+    inst->underline_thickness = std::max(1, round_int(face->underline_thickness * scale));
+    if (os2 && os2->yStrikeoutSize > 0) {
+        inst->strike_offset = round_int(os2->yStrikeoutPosition * scale);
+        inst->strike_thickness = std::max(1, round_int(os2->yStrikeoutSize * scale));
+    } else {
+        inst->strike_offset = inst->ascent / 3;
+        inst->strike_thickness = inst->underline_thickness;
+    }
+
+    // Whole-pixel hinted advances, as the screen measured them; simulated bold widens
+    // each character by one pixel.
+    int widest = 0;
+    for (int b = 0; b < 256; ++b) {
+        char32_t cp = r.symbol ? symbol_to_unicode(static_cast<unsigned char>(b))
+                               : cp1252_to_unicode(static_cast<unsigned char>(b));
+        FT_UInt gi = FT_Get_Char_Index(face, cp);
+        int adv = 0;
+        if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+            adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        }
+        if (r.synth_bold && adv > 0) adv += 1;
+        inst->glyph[b] = gi;
+        inst->advance[b] = adv;
+        widest = std::max(widest, adv);
+    }
+    inst->max_char_width = widest;
+    inst->ave_char_width = os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale)
+                                                          : inst->advance['x'];
+
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
+    if (cairo_font_face_set_user_data(cf, &kFaceKey, face, done_face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(cf);
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    unsigned synth = (r.synth_bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0u) |
+                     (r.synth_italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0u);
+    if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
+    cairo_matrix_t font_matrix, ctm;
+    cairo_matrix_init_scale(&font_matrix, ppem, ppem);
+    cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
+    inst->scaled = cairo_scaled_font_create(cf, &font_matrix, &ctm, opts);
+    cairo_font_options_destroy(opts);
+    cairo_font_face_destroy(cf);  // the scaled font keeps it
+    if (cairo_scaled_font_status(inst->scaled) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return inst;
+}
+
+}  // namespace
+
+FontInstance::~FontInstance() {
+    if (scaled) cairo_scaled_font_destroy(scaled);
+}
+
+char32_t cp1252_to_unicode(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
+    return byte;
+}
+
+char32_t symbol_to_unicode(unsigned char byte) {
+    if (byte >= 0x20 && byte < 0x80) return kSymbolLow[byte - 0x20];
+    if (byte >= 0xA0) return kSymbolHigh[byte - 0xA0];
+    return cp1252_to_unicode(byte);
+}
+
+bool font_exists(const std::string& face) { return resolve(face, false, false).ok; }
+
+std::vector<std::string> installed_faces() {
+    std::set<std::string> names;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(fc_config(), pat, os);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* fam = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch)
+                names.insert(reinterpret_cast<const char*>(fam));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    for (const Alias& a : kAliases) {
+        if (std::string(a.windows) != "System" && font_exists(a.windows)) names.insert(a.windows);
+    }
+    std::vector<std::string> out(names.begin(), names.end());
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    return out;
+}
+
+int font_height_for_points(double points, int twips_per_pixel) {
+    if (twips_per_pixel <= 0) twips_per_pixel = 15;
+    return -round_int(points * (1440.0 / twips_per_pixel) / 72.0);
+}
+
+std::shared_ptr<const FontInstance> font_instance(const LOGFONTA& lf) {
+    if (lf.lfHeight > 2048 || lf.lfHeight < -2048) return nullptr;
+    std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    bool bold = lf.lfWeight >= 600;
+    bool italic = lf.lfItalic != 0;
+    const Resolved& r = resolve(face, bold, italic);
+    if (!r.ok) return nullptr;
+    static std::map<std::string, std::shared_ptr<const FontInstance>> cache;
+    std::string key = r.file + "|" + std::to_string(r.index) + "|" + std::to_string(lf.lfHeight) + "|" +
+                      (r.synth_bold ? "B" : "") + (r.synth_italic ? "I" : "") + (r.symbol ? "S" : "");
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto inst = make_instance(r, lf.lfHeight);
+    if (inst) cache.emplace(key, inst);
+    return inst;
+}
+
+}  // namespace gdi

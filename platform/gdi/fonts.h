@@ -1,0 +1,69 @@
+// Fonts: Windows face names resolved through fontconfig to installed scalable fonts,
+// FreeType metrics with hinting and whole-pixel advances, cairo-ft for drawing.
+//
+// Face names: "Arial" -> Liberation Sans, "Times New Roman" -> Liberation Serif,
+// "Courier New" -> Liberation Mono, "Verdana" / "MS Sans Serif" / "Tahoma" -> DejaVu Sans,
+// "Symbol" -> DejaVu Sans with the Symbol character codes mapped to Unicode. Any other
+// name must be an installed family itself; a name that fontconfig could only answer
+// with an unrelated fallback is refused.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// True when CreateFontA with this face name would succeed.
+bool font_exists(const std::string& face);
+
+// The face names a font dialog may offer: the Windows names above whose fonts are
+// installed, and the installed scalable families, sorted, without duplicates.
+std::vector<std::string> installed_faces();
+
+// lfHeight for a size in points at the given screen resolution: minus the character
+// height in whole pixels (8.25 pt at 15 twips per pixel -> -11).
+int font_height_for_points(double points, int twips_per_pixel);
+
+// Windows-1252 byte -> Unicode, and the Symbol font's code -> Unicode ('a' -> U+03B1).
+char32_t cp1252_to_unicode(unsigned char byte);
+char32_t symbol_to_unicode(unsigned char byte);
+
+// A font at one pixel size, shared by every HFONT that asks for the same thing.
+struct FontInstance {
+    FontInstance() = default;
+    ~FontInstance();
+    FontInstance(const FontInstance&) = delete;
+    FontInstance& operator=(const FontInstance&) = delete;
+
+    std::string family;  // the installed family drawn with
+    bool symbol = false;
+    int ppem = 0;        // character height in pixels
+    int ascent = 0, descent = 0, height = 0;
+    int internal_leading = 0, external_leading = 0;
+    int ave_char_width = 0, max_char_width = 0;
+    int weight = 400;
+    bool italic = false;
+    int underline_offset = 0, underline_thickness = 1;  // below the baseline
+    int strike_offset = 0, strike_thickness = 1;        // above the baseline
+    std::array<int, 256> advance{};      // whole pixels per Windows-1252 byte
+    std::array<unsigned, 256> glyph{};   // glyph index per byte
+    cairo_scaled_font_t* scaled = nullptr;
+
+    int text_width(const char* text, int length) const {
+        int w = 0;
+        for (int i = 0; i < length; ++i) w += advance[static_cast<unsigned char>(text[i])];
+        return w;
+    }
+};
+
+// The instance for a font description; null when the face is refused or the size is
+// out of range (|lfHeight| above 2048).
+std::shared_ptr<const FontInstance> font_instance(const LOGFONTA& lf);
+
+}  // namespace gdi

@@ -1,0 +1,236 @@
+// Icons and cursors: AND mask then XOR image, as the screen combines them; 32-bit
+// images with an alpha channel are blended instead.
+#include "platform/gdi/icon.h"
+
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/dib.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t u32(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24); }
+
+struct PngReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->size - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
+    PngReader reader{data, size};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    detail::IconObj* icon = nullptr;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 &&
+        Surface::size_ok(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)) &&
+        cairo_image_surface_get_width(s) <= 1024 && cairo_image_surface_get_height(s) <= 1024) {
+        icon = new detail::IconObj;
+        icon->width = cairo_image_surface_get_width(s);
+        icon->height = cairo_image_surface_get_height(s);
+        icon->has_alpha = true;
+        icon->and_mask.assign(static_cast<size_t>(icon->width) * icon->height, 0);
+        cairo_surface_flush(s);
+        for (int y = 0; y < icon->height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                 y * cairo_image_surface_get_stride(s));
+            for (int x = 0; x < icon->width; ++x) {
+                // Un-premultiply so blending can use straight colours.
+                uint32_t p = row[x];
+                uint32_t a = p >> 24;
+                uint32_t r = a ? ((p >> 16) & 0xFF) * 255 / a : 0, g = a ? ((p >> 8) & 0xFF) * 255 / a : 0,
+                         b = a ? (p & 0xFF) * 255 / a : 0;
+                icon->color.push_back((a << 24) | (r << 16) | (g << 8) | b);
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return icon;
+}
+
+// One image of an icon file: a DIB whose height counts the XOR image and the AND mask.
+detail::IconObj* icon_from_dib(const uint8_t* data, size_t size) {
+    if (size < 40) return nullptr;
+    std::vector<uint8_t> head(data, data + std::min<size_t>(size, 40 + 256 * 4));
+    head.resize(40 + 256 * 4, 0);
+    auto* info = reinterpret_cast<BITMAPINFO*>(head.data());
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize != 40 || h.biHeight <= 0 || h.biHeight % 2 != 0 || h.biWidth > 1024 || h.biHeight > 2048) return nullptr;
+    h.biHeight /= 2;
+    h.biSizeImage = 0;
+    if (!dib_header_ok(info)) return nullptr;
+    size_t offset = dib_header_bytes(info);
+    size_t xor_size = dib_image_size(h);
+    size_t mask_stride = ((static_cast<size_t>(h.biWidth) + 31) / 32) * 4;
+    size_t mask_size = mask_stride * static_cast<size_t>(h.biHeight);
+    if (offset > size || size - offset < xor_size + mask_size) return nullptr;
+    auto image = dib_to_surface(info, data + offset, xor_size);
+    if (!image) return nullptr;
+    auto* icon = new detail::IconObj;
+    icon->width = h.biWidth;
+    icon->height = h.biHeight;
+    const uint8_t* xor_bits = data + offset;
+    const uint8_t* mask_bits = xor_bits + xor_size;
+    size_t xor_stride = dib_stride(h);
+    for (int y = 0; y < icon->height; ++y) {
+        int src_row = icon->height - 1 - y;  // bottom-up
+        for (int x = 0; x < icon->width; ++x) {
+            uint32_t c = image->row(y)[x] & 0xFFFFFF;
+            if (h.biBitCount == 32) {
+                uint32_t a = xor_bits[xor_stride * src_row + 4 * x + 3];
+                if (a) icon->has_alpha = true;
+                c |= a << 24;
+            }
+            icon->color.push_back(c);
+            icon->and_mask.push_back((mask_bits[mask_stride * src_row + x / 8] >> (7 - x % 8)) & 1);
+        }
+    }
+    return icon;
+}
+
+}  // namespace
+
+HICON icon_from_file_data(const void* data, size_t size, int want_size) {
+    const auto* d = static_cast<const uint8_t*>(data);
+    if (!d || size < 6 || u16(d) != 0) return nullptr;
+    uint16_t type = u16(d + 2), count = u16(d + 4);
+    if ((type != 1 && type != 2) || count == 0 || size < 6 + 16u * count) return nullptr;
+    int best = -1;
+    long best_score = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* e = d + 6 + 16 * i;
+        int w = e[0] ? e[0] : 256;
+        uint32_t bytes = u32(e + 8), offset = u32(e + 12);
+        if (offset > size || bytes > size - offset || bytes == 0) continue;
+        int bits = type == 1 ? u16(e + 6) : 0;
+        long score = -1000L * std::abs(w - want_size) + bits;
+        if (best < 0 || score > best_score) {
+            best = i;
+            best_score = score;
+        }
+    }
+    if (best < 0) return nullptr;
+    const uint8_t* e = d + 6 + 16 * best;
+    const uint8_t* img = d + u32(e + 12);
+    size_t len = u32(e + 8);
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    detail::IconObj* icon = len >= 8 && std::memcmp(img, kPng, 8) == 0 ? icon_from_png(img, len) : icon_from_dib(img, len);
+    if (!icon) return nullptr;
+    icon->is_icon = type == 1;
+    if (type == 2) icon->hotspot = POINT{u16(e + 4), u16(e + 6)};
+    detail::register_object(icon);
+    return icon;
+}
+
+HICON load_icon_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    std::streamoff n = in.tellg();
+    if (n <= 0 || n > 16 * 1024 * 1024) return nullptr;
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(n));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), n)) return nullptr;
+    return icon_from_file_data(bytes.data(), bytes.size());
+}
+
+SIZE icon_size(HICON icon) {
+    auto* i = detail::as<detail::IconObj>(icon, detail::Kind::Icon);
+    return i ? SIZE{i->width, i->height} : SIZE{};
+}
+
+POINT icon_hotspot(HICON icon) {
+    auto* i = detail::as<detail::IconObj>(icon, detail::Kind::Icon);
+    return i ? i->hotspot : POINT{};
+}
+
+bool is_cursor(HICON icon) {
+    auto* i = detail::as<detail::IconObj>(icon, detail::Kind::Icon);
+    return i && !i->is_icon;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+using namespace gdi::detail;
+
+HICON CreateIconIndirect(const ICONINFO* info) {
+    if (!info) return nullptr;
+    Surface* mask = bitmap_surface(info->hbmMask);
+    Surface* color = bitmap_surface(info->hbmColor);
+    if (!mask) return nullptr;
+    int w = mask->width();
+    int h = color ? color->height() : mask->height() / 2;
+    if (h <= 0 || (color && (color->width() != w || mask->height() < h))) return nullptr;
+    mask->flush();
+    if (color) color->flush();
+    auto* icon = new IconObj;
+    icon->width = w;
+    icon->height = h;
+    icon->is_icon = info->fIcon != 0;
+    if (!icon->is_icon) icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            icon->and_mask.push_back((mask->row(y)[x] & 0xFFFFFF) != 0 ? 1 : 0);
+            uint32_t c = color ? color->row(y)[x] : mask->row(y + h)[x];
+            icon->color.push_back(c & 0xFFFFFF);
+        }
+    }
+    register_object(icon);
+    return icon;
+}
+
+BOOL DestroyIcon(HICON icon) {
+    if (!as<IconObj>(icon, Kind::Icon)) return 0;
+    unregister_and_free(icon);
+    return 1;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+    DeviceContext* dc = dc_of(hdc);
+    auto* ic = as<IconObj>(icon, Kind::Icon);
+    if (!dc || !ic) return 0;
+    Surface* s = target(dc);
+    if (!s) return 0;
+    RECT clip = clip_box(dc);
+    int ox = x + dc->st.origin.x, oy = y + dc->st.origin.y;
+    for (int iy = 0; iy < ic->height; ++iy) {
+        int dy = oy + iy;
+        if (dy < clip.top || dy >= clip.bottom) continue;
+        uint32_t* row = s->row(dy);
+        for (int ix = 0; ix < ic->width; ++ix) {
+            int dx = ox + ix;
+            if (dx < clip.left || dx >= clip.right) continue;
+            size_t k = static_cast<size_t>(iy) * ic->width + ix;
+            uint32_t c = ic->color[k];
+            if (ic->has_alpha) {
+                uint32_t a = c >> 24, d = row[dx], out = 0xFF000000u;
+                for (int sh = 0; sh < 24; sh += 8) {
+                    uint32_t cv = (c >> sh) & 0xFF, dv = (d >> sh) & 0xFF;
+                    out |= ((cv * a + dv * (255 - a) + 127) / 255) << sh;
+                }
+                row[dx] = out;
+            } else {
+                uint32_t d = ic->and_mask[k] ? row[dx] : 0xFF000000u;
+                row[dx] = (d ^ (c & 0xFFFFFF)) | 0xFF000000u;
+            }
+        }
+    }
+    s->mark_dirty();
+    return 1;
+}

@@ -1,0 +1,28 @@
+// PNG files of surfaces, and surface comparison for tests and the test harness.
+#pragma once
+
+#include "platform/gdi/surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace gdi {
+
+// Writes the surface as a PNG file; false when it cannot be written.
+bool save_png(const Surface& surface, const std::string& path);
+// Reads a PNG file into a new surface; null when missing, damaged or too large.
+std::unique_ptr<Surface> load_png(const std::string& path);
+
+struct SurfaceDiff {
+    bool same_size = false;
+    int max_channel_diff = 0;     // largest difference of one colour channel
+    int64_t pixels_over = 0;      // pixels with a channel differing by more than the tolerance
+};
+
+// Compares colour channels (alpha is ignored: drawn pixels are opaque).
+SurfaceDiff diff_surfaces(const Surface& a, const Surface& b, int tolerance);
+// True when the sizes match and no channel differs by more than `tolerance`.
+bool compare_surfaces(const Surface& a, const Surface& b, int tolerance);
+
+}  // namespace gdi

@@ -1,0 +1,36 @@
+// A small white surface with a DC on it, and pixel helpers for the drawing tests.
+#pragma once
+
+#include "platform/gdi/dc.h"
+
+#include <string>
+
+namespace gdi::test {
+
+struct Canvas {
+    Surface surface;
+    HDC dc;
+    Canvas(int w, int h) : surface(w, h), dc(create_surface_dc(&surface)) {
+        RECT all{0, 0, w, h};
+        FillRect(dc, &all, GetStockObject(WHITE_BRUSH));
+    }
+    ~Canvas() { DeleteDC(dc); }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    // One character per pixel of a row: '#' for `ink`, '.' for white, '?' otherwise.
+    std::string row(int y, COLORREF ink = 0) const {
+        std::string s;
+        for (int x = 0; x < surface.width(); ++x) {
+            COLORREF c = at(x, y);
+            s += c == ink ? '#' : c == RGB(255, 255, 255) ? '.' : '?';
+        }
+        return s;
+    }
+    int count(COLORREF c) const {
+        int n = 0;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) n += at(x, y) == c;
+        return n;
+    }
+};
+
+}  // namespace gdi::test

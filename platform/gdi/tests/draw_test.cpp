@@ -1,0 +1,372 @@
+#include "platform/gdi/dc.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/screen.h"
+#include "platform/gdi/tests/canvas.h"
+
+#include <gtest/gtest.h>
+
+using gdi::test::Canvas;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+TEST(Shapes, RectangleOutlineCoversLeftTopInclusiveRightBottomExclusive) {
+    Canvas c(8, 6);
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc, 1, 1, 6, 5);
+    EXPECT_EQ(c.row(0), "........");
+    EXPECT_EQ(c.row(1), ".#####..");
+    EXPECT_EQ(c.row(2), ".#...#..");
+    EXPECT_EQ(c.row(3), ".#...#..");
+    EXPECT_EQ(c.row(4), ".#####..");
+    EXPECT_EQ(c.row(5), "........");
+}
+
+TEST(Shapes, RectangleWithNullPenFillsOnePixelLess) {
+    Canvas c(6, 5);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(c.dc, 1, 1, 5, 4);
+    EXPECT_EQ(c.row(1), ".###..");
+    EXPECT_EQ(c.row(2), ".###..");
+    EXPECT_EQ(c.row(3), "......");
+}
+
+TEST(Shapes, FillRectAndFrameRectIgnoreTheRasterOperation) {
+    Canvas c(6, 4);
+    SetROP2(c.dc, R2_XORPEN);
+    RECT r{1, 1, 4, 3};
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FillRect(c.dc, &r, black);
+    FillRect(c.dc, &r, black);
+    EXPECT_EQ(c.row(1), ".###..");
+    EXPECT_EQ(c.row(2), ".###..");
+    Canvas f(5, 5);
+    RECT fr{0, 0, 5, 5};
+    FrameRect(f.dc, &fr, black);
+    EXPECT_EQ(f.row(0), "#####");
+    EXPECT_EQ(f.row(2), "#...#");
+    EXPECT_EQ(f.row(4), "#####");
+}
+
+TEST(Lines, LineToLeavesOutTheEndPoint) {
+    struct Case {
+        int x0, y0, x1, y1;
+        int pixels;
+    } cases[] = {{0, 0, 5, 0, 5}, {0, 0, 0, 4, 4}, {0, 0, 3, 3, 3}, {6, 2, 1, 2, 5}, {2, 2, 2, 2, 0}};
+    for (const Case& k : cases) {
+        Canvas c(8, 8);
+        MoveToEx(c.dc, k.x0, k.y0, nullptr);
+        LineTo(c.dc, k.x1, k.y1);
+        EXPECT_EQ(c.count(0), k.pixels) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
+        EXPECT_NE(c.at(k.x1, k.y1), COLORREF{0});
+        POINT pos;
+        GetCurrentPositionEx(c.dc, &pos);
+        EXPECT_EQ(pos.x, k.x1);
+        EXPECT_EQ(pos.y, k.y1);
+    }
+}
+
+TEST(Lines, MenuFrameLinesStopOnePixelShort) {
+    // A highlighted menu item's white left and top edges: (1,1)-(1,34) and (1,1)-(34,1).
+    Canvas c(40, 40);
+    RECT all{0, 0, 40, 40};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(c.dc, GetStockObject(WHITE_PEN));
+    MoveToEx(c.dc, 1, 1, nullptr);
+    LineTo(c.dc, 1, 34);
+    MoveToEx(c.dc, 1, 1, nullptr);
+    LineTo(c.dc, 34, 1);
+    EXPECT_EQ(c.at(1, 33), kWhite);
+    EXPECT_EQ(c.at(1, 34), COLORREF{0});
+    EXPECT_EQ(c.at(33, 1), kWhite);
+    EXPECT_EQ(c.at(34, 1), COLORREF{0});
+    EXPECT_EQ(c.count(kWhite), 33 + 32);
+}
+
+TEST(Lines, WideDashedPenDrawsSolidRoundStrokes) {
+    Canvas c(30, 20);
+    HPEN pen = CreatePen(PS_DASH, 5, kRed);
+    SelectObject(c.dc, pen);
+    MoveToEx(c.dc, 5, 10, nullptr);
+    LineTo(c.dc, 25, 10);
+    for (int x = 5; x <= 25; ++x) EXPECT_EQ(c.at(x, 10), kRed) << x;  // no dash gaps
+    EXPECT_EQ(c.at(15, 8), kRed);
+    EXPECT_EQ(c.at(15, 12), kRed);
+    EXPECT_EQ(c.at(15, 14), kWhite);
+    // A click without movement leaves a dot.
+    Canvas d(12, 12);
+    SelectObject(d.dc, pen);
+    MoveToEx(d.dc, 6, 6, nullptr);
+    LineTo(d.dc, 6, 6);
+    EXPECT_EQ(d.at(6, 6), kRed);
+    DeleteDC(c.dc);
+    c.dc = gdi::create_surface_dc(&c.surface);
+    DeleteObject(pen);
+}
+
+TEST(Lines, ThinDashedPenLeavesGapsFilledWithOpaqueBackground) {
+    Canvas c(40, 3);
+    HPEN pen = CreatePen(PS_DASH, 1, 0);
+    SelectObject(c.dc, pen);
+    SetBkColor(c.dc, kRed);
+    SetBkMode(c.dc, TRANSPARENT);
+    MoveToEx(c.dc, 0, 0, nullptr);
+    LineTo(c.dc, 40, 0);
+    EXPECT_EQ(c.row(0), std::string(18, '#') + std::string(6, '.') + std::string(16, '#'));
+    SetBkMode(c.dc, OPAQUE);
+    MoveToEx(c.dc, 0, 1, nullptr);
+    LineTo(c.dc, 40, 1);
+    EXPECT_EQ(c.at(20, 1), kRed);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST(RasterOps, XorWithWhiteInvertsAndRestores) {
+    Canvas c(10, 10);
+    RECT band{0, 0, 10, 5};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(c.dc, &band, blue);
+    // The article's word highlight: XOR pen, white rectangle, then back to copy pen.
+    HPEN white_pen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
+    SelectObject(c.dc, white_pen);
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    SetROP2(c.dc, R2_XORPEN);
+    Rectangle(c.dc, 2, 2, 8, 8);
+    EXPECT_EQ(c.at(3, 3), RGB(255, 255, 0));  // blue inverted
+    EXPECT_EQ(c.at(3, 6), RGB(0, 0, 0));      // white inverted
+    EXPECT_EQ(c.at(2, 2), RGB(255, 255, 0));  // the outline inverted once, not twice
+    EXPECT_EQ(c.at(8, 8), kWhite);            // outside
+    Rectangle(c.dc, 2, 2, 8, 8);
+    EXPECT_EQ(c.at(3, 3), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(3, 6), kWhite);
+    EXPECT_EQ(c.at(2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(SetROP2(c.dc, R2_COPYPEN), R2_XORPEN);
+    DeleteObject(blue);
+}
+
+TEST(RasterOps, NotInvertsWhateverThePenColour) {
+    Canvas c(4, 4);
+    SetROP2(c.dc, R2_NOT);
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(c.dc, 0, 0, 4, 4);
+    EXPECT_EQ(c.count(0), 16);
+    RECT r{0, 0, 2, 2};
+    InvertRect(c.dc, &r);
+    EXPECT_EQ(c.count(kWhite), 4);
+}
+
+TEST(Shapes, EllipseStaysInsideItsBoxAndIsSymmetric) {
+    Canvas c(20, 14);
+    HBRUSH red = CreateSolidBrush(kRed);
+    SelectObject(c.dc, red);
+    Ellipse(c.dc, 2, 2, 18, 12);
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 2 && x < 18 && y >= 2 && y < 12;
+            if (!inside) EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+            EXPECT_EQ(c.at(x, y), c.at(19 - x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(c.at(10, 7), kRed);   // centre: brush
+    EXPECT_EQ(c.at(2, 7), COLORREF{0});   // left edge: pen
+    EXPECT_EQ(c.at(10, 2), COLORREF{0});  // top edge: pen
+    EXPECT_EQ(c.at(2, 2), kWhite);  // corner: outside
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
+TEST(Shapes, RoundRectWithWidePenHasRoundCornersAndFilledMiddle) {
+    // The map marker: red pen of width 2 with a red fill, 12 x 12 with 12 x 12 corners.
+    Canvas c(16, 16);
+    HPEN pen = CreatePen(PS_SOLID, 2, kRed);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    SelectObject(c.dc, pen);
+    SelectObject(c.dc, brush);
+    RoundRect(c.dc, 2, 2, 14, 14, 12, 12);
+    EXPECT_EQ(c.at(8, 8), kRed);
+    EXPECT_EQ(c.at(2, 8), kRed);
+    EXPECT_EQ(c.at(2, 2), kWhite);
+    EXPECT_EQ(c.at(14, 8), kWhite);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+TEST(Shapes, PolygonFillsInteriorAndOutlinesEveryEdge) {
+    Canvas c(12, 12);
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    HPEN red = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(c.dc, red);
+    POINT tri[3] = {{1, 1}, {10, 1}, {1, 10}};
+    Polygon(c.dc, tri, 3);
+    EXPECT_EQ(c.at(1, 1), kRed);
+    EXPECT_EQ(c.at(10, 1), kRed);
+    EXPECT_EQ(c.at(1, 10), kRed);
+    EXPECT_EQ(c.at(3, 3), COLORREF{0});
+    EXPECT_EQ(c.at(9, 9), kWhite);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(red);
+}
+
+TEST(Shapes, HatchBrushDrawsUpwardDiagonals) {
+    Canvas c(16, 8);
+    HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, kRed);
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT r{0, 0, 16, 8};
+    FillRect(c.dc, &r, hatch);
+    EXPECT_EQ(c.at(7, 0), kRed);
+    EXPECT_EQ(c.at(0, 7), kRed);
+    EXPECT_EQ(c.at(15, 0), kRed);
+    EXPECT_EQ(c.at(0, 0), kWhite);
+    EXPECT_EQ(c.count(kRed), 16);
+    DeleteObject(hatch);
+}
+
+TEST(DeviceContext, ClipAndViewportOriginApplyToEveryCall) {
+    Canvas c(10, 10);
+    SetViewportOrgEx(c.dc, 2, 3, nullptr);
+    SetPixel(c.dc, 0, 0, kRed);
+    EXPECT_EQ(c.at(0, 0), kRed);  // GetPixel takes logical coordinates too
+    POINT org;
+    SetViewportOrgEx(c.dc, 0, 0, &org);
+    EXPECT_EQ(c.at(2, 3), kRed);
+    IntersectClipRect(c.dc, 0, 0, 5, 5);
+    RECT all{0, 0, 10, 10};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.count(0), 25);  // the 5 x 5 clip, red pixel included
+    RECT box;
+    GetClipBox(c.dc, &box);
+    EXPECT_EQ(box.right, 5);
+    gdi::set_device_clip(c.dc, nullptr);
+}
+
+TEST(DeviceContext, SaveAndRestoreBringBackObjectsAndColours) {
+    Canvas c(4, 4);
+    HPEN red = CreatePen(PS_SOLID, 1, kRed);
+    int level = SaveDC(c.dc);
+    SelectObject(c.dc, red);
+    SetTextColor(c.dc, kRed);
+    SetROP2(c.dc, R2_XORPEN);
+    EXPECT_TRUE(RestoreDC(c.dc, level));
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetTextColor(c.dc), COLORREF{0});
+    EXPECT_EQ(GetROP2(c.dc), R2_COPYPEN);
+    EXPECT_FALSE(RestoreDC(c.dc, 5));
+    EXPECT_TRUE(DeleteObject(red));
+}
+
+TEST(DeviceContext, ObjectDeletedWhileSelectedLivesUntilReleased) {
+    Canvas c(6, 2);
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(c.dc, pen);
+    EXPECT_TRUE(DeleteObject(pen));
+    MoveToEx(c.dc, 0, 0, nullptr);
+    EXPECT_TRUE(LineTo(c.dc, 3, 0));
+    EXPECT_EQ(c.at(1, 0), kRed);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));  // frees it
+    EXPECT_EQ(SelectObject(c.dc, pen), nullptr);
+    EXPECT_FALSE(DeleteObject(GetStockObject(BLACK_PEN)));
+}
+
+TEST(DeviceContext, ForeignAndStaleHandlesAreRefused) {
+    Canvas c(2, 2);
+    int not_a_dc = 0;
+    HDC bogus = reinterpret_cast<HDC>(&not_a_dc);
+    EXPECT_FALSE(Rectangle(bogus, 0, 0, 1, 1));
+    EXPECT_EQ(GetPixel(bogus, 0, 0), CLR_INVALID);
+    EXPECT_EQ(SelectObject(c.dc, reinterpret_cast<HGDIOBJ>(&not_a_dc)), nullptr);
+    HDC mem = CreateCompatibleDC(c.dc);
+    EXPECT_TRUE(DeleteDC(mem));
+    EXPECT_FALSE(DeleteDC(mem));
+    EXPECT_EQ(gdi::create_surface_dc(nullptr), nullptr);
+    EXPECT_EQ(CreatePen(PS_SOLID, 100000, 0), nullptr);
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), CLR_INVALID);
+}
+
+TEST(DeviceCaps, ReportTheScreenSettings) {
+    gdi::ScreenInfo saved = gdi::screen_info();
+    struct Case {
+        int bits, tpp, dpi;
+        bool palette;
+    } cases[] = {{32, 15, 96, false}, {8, 15, 96, true}, {16, 12, 120, false}};
+    Canvas c(2, 2);
+    for (const Case& k : cases) {
+        gdi::ScreenInfo s;
+        s.width = 640;
+        s.height = 480;
+        s.bits_per_pixel = k.bits;
+        s.twips_per_pixel = k.tpp;
+        gdi::set_screen_info(s);
+        EXPECT_EQ(GetDeviceCaps(c.dc, BITSPIXEL), k.bits);
+        EXPECT_EQ(GetDeviceCaps(c.dc, PLANES), 1);
+        EXPECT_EQ(GetDeviceCaps(c.dc, HORZRES), 640);
+        EXPECT_EQ(GetDeviceCaps(c.dc, VERTRES), 480);
+        EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSX), k.dpi);
+        EXPECT_EQ((GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE) != 0, k.palette);
+    }
+    gdi::set_screen_info(saved);
+}
+
+TEST(Palettes, PaletteDisplaySnapsColoursToTheRealisedPalette) {
+    gdi::ScreenInfo saved = gdi::screen_info();
+    gdi::ScreenInfo s = saved;
+    s.bits_per_pixel = 8;
+    gdi::set_screen_info(s);
+    gdi::reset_system_palette();
+    Canvas c(4, 1);
+    // Not in the static colours: snaps to the nearest of them.
+    SetPixel(c.dc, 0, 0, RGB(250, 10, 10));
+    EXPECT_EQ(c.at(0, 0), kRed);
+    std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = PALETTEENTRY{163, 200, 240, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{30, 50, 151, 0};
+    HPALETTE pal = CreatePalette(lp);
+    ASSERT_NE(pal, nullptr);
+    HPALETTE old = SelectPalette(c.dc, pal, 0);
+    EXPECT_EQ(RealizePalette(c.dc), 2u);
+    SetPixel(c.dc, 1, 0, RGB(31, 50, 150));
+    EXPECT_EQ(c.at(1, 0), RGB(30, 50, 151));
+    SetPixel(c.dc, 2, 0, PALETTEINDEX(0));
+    EXPECT_EQ(c.at(2, 0), RGB(163, 200, 240));
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(32, 48, 150)), 1u);
+    SelectPalette(c.dc, old, 0);
+    DeleteObject(pal);
+    gdi::reset_system_palette();
+    gdi::set_screen_info(saved);
+    // At true colour nothing snaps; palette-relative colours are plain RGB.
+    Canvas t(1, 1);
+    SetPixel(t.dc, 0, 0, PALETTERGB(1, 2, 3));
+    EXPECT_EQ(t.at(0, 0), RGB(1, 2, 3));
+}
+
+TEST(Palettes, BadPalettesAreRefused) {
+    EXPECT_EQ(CreatePalette(nullptr), nullptr);
+    LOGPALETTE lp;
+    lp.palNumEntries = 0;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+    lp.palVersion = 0x200;
+    lp.palNumEntries = 1;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+}
+
+TEST(Surfaces, OversizedRequestsFailWithoutAllocating) {
+    EXPECT_EQ(gdi::Surface::create(100000, 100000), nullptr);
+    gdi::Surface s(100000, 100000);
+    EXPECT_FALSE(s.valid());
+    EXPECT_EQ(s.width(), 1);
+    gdi::Surface ok(10, 10);
+    EXPECT_FALSE(ok.resize(100000, 10));
+    EXPECT_EQ(ok.width(), 10);
+    Canvas c(2, 2);
+    EXPECT_EQ(CreateCompatibleBitmap(c.dc, 100000, 100000), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(c.dc, -1, 5), nullptr);
+}
+
+}  // namespace
