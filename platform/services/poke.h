@@ -1,0 +1,91 @@
+// Page pokes: another local program hands the running viewer a page title to open. This
+// stands in for the DDE source topic ("ddemsg" of the server "tolvar99").
+//
+// The server listens on a local (AF_UNIX) socket <runtime folder>/<server>.<topic>
+// (runtime folder: $XDG_RUNTIME_DIR/tolvar99, else the private /tmp/tolvar99-<uid>),
+// mode 0600 inside a 0700 folder. A client connects, writes the title in UTF-8, shuts down
+// its sending side and reads the reply "OK" or "ERR". The server accepts only peers of the
+// same user, takes at most kMaxPoke bytes per message (a longer one is cut off and
+// dropped), refuses text that is not UTF-8, strips line breaks, NULs and other control
+// characters, and delivers the title as Windows-1252.
+//
+// Nothing blocks: the message loop watches fd() and calls poll(), which returns the
+// titles received since the last call.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace services {
+
+inline constexpr size_t kMaxPoke = 4096;
+
+// The socket path for a server and topic, or nothing (with the reason) when the runtime
+// folder cannot be had safely.
+std::optional<std::string> poke_socket_path(std::string_view server, std::string_view topic,
+                                            std::string* why = nullptr);
+
+// The text a received message delivers: nothing when it is not UTF-8; else the text
+// without control characters, in Windows-1252.
+std::optional<std::string> poke_text_from_message(std::string_view message);
+
+class PokeServer {
+public:
+    // Listens for `server`/`topic`; nothing (and the reason) when the socket cannot be
+    // made or another live program serves it already. A socket left by a program that
+    // ended is replaced.
+    static std::unique_ptr<PokeServer> listen(std::string_view server, std::string_view topic,
+                                              std::string* why = nullptr);
+    ~PokeServer();
+    PokeServer(const PokeServer&) = delete;
+    PokeServer& operator=(const PokeServer&) = delete;
+
+    // Readable whenever poll() has something to do.
+    int fd() const { return epoll_fd_; }
+    const std::string& path() const { return path_; }
+
+    // Accepts waiting clients, reads what they sent, and returns the titles that are
+    // complete, in arrival order. Never blocks.
+    std::vector<std::string> poll();
+
+    // A client that sends nothing for this long is dropped.
+    void set_idle_timeout(std::chrono::milliseconds t) { idle_timeout_ = t; }
+
+private:
+    struct Client {
+        std::string data;
+        std::chrono::steady_clock::time_point last_activity;
+        bool overflow = false;
+    };
+    PokeServer() = default;
+    void accept_clients();
+    void drop(int fd);
+    void finish(int fd, Client& c, std::vector<std::string>& out);
+
+    int listen_fd_ = -1;
+    int epoll_fd_ = -1;
+    std::string path_;
+    std::map<int, Client> clients_;
+    std::chrono::milliseconds idle_timeout_{5000};
+};
+
+enum class PokeStatus { Delivered, NoServer, Refused, Failed };
+
+struct PokeResult {
+    PokeStatus status = PokeStatus::Failed;
+    std::string message;
+    bool ok() const { return status == PokeStatus::Delivered; }
+};
+
+// Sends `utf8_title` to the running server and waits for its answer (the server answers
+// from its message loop).
+PokeResult poke(std::string_view server, std::string_view topic, std::string_view utf8_title,
+                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace services

@@ -1,0 +1,189 @@
+#include "platform/services/poke.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/services/tests/test_support.h"
+
+extern char** environ;
+
+namespace services {
+namespace {
+
+using testing::EnvGuard;
+using testing::TempDir;
+
+class PokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        server_ = PokeServer::listen("tolvar99", "ddemsg", &why);
+        ASSERT_TRUE(server_) << why;
+    }
+    // Runs the message loop until `count` titles came or 10 s passed.
+    std::vector<std::string> pump(size_t count) {
+        std::vector<std::string> got;
+        for (int i = 0; i < 2000 && got.size() < count; ++i) {
+            for (auto& t : server_->poll()) got.push_back(t);
+            if (got.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return got;
+    }
+    // Sends raw bytes as a client would and gives the reply.
+    static std::string send_raw(const std::string& path, const std::string& bytes, bool close_write = true) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return "no connection";
+        }
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        if (close_write) ::shutdown(fd, SHUT_WR);
+        char buf[16] = {};
+        ssize_t n = ::recv(fd, buf, sizeof buf - 1, 0);
+        ::close(fd);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    }
+
+    TempDir runtime_;
+    EnvGuard xdg_{"XDG_RUNTIME_DIR", runtime_.path()};
+    std::unique_ptr<PokeServer> server_;
+};
+
+TEST_F(PokeTest, SocketIsPrivateToTheUser) {
+    struct stat st {};
+    ASSERT_EQ(::stat(server_->path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((runtime_ / "tolvar99").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(server_->path(), runtime_ / "tolvar99/tolvar99.ddemsg");
+}
+
+TEST_F(PokeTest, ClientProgramPokesATitleFromASecondProcess) {
+    const std::string client = std::string(TOLVAR_BINARY_DIR) + "/tools/poke/tolvar-poke";
+    ASSERT_EQ(::access(client.c_str(), X_OK), 0) << client;
+    std::vector<char*> argv = {const_cast<char*>(client.c_str()), const_cast<char*>("Caf\xC3\xA9 Society"), nullptr};
+    pid_t pid;
+    ASSERT_EQ(::posix_spawn(&pid, client.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    auto titles = pump(1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(titles, std::vector<std::string>{"Caf\xE9 Society"});
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(PokeTest, TextIsCleanedAndConvertedToWindows1252) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Solar System\r\n", "Solar System"},
+        {std::string("Ma\0rs\n", 6), "Mars"},
+        {"\xE2\x82\xAC price", "\x80 price"},
+        {"\xE6\x97\xA5 sun", "? sun"},
+    };
+    for (const auto& [sent, expected] : cases) {
+        std::thread client([&] { EXPECT_EQ(send_raw(server_->path(), sent), "OK\n"); });
+        auto titles = pump(1);
+        client.join();
+        EXPECT_EQ(titles, std::vector<std::string>{expected});
+    }
+}
+
+TEST_F(PokeTest, OversizedAndBinaryPeersAreCutOffAndTheServerGoesOn) {
+    std::atomic<int> done{0};
+    std::thread big([&] {
+        EXPECT_NE(send_raw(server_->path(), std::string(10 << 20, 'A')), "OK\n");
+        ++done;
+    });
+    std::thread garbage([&] {
+        EXPECT_EQ(send_raw(server_->path(), std::string("\xff\xfe\x00\x80\xc3", 5)), "ERR\n");
+        ++done;
+    });
+    std::thread just_over([&] {
+        EXPECT_EQ(send_raw(server_->path(), std::string(kMaxPoke + 1, 'B')), "ERR\n");
+        ++done;
+    });
+    std::vector<std::string> none;
+    for (int i = 0; i < 2000 && done < 3; ++i) {
+        for (auto& t : server_->poll()) none.push_back(t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    big.join();
+    garbage.join();
+    just_over.join();
+    EXPECT_TRUE(none.empty());
+    std::thread good([&] { EXPECT_TRUE(poke("tolvar99", "ddemsg", "Earth").ok()); });
+    auto titles = pump(1);
+    good.join();
+    EXPECT_EQ(titles, std::vector<std::string>{"Earth"});
+}
+
+TEST_F(PokeTest, ASilentPeerIsDroppedAfterTheIdleTime) {
+    server_->set_idle_timeout(std::chrono::milliseconds(50));
+    std::thread silent([&] {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, server_->path().c_str(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        char c;
+        EXPECT_EQ(::recv(fd, &c, 1, 0), 0);  // the server hangs up
+        ::close(fd);
+    });
+    for (int i = 0; i < 100; ++i) {
+        server_->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    silent.join();
+}
+
+TEST_F(PokeTest, ASecondServerIsRefusedAndALeftOverSocketIsReplaced) {
+    std::string why;
+    EXPECT_FALSE(PokeServer::listen("tolvar99", "ddemsg", &why));
+    EXPECT_NE(why.find("already"), std::string::npos) << why;
+    // A socket file left by a program that ended (bound, never listening).
+    server_.reset();
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = runtime_ / "tolvar99/tolvar99.ddemsg";
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    server_ = PokeServer::listen("tolvar99", "ddemsg", &why);
+    ASSERT_TRUE(server_) << why;
+}
+
+TEST(Poke, NoRunningProgramIsNoServer) {
+    TempDir runtime;
+    EnvGuard xdg("XDG_RUNTIME_DIR", runtime.path());
+    EXPECT_EQ(poke("tolvar99", "ddemsg", "Mars").status, PokeStatus::NoServer);
+    EXPECT_FALSE(poke_socket_path("../x", "ddemsg"));
+}
+
+TEST(Poke, RuntimeFolderOfAnotherShapeIsRefused) {
+    TempDir runtime;
+    EnvGuard xdg("XDG_RUNTIME_DIR", runtime.path());
+    testing::write_file(runtime / "tolvar99", "not a folder");
+    std::string why;
+    EXPECT_FALSE(PokeServer::listen("tolvar99", "ddemsg", &why));
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace services
