@@ -60,6 +60,7 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     in.u8();
     const int planes = in.u8();
     const size_t bpl = in.u16();
+    in.seek(128);
     if (encoding > 1 || xmax < xmin || ymax < ymin) fail(EngineCode::BadFile);
     const int32_t w = xmax - xmin + 1, h = ymax - ymin + 1;
     if (w > engine_limits().max_side || h > engine_limits().max_side) fail(EngineCode::BadFile);

@@ -307,8 +307,9 @@ ZPalette create_palette(int count, std::span<const int32_t> colors, bool keep_st
 std::vector<int32_t> get_palette(const ZImage& img) {
     if (img.is_empty()) fail(EngineCode::NoImage);
     if (img.bits() > 8) fail(EngineCode::NotPaletted);
+    const ZPalette pal = img.palette();
     std::vector<int32_t> out;
-    for (COLORREF c : img.palette().colors()) out.push_back(static_cast<int32_t>(c));
+    for (COLORREF c : pal.colors()) out.push_back(static_cast<int32_t>(c));
     return out;
 }
 

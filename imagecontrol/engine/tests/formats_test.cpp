@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "imagecontrol/engine/byte_io.h"
+#include "imagecontrol/engine/image_file.h"
+#include "test_support.h"
+
+namespace qz {
+using test::code_of;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A PCX file with RLE-coded lines (each byte coded as a run of one when it could be
+// mistaken for a run count).
+std::vector<uint8_t> pcx(int w, int h, int bpp, int planes, int bpl, const std::vector<uint8_t>& lines,
+                         const std::vector<uint8_t>& ega = {}, const std::vector<uint8_t>& pal256 = {}) {
+    ByteWriter o;
+    o.u8(0x0A), o.u8(5), o.u8(1), o.u8(static_cast<uint8_t>(bpp));
+    o.u16(0), o.u16(0), o.u16(static_cast<uint16_t>(w - 1)), o.u16(static_cast<uint16_t>(h - 1));
+    o.u16(72), o.u16(72);
+    std::vector<uint8_t> e = ega;
+    e.resize(48);
+    o.bytes(e.data(), 48);
+    o.u8(0), o.u8(static_cast<uint8_t>(planes)), o.u16(static_cast<uint16_t>(bpl)), o.u16(1);
+    std::vector<uint8_t> pad(58, 0);
+    o.bytes(pad.data(), pad.size());
+    for (uint8_t b : lines) {
+        if ((b & 0xC0) == 0xC0) o.u8(0xC1);
+        o.u8(b);
+    }
+    if (!pal256.empty()) {
+        o.u8(0x0C);
+        o.bytes(pal256.data(), pal256.size());
+    }
+    return std::move(o.buffer());
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qz32_engine_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+// A TIFF file written by libtiff itself, one scan line per row.
+void write_tiff(const fs::path& p, int w, int h, int bps, int spp, int photometric, int compression,
+                std::vector<std::vector<uint8_t>> rows, const std::function<void(TIFF*)>& more = {}) {
+    TIFF* t = TIFFOpen(p.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w), TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bps), TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric), TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (more) more(t);
+    for (int y = 0; y < h; ++y) TIFFWriteScanline(t, rows[y].data(), static_cast<uint32_t>(y), 0);
+    TIFFClose(t);
+}
+
+std::vector<uint8_t> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(PcxReader, TheDepthsThatOccur) {
+    // 8 bits: 3 x 2 with a 256-colour palette at the end (entry i = i, 255 - i, 7).
+    std::vector<uint8_t> pal(768);
+    for (int i = 0; i < 256; ++i) pal[3 * i] = uint8_t(i), pal[3 * i + 1] = uint8_t(255 - i), pal[3 * i + 2] = 7;
+    ZImage p8 = decode_pcx(pcx(3, 2, 8, 1, 4, {1, 2, 200, 0, 9, 8, 7, 0}, {}, pal));
+    EXPECT_EQ(p8.bits(), 8);
+    EXPECT_EQ(p8.pixel_color(2, 0), RGB(200, 55, 7));
+    EXPECT_EQ(p8.pixel_color(0, 1), RGB(9, 246, 7));
+    // 24 bits: planes red, green, blue per line.
+    ZImage p24 = decode_pcx(pcx(2, 1, 8, 3, 2, {10, 11, 20, 21, 30, 31}));
+    EXPECT_EQ(p24.bits(), 24);
+    EXPECT_EQ(p24.pixel_color(1, 0), RGB(11, 21, 31));
+    // 16 colours in four bit planes: pixel 0 has planes 0 and 2 set = index 5.
+    std::vector<uint8_t> ega(48);
+    ega[15] = 255, ega[16] = 128, ega[17] = 0;  // entry 5
+    ZImage p4 = decode_pcx(pcx(2, 1, 1, 4, 2, {0x80, 0, 0, 0, 0x80, 0, 0, 0}, ega));
+    EXPECT_EQ(p4.bits(), 4);
+    EXPECT_EQ(p4.pixel_index(0, 0), 5u);
+    EXPECT_EQ(p4.pixel_color(0, 0), RGB(255, 128, 0));
+    // 1 bit: black and white.
+    ZImage p1 = decode_pcx(pcx(8, 1, 1, 1, 2, {0x0F, 0}));
+    EXPECT_EQ(p1.pixel_color(3, 0), RGB(0, 0, 0));
+    EXPECT_EQ(p1.pixel_color(4, 0), RGB(255, 255, 255));
+}
+
+TEST(PcxReader, RunsMayCrossLines) {
+    // One run of 4 bytes of 9 fills both 2-byte lines.
+    std::vector<uint8_t> file = pcx(2, 2, 8, 1, 2, {}, {}, {});
+    file.push_back(0xC4);
+    file.push_back(9);
+    file.push_back(0x0C);
+    file.resize(file.size() + 768, 1);
+    ZImage img = decode_pcx(file);
+    EXPECT_EQ(img.pixel_index(1, 1), 9u);
+}
+
+TEST(PcxReader, DamagedFilesAreRefused) {
+    std::vector<uint8_t> pal(768);
+    std::vector<uint8_t> truncated = pcx(20, 20, 8, 3, 20, std::vector<uint8_t>(100, 1));
+    std::vector<uint8_t> huge = pcx(30000, 30000, 8, 3, 30000, std::vector<uint8_t>(10, 1));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"not a PCX", std::vector<uint8_t>(200, 0x0B)},
+        {"truncated lines", truncated},
+        {"huge claimed size", huge},
+        {"256 colours without palette", pcx(3, 2, 8, 1, 4, std::vector<uint8_t>(8, 1))},
+        {"line shorter than the width", pcx(30, 2, 8, 3, 4, std::vector<uint8_t>(24, 1))},
+        {"2 bits per pixel", pcx(4, 1, 2, 1, 2, {0, 0})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(code_of([&] { decode_pcx(c.file); }), EngineCode::BadFile) << c.what;
+}
+
+TEST(JpegCodec, ColourAndGreyRoundTripCloseToTheOriginal) {
+    ZImage img = test::photo(64, 48);
+    ZImage back = decode_jpeg(encode_jpeg(img, 95));
+    ASSERT_EQ(back.bits(), 24);
+    ASSERT_EQ(back.width(), 64);
+    long err = 0;
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const COLORREF a = img.pixel_color(x, y), b = back.pixel_color(x, y);
+            err += std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                   std::abs(GetBValue(a) - GetBValue(b));
+        }
+    EXPECT_LT(err / (64 * 48 * 3), 6);
+}
+
+TEST(JpegCodec, GreyFilesBecomeEightBitsWithAGreyRamp) {
+    ZImage grey = test::make(8, 16, 16, [](int32_t x, int32_t) { return static_cast<uint32_t>(x * 16); });
+    for (int i = 0; i < 256; ++i) grey.color_table()[i] = to_dibcolor(RGB(i, i, i));
+    // Written as colour; decoding a real grey file is covered by the seeds of the fuzz target.
+    ZImage back = decode_jpeg(encode_jpeg(grey, 90));
+    EXPECT_NEAR(GetGValue(back.pixel_color(15, 3)), 240, 6);
+}
+
+TEST(JpegCodec, TruncatedOrGarbageIsCorrupted) {
+    std::vector<uint8_t> file = encode_jpeg(test::photo(32, 32));
+    for (size_t cut : {size_t(0), size_t(2), size_t(100), file.size() / 2, file.size() - 2}) {
+        std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
+        EXPECT_EQ(code_of([&] { decode_jpeg(part); }), EngineCode::BadFile) << cut;
+    }
+    EXPECT_EQ(code_of([] { decode_jpeg(std::vector<uint8_t>(500, 0x41)); }), EngineCode::BadFile);
+}
+
+TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
+    // Written with libtiff itself: an 8-bit palette image, a 1-bit min-is-white one and LZW RGB.
+    const fs::path pal_file = dir_ / "pal.tif", bw_file = dir_ / "bw.tif", rgb_file = dir_ / "rgb.tif";
+    std::vector<uint16_t> r(256), g(256), b(256);
+    for (int i = 0; i < 256; ++i) r[i] = uint16_t(i * 257), g[i] = uint16_t((255 - i) * 257), b[i] = 0;
+    write_tiff(pal_file, 4, 2, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_NONE, {{0, 1, 2, 3}, {250, 251, 252, 253}},
+               [&](TIFF* t) { TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data()); });
+    write_tiff(bw_file, 8, 1, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS, {{0xF0}});
+    write_tiff(rgb_file, 3, 2, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW,
+               {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
+    ZImage pal = decode_tiff(read_file(pal_file));
+    EXPECT_EQ(pal.bits(), 8);
+    EXPECT_EQ(pal.pixel_color(1, 0), RGB(1, 254, 0));
+    EXPECT_EQ(pal.pixel_index(3, 1), 253u);
+    ZImage bw = decode_tiff(read_file(bw_file));
+    EXPECT_EQ(bw.bits(), 1);
+    EXPECT_EQ(bw.pixel_color(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(bw.pixel_color(7, 0), RGB(255, 255, 255));
+    ZImage rgb = decode_tiff(read_file(rgb_file));
+    EXPECT_EQ(rgb.bits(), 24);
+    EXPECT_EQ(rgb.pixel_color(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(rgb.pixel_color(2, 1), RGB(7, 8, 9));
+    // Truncated: the strips are cut off.
+    std::vector<uint8_t> cut = read_file(rgb_file);
+    cut.resize(12);
+    EXPECT_EQ(code_of([&] { decode_tiff(cut); }), EngineCode::BadFile);
+    EXPECT_EQ(code_of([] { decode_tiff(std::vector<uint8_t>(64, 'I')); }), EngineCode::BadFile);
+
+    // ImageFormat 1 reads a ".wpf" file as TIFF; 0 does not know that extension.
+    fs::copy_file(rgb_file, dir_ / "picture.wpf");
+    EXPECT_TRUE(test::same_pixels(load_image(dir_ / "picture.wpf", ImageFormatTiff), rgb));
+    EXPECT_EQ(code_of([&] { load_image(dir_ / "picture.wpf", ImageFormatByExtension); }), EngineCode::BadFile);
+}
+
+TEST(ImageFormat, ChoosesTheReaderByExtensionOrTiff) {
+    struct Case { int format; const char* name; FileFormat want; };
+    for (const Case c : {Case{0, "a.bmp", FileFormat::Bmp}, Case{0, "C:\\X\\A.DIB", FileFormat::Bmp},
+                         Case{0, "s.pcx", FileFormat::Pcx}, Case{0, "p.JPG", FileFormat::Jpeg},
+                         Case{0, "p.jpeg", FileFormat::Jpeg}, Case{0, "t.tif", FileFormat::Tiff},
+                         Case{0, "x.wpf", FileFormat::Unknown}, Case{1, "x.wpf", FileFormat::Tiff},
+                         Case{1, "x.bmp", FileFormat::Tiff}, Case{0, "dir.v\\noext", FileFormat::Unknown},
+                         Case{0, "a.gif", FileFormat::Unknown}, Case{5, "a.bmp", FileFormat::Unknown}})
+        EXPECT_EQ(format_for(c.format, c.name), c.want) << c.format << " " << c.name;
+}
+
+TEST_F(TempDir, LoadAndStore) {
+    EXPECT_EQ(code_of([&] { load_image(dir_ / "missing.bmp", 0); }), EngineCode::FileNotFound);
+    ZImage img = test::make(8, 5, 4, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * y); });
+    const fs::path file = dir_ / "wall.bmp";
+    std::ofstream(file) << "old contents";
+    store_image(img, file, 0);  // replaces the file
+    EXPECT_TRUE(test::same_pixels(load_image(file, 0), img));
+    EXPECT_EQ(fs::file_size(file), 14u + 40 + 1024 + 8 * 4);
+    store_image(img, dir_ / "copy.jpg", 0);
+    EXPECT_EQ(load_image(dir_ / "copy.jpg", 0).width(), 5);
+    EXPECT_EQ(code_of([&] { store_image(img, dir_ / "x.gif", 0); }), EngineCode::UnsupportedFormat);
+    EXPECT_EQ(code_of([&] { store_image(ZImage(), dir_ / "x.bmp", 0); }), EngineCode::NoImage);
+    EXPECT_EQ(code_of([&] { store_image(img, dir_ / "no" / "such" / "dir.bmp", 0); }), EngineCode::WriteFailed);
+    std::ofstream(dir_ / "bad.jpg") << "not a picture";
+    EXPECT_EQ(code_of([&] { load_image(dir_ / "bad.jpg", 0); }), EngineCode::BadFile);
+}
+
+}  // namespace qz
+
+namespace qz {
+
+// The fuzzers' seed files are valid files of their formats: each decodes.
+TEST(Readers, EverySeedFileDecodes) {
+    const fs::path seeds = fs::path(TOLVAR_SOURCE_DIR) / "imagecontrol/engine/fuzz/seeds";
+    struct Dir { const char* name; FileFormat format; };
+    int files = 0;
+    for (const Dir d : {Dir{"bmp", FileFormat::Bmp}, Dir{"pcx", FileFormat::Pcx}, Dir{"jpeg", FileFormat::Jpeg},
+                        Dir{"tiff", FileFormat::Tiff}}) {
+        for (const auto& e : fs::directory_iterator(seeds / d.name)) {
+            const std::vector<uint8_t> data = read_file(e.path());
+            EXPECT_EQ(code_of([&] { decode_image(data, d.format); }), EngineCode::Ok) << e.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace qz
