@@ -1,0 +1,124 @@
+// The clipboard: kept in the process; text also goes to and comes from the desktop's
+// clipboard through the display backend (as UTF-8).
+#include "platform/runtime/text.h"
+#include "platform/user/internal.h"
+
+#include <map>
+
+namespace {
+
+struct Clipboard {
+    std::map<UINT, std::vector<uint8_t>> data;
+    bool open = false;
+    std::string last_desktop_text;  // what we last gave the desktop, as UTF-8
+};
+
+Clipboard& clip() {
+    static Clipboard c;
+    return c;
+}
+
+UINT stored_format(UINT format) { return format == CF_BITMAP ? CF_DIB : format; }
+
+// Text copied on the desktop by another program replaces ours.
+void pull_desktop_text() {
+    Clipboard& c = clip();
+    std::optional<std::string> desk = user::host().clipboard_text();
+    if (!desk || desk->empty() || *desk == c.last_desktop_text) return;
+    c.last_desktop_text = *desk;
+    std::string text = rt::from_utf8(*desk);
+    c.data.clear();
+    c.data[CF_TEXT] = std::vector<uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+namespace user::detail {
+void reset_clipboard() { clip() = Clipboard{}; }
+}  // namespace user::detail
+
+BOOL OpenClipboard(HWND) {
+    if (clip().open) return 0;
+    clip().open = true;
+    return 1;
+}
+
+BOOL CloseClipboard() {
+    bool was = clip().open;
+    clip().open = false;
+    return was ? 1 : 0;
+}
+
+BOOL EmptyClipboard() {
+    if (!clip().open) return 0;
+    clip().data.clear();
+    return 1;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    pull_desktop_text();
+    return clip().data.count(stored_format(format)) ? 1 : 0;
+}
+
+BOOL SetClipboardData(UINT format, std::vector<uint8_t> data) {
+    Clipboard& c = clip();
+    if (!c.open) return 0;
+    if (format != CF_TEXT && format != CF_BITMAP && format != CF_DIB) return 0;
+    if (format == CF_TEXT) {
+        // text ends at its first NUL, as a C string would
+        for (size_t i = 0; i < data.size(); ++i)
+            if (data[i] == 0) {
+                data.resize(i);
+                break;
+            }
+        c.last_desktop_text = rt::to_utf8(std::string(data.begin(), data.end()));
+        user::host().set_clipboard_text(c.last_desktop_text);
+    }
+    c.data[stored_format(format)] = std::move(data);
+    return 1;
+}
+
+std::optional<std::vector<uint8_t>> GetClipboardData(UINT format) {
+    pull_desktop_text();
+    auto& d = clip().data;
+    auto it = d.find(stored_format(format));
+    if (it == d.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace user {
+
+void clipboard_set_text(const std::string& cp1252) {
+    bool was_open = clip().open;
+    clip().open = true;
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, std::vector<uint8_t>(cp1252.begin(), cp1252.end()));
+    clip().open = was_open;
+}
+
+std::string clipboard_text() {
+    auto d = GetClipboardData(CF_TEXT);
+    return d ? std::string(d->begin(), d->end()) : std::string();
+}
+
+void clipboard_set_dib(std::vector<uint8_t> packed_dib) {
+    bool was_open = clip().open;
+    clip().open = true;
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, std::move(packed_dib));
+    clip().open = was_open;
+}
+
+std::vector<uint8_t> clipboard_dib() {
+    auto d = GetClipboardData(CF_DIB);
+    return d ? *d : std::vector<uint8_t>();
+}
+
+void clipboard_clear() {
+    bool was_open = clip().open;
+    clip().open = true;
+    EmptyClipboard();
+    clip().open = was_open;
+}
+
+}  // namespace user

@@ -1,0 +1,141 @@
+// State shared by the window layer's sources.
+#pragma once
+
+#include "platform/gdi/surface.h"
+#include "platform/user/region.h"
+#include "platform/user/user.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// A window. HWND points to one; IsWindow checks the live set before anything is read.
+struct Window {
+    bool alive = true;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    std::string title;
+    RECT rect{};  // window rect: parent's client coordinates (screen for top-level)
+    RECT normal_rect{};  // before minimise/maximise
+    bool minimized = false;
+    bool maximized = false;
+    Window* parent = nullptr;  // child windows
+    Window* owner = nullptr;   // top-level windows
+    std::vector<Window*> children;  // bottom to top
+    WNDPROC proc = nullptr;
+    LONG_PTR user_data = 0;
+    int id = 0;
+    std::optional<COLORREF> background;
+    std::unique_ptr<gdi::Surface> surface;  // top-level windows only
+    user::Region invalid;                         // top-level: area to paint, surface coordinates
+    bool erase_pending = false;
+    user::CursorRef cursor;
+    user::Region painting;  // area of the WM_PAINT being handled, surface coordinates
+    bool painting_erase = false;
+    bool in_paint = false;
+};
+
+// A popup menu and its items.
+struct MenuItem {
+    UINT flags = 0;  // MF_* as given (MF_BYPOSITION stripped)
+    UINT id = 0;
+    Menu* submenu = nullptr;
+    std::string text;
+    ULONG_PTR data = 0;  // item data of owner-drawn items
+    RECT rect{};  // in the menu window's client area while shown
+};
+struct Menu {
+    bool alive = true;
+    std::vector<MenuItem> items;
+};
+
+namespace user::detail {
+
+// One queued event: a posted message or raw input (screen coordinates).
+struct Event {
+    enum Kind { Posted, Move, Button, Wheel, Key, Char, ActivateApp } kind = Posted;
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+    WPARAM wp = 0;
+    LPARAM lp = 0;
+    int x = 0, y = 0;
+    MouseButton button = MouseButton::Left;
+    bool down = false;
+    int vk = 0;
+    int delta = 0;
+};
+
+// A modal loop that takes raw input first (menus, the move loop); true = consumed.
+// A modal loop that takes raw input first (menus, the move loop); true = consumed.
+using InputFilter = std::function<bool(const Event&)>;
+void push_filter(InputFilter* f);
+void pop_filter();
+POINT cursor_pos();
+bool key_is_down(int vk);
+
+struct State {
+    std::unordered_set<Window*> live;
+    std::vector<Window*> top_levels;  // bottom to top
+    // Destroyed windows stay allocated a while so that a stale handle never reads freed
+    // memory and is not handed out again at once.
+    std::deque<std::unique_ptr<Window>> graveyard;
+    std::unordered_map<Window*, std::unique_ptr<Window>> owned;  // storage of live windows
+    std::unordered_set<Menu*> live_menus;
+    std::vector<std::unique_ptr<Menu>> menus;
+    Window* capture = nullptr;
+    Window* focus = nullptr;
+    Window* active = nullptr;
+    int dispatch_depth = 0;
+    Region screen_dirty;
+};
+
+State& state();
+Window* win(HWND hwnd);  // null unless live
+bool is_top_level(const Window* w);
+Window* top_of(Window* w);
+// Geometry in the top-level window's surface coordinates.
+RECT window_rect_on_surface(Window* w);
+RECT client_rect_on_surface(Window* w);
+RECT nonclient_insets(const Window* w);  // left, top, right, bottom widths
+POINT client_to_screen_origin(Window* w);
+// The part of the window's client area that shows, on its surface.
+Region visible_client(Window* w);
+Region visible_frame(Window* w);  // the frame (window less client) that shows
+bool shows(Window* w);  // visible itself and every parent, not minimised
+// Area of a top-level window (surface coordinates) to paint again.
+void invalidate_surface_area(Window* top, const RECT& area, bool erase);
+void mark_screen_dirty(const RECT& screen_rect);
+void paint_pending();
+bool paint_is_pending();
+void destroy_all_windows();
+void kill_window_timers(Window* w);
+void restack();
+void set_active(Window* w, WPARAM how);
+RECT minimized_icon_rect(int index);
+Window* minimized_at(POINT screen);
+void prune_graveyard();
+void window_left(Window* w);  // focus, capture and activation move off a hidden window
+LRESULT call_proc(Window* w, UINT msg, WPARAM wp, LPARAM lp);
+// Dispatch of one loop event with handler errors reported.
+void report_error(const std::string& text);
+// Start a move loop of a top-level window following the mouse.
+void move_loop(Window* w);
+HWND hit_window(POINT screen);
+void send_menu_key(int vk);
+void reset_menus();
+void reset_queue();
+void reset_clipboard();
+void note_mouse(POINT screen);
+void refresh_cursor();
+// One waiting step of a modal loop: false when nothing can ever arrive.
+bool wait_for_events();
+void draw_frame(Window* w);
+HDC make_dc(Window* w, const Region& clip, POINT origin);
+void release_dc(HDC hdc);
+
+}  // namespace user::detail

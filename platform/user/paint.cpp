@@ -1,0 +1,432 @@
+// Invalidation, WM_PAINT, device contexts on window surfaces, window frames and the
+// composition of the screen.
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/text.h"
+#include "platform/user/internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+using namespace user::detail;
+using user::Region;
+using user::rect_empty;
+using user::rect_intersect;
+using user::rect_offset;
+
+namespace {
+
+void set_source(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+void clip_to(cairo_t* cr, const Region& r) {
+    for (const RECT& rc : r.rects()) cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    cairo_clip(cr);
+}
+
+void fill_region(gdi::Surface* s, const Region& r, COLORREF color) {
+    if (!s || r.empty()) return;
+    cairo_t* cr = cairo_create(s->cairo());
+    clip_to(cr, r);
+    set_source(cr, color);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+void fill_rect(cairo_t* cr, double x, double y, double w, double h, COLORREF c) {
+    set_source(cr, c);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+// A raised 3-D edge inside rect r.
+void raised(cairo_t* cr, RECT r) {
+    double w = r.right - r.left, h = r.bottom - r.top;
+    fill_rect(cr, r.left, r.top, w, 1, RGB(255, 255, 255));
+    fill_rect(cr, r.left, r.top, 1, h, RGB(255, 255, 255));
+    fill_rect(cr, r.left, r.bottom - 1, w, 1, RGB(64, 64, 64));
+    fill_rect(cr, r.right - 1, r.top, 1, h, RGB(64, 64, 64));
+}
+
+void text(cairo_t* cr, const std::string& cp1252, double x, double y, double size, COLORREF c, bool bold) {
+    set_source(cr, c);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, rt::to_utf8(cp1252).c_str());
+}
+
+struct DcRecord {
+    Window* top = nullptr;
+    RECT bbox{};
+    std::vector<std::pair<RECT, std::vector<uint32_t>>> saved;  // pixels outside the clip
+};
+std::unordered_map<HDC, DcRecord>& dc_records() {
+    static std::unordered_map<HDC, DcRecord> m;
+    return m;
+}
+
+// Rectangles of the caption buttons (surface coordinates) of a captioned window.
+RECT caption_button(Window* w, int index) {
+    RECT wr = window_rect_on_surface(w);
+    RECT in = nonclient_insets(w);
+    int frame = in.left;
+    int cap = GetSystemMetrics(SM_CYCAPTION);
+    int bw = cap - 4;
+    int right = wr.right - frame - 2 - index * (bw + 2);
+    return RECT{right - bw, wr.top + frame + 2, right, wr.top + frame + 2 + cap - 5};
+}
+
+}  // namespace
+
+namespace user::detail {
+
+LRESULT frame_hit_test(Window* w, POINT sp) {
+    RECT wr;
+    GetWindowRect(w, &wr);
+    if (!user::rect_contains(wr, sp.x, sp.y)) return HTNOWHERE;
+    POINT o = client_to_screen_origin(w);
+    RECT c;
+    GetClientRect(w, &c);
+    if (user::rect_contains(rect_offset(c, o.x, o.y), sp.x, sp.y)) return HTCLIENT;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        Window* t = top_of(w);
+        POINT p{sp.x - t->rect.left, sp.y - t->rect.top};
+        int index = 0;
+        if (w->style & WS_SYSMENU) {
+            if (user::rect_contains(caption_button(w, index), p.x, p.y)) return HTCLOSE;
+            ++index;
+        }
+        if ((w->style & WS_MINIMIZEBOX) && user::rect_contains(caption_button(w, index), p.x, p.y))
+            return HTMINBUTTON;
+        RECT in = nonclient_insets(w);
+        if (sp.y < wr.top + in.top && sp.y >= wr.top + in.left) return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+void draw_frame(Window* w) {
+    RECT in = nonclient_insets(w);
+    if (in.left == 0 && in.top == 0) return;
+    Window* t = top_of(w);
+    Region area = w->painting;  // set by the paint pass: the frame part to draw
+    if (area.empty()) return;
+    cairo_t* cr = cairo_create(t->surface->cairo());
+    clip_to(cr, area);
+    RECT r = window_rect_on_surface(w);
+    double ww = r.right - r.left, hh = r.bottom - r.top;
+    if (in.left == 1 && !(w->ex_style & WS_EX_CLIENTEDGE)) {
+        set_source(cr, RGB(0, 0, 0));
+        cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, ww - 1, hh - 1);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    } else {
+        fill_rect(cr, r.left, r.top, ww, hh, GetSysColor(COLOR_BTNFACE));
+        raised(cr, r);
+        if (w->ex_style & WS_EX_CLIENTEDGE) {
+            RECT c = client_rect_on_surface(w);
+            fill_rect(cr, c.left - 2, c.top - 2, c.right - c.left + 4, 1, RGB(128, 128, 128));
+            fill_rect(cr, c.left - 2, c.top - 2, 1, c.bottom - c.top + 4, RGB(128, 128, 128));
+            fill_rect(cr, c.left - 1, c.top - 1, c.right - c.left + 2, 1, RGB(0, 0, 0));
+            fill_rect(cr, c.left - 1, c.top - 1, 1, c.bottom - c.top + 2, RGB(0, 0, 0));
+        }
+    }
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        int frame = in.left;
+        int cap = GetSystemMetrics(SM_CYCAPTION);
+        bool active = state().active == w;
+        COLORREF bar = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        fill_rect(cr, r.left + frame, r.top + frame, ww - 2 * frame, cap - 1, bar);
+        text(cr, w->title, r.left + frame + 4, r.top + frame + cap - 6, 11, RGB(255, 255, 255), true);
+        int index = 0;
+        auto button = [&](const char* label) {
+            RECT b = caption_button(w, index++);
+            fill_rect(cr, b.left, b.top, b.right - b.left, b.bottom - b.top, GetSysColor(COLOR_BTNFACE));
+            raised(cr, b);
+            text(cr, label, b.left + 4, b.bottom - 3, 10, RGB(0, 0, 0), true);
+        };
+        if (w->style & WS_SYSMENU) button("x");
+        if (w->style & WS_MINIMIZEBOX) button("_");
+    }
+    cairo_destroy(cr);
+    mark_screen_dirty(rect_offset(area.bounds(), t->rect.left, t->rect.top));
+}
+
+HDC make_dc(Window* w, const Region& clip, POINT origin) {
+    Window* t = top_of(w);
+    HDC hdc = gdi::create_surface_dc(t->surface.get());
+    if (!hdc) return nullptr;
+    DcRecord rec;
+    rec.top = t;
+    rec.bbox = clip.bounds();
+    gdi::set_device_clip(hdc, &rec.bbox);
+    SetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
+    // The device clip is one rectangle; pixels of its bounding box outside the real
+    // clip (covered by other windows) are kept aside and put back on release.
+    if (clip.rects().size() > 1) {
+        Region outside(rec.bbox);
+        for (const RECT& r : clip.rects()) outside.subtract(r);
+        gdi::Surface* s = t->surface.get();
+        s->flush();
+        for (const RECT& r : outside.rects()) {
+            std::vector<uint32_t> px;
+            px.reserve(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top));
+            for (int y = r.top; y < r.bottom; ++y) px.insert(px.end(), s->row(y) + r.left, s->row(y) + r.right);
+            rec.saved.emplace_back(r, std::move(px));
+        }
+    }
+    dc_records()[hdc] = std::move(rec);
+    return hdc;
+}
+
+void release_dc(HDC hdc) {
+    auto& m = dc_records();
+    auto it = m.find(hdc);
+    if (it == m.end()) return;
+    DcRecord rec = std::move(it->second);
+    m.erase(it);
+    DeleteDC(hdc);
+    if (!rec.top->alive || !rec.top->surface) return;
+    gdi::Surface* s = rec.top->surface.get();
+    if (!rec.saved.empty()) {
+        s->flush();
+        for (auto& [r, px] : rec.saved) {
+            const uint32_t* src = px.data();
+            for (int y = r.top; y < r.bottom; ++y, src += r.right - r.left)
+                std::memcpy(s->row(y) + r.left, src, sizeof(uint32_t) * (r.right - r.left));
+        }
+        s->mark_dirty();
+    }
+    mark_screen_dirty(rect_offset(rec.bbox, rec.top->rect.left, rec.top->rect.top));
+}
+
+bool paint_is_pending() {
+    for (Window* t : state().top_levels)
+        if (!t->invalid.empty()) return true;
+    return false;
+}
+
+// One paint pass of a top-level window: each window (parents before children, lower
+// siblings before higher ones) gets WM_PAINT for the part of the invalid area it shows.
+static void paint_top(Window* t) {
+    if (t->invalid.empty() || !t->alive) return;
+    Region area;
+    std::swap(area, t->invalid);
+    bool erase = t->erase_pending;
+    t->erase_pending = false;
+    if (!shows(t)) return;
+    std::vector<HWND> order;
+    std::vector<Window*> stack{t};
+    while (!stack.empty()) {
+        Window* w = stack.back();
+        stack.pop_back();
+        order.push_back(w);
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
+    }
+    for (HWND h : order) {
+        Window* w = win(h);
+        if (!w || !shows(w)) continue;
+        RECT in = nonclient_insets(w);
+        if (in.left || in.top) {
+            Region vis = area.intersected(visible_frame(w));
+            if (!vis.empty()) {
+                w->painting = vis;
+                call_proc(w, WM_NCPAINT, 1, 0);
+                if (!w->alive) continue;
+                w->painting.clear();
+            }
+        }
+        Region mine = area.intersected(visible_client(w));
+        if (mine.empty()) continue;
+        w->painting = mine;
+        w->painting_erase = erase;
+        w->in_paint = true;
+        call_proc(w, WM_PAINT, 0, 0);
+        if (!w->alive) continue;
+        w->in_paint = false;
+        w->painting.clear();
+    }
+    if (t->alive) mark_screen_dirty(rect_offset(area.bounds(), t->rect.left, t->rect.top));
+}
+
+void paint_pending() {
+    for (Window* t : std::vector<Window*>(state().top_levels))
+        if (win(t)) paint_top(t);
+}
+
+}  // namespace user::detail
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    if (!hwnd) {
+        for (Window* t : state().top_levels) user::invalidate_all(t);
+        return 1;
+    }
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    if (!shows(w)) return 1;
+    RECT c = client_rect_on_surface(w);
+    RECT area = rect ? rect_intersect(rect_offset(*rect, c.left, c.top), c) : c;
+    if (rect_empty(area)) return 1;
+    Window* t = top_of(w);
+    if (w->ex_style & WS_EX_TRANSPARENT) {
+        // What lies beneath is painted again first.
+        Window* p = w->parent;
+        while (p && (p->ex_style & WS_EX_TRANSPARENT)) p = p->parent;
+        Region under = p ? visible_client(p) : Region(area);
+        under.add(visible_client(w));
+        for (const RECT& r : under.rects()) invalidate_surface_area(t, rect_intersect(r, area), erase);
+        return 1;
+    }
+    Region vis = visible_client(w);
+    vis.intersect(area);
+    for (const RECT& r : vis.rects()) invalidate_surface_area(t, r, erase);
+    return 1;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    RECT c = client_rect_on_surface(w);
+    RECT area = rect ? rect_offset(*rect, c.left, c.top) : c;
+    top_of(w)->invalid.subtract(area);
+    return 1;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    paint_pending();
+    return 1;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    Region r = top_of(w)->invalid.intersected(visible_client(w));
+    RECT c = client_rect_on_surface(w);
+    RECT b = r.bounds();
+    if (rect) *rect = rect_empty(b) ? RECT{} : rect_offset(b, -c.left, -c.top);
+    return !r.empty();
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* w = win(hwnd);
+    if (!w || !ps) return nullptr;
+    Region area = w->in_paint ? w->painting : visible_client(w);
+    RECT c = client_rect_on_surface(w);
+    *ps = PAINTSTRUCT{};
+    RECT b = area.bounds();
+    ps->rcPaint = rect_empty(b) ? RECT{} : rect_offset(b, -c.left, -c.top);
+    ps->fErase = w->painting_erase ? 1 : 0;
+    if (w->painting_erase && !area.empty()) {
+        // WM_ERASEBKGND gets a DC of its own so that the caller's DC starts clean.
+        HDC erase_dc = make_dc(w, area, POINT{c.left, c.top});
+        LRESULT erased = call_proc(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(erase_dc), 0);
+        release_dc(erase_dc);
+        if (!w->alive) return nullptr;
+        ps->fErase = erased ? 0 : 1;
+    }
+    w->painting_erase = false;
+    ps->hdc = make_dc(w, area, POINT{c.left, c.top});
+    return ps->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc) release_dc(ps->hdc);
+    if (Window* w = win(hwnd)) {
+        w->painting.clear();
+        w->in_paint = false;
+    }
+    return 1;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) return gdi::create_surface_dc(&user::screen_surface());
+    Window* w = win(hwnd);
+    if (!w) return nullptr;
+    RECT c = client_rect_on_surface(w);
+    return make_dc(w, visible_client(w), POINT{c.left, c.top});
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    if (!hdc) return 0;
+    if (dc_records().count(hdc)) {
+        release_dc(hdc);
+    } else {
+        DeleteDC(hdc);
+    }
+    return 1;
+}
+
+namespace user::detail {
+// The default erase: the window's background colour over the area being painted.
+LRESULT default_erase(Window* w) {
+    if (!w->background) return 0;
+    fill_region(top_of(w)->surface.get(), w->in_paint ? w->painting : visible_client(w), *w->background);
+    return 1;
+}
+}  // namespace user::detail
+
+namespace user {
+
+namespace {
+std::unique_ptr<gdi::Surface>& screen_ptr() {
+    static std::unique_ptr<gdi::Surface> s;
+    return s;
+}
+}  // namespace
+
+gdi::Surface& screen_surface() {
+    auto& s = screen_ptr();
+    if (!s || s->width() != screen().width || s->height() != screen().height) {
+        s = std::make_unique<gdi::Surface>(screen().width, screen().height);
+        state().screen_dirty.add(RECT{0, 0, screen().width, screen().height});
+    }
+    return *s;
+}
+
+void invalidate_screen() { mark_screen_dirty(RECT{0, 0, screen().width, screen().height}); }
+
+RECT compose_screen() {
+    gdi::Surface& scr = screen_surface();
+    Region dirty;
+    std::swap(dirty, state().screen_dirty);
+    if (dirty.empty()) return RECT{};
+    cairo_t* cr = cairo_create(scr.cairo());
+    clip_to(cr, dirty);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    set_source(cr, GetSysColor(COLOR_BACKGROUND));
+    cairo_paint(cr);
+    int icon = 0;
+    for (Window* t : state().top_levels) {
+        if (!(t->style & WS_VISIBLE)) continue;
+        if (t->minimized) {
+            RECT r = minimized_icon_rect(icon++);
+            if (!dirty.intersects(r)) continue;
+            cairo_save(cr);
+            fill_rect(cr, r.left, r.top, r.right - r.left, r.bottom - r.top, GetSysColor(COLOR_BTNFACE));
+            raised(cr, r);
+            cairo_rectangle(cr, r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top);
+            cairo_clip(cr);
+            text(cr, t->title.empty() ? std::string("(window)") : t->title, r.left + 6, r.bottom - 8, 11,
+                 RGB(0, 0, 0), false);
+            cairo_restore(cr);
+            continue;
+        }
+        if (!dirty.intersects(t->rect) || !t->surface) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, t->rect.left, t->rect.top, t->rect.right - t->rect.left, t->rect.bottom - t->rect.top);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, t->surface->cairo(), t->rect.left, t->rect.top);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    scr.flush();
+    return dirty.bounds();
+}
+
+}  // namespace user

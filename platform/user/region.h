@@ -1,0 +1,39 @@
+// A set of pixels as non-overlapping rectangles: the visible part of a window and the
+// area waiting to be painted.
+#pragma once
+
+#include "platform/gdi/types.h"
+
+#include <vector>
+
+namespace user {
+
+bool rect_empty(const RECT& r);
+RECT rect_intersect(const RECT& a, const RECT& b);
+RECT rect_union(const RECT& a, const RECT& b);
+RECT rect_offset(const RECT& r, int dx, int dy);
+bool rect_contains(const RECT& r, int x, int y);
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(const RECT& r) { add(r); }
+
+    bool empty() const { return rects_.empty(); }
+    const std::vector<RECT>& rects() const { return rects_; }
+    RECT bounds() const;
+
+    void clear() { rects_.clear(); }
+    void add(const RECT& r);
+    void add(const Region& other);
+    void subtract(const RECT& r);
+    void intersect(const RECT& r);
+    Region intersected(const Region& other) const;
+    void offset(int dx, int dy);
+    bool intersects(const RECT& r) const;
+
+private:
+    std::vector<RECT> rects_;
+};
+
+}  // namespace user
