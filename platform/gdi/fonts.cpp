@@ -243,8 +243,9 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
     inst->family = r.family;
     inst->symbol = r.symbol;
     inst->ppem = ppem;
-    inst->ascent = round_int(win_ascent * scale);
-    inst->descent = round_int(win_descent * scale);
+    // Cell extents round up to whole pixels, as the hinted screen fonts did.
+    inst->ascent = static_cast<int>(std::ceil(win_ascent * scale - 1e-6));
+    inst->descent = static_cast<int>(std::ceil(win_descent * scale - 1e-6));
     inst->height = inst->ascent + inst->descent;
     inst->internal_leading = std::max(0, inst->height - ppem);
     if (hhea) {
@@ -298,7 +299,7 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
     cairo_font_options_t* opts = cairo_font_options_create();
     cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_FULL);
     inst->scaled = cairo_scaled_font_create(cf, &font_matrix, &ctm, opts);
     cairo_font_options_destroy(opts);
     cairo_font_face_destroy(cf);  // the scaled font keeps it

@@ -1,0 +1,317 @@
+#include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/tests/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using gdi::test::Canvas;
+
+namespace {
+
+HFONT make_font(const char* face, int height, int weight = FW_NORMAL, bool italic = false, bool underline = false,
+                bool strike = false) {
+    return CreateFontA(height, 0, 0, 0, weight, italic, underline, strike, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+TEST(Fonts, WindowsFacesResolveToInstalledStandIns) {
+    struct Case {
+        const char* face;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},       {"arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+                 {"Verdana", "DejaVu Sans"},          {"MS Sans Serif", "DejaVu Sans"},
+                 {"Symbol", "DejaVu Sans"},           {"DejaVu Serif", "DejaVu Serif"}};
+    for (const Case& k : cases) {
+        LOGFONTA lf;
+        lf.lfHeight = -12;
+        std::strcpy(lf.lfFaceName, k.face);
+        auto inst = gdi::font_instance(lf);
+        ASSERT_NE(inst, nullptr) << k.face;
+        EXPECT_EQ(inst->family, k.family) << k.face;
+        EXPECT_TRUE(gdi::font_exists(k.face)) << k.face;
+    }
+}
+
+TEST(Fonts, UnknownFacesAreRefusedNotReplacedByAFallback) {
+    for (const char* face : {"Wingdings Nonexistent", "Zapf Chancery Fantasy", "Comic Sans MS"}) {
+        EXPECT_FALSE(gdi::font_exists(face)) << face;
+        EXPECT_EQ(make_font(face, -12), nullptr) << face;
+    }
+    EXPECT_EQ(make_font("Arial", 100000), nullptr);  // absurd size
+}
+
+TEST(Fonts, InstalledFacesListTheWindowsNamesAndFamilies) {
+    auto faces = gdi::installed_faces();
+    for (const char* name : {"Arial", "Verdana", "Times New Roman", "Liberation Sans", "DejaVu Sans"})
+        EXPECT_NE(std::find(faces.begin(), faces.end(), name), faces.end()) << name;
+    EXPECT_EQ(std::find(faces.begin(), faces.end(), "Comic Sans MS"), faces.end());
+}
+
+TEST(Fonts, PointSizesBecomeWholePixelHeightsAtTheScreenResolution) {
+    struct Case {
+        double points;
+        int tpp, height;
+    } cases[] = {{8.25, 15, -11}, {10.5, 15, -14}, {11, 15, -15}, {8.25 * 12 / 15, 12, -11}, {24, 15, -32}};
+    for (const Case& k : cases) EXPECT_EQ(gdi::font_height_for_points(k.points, k.tpp), k.height) << k.points;
+}
+
+TEST(Fonts, SymbolCodesMapToGreekAndMathCharacters) {
+    struct Case {
+        unsigned char code;
+        char32_t unicode;
+    } cases[] = {{'a', 0x03B1}, {'b', 0x03B2}, {'p', 0x03C0}, {'W', 0x03A9}, {0xB0, 0x00B0},
+                 {0xB1, 0x00B1}, {0xA3, 0x2264}, {0xAE, 0x2192}, {'1', '1'},  {0xD6, 0x221A}};
+    for (const Case& k : cases) EXPECT_EQ(gdi::symbol_to_unicode(k.code), k.unicode) << int(k.code);
+    EXPECT_EQ(gdi::cp1252_to_unicode(0x80), U'\u20AC');
+    EXPECT_EQ(gdi::cp1252_to_unicode(0xE9), U'\u00E9');
+}
+
+TEST(Text, MetricsAreConsistentWholePixels) {
+    Canvas c(10, 10);
+    for (int h : {-11, -14, -15, -20}) {
+        HFONT f = make_font("Arial", h);
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetricsA(c.dc, &tm));
+        EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -h);
+        EXPECT_GT(tm.tmAveCharWidth, 0);
+        SIZE sz;
+        GetTextExtentPoint32A(c.dc, "P", 1, &sz);
+        EXPECT_EQ(sz.cy, tm.tmHeight);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+}
+
+TEST(Text, ArialElevenPixelsHasTheScreenMetrics) {
+    // Liberation Sans shares Arial's metrics: 11-pixel characters sit in a 13-pixel
+    // cell (ascent 10, descent 3), and "W" is wider than "i".
+    Canvas c(10, 10);
+    HFONT f = make_font("Arial", -11);
+    SelectObject(c.dc, f);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    EXPECT_EQ(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmAscent, 10);
+    EXPECT_EQ(tm.tmDescent, 3);
+    SIZE w, i;
+    GetTextExtentPoint32A(c.dc, "W", 1, &w);
+    GetTextExtentPoint32A(c.dc, "i", 1, &i);
+    EXPECT_GT(w.cx, i.cx);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, ExtentsAreSumsOfWholePixelAdvances) {
+    Canvas c(10, 10);
+    HFONT f = make_font("Times New Roman", -15);
+    SelectObject(c.dc, f);
+    const char* words[] = {"encyclopaedia", "The ", "W", "\xE9t\xE9", ""};
+    for (const char* w : words) {
+        SIZE whole;
+        GetTextExtentPoint32A(c.dc, w, static_cast<int>(std::strlen(w)), &whole);
+        int sum = 0;
+        for (const char* p = w; *p; ++p) {
+            SIZE one;
+            GetTextExtentPoint32A(c.dc, p, 1, &one);
+            sum += one.cx;
+        }
+        EXPECT_EQ(whole.cx, sum) << w;
+    }
+    SIZE empty;
+    EXPECT_TRUE(GetTextExtentPoint32A(c.dc, "", 0, &empty));
+    EXPECT_EQ(empty.cx, 0);
+    EXPECT_FALSE(GetTextExtentPoint32A(c.dc, nullptr, 3, &empty));
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, BoldIsWiderAndSymbolHasItsOwnAdvances) {
+    Canvas c(10, 10);
+    HFONT normal = make_font("Arial", -15), bold = make_font("Arial", -15, 600), sym = make_font("Symbol", -15);
+    SIZE a, b, s;
+    SelectObject(c.dc, normal);
+    GetTextExtentPoint32A(c.dc, "Heading text", 12, &a);
+    SelectObject(c.dc, bold);
+    GetTextExtentPoint32A(c.dc, "Heading text", 12, &b);
+    EXPECT_GT(b.cx, a.cx);
+    SelectObject(c.dc, sym);
+    GetTextExtentPoint32A(c.dc, "p", 1, &s);
+    EXPECT_GT(s.cx, 0);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(normal);
+    DeleteObject(bold);
+    DeleteObject(sym);
+}
+
+// The box of pixels that are not the background colour.
+RECT ink_box(const Canvas& c, COLORREF background) {
+    RECT r{1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < c.surface.height(); ++y)
+        for (int x = 0; x < c.surface.width(); ++x)
+            if (c.at(x, y) != background) {
+                r.left = std::min<LONG>(r.left, x);
+                r.top = std::min<LONG>(r.top, y);
+                r.right = std::max<LONG>(r.right, x + 1);
+                r.bottom = std::max<LONG>(r.bottom, y + 1);
+            }
+    return r;
+}
+
+TEST(Text, TextOutDrawsInsideItsCellInTheTextColour) {
+    Canvas c(80, 30);
+    HFONT f = make_font("Arial", -15);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(255, 0, 0));
+    ASSERT_TRUE(TextOutA(c.dc, 10, 5, "Hello", 5));
+    SIZE sz;
+    GetTextExtentPoint32A(c.dc, "Hello", 5, &sz);
+    RECT box = ink_box(c, RGB(255, 255, 255));
+    EXPECT_GE(box.left, 10);
+    EXPECT_LE(box.right, 10 + sz.cx + 1);
+    EXPECT_GE(box.top, 5);
+    EXPECT_LE(box.bottom, 5 + sz.cy);
+    EXPECT_GT(c.count(RGB(255, 0, 0)), 5);  // glyph stems in the exact colour
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, OpaqueBackgroundFillsTheWholeCell) {
+    Canvas c(60, 30);
+    HFONT f = make_font("Arial", -12);
+    SelectObject(c.dc, f);
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    SetBkMode(c.dc, OPAQUE);
+    TextOutA(c.dc, 5, 5, "ab", 2);
+    SIZE sz;
+    GetTextExtentPoint32A(c.dc, "ab", 2, &sz);
+    EXPECT_EQ(c.at(5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(5 + sz.cx - 1, 5 + sz.cy - 1), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(5 + sz.cx, 5), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(5, 5 + sz.cy), RGB(255, 255, 255));
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, UnderlineAndStrikeOutSpanTheText) {
+    Canvas c(60, 30);
+    HFONT f = make_font("Arial", -15, FW_NORMAL, false, true, true);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOutA(c.dc, 2, 2, "__", 0);  // nothing drawn for zero length
+    EXPECT_EQ(c.count(0), 0);
+    TextOutA(c.dc, 2, 2, "mm", 2);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    int full_rows = 0;
+    for (int y = 2; y < 2 + tm.tmHeight + 2; ++y) full_rows += c.row(y).substr(3, 10) == std::string(10, '#');
+    EXPECT_GE(full_rows, 2);  // one for the underline, one for the strike-out
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, AlignmentPlacesTheReferencePoint) {
+    Canvas c(100, 40);
+    HFONT f = make_font("Arial", -15);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, RGB(0, 255, 0));
+    SetTextAlign(c.dc, TA_RIGHT | TA_BASELINE);
+    TextOutA(c.dc, 90, 30, "x", 1);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    EXPECT_EQ(c.at(89, 30 - tm.tmAscent), RGB(0, 255, 0));
+    EXPECT_EQ(c.at(90, 30 - tm.tmAscent), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(89, 30 - tm.tmAscent - 1), RGB(255, 255, 255));
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(DrawText, SingleLineCentredVerticallyAndHorizontally) {
+    Canvas c(120, 40);
+    HFONT f = make_font("Arial", -12);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, RGB(0, 255, 0));
+    RECT r{0, 0, 120, 40};
+    DrawTextA(c.dc, "Centre", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    SIZE sz;
+    GetTextExtentPoint32A(c.dc, "Centre", 6, &sz);
+    RECT box = ink_box(c, RGB(255, 255, 255));
+    EXPECT_EQ(box.left, (120 - sz.cx) / 2);
+    EXPECT_EQ(box.top, (40 - sz.cy) / 2);
+    EXPECT_EQ(box.right - box.left, sz.cx);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(DrawText, MenuCaptionStartsAtTheLeftOfItsRectangle) {
+    // An owner-drawn item's caption: left-aligned, one line, centred between T+3 and
+    // the bottom, transparent background.
+    Canvas c(200, 40);
+    HFONT f = make_font("Arial", -13, 600);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT r{39, 3, 200, 40};
+    DrawTextA(c.dc, "Hide Menu", -1, &r, DT_SINGLELINE | DT_VCENTER);
+    RECT box = ink_box(c, RGB(255, 255, 255));
+    EXPECT_GE(box.left, 39);
+    EXPECT_LE(box.left, 41);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(DrawText, CalcRectAndWordBreak) {
+    Canvas c(10, 10);
+    HFONT f = make_font("Arial", -12);
+    SelectObject(c.dc, f);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    SIZE one;
+    GetTextExtentPoint32A(c.dc, "one two", 7, &one);
+    RECT r{0, 0, 0, 0};
+    EXPECT_EQ(DrawTextA(c.dc, "one two", -1, &r, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+    EXPECT_EQ(r.right, one.cx);
+    RECT narrow{0, 0, one.cx - 1, 0};
+    EXPECT_EQ(DrawTextA(c.dc, "one two", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 2 * tm.tmHeight);
+    RECT lines{0, 0, 500, 0};
+    EXPECT_EQ(DrawTextA(c.dc, "a\r\nb\nc", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
+    // & marks a prefix and is not measured; && is one ampersand.
+    RECT amp{0, 0, 0, 0}, plain{0, 0, 0, 0};
+    DrawTextA(c.dc, "&File", -1, &amp, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextA(c.dc, "File", -1, &plain, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(amp.right, plain.right);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Fonts, StockSystemFontDescriptionCanBeCopiedAndChanged) {
+    // The menu code takes the system font's description and changes its height,
+    // weight, italic and face.
+    Canvas c(10, 10);
+    HGDIOBJ sys = SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    LOGFONTA lf;
+    ASSERT_EQ(GetObjectA(sys, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    lf.lfHeight = -13;
+    lf.lfWeight = 400;
+    lf.lfItalic = 1;
+    std::strcpy(lf.lfFaceName, "Verdana");
+    HFONT f = CreateFontIndirectA(&lf);
+    ASSERT_NE(f, nullptr);
+    SelectObject(c.dc, f);
+    char face[32];
+    GetTextFaceA(c.dc, sizeof face, face);
+    EXPECT_STREQ(face, "Verdana");
+    SelectObject(c.dc, sys);
+    DeleteObject(f);
+}
+
+}  // namespace
