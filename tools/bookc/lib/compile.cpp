@@ -136,16 +136,20 @@ std::vector<std::string> validate(const Book& book) {
     const std::string& w = a.origin;
     if (a.title.find('"') != std::string::npos) err(w, "a title cannot hold a double quote");
     if (fold_accents(a.title).size() > kTitleWidth) err(w, "title longer than 100 characters");
-    if (!keys.insert(lcase(fold_accents(a.title))).second) err(w, "title used twice: " + a.title);
+    if (!keys.insert(title_sort_key(fold_accents(a.title))).second) err(w, "title used twice: " + a.title);
     for (const Element& e : a.elements)
-      if (!e.index_title.empty() && !keys.insert(lcase(fold_accents(e.index_title))).second)
+      if (!e.index_title.empty() && !keys.insert(title_sort_key(fold_accents(e.index_title))).second)
         err(w, "index title used twice: " + e.index_title);
     auto [it, fresh] = pages.insert({{a.chapter, a.section, a.page}, w});
     if (!fresh) err(w, "page " + std::to_string(a.page) + " also given by " + it->second);
   }
   for (const Article& a : book.articles) {
     const std::string& w = a.origin;
-    auto known = [&](const std::string& t) { return keys.count(lcase(fold_accents(t))) > 0; };
+    // A target is found when the look-up's key (folded, lower-cased, trailing blanks
+    // removed) equals a record's comparison value; a number opens a topic by number.
+    auto known = [&](const std::string& t) {
+      return !reads_as_number(t) && keys.count(lcase(rtrim(fold_accents(t)))) > 0;
+    };
     for (const std::string& line : a.lines) {
       if (trim(line) == "#") err(w, "a text line cannot be \"#\": it ends the page");
       if (!line.empty() && line.back() == '\\') err(w, "a text line cannot end with a backslash");
