@@ -1,0 +1,333 @@
+#include "platform/forms/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/window_binding.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+
+namespace forms {
+
+namespace {
+int px(double v) { return static_cast<int>(std::lround(v)); }
+
+// Draws a bitmap at (0, 0) of a DC.
+void draw_bitmap(HDC hdc, HBITMAP bmp) {
+    if (!bmp || !hdc) return;
+    BITMAP info;
+    if (!GetObjectA(bmp, sizeof info, &info)) return;
+    HDC mem = CreateCompatibleDC(hdc);
+    if (!mem) return;
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(hdc, 0, 0, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
+
+void fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
+    HBRUSH br = CreateSolidBrush(c);
+    RECT rc{l, t, r, b};
+    FillRect(hdc, &rc, br);
+    DeleteObject(br);
+}
+}  // namespace
+
+Canvas::~Canvas() {
+    if (image_dc_) DeleteDC(image_dc_);
+}
+
+void Canvas::reset_canvas() {
+    if (image_dc_) DeleteDC(image_dc_);
+    image_dc_ = nullptr;
+    image_.reset();
+    picture_ = nullptr;
+    current_x_ = current_y_ = 0;
+    draw_mode_ = vbCopyPen;
+    draw_width_ = 1;
+    draw_style_ = 0;
+    fill_style_ = vbFSTransparent;
+    fill_color_ = 0;
+    font_transparent_ = true;
+    auto_redraw_ = false;
+}
+
+// ---- The persistent image ----------------------------------------------------------------
+
+void Canvas::ensure_image() {
+    if (!auto_redraw_) return;
+    SIZE s = owner_->client_pixels();
+    int w = std::max<int>(1, s.cx), h = std::max<int>(1, s.cy);
+    if (image_ && image_->width() >= w && image_->height() >= h) return;
+    if (!image_) {
+        image_ = std::make_unique<gdi::Surface>(w, h);
+        image_dc_ = gdi::create_surface_dc(image_.get());
+        fill(image_dc_, 0, 0, w, h, resolve_color(owner_->BackColor));
+        draw_bitmap(image_dc_, picture_);
+    } else {
+        // Growing keeps the drawing; the new part gets the background colour.
+        int ow = image_->width(), oh = image_->height();
+        image_->resize(std::max(w, ow), std::max(h, oh));
+        if (image_dc_) DeleteDC(image_dc_);
+        image_dc_ = gdi::create_surface_dc(image_.get());
+        COLORREF bg = resolve_color(owner_->BackColor);
+        if (image_->width() > ow) fill(image_dc_, ow, 0, image_->width(), image_->height(), bg);
+        if (image_->height() > oh) fill(image_dc_, 0, oh, ow, image_->height(), bg);
+    }
+}
+
+void Canvas::canvas_resized() {
+    if (auto_redraw_ && image_) ensure_image();
+}
+
+void Canvas::canvas_back_color_changed() {
+    // Setting BackColor erases the drawing to the new colour.
+    if (image_dc_) {
+        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
+        draw_bitmap(image_dc_, picture_);
+    }
+    canvas_changed();
+}
+
+HDC Canvas::begin_drawing() {
+    if (auto_redraw_) {
+        ensure_image();
+        return image_dc_;
+    }
+    return window_dc();
+}
+void Canvas::end_drawing(HDC hdc) {
+    if (!hdc) return;
+    if (hdc != image_dc_) release_window_dc(hdc);
+    else canvas_changed();
+}
+
+void Canvas::paint_canvas(HDC hdc, int width, int height) {
+    if (!hdc) return;
+    if (auto_redraw_ && image_) {
+        COLORREF bg = resolve_color(owner_->BackColor);
+        BitBlt(hdc, 0, 0, std::min(width, image_->width()), std::min(height, image_->height()), image_dc_, 0, 0,
+               SRCCOPY);
+        if (width > image_->width()) fill(hdc, image_->width(), 0, width, height, bg);
+        if (height > image_->height()) fill(hdc, 0, image_->height(), width, height, bg);
+        return;
+    }
+    fill(hdc, 0, 0, width, height, resolve_color(owner_->BackColor));
+    draw_bitmap(hdc, picture_);
+}
+
+// ---- Properties -------------------------------------------------------------------------------
+
+float Canvas::get_CurrentX() const { return static_cast<float>(current_x_); }
+void Canvas::set_CurrentX(float v) { current_x_ = v; }
+float Canvas::get_CurrentY() const { return static_cast<float>(current_y_); }
+void Canvas::set_CurrentY(float v) { current_y_ = v; }
+int16_t Canvas::get_DrawMode() const { return draw_mode_; }
+void Canvas::set_DrawMode(int16_t v) {
+    if (v < 1 || v > 16) rt::raise(rt::errnum::InvalidPropertyValue);
+    draw_mode_ = v;
+}
+int16_t Canvas::get_DrawWidth() const { return draw_width_; }
+void Canvas::set_DrawWidth(int16_t v) {
+    if (v < 1) rt::raise(rt::errnum::InvalidPropertyValue);
+    draw_width_ = v;
+}
+int16_t Canvas::get_DrawStyle() const { return draw_style_; }
+void Canvas::set_DrawStyle(int16_t v) {
+    if (v < 0 || v > 6) rt::raise(rt::errnum::InvalidPropertyValue);
+    draw_style_ = v;
+}
+int16_t Canvas::get_FillStyle() const { return fill_style_; }
+void Canvas::set_FillStyle(int16_t v) {
+    if (v < 0 || v > 7) rt::raise(rt::errnum::InvalidPropertyValue);
+    fill_style_ = v;
+}
+COLORREF Canvas::get_FillColor() const { return fill_color_; }
+void Canvas::set_FillColor(COLORREF v) { fill_color_ = v; }
+bool Canvas::get_FontTransparent() const { return font_transparent_; }
+void Canvas::set_FontTransparent(bool v) { font_transparent_ = v; }
+bool Canvas::get_AutoRedraw() const { return auto_redraw_; }
+void Canvas::set_AutoRedraw(bool v) {
+    if (v == auto_redraw_) return;
+    auto_redraw_ = v;
+    if (!v) {
+        // The persistent image is given up; what shows stays until the next repaint.
+        if (image_dc_) DeleteDC(image_dc_);
+        image_dc_ = nullptr;
+        image_.reset();
+    }
+}
+int16_t Canvas::get_ScaleMode() const { return owner_->get_ScaleMode(); }
+void Canvas::set_ScaleMode(int16_t v) { owner_->set_ScaleMode(v); }
+float Canvas::get_ScaleWidth() const { return static_cast<float>(owner_->scale_width()); }
+void Canvas::set_ScaleWidth(float v) { owner_->set_scale_width(v); }
+float Canvas::get_ScaleHeight() const { return static_cast<float>(owner_->scale_height()); }
+void Canvas::set_ScaleHeight(float v) { owner_->set_scale_height(v); }
+float Canvas::get_ScaleLeft() const { return static_cast<float>(owner_->scale_left()); }
+void Canvas::set_ScaleLeft(float v) { owner_->set_scale_left(v); }
+float Canvas::get_ScaleTop() const { return static_cast<float>(owner_->scale_top()); }
+void Canvas::set_ScaleTop(float v) { owner_->set_scale_top(v); }
+HBITMAP Canvas::get_Picture() const { return picture_; }
+void Canvas::set_Picture(HBITMAP v) {
+    picture_ = v;
+    if (image_dc_) {
+        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
+        draw_bitmap(image_dc_, picture_);
+    }
+    canvas_changed();
+}
+HBITMAP Canvas::get_Image() const { return picture_; }
+HDC Canvas::get_hDC() const {
+    auto* self = const_cast<Canvas*>(this);
+    if (auto_redraw_) {
+        self->ensure_image();
+        return image_dc_;
+    }
+    // The window's own DC stays valid while the window lives.
+    return self->window_dc();
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+void Canvas::select_font(HDC hdc) const { SelectObject(hdc, detail::font_handle(owner_->font())); }
+
+float Canvas::TextWidth(std::string_view text) const {
+    SIZE s = detail::measure_text(owner_->font(), text);
+    return static_cast<float>(owner_->twips_to_scale_x(double(s.cx) * twips_per_pixel()));
+}
+float Canvas::TextHeight(std::string_view text) const {
+    SIZE s = detail::measure_text(owner_->font(), text);
+    return static_cast<float>(owner_->twips_to_scale_y(double(s.cy) * twips_per_pixel()));
+}
+
+void Canvas::text_out(std::string_view text) {
+    if (!text.empty()) {
+        HDC hdc = begin_drawing();
+        if (hdc) {
+            select_font(hdc);
+            SetTextColor(hdc, resolve_color(owner_->ForeColor));
+            SetBkMode(hdc, font_transparent_ ? TRANSPARENT : OPAQUE);
+            SetBkColor(hdc, resolve_color(owner_->BackColor));
+            SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+            TextOutA(hdc, px(owner_->scale_to_pixels_x(current_x_)), px(owner_->scale_to_pixels_y(current_y_)),
+                     text.data(), static_cast<int>(text.size()));
+            end_drawing(hdc);
+        }
+    }
+    current_x_ += TextWidth(text);
+}
+
+void Canvas::new_line() {
+    current_y_ += TextHeight("X");
+    current_x_ = owner_->scale_left();
+}
+
+void Canvas::Print(std::initializer_list<PrintItem> items) {
+    bool ended_with_sep = false;
+    for (const PrintItem& it : items) {
+        // Each line of the item: a new line between them.
+        std::string_view rest = it.text;
+        for (;;) {
+            size_t nl = rest.find_first_of("\r\n");
+            if (nl == std::string_view::npos) break;
+            text_out(rest.substr(0, nl));
+            new_line();
+            size_t skip = (rest[nl] == '\r' && nl + 1 < rest.size() && rest[nl + 1] == '\n') ? 2 : 1;
+            rest.remove_prefix(nl + skip);
+        }
+        text_out(rest);
+        ended_with_sep = it.sep != 0;
+        if (it.sep == ',') {
+            // The next print zone: zones are 14 columns of the average character.
+            double zone = TextWidth("00000000000000");
+            if (zone > 0) {
+                double rel = current_x_ - owner_->scale_left();
+                current_x_ = owner_->scale_left() + (std::floor(rel / zone + 1e-9) + 1) * zone;
+            }
+        }
+    }
+    if (!ended_with_sep) new_line();
+}
+void Canvas::Print(std::string_view text) { Print({PrintItem{std::string(text), 0}}); }
+void Canvas::PrintOn(std::string_view text) { Print({PrintItem{std::string(text), ';'}}); }
+
+// ---- Lines, boxes and points ------------------------------------------------------------------
+
+void Canvas::Line(float x1, float y1, float x2, float y2, int64_t color, Box box) {
+    COLORREF c = resolve_color(color < 0 ? owner_->ForeColor.get() : static_cast<COLORREF>(color));
+    HDC hdc = begin_drawing();
+    if (hdc) {
+        int ax = px(owner_->scale_to_pixels_x(x1)), ay = px(owner_->scale_to_pixels_y(y1));
+        int bx = px(owner_->scale_to_pixels_x(x2)), by = px(owner_->scale_to_pixels_y(y2));
+        int saved = SaveDC(hdc);
+        SetROP2(hdc, draw_mode_);
+        HPEN pen = CreatePen(draw_style_ == 5 ? PS_NULL : draw_style_, draw_width_, c);
+        SelectObject(hdc, pen);
+        HBRUSH brush = nullptr;
+        if (box == Box::None) {
+            MoveToEx(hdc, ax, ay, nullptr);
+            ::LineTo(hdc, bx, by);  // the end point is not drawn, as with the pen of the DC
+        } else {
+            int l = std::min(ax, bx), t = std::min(ay, by), r = std::max(ax, bx) + 1, b = std::max(ay, by) + 1;
+            if (box == Box::BF) brush = CreateSolidBrush(c);
+            else if (fill_style_ == vbFSSolid) brush = CreateSolidBrush(resolve_color(fill_color_));
+            SelectObject(hdc, brush ? brush : GetStockObject(NULL_BRUSH));
+            Rectangle(hdc, l, t, r, b);
+        }
+        RestoreDC(hdc, saved);
+        DeleteObject(pen);
+        if (brush) DeleteObject(brush);
+        end_drawing(hdc);
+    }
+    current_x_ = x2;
+    current_y_ = y2;
+}
+
+void Canvas::LineTo(float x2, float y2, int64_t color, Box box) {
+    Line(static_cast<float>(current_x_), static_cast<float>(current_y_), x2, y2, color, box);
+}
+
+void Canvas::PSet(float x, float y, int64_t color) {
+    COLORREF c = resolve_color(color < 0 ? owner_->ForeColor.get() : static_cast<COLORREF>(color));
+    HDC hdc = begin_drawing();
+    if (hdc) {
+        SetPixel(hdc, px(owner_->scale_to_pixels_x(x)), px(owner_->scale_to_pixels_y(y)), c);
+        end_drawing(hdc);
+    }
+    current_x_ = x;
+    current_y_ = y;
+}
+
+void Canvas::Circle(float x, float y, float radius, int64_t color) {
+    COLORREF c = resolve_color(color < 0 ? owner_->ForeColor.get() : static_cast<COLORREF>(color));
+    HDC hdc = begin_drawing();
+    if (hdc) {
+        int cx = px(owner_->scale_to_pixels_x(x)), cy = px(owner_->scale_to_pixels_y(y));
+        int r = px(owner_->scale_to_twips_x(radius) / twips_per_pixel());
+        int saved = SaveDC(hdc);
+        SetROP2(hdc, draw_mode_);
+        HPEN pen = CreatePen(PS_SOLID, draw_width_, c);
+        SelectObject(hdc, pen);
+        HBRUSH brush = fill_style_ == vbFSSolid ? CreateSolidBrush(resolve_color(fill_color_)) : nullptr;
+        SelectObject(hdc, brush ? brush : GetStockObject(NULL_BRUSH));
+        Ellipse(hdc, cx - r, cy - r, cx + r + 1, cy + r + 1);
+        RestoreDC(hdc, saved);
+        DeleteObject(pen);
+        if (brush) DeleteObject(brush);
+        end_drawing(hdc);
+    }
+    current_x_ = x;
+    current_y_ = y;
+}
+
+void Canvas::Cls() {
+    if (image_dc_) {
+        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
+        draw_bitmap(image_dc_, picture_);
+    }
+    current_x_ = owner_->scale_left();
+    current_y_ = owner_->scale_top();
+    canvas_changed();
+}
+
+}  // namespace forms

@@ -1,0 +1,375 @@
+// Rules of the form run time: properties and their events, refused values, list and
+// text-box rules, control arrays, the form life cycle and the scale.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen.h"
+#include "platform/user/user.h"
+
+using namespace forms;
+
+namespace {
+
+int raised_number(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class RulesForm : public Form {
+public:
+    RulesForm() : Form("rules") {}
+    TextBox Text1{this, "Text1"};
+    VScrollBar VScroll1{this, "VScroll1"};
+    ListBox List1{this, "List1"};
+    ComboBox Combo1{this, "Combo1"};
+    Label Label1{this, "Label1"};
+    PictureBox Picture1{this, "Picture1"};
+    CheckBox Check1{this, "Check1"};
+    OptionButton Option1{this, "Option1"};
+    OptionButton Option2{this, "Option2"};
+    ControlArray<Label> frame_header{this, "frame_header", {0}};
+
+    int text_changes = 0, scroll_changes = 0, list_clicks = 0, label_changes = 0, check_clicks = 0;
+    int loads = 0, query_unloads = 0, unloads = 0;
+    int16_t cancel_query = 0;
+    std::vector<int16_t> header_clicks;
+    int form_variable = 0;
+
+    void Form_Load() override { ++loads; }
+    void Form_QueryUnload(int16_t& Cancel, int16_t) override {
+        ++query_unloads;
+        Cancel = cancel_query;
+    }
+    void Form_Unload(int16_t&) override { ++unloads; }
+
+protected:
+    void design() override {
+        Caption = "Rules";
+        Move(0, 0, 6000, 4500);
+        Text1.Text = "designed";
+        VScroll1.Min = 0;
+        VScroll1.Max = 10;
+        List1.Sorted = true;
+        frame_header(0).Caption = "Header";
+        frame_header(0).FontBold = true;
+        Picture1.Move(100, 100, 3000, 1500);
+        Text1.Change = [this] { ++text_changes; };
+        VScroll1.Change = [this] { ++scroll_changes; };
+        List1.Click = [this] { ++list_clicks; };
+        Label1.Change = [this] { ++label_changes; };
+        Check1.Click = [this] { ++check_clicks; };
+        frame_header.on(&Control::Click, [this](int16_t Index) { header_clicks.push_back(Index); });
+    }
+};
+inline RulesForm& rules() { return form<RulesForm>(); }
+
+class FormsRules : public ::testing::Test {
+protected:
+    void TearDown() override {
+        reset_all_forms();
+        user::reset();
+    }
+};
+
+TEST_F(FormsRules, SettingAPropertyRaisesItsEventOnlyWhenTheValueChanges) {
+    auto& f = rules();
+    f.text_changes = 0;
+    f.Text1.Text = "nso";
+    f.Text1.Text = "nso";
+    EXPECT_EQ(f.text_changes, 1);
+    EXPECT_TRUE(f.Text1.Text == "nso");
+
+    f.VScroll1.Value = 3;
+    f.VScroll1.Value = 3;
+    EXPECT_EQ(f.scroll_changes, 1);
+
+    f.List1.AddItem("b");
+    f.List1.AddItem("a");
+    f.List1.ListIndex = 1;
+    f.List1.ListIndex = 1;
+    EXPECT_EQ(f.list_clicks, 1);
+
+    f.Label1.Caption = "loadmovie";
+    EXPECT_EQ(f.label_changes, 1);
+
+    f.Check1.Value = vbChecked;
+    f.Check1.Value = vbChecked;
+    EXPECT_EQ(f.check_clicks, 1);
+}
+
+TEST_F(FormsRules, RefusedValuesRaiseAndKeepTheOldValue) {
+    auto& f = rules();
+    f.VScroll1.Value = 4;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int number;
+    } cases[] = {
+        {"scroll value above Max", [&] { f.VScroll1.Value = 11; }, 380},
+        {"scroll value below Min", [&] { f.VScroll1.Value = -1; }, 380},
+        {"LargeChange below 1", [&] { f.VScroll1.LargeChange = 0; }, 380},
+        {"SmallChange below 1", [&] { f.VScroll1.SmallChange = 0; }, 380},
+        {"ListIndex past the end", [&] { f.List1.ListIndex = 5; }, 380},
+        {"ListIndex below -1", [&] { f.List1.ListIndex = -2; }, 380},
+        {"SelStart negative", [&] { f.Text1.SelStart = -1; }, 380},
+        {"RemoveItem out of range", [&] { f.List1.RemoveItem(3); }, 5},
+        {"ItemData out of range", [&] { f.List1.ItemData(7) = 1; }, 381},
+        {"FontSize zero", [&] { f.Label1.FontSize = 0; }, 380},
+    };
+    for (auto& c : cases) EXPECT_EQ(raised_number(c.set), c.number) << c.what;
+    EXPECT_EQ(f.VScroll1.Value, 4);
+    EXPECT_EQ(f.VScroll1.LargeChange, 1);
+    EXPECT_EQ(f.List1.ListIndex, -1);
+}
+
+TEST_F(FormsRules, ScrollRangeChangesPullTheValueInside) {
+    auto& f = rules();
+    f.VScroll1.Value = 9;
+    f.scroll_changes = 0;
+    f.VScroll1.Max = 5;
+    EXPECT_EQ(f.VScroll1.Value, 5);
+    EXPECT_EQ(f.scroll_changes, 1);
+    // A reversed range (Min above Max) accepts values between them.
+    f.VScroll1.Min = 20;
+    EXPECT_EQ(f.VScroll1.Value, 5);
+    f.VScroll1.Value = 12;
+    EXPECT_EQ(f.VScroll1.Value, 12);
+    // Arrow steps stay inside.
+    f.VScroll1.Min = -30000;
+    f.VScroll1.Max = -29990;
+    f.VScroll1.LargeChange = 4;
+    f.VScroll1.step(-1, true);
+    EXPECT_EQ(f.VScroll1.Value, -29994);
+    f.VScroll1.step(-1, true);
+    f.VScroll1.step(-1, true);
+    EXPECT_EQ(f.VScroll1.Value, -30000);
+    f.VScroll1.step(1, false);
+    EXPECT_EQ(f.VScroll1.Value, -29999);
+}
+
+TEST_F(FormsRules, SortedListInsertsInOrderAndKeepsTheSelectionOnItsEntry) {
+    auto& f = rules();
+    for (const char* s : {"delta", "Alpha", "charlie", "bravo"}) f.List1.AddItem(s);
+    std::vector<std::string> got;
+    for (int i = 0; i < f.List1.ListCount; ++i) got.push_back(f.List1.List(i));
+    EXPECT_EQ(got, (std::vector<std::string>{"Alpha", "bravo", "charlie", "delta"}));
+    f.List1.ItemData(2) = 42;
+    f.List1.ListIndex = 2;
+    f.List1.AddItem("apple");  // before the selection: the selection moves with its entry
+    EXPECT_EQ(f.List1.ListIndex, 3);
+    EXPECT_EQ(f.List1.ItemData(3), 42);
+    EXPECT_TRUE(f.List1.Text == "charlie");
+    f.List1.RemoveItem(0);
+    EXPECT_EQ(f.List1.ListIndex, 2);
+    f.List1.RemoveItem(2);  // the selected entry goes: no selection
+    EXPECT_EQ(f.List1.ListIndex, -1);
+    EXPECT_EQ(std::string(f.List1.List(99)), "");
+    f.List1.Clear();
+    EXPECT_EQ(f.List1.ListCount, 0);
+}
+
+TEST_F(FormsRules, ComboBoxSelectionSetsItsText) {
+    auto& f = rules();
+    f.Combo1.AddItem("one");
+    f.Combo1.AddItem("two");
+    f.Combo1.ListIndex = 1;
+    EXPECT_TRUE(f.Combo1.Text == "two");
+    f.Combo1.Style = 2;
+    EXPECT_EQ(raised_number([&] { f.Combo1.Text = "three"; }), 383);
+    f.Combo1.Text = "ONE";
+    EXPECT_EQ(f.Combo1.ListIndex, 0);
+}
+
+TEST_F(FormsRules, TextBoxSelectionRules) {
+    auto& f = rules();
+    f.Text1.Text = "hello world";
+    struct Case {
+        int start, length;
+        int want_start, want_length;
+        const char* sel;
+    } cases[] = {
+        {0, 5, 0, 5, "hello"},
+        {6, 50, 6, 5, "world"},   // the length stops at the end
+        {40, 2, 11, 0, ""},       // the start stops at the end
+        {11, 0, 11, 0, ""},
+    };
+    for (auto& c : cases) {
+        f.Text1.SelStart = c.start;
+        f.Text1.SelLength = c.length;
+        EXPECT_EQ(f.Text1.SelStart, c.want_start);
+        EXPECT_EQ(f.Text1.SelLength, c.want_length);
+        EXPECT_EQ(f.Text1.SelText.get(), c.sel);
+    }
+    f.text_changes = 0;
+    f.Text1.SelStart = 0;
+    f.Text1.SelLength = 5;
+    f.Text1.SelText = "goodbye";
+    EXPECT_EQ(f.Text1.Text.get(), "goodbye world");
+    EXPECT_EQ(f.Text1.SelStart, 7);
+    EXPECT_EQ(f.text_changes, 1);
+    // Setting Text puts the caret at the start.
+    f.Text1.Text = "x";
+    EXPECT_EQ(f.Text1.SelStart, 0);
+    // A one-line box keeps the first line only.
+    f.Text1.Text = "one\r\ntwo";
+    EXPECT_EQ(f.Text1.Text.get(), "one");
+    f.Text1.MultiLine = true;
+    f.Text1.Text = "one\r\ntwo";
+    EXPECT_EQ(f.Text1.Text.get(), "one\r\ntwo");
+}
+
+TEST_F(FormsRules, TypingGoesThroughKeyPressAndLockedBoxesRefuse) {
+    auto& f = rules();
+    f.Show();
+    f.Text1.SetFocus();
+    f.Text1.Text = "";
+    f.Text1.KeyPress = [](int16_t& k) {
+        if (k == 'x') k = 0;  // a handler swallows the key
+    };
+    for (char c : std::string("abxc")) f.key_press(c);
+    EXPECT_EQ(f.Text1.Text.get(), "abc");
+    f.key_press(8);
+    EXPECT_EQ(f.Text1.Text.get(), "ab");
+    f.Text1.Locked = true;
+    f.key_press('z');
+    EXPECT_EQ(f.Text1.Text.get(), "ab");
+}
+
+TEST_F(FormsRules, OptionButtonsOfAContainerExcludeEachOther) {
+    auto& f = rules();
+    f.Option1.Value = true;
+    f.Option2.Value = true;
+    EXPECT_FALSE(f.Option1.Value);
+    EXPECT_TRUE(f.Option2.Value);
+}
+
+TEST_F(FormsRules, FormLoadsOnFirstReferenceAndUnloadReturnsToTheDesign) {
+    EXPECT_EQ(form_instance<RulesForm>(), nullptr);
+    auto& f = rules();
+    EXPECT_TRUE(f.loaded());
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_FALSE(f.Visible);
+    f.Text1.Text = "changed";
+    f.form_variable = 7;
+    f.List1.AddItem("entry");
+
+    f.cancel_query = -1;
+    EXPECT_FALSE(Unload(f));
+    EXPECT_TRUE(f.loaded());
+    EXPECT_EQ(f.unloads, 0);
+
+    f.cancel_query = 0;
+    EXPECT_TRUE(Unload(f));
+    EXPECT_FALSE(f.loaded());
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_EQ(f.Text1.window(), nullptr);
+
+    // Referencing it again loads it in the designed state; form variables stay.
+    EXPECT_EQ(rules().Text1.Text.get(), "designed");
+    EXPECT_EQ(rules().List1.ListCount, 0);
+    EXPECT_EQ(rules().loads, 2);
+    EXPECT_EQ(rules().form_variable, 7);
+
+    // Releasing drops the variables too.
+    release<RulesForm>();
+    collect_released_forms();
+    EXPECT_EQ(rules().form_variable, 0);
+}
+
+TEST_F(FormsRules, VisibleFlagIsKeptApartFromShowing) {
+    auto& f = rules();
+    EXPECT_TRUE(f.Text1.Visible);     // its own flag
+    EXPECT_FALSE(f.Text1.shows());    // the form is hidden
+    EXPECT_EQ(raised_number([&] { f.Text1.SetFocus(); }), 5);
+    f.Show();
+    EXPECT_TRUE(f.Text1.shows());
+    f.Text1.SetFocus();
+    EXPECT_EQ(f.ActiveControl.get(), &f.Text1);
+    f.Text1.Visible = false;
+    EXPECT_EQ(raised_number([&] { f.Text1.SetFocus(); }), 5);
+    f.Text1.Visible = true;
+    f.Text1.Enabled = false;
+    EXPECT_EQ(raised_number([&] { f.Text1.SetFocus(); }), 5);
+}
+
+TEST_F(FormsRules, ControlArrayElementsLoadWithTheDesignAndReportTheirIndex) {
+    auto& f = rules();
+    Label& el = f.frame_header.Load(3);
+    EXPECT_FALSE(el.Visible);
+    EXPECT_TRUE(el.Caption == "Header");
+    EXPECT_TRUE(el.FontBold);
+    EXPECT_EQ(el.path(), "rules.frame_header(3)");
+    el.Click();
+    f.frame_header(0).Click();
+    EXPECT_EQ(f.header_clicks, (std::vector<int16_t>{3, 0}));
+    EXPECT_EQ(raised_number([&] { f.frame_header.Load(3); }), 360);
+    EXPECT_EQ(raised_number([&] { f.frame_header.Unload(0); }), 362);
+    EXPECT_EQ(f.find_control("frame_header(3)"), &el);
+    f.frame_header.Unload(3);
+    EXPECT_EQ(raised_number([&] { f.frame_header(3); }), 340);
+    f.frame_header.Load(5);
+    Unload(f);
+    EXPECT_FALSE(rules().frame_header.exists(5));  // run-time elements go with the form
+}
+
+TEST_F(FormsRules, ScaleModesConvertTwipsAndPixels) {
+    auto& f = rules();
+    int tpp = twips_per_pixel();
+    f.Picture1.BorderStyle = 0;
+    f.Picture1.Move(0, 0, float(200 * tpp), float(100 * tpp));
+    EXPECT_FLOAT_EQ(f.Picture1.ScaleWidth, float(200 * tpp));
+    f.Picture1.ScaleMode = vbPixels;
+    EXPECT_FLOAT_EQ(f.Picture1.ScaleWidth, 200);
+    EXPECT_FLOAT_EQ(f.Picture1.ScaleHeight, 100);
+    // Controls inside a pixel-scaled container place themselves in pixels.
+    Label inner(&f, "inner");
+    inner.set_container(&f.Picture1);
+    inner.Move(10, 20, 30, 40);
+    EXPECT_DOUBLE_EQ(inner.left_twips(), 10.0 * tpp);
+    EXPECT_FLOAT_EQ(inner.Width, 30);
+    // A user scale set through ScaleHeight.
+    f.Picture1.ScaleHeight = 1000;
+    EXPECT_EQ(f.Picture1.ScaleMode, vbUser);
+    EXPECT_FLOAT_EQ(f.Picture1.ScaleHeight, 1000);
+    f.ScaleMode = vbPixels;
+    EXPECT_FLOAT_EQ(float(f.scale_to_twips_x(1)), float(tpp));
+}
+
+TEST_F(FormsRules, AHandlerThatRaisesIsReportedAndSkipped) {
+    auto& f = rules();
+    int after = 0;
+    f.Text1.Change = [&] {
+        rt::raise(13);
+    };
+    testing::internal::CaptureStderr();
+    f.Text1.Text = "boom";
+    after = 1;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(after, 1);
+    EXPECT_NE(err.find("13"), std::string::npos);
+    EXPECT_EQ(f.Text1.Text.get(), "boom");
+}
+
+TEST(FilePattern, MatchesWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"news.w98", "*.w98", true},   {"NEWS.W98", "*.w98", true}, {"news.w981", "*.w98", false},
+        {"readme", "*.*", true},       {"a.txt", "*.w98;*.txt", true}, {"ab.txt", "?.txt", false},
+        {"a.txt", "?.txt", true},
+    };
+    for (auto& c : cases) EXPECT_EQ(file_pattern_match(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+}  // namespace

@@ -1,0 +1,531 @@
+#include "platform/forms/window_binding.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/text.h"
+#include "platform/user/user.h"
+
+namespace forms::detail {
+
+namespace {
+
+int dispatch_depth = 0;
+Control* mouse_target = nullptr;     // the control that took the mouse press
+Widget* mouse_target_widget = nullptr;
+std::map<Widget*, HDC>& cached_dcs() {
+    static std::map<Widget*, HDC> m;
+    return m;
+}
+std::map<uintptr_t, Timer*>& timers() {
+    static std::map<uintptr_t, Timer*> m;
+    return m;
+}
+
+Widget* widget_of(HWND h) { return reinterpret_cast<Widget*>(GetWindowLongA(h, GWL_USERDATA)); }
+
+int16_t shift_state(WPARAM wp, bool from_mouse) {
+    int16_t s = 0;
+    if (from_mouse ? (wp & MK_SHIFT) : (GetKeyState(VK_SHIFT) < 0)) s |= vbShiftMask;
+    if (from_mouse ? (wp & MK_CONTROL) : (GetKeyState(VK_CONTROL) < 0)) s |= vbCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) s |= vbAltMask;
+    return s;
+}
+int16_t buttons_of(WPARAM wp) {
+    int16_t b = 0;
+    if (wp & MK_LBUTTON) b |= vbLeftButton;
+    if (wp & MK_RBUTTON) b |= vbRightButton;
+    if (wp & MK_MBUTTON) b |= vbMiddleButton;
+    return b;
+}
+
+// Client-area offset of a container's children inside the container's window.
+int child_offset(const Widget& container) { return container.is_form() ? 0 : container.border_pixels(); }
+
+// The topmost windowless control under a point of a host window's client area.
+Control* windowless_at(Widget& host, int x, int y, POINT& local) {
+    const auto& kids = host.children();
+    int off = child_offset(host);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        Control* c = *it;
+        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        RECT r = c->pixel_rect();
+        int lx = x - off - r.left, ly = y - off - r.top;
+        if (lx >= 0 && ly >= 0 && lx < r.right - r.left && ly < r.bottom - r.top) {
+            local = POINT{lx, ly};
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+Form* form_of(Widget* w) { return w ? w->form() : nullptr; }
+
+void dispatch_mouse(Widget* w, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    int16_t shift = shift_state(wp, true);
+    auto button_of_msg = [&]() -> int16_t {
+        switch (msg) {
+            case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return vbLeftButton;
+            case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return vbRightButton;
+            default: return vbMiddleButton;
+        }
+    };
+    // Where the event goes: the control that took the press while a button is held,
+    // else a windowless control under the pointer, else the window's own object.
+    Widget* target = w;
+    POINT local{x, y};
+    bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
+                msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+    bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+    if ((up || msg == WM_MOUSEMOVE) && mouse_target_widget && GetCapture() == h) {
+        target = mouse_target_widget;
+        if (target != w && !target->is_form()) {
+            POINT o = offset_in_host(*static_cast<Control*>(target));
+            local = POINT{x - o.x, y - o.y};
+        }
+    } else if (Control* c = windowless_at(*w, x, y, local)) {
+        target = c;
+    }
+    if (!target->takes_input() || !target->shows()) return;  // a disabled control gets no input
+    if (down) {
+        mouse_target_widget = target;
+        SetCapture(h);
+    }
+    int16_t button = msg == WM_MOUSEMOVE ? buttons_of(wp) : button_of_msg();
+    bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+    if (target->is_form()) {
+        auto* f = static_cast<Form*>(target);
+        if (dbl) f->double_click(button, shift, local.x, local.y);
+        if (down) f->mouse_down(button, shift, local.x, local.y);
+        else if (up) f->mouse_up(button, shift, local.x, local.y);
+        else f->mouse_move(button, shift, local.x, local.y);
+    } else {
+        auto* c = static_cast<Control*>(target);
+        if (dbl) c->double_click(button, shift, local.x, local.y);
+        if (down) c->mouse_down(button, shift, local.x, local.y);
+        else if (up) c->mouse_up(button, shift, local.x, local.y);
+        else c->mouse_move(button, shift, local.x, local.y);
+    }
+    if (up && buttons_of(wp) == 0) {
+        mouse_target_widget = nullptr;
+        if (GetCapture() == h) ReleaseCapture();
+    }
+}
+
+LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Widget* w = widget_of(h);
+    if (!w) return DefWindowProcA(h, msg, wp, lp);
+    struct Depth {
+        Depth() { ++dispatch_depth; }
+        ~Depth() {
+            if (--dispatch_depth == 0) collect_released_forms();
+        }
+    } depth;
+    LRESULT result = 0;
+    bool handled = run_handler([&] {
+        switch (msg) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC hdc = BeginPaint(h, &ps);
+                if (hdc) {
+                    if (w->is_form()) static_cast<Form*>(w)->paint(hdc);
+                    else static_cast<Control*>(w)->paint(hdc);
+                }
+                EndPaint(h, &ps);
+                break;
+            }
+            case WM_ERASEBKGND: result = 1; break;
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
+            case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+                dispatch_mouse(w, h, msg, wp, lp);
+                break;
+            case WM_KEYDOWN: case WM_SYSKEYDOWN:
+                if (Form* f = form_of(w)) f->key_down(static_cast<int16_t>(wp), shift_state(0, false));
+                break;
+            case WM_KEYUP: case WM_SYSKEYUP:
+                if (Form* f = form_of(w)) f->key_up(static_cast<int16_t>(wp), shift_state(0, false));
+                break;
+            case WM_CHAR:
+                if (Form* f = form_of(w)) f->key_press(static_cast<int16_t>(static_cast<unsigned char>(wp)));
+                break;
+            case WM_ACTIVATE:
+                if (w->is_form()) {
+                    auto* f = static_cast<Form*>(w);
+                    if (LOWORD(wp) == WA_INACTIVE) f->deactivated();
+                    else if (f->loaded()) f->activated();
+                }
+                break;
+            case WM_CLOSE:
+                if (w->is_form()) static_cast<Form*>(w)->unload(vbFormControlMenu);
+                break;
+            case WM_SIZE:
+            case WM_MOVE:
+                if (w->is_form()) {
+                    RECT r;
+                    GetWindowRect(h, &r);
+                    double t = twips_per_pixel();
+                    auto* f = static_cast<Form*>(w);
+                    RECT now = f->pixel_rect();
+                    if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
+                        f->set_rect_twips(r.left * t, r.top * t, (r.right - r.left) * t, (r.bottom - r.top) * t);
+                }
+                result = DefWindowProcA(h, msg, wp, lp);
+                break;
+            default: result = DefWindowProcA(h, msg, wp, lp);
+        }
+    });
+    (void)handled;
+    return result;
+}
+
+DWORD form_style(const Form& f, DWORD& ex) {
+    ex = 0;
+    int16_t b = f.BorderStyle;
+    DWORD style = WS_CLIPCHILDREN;
+    bool caption = f.caption_pixels() > 0;
+    switch (b) {
+        case vbBSNone: style |= WS_POPUP; break;
+        case vbSizable: style |= WS_OVERLAPPED | WS_THICKFRAME | (caption ? WS_CAPTION : WS_BORDER); break;
+        case vbFixedDialog: style |= WS_POPUP | (caption ? WS_CAPTION : WS_DLGFRAME); ex |= WS_EX_DLGMODALFRAME; break;
+        default: style |= WS_POPUP | (caption ? WS_CAPTION : WS_BORDER); break;
+    }
+    if (f.ControlBox) style |= WS_SYSMENU;
+    if (!f.get_ShowInTaskbar()) ex |= WS_EX_TOOLWINDOW;
+    return style;
+}
+
+user::CursorRef cursor_for(const Widget& w) {
+    using user::CursorShape;
+    switch (w.get_MousePointer()) {
+        case vbDefault: return nullptr;
+        case vbArrow: return user::stock_cursor(CursorShape::Arrow);
+        case vbCrosshair: return user::stock_cursor(CursorShape::Cross);
+        case vbIbeam: return user::stock_cursor(CursorShape::IBeam);
+        case vbSizeAll: return user::stock_cursor(CursorShape::SizeAll);
+        case vbSizeNS: return user::stock_cursor(CursorShape::SizeNS);
+        case vbSizeWE: return user::stock_cursor(CursorShape::SizeWE);
+        case vbUpArrow: return user::stock_cursor(CursorShape::UpArrow);
+        case vbHourglass: return user::stock_cursor(CursorShape::Wait);
+        case vbNoDrop: return user::stock_cursor(CursorShape::No);
+        case vbArrowHourglass: return user::stock_cursor(CursorShape::AppStarting);
+        case vbCustom: return w.get_MouseIcon() ? cursor_from_icon(w.get_MouseIcon()) : nullptr;
+        default: return user::stock_cursor(CursorShape::Arrow);
+    }
+}
+
+}  // namespace
+
+// ---- Windows ------------------------------------------------------------------------------------
+
+void create_form_window(Form& f) {
+    if (f.window()) return;
+    DWORD ex = 0;
+    user::WindowSpec spec;
+    spec.style = form_style(f, ex);
+    spec.ex_style = ex;
+    spec.title = f.get_Caption();
+    RECT r = f.pixel_rect();
+    spec.x = r.left, spec.y = r.top, spec.width = r.right - r.left, spec.height = r.bottom - r.top;
+    spec.parent = f.owner() ? f.owner()->window() : nullptr;
+    spec.proc = &window_proc;
+    spec.user_data = reinterpret_cast<LONG_PTR>(static_cast<Widget*>(&f));
+    HWND h = user::create_window(spec);
+    f.set_window(h);
+    sync_cursor(f);
+    for (Control* c : f.children()) create_control_window(*c);
+}
+
+void destroy_form_window(Form& f) {
+    for (Control* c : f.controls()) destroy_control_window(*c);
+    HWND h = f.window();
+    if (!h) return;
+    auto& dcs = cached_dcs();
+    if (auto it = dcs.find(&f); it != dcs.end()) {
+        ReleaseDC(h, it->second);
+        dcs.erase(it);
+    }
+    if (mouse_target_widget == &f) mouse_target_widget = nullptr;
+    f.set_window(nullptr);
+    DestroyWindow(h);
+}
+
+void create_control_window(Control& c) {
+    Form* f = c.form();
+    if (!f || !f->window()) return;
+    if (!c.windowless() && !c.invisible_at_run_time() && !c.window()) {
+        Widget* parent = c.container() ? c.container() : f;
+        HWND ph = host_window(*parent);
+        if (ph) {
+            POINT o = parent->is_form() ? POINT{0, 0}
+                                        : POINT{child_offset(*parent), child_offset(*parent)};
+            if (!parent->is_form() && parent->window() == nullptr)
+                o = offset_in_host(*static_cast<Control*>(parent));
+            RECT r = c.pixel_rect();
+            user::WindowSpec spec;
+            spec.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (c.visible_flag() ? WS_VISIBLE : 0) |
+                         (c.get_Enabled() ? 0 : WS_DISABLED);
+            spec.x = o.x + r.left, spec.y = o.y + r.top;
+            spec.width = r.right - r.left, spec.height = r.bottom - r.top;
+            spec.parent = ph;
+            spec.proc = &window_proc;
+            spec.user_data = reinterpret_cast<LONG_PTR>(static_cast<Widget*>(&c));
+            c.set_window(user::create_window(spec));
+            sync_cursor(c);
+        }
+    }
+    for (Control* k : c.children()) create_control_window(*k);
+}
+
+void destroy_control_window(Control& c) {
+    for (Control* k : c.children()) destroy_control_window(*k);
+    if (mouse_target_widget == &c) mouse_target_widget = nullptr;
+    HWND h = c.window();
+    if (!h) return;
+    auto& dcs = cached_dcs();
+    if (auto it = dcs.find(&c); it != dcs.end()) {
+        ReleaseDC(h, it->second);
+        dcs.erase(it);
+    }
+    c.set_window(nullptr);
+    if (IsWindow(h)) DestroyWindow(h);
+}
+
+HWND host_window(const Widget& w) {
+    for (const Widget* p = &w; p; p = p->container())
+        if (p->window()) return p->window();
+    return nullptr;
+}
+
+POINT offset_in_host(const Control& c) {
+    // Sum the places of windowless objects up to the first object with a window.
+    POINT o{0, 0};
+    if (c.window()) return o;
+    const Widget* cur = &c;
+    while (cur && !cur->window()) {
+        RECT r = cur->pixel_rect();
+        o.x += r.left, o.y += r.top;
+        const Widget* parent = cur->container();
+        if (parent) o.x += child_offset(*parent), o.y += child_offset(*parent);
+        cur = parent;
+    }
+    return o;
+}
+
+void sync_geometry(Widget& w) {
+    if (w.is_form()) {
+        if (HWND h = w.window()) {
+            RECT r = w.pixel_rect();
+            RECT now;
+            GetWindowRect(h, &now);
+            if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
+                MoveWindow(h, r.left, r.top, r.right - r.left, r.bottom - r.top, 1);
+        }
+        return;
+    }
+    auto& c = static_cast<Control&>(w);
+    if (HWND h = c.window()) {
+        Widget* parent = c.container();
+        POINT o{0, 0};
+        if (parent && !parent->is_form()) o = POINT{child_offset(*parent), child_offset(*parent)};
+        RECT r = c.pixel_rect();
+        MoveWindow(h, o.x + r.left, o.y + r.top, r.right - r.left, r.bottom - r.top, 1);
+        // Keep the window order of the container's children.
+        if (parent) {
+            HWND after = HWND_BOTTOM;
+            for (Control* k : parent->children()) {
+                if (k == &c) break;
+                if (k->window()) after = k->window();
+            }
+            // Windows are kept bottom to top; place this one just above `after`.
+            SetWindowPos(h, after == HWND_BOTTOM ? HWND_BOTTOM : after, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void sync_visible(Widget& w) {
+    HWND h = w.window();
+    if (!h) {
+        if (!w.is_form()) invalidate(w);
+        return;
+    }
+    if (w.is_form()) {
+        auto& f = static_cast<Form&>(w);
+        if (!f.visible_flag()) ShowWindow(h, SW_HIDE);
+        else if (f.get_WindowState() == vbMinimized) ShowWindow(h, SW_SHOWMINIMIZED);
+        else if (f.get_WindowState() == vbMaximized) ShowWindow(h, SW_SHOWMAXIMIZED);
+        else ShowWindow(h, IsIconic(h) || IsZoomed(h) ? SW_RESTORE : SW_SHOW);
+        return;
+    }
+    ShowWindow(h, w.visible_flag() ? SW_SHOWNA : SW_HIDE);
+}
+
+void sync_enabled(Widget& w) {
+    if (HWND h = w.window()) EnableWindow(h, w.get_Enabled() ? 1 : 0);
+}
+
+void sync_cursor(Widget& w) {
+    if (HWND h = w.window()) user::set_window_cursor(h, cursor_for(w));
+}
+
+void sync_caption(Form& f) {
+    if (HWND h = f.window()) SetWindowTextA(h, f.get_Caption().c_str());
+}
+
+void invalidate(Widget& w) {
+    HWND h = host_window(w);
+    if (!h) return;
+    if (w.window() || w.is_form()) {
+        InvalidateRect(h, nullptr, 0);
+        return;
+    }
+    POINT o = offset_in_host(static_cast<Control&>(w));
+    RECT r = w.pixel_rect();
+    RECT area{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+    InvalidateRect(h, &area, 0);
+}
+
+void update_now(Widget& w) {
+    if (HWND h = host_window(w)) UpdateWindow(h);
+}
+
+void raise_form(Form& f, bool to_front) {
+    if (HWND h = f.window())
+        SetWindowPos(h, to_front ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void activate_window(Form& f) {
+    if (HWND h = f.window())
+        if (GetActiveWindow() != h && f.visible_flag()) SetActiveWindow(h);
+}
+
+void focus_window(Form& f, Control* c) {
+    HWND h = c && c->window() ? c->window() : f.window();
+    if (h && f.visible_flag() && GetFocus() != h) SetFocus(h);
+}
+
+HDC window_dc(Widget& w) {
+    HWND h = host_window(w);
+    if (!h) return nullptr;
+    HDC hdc = GetDC(h);
+    if (hdc && !w.is_form()) {
+        int b = w.border_pixels();
+        POINT o = w.window() ? POINT{0, 0} : offset_in_host(static_cast<Control&>(w));
+        SetViewportOrgEx(hdc, o.x + b, o.y + b, nullptr);
+    }
+    return hdc;
+}
+
+void release_window_dc(Widget& w, HDC hdc) {
+    if (HWND h = host_window(w)) ReleaseDC(h, hdc);
+}
+
+void paint_windowless_children(Widget& container, HDC hdc) {
+    POINT org{0, 0};
+    GetViewportOrgEx(hdc, &org);
+    int off = container.is_form() ? 0 : 0;  // the DC origin is already the client's
+    for (Control* c : container.children()) {
+        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        RECT r = c->pixel_rect();
+        int saved = SaveDC(hdc);
+        SetViewportOrgEx(hdc, org.x + off + r.left, org.y + off + r.top, nullptr);
+        IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
+        run_handler([&] { c->paint(hdc); });
+        RestoreDC(hdc, saved);
+    }
+}
+
+void run_modal_loop(Form& f) {
+    if (run_modal_hooks(f)) return;
+    if (!f.window()) return;
+    user::run_modal(f.window(), true);
+}
+
+// ---- Timers ---------------------------------------------------------------------------------------
+
+namespace {
+void timer_proc(HWND, UINT, UINT_PTR id, DWORD) {
+    auto& m = timers();
+    auto it = m.find(id);
+    if (it == m.end()) return;
+    Timer* t = it->second;
+    ++dispatch_depth;
+    t->fire();
+    if (--dispatch_depth == 0) collect_released_forms();
+}
+}  // namespace
+
+uintptr_t start_timer(Timer& t, uint32_t interval_ms) {
+    UINT_PTR id = SetTimer(nullptr, 0, interval_ms, &timer_proc);
+    if (id) timers()[id] = &t;
+    return id;
+}
+void stop_timer(uintptr_t id) {
+    KillTimer(nullptr, id);
+    timers().erase(id);
+}
+
+// ---- Fonts --------------------------------------------------------------------------------------
+
+HFONT font_handle(const FontSpec& font) {
+    using Key = std::tuple<std::string, int, bool, bool, bool, bool>;
+    static std::map<Key, HFONT> cache;
+    int height = -static_cast<int>(std::lround(font.size * 1440.0 / twips_per_pixel() / 72.0));
+    Key key{font.name, height, font.bold, font.italic, font.underline, font.strikethrough};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    bool symbol = rt::equals_text(font.name, "Symbol");
+    HFONT h = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
+                          font.strikethrough, symbol ? SYMBOL_CHARSET : ANSI_CHARSET, 0, 0, 0, 0,
+                          font.name.c_str());
+    if (!h) h = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    cache[key] = h;
+    return h;
+}
+
+namespace {
+HDC measuring_dc() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+}  // namespace
+
+int font_line_height(const FontSpec& font) {
+    HDC dc = measuring_dc();
+    if (!dc) return 0;
+    SelectObject(dc, font_handle(font));
+    TEXTMETRICA tm;
+    return GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
+}
+
+SIZE measure_text(const FontSpec& font, std::string_view text) {
+    HDC dc = measuring_dc();
+    SIZE out{0, 0};
+    if (!dc) return out;
+    SelectObject(dc, font_handle(font));
+    TEXTMETRICA tm;
+    int line_h = GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        SIZE s{0, 0};
+        if (!line.empty()) GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &s);
+        out.cx = std::max(out.cx, s.cx);
+        out.cy += line_h;
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace forms::detail

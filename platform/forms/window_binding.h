@@ -1,0 +1,64 @@
+// The run time's side of the window layer: forms become top-level windows, windowed
+// controls child windows, all with the run time's one window procedure, which turns
+// messages into the objects' events. Windowless controls (label, image, shape) are
+// painted and hit-tested by their container. Internal to the forms layer.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/control.h"
+#include "platform/forms/widget.h"
+#include "platform/user/user.h"
+
+namespace forms {
+class Form;
+class Timer;
+}
+
+namespace forms::detail {
+
+void create_form_window(Form& f);
+void destroy_form_window(Form& f);
+// Creates the windows of a control (and of the controls inside it) when its form has one.
+void create_control_window(Control& c);
+void destroy_control_window(Control& c);
+void sync_geometry(Widget& w);
+void sync_visible(Widget& w);
+void sync_enabled(Widget& w);
+void sync_cursor(Widget& w);
+void sync_caption(Form& f);
+void invalidate(Widget& w);
+void update_now(Widget& w);
+// The window that shows a control: its own, or its container's for windowless ones.
+HWND host_window(const Widget& w);
+// Pixel offset of a windowless control inside its host window's client area.
+POINT offset_in_host(const Control& c);
+
+void raise_form(Form& f, bool to_front);
+void activate_window(Form& f);
+void focus_window(Form& f, Control* c);
+HDC window_dc(Widget& w);
+void release_window_dc(Widget& w, HDC hdc);
+// Paints the windowless controls inside a container (labels, images, shapes), in
+// z-order, into the container's client DC.
+void paint_windowless_children(Widget& container, HDC hdc);
+// Runs the modal loop of a form shown modally (after the modal-show hooks ran).
+void run_modal_loop(Form& f);
+
+// Runs the registered modal-show hooks on a form shown modally; true when the form
+// closed under them (the modal loop is then not needed).
+bool run_modal_hooks(Form& f);
+
+// Timers.
+uintptr_t start_timer(Timer& t, uint32_t interval_ms);
+void stop_timer(uintptr_t id);
+
+// Font handles shared by everything that draws with a FontSpec.
+HFONT font_handle(const FontSpec& font);
+// Pixel size of a text in a font (several lines: widest line, sum of heights).
+SIZE measure_text(const FontSpec& font, std::string_view text);
+int font_line_height(const FontSpec& font);
+// The pointer of a custom mouse icon (MousePointer 99).
+user::CursorRef cursor_from_icon(HCURSOR icon);
+
+}  // namespace forms::detail
