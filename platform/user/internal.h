@@ -135,6 +135,10 @@ void refresh_cursor();
 // One waiting step of a modal loop: false when nothing can ever arrive.
 bool wait_for_events();
 void draw_frame(Window* w);
+// Text in the interface font straight onto a surface (frames, menus, icons).
+void surface_text(gdi::Surface* s, const RECT& clip, int x, int y, const std::string& text, COLORREF color,
+                  bool bold);
+int text_width(const std::string& text, bool bold);
 HDC make_dc(Window* w, const Region& clip, POINT origin);
 void release_dc(HDC hdc);
 

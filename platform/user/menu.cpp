@@ -123,9 +123,6 @@ void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTST
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_fill(cr);
     COLORREF fg = !enabled(it) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-    set_source(cr, fg);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
     std::string label;
     for (char c : it.text)
         if (c != '&') label += c;
@@ -135,15 +132,13 @@ void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTST
         label.resize(t);
     }
     double base = r.top + (r.bottom - r.top) / 2.0 + 4;
-    cairo_move_to(cr, r.left + 18, base);
-    cairo_show_text(cr, rt::to_utf8(label).c_str());
-    if (!tab.empty()) {
-        cairo_text_extents_t ext;
-        std::string u = rt::to_utf8(tab);
-        cairo_text_extents(cr, u.c_str(), &ext);
-        cairo_move_to(cr, r.right - 16 - ext.x_advance, base);
-        cairo_show_text(cr, u.c_str());
-    }
+    cairo_surface_flush(s->cairo());
+    RECT text_clip = user::rect_intersect(clip, r);
+    int ty = r.top + (r.bottom - r.top - 13) / 2;
+    surface_text(s, text_clip, r.left + 18, ty, label, fg, false);
+    if (!tab.empty()) surface_text(s, text_clip, r.right - 16 - text_width(tab, false), ty, tab, fg, false);
+    cairo_surface_mark_dirty(s->cairo());
+    set_source(cr, fg);
     if (it.flags & MF_CHECKED) {
         cairo_move_to(cr, r.left + 5, base - 4);
         cairo_line_to(cr, r.left + 8, base - 1);
@@ -199,21 +194,6 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
-int text_width(const std::string& text) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
-    cairo_text_extents_t ext;
-    std::string label;
-    for (char c : text)
-        if (c != '&') label += c == '\t' ? ' ' : c;
-    cairo_text_extents(cr, rt::to_utf8(label).c_str(), &ext);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return static_cast<int>(ext.x_advance + 0.5);
 }
 
 void notify_select(Level& lv) {
@@ -295,7 +275,10 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
         } else if (it.flags & MF_SEPARATOR) {
             h = 8;
         } else {
-            w = text_width(it.text) + 18 + 24;
+            std::string label;
+            for (char c : it.text)
+                if (c != '&') label += c == '\t' ? ' ' : c;
+            w = text_width(label, false) + 18 + 24;
             h = 18;
         }
         width = std::max(width, w);

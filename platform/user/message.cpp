@@ -1,6 +1,7 @@
 // Messages and the loop: the event queue (posted messages and input), routing of mouse
 // and keys, capture, focus, timers, do_events, the message loop, modal loops and the
 // move loop, DefWindowProcA.
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/user/internal.h"
 
@@ -66,10 +67,7 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeout_ms, 50)));
         return true;
     }
-    uint32_t now_ms() override {
-        using namespace std::chrono;
-        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
+    uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
 };
 
 user::Host* default_host() {

@@ -2,7 +2,6 @@
 // composition of the screen.
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
-#include "platform/runtime/text.h"
 #include "platform/user/internal.h"
 
 #include <algorithm>
@@ -51,14 +50,6 @@ void raised(cairo_t* cr, RECT r) {
     fill_rect(cr, r.right - 1, r.top, 1, h, RGB(64, 64, 64));
 }
 
-void text(cairo_t* cr, const std::string& cp1252, double x, double y, double size, COLORREF c, bool bold) {
-    set_source(cr, c);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_move_to(cr, x, y);
-    cairo_show_text(cr, rt::to_utf8(cp1252).c_str());
-}
-
 struct DcRecord {
     Window* top = nullptr;
     RECT bbox{};
@@ -83,6 +74,40 @@ RECT caption_button(Window* w, int index) {
 }  // namespace
 
 namespace user::detail {
+
+namespace {
+HFONT ui_font(bool bold) {
+    static HFONT normal = CreateFontA(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    static HFONT heavy = CreateFontA(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    return bold ? heavy : normal;
+}
+}  // namespace
+
+void surface_text(gdi::Surface* s, const RECT& clip, int x, int y, const std::string& text, COLORREF color,
+                  bool bold) {
+    if (!s || text.empty()) return;
+    HDC dc = gdi::create_surface_dc(s);
+    if (!dc) return;
+    gdi::set_device_clip(dc, &clip);
+    HGDIOBJ old = SelectObject(dc, ui_font(bold));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color);
+    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+int text_width(const std::string& text, bool bold) {
+    static gdi::Surface scratch(1, 1);
+    HDC dc = gdi::create_surface_dc(&scratch);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, ui_font(bold));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size.cx;
+}
 
 LRESULT frame_hit_test(Window* w, POINT sp) {
     RECT wr;
@@ -140,13 +165,26 @@ void draw_frame(Window* w) {
         bool active = state().active == w;
         COLORREF bar = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         fill_rect(cr, r.left + frame, r.top + frame, ww - 2 * frame, cap - 1, bar);
-        text(cr, w->title, r.left + frame + 4, r.top + frame + cap - 6, 11, RGB(255, 255, 255), true);
+        cairo_surface_flush(t->surface->cairo());
+        RECT title_clip = rect_intersect(area.bounds(), RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + cap});
+        surface_text(t->surface.get(), title_clip, r.left + frame + 4, r.top + frame + 2, w->title, RGB(255, 255, 255), true);
         int index = 0;
         auto button = [&](const char* label) {
             RECT b = caption_button(w, index++);
             fill_rect(cr, b.left, b.top, b.right - b.left, b.bottom - b.top, GetSysColor(COLOR_BTNFACE));
             raised(cr, b);
-            text(cr, label, b.left + 4, b.bottom - 3, 10, RGB(0, 0, 0), true);
+            set_source(cr, RGB(0, 0, 0));
+            cairo_set_line_width(cr, 1.5);
+            if (label[0] == 'x') {
+                cairo_move_to(cr, b.left + 4, b.top + 3);
+                cairo_line_to(cr, b.right - 4, b.bottom - 3);
+                cairo_move_to(cr, b.right - 4, b.top + 3);
+                cairo_line_to(cr, b.left + 4, b.bottom - 3);
+            } else {
+                cairo_move_to(cr, b.left + 4, b.bottom - 4);
+                cairo_line_to(cr, b.right - 5, b.bottom - 4);
+            }
+            cairo_stroke(cr);
         };
         if (w->style & WS_SYSMENU) button("x");
         if (w->style & WS_MINIMIZEBOX) button("_");
@@ -406,14 +444,12 @@ RECT compose_screen() {
         if (t->minimized) {
             RECT r = minimized_icon_rect(icon++);
             if (!dirty.intersects(r)) continue;
-            cairo_save(cr);
             fill_rect(cr, r.left, r.top, r.right - r.left, r.bottom - r.top, GetSysColor(COLOR_BTNFACE));
             raised(cr, r);
-            cairo_rectangle(cr, r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top);
-            cairo_clip(cr);
-            text(cr, t->title.empty() ? std::string("(window)") : t->title, r.left + 6, r.bottom - 8, 11,
-                 RGB(0, 0, 0), false);
-            cairo_restore(cr);
+            cairo_surface_flush(scr.cairo());
+            surface_text(&scr, RECT{r.left + 2, r.top, r.right - 2, r.bottom}, r.left + 6, r.top + 5,
+                         t->title.empty() ? std::string("(window)") : t->title, RGB(0, 0, 0), false);
+            cairo_surface_mark_dirty(scr.cairo());
             continue;
         }
         if (!dirty.intersects(t->rect) || !t->surface) continue;

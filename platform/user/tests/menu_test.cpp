@@ -1,0 +1,197 @@
+#include "platform/gdi/gdi.h"
+#include "platform/user/tests/test_host.h"
+
+#include <deque>
+#include <functional>
+
+using namespace usertest;
+
+namespace {
+
+struct Drawn {
+    UINT id;
+    UINT state;
+    RECT rect;
+    HWND item_window;
+    bool has_dc;
+};
+std::vector<UINT> g_measured;
+std::vector<Drawn> g_drawn;
+std::vector<WPARAM> g_commands;
+std::vector<WPARAM> g_selected;
+std::deque<std::function<void()>> g_script;  // one step per idle moment of the menu
+
+LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_MEASUREITEM: {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        if (mis->CtlType == ODT_MENU) {
+            g_measured.push_back(mis->itemID);
+            mis->itemWidth = 200;
+            mis->itemHeight = 36;
+            return 1;
+        }
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        g_drawn.push_back({dis->itemID, dis->itemState, dis->rcItem, dis->hwndItem, dis->hDC != nullptr});
+        HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 0));
+        FillRect(dis->hDC, &dis->rcItem, b);
+        DeleteObject(b);
+        return 0;
+    }
+    case WM_COMMAND: g_commands.push_back(wp); return 0;
+    case WM_MENUSELECT: g_selected.push_back(wp); return 0;
+    case WM_ENTERIDLE:
+        if (!g_script.empty()) {
+            auto step = g_script.front();
+            g_script.pop_front();
+            step();
+        }
+        return 0;
+    }
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+class Menus : public UserTest {
+protected:
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    void SetUp() override {
+        UserTest::SetUp();
+        g_measured.clear();
+        g_drawn.clear();
+        g_commands.clear();
+        g_selected.clear();
+        g_script.clear();
+        owner = make(owner_proc, nullptr, RECT{0, 0, 800, 600});
+        menu = CreatePopupMenu();
+        for (UINT i = 0; i < 3; ++i) AppendMenuA(menu, MF_BYPOSITION | MF_OWNERDRAW, 100 + i, nullptr);
+    }
+    // The open menu's window (the topmost window).
+    static HWND menu_window() { return user::top_level_windows().back(); }
+    // Screen point of the middle of item i of the open menu.
+    static POINT item_point(int i) {
+        POINT p{100, 36 * i + 18};
+        ClientToScreen(menu_window(), &p);
+        return p;
+    }
+    static void key(int vk) {
+        user::input_key(vk, true);
+        user::input_key(vk, false);
+    }
+};
+
+TEST_F(Menus, OwnerMeasuresAndDrawsItemsAndGetsTheCommandAfterTheMenuCloses) {
+    g_script = {[] { key(VK_DOWN); }, [] { key(VK_DOWN); },
+                [] {
+                    EXPECT_TRUE(g_commands.empty());
+                    key(VK_RETURN);
+                }};
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 100, 50, 0, owner, nullptr));
+    EXPECT_EQ(g_measured, (std::vector<UINT>{100, 101, 102}));
+    ASSERT_FALSE(g_drawn.empty());
+    // Item rectangles stack from the top of the menu's client area.
+    for (const Drawn& d : g_drawn) {
+        EXPECT_EQ(d.rect.top, 36 * static_cast<int>(d.id - 100));
+        EXPECT_EQ(d.rect.bottom - d.rect.top, 36);
+        EXPECT_EQ(d.item_window, reinterpret_cast<HWND>(menu));
+        EXPECT_TRUE(d.has_dc);
+    }
+    bool drew_second_selected = false;
+    for (const Drawn& d : g_drawn)
+        if (d.id == 101 && (d.state & ODS_SELECTED)) drew_second_selected = true;
+    EXPECT_TRUE(drew_second_selected);
+    EXPECT_FALSE(g_selected.empty());
+    // The menu window is gone; the command is posted and arrives with the loop.
+    EXPECT_EQ(user::top_level_windows().size(), 1u);
+    EXPECT_TRUE(g_commands.empty());
+    user::do_events();
+    EXPECT_EQ(g_commands, (std::vector<WPARAM>{101}));
+}
+
+TEST_F(Menus, MouseSelectsAnItemAndTheRightButtonCountsWithTpmRightButton) {
+    g_script = {[] {
+                    POINT p = item_point(2);
+                    user::input_mouse_move(p.x, p.y);
+                },
+                [] {
+                    POINT p = item_point(2);
+                    user::input_mouse_button(user::MouseButton::Right, true, p.x, p.y);
+                    user::input_mouse_button(user::MouseButton::Right, false, p.x, p.y);
+                }};
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 300, 200, 0, owner, nullptr));
+    user::do_events();
+    EXPECT_EQ(g_commands, (std::vector<WPARAM>{102}));
+}
+
+TEST_F(Menus, EscapeOrAClickOutsideClosesWithoutACommand) {
+    g_script = {[] { key(VK_DOWN); }, [] { key(VK_ESCAPE); }};
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 100, 100, 0, owner, nullptr));
+    g_script = {[] {
+        user::input_mouse_button(user::MouseButton::Left, true, 700, 500);
+        user::input_mouse_button(user::MouseButton::Left, false, 700, 500);
+    }};
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 100, 100, 0, owner, nullptr));
+    user::do_events();
+    EXPECT_TRUE(g_commands.empty());
+    // With nothing left to come (no script), the menu closes by itself.
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 100, 100, 0, owner, nullptr));
+}
+
+TEST_F(Menus, ReturnCmdGivesTheChoiceInsteadOfPostingIt) {
+    EnableMenuItem(menu, 0, MF_BYPOSITION | MF_GRAYED);
+    g_script = {[] { key(VK_DOWN); }, [] { key(VK_RETURN); },  // a grayed item is not chosen
+                [] { key(VK_DOWN); }, [] { key(VK_RETURN); }};
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 101);
+    user::do_events();
+    EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(Menus, SubMenuOpensFromItsParentItem) {
+    HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_BYPOSITION | MF_OWNERDRAW, 200, nullptr);
+    AppendMenuA(sub, MF_BYPOSITION | MF_OWNERDRAW, 201, nullptr);
+    // The parent item becomes the sub-menu's opener, as the menu builder does it.
+    ASSERT_TRUE(ModifyMenuA(menu, 1, MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), nullptr));
+    EXPECT_EQ(GetMenuItemID(menu, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(GetSubMenu(menu, 1), sub);
+    g_script = {[] { key(VK_DOWN); }, [] { key(VK_DOWN); }, [] { key(VK_RIGHT); }, [] { key(VK_DOWN); },
+                [] { key(VK_RETURN); }};
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, 10, 10, 0, owner, nullptr));
+    bool drew_sub = false;
+    for (const Drawn& d : g_drawn)
+        if (d.id == 201) {
+            drew_sub = true;
+            EXPECT_EQ(d.item_window, reinterpret_cast<HWND>(sub));
+            EXPECT_EQ(d.rect.top, 36);
+        }
+    EXPECT_TRUE(drew_sub);
+    user::do_events();
+    EXPECT_EQ(g_commands, (std::vector<WPARAM>{201}));
+}
+
+TEST_F(Menus, ItemQueriesAndChanges) {
+    HMENU m = CreatePopupMenu();
+    AppendMenuA(m, MF_STRING, 1, "&Open");
+    AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(m, MF_STRING | MF_CHECKED, 2, "Close");
+    EXPECT_EQ(GetMenuItemCount(m), 3);
+    char buf[16];
+    EXPECT_EQ(GetMenuStringA(m, 2, buf, sizeof buf, MF_BYCOMMAND), 5);
+    EXPECT_STREQ(buf, "Close");
+    EXPECT_EQ(GetMenuItemID(m, 0), 1u);
+    EXPECT_EQ(CheckMenuItem(m, 2, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(m, 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(EnableMenuItem(m, 7, MF_BYCOMMAND | MF_GRAYED), 0xFFFFFFFFu);
+    // A plain menu works by mnemonic too.
+    g_script = {[] { user::input_char('o'); }};
+    EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 1);
+    EXPECT_TRUE(DestroyMenu(m));
+    EXPECT_FALSE(IsMenu(m));
+    EXPECT_EQ(GetMenuItemCount(m), -1);
+    EXPECT_FALSE(TrackPopupMenu(m, 0, 0, 0, 0, owner, nullptr));
+}
+
+}  // namespace

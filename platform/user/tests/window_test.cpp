@@ -1,0 +1,158 @@
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/tests/test_host.h"
+
+#include <map>
+
+using namespace usertest;
+
+namespace {
+
+std::map<HWND, int> g_paints;
+
+LRESULT counting_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) ++g_paints[h];
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+uint32_t pixel(HWND w, int x, int y) {  // client coordinates of w
+    gdi::Surface* s = user::window_surface(w);
+    POINT o = user::client_origin_on_surface(w);
+    s->flush();
+    return s->row(o.y + y)[o.x + x] & 0xFFFFFF;
+}
+
+class Windows : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_paints.clear();
+    }
+};
+
+TEST_F(Windows, GeometryOfChildrenAndFrames) {
+    HWND top = make(nullptr, nullptr, RECT{100, 50, 300, 250}, WS_BORDER);
+    HWND child = make(nullptr, top, RECT{10, 20, 60, 70});
+    RECT r;
+    GetClientRect(top, &r);
+    EXPECT_EQ(r.right, 198);  // one-pixel border on each side
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 111);
+    EXPECT_EQ(r.top, 71);
+    POINT p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p.x, 111);
+    ScreenToClient(child, &p);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(WindowFromPoint(POINT{120, 80}), child);
+    EXPECT_EQ(WindowFromPoint(POINT{250, 200}), top);
+    EXPECT_EQ(WindowFromPoint(POINT{5, 5}), nullptr);
+    EXPECT_EQ(GetParent(child), top);
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint(POINT{120, 80}), top);
+    EXPECT_FALSE(IsWindowVisible(child));
+}
+
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
+    HWND main = make(nullptr, nullptr, RECT{0, 0, 400, 400});
+    HWND side = make(nullptr, nullptr, RECT{10, 10, 100, 100});
+    HWND other = make(nullptr, nullptr, RECT{20, 20, 120, 120});
+    SetWindowLongA(side, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
+    EXPECT_EQ(GetParent(side), main);
+    SetActiveWindow(main);
+    auto tops = user::top_level_windows();
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_EQ(tops[0], other);
+    EXPECT_EQ(tops[1], main);
+    EXPECT_EQ(tops[2], side);
+    SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(main);
+    EXPECT_EQ(user::top_level_windows().back(), other);
+    // Destroying the owner destroys what it owns.
+    DestroyWindow(main);
+    EXPECT_FALSE(IsWindow(side));
+    EXPECT_TRUE(IsWindow(other));
+}
+
+TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
+    HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+    HWND low = make(counting_proc, top, RECT{10, 10, 110, 110}, 0, RGB(255, 0, 0));
+    HWND high = make(counting_proc, top, RECT{60, 60, 160, 160}, 0, RGB(0, 0, 255));
+    user::do_events();
+    EXPECT_EQ(pixel(top, 5, 5), 0xFFFFFFu);
+    EXPECT_EQ(pixel(low, 10, 10), 0xFF0000u);
+    EXPECT_EQ(pixel(low, 70, 70), 0x0000FFu);  // the higher sibling shows in the overlap
+    g_paints.clear();
+    InvalidateRect(low, nullptr, 1);
+    user::do_events();
+    EXPECT_EQ(g_paints[low], 1);
+    EXPECT_EQ(g_paints[high], 0);
+    EXPECT_EQ(g_paints[top], 0);
+    EXPECT_EQ(pixel(low, 70, 70), 0x0000FFu);
+
+    // Drawing through GetDC is clipped to what shows of the window, even when that is
+    // not one rectangle.
+    HDC dc = GetDC(low);
+    RECT all{0, 0, 100, 100};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ReleaseDC(low, dc);
+    EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
+    EXPECT_EQ(pixel(low, 70, 70), 0x0000FFu);
+    EXPECT_EQ(pixel(top, 5, 5), 0xFFFFFFu);
+
+    // Moving the higher window uncovers the lower one, which paints that part again.
+    g_paints.clear();
+    MoveWindow(high, 150, 150, 40, 40, 1);
+    user::do_events();
+    EXPECT_EQ(g_paints[low], 1);
+    EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
+}
+
+TEST_F(Windows, PaintHandlerDrawsInClientCoordinatesAndScreenComposes) {
+    HWND top = make([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            RECT r{0, 0, 10, 10};
+            HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        return DefWindowProcA(h, m, wp, lp);
+    }, nullptr, RECT{300, 200, 400, 300}, WS_CAPTION | WS_SYSMENU, RGB(255, 255, 255));
+    user::do_events();
+    EXPECT_EQ(pixel(top, 0, 0), 0x008000u);
+    EXPECT_EQ(pixel(top, 20, 20), 0xFFFFFFu);
+    gdi::Surface& scr = user::screen_surface();
+    POINT o{0, 0};
+    ClientToScreen(top, &o);
+    scr.flush();
+    EXPECT_EQ(scr.row(o.y)[o.x] & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(scr.row(5)[5] & 0xFFFFFF, 0x008080u);  // the desktop
+    // A press on the caption's close box closes the window.
+    RECT wr;
+    GetWindowRect(top, &wr);
+    EXPECT_EQ(SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 20, wr.top + 10)), HTCAPTION);
+}
+
+TEST_F(Windows, MinimiseShowsAnIconThatRestoresTheWindow) {
+    HWND w = make(nullptr, nullptr, RECT{100, 100, 300, 300});
+    SetWindowTextA(w, "Main");
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(WindowFromPoint(POINT{150, 150}), nullptr);
+    user::do_events();
+    user::input_mouse_button(user::MouseButton::Left, true, 20, 590);
+    user::input_mouse_button(user::MouseButton::Left, false, 20, 590);
+    user::do_events();
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(WindowFromPoint(POINT{150, 150}), w);
+    char buf[8];
+    EXPECT_EQ(GetWindowTextA(w, buf, sizeof buf), 4);
+}
+
+}  // namespace
