@@ -1,0 +1,325 @@
+#include "platform/services/media.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/paths.h"
+#include "platform/services/tests/media_fixtures.h"
+#include "platform/services/tests/test_support.h"
+
+namespace services {
+namespace {
+
+using testing::EnvGuard;
+using testing::TempDir;
+
+// The top-half colour of a decoded frame, as B, G, R.
+std::array<int, 3> top_colour(const VideoFrame& f) {
+    const uint8_t* p = f.pixels.data() + (f.height / 4) * f.stride + (f.width / 2) * 4;
+    return {p[0], p[1], p[2]};
+}
+std::array<int, 3> expected_top(int frame) {
+    uint8_t bgr[3];
+    testing::frame_colour(frame, bgr);
+    return {bgr[0], bgr[1], bgr[2]};
+}
+
+// Reads the rest of the sound; returns the number of stereo frames.
+size_t read_all_audio(MediaDecoder& d, std::vector<int16_t>& samples) {
+    size_t total = 0, got;
+    while ((got = d.read_audio(samples, 4096)) > 0) total += got;
+    return total;
+}
+
+// A clock that tests move by hand.
+struct VirtualClock {
+    int64_t now = 1000;
+    MediaClock clock() {
+        return [this] { return now; };
+    }
+};
+
+// Records what reaches the sound device.
+struct RecordingSink : AudioSink {
+    size_t frames = 0;
+    size_t queued = 0;
+    int clears = 0;
+    void queue(const int16_t*, size_t n) override {
+        frames += n;
+        queued += n;
+    }
+    size_t queued_frames() const override { return queued; }
+    void clear() override {
+        ++clears;
+        queued = 0;
+    }
+};
+
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::write_wav(wav_, 1000);
+        ASSERT_TRUE(testing::write_avi(avi_, 20, 64, 48, 10));
+    }
+    TempDir dir_;
+    std::string wav_ = dir_ / "menu.wav";
+    std::string avi_ = dir_ / "comet.avi";
+};
+
+TEST_F(MediaTest, DecodesSoundToStereo44100) {
+    MediaResult r;
+    auto d = MediaDecoder::open(wav_, &r);
+    ASSERT_TRUE(d) << r.message;
+    EXPECT_FALSE(d->has_video());
+    EXPECT_TRUE(d->has_audio());
+    EXPECT_EQ(d->duration_ms(), 1000);
+    std::vector<int16_t> samples;
+    size_t total = read_all_audio(*d, samples);
+    EXPECT_NEAR(static_cast<double>(total), 44100.0, 100.0);
+    EXPECT_EQ(samples.size(), total * 2);
+    // Both channels carry the mono tone.
+    int16_t peak = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        EXPECT_EQ(samples[i], samples[i + 1]);
+        peak = std::max(peak, samples[i]);
+    }
+    EXPECT_GT(peak, 7500);
+    // From the middle on, half the sound is left.
+    ASSERT_TRUE(d->seek_audio(500));
+    samples.clear();
+    EXPECT_NEAR(static_cast<double>(read_all_audio(*d, samples)), 22050.0, 1200.0);
+}
+
+TEST_F(MediaTest, DecodesVideoFramesAtPositionsForwardAndBack) {
+    MediaResult r;
+    auto d = MediaDecoder::open(avi_, &r);
+    ASSERT_TRUE(d) << r.message;
+    EXPECT_TRUE(d->has_video());
+    EXPECT_EQ(d->width(), 64);
+    EXPECT_EQ(d->height(), 48);
+    EXPECT_EQ(d->duration_ms(), 2000);
+    VideoFrame f;
+    for (auto [ms, frame] : std::vector<std::pair<int64_t, int>>{
+             {0, 0}, {99, 0}, {100, 1}, {450, 4}, {1950, 19}, {5000, 19}, {120, 1}, {0, 0}}) {
+        ASSERT_TRUE(d->video_frame_at(ms, f)) << ms;
+        EXPECT_EQ(f.width, 64);
+        EXPECT_EQ(f.stride, 256);
+        EXPECT_EQ(f.pixels.size(), 64u * 48 * 4);
+        EXPECT_EQ(top_colour(f), expected_top(frame)) << "at " << ms;
+        EXPECT_EQ(f.pixels[3], 255);  // opaque
+    }
+}
+
+TEST_F(MediaTest, BadFilesGiveClearErrors) {
+    const std::string garbage = dir_ / "garbage.avi", empty = dir_ / "empty.wav", unknown = dir_ / "odd.wav",
+                      truncated = dir_ / "cut.avi", text = dir_ / "notes.avi";
+    std::string noise(20000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    testing::write_file(garbage, noise);
+    testing::write_file(empty, "");
+    testing::write_wav(unknown, 500, 22050, 1, 0x7A7A);
+    std::string avi = testing::read_file(avi_);
+    testing::write_file(truncated, avi.substr(0, avi.find("movi") + 8));
+    testing::write_file(text, "RIFF\x10\0\0\0AVI LIST garbage that is not a film");
+    const std::vector<std::pair<std::string, std::vector<MediaError>>> cases = {
+        {dir_ / "missing.avi", {MediaError::FileNotFound}},
+        {garbage, {MediaError::NotMedia, MediaError::Corrupt}},
+        {empty, {MediaError::NotMedia, MediaError::Corrupt}},
+        {unknown, {MediaError::UnknownCodec}},
+        {truncated, {MediaError::Corrupt}},
+        {text, {MediaError::NotMedia, MediaError::Corrupt}},
+    };
+    for (const auto& [path, allowed] : cases) {
+        MediaResult r;
+        EXPECT_FALSE(MediaDecoder::open(path, &r)) << path;
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), r.error), allowed.end())
+            << path << ": " << static_cast<int>(r.error) << " " << r.message;
+        EXPECT_FALSE(r.message.empty());
+        // The player keeps nothing open and reads back an empty file name.
+        VirtualClock vc;
+        MediaPlayer p(vc.clock());
+        EXPECT_FALSE(p.open(path).ok());
+        EXPECT_EQ(p.file_name(), "");
+        EXPECT_EQ(p.mode_text(), "not ready");
+        EXPECT_EQ(p.command("play").error, MediaError::NotOpen);
+    }
+}
+
+TEST_F(MediaTest, SoundPlaysToItsEndOnTheVirtualClock) {
+    VirtualClock vc;
+    RecordingSink sink;
+    MediaPlayer p(vc.clock(), &sink);
+    std::vector<std::string> modes;
+    std::vector<int64_t> positions;
+    p.on_mode_change = [&](const std::string& m) { modes.push_back(m); };
+    p.on_position_change = [&](int64_t pos) { positions.push_back(pos); };
+    ASSERT_TRUE(p.open(wav_).ok());
+    EXPECT_EQ(p.file_name(), wav_);
+    EXPECT_EQ(p.last_command(), "");
+    EXPECT_EQ(p.length(), 1000);
+    EXPECT_EQ(p.start(), 0);
+    EXPECT_EQ(p.end(), 1000);
+    EXPECT_FALSE(p.has_video());
+    EXPECT_EQ(p.current_frame(), nullptr);
+    p.tick();
+    EXPECT_EQ(modes, std::vector<std::string>{"stopped"});
+
+    ASSERT_TRUE(p.command("Play").ok());
+    EXPECT_EQ(p.last_command(), "Play");
+    EXPECT_EQ(p.mode_text(), "playing");
+    EXPECT_GT(sink.frames, 0u);  // sound queued ahead
+    vc.now += 400;
+    p.tick();
+    EXPECT_EQ(p.position(), 400);
+    vc.now += 250;
+    p.tick();
+    ASSERT_TRUE(p.command("stop").ok());  // keeps the position
+    EXPECT_EQ(p.mode_text(), "stopped");
+    EXPECT_EQ(p.position(), 650);
+    vc.now += 5000;
+    EXPECT_EQ(p.position(), 650);
+    ASSERT_TRUE(p.command("play").ok());  // resumes where it stopped
+    vc.now += 1000;
+    p.tick();
+    EXPECT_EQ(p.mode_text(), "stopped");
+    EXPECT_EQ(p.position(), 1000);
+    EXPECT_EQ(modes, (std::vector<std::string>{"stopped", "playing", "stopped", "playing", "stopped"}));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GE(positions.back(), p.length());  // the end is announced
+    EXPECT_GT(sink.frames, 44100u * 9 / 10);  // the whole sound went to the device
+    EXPECT_GT(sink.clears, 0);
+}
+
+TEST_F(MediaTest, CommandsParseWithoutRegardToCase) {
+    VirtualClock vc;
+    MediaPlayer p(vc.clock());
+    ASSERT_TRUE(p.open(wav_).ok());
+    vc.now += 10;
+    ASSERT_TRUE(p.command("PLAY from 300 to 500").ok());
+    vc.now += 150;
+    EXPECT_EQ(p.position(), 450);
+    vc.now += 150;
+    EXPECT_EQ(p.mode_text(), "stopped");
+    EXPECT_EQ(p.position(), 500);
+    ASSERT_TRUE(p.command("play From 0").ok());
+    EXPECT_EQ(p.position(), 0);
+    ASSERT_TRUE(p.command("Pause").ok());
+    EXPECT_EQ(p.mode_text(), "paused");
+    vc.now += 100;
+    ASSERT_TRUE(p.command("resume").ok());
+    vc.now += 100;
+    EXPECT_EQ(p.position(), 100);
+    ASSERT_TRUE(p.command("seek to 800").ok());
+    EXPECT_EQ(p.mode_text(), "stopped");
+    EXPECT_EQ(p.position(), 800);
+    p.set_position(40);
+    ASSERT_TRUE(p.command("seek").ok());
+    EXPECT_EQ(p.position(), 40);
+    ASSERT_TRUE(p.command("Seek To End").ok());
+    EXPECT_EQ(p.position(), p.length());
+    for (std::string bad : {"", "jump", "play from x", "play sideways", "seek to -5"}) {
+        EXPECT_EQ(p.command(bad).error, MediaError::BadCommand) << bad;
+    }
+    ASSERT_TRUE(p.command("CLOSE").ok());
+    EXPECT_EQ(p.file_name(), "");
+    EXPECT_EQ(p.mode_text(), "not ready");
+}
+
+TEST_F(MediaTest, RepeatAndSpeed) {
+    VirtualClock vc;
+    MediaPlayer p(vc.clock());
+    ASSERT_TRUE(p.open(wav_).ok());
+    p.set_repeat(true);
+    ASSERT_TRUE(p.command("play").ok());
+    vc.now += 2300;
+    p.tick();
+    EXPECT_EQ(p.mode_text(), "playing");
+    EXPECT_EQ(p.position(), 300);
+    ASSERT_TRUE(p.command("stop").ok());
+    p.set_repeat(false);
+    p.set_speed(2000);  // twice as fast
+    EXPECT_EQ(p.speed(), 2000);
+    ASSERT_TRUE(p.command("play from 0").ok());
+    vc.now += 200;
+    EXPECT_EQ(p.position(), 400);
+    p.set_speed(500);  // a change while playing goes on from where it is
+    vc.now += 200;
+    EXPECT_EQ(p.position(), 500);
+    p.set_speed(0);
+    EXPECT_EQ(p.speed(), 500);
+}
+
+TEST_F(MediaTest, VideoPlaysFramesAndReportsSizeAndFullScreen) {
+    VirtualClock vc;
+    MediaPlayer p(vc.clock());
+    int size_changes = 0;
+    std::vector<bool> fullscreen;
+    p.on_size_change = [&] { ++size_changes; };
+    p.on_fullscreen_change = [&](bool on) { fullscreen.push_back(on); };
+    ASSERT_TRUE(p.open(avi_).ok());
+    EXPECT_EQ(p.video_width(), 64);
+    EXPECT_EQ(p.video_height(), 48);
+    p.tick();
+    EXPECT_EQ(size_changes, 1);
+    ASSERT_NE(p.current_frame(), nullptr);
+    EXPECT_EQ(top_colour(*p.current_frame()), expected_top(0));
+    const uint64_t serial = p.frame_serial();
+
+    ASSERT_TRUE(p.command("play fullscreen").ok());
+    EXPECT_TRUE(p.fullscreen());
+    vc.now += 730;
+    p.tick();
+    EXPECT_GT(p.frame_serial(), serial);
+    EXPECT_EQ(top_colour(*p.current_frame()), expected_top(7));
+    VideoFrame copy;
+    ASSERT_TRUE(p.copy_frame(copy));
+    EXPECT_EQ(copy.pixels, p.current_frame()->pixels);
+    vc.now += 5000;
+    p.tick();
+    EXPECT_EQ(p.mode_text(), "stopped");
+    EXPECT_FALSE(p.fullscreen());
+    EXPECT_EQ(top_colour(*p.current_frame()), expected_top(19));
+    EXPECT_EQ(fullscreen, (std::vector<bool>{true, false}));
+    p.close();
+    p.tick();
+    EXPECT_EQ(size_changes, 2);
+    EXPECT_FALSE(p.copy_frame(copy));
+}
+
+TEST_F(MediaTest, FilmWithSoundHasBothTracks) {
+    const std::string film = dir_ / "volcano.avi";
+    ASSERT_TRUE(testing::write_avi(film, 10, 32, 32, 5, true));
+    MediaResult r;
+    auto d = MediaDecoder::open(film, &r);
+    ASSERT_TRUE(d) << r.message;
+    EXPECT_TRUE(d->has_video());
+    EXPECT_TRUE(d->has_audio());
+    EXPECT_EQ(d->duration_ms(), 2000);
+    std::vector<int16_t> samples;
+    EXPECT_NEAR(static_cast<double>(read_all_audio(*d, samples)), 88200.0, 500.0);
+}
+
+TEST_F(MediaTest, WindowsStylePathsOpenThroughThePathMapper) {
+    rt::set_drive('Q', dir_.path());
+    VirtualClock vc;
+    MediaPlayer p(vc.clock());
+    EXPECT_TRUE(p.open("Q:\\MENU.WAV").ok());
+    EXPECT_EQ(p.file_name(), "Q:\\MENU.WAV");  // read back as given
+    rt::set_drive('Q', "");
+}
+
+TEST_F(MediaTest, SdlSoundDeviceTakesTheSound) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string why;
+    auto sink = open_sdl_audio(&why);
+    if (!sink) GTEST_SKIP() << "no SDL audio: " << why;
+    MediaPlayer p(real_time_clock(), sink.get());
+    ASSERT_TRUE(p.open(wav_).ok());
+    ASSERT_TRUE(p.command("play").ok());
+    p.tick();
+    EXPECT_GT(sink->queued_frames(), 0u);
+    p.command("stop");
+    EXPECT_EQ(sink->queued_frames(), 0u);
+}
+
+}  // namespace
+}  // namespace services
