@@ -491,6 +491,7 @@ void run_modal(HWND hwnd, bool disable_others) {
     }
 }
 
+int next_timer_due_in() { return next_timer_in(); }
 bool quit_requested() { return loop().quit; }
 int quit_code() { return loop().quit_code; }
 int modal_depth() { return loop().modal_depth; }

@@ -487,6 +487,8 @@ int run_message_loop();
 // Runs until `hwnd` is hidden or destroyed, or the program quits. With disable_others,
 // the other top-level windows (except those owned by hwnd) are disabled meanwhile.
 void run_modal(HWND hwnd, bool disable_others = true);
+// Milliseconds until the next timer is due (0 when one is due now, -1 without timers).
+int next_timer_due_in();
 bool quit_requested();
 int quit_code();
 // Depth of running modal loops (menus, move loops and run_modal).

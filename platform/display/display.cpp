@@ -1,0 +1,90 @@
+// Choosing, starting and stopping the display backend.
+#include "platform/display/display.h"
+#include "platform/gdi/screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace display {
+
+std::unique_ptr<Backend> make_sdl(const Settings& s);  // null when no window can be opened
+
+namespace {
+std::unique_ptr<Backend>& running() {
+    static std::unique_ptr<Backend> b;
+    return b;
+}
+
+int env_int(const char* text, int fallback) {
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    return (end && *end == 0 && v > 0 && v < 100000) ? static_cast<int>(v) : fallback;
+}
+}  // namespace
+
+Settings settings_from_env() {
+    Settings s;
+    if (const char* scr = std::getenv("TOLVAR_SCREEN")) {
+        int w = 0, h = 0, bits = 0;
+        int n = std::sscanf(scr, "%dx%dx%d", &w, &h, &bits);
+        if (n >= 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
+            s.width = w;
+            s.height = h;
+            if (n == 3 && (bits == 4 || bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32))
+                s.bits_per_pixel = bits;
+        }
+    }
+    int twips = env_int(std::getenv("TOLVAR_TWIPS"), 15);
+    if (twips == 12 || twips == 15) s.twips_per_pixel = twips;
+    return s;
+}
+
+std::string backend_from_env() {
+    const char* chosen = std::getenv("TOLVAR_DISPLAY");
+    if (chosen && (std::string(chosen) == "headless" || std::string(chosen) == "sdl")) return chosen;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return ((x && *x) || (wl && *wl)) ? "sdl" : "headless";
+}
+
+Backend& start() { return start(backend_from_env(), settings_from_env()); }
+
+Backend& start(const std::string& name, const Settings& settings) {
+    stop();
+    std::unique_ptr<Backend> b;
+    if (name == "sdl") {
+        b = make_sdl(settings);
+        if (!b) std::fprintf(stderr, "display: no window could be opened; running headless\n");
+    }
+    if (!b) b = std::make_unique<Headless>(settings);
+    running() = std::move(b);
+    Backend& r = *running();
+    gdi::ScreenInfo info;
+    info.width = settings.width;
+    info.height = settings.height;
+    info.bits_per_pixel = settings.bits_per_pixel;
+    info.planes = 1;
+    info.twips_per_pixel = settings.twips_per_pixel;
+    gdi::set_screen_info(info);
+    user::set_screen(user::ScreenSettings{settings.width, settings.height, settings.bits_per_pixel,
+                                          settings.twips_per_pixel});
+    user::install_host(&r);
+    return r;
+}
+
+void stop() {
+    if (!running()) return;
+    user::install_host(nullptr);
+    running().reset();
+}
+
+Backend* current() { return running().get(); }
+
+Headless& headless() {
+    if (auto* h = dynamic_cast<Headless*>(current())) return *h;
+    return static_cast<Headless&>(start("headless", settings_from_env()));
+}
+
+}  // namespace display

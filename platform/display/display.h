@@ -1,0 +1,115 @@
+// Display backends: where the program's windows show and where input comes from.
+//
+//   headless  no window; a virtual clock that tests advance; input injected by tests;
+//             the screen saved as PNG.
+//   sdl       one SDL window showing the whole virtual screen (the program's windows,
+//             moved, minimised and restored inside it); real mouse, keyboard, cursor
+//             shapes and the desktop's text clipboard.
+//
+// Chosen at start from the environment:
+//   TOLVAR_DISPLAY=headless|sdl   default: sdl when DISPLAY or WAYLAND_DISPLAY is set,
+//                                 else headless (sdl falls back to headless when it
+//                                 cannot open a window)
+//   TOLVAR_SCREEN=WIDTHxHEIGHT[xBITS]   default 1024x768x32 (8 emulates 256 colours)
+//   TOLVAR_TWIPS=15|12            twips per pixel; 12 is "large fonts". Default 15.
+// These settings fill the window layer's screen and the drawing layer's screen facts
+// (GetDeviceCaps, GetSystemMetrics).
+#pragma once
+
+#include "platform/user/user.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace display {
+
+struct Settings {
+    int width = 1024;
+    int height = 768;
+    int bits_per_pixel = 32;
+    int twips_per_pixel = 15;
+};
+
+// Settings from TOLVAR_SCREEN and TOLVAR_TWIPS; bad values keep the defaults.
+Settings settings_from_env();
+// The backend name from TOLVAR_DISPLAY and the desktop's variables.
+std::string backend_from_env();
+
+class Backend : public user::Host {
+public:
+    virtual const char* name() const = 0;
+    const Settings& settings() const { return settings_; }
+
+protected:
+    Settings settings_;
+};
+
+// Starts the backend chosen by the environment, or the named one ("headless", "sdl"),
+// and installs it into the window layer. Starting again replaces the running one.
+Backend& start();
+Backend& start(const std::string& name, const Settings& settings);
+// Uninstalls and closes the running backend.
+void stop();
+Backend* current();
+
+// The headless backend: a virtual clock and injected input.
+class Headless : public Backend {
+public:
+    explicit Headless(const Settings& s);
+    ~Headless() override;
+    const char* name() const override { return "headless"; }
+
+    // Moves the virtual clock on by ms, stopping at each timer that falls due on the
+    // way and running the loop there.
+    void advance(int ms);
+    int64_t now() const { return clock_; }
+
+    void mouse_move(int x, int y);
+    void mouse_down(int x, int y, user::MouseButton b = user::MouseButton::Left);
+    void mouse_up(int x, int y, user::MouseButton b = user::MouseButton::Left);
+    void click(int x, int y, user::MouseButton b = user::MouseButton::Left);
+    // A key pressed and released; Enter, Escape, Tab, Backspace and printable keys also
+    // type their character.
+    void key(int vk);
+    void key_down(int vk);
+    void key_up(int vk);
+    void type(const std::string& cp1252);
+
+    // Runs when a loop has nothing left to do (a modal dialog waiting for its answer):
+    // the way tests answer dialogs they open. Run in order, one per idle moment.
+    void on_idle(std::function<void()> action);
+    // How much virtual time an idle loop may skip to its next timer before it counts as
+    // having nothing left to do (default 60 s); reset whenever an idle action runs.
+    void set_idle_advance_limit(int ms) { idle_limit_ = ms; }
+
+    bool save_screen_png(const std::string& path);
+    user::CursorShape cursor() const { return cursor_; }
+    std::string desktop_clipboard() const { return clipboard_; }
+    void set_desktop_clipboard(const std::string& utf8) { clipboard_ = utf8; }
+    int beeps() const { return beeps_; }
+
+    // user::Host
+    bool wait(int timeout_ms) override;
+    uint32_t now_ms() override { return static_cast<uint32_t>(clock_); }
+    void show_cursor(const user::Cursor& c) override { cursor_ = c.shape; }
+    void beep() override { ++beeps_; }
+    void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+    std::optional<std::string> clipboard_text() override { return clipboard_; }
+
+private:
+    int64_t clock_ = 1000000;
+    int idle_limit_ = 60000;
+    int idle_spent_ = 0;
+    std::vector<std::function<void()>> idle_;
+    user::CursorShape cursor_ = user::CursorShape::Arrow;
+    std::string clipboard_;
+    int beeps_ = 0;
+};
+
+// The running headless backend, started (with the environment's screen settings) when
+// another or none runs.
+Headless& headless();
+
+}  // namespace display

@@ -1,0 +1,227 @@
+// The SDL backend: one window showing the whole virtual screen, real input translated
+// into the window layer's input, cursor shapes and the desktop's text clipboard.
+#include "platform/display/display.h"
+#include "platform/gdi/surface.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace display {
+
+namespace {
+
+int vk_of(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_KP_0: return 0x60;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    default: return 0;
+    }
+}
+
+user::MouseButton button_of(Uint8 b) {
+    return b == SDL_BUTTON_RIGHT ? user::MouseButton::Right
+                                 : b == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle : user::MouseButton::Left;
+}
+
+class Sdl : public Backend {
+public:
+    explicit Sdl(const Settings& s) { settings_ = s; }
+    ~Sdl() override {
+        if (custom_) SDL_FreeCursor(custom_);
+        for (SDL_Cursor* c : system_)
+            if (c) SDL_FreeCursor(c);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
+                                   settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        SDL_RenderSetLogicalSize(renderer_, settings_.width, settings_.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     settings_.width, settings_.height);
+        if (!texture_) return false;
+        SDL_StartTextInput();
+        return true;
+    }
+
+    const char* name() const override { return "sdl"; }
+
+    void poll() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    bool wait(int timeout_ms) override {
+        SDL_Event e;
+        int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+        if (got) handle(e);
+        return true;
+    }
+
+    uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
+
+    void present(gdi::Surface& screen, const RECT& dirty) override {
+        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+        screen.flush();
+        const uint8_t* base = reinterpret_cast<const uint8_t*>(screen.row(dirty.top)) + dirty.left * 4;
+        SDL_UpdateTexture(texture_, &r, base, screen.stride());
+        redraw();
+    }
+
+    void show_cursor(const user::Cursor& c) override {
+        if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width,
+                                                                c.height, 32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (!s) return;
+            SDL_Cursor* made = SDL_CreateColorCursor(s, c.hot_x, c.hot_y);
+            SDL_FreeSurface(s);
+            if (!made) return;
+            SDL_SetCursor(made);
+            if (custom_) SDL_FreeCursor(custom_);
+            custom_ = made;
+            return;
+        }
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        switch (c.shape) {
+        case user::CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+        case user::CursorShape::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+        case user::CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case user::CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case user::CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+        case user::CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+        case user::CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+        case user::CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+        case user::CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
+        default: break;
+        }
+        if (!system_[id]) system_[id] = SDL_CreateSystemCursor(id);
+        if (system_[id]) SDL_SetCursor(system_[id]);
+    }
+
+    void warp_mouse(int x, int y) override {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_WarpMouseInWindow(window_, x * ww / settings_.width, y * wh / settings_.height);
+    }
+
+    void set_clipboard_text(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+
+    std::optional<std::string> clipboard_text() override {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* t = SDL_GetClipboardText();
+        if (!t) return std::nullopt;
+        std::string s = t;
+        SDL_free(t);
+        return s;
+    }
+
+private:
+    void redraw() {
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEMOTION: user::input_mouse_move(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            user::input_mouse_move(e.button.x, e.button.y);
+            user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x,
+                                     e.button.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            POINT p;
+            GetCursorPos(&p);
+            user::input_mouse_wheel(120 * e.wheel.y, p.x, p.y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int vk = vk_of(e.key.keysym.sym);
+            if (!vk) break;
+            bool down = e.type == SDL_KEYDOWN;
+            user::input_key(vk, down);
+            // Keys that type a control character (text input does not report them).
+            if (down && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK))
+                user::input_char(static_cast<unsigned char>(vk));
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::string text = rt::from_utf8(e.text.text);
+            for (char c : text) user::input_char(static_cast<unsigned char>(c));
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::input_activate_app(false);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw();
+            break;
+        case SDL_QUIT:
+            // Closing the desktop window asks the program's own windows to close.
+            for (HWND w : user::top_level_windows())
+                if (IsWindowVisible(w) && !GetParent(w)) PostMessageA(w, WM_CLOSE, 0, 0);
+            break;
+        default: break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* custom_ = nullptr;
+    SDL_Cursor* system_[SDL_NUM_SYSTEM_CURSORS] = {};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl(const Settings& s) {
+    auto b = std::make_unique<Sdl>(s);
+    if (!b->open()) {
+        std::fprintf(stderr, "display: SDL: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    return b;
+}
+
+}  // namespace display

@@ -1,0 +1,106 @@
+#include "platform/display/display.h"
+#include "platform/gdi/png.h"
+#include "platform/gdi/screen.h"
+#include "platform/runtime/datetime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>> g_log;
+
+LRESULT proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_TIMER || m == WM_LBUTTONDOWN || m == WM_CHAR) g_log.emplace_back(m, wp);
+    if (m == WM_LBUTTONDOWN) ShowWindow(h, SW_HIDE);  // answers a modal dialog
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+class Headless : public ::testing::Test {
+protected:
+    display::Headless* hl = nullptr;
+    void SetUp() override {
+        user::reset();
+        hl = &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
+        g_log.clear();
+    }
+    void TearDown() override {
+        user::reset();
+        display::stop();
+    }
+    HWND window(RECT r) {
+        user::WindowSpec s;
+        s.style = WS_VISIBLE;
+        s.x = r.left;
+        s.y = r.top;
+        s.width = r.right - r.left;
+        s.height = r.bottom - r.top;
+        s.proc = proc;
+        s.background = RGB(200, 0, 0);
+        return user::create_window(s);
+    }
+};
+
+TEST_F(Headless, AdvanceRunsEachTimerAsItFallsDue) {
+    HWND w = window(RECT{0, 0, 100, 100});
+    SetTimer(w, 1, 300, nullptr);
+    uint32_t t0 = GetTickCount();
+    hl->advance(1000);
+    EXPECT_EQ(g_log.size(), 3u);
+    EXPECT_EQ(GetTickCount() - t0, 1000u);  // the run time's tick count is the virtual clock
+    EXPECT_EQ(rt::tick_ms(), hl->now());
+}
+
+TEST_F(Headless, ScreenFactsComeFromTheSettings) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(gdi::screen_info().twips_per_pixel, 15);
+    setenv("TOLVAR_SCREEN", "640x480x8", 1);
+    setenv("TOLVAR_TWIPS", "12", 1);
+    display::Settings s = display::settings_from_env();
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.bits_per_pixel, 8);
+    EXPECT_EQ(s.twips_per_pixel, 12);
+    setenv("TOLVAR_SCREEN", "huge", 1);
+    setenv("TOLVAR_TWIPS", "13", 1);
+    s = display::settings_from_env();
+    EXPECT_EQ(s.width, 1024);
+    EXPECT_EQ(s.twips_per_pixel, 15);
+    unsetenv("TOLVAR_SCREEN");
+    unsetenv("TOLVAR_TWIPS");
+    setenv("TOLVAR_DISPLAY", "headless", 1);
+    EXPECT_EQ(display::backend_from_env(), "headless");
+    unsetenv("TOLVAR_DISPLAY");
+}
+
+TEST_F(Headless, IdleActionsAnswerAModalWindow) {
+    HWND dialog = window(RECT{100, 100, 300, 200});
+    hl->on_idle([this] { hl->click(150, 150); });
+    user::run_modal(dialog);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_EQ(g_log[0].first, WM_LBUTTONDOWN);
+}
+
+TEST_F(Headless, KeysTypeCharactersAndTheScreenSavesAsPng) {
+    HWND w = window(RECT{10, 20, 110, 120});
+    SetFocus(w);
+    hl->key('A');
+    hl->type("b!");
+    user::do_events();
+    std::vector<WPARAM> chars;
+    for (auto& [m, wp] : g_log)
+        if (m == WM_CHAR) chars.push_back(wp);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 'b', '!'}));
+    auto path = std::filesystem::temp_directory_path() / "tolvar_headless_screen.png";
+    ASSERT_TRUE(hl->save_screen_png(path.string()));
+    auto png = gdi::load_png(path.string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 800);
+    EXPECT_EQ(png->row(50)[50] & 0xFFFFFF, 0xC80000u);  // the window
+    EXPECT_EQ(png->row(5)[5] & 0xFFFFFF, 0x008080u);    // the desktop
+    std::filesystem::remove(path);
+}
+
+}  // namespace
