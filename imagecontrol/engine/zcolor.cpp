@@ -16,12 +16,21 @@ inline uint32_t key_of(int r, int g, int b) { return 0x1000000u | (uint32_t(r) <
 inline size_t slot_of(uint32_t key) { return ((key * 2654435761u) >> 16) & (CacheSize - 1); }
 }  // namespace
 
-ColorMapper::ColorMapper(const ZPalette& pal) : pal_(pal) {
+ColorMapper::ColorMapper(const ZPalette& pal) {
     for (int i = 0; i < pal.size(); ++i)
         by_green_.push_back({GetRValue(pal[i]), GetGValue(pal[i]), GetBValue(pal[i]), i});
     std::stable_sort(by_green_.begin(), by_green_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
     cache_key_.assign(CacheSize, 0);
     cache_val_.assign(CacheSize, 0);
+    exact_key_.assign(1024, 0);
+    exact_val_.assign(1024, 0);
+    for (int i = pal.size() - 1; i >= 0; --i) {  // the first of equal entries wins
+        const uint32_t key = key_of(GetRValue(pal[i]), GetGValue(pal[i]), GetBValue(pal[i]));
+        size_t k = (key * 2654435761u) & 1023;
+        while (exact_key_[k] && exact_key_[k] != key) k = (k + 1) & 1023;
+        exact_key_[k] = key;
+        exact_val_[k] = static_cast<int16_t>(i);
+    }
 }
 
 int ColorMapper::search(int r, int g, int b) const {
@@ -75,9 +84,19 @@ int ColorMapper::map(int r, int g, int b) {
     return idx;
 }
 
-bool ColorMapper::exact(int r, int g, int b) {
-    if (pal_.empty()) return false;
-    return pal_[map(r, g, b)] == RGB(r, g, b);
+int ColorMapper::map_coarse(int r, int g, int b) {
+    if (coarse_.empty()) coarse_.assign(size_t(1) << 18, -1);
+    const size_t cell = (size_t(r >> 2) << 12) | (size_t(g >> 2) << 6) | size_t(b >> 2);
+    int16_t& v = coarse_[cell];
+    if (v < 0) v = static_cast<int16_t>(search((r & ~3) | 2, (g & ~3) | 2, (b & ~3) | 2));
+    return v;
+}
+
+int ColorMapper::exact(int r, int g, int b) const {
+    const uint32_t key = key_of(r, g, b);
+    for (size_t k = (key * 2654435761u) & 1023; exact_key_[k]; k = (k + 1) & 1023)
+        if (exact_key_[k] == key) return exact_val_[k];
+    return -1;
 }
 
 // ---- Requests and palettes --------------------------------------------------------
@@ -236,8 +255,9 @@ namespace {
 
 int depth_for(int colors) { return colors <= 2 ? 1 : colors <= 16 ? 4 : 8; }
 
-// Maps src onto pal into a new image of `bits` per pixel.
-ZImage map_into(const ZImage& src, const ZPalette& pal, bool dither, bool no_bleed, int bits) {
+// Maps src onto pal into a new image of `bits` per pixel; `coarse` looks colours up
+// by their 6-bit cells (quantising), else each colour finds its exact nearest entry.
+ZImage map_into(const ZImage& src, const ZPalette& pal, bool dither, bool no_bleed, int bits, bool coarse) {
     if (src.is_empty()) fail(EngineCode::NoImage);
     if (pal.empty()) fail(EngineCode::BadArgument);
     ZImage out;
@@ -255,15 +275,15 @@ ZImage map_into(const ZImage& src, const ZPalette& pal, bool dither, bool no_ble
             const int b0 = line[3 * x], g0 = line[3 * x + 1], r0 = line[3 * x + 2];
             int idx;
             if (!dither) {
-                idx = mapper.map(r0, g0, b0);
-            } else if (no_bleed && mapper.exact(r0, g0, b0)) {
-                idx = mapper.map(r0, g0, b0);  // kept as it is; passes no error on
+                idx = coarse ? mapper.map_coarse(r0, g0, b0) : mapper.map(r0, g0, b0);
+            } else if (no_bleed && (idx = mapper.exact(r0, g0, b0)) >= 0) {
+                // kept as it is; passes no error on
             } else {
                 int* e = &cur[static_cast<size_t>(x + 1) * 3];
                 const int r = std::clamp(r0 + (e[0] + 8) / 16, 0, 255);
                 const int g = std::clamp(g0 + (e[1] + 8) / 16, 0, 255);
                 const int b = std::clamp(b0 + (e[2] + 8) / 16, 0, 255);
-                idx = mapper.map(r, g, b);
+                idx = coarse ? mapper.map_coarse(r, g, b) : mapper.map(r, g, b);
                 const COLORREF c = pal[idx];
                 const int er = r - GetRValue(c), eg = g - GetGValue(c), eb = b - GetBValue(c);
                 const int err[3] = {er, eg, eb};
@@ -287,13 +307,20 @@ ZImage map_into(const ZImage& src, const ZPalette& pal, bool dither, bool no_ble
 
 ZImage ZColor::map_to_palette(const ZImage& src, const ZPalette& pal, bool dither, bool no_bleed) {
     if (pal.size() > 256) fail(EngineCode::BadArgument);
-    return map_into(src, pal, dither, no_bleed, 8);
+    return map_into(src, pal, dither, no_bleed, 8, false);
 }
 
 ZImage ZColor::reduce_colors(const ZImage& src, int colors, ReduceOptions opt) {
     colors = reduce_request(src, colors, opt.optimize);
+    // An image with no more colours than asked keeps them exactly; otherwise the
+    // colours are looked up by their cells, as fine as the quantiser itself.
+    std::vector<COLORREF> exact;
+    if (opt.optimize && distinct_colors(src, colors, exact)) {
+        std::sort(exact.begin(), exact.end());
+        return map_into(src, ZPalette(std::move(exact)), false, false, depth_for(colors), false);
+    }
     const ZPalette pal = opt.optimize ? median_cut(src, colors) : fixed_palette(colors);
-    return map_into(src, pal, opt.dither, opt.no_bleed, depth_for(colors));
+    return map_into(src, pal, opt.dither, opt.no_bleed, depth_for(colors), true);
 }
 
 ZPalette create_palette(int count, std::span<const int32_t> colors, bool keep_static) {

@@ -17,9 +17,12 @@ class ColorMapper {
 public:
     explicit ColorMapper(const ZPalette& pal);
     int map(int r, int g, int b);
+    // Nearest entry to the colour with 6 bits per channel (the centre of its cell):
+    // for error diffusion and quantising, where the remaining error is carried on.
+    int map_coarse(int r, int g, int b);
     int map(COLORREF c) { return map(GetRValue(c), GetGValue(c), GetBValue(c)); }
-    // True when the palette holds exactly this colour.
-    bool exact(int r, int g, int b);
+    // The entry that holds exactly this colour, or -1.
+    int exact(int r, int g, int b) const;
 
 private:
     int search(int r, int g, int b) const;
@@ -29,7 +32,9 @@ private:
     std::vector<Entry> by_green_;  // entries sorted by green, for a pruned search
     std::vector<uint32_t> cache_key_;
     std::vector<int16_t> cache_val_;
-    ZPalette pal_;
+    std::vector<int16_t> coarse_;  // 2^18 cells, -1 until looked up
+    std::vector<uint32_t> exact_key_;  // the palette's colours, open addressing
+    std::vector<int16_t> exact_val_;
 };
 
 // Options of ReduceColors: `optimize` builds the palette from the image's own colours
