@@ -1,0 +1,91 @@
+// Program tests on the headless display backend: the form run time and window layer
+// run with a virtual clock that only moves when the test advances it; input is injected at the
+// screen position of a control found by name ("chapter.Text1", "form.Control(3)");
+// modal forms and message boxes are answered by actions registered in advance; the
+// screen is saved as PNG and compared with a tolerance.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/display.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen.h"
+#include "platform/user/user.h"
+
+namespace forms::harness {
+
+struct ScreenSetup {
+    int width = 800, height = 600, bits_per_pixel = 32, twips_per_pixel = 15;
+};
+
+class Program {
+public:
+    explicit Program(ScreenSetup screen = {});
+    ~Program();
+    Program(const Program&) = delete;
+
+    // ---- Time -------------------------------------------------------------------------
+    // Moves the virtual clock on by `ms`, running every timer when it falls due and the
+    // events it causes.
+    void advance(uint32_t ms);
+    // Runs what is pending now, without moving the clock.
+    void pump();
+    uint32_t now() const;
+
+    // ---- Finding things -------------------------------------------------------------------
+    // "form.Control" or "form.Control(3)"; the form must be loaded. Fails the test
+    // (rt::Error 340 / 424) when there is no such control.
+    Control& control(std::string_view path);
+    Form& loaded_form(std::string_view name);
+    // Centre of a control on the screen, in pixels.
+    POINT screen_point(const Control& c, int x = -1, int y = -1);
+
+    // ---- Input -------------------------------------------------------------------------------
+    // A click (press and release) at (x, y) pixels of the control, its centre by default.
+    void click(std::string_view path, int x = -1, int y = -1, user::MouseButton b = user::MouseButton::Left);
+    void double_click(std::string_view path, int x = -1, int y = -1);
+    // Press at `from`, move in steps to `to`, release (pixels of the control).
+    void drag(std::string_view path, POINT from, POINT to, int steps = 4);
+    // Focuses the control (as a click would) and types the text; "\r" is Enter.
+    void type(std::string_view path, std::string_view text);
+    void key(int vk, bool shift = false);
+
+    // ---- Modal forms -------------------------------------------------------------------------
+    // The next time the form named `form_name` is shown modally, `action` runs on it
+    // (it should close it: click a button, Unload). Registered actions are used once, in
+    // order. A modal form shown with nothing registered is reported and closed with
+    // Unload, so a test never hangs.
+    void on_modal(std::string form_name, std::function<void(Form&)> action);
+    // The next message box is answered with this button (vbOK, vbYes, ...).
+    void answer_msgbox(int16_t code);
+    // Modal forms that showed with no answer registered (their names).
+    const std::vector<std::string>& unanswered() const { return unanswered_; }
+
+    // ---- Screen ------------------------------------------------------------------------------
+    bool save_screen(const std::string& png_path);
+    // Fraction (0..1) of pixels whose colour differs from the PNG by more than
+    // `tolerance` in a channel; 1 when the sizes differ or the file cannot be read.
+    double screen_difference(const std::string& png_path, int tolerance = 8);
+    // The colour of a screen pixel (after composing), 0x00RRGGBB.
+    uint32_t screen_pixel(int x, int y);
+
+private:
+    void mouse(user::MouseButton b, bool down, POINT p);
+    static HWND detail_host(const Control& c);
+    struct Pending {
+        std::string form;
+        std::function<void(Form&)> action;
+    };
+    std::deque<Pending> pending_;
+    std::vector<std::string> unanswered_;
+    int hook_id_ = 0;
+    display::Headless* headless_ = nullptr;
+};
+
+}  // namespace forms::harness
