@@ -222,7 +222,8 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
   std::vector<std::string> errors = validate(book);
   if (!errors.empty()) {
     std::string all = "the book does not compile:";
-    for (const std::string& e : errors) all += "\n  " + e;
+    for (size_t i = 0; i < errors.size() && i < 30; ++i) all += "\n  " + errors[i];
+    if (errors.size() > 30) all += "\n  ... and " + std::to_string(errors.size() - 30) + " more";
     throw std::runtime_error(all);
   }
   prepare_output(out);

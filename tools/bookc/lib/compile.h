@@ -43,7 +43,12 @@ std::vector<std::string> validate(const Book& book);
 // replaced; any other non-empty folder is refused.
 CompileSummary compile_book(const Book& book, const std::filesystem::path& out, const CompileOptions& options = {});
 
-// The help file: "TOLVAR-HELP 1", then per topic "@@ <context> <title>" and its lines.
+// The help file, our own text format (Windows-1252, CR LF):
+//   TOLVAR-HELP 1
+//   @@ <context number> <title>
+//   <paragraph lines; an empty line separates paragraphs>
+//   @@ <next context number> <title> ...
+// Context 0 is the contents topic; the viewer also lists every topic as contents.
 std::string help_file_text(const Book& book);
 
 // menu.dat as the authoring kit writes it.

@@ -14,10 +14,13 @@ const char* const kWords[] = {"river", "mountain", "orbit", "melody", "granite",
 constexpr int kPagesPerSection = 100;
 constexpr int kSectionsPerChapter = 50;
 
+// Titles differ in their first four letters, so that their page element file names,
+// which keep only eight characters of the title, differ too.
 std::string synthetic_title(int n) {
-  std::string w = kWords[n % 24];
-  w[0] = static_cast<char>(w[0] - 32);
-  return "Synthetic " + w + " " + std::to_string(n);
+  std::string tag;
+  for (int k = 0, v = n; k < 4; ++k, v /= 26) tag.insert(tag.begin(), static_cast<char>('a' + v % 26));
+  tag[0] = static_cast<char>(tag[0] - 32);
+  return tag + " " + kWords[n % 24] + " " + std::to_string(n);
 }
 
 }  // namespace
