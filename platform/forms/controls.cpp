@@ -60,6 +60,26 @@ void draw_picture(HDC hdc, HBITMAP bmp, int x, int y, int w = -1, int h = -1) {
     SelectObject(mem, old);
     DeleteDC(mem);
 }
+// True when (px, py) lies on the control.
+bool inside(const Control& c, int px, int py) {
+    RECT r = c.pixel_rect();
+    return px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top;
+}
+// The face of check boxes: the box (or circle) at the left, the caption beside it.
+template <class Mark>
+void paint_check_face(HDC hdc, const Control& c, const std::string& caption, Mark mark) {
+    RECT r = c.pixel_rect();
+    int w = r.right - r.left, h = r.bottom - r.top;
+    fill_rect(hdc, 0, 0, w, h, c.get_BackColor());
+    int box = 13, y = (h - box) / 2;
+    mark(y, box);
+    draw_text(hdc, c, caption, RECT{box + 4, 0, w, h}, DT_SINGLELINE | DT_VCENTER,
+              c.get_Enabled() ? c.get_ForeColor() : 0x80000011);
+}
+void sunken_box(HDC hdc, int y, int box) {
+    fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
+    bevel(hdc, 0, y, box, y + box, false, 2);
+}
 UINT align_format(int16_t a) { return a == vbRightJustify ? DT_RIGHT : a == vbCenter ? DT_CENTER : DT_LEFT; }
 }  // namespace
 
@@ -939,9 +959,7 @@ void CommandButton::mouse_up(int16_t button, int16_t shift, int px, int py) {
     pressed_ = false;
     invalidate();
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
-    RECT r = pixel_rect();
-    bool inside = px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top;
-    if (was && inside && button == vbLeftButton) Click();
+    if (was && inside(*this, px, py) && button == vbLeftButton) Click();
 }
 void CommandButton::key_press(int16_t& ascii) {
     Control::key_press(ascii);
@@ -1030,8 +1048,7 @@ void CheckBox::set_Alignment(int16_t v) {
 }
 void CheckBox::mouse_up(int16_t button, int16_t shift, int px, int py) {
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
-    RECT r = pixel_rect();
-    if (button == vbLeftButton && px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top)
+    if (button == vbLeftButton && inside(*this, px, py))
         Value = value_ == vbChecked ? vbUnchecked : vbChecked;
 }
 void CheckBox::key_press(int16_t& ascii) {
@@ -1039,19 +1056,13 @@ void CheckBox::key_press(int16_t& ascii) {
     if (ascii == 32) Value = value_ == vbChecked ? vbUnchecked : vbChecked;
 }
 void CheckBox::paint(HDC hdc) {
-    RECT r = pixel_rect();
-    int w = r.right - r.left, h = r.bottom - r.top;
-    fill_rect(hdc, 0, 0, w, h, back_color_);
-    int box = 13, y = (h - box) / 2;
-    fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
-    bevel(hdc, 0, y, box, y + box, false, 2);
-    if (value_ != vbUnchecked) {
+    paint_check_face(hdc, *this, caption_, [&](int y, int box) {
+        sunken_box(hdc, y, box);
+        if (value_ == vbUnchecked) return;
         COLORREF mark = value_ == vbGrayed ? RGB(128, 128, 128) : RGB(0, 0, 0);
         for (int i = 0; i < 3; ++i) fill_rect(hdc, 3 + i, y + 5 + i, 4 + i, y + 8 + i, mark);
         for (int i = 0; i < 4; ++i) fill_rect(hdc, 6 + i, y + 6 - i, 7 + i, y + 9 - i, mark);
-    }
-    draw_text(hdc, *this, caption_, RECT{box + 4, 0, w, h}, DT_SINGLELINE | DT_VCENTER,
-              enabled_ ? fore_color_ : 0x80000011);
+    });
 }
 void CheckBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
@@ -1091,8 +1102,7 @@ void SSCheck::set_Font3D(int16_t v) {
 }
 void SSCheck::mouse_up(int16_t button, int16_t shift, int px, int py) {
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
-    RECT r = pixel_rect();
-    if (button == vbLeftButton && px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top)
+    if (button == vbLeftButton && inside(*this, px, py))
         Value = !value_;
 }
 void SSCheck::key_press(int16_t& ascii) {
@@ -1100,15 +1110,10 @@ void SSCheck::key_press(int16_t& ascii) {
     if (ascii == 32) Value = !value_;
 }
 void SSCheck::paint(HDC hdc) {
-    RECT r = pixel_rect();
-    int w = r.right - r.left, h = r.bottom - r.top;
-    fill_rect(hdc, 0, 0, w, h, back_color_);
-    int box = 13, y = (h - box) / 2;
-    fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
-    bevel(hdc, 0, y, box, y + box, false, 2);
-    if (value_) fill_rect(hdc, 3, y + 3, box - 3, y + box - 3, RGB(0, 0, 0));
-    draw_text(hdc, *this, caption_, RECT{box + 4, 0, w, h}, DT_SINGLELINE | DT_VCENTER,
-              enabled_ ? fore_color_ : 0x80000011);
+    paint_check_face(hdc, *this, caption_, [&](int y, int box) {
+        sunken_box(hdc, y, box);
+        if (value_) fill_rect(hdc, 3, y + 3, box - 3, y + box - 3, RGB(0, 0, 0));
+    });
 }
 void SSCheck::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
@@ -1145,17 +1150,15 @@ void OptionButton::set_Value(bool v) {
 }
 void OptionButton::mouse_up(int16_t button, int16_t shift, int px, int py) {
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
-    RECT r = pixel_rect();
-    if (button == vbLeftButton && px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top) {
+    if (button == vbLeftButton && inside(*this, px, py)) {
         if (value_) Click();  // a click on the chosen option still clicks
         else Value = true;
     }
 }
 void OptionButton::paint(HDC hdc) {
-    RECT r = pixel_rect();
-    int w = r.right - r.left, h = r.bottom - r.top;
-    fill_rect(hdc, 0, 0, w, h, back_color_);
-    int box = 12, y = (h - box) / 2;
+    paint_check_face(hdc, *this, caption_, [&](int y, int box) { paint_option_mark(hdc, y, box); });
+}
+void OptionButton::paint_option_mark(HDC hdc, int y, int box) {
     int saved = SaveDC(hdc);
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
@@ -1174,8 +1177,6 @@ void OptionButton::paint(HDC hdc) {
         RestoreDC(hdc, saved);
         DeleteObject(dot);
     }
-    draw_text(hdc, *this, caption_, RECT{box + 4, 0, w, h}, DT_SINGLELINE | DT_VCENTER,
-              enabled_ ? fore_color_ : 0x80000011);
 }
 void OptionButton::copy_design_from(const Control& other) {
     Control::copy_design_from(other);

@@ -450,6 +450,7 @@ public:
     void copy_design_from(const Control& other) override;
 
 private:
+    void paint_option_mark(HDC hdc, int y, int box);
     std::string caption_;
     bool value_ = false;
 };
