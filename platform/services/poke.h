@@ -10,7 +10,9 @@
 // characters, and delivers the title as Windows-1252.
 //
 // Nothing blocks: the message loop watches fd() and calls poll(), which returns the
-// titles received since the last call.
+// titles received since the last call. The loop should also call poll() now and then
+// (on a timer) so that a peer that connects and stays silent is dropped after the idle
+// time.
 #pragma once
 
 #include <chrono>
