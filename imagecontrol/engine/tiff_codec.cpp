@@ -91,6 +91,13 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
         h > static_cast<uint32_t>(engine_limits().max_side))
         fail(EngineCode::BadFile);
     const int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
+    // Uncompressed pixels must be in the file: a lying size is refused before allocating.
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_NONE) {
+        const uint64_t bits = uint64_t(w) * h * bps * spp;
+        if (bits / 8 > data.size()) fail(EngineCode::BadFile);
+    }
 
     const bool indexed = spp == 1 && (bps == 1 || bps == 4 || bps == 8) && !TIFFIsTiled(tif.get()) &&
                          (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK ||
