@@ -165,11 +165,13 @@ std::string Dir(std::string_view pattern, int32_t attributes) {
                 names.push_back(from_utf8(disk));
         }
     }
-    std::lock_guard lock(dir_mutex);
-    DirState& s = dir_state();
-    s.names = std::move(names);
-    s.next = 0;
-    s.active = true;
+    {
+        std::lock_guard lock(dir_mutex);
+        DirState& s = dir_state();
+        s.names = std::move(names);
+        s.next = 0;
+        s.active = true;
+    }
     return Dir();
 }
 
