@@ -1,0 +1,38 @@
+// String and file helpers shared by the whole main program. REPLACE_ALL,
+// REPLACE_ALL_UNLESS_DIGIT, FILE_EXISTS and SHELL_SORT have no error trap: a failure
+// raises rt::Error to the caller. MAKE_ELEMENT_FILE_NAME never fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/array.h"
+
+// Every occurrence of `find` (compared exactly) replaced by `replacement`; occurrences
+// never overlap and inserted text is not searched again. Positions are 16-bit: an
+// occurrence that ends after position 32766 raises Overflow (6).
+std::string REPLACE_ALL(std::string_view text, std::string_view find, std::string_view replacement);
+// As REPLACE_ALL, but the text comes back unchanged when the character right after the
+// first occurrence is a decimal digit ("1/45" keeps its "1/4").
+std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find, std::string_view replacement);
+
+// True when a listing of the path (wildcards allowed) finds a normal file. A listing that
+// fails (a drive that is not there) raises.
+bool FILE_EXISTS(std::string_view path);
+
+// The page element file name of a page title, "<first character>\<base>.<code>" below
+// <DataDir>\data\; creates the letter folder on the way.
+std::string MAKE_ELEMENT_FILE_NAME(std::string_view title);
+
+// The Windows folder without a closing backslash ("" when it cannot be had).
+std::string GET_WINDOWS_FOLDER();
+
+// The processor type number (386, 486, 586 ...).
+int32_t GET_PROCESSOR_TYPE();
+
+// Shell sort of elements 1 .. upper bound (default: the array's upper bound) in place,
+// ascending, or descending when `descending` is true. Element 0 is never touched.
+void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound = std::nullopt,
+                bool descending = false);

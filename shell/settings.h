@@ -1,0 +1,31 @@
+// The settings file <Windows folder>\<program base name>.ini: section [<ProgramTitle>]
+// with the settings keys and [CPREFS] with the carried-over custom colours. Read key by
+// key at start, rewritten whole at exit.
+//
+// Numbers are written and read with "." as the decimal separator whatever the user's
+// number format, so a file keeps its meaning when the locale changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// chapter.LOAD_SETTINGS: places the main window, reads the settings chain (or applies
+// the defaults), gives the article surface its font, derives the media folders from
+// DataDir and loads the chapter table. Runs once while the main window loads.
+void LOAD_SETTINGS();
+// chapter.SAVE_SETTINGS: rewrites the settings file from the variables, unless the
+// command line held noini. Runs once at exit.
+void SAVE_SETTINGS();
+
+namespace shell {
+
+// The settings file's path, built afresh from GET_WINDOWS_FOLDER and ProgramFileName.
+std::string settings_path();
+
+// One key of the settings file by the reading rule: section ProgramTitle (or the given
+// section), at most 127 characters, blanks and one pair of quotes around the value
+// removed; "" for a missing file, section or key.
+std::string read_setting(std::string_view key);
+std::string read_setting(std::string_view section, std::string_view key);
+
+}  // namespace shell

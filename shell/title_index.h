@@ -1,0 +1,83 @@
+// The title index encyc.inf and the section page lists c<chapter>s<section>n.idx in the
+// program folder.
+//
+// TitleRecord, 133 bytes, no header, sorted by the look-up key (see find_title):
+//   1-100   Title          blank-padded
+//   101-105 (unused)
+//   106-113 ArticleOffset  1-based position of the page header in chap<chapter>.inf
+//   114-116 Chapter        117-119 Section       120-124 Page
+//   125-131 MediaOffset    position in dindex.dat, 0 for none
+//   132-133 CR LF
+// Numbers are decimal text; blanks around the digits are ignored.
+//
+// PageListRecord, 7 bytes per page in page order: 1-5 the TitleRecord number, 6-7 CR LF.
+// Record counts are the file length / record size, rounded half to even.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr int32_t TitleRecordSize = 133;
+inline constexpr int32_t PageListRecordSize = 7;
+
+struct TitleRecord {
+    std::string Title;  // the 100 title characters as stored, blanks included
+    int32_t ArticleOffset = 0;
+    int16_t Chapter = 0;
+    int16_t Section = 0;
+    int32_t Page = 0;
+    int32_t MediaOffset = 0;
+};
+
+// The record's fields from its 133 bytes (fewer bytes: the missing ones read as blanks).
+// A number field that is not a number, or too wide for its field's type, reads as 0.
+TitleRecord parse_title_record(std::string_view bytes);
+
+// A view of one title index file. The records are read once and kept while the file
+// keeps its length and modification time; every call checks that, so a replaced index
+// is read again.
+class TitleIndex {
+public:
+    // <AppPath>\encyc.inf, as the topic opener reads it.
+    static TitleIndex& program_index();
+
+    explicit TitleIndex(std::string windows_path);
+    // The record count N (0 for a missing file).
+    int32_t count();
+    // Record n, nothing when n lies outside 0 .. N - 1 or the file cannot be read.
+    std::optional<TitleRecord> record(int32_t n);
+    // The first 100 characters of record n (blank-padded); "" outside the index.
+    std::string_view title_bytes(int32_t n);
+
+    // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
+    // request): the number of the record whose title equals the key, else of the first
+    // record that sorts after it (N when it sorts after every title). Nothing for an
+    // index of fewer than two records in which the key is not found.
+    std::optional<int32_t> find_title(std::string_view key);
+
+private:
+    bool refresh();
+    std::string path_;
+    std::string linux_path_;
+    std::string bytes_;
+    int64_t size_ = -1;
+    int64_t mtime_ns_ = 0;
+    int32_t count_ = 0;
+};
+
+// The comparison key of a request: accents folded, lower-cased, blanks trimmed.
+std::string title_key(std::string_view request);
+
+// The page list's name for a chapter and section: "c3s12n.idx".
+std::string page_list_name(int32_t chapter, int32_t section);
+// Pages in a section: the page list's length / 7 (0 when it is missing).
+int32_t page_list_count(std::string_view windows_path);
+// The text of record `index` (from 0) of a page list, "" when it cannot be read.
+std::string page_list_entry(std::string_view windows_path, int32_t index);
+
+}  // namespace shell
