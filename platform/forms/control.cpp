@@ -98,12 +98,12 @@ const Widget& Control::mouse_scale() const {
 }
 float Control::mouse_x(int px) const {
     const Widget& s = mouse_scale();
-    if (&s == this) return static_cast<float>(pixels_to_scale_x(px));
+    if (&s == this) return static_cast<float>(pixels_to_scale_x(px - border_pixels()));
     return static_cast<float>(s.twips_to_scale_x(px * double(twips_per_pixel())));
 }
 float Control::mouse_y(int py) const {
     const Widget& s = mouse_scale();
-    if (&s == this) return static_cast<float>(pixels_to_scale_y(py));
+    if (&s == this) return static_cast<float>(pixels_to_scale_y(py - border_pixels()));
     return static_cast<float>(s.twips_to_scale_y(py * double(twips_per_pixel())));
 }
 

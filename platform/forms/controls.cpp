@@ -606,7 +606,9 @@ void PictureBox::paint(HDC hdc) {
         int w = r.right - r.left, h = r.bottom - r.top;
         if (appearance_) bevel(hdc, 0, 0, w, h, false, b);
         else frame_rect(hdc, 0, 0, w, h, RGB(0, 0, 0));
-        SetViewportOrgEx(hdc, b, b, nullptr);
+        POINT org{0, 0};
+        GetViewportOrgEx(hdc, &org);
+        SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
     }
     paint_canvas(hdc, s.cx, s.cy);
     detail::paint_windowless_children(*this, hdc);

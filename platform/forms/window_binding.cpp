@@ -16,8 +16,7 @@ namespace forms::detail {
 namespace {
 
 int dispatch_depth = 0;
-Control* mouse_target = nullptr;     // the control that took the mouse press
-Widget* mouse_target_widget = nullptr;
+Widget* mouse_target_widget = nullptr;  // the object that took the mouse press
 std::map<Widget*, HDC>& cached_dcs() {
     static std::map<Widget*, HDC> m;
     return m;
@@ -419,7 +418,9 @@ HDC window_dc(Widget& w) {
     if (hdc && !w.is_form()) {
         int b = w.border_pixels();
         POINT o = w.window() ? POINT{0, 0} : offset_in_host(static_cast<Control&>(w));
-        SetViewportOrgEx(hdc, o.x + b, o.y + b, nullptr);
+        POINT org{0, 0};
+        GetViewportOrgEx(hdc, &org);  // the window's own place on its surface
+        SetViewportOrgEx(hdc, org.x + o.x + b, org.y + o.y + b, nullptr);
     }
     return hdc;
 }
@@ -444,9 +445,19 @@ void paint_windowless_children(Widget& container, HDC hdc) {
 }
 
 void run_modal_loop(Form& f) {
-    if (run_modal_hooks(f)) return;
-    if (!f.window()) return;
-    user::run_modal(f.window(), true);
+    // The other forms are disabled while the modal form shows (also while the
+    // modal-show hooks answer it), except those it owns.
+    std::vector<HWND> disabled;
+    for (Form* o : loaded_forms()) {
+        bool owned = false;
+        for (Form* p = o; p; p = p->owner()) owned = owned || p == &f;
+        HWND h = o->window();
+        if (!owned && h && IsWindowEnabled(h)) disabled.push_back(h);
+    }
+    for (HWND h : disabled) EnableWindow(h, 0);
+    if (!run_modal_hooks(f) && f.window()) user::run_modal(f.window(), false);
+    for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, 1);
 }
 
 // ---- Timers ---------------------------------------------------------------------------------------

@@ -373,3 +373,31 @@ TEST(FilePattern, MatchesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+uint32_t surface_pixel(gdi::Surface* s, int x, int y) {
+    s->flush();
+    return s->row(y)[x] & 0x00FFFFFFu;
+}
+
+TEST_F(FormsRules, AutoRedrawKeepsTheDrawingInItsOwnImage) {
+    auto& f = rules();
+    auto& pic = f.Picture1;
+    pic.ScaleMode = vbPixels;
+    pic.BackColor = RGB(255, 255, 255);
+    EXPECT_EQ(pic.persistent_surface(), nullptr);  // only pictures that keep their drawing hold one
+    pic.AutoRedraw = true;
+    pic.Line(10, 10, 40, 30, RGB(255, 0, 0), Canvas::Box::BF);
+    gdi::Surface* s = pic.persistent_surface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(surface_pixel(s, 20, 20), 0xFF0000u);
+    EXPECT_EQ(surface_pixel(s, 5, 5), 0xFFFFFFu);
+    EXPECT_FLOAT_EQ(pic.CurrentX, 40);
+    pic.DrawMode = vbInvert;
+    pic.Line(0, 0, 50, 50, RGB(0, 0, 0), Canvas::Box::BF);
+    EXPECT_EQ(surface_pixel(s, 20, 20), 0x00FFFFu);
+    EXPECT_EQ(surface_pixel(s, 5, 5), 0x000000u);
+    pic.Cls();
+    EXPECT_EQ(surface_pixel(s, 20, 20), 0xFFFFFFu);
+}
+}  // namespace

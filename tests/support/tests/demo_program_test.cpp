@@ -128,7 +128,7 @@ TEST(DemoProgram, ScrollBarArrowsTrackAndThumb) {
     auto& v = demo().VScroll1;
     p.click("demo.VScroll1", 8, 151);  // the lower arrow
     EXPECT_EQ(v.Value, 1);
-    p.click("demo.VScroll1", 8, 140);  // the track below the thumb
+    p.click("demo.VScroll1", 8, 130);  // the track below the thumb
     EXPECT_EQ(v.Value, 6);
     auto [start, len] = v.thumb();
     demo().log.clear();
