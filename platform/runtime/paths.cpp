@@ -98,6 +98,7 @@ struct PathParts {
     std::string root;
     std::vector<std::string_view> names;
     bool relative = false;
+    bool drive = false;
 };
 
 PathParts split_path(std::string_view path, PathState& s) {
@@ -106,9 +107,8 @@ PathParts split_path(std::string_view path, PathState& s) {
     if (rest.size() >= 2 && rest[1] == ':' && drive_index(rest[0]) >= 0) {
         const std::string& folder = s.drives[drive_index(rest[0])];
         if (folder.empty()) raise(68, {}, "map_path");
-        struct stat st;
-        if (!exists(folder, &st) || !S_ISDIR(st.st_mode)) raise(71, {}, "map_path");
         out.root = folder;
+        out.drive = true;
         rest.remove_prefix(2);
     } else if (!rest.empty() && rest[0] == '/') {
         out.root = "/";
@@ -171,26 +171,32 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
     PathState& s = state();
     load(s);
     if (path.find('\0') != std::string_view::npos) raise(errnum::BadFileNameOrNumber, {}, "map_path");
+    auto done = [&](std::string result, bool all_found) {
+        if (found) *found = all_found;
+        return result;
+    };
+    // A path mapped before: one look at the disk confirms it.
+    std::string key(path);
+    if (auto it = s.mapped.find(key); it != s.mapped.end()) {
+        if (exists(it->second, st)) return done(it->second, true);
+        s.mapped.erase(it);
+    }
     PathParts parts = split_path(path, s);
+    auto remember = [&](const std::string& result) {
+        if (parts.relative) return;
+        if (s.mapped.size() > 4096) s.mapped.clear();
+        s.mapped.emplace(key, result);
+    };
     std::string written = parts.root;
     for (auto n : parts.names) written = join(written, name_to_utf8(n));
     if (written.empty()) written = parts.relative ? "." : "/";
-    // Fast path: the path exists exactly as written.
+    // The path exists exactly as written.
     if (exists(written, st)) {
-        if (found) *found = true;
-        return written;
+        remember(written);
+        return done(written, true);
     }
-    std::string key(path);
-    if (!parts.relative) {
-        auto it = s.mapped.find(key);
-        if (it != s.mapped.end()) {
-            if (exists(it->second, st)) {
-                if (found) *found = true;
-                return it->second;
-            }
-            s.mapped.erase(it);
-        }
-    }
+    struct stat root;
+    if (parts.drive && !(exists(parts.root, &root) && S_ISDIR(root.st_mode))) raise(71, {}, "map_path");
     std::string cur = parts.root;
     bool all_found = true;
     for (size_t i = 0; i < parts.names.size(); ++i) {
@@ -204,13 +210,9 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
         cur = join(cur, *on_disk);
     }
     if (cur.empty()) cur = ".";
-    if (all_found && st) all_found = exists(cur, st);
-    if (found) *found = all_found;
-    if (all_found && !parts.relative) {
-        if (s.mapped.size() > 4096) s.mapped.clear();
-        s.mapped.emplace(std::move(key), cur);
-    }
-    return cur;
+    if (all_found) all_found = exists(cur, st);
+    if (all_found) remember(cur);
+    return done(cur, all_found);
 }
 
 std::unique_lock<std::mutex> lock_paths() { return std::unique_lock<std::mutex>(state_mutex); }

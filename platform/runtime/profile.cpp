@@ -81,6 +81,8 @@ bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std:
 
 std::optional<std::string> edit_profile_text(std::string_view text, std::string_view section, std::string_view key,
                                              std::string_view value, Change change) {
+    section = trim_blanks(section);
+    key = trim_blanks(key);
     if (has_line_break(section)) return std::nullopt;
     if (change != Change::DeleteSection && (has_line_break(key) || key.find('=') != std::string_view::npos))
         return std::nullopt;
@@ -114,6 +116,11 @@ std::optional<std::string> edit_profile_text(std::string_view text, std::string_
 
     std::string out;
     const std::string entry_text = std::string(key) + "=" + clean_value;
+    // A key that would read as something else ("[a" with a value holding "]") is refused.
+    if (change == Change::Set) {
+        ProfileLine check = classify_line(entry_text, 0);
+        if (check.kind != ProfileLine::Entry || check.name != key) return std::nullopt;
+    }
     switch (change) {
         case Change::DeleteSection:
             if (!header) return std::string(text);
@@ -180,7 +187,7 @@ struct Parsed {
         }
     }
     const Section* section(std::string_view name) const {
-        auto it = by_name.find(LCase(name));
+        auto it = by_name.find(LCase(detail::trim_blanks(name)));
         return it == by_name.end() ? nullptr : &sections[it->second];
     }
 };
@@ -193,7 +200,7 @@ std::string detail::profile_value_in_text(std::string_view text, std::string_vie
     p.parse();
     const Parsed::Section* s = p.section(section);
     if (!s) return {};
-    auto it = s->values.find(LCase(key));
+    auto it = s->values.find(LCase(trim_blanks(key)));
     return it == s->values.end() ? std::string() : std::string(it->second);
 }
 
@@ -360,7 +367,7 @@ std::string profile_string(std::string_view section, std::string_view key, std::
     auto parsed = load(file);
     if (parsed) {
         if (const Parsed::Section* s = parsed->section(section)) {
-            auto it = s->values.find(LCase(key));
+            auto it = s->values.find(LCase(detail::trim_blanks(key)));
             if (it != s->values.end() && !it->second.empty()) return cut(it->second, size);
         }
     }
