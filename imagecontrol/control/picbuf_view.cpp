@@ -1,0 +1,334 @@
+// Picbuf view: painting the image at its zoom (ScaleScreen : ScaleImage) or stretched
+// (AutoScale), scrolling, the control's size under AutoSize, the clipboard and printing.
+#include <algorithm>
+#include <cmath>
+
+#include "imagecontrol/control/picbuf.h"
+#include "imagecontrol/control/picbuf_internal.h"
+#include "imagecontrol/engine/processing.h"
+#include "platform/forms/widget.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+namespace qz {
+
+namespace {
+
+double zoom_of(int16_t screen, int16_t image) { return double(screen) / double(image); }
+
+const BITMAPINFO* dib_info(const ZImage& img) { return reinterpret_cast<const BITMAPINFO*>(img.packed().data()); }
+
+// Draws image pixels `src` (top-down rows) stretched into `dst`.
+void blit(HDC hdc, const ZImage& img, const ZImageRect& src, const RECT& dst) {
+    SetStretchBltMode(hdc, COLORONCOLOR);
+    ZImageRect rows = src.flipped(img.height());  // a bottom-up DIB counts rows from its bottom
+    StretchDIBits(hdc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, src.left, rows.top,
+                  src.width(), src.height(), img.dib_bits(), dib_info(img), DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace
+
+// ---- Geometry of the view ---------------------------------------------------------------------
+
+bool ZCntrl32::shows_hbar() const { return (scroll_bars_ & 1) != 0; }
+bool ZCntrl32::shows_vbar() const { return (scroll_bars_ & 2) != 0; }
+
+SIZE ZCntrl32::view_pixels() const {
+    SIZE s = client_pixels();
+    if (shows_vbar()) s.cx = std::max<LONG>(0, s.cx - scroll_bar_pixels());
+    if (shows_hbar()) s.cy = std::max<LONG>(0, s.cy - scroll_bar_pixels());
+    return s;
+}
+
+SIZE ZCntrl32::zoomed_size() const {
+    if (image_.is_empty()) return SIZE{0, 0};
+    double z = zoom_of(scale_screen_, scale_image_);
+    return SIZE{static_cast<LONG>(std::lround(image_.width() * z)), static_cast<LONG>(std::lround(image_.height() * z))};
+}
+
+ZImageRect ZCntrl32::shown_rect() const {
+    if (image_.is_empty()) return {};
+    if (auto_scale_) return ZImageRect::from_size(0, 0, image_.width(), image_.height());
+    SIZE v = view_pixels();
+    double z = zoom_of(scale_screen_, scale_image_);
+    int32_t w = static_cast<int32_t>(std::ceil(v.cx / z)), h = static_cast<int32_t>(std::ceil(v.cy / z));
+    ZImageRect r = ZImageRect::from_size(scroll_x_, scroll_y_, w, h);
+    return r.intersect(ZImageRect::from_size(0, 0, image_.width(), image_.height()));
+}
+
+RECT ZCntrl32::image_to_view(RECT r) const {
+    double zx, zy, ox = 0, oy = 0;
+    if (auto_scale_ && !image_.is_empty()) {
+        SIZE v = view_pixels();
+        zx = double(v.cx) / image_.width();
+        zy = double(v.cy) / image_.height();
+    } else {
+        zx = zy = zoom_of(scale_screen_, scale_image_);
+        ox = scroll_x_;
+        oy = scroll_y_;
+    }
+    auto x = [&](LONG v) { return static_cast<LONG>(std::lround((v - ox) * zx)); };
+    auto y = [&](LONG v) { return static_cast<LONG>(std::lround((v - oy) * zy)); };
+    return RECT{x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+void ZCntrl32::clamp_scroll() {
+    if (image_.is_empty() || auto_scale_ || auto_size_) {
+        scroll_x_ = scroll_y_ = 0;
+        return;
+    }
+    SIZE v = view_pixels();
+    double z = zoom_of(scale_screen_, scale_image_);
+    int32_t max_x = std::max<int32_t>(0, image_.width() - static_cast<int32_t>(v.cx / z));
+    int32_t max_y = std::max<int32_t>(0, image_.height() - static_cast<int32_t>(v.cy / z));
+    scroll_x_ = std::clamp(scroll_x_, 0, max_x);
+    scroll_y_ = std::clamp(scroll_y_, 0, max_y);
+}
+
+// AutoSize: the control takes the size of its image at the zoom.
+void ZCntrl32::fit_to_image() {
+    if (!auto_size_ || image_.is_empty()) return;
+    SIZE z = zoomed_size();
+    double tpp = forms::twips_per_pixel();
+    int b = border_pixels();
+    double w = (z.cx + 2 * b) * tpp, h = (z.cy + 2 * b) * tpp;
+    if (w != width_ || h != height_) set_rect_twips(left_, top_, w, h);
+}
+
+// ---- View properties -------------------------------------------------------------------------
+
+int16_t ZCntrl32::get_ScaleImage() const { return scale_image_; }
+void ZCntrl32::set_ScaleImage(int16_t v) {
+    guarded([&] {
+        if (auto_scale_) fail(ControlMessage::ScaleImageWithAutoScale);
+        if (v < 1) fail(ControlMessage::ScaleImageBelowOne);
+        scale_image_ = v;
+        fit_to_image();
+        clamp_scroll();
+        invalidate();
+    });
+}
+int16_t ZCntrl32::get_ScaleScreen() const { return scale_screen_; }
+void ZCntrl32::set_ScaleScreen(int16_t v) {
+    guarded([&] {
+        if (auto_scale_) fail(ControlMessage::ScaleScreenWithAutoScale);
+        if (v < 1) fail(ControlMessage::ScaleScreenBelowOne);
+        scale_screen_ = v;
+        fit_to_image();
+        clamp_scroll();
+        invalidate();
+    });
+}
+bool ZCntrl32::get_AutoScale() const { return auto_scale_; }
+void ZCntrl32::set_AutoScale(bool v) {
+    guarded([&] {
+        if (v && scroll_bars_) fail(ControlMessage::ScrollBarsWithAutoScale);
+        auto_scale_ = v;
+        clamp_scroll();
+        invalidate();
+    });
+}
+bool ZCntrl32::get_AutoSize() const { return auto_size_; }
+void ZCntrl32::set_AutoSize(bool v) {
+    guarded([&] {
+        if (v && scroll_bars_) fail(ControlMessage::ScrollBarsWithAutoSize);
+        auto_size_ = v;
+        fit_to_image();
+        clamp_scroll();
+        invalidate();
+    });
+}
+int16_t ZCntrl32::get_ScrollBars() const { return scroll_bars_; }
+void ZCntrl32::set_ScrollBars(int16_t v) {
+    guarded([&] {
+        if (v < 0 || v > 3) fail(ControlMessage::BadScrollBars);
+        if (v && auto_size_) fail(ControlMessage::ScrollBarsWithAutoSize);
+        if (v && auto_scale_) fail(ControlMessage::ScrollBarsWithAutoScale);
+        scroll_bars_ = v;
+        clamp_scroll();
+        invalidate();
+    });
+}
+bool ZCntrl32::get_ScreenPalette() const { return screen_palette_; }
+void ZCntrl32::set_ScreenPalette(bool v) {
+    screen_palette_ = v;
+    if (v && get_Contents() != 0) SetScreenPal();
+}
+
+void ZCntrl32::RePos(int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    guarded([&] {
+        if (auto_size_ || auto_scale_) fail(ControlMessage::RePosWhileScaled);
+        SIZE v = view_pixels();
+        if (vx < 0 || vy < 0 || vx >= v.cx || vy >= v.cy) fail(ControlMessage::RePosViewPoint);
+        if (!image_.contains(x, y)) fail(ControlMessage::RePosImagePoint);
+        double z = zoom_of(scale_screen_, scale_image_);
+        scroll_x_ = x - static_cast<int32_t>(vx / z);
+        scroll_y_ = y - static_cast<int32_t>(vy / z);
+        clamp_scroll();
+        invalidate();
+    });
+}
+
+// ---- Painting --------------------------------------------------------------------------------
+
+void ZCntrl32::paint_scroll_bars(HDC hdc, SIZE view) {
+    int t = scroll_bar_pixels();
+    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
+    HBRUSH thumb = CreateSolidBrush(RGB(160, 160, 160));
+    SIZE z = zoomed_size();
+    double zoom = zoom_of(scale_screen_, scale_image_);
+    auto bar = [&](RECT r, int length, int content, int pos) {
+        FillRect(hdc, &r, track);
+        if (content <= 0 || length <= 0) return;
+        int size = std::clamp(length * length / std::max(content, length), 8, length);
+        int at = content > length ? static_cast<int>(int64_t(pos * zoom) * (length - size) / (content - length)) : 0;
+        RECT k = r;
+        if (r.right - r.left > r.bottom - r.top) k.left = r.left + at, k.right = k.left + size;
+        else k.top = r.top + at, k.bottom = k.top + size;
+        FillRect(hdc, &k, thumb);
+    };
+    if (shows_hbar()) bar(RECT{0, view.cy, view.cx, view.cy + t}, view.cx, z.cx, scroll_x_);
+    if (shows_vbar()) bar(RECT{view.cx, 0, view.cx + t, view.cy}, view.cy, z.cy, scroll_y_);
+    DeleteObject(track);
+    DeleteObject(thumb);
+}
+
+void ZCntrl32::paint(HDC hdc) {
+    POINT org{0, 0};
+    GetViewportOrgEx(hdc, &org);
+    RECT outer = pixel_rect();
+    int b = border_pixels();
+    if (b) {
+        RECT r{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+        FrameRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
+    SIZE client = client_pixels(), view = view_pixels();
+    HBRUSH back = CreateSolidBrush(forms::resolve_color(BackColor));
+    RECT all{0, 0, client.cx, client.cy};
+    FillRect(hdc, &all, back);
+    DeleteObject(back);
+    if (!image_.is_empty()) {
+        double z = zoom_of(scale_screen_, scale_image_);
+        if (!auto_scale_ && (z > 200.0 || z < 1.0 / 200.0)) {
+            error_number_ = message_number(ControlMessage::ScaleRatio);  // refused: nothing shown
+        } else {
+            int saved = SaveDC(hdc);
+            IntersectClipRect(hdc, 0, 0, view.cx, view.cy);
+            ZImageRect src = shown_rect();
+            if (!src.empty()) blit(hdc, image_, src, image_to_view(src.to_rect()));
+            RestoreDC(hdc, saved);
+        }
+    }
+    if (scroll_bars_) paint_scroll_bars(hdc, view);
+    paint_windowless_children(*this, hdc);
+    SetViewportOrgEx(hdc, org.x, org.y, nullptr);
+    Paint();
+}
+
+void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
+    // A press on a scroll bar pages the view; it is not the control's MouseDown.
+    SIZE v = view_pixels();
+    int b = border_pixels(), x = px - b, y = py - b;
+    double z = zoom_of(scale_screen_, scale_image_);
+    if (shows_hbar() && y >= v.cy && x < v.cx && !image_.is_empty()) {
+        SIZE zs = zoomed_size();
+        int thumb = zs.cx > 0 ? static_cast<int>(int64_t(scroll_x_ * z) * v.cx / zs.cx) : 0;
+        scroll_x_ += (x < thumb ? -1 : 1) * static_cast<int32_t>(v.cx / z);
+        clamp_scroll();
+        invalidate();
+        return;
+    }
+    if (shows_vbar() && x >= v.cx && y < v.cy && !image_.is_empty()) {
+        SIZE zs = zoomed_size();
+        int thumb = zs.cy > 0 ? static_cast<int>(int64_t(scroll_y_ * z) * v.cy / zs.cy) : 0;
+        scroll_y_ += (y < thumb ? -1 : 1) * static_cast<int32_t>(v.cy / z);
+        clamp_scroll();
+        invalidate();
+        return;
+    }
+    forms::Control::mouse_down(button, shift, px, py);
+}
+
+void paint_windowless_children(forms::Widget& container, HDC hdc) {
+    POINT org{0, 0};
+    GetViewportOrgEx(hdc, &org);
+    for (forms::Control* c : container.children()) {
+        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        RECT r = c->pixel_rect();
+        int saved = SaveDC(hdc);
+        SetViewportOrgEx(hdc, org.x + r.left, org.y + r.top, nullptr);
+        IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
+        forms::run_handler([&] { c->paint(hdc); });
+        RestoreDC(hdc, saved);
+    }
+}
+
+// ---- Clipboard -------------------------------------------------------------------------------
+
+void ZCntrl32::CopyClipboard(int16_t whole) {
+    guarded([&] {
+        require_image();
+        std::vector<uint8_t> data;
+        if (whole) {
+            auto p = image_.packed();
+            data.assign(p.begin(), p.end());
+        } else {
+            ZImage part = extract(image_, shown_rect(), forms::resolve_color(BackColor));
+            auto p = part.packed();
+            data.assign(p.begin(), p.end());
+        }
+        OpenClipboard(window());
+        EmptyClipboard();
+        SetClipboardData(CF_DIB, std::move(data));
+        CloseClipboard();
+    });
+}
+
+// ---- Printing --------------------------------------------------------------------------------
+// The print box is stored whatever its value; a value that cannot print is reported.
+
+int16_t ZCntrl32::get_PrintLeft() const { return print_left_; }
+void ZCntrl32::set_PrintLeft(int16_t v) {
+    print_left_ = v;
+    guarded([&] {
+        if (v < 0) fail(ControlMessage::NegativePrintOrigin);
+    });
+}
+int16_t ZCntrl32::get_PrintTop() const { return print_top_; }
+void ZCntrl32::set_PrintTop(int16_t v) {
+    print_top_ = v;
+    guarded([&] {
+        if (v < 0) fail(ControlMessage::NegativePrintOrigin);
+    });
+}
+int16_t ZCntrl32::get_PrintWidth() const { return print_width_; }
+void ZCntrl32::set_PrintWidth(int16_t v) {
+    print_width_ = v;
+    guarded([&] {
+        if (v <= 0) fail(ControlMessage::PrintSizeNotPositive);
+    });
+}
+int16_t ZCntrl32::get_PrintHeight() const { return print_height_; }
+void ZCntrl32::set_PrintHeight(int16_t v) {
+    print_height_ = v;
+    guarded([&] {
+        if (v <= 0) fail(ControlMessage::PrintSizeNotPositive);
+    });
+}
+
+HDC ZCntrl32::get_PrinterhDC() const {
+    auto* self = const_cast<ZCntrl32*>(this);
+    return self->guarded([&]() -> HDC { fail(ControlMessage::PrinterhDCWriteOnly); });
+}
+void ZCntrl32::set_PrinterhDC(HDC v) {
+    guarded([&] {
+        if (!v || image_.is_empty()) return;
+        if (print_width_ <= 0) fail(ControlMessage::PrintWidthZero);
+        if (print_height_ <= 0) fail(ControlMessage::PrintHeightZero);
+        blit(v, image_, ZImageRect::from_size(0, 0, image_.width(), image_.height()),
+             RECT{print_left_, print_top_, print_left_ + print_width_, print_top_ + print_height_});
+    });
+}
+
+}  // namespace qz
