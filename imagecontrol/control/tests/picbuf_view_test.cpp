@@ -298,3 +298,23 @@ TEST_F(PicbufTest, ContainsOtherControls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PicbufTest, RectOntoTheWindowLeavesTheImageAlone) {
+    PicForm& f = form();
+    auto& p = f.Picbuf1;
+    p.Init(24, 50, 50, kWhite);
+    f.Show();
+    program_->pump();
+    select(p, 10, 10, 20, 20);
+    p.DrawStyle = 5;
+    p.FillColor = kRed;
+    p.Rect(1);
+    EXPECT_EQ(p.GetColor(15, 15), kWhite);
+    POINT o = program_->screen_point(p, 0, 0);
+    user::compose_screen();
+    EXPECT_EQ(program_->screen_pixel(o.x + 15, o.y + 15), 0xFF0000u);
+}
+
+}  // namespace
