@@ -186,14 +186,6 @@ FileTable::~FileTable() {
     }
 }
 
-std::string temp_name_for(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path p(path);
-    std::string name = "." + p.filename().string() + ".~" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + ".tmp";
-    return (p.parent_path() / name).string();
-}
-
 void write_text(OpenFile& f, std::string_view s) {
     f.out.append(s.data(), s.size());
     f.pos += static_cast<int64_t>(s.size());
@@ -240,7 +232,7 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             // The old file is read-only: refuse as the platform does.
             if (exists && ::access(lp.c_str(), W_OK) != 0) fail(errnum::PermissionDenied);
             // A new file beside the old one, renamed over it at Close.
-            f->temp_path = temp_name_for(lp);
+            f->temp_path = detail::temp_path_beside(lp);
             fd = ::open(f->temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (st.st_mode & 07777) : 0666);
             if (fd < 0 && exists && (errno == EACCES || errno == EROFS)) {
                 // A folder we may not add to, holding a file we may write: write in place.

@@ -148,7 +148,7 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
 
 std::string Dir(std::string_view pattern, int32_t attributes) {
     PatternParts parts = split_pattern(pattern);
-    if (parts.name.empty()) parts.name = "*";
+    if (parts.name.empty()) parts.name.assign(1, '*');
     std::vector<std::string> names;
     std::string folder = folder_linux(parts.folder);
     if (folder_exists(folder)) {
@@ -249,8 +249,7 @@ void FileCopy(std::string_view source, std::string_view destination) {
     std::string to = map_path(destination);
     if (!folder_exists(parent_of(to))) raise(errnum::PathNotFound);
     if (folder_exists(to)) raise(errnum::PathFileAccessError);
-    std::string temp = parent_of(to) + "/." + std::filesystem::path(to).filename().string() + ".~copy-" +
-                       std::to_string(::getpid()) + ".tmp";
+    std::string temp = detail::temp_path_beside(to);
     std::error_code ec;
     std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec || ::rename(temp.c_str(), to.c_str()) != 0) {

@@ -14,6 +14,9 @@ namespace rt::detail {
 std::unique_lock<std::mutex> lock_paths();
 std::string map_path_locked(std::string_view path, bool* found, struct stat* st);
 
+// A new hidden name beside `linux_path` for a file that replaces it by a rename.
+std::string temp_path_beside(const std::string& linux_path);
+
 // Registers a function that forget_path calls with every Linux path that changed.
 void add_forget_hook(void (*hook)(const std::string&));
 

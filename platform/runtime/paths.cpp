@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,7 @@ void load(PathState& s) {
     s.drives.fill({});
     const char* app = std::getenv("TOLVAR_APP_DIR");
     s.drives[drive_index('C')] = trim_trailing_slashes(app && *app ? app : executable_folder());
-    s.drives[drive_index('Z')] = "/";
+    s.drives[drive_index('Z')].assign(1, '/');
     if (const char* env = std::getenv("TOLVAR_DRIVES")) {
         std::string_view rest(env);
         while (!rest.empty()) {
@@ -189,7 +190,7 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
     };
     std::string written = parts.root;
     for (auto n : parts.names) written = join(written, name_to_utf8(n));
-    if (written.empty()) written = parts.relative ? "." : "/";
+    if (written.empty()) written.push_back(parts.relative ? '.' : '/');
     // The path exists exactly as written.
     if (exists(written, st)) {
         remember(written);
@@ -209,7 +210,7 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
         }
         cur = join(cur, *on_disk);
     }
-    if (cur.empty()) cur = ".";
+    if (cur.empty()) cur.push_back('.');
     if (all_found) all_found = exists(cur, st);
     if (all_found) remember(cur);
     return done(cur, all_found);
@@ -236,6 +237,15 @@ void forget_path(const std::string& linux_path) {
     for (auto h : hooks) h(linux_path);
 }
 
+std::string temp_path_beside(const std::string& linux_path) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path p(linux_path);
+    std::string name(1, '.');
+    name.append(p.filename().string()).append(".~").append(std::to_string(::getpid()));
+    name.append(1, '-').append(std::to_string(counter++)).append(".tmp");
+    return (p.parent_path() / name).string();
+}
+
 int open_error(const std::string& linux_path, int err) {
     switch (err) {
         case EACCES:
@@ -257,7 +267,7 @@ int open_error(const std::string& linux_path, int err) {
         case ENOTDIR: {
             std::string parent = std::filesystem::path(linux_path).parent_path().string();
             struct stat st;
-            if (parent.empty()) parent = ".";
+            if (parent.empty()) parent.push_back('.');
             if (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errnum::FileNotFound;
             return errnum::PathNotFound;
         }

@@ -298,11 +298,7 @@ std::string_view trim_trailing_blanks(std::string_view s) {
 
 // Writes `content` as the new contents of `path`: beside it, then renamed over it.
 bool replace_file(const std::string& path, const std::string& content, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path p(path);
-    std::string temp = (p.parent_path() / ("." + p.filename().string() + ".~" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(counter++) + ".tmp"))
-                           .string();
+    std::string temp = detail::temp_path_beside(path);
     auto write_to = [&](int fd) {
         const char* data = content.data();
         size_t left = content.size();
