@@ -1,5 +1,8 @@
 // The run time's file side against a plain std::ifstream loop over the same file:
 // a 1 MB profile file read key by key, and a 4 MB text file read with Line Input.
+// Each profile read maps its path and looks once at the file (a stat) so that changes
+// made from outside are seen; the parsed file itself is cached, so that look is most of
+// the cost of a read.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
