@@ -12,12 +12,19 @@
 
 namespace {
 
-const std::string& scratch_file() {
-    static const std::string path = [] {
+// The file the input is written to, removed when the fuzzer ends.
+struct ScratchFile {
+    std::string path;
+    ScratchFile() {
         const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(dir) + "/tolvar-input-fuzz-" + std::to_string(getpid()) + ".txt";
-    }();
-    return path;
+        path = std::string(dir) + "/tolvar-input-fuzz-" + std::to_string(getpid()) + ".txt";
+    }
+    ~ScratchFile() { unlink(path.c_str()); }
+};
+
+const std::string& scratch_file() {
+    static ScratchFile file;
+    return file.path;
 }
 
 }  // namespace
