@@ -155,6 +155,8 @@ void note_end(OpenFile& f) {
     if (f.mode == OpenMode::Binary || f.mode == OpenMode::Random) f.past_end = true;
 }
 
+// Closes a slot; `report` raises what went wrong (not at program exit, when the path
+// mapper's caches may already be gone and are not told either).
 void close_file(std::unique_ptr<OpenFile>& slot, bool report) {
     if (!slot) return;
     std::unique_ptr<OpenFile> f = std::move(slot);
@@ -173,8 +175,9 @@ void close_file(std::unique_ptr<OpenFile>& slot, bool report) {
             ::unlink(f->temp_path.c_str());
         }
     }
+    if (!report) return;
     if (f->wrote || !f->temp_path.empty()) detail::forget_path(f->linux_path);
-    if (error && report) fail(error);
+    if (error) fail(error);
 }
 
 FileTable::~FileTable() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -230,6 +233,21 @@ TEST_F(Files, OutputReplacesTheFileWhenClosed) {
     EXPECT_EQ(read("app/settings.ini"), "new\r\n");
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("app")), {}), 1);
+}
+
+TEST_F(Files, FilesLeftOpenAreClosedWhenTheProgramEnds) {
+    write("app/settings.ini", "old\r\n");
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        rt::Open("C:\\settings.ini", OpenMode::Output, 1);
+        rt::Print(1, {"new"});
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read("app/settings.ini"), "new\r\n");
 }
 
 TEST_F(Files, AppendAddsAtTheEnd) {
