@@ -1,0 +1,47 @@
+#include "textengine/dictionary_layout.h"
+
+#include "shell/globals.h"
+#include "textengine/markup_layout.h"
+
+namespace textengine {
+
+void DictionaryPane::load_settings(float tpp) {
+    TwipsPerPixel = tpp;
+    TextColor = 0;
+    TextBackColor = 0xFFFFFF;
+    TextFontSize = 11.25;
+    TextFontName = "Arial";
+    JumpColor = 0x008000;
+    RT_SKIP(LineWidthLimit = rt::Integer(Picture1.Width - VScroll1.Width - 8 * tpp));
+    RT_SKIP(TextLeftMargin = rt::Integer(2 * tpp));
+    RT_SKIP(TextTopMargin = rt::Integer(2 * tpp));
+}
+
+void print_definition(DictionaryPane& pane) {
+    BusyFlag = -1;
+    LayoutTarget t;
+    t.dictionary = true;
+    t.Picture1 = &pane.Picture1;
+    t.VScroll1 = &pane.VScroll1;
+    std::string text = pane.EntryText.substr(0, std::min<size_t>(pane.EntryText.size(), 32767));
+    t.text = text;
+    t.twips_per_pixel = pane.TwipsPerPixel;
+    t.left_margin = pane.TextLeftMargin;
+    t.top_margin = pane.TextTopMargin;
+    t.line_width_limit = pane.LineWidthLimit;
+    t.font_name = "Arial";
+    t.font_size = 11.25;
+    t.text_color = pane.TextColor;
+    t.back_color = pane.TextBackColor;
+    t.heading_color = pane.HeadingColor;
+    t.jump_color = pane.JumpColor;
+    t.line_starts = &pane.LineStarts;
+    t.link_areas = &pane.LinkAreas;
+    t.line_height = &pane.LineHeight;
+    t.line_count = &pane.LineCount;
+    t.first_page_shown = &pane.FirstPageShown;
+    t.lines_per_page = &pane.LinesPerPage;
+    run_markup_layout(t);
+}
+
+}  // namespace textengine

@@ -1,0 +1,179 @@
+// The article layout: line tables, link records and the first page, on small fixtures.
+#include "textengine/tests/engine_fixture.h"
+
+#include "platform/user/user.h"
+#include "textengine/article_lines.h"
+
+namespace {
+
+using Ints = std::vector<int>;
+
+class ArticleLayout : public EngineTest {
+protected:
+    // Width of a text in the normal font, in twips, as the layout measures it.
+    int width(const std::string& s) {
+        forms::PictureBox& p = textarea().Picture1;
+        p.Font.Name = TextFontName;
+        p.Font.Size = float(TextFontSize);
+        p.Font.Bold = false;
+        return textengine::piece_width(p, s, 15);
+    }
+    int line_height() { return LineHeight; }
+};
+
+TEST_F(ArticleLayout, EmptyTextIsOneEmptyLine) {
+    textarea_form& w = show_article();
+    lay_out("");
+    EXPECT_EQ(TextViewState.LineCount, 0);
+    EXPECT_EQ(LineStarts(0), 0);
+    EXPECT_EQ(LinkAreas.UBound(), 1);
+    EXPECT_EQ(w.VScroll1.Max.get(), 0);
+    EXPECT_FALSE(w.VScroll1.Visible.get());
+    EXPECT_TRUE(w.Picture1.Visible.get());
+    EXPECT_EQ(RenderState, 0);
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_EQ(TextViewState.RepaintLock, 0);
+}
+
+TEST_F(ArticleLayout, LineBreakCodesFillTheTables) {
+    show_article();
+    lay_out("one\\ptwo\\p\\pthree four");
+    const int lh = line_height(), top = TextTopMargin;
+    // Line 3 is rewritten at the end with the start of the last word ("four").
+    EXPECT_EQ(starts(), (Ints{0, 5, 10, 18}));
+    EXPECT_EQ(tops(), (Ints{top + lh, top + 2 * lh, top + 3 * lh}));
+    EXPECT_EQ(textengine::facts().last_line_start, 12);
+}
+
+TEST_F(ArticleLayout, WordsWrapAtTheLineWidth) {
+    show_article();
+    int limit = width("2") + width("abcd abcd ") + 5;
+    TextViewState.LineWidthLimit = TextLeftMargin + limit;
+    textarea().Picture1.Visible = true;
+    PageText = "abcd abcd abcd abcd abcd";
+    // The layout run directly leaves its closing to the caller.
+    RENDER_ARTICLE_TEXT();
+    EXPECT_EQ(RenderState, 3);
+    EXPECT_EQ(BusyFlag, -1);
+    EXPECT_EQ(starts(), (Ints{0, 10, 20}));
+}
+
+TEST_F(ArticleLayout, AWordWiderThanTheLineLeavesAnEmptyLineBeforeIt) {
+    show_article();
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + 10;
+    lay_out("Incomprehensibilities");
+    EXPECT_EQ(starts(), (Ints{0, 0}));
+}
+
+TEST_F(ArticleLayout, LinkRecordsTable) {
+    struct Case {
+        const char* text;
+        int ubound;
+        std::vector<std::pair<std::string, std::string>> records;  // LinkText, Target
+    } cases[] = {
+        {"\\JShinto\\j shrine", 0, {{"Shinto", ""}}},
+        {"see \\JShinto\\Kkami\\k\\j now", 0, {{"Shinto", "kami"}}},
+        {"see \\JShinto \\Kthe kami\\k\\j now", 0, {{"Shinto ", "the kami"}}},
+        {"(\\Jfirst\\j) and \\Jsecond\\j", 2, {{"first", ""}, {"second", ""}, {"", ""}}},
+        {"plain text", 1, {{"", ""}, {"", ""}}},
+    };
+    show_article();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        lay_out(c.text);
+        ASSERT_EQ(LinkAreas.UBound(), c.ubound);
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            EXPECT_EQ(LinkAreas(int(i)).LinkText, c.records[i].first);
+            EXPECT_EQ(LinkAreas(int(i)).Target, c.records[i].second);
+        }
+    }
+    lay_out("see \\JShinto\\j shrine");
+    EXPECT_EQ(LinkAreas(0).Left, TextLeftMargin + width("see "));
+    EXPECT_EQ(LinkAreas(0).Right, LinkAreas(0).Left + width("Shinto"));
+    EXPECT_EQ(LinkAreas(0).Top, TextTopMargin);
+    EXPECT_EQ(LinkAreas(0).Bottom, TextTopMargin + LineHeight);
+}
+
+TEST_F(ArticleLayout, ALinkThatWrapsGetsOneRecordPerLine) {
+    show_article();
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + width("see Ancient ") + 20;
+    lay_out("see \\JAncient Egypt\\Ksp_7\\k\\j today");
+    ASSERT_GE(LinkAreas.UBound(), 1);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(LinkAreas(i).LinkText, "Ancient Egypt");
+        EXPECT_EQ(LinkAreas(i).Target, "sp_7");
+    }
+    EXPECT_EQ(LinkAreas(1).Left, TextLeftMargin);
+    EXPECT_EQ(LinkAreas(1).Top, LineTops(1));
+    EXPECT_EQ(LinkAreas(1).Right, TextLeftMargin + width("Egypt"));
+}
+
+TEST_F(ArticleLayout, OddInputEndsAndLaysOut) {
+    show_article();
+    const char* cases[] = {"ends in a lone backslash\\", "\\", "a\\", "unknown \\Z\\\\ codes", "\\Kno close",
+                           "\\J\\J\\J open links", "\\U\\B\\C0000FF heading \\c\\u\\b", "\\f\\F\\f symbol"};
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        lay_out(c);
+        EXPECT_EQ(RenderState, 0);
+        EXPECT_GE(TextViewState.LineCount, 0);
+    }
+    // A one-line text: entry 0 ends up holding the start of the last word.
+    lay_out("unknown\\Z codes");
+    EXPECT_EQ(starts(), (Ints{10}));
+    EXPECT_EQ(std::string(textengine::article_line(0)), "unknown\\Z codes");
+}
+
+TEST_F(ArticleLayout, AHeadingEndsItsLine) {
+    show_article();
+    lay_out("\\HTitle\\h body text");
+    ASSERT_EQ(TextViewState.LineCount, 1);
+    EXPECT_EQ(LineStarts(1), 15);  // the last word
+    EXPECT_EQ(textengine::facts().last_line_start, 9);
+    // The heading's line feed is the picture's own: down by the normal text height.
+    textarea().Picture1.Font.Size = float(TextFontSize);
+    textarea().Picture1.Font.Bold = false;
+    EXPECT_EQ(LineTops(1), TextTopMargin + int(textarea().Picture1.TextHeight("X")));
+}
+
+std::string long_text(int words) {
+    std::string t;
+    for (int i = 0; i < words; ++i) t += "word" + std::to_string(i % 97) + " ";
+    return t;
+}
+
+TEST_F(ArticleLayout, ALongTextShowsItsFirstPageAndMeasuresTheRest) {
+    textarea_form& w = show_article(300, 200);
+    lay_out(long_text(400));
+    EXPECT_EQ(TextViewState.FirstPageShown, -1);
+    EXPECT_GT(TextViewState.LineCount, TextViewState.LinesPerPage);
+    EXPECT_TRUE(w.VScroll1.Visible.get());
+    EXPECT_EQ(w.VScroll1.Max.get(), TextViewState.LineCount - TextViewState.LinesPerPage - 1);
+    EXPECT_EQ(w.VScroll1.LargeChange.get(), TextViewState.LinesPerPage - 1);
+    // Every line starts at a word.
+    for (int i = 1; i <= std::min<int>(TextViewState.LineCount, 1000); ++i)
+        EXPECT_EQ(PageText[size_t(LineStarts(i)) - 1], ' ');
+}
+
+TEST_F(ArticleLayout, TheFirstSearchHitScrollsToMidWindow) {
+    textarea_form& w = show_article(300, 200);
+    std::string t;
+    for (int i = 0; i < 60; ++i) t += "line" + std::to_string(i) + (i == 45 ? "\\2" : "") + "\\p";
+    lay_out(t);
+    int per_page = TextViewState.LinesPerPage;
+    ASSERT_GT(45, per_page);
+    EXPECT_EQ(w.VScroll1.Value.get(), 45 - per_page + int(rt::round_half_even(per_page / 2.0)));
+    // A hit on the first page does not scroll.
+    lay_out("x\\p\\2y\\p" + t);
+    EXPECT_EQ(w.VScroll1.Value.get(), 0);
+}
+
+TEST_F(ArticleLayout, ATextLongerThanPositionsCanHoldIsLaidOutUpToThere) {
+    show_article(300, 200);
+    lay_out(long_text(5000));
+    ASSERT_GT(PageText.size(), 32767u);
+    EXPECT_EQ(RenderState, 0);
+    EXPECT_LE(int(LineStarts(std::min<int>(TextViewState.LineCount, 1000))), 32767);
+}
+
+}  // namespace
