@@ -1,6 +1,8 @@
 #include "shell/form_links.h"
 
+#include "platform/forms/screen.h"
 #include "platform/gdi/fonts.h"
+#include "platform/runtime/error.h"
 
 namespace shell {
 
@@ -42,6 +44,10 @@ FormLinks& form_links() {
 void reset_form_links() {
     standin_font() = ReportedFont{"MS Sans Serif", 8.25, false, false};
     form_links() = defaults();
+}
+
+void set_pointer(int16_t shape) {
+    RT_SKIP(forms::Screen.MousePointer = shape);
 }
 
 void send_command(const std::string& word) {

@@ -69,6 +69,9 @@ FormLinks& form_links();
 // Back to the defaults (tests).
 void reset_form_links();
 
+// Screen.MousePointer = shape (a refused value is skipped).
+void set_pointer(int16_t shape);
+
 // Sending a word on the main window's command channel.
 void send_command(const std::string& word);
 

@@ -56,9 +56,10 @@ public:
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first
-    // record that sorts after it (N when it sorts after every title). Nothing for an
-    // index of fewer than two records in which the key is not found.
-    std::optional<int32_t> find_title(std::string_view key);
+    // record that sorts after it (N when it sorts after every title; a key before every
+    // title gives 1). An index of fewer than two records answers its one matching record
+    // or N.
+    int32_t find_title(std::string_view key);
 
 private:
     bool refresh();

@@ -1,0 +1,125 @@
+#include "shell/helpers.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "platform/services/system.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Positions of the replacers are 16-bit: an occurrence that ends past 32766 overflows.
+constexpr int64_t MaxPosition = 32767;
+
+void check_occurrence_end(size_t zero_based_pos, size_t find_length) {
+    if (static_cast<int64_t>(zero_based_pos) + 1 + static_cast<int64_t>(find_length) > MaxPosition)
+        rt::raise(rt::errnum::Overflow);
+}
+
+}  // namespace
+
+std::string REPLACE_ALL(std::string_view text, std::string_view find, std::string_view replacement) {
+    // The search text's length is a 16-bit value as well; an empty one would find itself
+    // everywhere, so it is refused as an invalid call.
+    if (find.empty()) rt::raise(rt::errnum::InvalidCall);
+    if (find.size() > static_cast<size_t>(MaxPosition)) rt::raise(rt::errnum::Overflow);
+    size_t p = text.find(find);
+    if (p == std::string_view::npos) return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    while (p != std::string_view::npos) {
+        check_occurrence_end(p, find.size());
+        result.append(text.substr(start, p - start));
+        result.append(replacement);
+        start = p + find.size();
+        p = text.find(find, start);
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find, std::string_view replacement) {
+    if (find.empty()) rt::raise(rt::errnum::InvalidCall);
+    size_t p = text.find(find);
+    if (p == std::string_view::npos) return std::string(text);
+    // The test looks at position p + 3 (the character after a three-character search
+    // text), a 16-bit value.
+    if (static_cast<int64_t>(p) + 1 + 3 > MaxPosition) rt::raise(rt::errnum::Overflow);
+    size_t after = p + 3;
+    if (after < text.size() && text[after] >= '0' && text[after] <= '9') return std::string(text);
+    return REPLACE_ALL(text, find, replacement);
+}
+
+bool FILE_EXISTS(std::string_view path) {
+    return !rt::Dir(path, rt::vbNormal).empty();
+}
+
+std::string MAKE_ELEMENT_FILE_NAME(std::string_view title) {
+    std::string folded(title);
+    RT_SKIP(folded = REPLACE_ALL(folded, " ", ""));
+    RT_SKIP(folded = REPLACE_ALL(folded, "-", "_"));
+    static const char* const removed[] = {",", "'", "\x92", "\x91", ".", "?", ")", "(", "[", "]", ":", "\\", "/"};
+    for (const char* r : removed) RT_SKIP(folded = REPLACE_ALL(folded, r, ""));
+
+    // The code: the sum of the ANSI codes of every character but the last, its last
+    // three digits.
+    int64_t sum = 0;
+    for (size_t i = 0; i + 1 < folded.size(); ++i) sum += static_cast<unsigned char>(folded[i]);
+    std::string code = std::to_string(sum % 1000);
+    code.insert(0, 3 - code.size(), '0');
+
+    std::string first = folded.substr(0, 1);
+    RT_SKIP(rt::MkDir(DataDir + "\\data\\" + first));
+    std::string base = folded.size() <= 8 ? folded : folded.substr(0, 8);
+    return first + "\\" + base + "." + code;
+}
+
+std::string GET_WINDOWS_FOLDER() {
+    // The folder is asked for with a buffer of 256 characters; a longer folder (possible
+    // here, unlike on the original system) is asked for again with the size it needs, so
+    // the answer is never a buffer of blanks.
+    std::vector<char> buffer(257, ' ');
+    uint32_t k = GetWindowsDirectoryA(buffer.data(), 256);
+    if (k >= 256) {
+        buffer.assign(k + 1, ' ');
+        k = GetWindowsDirectoryA(buffer.data(), k + 1);
+        if (k >= buffer.size()) return {};
+    }
+    return std::string(buffer.data(), k);
+}
+
+int32_t GET_PROCESSOR_TYPE() {
+    return services::processor_type();
+}
+
+void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound, bool descending) {
+    int32_t upper = upper_bound ? *upper_bound : values.UBound();
+    // With nothing to sort (an upper bound below 1) the gap would never come down to 1;
+    // the sort returns at once instead.
+    if (upper < 1) {
+        if (!values.dimensioned()) rt::raise(rt::errnum::SubscriptOutOfRange);
+        return;
+    }
+    int32_t h = 0;
+    do {
+        h = 3 * h + 1;
+    } while (h <= upper);
+    do {
+        h /= 3;
+        for (int32_t i = h + 1; i <= upper; ++i) {
+            int32_t t = values(i);
+            int32_t j = i;
+            while (descending ? values(j - h) <= t : values(j - h) > t) {
+                values(j) = values(j - h);
+                j -= h;
+                if (j <= h) break;
+            }
+            values(j) = t;
+        }
+    } while (h != 1);
+}

@@ -1,0 +1,287 @@
+#include "shell/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "chrome/chrome_state.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/profile.h"
+#include "platform/runtime/text.h"
+#include "printing/print_state.h"
+#include "shell/chapter_table.h"
+#include "shell/form_links.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "viewer/page_history.h"
+
+namespace shell {
+
+namespace {
+
+std::string path_in(const std::string& windows_folder) {
+    std::string base;
+    RT_SKIP(base = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 4));
+    return windows_folder + "\\" + base + ".ini";
+}
+
+// A number of the settings file. The file is written with "." whatever the user's
+// number format; a file from a system that wrote "," as its decimal separator is still
+// read when the text holds no ".". Nothing when the text is not a number.
+std::optional<double> setting_number(std::string_view text) {
+    std::string t = rt::Trim(text);
+    if (t.find('.') == std::string::npos) {
+        size_t comma = t.find(',');
+        if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos) t[comma] = '.';
+    }
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+        if (!t.empty() && (t[0] == '+' || t[0] == '-')) return std::nullopt;
+    }
+    if (t.empty()) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Stores a number into a 16- or 32-bit variable, rounded half to even; a text that is
+// not a number, or does not fit, leaves the variable as it was.
+template <class T>
+void store_whole(rt::Checked<T>& var, std::string_view text) {
+    auto v = setting_number(text);
+    if (!v) return;
+    RT_SKIP(var = rt::Checked<T>(*v));
+}
+
+// The shortest decimal text of a number, "." as separator, at most `decimals` places.
+std::string decimal_text(double x, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    double r = std::round(x * scale) / scale;
+    if (r == 0) r = 0;  // no "-0"
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    std::string s(buf, res.ptr);
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
+// A value as one line of the file: a line break would start a line of its own.
+std::string line_value(std::string v) {
+    for (char& c : v)
+        if (c == '\r' || c == '\n') c = ' ';
+    return v;
+}
+
+}  // namespace
+
+std::string settings_path() {
+    return path_in(GET_WINDOWS_FOLDER());
+}
+
+std::string read_setting(std::string_view key) {
+    return read_setting(ProgramTitle, key);
+}
+
+std::string read_setting(std::string_view section, std::string_view key) {
+    std::string value;
+    RT_SKIP(value = rt::profile_string(section, key, "", settings_path(), 128));
+    return value;
+}
+
+}  // namespace shell
+
+void LOAD_SETTINGS() {
+    using shell::form_links;
+    // 1.
+    shell::set_pointer(forms::vbHourglass);
+    BackgroundSound = 10;
+    WindowsDir = GET_WINDOWS_FOLDER() + "\\";
+    // 2. Contents hot-spot frames and the main window's place.
+    RT_SKIP(form_links().place_main_window());
+
+    // 3-4. The settings chain; an empty value of a chained key (or no file) sends every
+    // setting to its default.
+    const std::string path = shell::settings_path();
+    bool defaults = true;
+    bool exists = true;
+    RT_SKIP(exists = FILE_EXISTS(path));  // a listing that fails counts as no file
+    if (exists) {
+        auto read = [&](std::string_view key) {
+            std::string v;
+            RT_SKIP(v = rt::profile_string(ProgramTitle, key, "", path, 128));
+            return v;
+        };
+        defaults = [&] {
+            std::string v;
+            if ((v = read("SOUND_ON")).empty()) return true;
+            shell::store_whole(SoundOn, v);
+            if ((v = read("FONT_USED")).empty()) return true;
+            TextFontName = v;
+            if ((v = read("POPUPCOL")).empty()) return true;
+            shell::store_whole(PopupColor, v);
+            if ((v = read("JUMPCOL")).empty()) return true;
+            shell::store_whole(JumpColor, v);
+            if ((v = read("SMALLPICS")).empty()) return true;
+            shell::store_whole(SmallPictures, v);
+            if (!(v = read("BSOUND")).empty()) shell::store_whole(BackgroundSound, v);
+            if (!(v = read("lastpage")).empty()) {
+                RT_SKIP(VisitedPages(VisitedCount) = v);
+                RT_SKIP(BackPages(BackIndex) = v);
+                RT_SKIP(VisitedCount += 1);
+                RT_SKIP(BackIndex += 1);
+            }
+            if ((v = read("HEADCOL")).empty()) return true;
+            shell::store_whole(HeadingColor, v);
+            if ((v = read("FONT_SIZE")).empty()) return true;
+            if (auto size = shell::setting_number(v)) TextFontSize = *size;
+            if ((v = read("FONT_COLOR")).empty()) return true;
+            shell::store_whole(TextColor, v);
+            if ((v = read("BACK_COLOR")).empty()) return true;
+            shell::store_whole(TextBackColor, v);
+            if ((v = read("PRINTER_FONT")).empty()) return true;
+            PrinterFontName = v;
+            if ((v = read("PIC_DIR")).empty()) return true;
+            PictureDir = v;
+            if ((v = read("MOVIE")).empty()) return true;
+            shell::store_whole(MovieOn, v);
+            if ((v = read("VIDSPEED")).empty()) return true;
+            shell::store_whole(VideoSpeed, v);
+            return false;
+        }();
+    }
+
+    // 5. Defaults.
+    if (defaults) {
+        SoundOn = 1;
+        MovieOn = 0;
+        BackgroundSound = 10;
+        StepDuration = 2000;
+        SmallPictures = -1;
+        PrinterFontName = "Times New Roman";
+        DefaultsApplied = 1;
+    }
+    // 6.
+    if (SoundOn != 0 && SoundOn != 1) SoundOn = 1;
+
+    if (defaults) {
+        // 7. The font probe on the main window's own font.
+        TextFontSize = 12.75;
+        bool verdana = false;
+        RT_SKIP(verdana = form_links().probe_main_window_face("Verdana"));
+        if (!verdana) {
+            TextFontName = "Times New Roman";
+            RT_SKIP(form_links().set_article_font("Times New Roman", 12.75));
+        } else {
+            TextFontName = "Verdana";
+            RT_SKIP(form_links().set_article_font("Verdana", 11.5));
+            TextFontSize = 11.5;
+        }
+        TextBackColor = 16777215;
+        TextColor = 0;
+        HeadingColor = 8388608;
+        PopupColor = 32768;
+        JumpColor = 32768;
+        VideoSpeed = 1000;
+    } else {
+        // 8.
+        if (TextFontSize < 6 || TextFontSize > 48) TextFontSize = 12.75;
+        RT_SKIP(form_links().set_article_font(TextFontName, TextFontSize));
+        RT_SKIP(form_links().set_article_colors(TextBackColor, TextColor));
+    }
+
+    // 9. The media folders always follow the data folder.
+    PictureDir = DataDir + "\\pics\\";
+    MovieDir = DataDir + "\\movies\\";
+    SoundDir = DataDir + "\\sounds\\";
+    if (ColorCount > 256) RT_SKIP(form_links().set_main_back_color(255 + 209 * 256 + 158 * 65536));
+    LOAD_CHAPTER_TABLE();
+    CurrentChapter = -1;
+    RT_SKIP(form_links().record_base_font_size(form_links().article_font().size));
+    if (VideoSpeed < 100) VideoSpeed = 1000;
+}
+
+void SAVE_SETTINGS() {
+    using shell::form_links;
+    if (NoIniSwitch == -1) return;
+    const std::string path = shell::path_in(GET_WINDOWS_FOLDER());
+
+    // The custom colours of [CPREFS] are carried over from the old file.
+    std::string colors[16];
+    for (int i = 0; i < 16; ++i)
+        RT_SKIP(colors[i] = rt::profile_string("cprefs", "COLOR" + std::to_string(i), "", path, 128));
+
+    std::string program_path = AppPath + "\\" + ProgramFileName;
+    std::string short_path;
+    {
+        std::string buffer(128, '\0');
+        uint32_t n = GetShortPathNameA(program_path.c_str(), buffer.data(), 128);
+        short_path = (n > 0 && n < 128) ? buffer.substr(0, n) : program_path;
+    }
+    shell::WindowBox main_box, text_box;
+    shell::ReportedFont font;
+    RT_SKIP(main_box = form_links().main_window_box());
+    RT_SKIP(text_box = form_links().article_window_box());
+    RT_SKIP(font = form_links().article_font());
+    std::string screen;
+    RT_SKIP(screen = shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
+    auto n = [](auto v) { return std::to_string(static_cast<int64_t>(v)); };
+
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"path", program_path},
+        {"path16", short_path},
+        {"SOUND_ON", n(SoundOn)},
+        {"MAIN_POS", n(main_box.left) + "," + n(main_box.top) + "," + n(main_box.width) + "," + n(main_box.height)},
+        {"TEXT_POS", n(text_box.width) + "," + n(text_box.height)},
+        {"FONT_USED", font.name},
+        {"FONT_SIZE", shell::decimal_text(font.size, 4)},
+        {"FONT_BOLD", font.bold ? "True" : "False"},
+        {"FONT_ITALIC", font.italic ? "True" : "False"},
+        {"FONT_COLOR", n(TextColor)},
+        {"BACK_COLOR", n(TextBackColor)},
+        {"PRINTER_FONT", PrinterFontName},
+        {"SOUND_DIR", SoundDir},
+        {"MOVIE_DIR", MovieDir},
+        {"PIC_DIR", PictureDir},
+        {"RES", screen},
+        {"ADUAT", "0"},
+        {"HEADCOL", n(HeadingColor)},
+        {"MOVIE", n(MovieOn)},
+        {"POPUPCOL", n(PopupColor)},
+        {"JUMPCOL", n(JumpColor)},
+        {"BSOUND", n(BackgroundSound)},
+        {"SMALLPICS", n(SmallPictures)},
+        {"ALLSOUND", ""},
+        {"ALLSOUND2", ""},
+        {"SHS", "1"},
+        {"aduh", n(DefaultsApplied)},
+        {"poht", n(PrintHighlightedOnly)},
+        {"vidspeed", n(VideoSpeed)},
+        {"success", n(ContentsIdleTick)},
+        {"NOWARN", n(NoColorWarning)},
+    };
+    if (BackIndex > 1) {
+        std::string last;
+        if (RT_SKIP(last = BackPages(BackIndex - 1))) lines.emplace_back("lastpage", last);
+    }
+
+    // The file is written whole; one that cannot be created leaves the old one as it was.
+    int32_t f = 0;
+    if (RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) {
+        RT_SKIP(rt::Print(f, {"[" + ProgramTitle + "]"}));
+        for (const auto& [key, value] : lines) RT_SKIP(rt::Print(f, {key + "=" + shell::line_value(value)}));
+        RT_SKIP(rt::Print(f, {"[CPREFS]"}));
+        for (int i = 0; i < 16; ++i)
+            if (!colors[i].empty())
+                RT_SKIP(rt::Print(f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
+        RT_SKIP(rt::Close(f));
+    }
+    shell::set_pointer(forms::vbHourglass);
+}

@@ -1,0 +1,339 @@
+#include "shell/topic_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/chapter_table.h"
+#include "shell/tests/shell_fixture.h"
+#include "shell/title_index.h"
+
+namespace {
+
+using shell_test::read_file;
+using shell_test::ShellFixture;
+namespace fs = std::filesystem;
+using shell_test::write_file;
+
+// Sample book records used below (number: title, chapter, section, page, offset).
+constexpr int Saturn = 65;          // 1, 1, 7, 4386
+constexpr int PlanetaryData = 54;   // 1, 1, 8
+constexpr int TheSun = 81;          // 1, 1, 1
+constexpr int RecordCount = 95;
+
+class TopicOpener : public ShellFixture {
+protected:
+    std::vector<std::string> sent;
+    void SetUp() override {
+        ShellFixture::SetUp();
+        LOAD_CHAPTER_TABLE();
+        CurrentChapter = -1;
+        shell::form_links().send_command = [this](const std::string& w) { sent.push_back(w); };
+    }
+    // Opens a request in mode 0 and answers the topic number it became.
+    std::string open(std::string request, int mode = 0) {
+        GOTO_TOPIC(request, mode);
+        return request;
+    }
+    int opened_title_record() {
+        // The record whose position is current.
+        auto& index = shell::TitleIndex::program_index();
+        for (int n = 0; n < index.count(); ++n) {
+            auto r = index.record(n);
+            if (r->Chapter == CurrentChapter && r->Section == CurrentSection && r->Page == CurrentPage &&
+                std::string(r->Title).find('(') == std::string::npos)
+                return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(TopicOpener, OpensATitleAndMakesItTheCurrentPage) {
+    EXPECT_EQ(open("Saturn"), "65");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentSection, 1);
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(ArticleOffset, 4386);
+    EXPECT_EQ(OpenedTopicChapter, 1);
+    EXPECT_EQ(TargetPage, 7);
+    EXPECT_EQ(PageCount, 10);
+    EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+    EXPECT_EQ(HitWidth1, 0);
+    EXPECT_EQ(HitWidth3, 0);
+    EXPECT_EQ(PressedButton, "");
+    EXPECT_EQ(NavigationMode, "");
+    EXPECT_EQ(HistoryMode, 0);  // no chapter was current before
+    EXPECT_EQ(SavedChapter, -1);
+}
+
+TEST_F(TopicOpener, TitleLookUpTable) {
+    struct Case {
+        const char* request;
+        int topic;
+    };
+    const Case cases[] = {
+        {"Saturn", Saturn},
+        {"saturn   ", Saturn},
+        {"SATURN", Saturn},
+        {"  Saturn", Saturn},                     // the fold trims leading blanks too
+        {"Pel\xE9" "e, Mount", 53},               // accented request, folded index title
+        {"C\xF4te d'Azur Observatory", 9},
+        {"Saint\x96Saens, Camille", 64},          // an en dash folds to "-"
+        {"Oumuamua", 52},                          // held as 'Oumuamua
+        {"The) Four Seasons", 83},                 // held as (The) Four Seasons
+        {"the) rite of spring", 84},
+        {"1812 Overture Finale (sound)", 1},
+        {"!Bang", 1},                              // before every title: record 1
+        {"Aardvark", 2},                           // between "1812 ..." and "Bach, ..."
+        {"Mars Rover", 36},                        // not in the index: the next record ("Mercury")
+        {"Zebra", RecordCount},                    // after every title: past the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
+}
+
+TEST_F(TopicOpener, LeadingQuoteOrParenthesisIsNotPartOfTheKey) {
+    // The request's own "(" or "'" is kept, so it does not meet the stripped title.
+    EXPECT_NE(open("(The) Four Seasons"), "83");
+    EXPECT_NE(open("'Oumuamua"), "52");
+}
+
+TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
+    struct Case {
+        const char* request;
+        bool opens;
+        int chapter, section, page;
+    };
+    const Case cases[] = {
+        {"65", true, 1, 1, 7},
+        {" 65 ", true, 1, 1, 7},
+        {"0", true, 2, 2, 6},      // record 0 is "1812"
+        {"-5", true, 2, 2, 6},     // negative: record 0
+        {"1812", false, 0, 0, 0},  // the title "1812" reads as a number past the end
+        {"95", false, 0, 0, 0},
+        {"1e12", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CurrentChapter = 3;
+        CurrentSection = 4;
+        CurrentPage = 2;
+        sent.clear();
+        std::string r = open(c.request);
+        if (c.opens) {
+            EXPECT_EQ(CurrentChapter, c.chapter) << c.request;
+            EXPECT_EQ(CurrentSection, c.section) << c.request;
+            EXPECT_EQ(CurrentPage, c.page) << c.request;
+        } else {
+            EXPECT_EQ(CurrentChapter, 3) << c.request;  // the current page is shown again
+            EXPECT_EQ(CurrentPage, 2) << c.request;
+        }
+        EXPECT_EQ(sent, std::vector<std::string>{"nso"}) << c.request;
+    }
+}
+
+TEST_F(TopicOpener, EmptyRequestOpensTheNextPageOfTheSection) {
+    open("Saturn");
+    EXPECT_EQ(open(""), "   54");  // the page list's record text
+    EXPECT_EQ(CurrentPage, 8);
+    EXPECT_EQ(opened_title_record(), PlanetaryData);
+    EXPECT_EQ(SavedPage, 7);
+    open("");
+    EXPECT_EQ(CurrentPage, 9);
+}
+
+TEST_F(TopicOpener, EmptyRequestWithoutAPagedChapterShowsTheCurrentPageAgain) {
+    for (int chapter : {-1, 0, 52}) {
+        CurrentChapter = chapter;
+        CurrentPage = 4;
+        sent.clear();
+        HistoryMode = 1;
+        EXPECT_EQ(open(""), "");
+        EXPECT_EQ(CurrentChapter, chapter);
+        EXPECT_EQ(CurrentPage, 4);
+        EXPECT_EQ(HistoryMode, 0);
+        EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+    }
+    ContentsNames(3, 0) = "Editorial and Internet Updates";
+    CurrentChapter = 4;
+    sent.clear();
+    open("");
+    EXPECT_EQ(CurrentChapter, 4);
+    EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+}
+
+TEST_F(TopicOpener, NextPageAfterTheLastPageReadsNoListEntry) {
+    CurrentChapter = 1;
+    CurrentSection = 1;
+    CurrentPage = 10;  // the section's last page
+    EXPECT_EQ(open(""), "");
+    // An empty entry selects record 0, as the page list gives nothing more.
+    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(CurrentPage, 6);
+}
+
+TEST_F(TopicOpener, SectionByNameOpensItsFirstPage) {
+    GOTO_SECTION("solar system");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentSection, 1);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(opened_title_record(), TheSun);
+
+    GOTO_SECTION("");  // the first section of the first chapter
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentSection, 1);
+
+    GOTO_SECTION("ROMANTIC ERAS");
+    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(CurrentSection, 2);
+    EXPECT_EQ(CurrentPage, 1);
+
+    sent.clear();
+    GOTO_SECTION("No Such Section");
+    EXPECT_EQ(CurrentChapter, 2);  // nothing opens
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
+    open("Saturn");
+    sent.clear();
+    EXPECT_EQ(open("Climate of Three Cities", 1), "5");
+    EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Average Monthly Rainfall (mm)\r\nrowcnt=12\r\n", 0), 0u);
+    EXPECT_EQ(ChartBlock.substr(ChartBlock.size() - 3), "\r\n#");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_TRUE(sent.empty());
+
+    open("Planetary Data", 1);
+    EXPECT_EQ(ChartBlock.rfind("[TABLE]\r\n", 0), 0u);
+}
+
+TEST_F(TopicOpener, ModeOneBlockFormAndRecoveryOfAMovedPage) {
+    // A chapter file rewritten with the pages shifted: the start check fails and the page
+    // is found again by its quoted title. Empty lines before the block are not part of it.
+    std::string chap = read_file(data / "chap3.inf");
+    size_t at = chap.find("\"Climate of Three Cities\"");
+    ASSERT_NE(at, std::string::npos);
+    size_t body = chap.find("\r\n", at) + 2;
+    size_t end = chap.find("\r\n#\r\n", body) + 5;
+    chap.replace(body, end - body, "\r\n\r\n[CHART]\r\nheading=Rain\r\n#\r\n");
+    chap.insert(0, "moved moved moved\r\n");
+    write_file(data / "chap3.inf", chap);
+    open("Climate of Three Cities", 1);
+    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Rain\r\n#");
+}
+
+TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
+    std::string chap = read_file(data / "chap3.inf");
+    size_t at = chap.find("\"Climate of Three Cities\"");
+    write_file(data / "chap3.inf", chap.substr(0, chap.find("rowcnt", at)));
+    open("Climate of Three Cities", 1);
+    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Average Monthly Rainfall (mm)");
+    fs::remove(data / "chap3.inf");
+    open("Climate of Three Cities", 1);
+    EXPECT_EQ(ChartBlock, "");
+}
+
+TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
+    std::string record = std::string("Alpha") + std::string(95, ' ') + "     " + "     123" + "  1" + "  1" + "    1" +
+                         "      0" + "\r\n";
+    ASSERT_EQ(record.size(), 133u);
+    struct Case {
+        const char* name;
+        std::string index;
+        const char* request;
+        const char* topic;
+        int chapter;  // CurrentChapter afterwards (3: unchanged)
+    };
+    const Case cases[] = {
+        {"missing", "<missing>", "Alpha", "0", 3},
+        {"empty", "", "Alpha", "0", 3},
+        {"one record, found", record, "alpha", "0", 1},
+        {"one record, before", record, "Aardvark", "1", 3},
+        {"one record, after", record, "Omega", "1", 3},
+        {"garbage: record 1 read, its numbers 0", std::string(1000, '\xff'), "Alpha", "1", 0},
+        {"cut record", record + record.substr(0, 70), "Zulu", "2", 3},
+        {"binary zeros", std::string(400, '\0'), "Alpha", "3", 3},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.index) == "<missing>") fs::remove(program / "encyc.inf");
+        else write_file(program / "encyc.inf", c.index);
+        CurrentChapter = 3;
+        CurrentPage = 2;
+        EXPECT_EQ(open(c.request), c.topic) << c.name;
+        EXPECT_EQ(CurrentChapter, c.chapter) << c.name;
+    }
+}
+
+TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
+    EXPECT_EQ(open("Saturn"), "65");
+    std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" + "    4" +
+                         "      0" + "\r\n";
+    write_file(program / "encyc.inf", record + record);
+    EXPECT_EQ(open("Saturn"), "1");
+    EXPECT_EQ(ArticleOffset, 777);
+}
+
+TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
+    // The first request's page display runs a render, during which two more requests
+    // arrive; only the second is replayed, relative to the interrupted page.
+    int renders = 0;
+    shell::form_links().send_command = [&](const std::string& w) {
+        sent.push_back(w);
+        if (w != "nso" || renders++ > 0) return;
+        RenderState = -1;
+        GOTO_TOPIC("Mars", 0);
+        EXPECT_EQ(PendingTopic, "-Mars");
+        GOTO_TOPIC("Venus", 0);
+        EXPECT_EQ(PendingTopic, "-Venus");
+        EXPECT_EQ(CurrentChapter, SavedChapter);  // the position goes back while parked
+    };
+    PageShowMode = 3;
+    open("Saturn");
+    EXPECT_EQ(RenderState, 0);
+    EXPECT_EQ(PendingTopic, "");
+    EXPECT_EQ(CurrentPage, 3);  // Venus
+    EXPECT_EQ(PageShowMode, 3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"nso", "nso"}));
+}
+
+TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
+    std::string tag, clicked;
+    shell::form_links().set_project_window_tag = [&](const std::string& t) { tag = t; };
+    shell::form_links().item_clicked = [&](const std::string& c) { clicked = c; };
+    struct Case {
+        const char* pending_project;
+        const char* last_command;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"contents", "rtc", ""},
+        {"C:\\tours\\planets.tou", "nso", "C:\\tours\\planets.tou"},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        tag.clear();
+        clicked.clear();
+        bool first = true;
+        shell::form_links().send_command = [&](const std::string& w) {
+            sent.push_back(w);
+            if (!first) return;
+            first = false;
+            RenderState = -1;
+            PendingProjectFile = c.pending_project;
+            std::string title = "Saturn";
+            GOTO_TOPIC(title, 0);
+        };
+        open("Saturn");
+        EXPECT_EQ(sent.back(), c.last_command) << c.pending_project;
+        EXPECT_EQ(PendingTopic, "");
+        EXPECT_EQ(RenderState, 0);
+        if (*c.played) {
+            EXPECT_EQ(PendingProjectFile, c.played);
+            EXPECT_EQ(tag, "playit");
+            EXPECT_EQ(clicked, "Run a Tour...");
+        } else {
+            EXPECT_EQ(clicked, "");
+        }
+    }
+}
+
+}  // namespace

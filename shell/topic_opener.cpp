@@ -1,0 +1,232 @@
+#include "shell/topic_opener.h"
+
+#include "chrome/chrome_state.h"
+#include "menus/menu_state.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/text.h"
+#include "platform/user/user.h"
+#include "projects/project_state.h"
+#include "search/text_services.h"
+#include "shell/form_links.h"
+#include "shell/globals.h"
+#include "shell/title_index.h"
+#include "textengine/render_state.h"
+#include "viewer/page_history.h"
+
+namespace {
+
+constexpr const char* UpdatesChapter = "Editorial and Internet Updates";
+
+// The current chapter is one whose pages follow each other in page lists: inside the
+// table's 51 rows and not the updates chapter.
+bool in_paged_chapter() {
+    if (CurrentChapter < 1 || CurrentChapter > 51) return false;
+    std::string name;
+    RT_SKIP(name = ContentsNames(CurrentChapter - 1, 0));
+    return name != UpdatesChapter;
+}
+
+// A request that reads as a number: the topic number, rounded; numbers beyond 32 bits
+// count as past the end of any index.
+int32_t topic_number_of(const std::string& request) {
+    auto v = rt::parse_number(request);
+    if (!v) return 0;  // an empty page-list entry selects record 0
+    double r = rt::round_half_even(*v);
+    if (r < 0) return 0;
+    if (r > 2147483647.0) return 2147483647;
+    return static_cast<int32_t>(r);
+}
+
+// The start of the page's header line in its chapter file, checked as the page list
+// promises: CR LF before it and a header holding a quoted title followed by a comma.
+// When the check fails the start is recovered from the quoted title's position in the
+// file; nothing when it cannot be.
+std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32_t offset, const std::string& title) {
+    int32_t f = 0;
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read)))
+        return std::nullopt;
+    std::string before(2, '\0');
+    std::string header(512, '\0');
+    bool ok = offset >= 3 && RT_SKIP(rt::Get(f, offset - 2, before)) && RT_SKIP(rt::Get(f, offset, header));
+    RT_SKIP(rt::Close(f));
+    if (ok) {
+        size_t eol = header.find_first_of("\r\n");
+        std::string_view line = std::string_view(header).substr(0, eol);
+        if (before[0] == '\r' && line.find("\",") != std::string_view::npos) return offset;
+    }
+    int32_t p = FIND_IN_FILE(chapter_path, "\"" + title + "\"", 1);
+    if (p == 0) return std::nullopt;
+    for (int32_t q = p; q >= 1 && q >= p - 230; --q) {
+        std::string b(1, '\0');
+        bool got = false;
+        if (RT_SKIP(f = rt::FreeFile()) &&
+            RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read))) {
+            got = RT_SKIP(rt::Get(f, q, b));
+            RT_SKIP(rt::Close(f));
+        }
+        if (got && b[0] == '\n') return q + 1;
+    }
+    return offset;
+}
+
+// Mode 1: the page's block, from the line after its header up to and including the line
+// "#"; reading also stops at the end of the file.
+void read_chart_block(const std::string& chapter_path, int32_t start) {
+    ChartBlock.clear();
+    int32_t f = 0;
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Input, f))) return;
+    if (RT_SKIP(rt::Seek(f, start))) {
+        std::string line;
+        RT_SKIP(rt::LineInput(f, line));  // the header
+        while (!rt::Eof(f)) {
+            if (!RT_SKIP(rt::LineInput(f, line))) break;
+            if (ChartBlock.empty()) ChartBlock = line;
+            else ChartBlock += "\r\n" + line;
+            if (line == "#") break;
+        }
+    }
+    RT_SKIP(rt::Close(f));
+}
+
+}  // namespace
+
+// Errors of file steps are skipped: the opener never fails and never shows a message.
+void GOTO_TOPIC(std::string& request, rt::Integer mode) {
+    // 1. Intake.
+    if (mode == 0) {
+        HitWidth1 = 0;
+        HitWidth2 = 0;
+        HitWidth3 = 0;
+    }
+    PressedButton = "";
+
+    // 2. A render is running: park the request and let the render give way.
+    if (RenderState != 0) {
+        RT_SKIP(ParkedPage = CurrentPage);
+        ParkedChapter = CurrentChapter;
+        ParkedSection = CurrentSection;
+        PendingTopic = PendingProjectFile.empty() ? "-" + request : PendingProjectFile;
+        CurrentPage = SavedPage;
+        CurrentChapter = SavedChapter;
+        CurrentSection = SavedSection;
+        ParkedShowMode = PageShowMode;
+        shell::set_pointer(forms::vbHourglass);
+        return;
+    }
+    PendingTopic = "";
+
+    shell::TitleIndex& index = shell::TitleIndex::program_index();
+    for (;;) {
+        // 3. Start of a request (a replay starts here again).
+        BusyFlag = 0;
+        request = rt::RTrim(request);
+        SavedArticleOffset = ArticleOffset;
+        SavedPage = CurrentPage;
+        SavedPageCount = PageCount;
+        SavedChapter = CurrentChapter;
+        SavedSection = CurrentSection;
+        shell::set_pointer(forms::vbHourglass);
+        if (!in_paged_chapter()) HistoryMode = 0;
+
+        // 4. Dispatch: a number, a title, or the next page.
+        bool open_topic = true;
+        int32_t topic = 0;
+        std::string asked_title;
+        if (rt::IsNumeric(request)) {
+            topic = topic_number_of(request);
+        } else if (!request.empty()) {
+            // 5. Title look-up.
+            asked_title = request;
+            topic = index.find_title(shell::title_key(request));
+            request = std::to_string(topic);
+        } else if (!in_paged_chapter()) {
+            // 7.1 No page list to follow: show the current page again.
+            shell::send_command("nso");
+            shell::set_pointer(forms::vbDefault);
+            open_topic = false;
+        } else {
+            // 7.2 The page list's record of the next page.
+            request = shell::page_list_entry(AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection),
+                                             CurrentPage);
+            topic = topic_number_of(request);
+        }
+
+        if (open_topic) {
+            // 6. Reading the record; a number past the end reads nothing.
+            NavigationMode = "";
+            std::optional<shell::TitleRecord> rec = index.record(topic);
+            if (mode == 0) {
+                if (rec) {
+                    ArticleOffset = rec->ArticleOffset;
+                    CurrentChapter = rec->Chapter;
+                    CurrentSection = rec->Section;
+                    RT_SKIP(CurrentPage = rec->Page);
+                    OpenedTopicChapter = CurrentChapter;
+                    RT_SKIP(TargetPage = rec->Page);
+                    PageCount = shell::page_list_count(AppPath + "\\" + shell::page_list_name(rec->Chapter, rec->Section));
+                }
+                // 8. Show it.
+                shell::send_command("nso");
+                shell::set_pointer(forms::vbDefault);
+            } else if (rec) {
+                // 9-10. The page's table or chart block, at its checked start.
+                std::string chapter_path = DataDir + "\\chap" + std::to_string(rec->Chapter) + ".inf";
+                std::string title = asked_title.empty() ? rt::RTrim(rec->Title) : asked_title;
+                if (auto start = checked_page_start(chapter_path, rec->ArticleOffset, title))
+                    read_chart_block(chapter_path, *start);
+                else
+                    ChartBlock.clear();
+            } else {
+                ChartBlock.clear();
+            }
+        }
+
+        // 11. Replay of a request parked while this one rendered.
+        if (PendingTopic.empty()) return;
+        RenderState = 0;
+        PageShowMode = ParkedShowMode;
+        CurrentPage = ParkedPage;
+        CurrentChapter = ParkedChapter;
+        CurrentSection = ParkedSection;
+        if (PendingTopic[0] == '-') {
+            request = PendingTopic.substr(1);
+            PendingTopic = "";
+            continue;
+        }
+        if (PendingTopic == "contents") {
+            PendingTopic = "";
+            shell::send_command("rtc");
+            return;
+        }
+        PendingProjectFile = PendingTopic;
+        shell::form_links().set_project_window_tag("playit");
+        shell::form_links().item_clicked("Run a Tour...");
+        PendingTopic = "";
+        return;
+    }
+}
+
+void GOTO_SECTION(const std::string& name) {
+    shell::set_pointer(forms::vbHourglass);
+    RT_SKIP(user::do_events());
+    std::string wanted = rt::LCase(name);
+    for (int32_t r = 0; r <= ContentsNames.UBound(1) && !ContentsNames(r, 0).empty(); ++r) {
+        for (int32_t s = 1; s <= ContentsNames.UBound(2) && !ContentsNames(r, s).empty(); ++s) {
+            std::string section = rt::LCase(ContentsNames(r, s));
+            if (section.size() >= wanted.size() && section.compare(section.size() - wanted.size(), wanted.size(), wanted) == 0) {
+                CurrentChapter = r + 1;
+                CurrentSection = s;
+                TargetPage = 1;
+                CurrentPage = 0;
+                GOTO_TOPIC("", 0);
+                return;
+            }
+        }
+    }
+    // No section has that name: nothing opens (a section without a page list would
+    // otherwise open the index's first record).
+    shell::set_pointer(forms::vbDefault);
+}
