@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/runtime/array.h"
 #include "platform/runtime/files.h"
 #include "temp_folder.h"
 
@@ -297,6 +298,17 @@ TEST_F(Files, GetOfAWholeArrayFromAShortFile) {
     rt::Get(1, 1, table);
     EXPECT_EQ(table, (std::vector<int32_t>{1, 2, 0, 0}));
     EXPECT_EQ(error_of([] { rt::Put(1, 1, int32_t{1}); }), 54);
+}
+
+TEST_F(Files, GetOfARunTimeArray) {
+    // The item tables: entries 0 to 30000 read in one Get, a short file leaving zeros.
+    write("app/holdp1.inf", std::string("\x05\0\0\0\x06\0\0\0", 8));
+    rt::Array<int32_t> table(0, 30000);
+    rt::Open("C:\\holdp1.inf", OpenMode::Binary, 1, 0, rt::OpenAccess::Read);
+    rt::Get(1, 1, table);
+    EXPECT_EQ(table(0), 5);
+    EXPECT_EQ(table(1), 6);
+    EXPECT_EQ(table(30000), 0);
 }
 
 TEST_F(Files, RandomRecords) {
