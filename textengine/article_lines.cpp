@@ -12,6 +12,8 @@ std::string_view article_line(int32_t k) {
     std::string_view text(PageText);
     text = text.substr(0, std::min<size_t>(text.size(), 32767));
     if (k < 0 || k > count) return {};
+    // The line being measured has no known end yet.
+    if (k == count && !facts().layout_complete) return {};
     auto entry = [](int32_t i) -> int32_t { return LineStarts.contains(i) ? int32_t(LineStarts(i)) : -1; };
     int32_t start = k == count ? facts().last_line_start : entry(k);
     int32_t end = k == count ? int32_t(text.size()) : k + 1 == count ? facts().last_line_start : entry(k + 1);

@@ -106,6 +106,7 @@ void MarkupLayout::reset() {
     t_.link_areas->ReDim(0, 1);
     facts().link_areas_rebuilt = false;
     facts().last_line_start = 0;
+    facts().layout_complete = false;
     link_text_.clear();
     position_ = 0;
     *t_.line_count = 0;
@@ -509,6 +510,7 @@ void MarkupLayout::show_first_page(bool with_scroll_bar) {
 
 void MarkupLayout::finish() {
     // Step 10.
+    if (article()) facts().layout_complete = true;
     store16(*t_.line_starts, *t_.line_count, position_);
     if (t_.line_tops) store16(*t_.line_tops, *t_.line_count, std::round(pen_y()));
     if (!pic_.Visible) show_first_page(false);

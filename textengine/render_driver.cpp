@@ -2,6 +2,7 @@
 // the restart protocol of the render state.
 #include "shell/textengine_needs.h"
 #include "platform/user/user.h"
+#include "textengine/loop_post.h"
 #include "textengine/textengine.h"
 #include "windows/textarea.h"
 
@@ -28,10 +29,9 @@ namespace {
 // command, a font change, the print command) would leave RenderState at 4, and every
 // later navigation would be parked. Once the program is back in its message loop, a
 // request still parked is taken up here, as the article window's resize handler does.
-UINT_PTR parked_check_timer = 0;
-void take_up_if_left(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    parked_check_timer = 0;
+bool parked_check_posted = false;
+void take_up_if_left() {
+    parked_check_posted = false;
     if (RenderState != 4 || facts().layouts_running > 0) return;
     if (PendingTopic.empty()) RenderState = 0;
     else take_up_parked_topic();
@@ -57,6 +57,8 @@ void REFLOW_ARTICLE() {
     if (RenderState == 3) RenderState = 0;
     TextViewState.RepaintLock = 0;
     BusyFlag = busy;
-    if (RenderState == 4 && textengine::facts().layouts_running == 0 && !textengine::parked_check_timer)
-        textengine::parked_check_timer = SetTimer(nullptr, 0, 0, textengine::take_up_if_left);
+    if (RenderState == 4 && textengine::facts().layouts_running == 0 && !textengine::parked_check_posted) {
+        textengine::parked_check_posted = true;
+        textengine::post_to_loop(textengine::take_up_if_left);
+    }
 }

@@ -67,6 +67,8 @@ struct LayoutFacts {
     // The scroll repaint has rebuilt LinkAreas since the layout began: the layout's
     // measuring phase no longer touches the table.
     bool link_areas_rebuilt = false;
+    // The article layout reached the end of its text: its last line is complete.
+    bool layout_complete = false;
     // Depth of running article layouts (0 or 1; an inner request returns at once).
     int layouts_running = 0;
 };
