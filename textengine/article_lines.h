@@ -11,8 +11,8 @@
 namespace textengine {
 
 // The text of article line k. Line LineCount - 1 ends where the last line begins and the
-// last line runs to the end of the laid-out text; a line past the last one, or one whose
-// table entries lie past the table, is empty.
+// last line runs to the end of the laid-out text; a line past the last one, one whose
+// table entries lie past the table, or the line a layout is still measuring, is empty.
 std::string_view article_line(int32_t k);
 
 // The font state the replay builds without drawing.
