@@ -17,8 +17,8 @@ function(tolvar_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TOLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TOLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # A fuzz target. With libFuzzer it is a real fuzzer; otherwise it is linked with a
