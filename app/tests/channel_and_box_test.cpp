@@ -1,0 +1,241 @@
+// The command channel's words, the program's message box and the help file opener.
+#include <gtest/gtest.h>
+
+#include "app/tests/viewer_fixture.h"
+#include "media/media_standin.h"
+#include "platform/forms/screen.h"
+#include "shell/dialog_frame.h"
+#include "shell/form_links.h"
+#include "shell/globals.h"
+#include "shell/message_box.h"
+#include "shell/topic_opener.h"
+#include "textengine/render_state.h"
+#include "viewer/viewer_standin.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class Channel : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("/p=\"Gregorian Chant\""));
+        ASSERT_EQ(viewer::pages_shown, 1);
+    }
+    void send(const std::string& word) { shell::send_command(word); }
+};
+
+TEST_F(Channel, EveryHandledWordLeavesTheIdleText) {
+    for (const char* word : {"dmc", "emc", "Add Note", "fem", "us", "DETERMINE_BUTS", "dt", "an", "esc", "db",
+                             "pvc", "sut", "fr", "textmenu1", "textmenu2", "searchmenu1", "maxi", "mc"}) {
+        send(word);
+        EXPECT_EQ(chapter().Text1.Text.get(), "text1") << word;
+    }
+    EXPECT_EQ(viewer::pages_shown, 1);  // none of them changes the page
+}
+
+TEST_F(Channel, UnknownWordsOpenTheNextPage) {
+    const int32_t page = CurrentPage;
+    send("Trig");
+    EXPECT_EQ(viewer::pages_shown, 2);
+    EXPECT_EQ(CurrentPage, page + 1);
+    send("Text1");  // the designed text is no word either
+    EXPECT_EQ(CurrentPage, page + 2);
+    EXPECT_EQ(chapter().Text1.Text.get(), "text1");
+}
+
+TEST_F(Channel, PlayitStepsExactlyOnePage) {
+    const int32_t page = CurrentPage;
+    send("playit");
+    EXPECT_EQ(CurrentPage, page + 1);
+    EXPECT_EQ(viewer::pages_shown, 2);
+    EXPECT_EQ(chapter().Text1.Text.get(), "text1");
+}
+
+TEST_F(Channel, TheIdleTextDoesNothing) {
+    chapter().Text1_Change();  // the text is "text1" already
+    EXPECT_EQ(viewer::pages_shown, 1);
+}
+
+TEST_F(Channel, GopgMovesOnlyWithATargetPage) {
+    TargetPage = 0;
+    send("gopg");
+    EXPECT_EQ(viewer::pages_shown, 1);
+    TargetPage = 1;
+    send("gopg");
+    EXPECT_EQ(viewer::pages_shown, 2);
+}
+
+TEST_F(Channel, NsoShowsTheCurrentPageAndClearsTheBusyFlag) {
+    BusyFlag = -1;
+    send("nso");
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_EQ(viewer::pages_shown, 2);
+}
+
+TEST_F(Channel, NsoSentWhileNsoRunsRunsAgainNested) {
+    chapter().Text1.Text = "nso";  // the same word is still running further up
+    EXPECT_EQ(viewer::pages_shown, 2);
+    chapter().Text1_Change();  // the direct call after an unchanged assignment
+    EXPECT_EQ(viewer::pages_shown, 2);  // the idle text came back first
+}
+
+TEST_F(Channel, RtcShowsTheContentsScreen) {
+    send("rtc");
+    EXPECT_TRUE(chapter().tcontents.Visible);
+    EXPECT_TRUE(chapter().Timer1.Enabled);
+}
+
+TEST_F(Channel, PvcKeepsTheBusyFlag) {
+    BusyFlag = -1;
+    chapter().picture7a.FileName = "x.wav";
+    chapter().picture7a.Command("play");
+    send("pvc");
+    EXPECT_EQ(BusyFlag, -1);
+    EXPECT_EQ(chapter().picture7a.Mode(), "stopped");
+    BusyFlag = 0;
+}
+
+TEST_F(Channel, TopicsOpenByTitleByNumberAndAsTheNextPage) {
+    std::string request = "Jupiter";
+    GOTO_TOPIC(request, 0);
+    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+    const std::string number = request;  // the request comes back as its topic number
+    EXPECT_NE(number, "Jupiter");
+    GOTO_TOPIC("0", 0);
+    EXPECT_EQ(viewer::PageTitleStandin, "1812");
+    std::string again = number;
+    GOTO_TOPIC(again, 0);
+    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+    GOTO_TOPIC("Gregorian Chant", 0);
+    const int32_t page = CurrentPage;
+    GOTO_TOPIC("", 0);
+    EXPECT_EQ(CurrentPage, page + 1);
+}
+
+TEST_F(Channel, DdePokeOpensThePokedTitle) {
+    chapter().ddemsg.Caption = "Jupiter";
+    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+}
+
+// ---- Message box ---------------------------------------------------------------------------
+
+// Presses a button of the box as a click does (its Click event).
+void press_button(shell::amsgbox_form& box, const std::string& name) {
+    static_cast<forms::SSCommand&>(*box.find_control(name)).Value = true;
+}
+
+class MessageBox : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        prepare();
+        ProgramTitle = "Tolvar Encyclopedia 99";
+        AppPath = "D:\\program";
+        ColorCount = 1000;
+    }
+    // Presses a button of the next box; records what showed.
+    void press(const char* control, std::vector<std::string>* visible = nullptr) {
+        p().on_modal("amsgbox", [this, control, visible](forms::Form& f) {
+            p().advance(5);  // the reveal
+            auto& box = static_cast<shell::amsgbox_form&>(f);
+            if (visible)
+                for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
+                    if (b->Visible) visible->push_back(b->Caption);
+            if (std::string(control) == "Enter") p().key(0x0D);
+            else press_button(box, control);
+        });
+    }
+};
+
+TEST_F(MessageBox, MessageOkShowsOneCentredButton) {
+    float left = 0, inner = 0, width = 0;
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        auto& box = static_cast<shell::amsgbox_form&>(f);
+        left = box.command3.Left, width = box.command3.Width, inner = box.ScaleWidth;
+        p().advance(5);
+        EXPECT_TRUE(box.command3.Visible);
+        EXPECT_FALSE(box.Command3D1.Visible);
+        EXPECT_EQ(box.Label1.Caption.get(), "Hello");
+        p().key(0x0D);
+    });
+    MESSAGE_OK("Hello", 64, "ignored");
+    EXPECT_EQ(MessageResult, 1);
+    EXPECT_FLOAT_EQ(left, (inner - width) / 2);
+    EXPECT_FALSE(forms::find_form("amsgbox"));
+}
+
+TEST_F(MessageBox, AskUserGivesTheCodeOfThePressedButton) {
+    struct Case {
+        int style;
+        const char* button;
+        int code;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {35, "command3", 6, {"Yes", "No", "Cancel"}}, {35, "Command3D1", 7, {"Yes", "No", "Cancel"}},
+        {35, "Command3D2", 2, {"Yes", "No", "Cancel"}}, {36, "command3", 6, {"Yes", "No"}},
+        {36, "Command3D1", 7, {"Yes", "No"}},          {65, "command3", 1, {"OK", "Cancel"}},
+        {65, "Command3D1", 2, {"OK", "Cancel"}},       {36, "Enter", 6, {"Yes", "No"}},
+        {65, "Enter", 1, {"OK", "Cancel"}},            {99, "Enter", 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> shown;
+        press(c.button, &shown);
+        EXPECT_EQ(ASK_USER("Question?", c.style, "t"), c.code) << c.style << " " << c.button;
+        EXPECT_EQ(shown, c.shown) << c.style;
+    }
+}
+
+TEST_F(MessageBox, APairIsCentredInTheBox) {
+    p().on_modal("amsgbox", [this](forms::Form& f) {
+        auto& box = static_cast<shell::amsgbox_form&>(f);
+        float span = box.Command3D1.Left + box.Command3D1.Width - box.command3.Left;
+        EXPECT_NEAR(box.command3.Left, (box.ScaleWidth - span) / 2, 1.0);
+        press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+    });
+    ASK_USER("Q", 36, "t");
+}
+
+TEST(MessageBoxHeading, LongProductTitlesAreShortened) {
+    EXPECT_EQ(shell::message_box_heading("The Marvellous Realm of Maps"), "Maps");
+    EXPECT_EQ(shell::message_box_heading("Atlas - 1998"), "Atlas");
+    EXPECT_EQ(shell::message_box_heading("Tolvar Encyclopedia 99"), "Tolvar Encyclopedia 99");
+}
+
+TEST_F(MessageBox, TheSoundPlaysOnlyWithBackgroundSoundOn) {
+    for (int on : {10, 0}) {
+        BackgroundSound = on;
+        std::string played;
+        p().on_modal("amsgbox", [&](forms::Form& f) {
+            p().advance(5);
+            played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.Mode();
+            press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+        });
+        MESSAGE_OK("x", 0, "");
+        EXPECT_EQ(played == "playing", on != 0) << on;
+    }
+}
+
+TEST_F(MessageBox, HelpOpensTheFileOrSaysItIsMissing) {
+    DataDir = "D:\\tolvar99";
+    HelpFileName = "tolvar99.hlp";
+    int16_t opened = -1;
+    shell::set_help_display([&](const std::string& file, int16_t context) { opened = context; });
+    SHOW_HELP(530);
+    EXPECT_EQ(opened, 530);
+    HelpFileName = "missing.hlp";
+    std::string text;
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+        press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+    });
+    opened = -1;
+    SHOW_HELP(0);
+    EXPECT_EQ(opened, -1);
+    EXPECT_EQ(text, "The Help file could not be located.");
+}
+
+}  // namespace

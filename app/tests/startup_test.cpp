@@ -1,0 +1,246 @@
+// Start-up and shut-down of the viewer on the headless display, against the sample book.
+#include <gtest/gtest.h>
+
+#include "app/tests/viewer_fixture.h"
+#include "media/media_standin.h"
+#include "platform/forms/screen.h"
+#include "platform/user/user.h"
+#include "projects/project_state.h"
+#include "search/text_services.h"
+#include "shell/color_warning.h"
+#include "shell/form_links.h"
+#include "shell/globals.h"
+#include "shell/locate_cd.h"
+#include "shell/message_box.h"
+#include "shell/startup.h"
+#include "viewer/viewer_standin.h"
+
+using namespace viewer_test;
+
+namespace {
+
+// Answers the next program message box with the button of that caption, noting its text.
+void answer_box(forms::harness::Program& p, const std::string& caption, std::string* text = nullptr) {
+    p.on_modal("amsgbox", [caption, text](forms::Form& f) {
+        auto& box = static_cast<shell::amsgbox_form&>(f);
+        if (text) *text = box.Label1.Caption;
+        for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
+            if (b->Caption == caption && b->Tag == "visible") {
+                b->Value = true;
+                return;
+            }
+        box.unload();
+    });
+}
+
+}  // namespace
+
+TEST(CommandLine, SwitchesAreReadFromTheArgumentText) {
+    struct Case {
+        std::string text;
+        bool debug, noini, noprint;
+        std::optional<std::string> topic, project;
+    } cases[] = {
+        {"", false, false, false, {}, {}},
+        {"DEBUG NoIni noprint", true, true, true, {}, {}},
+        {"xnoinix", false, true, false, {}, {}},
+        {"/p=\"Bach, Johann Sebastian\"", false, false, false, "Bach, Johann Sebastian", {}},
+        {"/P=\"Saturn\" /a=\"Tours\\Planets.prj\"", false, false, false, "Saturn", "Tours\\Planets.prj"},
+        {"/p=\"\"", false, false, false, "", {}},
+        {"/p=\"Unclosed title", false, false, false, {}, {}},
+        // A switch word inside a quoted title does not set that switch.
+        {"/p=\"Debugging the NoPrint Press\"", false, false, false, "Debugging the NoPrint Press", {}},
+        {"/p=\"Debug\" debug", true, false, false, "Debug", {}},
+    };
+    for (const Case& c : cases) {
+        shell::CommandSwitches s = shell::read_command_switches(c.text);
+        EXPECT_EQ(s.debug, c.debug) << c.text;
+        EXPECT_EQ(s.noini, c.noini) << c.text;
+        EXPECT_EQ(s.noprint, c.noprint) << c.text;
+        EXPECT_EQ(s.start_topic, c.topic) << c.text;
+        EXPECT_EQ(s.project_file, c.project) << c.text;
+    }
+}
+
+class Startup : public ViewerTest {};
+
+TEST_F(Startup, ShowsTheMainWindowWithTheContentsScreen) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start("noprint"));
+    // The main window is loaded hidden under the splash until its timer ticks.
+    EXPECT_FALSE(chapter().Visible);
+    EXPECT_TRUE(forms::find_form("startup"));
+    p().advance(20);
+    EXPECT_TRUE(chapter().Visible);
+    EXPECT_FALSE(forms::find_form("startup"));
+    EXPECT_TRUE(chapter().tcontents.Visible);
+    EXPECT_EQ(chapter().Text1.Text.get(), "text1");  // the toolbar had the window laid out
+    EXPECT_EQ(DataDir, "D:\\tolvar99");
+    EXPECT_EQ(AppPath, "D:\\program");
+    EXPECT_EQ(ProgramTitle, "Tolvar Encyclopedia 99");
+    EXPECT_EQ(HelpFileName, "tolvar99.hlp");
+    EXPECT_EQ(ColorCount, 1000);
+    EXPECT_EQ(DialogBitmap, "\\dback.bmp");
+    EXPECT_EQ(NoPrintSwitch, -1);
+    EXPECT_EQ(DebugSwitch, 0);
+    EXPECT_EQ(TopicInfo.UBound(), 30000);
+    EXPECT_EQ(ContentsAreaCount, 20);
+    // 800 x 600 on an 800 x 600 screen: the window fills it.
+    EXPECT_EQ(chapter().Width.get(), 12000);
+    EXPECT_EQ(chapter().Left.get(), 0);
+}
+
+TEST_F(Startup, OpensThePageNamedWithP) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("/p=\"Bach, Johann Sebastian\""));
+    EXPECT_EQ(viewer::pages_shown, 1);
+    EXPECT_EQ(viewer::PageTitleStandin, "Bach, Johann Sebastian");
+    EXPECT_FALSE(chapter().tcontents.Visible);
+}
+
+TEST_F(Startup, LocateCdDialogFindsTheDiscOnTheDriveTyped) {
+    prepare(Layout::CdOnOtherDrive);
+    std::string shown_letter;
+    p().on_modal("start_error", [this, &shown_letter](forms::Form& f) {
+        auto& d = static_cast<shell::start_error_form&>(f);
+        shown_letter = d.Text1.Text;
+        p().type("start_error.Text1", "D\r");  // Enter acts as Retry
+    });
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    EXPECT_EQ(shown_letter, "C");
+    EXPECT_EQ(DataDir, "D:\\tolvar99");
+    EXPECT_TRUE(chapter().Visible);
+}
+
+TEST_F(Startup, LocateCdExitEndsTheProgramWithoutTheMainWindow) {
+    prepare(Layout::CdOnOtherDrive);
+    p().on_modal("start_error", [this](forms::Form&) { p().click("start_error.Command2"); });
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(forms::find_form("chapter"));
+}
+
+TEST_F(Startup, LocateCdClosedWithoutAnAnswerEndsInsteadOfAskingForever) {
+    prepare(Layout::CdOnOtherDrive);
+    EXPECT_FALSE(start());  // the harness closes the unanswered dialog
+    EXPECT_FALSE(forms::find_form("chapter"));
+}
+
+TEST_F(Startup, ASecondCopyIsRefused) {
+    prepare();
+    shell::set_instance_test([] { return true; });
+    std::string text;
+    answer_box(p(), "OK", &text);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(text, "Tolvar Encyclopedia 99 is already running!");
+    EXPECT_FALSE(forms::find_form("chapter"));
+}
+
+TEST_F(Startup, AClickOnTheSplashBeforeTheMainWindowShowsDoesNotEndTheProgram) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start());
+    p().click("startup.picbuf1");
+    p().key('A');
+    p().advance(20);
+    EXPECT_TRUE(chapter().Visible);
+}
+
+TEST(StartupDisplay, BelowTwoHundredFiftySixColoursTheProgramEnds) {
+    forms::harness::Program p({800, 600, 4, 15});
+    SplashShown = 0;
+    ColorCount = 0;
+    p.answer_msgbox(forms::vbOK);
+    bool ended = false;
+    try {
+        shell::startup();
+    } catch (const rt::EndProgram&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(p.unanswered().empty());
+    EXPECT_FALSE(forms::find_form("chapter"));
+}
+
+TEST_F(Startup, AtTwoHundredFiftySixColoursTheWarningIsShownAndItsChoiceKept) {
+    prepare();
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 8, 15});
+    bool warned = false;
+    p().on_modal("slow_warning", [this, &warned](forms::Form& f) {
+        warned = true;
+        auto& w = static_cast<shell::slow_warning_form&>(f);
+        p().advance(5);  // the reveal
+        EXPECT_TRUE(w.Label2.Visible);
+        w.Label2.Click();  // a click on the text toggles the box
+        w.Label2.Click();
+        w.Label2.Click();
+        EXPECT_TRUE(w.Check3D1.Value);
+        w.command3.Value = true;  // Continue
+    });
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(ColorCount, 256);
+    EXPECT_EQ(NoColorWarning, -1);
+    EXPECT_EQ(DialogBitmap, "\\dback256.bmp");
+}
+
+class ShutDown : public ViewerTest {};
+
+TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    std::string text;
+    answer_box(p(), "OK", &text);
+    EXPECT_TRUE(ends_program([] { shell::form_links().send_command("quit"); }));
+    EXPECT_EQ(text, "This will close down Tolvar Encyclopedia 99.");
+    std::string ini = read_file(windows_file("tolvar99.ini"));
+    EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
+    EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+}
+
+TEST_F(ShutDown, CancelLeavesTheProgramRunning) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    answer_box(p(), "Cancel");
+    EXPECT_FALSE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(chapter().Visible);
+    EXPECT_FALSE(std::filesystem::exists(windows_file("tolvar99.ini")));
+}
+
+TEST_F(ShutDown, ExitIsRefusedWhileACommandRuns) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    BusyFlag = -1;
+    EXPECT_FALSE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_TRUE(p().unanswered().empty());
+    BusyFlag = 0;
+}
+
+TEST_F(ShutDown, NoIniLeavesTheSettingsFileAsItWas) {
+    prepare();
+    write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=x\r\n");
+    ASSERT_TRUE(start_and_show("noini"));
+    answer_box(p(), "OK");
+    EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(read_file(windows_file("tolvar99.ini")), "[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=x\r\n");
+}
+
+TEST_F(ShutDown, ClosingTheWindowFromTheDesktopSavesLikeTheExitCommand) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    EXPECT_TRUE(ends_program([this] {
+        PostMessageA(chapter().hWnd, WM_CLOSE, 0, 0);
+        p().pump();
+    }));
+    EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
+    EXPECT_FALSE(forms::find_form("chapter"));
+}

@@ -1,0 +1,62 @@
+// A fresh copy of the sample book in a temporary folder, the run time's drives and folders
+// pointed at it, and the viewer started on the headless display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "chrome/chapter_form.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/paths.h"
+#include "shell/startup.h"
+#include "tests/support/harness.h"
+
+namespace viewer_test {
+
+namespace fs = std::filesystem;
+
+enum class Layout {
+    CdOnProgramDrive,  // D:\program and D:\tolvar99: the data directory is found at once
+    CdOnOtherDrive,    // C: the program folder, D: the CD: the Locate CD dialog asks
+};
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lays out the book and resets the program's state.
+    void prepare(Layout layout = Layout::CdOnProgramDrive);
+    // Starts the program with an argument text; false when start-up ended the program.
+    bool start(const std::string& arguments = {});
+    // Start-up and the first tick of the main window's timer.
+    bool start_and_show(const std::string& arguments = {});
+    // Runs an action that may end the program; true when it did.
+    template <class F>
+    bool ends_program(F&& action) {
+        try {
+            action();
+        } catch (const rt::EndProgram&) {
+            return true;
+        }
+        return false;
+    }
+
+    std::string windows_file(const std::string& name) const { return (root_ / "windows" / name).string(); }
+    std::string read_file(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void write_file(const std::string& path, const std::string& text) const {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path root_;
+    std::unique_ptr<forms::harness::Program> program_;
+    forms::harness::Program& p() { return *program_; }
+};
+
+}  // namespace viewer_test

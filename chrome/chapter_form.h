@@ -1,0 +1,127 @@
+// The main window, the form `chapter`: a caption-less window with its bars of image
+// controls, the contents picture with its hot-spot frames, the hidden controls of the
+// command channels, the media players and the four timers. Its designed properties are
+// set in design(); its procedures are defined in the folders of the subsystems they
+// belong to (start-up, shut-down and the command channel in shell/, the page display in
+// viewer/, the bars in chrome/, the menus in menus/, the media in media/).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "media/media_window_standin.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "shell/image_control.h"
+
+class chapter_form : public forms::Form {
+public:
+    using Picbuf = shell::PicbufControl;
+    chapter_form() : forms::Form("chapter") {}
+
+    // ---- Command channels -------------------------------------------------------------
+    forms::TextBox Text1{this, "Text1"};  // the main window's command channel
+    forms::Label Label4{this, "Label4"};  // starts the current page's movie
+    forms::Label ddemsg{this, "ddemsg"};  // page titles poked by another program
+
+    // ---- Timers -------------------------------------------------------------------------
+    forms::Timer Timer1{this, "Timer1"};  // contents screen idle timer, 1000 ms
+    forms::Timer Timer2{this, "Timer2"};  // slide-show step
+    forms::Timer Timer3{this, "Timer3"};  // media progress
+    forms::Timer Timer4{this, "Timer4"};  // finishes start-up once, 1 ms
+
+    // ---- Title strip ----------------------------------------------------------------------
+    Picbuf aheading{this, "aheading"};
+    forms::SSCommand helpbutton{this, "helpbutton"};
+    forms::SSCommand max{this, "max"};  // closes the program
+    forms::SSCommand min{this, "min"};
+
+    // ---- Bars: image controls that serve as buttons ---------------------------------------
+    Picbuf sound{this, "sound"};  // the chapter bar
+    Picbuf search{this, "search"};
+    Picbuf maximize{this, "maximize"};
+    Picbuf begin{this, "begin"};
+    Picbuf back{this, "back"};
+    Picbuf next_step{this, "next_step"};
+    Picbuf endd{this, "endd"};  // also a scratch image
+    Picbuf return_to{this, "return_to"};
+    Picbuf print_topic{this, "print_topic"};
+    Picbuf edit_text{this, "edit_text"};
+    Picbuf play_video{this, "play_video"};
+    Picbuf interactive{this, "interactive"};
+    Picbuf Picbuf3{this, "Picbuf3"};    // the toolbar strip
+    Picbuf panel3d5{this, "panel3d5"};  // info strip and sound progress bar
+    forms::PictureBox vidbut2{this, "vidbut2"};
+    forms::PictureBox eaudio{this, "eaudio"};
+    forms::PictureBox saudio{this, "saudio"};
+
+    // ---- Pictures --------------------------------------------------------------------------
+    Picbuf tcontents{this, "tcontents"};  // the contents screen
+    forms::ControlArray<forms::Shape> cborder{this, "cborder", {0}};  // hot-spot frames in tcontents
+    Picbuf picbuf1{this, "picbuf1"};
+    Picbuf Picbuf2{this, "Picbuf2"};
+    Picbuf forqt{this, "forqt"};  // scratch image
+
+    // ---- Media players -----------------------------------------------------------------------
+    media::MCIWnd picture7a{this, "picture7a"};    // page sound
+    media::MCIWnd background{this, "background"};  // background music
+
+    // The popup menus' object and the window subclass (released at unload).
+    std::shared_ptr<void> MnuSubClass;
+    std::shared_ptr<void> PopupMenus;
+
+    // ---- Form events ---------------------------------------------------------------------------
+    void Form_Load() override;                                          // shell/startup_tail.cpp
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;  // shell/startup_tail.cpp
+    void Form_Unload(int16_t& Cancel) override;                         // shell/startup_tail.cpp
+    void Form_Resize() override;                                        // chrome
+    void Form_KeyPress(int16_t& KeyAscii) override;                     // viewer
+
+    // ---- Shell -----------------------------------------------------------------------------------
+    void Timer4_Timer();
+    void QUIT_PROGRAM();
+    void max_Click();
+    void Text1_Change();
+    void PREPARE_BARS();
+
+    // ---- Page viewer -------------------------------------------------------------------------------
+    void SHOW_PAGE();
+    void SHOW_MEDIA_ITEM(std::string& file);
+    void LAYOUT_PANES();
+    void SET_HEADINGS();
+    void back_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void ddemsg_Change();
+
+    // ---- Main window chrome --------------------------------------------------------------------------
+    void csform1_move();
+    void return_to_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void search_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void maximize_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void REDRAW_TEXT_WINDOW();
+    void TOGGLE_NOTE_OR_EDIT();
+    void DRAW_PICTURE_BUTTONS();
+    void ASK_SAVE_EDIT();
+
+    // ---- Popup menus ---------------------------------------------------------------------------------
+    void CreateMenus2();
+    void SetMessages();
+    void DISABLE_MENU_COMMANDS();
+    void ENABLE_MENU_COMMANDS();
+    void FIX_EDIT_MENU();
+    void ItemClicked(const std::string& caption);
+    void ShowMenu(const std::string& key, float x, float y);
+
+    // ---- Pictures and media --------------------------------------------------------------------------
+    void PLAY_OR_PAUSE_MEDIA();
+    void Label4_Change();
+
+    // ---- Bookmarks and notes ---------------------------------------------------------------------------
+    void SAVE_NOTE();
+
+protected:
+    void design() override;
+};
+
+// The main window, loaded on first reference.
+chapter_form& chapter();

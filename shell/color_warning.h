@@ -1,0 +1,40 @@
+// At exactly 256 colours: the colour warning dialog slow_warning (unless the settings say
+// not to show it) and the screen palette built from the reference bitmaps.
+#pragma once
+
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "shell/image_control.h"
+
+namespace shell {
+
+class slow_warning_form : public forms::Form {
+public:
+    slow_warning_form() : forms::Form("slow_warning") {}
+
+    PicbufControl aheading{this, "aheading"};
+    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
+    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
+    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
+    forms::Label Label1{this, "Label1"};
+    forms::SSCheck Check3D1{this, "Check3D1"};
+    forms::Label Label2{this, "Label2"};
+    forms::SSCommand command3{this, "command3"};  // Continue
+    forms::Timer Timer1{this, "Timer1"};
+
+    void Form_Load() override;
+    void Timer1_Timer();
+    void command3_click();
+    void Label2_Click();
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+
+protected:
+    void design() override;
+};
+
+}  // namespace shell
+
+// The 256-colour step of start-up: reads the head of menu.dat, WindowsDir and NOWARN, shows
+// the warning when NoColorWarning is 0, and installs the screen palette with `picture`.
+void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture);

@@ -1,0 +1,213 @@
+#include "shell/dialog_frame.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "platform/forms/screen.h"
+#include "platform/gdi/dib.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "platform/user/user.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
+
+#if __has_include("platform/services/help_viewer.h")
+#include "platform/services/help_viewer.h"
+#define SHELL_HAVE_HELP_VIEWER 1
+#endif
+
+using forms::Screen;
+
+namespace shell {
+
+namespace {
+
+HelpDisplay& help_display() {
+    static HelpDisplay display = [](const std::string& file, int16_t context) {
+#ifdef SHELL_HAVE_HELP_VIEWER
+        services::show_help(file, context);
+#endif
+    };
+    return display;
+}
+
+}  // namespace
+
+void set_help_display(HelpDisplay display) { help_display() = std::move(display); }
+
+void drag_by_heading(forms::Form& form) {
+    ReleaseCapture();
+    SendMessageA(form.hWnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
+}
+
+void centre_on_screen(forms::Form& form) {
+    RT_SKIP(form.Left = (Screen.Width - form.Width) / 2);
+    RT_SKIP(form.Top = (Screen.Height - form.Height) / 2);
+}
+
+HBITMAP load_picture(const std::string& path) {
+    // Pictures are read once and kept for the run: forms share them and never free them.
+    static auto* loaded = new std::map<std::string, HBITMAP>;
+    if (auto it = loaded->find(path); it != loaded->end()) return it->second;
+    HBITMAP bmp = read_bitmap_file(path);
+    if (bmp) (*loaded)[path] = bmp;
+    return bmp;
+}
+
+HBITMAP read_bitmap_file(const std::string& path) {
+    std::vector<uint8_t> data;
+    if (!rt::skip([&] {
+            std::ifstream in(rt::map_path(path), std::ios::binary);
+            if (!in) rt::raise(rt::errnum::FileNotFound);
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }))
+        return nullptr;
+    if (data.size() < 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return nullptr;
+    // The packed DIB after the file header, copied to aligned storage.
+    std::vector<uint32_t> packed((data.size() - 14 + 3) / 4);
+    std::memcpy(packed.data(), data.data() + 14, data.size() - 14);
+    auto* info = reinterpret_cast<const BITMAPINFO*>(packed.data());
+    if (!gdi::dib_header_ok(info)) return nullptr;
+    int w = info->bmiHeader.biWidth, h = std::abs(info->bmiHeader.biHeight);
+    HDC screen = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(screen, bmp);
+    size_t header = gdi::dib_header_bytes(info);
+    uint32_t offset = data[10] | (data[11] << 8) | (data[12] << 16) | (uint32_t(data[13]) << 24);
+    if (offset < 14 + header || offset >= data.size()) offset = static_cast<uint32_t>(14 + header);
+    if (offset < data.size()) {
+        const uint8_t* bits = reinterpret_cast<const uint8_t*>(packed.data()) + (offset - 14);
+        StretchDIBits(screen, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    SelectObject(screen, old);
+    DeleteDC(screen);
+    return bmp;
+}
+
+void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,
+                         const std::string& title, float title_size, float width, float height) {
+    frame_header.Move(165, 405);
+    frame_header.Caption = title;
+    frame_header.set_font({"Arial", title_size, true});
+    frame_header.BackStyle = 0;
+    frame_header.AutoSize = true;
+    frame_header.Visible = false;
+    frame1.Move(165, 675, width, height);
+    frame1.BorderColor = 0xFFFFFF;
+    frame1.Visible = false;
+    frame2.Move(180, 690, width, height);
+    frame2.FillStyle = 0;
+    frame2.FillColor = 0x0098321E;
+    frame2.BorderColor = 0x00E8B574;
+    frame2.Visible = false;
+}
+
+void design_panel_text(forms::Label& label, const std::string& caption, float size, bool wrap) {
+    label.Caption = caption;
+    label.set_font({"Arial", size, false});
+    label.BackStyle = 0;
+    label.WordWrap = wrap;
+    label.ForeColor = 0xFFFFFF;
+    label.Visible = false;
+}
+
+void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header, forms::Shape& frame1,
+                         forms::Shape& frame2) {
+    RT_SKIP(timer.Enabled = false);
+    RT_SKIP(form.Refresh());
+    REVEAL_CONTROL(frame_header);
+    REVEAL_FRAME(frame1);
+    RT_SKIP(frame2.BorderColor = 0xC0C0C0);
+    REVEAL_CONTROL(frame2);
+}
+
+}  // namespace shell
+
+void DRAW_DIALOG_HEADING(shell::PicbufControl& bar, const std::string& caption, forms::Widget* right_end,
+                         forms::Form& form, int16_t span_flag) {
+    // Lengths are f x pixels; a "Timeline" form works in pixels.
+    const double tpp = TwipsPerPixel;
+    const double f = rt::Right(caption, 8) == "Timeline" ? 1.0 : tpp;
+    double bar_height = 0;
+
+    RT_SKIP(bar.ImageFormat = 0);
+    RT_SKIP(bar.FileName = AppPath + (ColorCount == 256 ? "\\dbar2256.bmp" : "\\dbar2.bmp"));
+    RT_SKIP(form.BackColor = 0xFFFF80);
+    RT_SKIP(bar.Load());
+
+    if (Screen.Width > 640 * tpp) {
+        RT_SKIP(bar.Font.Name = "Arial");
+        RT_SKIP(bar.Font.Size = static_cast<float>(11.0 * tpp / 15.0));
+        bar_height = 21 * f;
+    } else {
+        RT_SKIP(bar.Font.Size = static_cast<float>(8.25 * tpp / 15.0));
+        bar_height = 20 * f;
+    }
+    RT_SKIP(bar.Height = static_cast<float>(bar_height));
+    RT_SKIP(bar.Font.Name = "Arial");
+    RT_SKIP(bar.BorderStyle = 0);
+
+    double width = span_flag == -1 ? form.ScaleWidth.get() : form.Width.get();
+    RT_SKIP(bar.Move(0, 0, static_cast<float>(width)));
+
+    // The bottom line: the bar's last pixel row in black.
+    RT_SKIP(bar.SelectLeft = 0);
+    RT_SKIP(bar.SelectTop = rt::Integer(bar_height / f - 1));
+    RT_SKIP(bar.SelectWidth = rt::Integer(width / f));
+    RT_SKIP(bar.SelectHeight = 2);
+    RT_SKIP(bar.FillColorValue = 0);
+    RT_SKIP(bar.Rect());
+
+    RT_SKIP(bar.Text = caption);
+    RT_SKIP(bar.ForeColor = 0xFFFFFF);
+    RT_SKIP(bar.Font.Bold = true);
+
+    RT_SKIP(bar.SelectTop = Screen.Width >= 800 * tpp ? 1 : 2);
+    RT_SKIP(bar.SelectLeft = 3);
+    RT_SKIP(bar.SelectWidth = rt::Integer(bar.TextWide() + 1));
+    RT_SKIP(bar.SelectHeight = bar.Yresolution());
+    RT_SKIP(bar.TextDraw());
+
+    if (right_end) RT_SKIP(right_end->Left = static_cast<float>(width - 22 * f));
+}
+
+void REVEAL_FRAME(forms::Shape& shape) {
+    RT_SKIP(shape.Visible = true);
+    RT_SKIP(shape.Refresh());
+    RT_SKIP(shape.BorderColor = 0xFFFFFF);
+}
+
+void REVEAL_CONTROL(forms::Control& control) {
+    RT_SKIP(control.Visible = true);
+    RT_SKIP(control.Refresh());
+    auto* button = dynamic_cast<forms::SSCommand*>(&control);
+    if (!button || PictureDir.empty()) return;
+    // The program's hand cursor is the main window's info-strip cursor.
+    RT_SKIP({
+        forms::Form* main = forms::find_form("chapter");
+        forms::Control* strip = main ? main->find_control("panel3d5") : nullptr;
+        if (!strip) rt::raise(424);
+        button->MouseIcon = strip->MouseIcon.get();
+        button->MousePointer = forms::vbCustom;
+    });
+}
+
+void SHOW_HELP(int16_t context) {
+    const std::string help_file = DataDir + "\\" + HelpFileName;
+    bool found = false;
+    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    RT_SKIP(found = FILE_EXISTS(help_file));
+    if (found) {
+        RT_SKIP(shell::help_display()(rt::map_path(help_file), context));
+    } else {
+        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        MESSAGE_OK("The Help file could not be located.", 16, ProgramTitle);
+    }
+    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+}

@@ -1,0 +1,63 @@
+// The frame every dialog shares: the heading bar drawn into an image control (dragging it
+// moves the window), the one-shot reveal of the dialog's frames and controls, and the help
+// file opened at a context number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "shell/image_control.h"
+
+// Draws the heading bar: the bar bitmap by colour count, sized by the screen's width class,
+// a black bottom line and the caption in white bold. The right-end control (may be null)
+// goes 22 pixels before the bar's right end; span_flag -1 spans the form's client width,
+// anything else its outer width. A caption ending in "Timeline" is for a form in pixels.
+void DRAW_DIALOG_HEADING(shell::PicbufControl& bar, const std::string& caption, forms::Widget* right_end,
+                         forms::Form& form, int16_t span_flag);
+
+// Shows a frame shape at once and gives it a white border.
+void REVEAL_FRAME(forms::Shape& shape);
+
+// Shows a control at once; a 3-D button also gets the program's hand cursor once the
+// settings have been read (PictureDir not empty).
+void REVEAL_CONTROL(forms::Control& control);
+
+// Opens the help file DataDir\HelpFileName at a context number, or at its contents for 0;
+// "The Help file could not be located." when it is missing.
+void SHOW_HELP(int16_t context);
+
+namespace shell {
+
+// The heading drag: the window moves with the mouse as if its caption bar were dragged.
+void drag_by_heading(forms::Form& form);
+
+// The reveal that every dialog's Timer1 runs first: timer off, repaint, then the panel
+// title, the white frame and the blue panel, in this order.
+void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header, forms::Shape& frame1,
+                         forms::Shape& frame2);
+
+// The designed panel of a dialog: the hidden panel title at 165, 405 (bold Arial of the
+// size given), the white frame at 165, 675 and the blue panel one pixel off it.
+void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,
+                         const std::string& title, float title_size, float width, float height);
+// A designed text of the panel: white Arial on the panel, hidden until the reveal.
+void design_panel_text(forms::Label& label, const std::string& caption, float size, bool wrap);
+
+// Centres a form on the screen.
+void centre_on_screen(forms::Form& form);
+
+// Loads a picture file as a bitmap for a form's or button's Picture (null when it cannot
+// be read).
+HBITMAP load_picture(const std::string& path);
+// The same without keeping it: a new bitmap that the caller owns.
+HBITMAP read_bitmap_file(const std::string& path);
+
+// The help display: the file's Linux path and the context (0 = contents). Replaced by
+// tests; by default the platform's help viewer.
+using HelpDisplay = std::function<void(const std::string& help_file, int16_t context)>;
+void set_help_display(HelpDisplay display);
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+// The program's own message box, the form amsgbox: a message with OK, or a question with
+// Yes/No, Yes/No/Cancel or OK/Cancel, in the shared dialog frame, with a short sound.
+#pragma once
+
+#include <string>
+
+#include "media/media_window_standin.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/numbers.h"
+#include "shell/image_control.h"
+
+// The button that closed the last box: 1 OK, 6 Yes, 7 No, 2 Cancel; 0 while a box opens.
+extern rt::Integer MessageResult;
+
+// A message with one "OK" button, shown modally after giving the main window the focus.
+// The style and title are accepted and not used: the heading shows the product title.
+void MESSAGE_OK(const std::string& text, rt::Integer style, const std::string& title);
+// The same for start-up, before the main window exists.
+void MESSAGE_OK_PLAIN(const std::string& text, rt::Integer style, const std::string& title);
+// A question: style 35 Yes/No/Cancel, 36 Yes/No, 65 OK/Cancel. Returns MessageResult.
+rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::string& title);
+
+namespace shell {
+
+class amsgbox_form : public forms::Form {
+public:
+    amsgbox_form() : forms::Form("amsgbox") {}
+
+    PicbufControl aheading{this, "aheading"};
+    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
+    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
+    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
+    forms::Label Label1{this, "Label1"};
+    forms::SSCommand command3{this, "command3"};
+    forms::SSCommand Command3D1{this, "Command3D1"};
+    forms::SSCommand Command3D2{this, "Command3D2"};
+    media::MCIWnd MCIWnd1{this, "MCIWnd1"};
+    forms::Timer Timer1{this, "Timer1"};
+
+    void Form_Load() override;
+    void Form_KeyPress(int16_t& KeyAscii) override;
+    void Timer1_Timer();
+    void command3_click();
+    void Command3D1_Click();
+    void Command3D2_Click();
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+
+protected:
+    void design() override;
+};
+
+amsgbox_form& amsgbox();
+
+// The heading text of the box for a product title.
+std::string message_box_heading(const std::string& title);
+
+}  // namespace shell

@@ -1,0 +1,245 @@
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "chrome/chapter_form.h"
+#include "platform/forms/screen.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "platform/services/instance.h"
+#include "platform/user/user.h"
+#include "projects/project_state.h"
+#include "search/text_services.h"
+#include "shell/chapter_table.h"
+#include "shell/color_warning.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/locate_cd.h"
+#include "shell/message_box.h"
+
+using forms::Screen;
+
+namespace shell {
+
+namespace {
+
+std::string& arguments_text() {
+    static std::string text;
+    return text;
+}
+
+InstanceTest& instance_test() {
+    static InstanceTest test;
+    return test;
+}
+
+bool another_instance_running() {
+    if (instance_test()) return instance_test()();
+    std::string base = rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4));
+    return services::previous_instance_running(base.empty() ? "tolvar99" : rt::LCase(base));
+}
+
+// Reads a whole item table: as many 4-byte entries as the file holds, up to the array's
+// size; the rest stay 0. Returns the file's length (raises when it cannot be read).
+int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
+    std::ifstream in(rt::map_path(path), std::ios::binary);
+    if (!in) rt::raise(rt::errnum::FileNotFound);
+    in.seekg(0, std::ios::end);
+    int64_t length = in.tellg();
+    in.seekg(0);
+    int32_t entries = table.UBound() - table.LBound() + 1;
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::min<int64_t>(length, int64_t(entries) * 4)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (size_t k = 0; k + 4 <= bytes.size(); k += 4) {
+        uint32_t v = bytes[k] | (bytes[k + 1] << 8) | (bytes[k + 2] << 16) | (uint32_t(bytes[k + 3]) << 24);
+        table(table.LBound() + static_cast<int32_t>(k / 4)) = static_cast<int32_t>(v);
+    }
+    return length;
+}
+
+}  // namespace
+
+void set_command_line(std::string arguments) { arguments_text() = std::move(arguments); }
+const std::string& command_line() { return arguments_text(); }
+void set_instance_test(InstanceTest test) { instance_test() = std::move(test); }
+
+CommandSwitches read_command_switches(const std::string& arguments) {
+    CommandSwitches s;
+    std::string lower = rt::LCase(arguments);
+    // The words are sought in the text without the quoted values, which are cut out here.
+    std::string words = lower;
+    for (const char* name : {"/p=", "/a="}) {
+        int32_t p = rt::InStr(lower, name);
+        if (p == 0) continue;
+        int32_t close = rt::InStr(p + 4, arguments, "\"");
+        if (close == 0) continue;  // no closing quote: the switch is not changed
+        std::string value = rt::Mid(arguments, p + 4, close - (p + 4));
+        (name[1] == 'p' ? s.start_topic : s.project_file) = value;
+        for (int32_t i = p + 4; i < close; ++i) words[static_cast<size_t>(i - 1)] = ' ';
+    }
+    s.debug = rt::InStr(words, "debug") > 0;
+    s.noini = rt::InStr(words, "noini") > 0;
+    s.noprint = rt::InStr(words, "noprint") > 0;
+    return s;
+}
+
+startup_form& startup() { return forms::form<startup_form>(); }
+
+void startup_form::design() {
+    BorderStyle = forms::vbFixedSingle;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    BackColor = 0x00808080;
+    KeyPreview = true;
+    Move(0, 0, 9000, 6750);
+    picbuf1.Move(0, 0, 8970, 6720);
+    picbuf1.BorderStyle = 0;
+    Timer1.Interval = 1;
+    Timer1.Enabled = true;
+
+    Timer1.Tick = [this] { Timer1_Timer(); };
+    picbuf1.Click = [this] { PicBuf1_Click(); };
+}
+
+void startup_form::Form_Load() {
+    const bool first = SplashShown == 0;
+    first_load_running_ = first;
+
+    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    RT_SKIP(TwipsPerPixel = rt::Integer(Screen.TwipsPerPixelX.get()));
+    RT_SKIP(ScreenWidthPixels = rt::Integer(Screen.Width / TwipsPerPixel));
+    RT_SKIP(WindowState = forms::vbNormal);
+    if (SplashShown != 1) {
+        RT_SKIP(AppPath = forms::App.Path.get());
+        if (rt::Right(AppPath, 1) == "\\") AppPath = rt::Left(AppPath, rt::Len(AppPath) - 1);
+    }
+
+    if (first) {
+        // Colour count: (2 ^ bits) ^ planes, 1000 when it does not fit 32 bits.
+        RT_SKIP({
+            HDC dc = GetDC(nullptr);
+            int bits = GetDeviceCaps(dc, BITSPIXEL), planes = GetDeviceCaps(dc, PLANES);
+            ReleaseDC(nullptr, dc);
+            ColorCount = rt::Long(std::pow(std::pow(2.0, bits), planes));
+        });
+        if (ColorCount == 0) ColorCount = 1000;
+
+        if (ColorCount < 256) {
+            forms::MsgBox("To run this program, Windows must be running in at least 256 colours.",
+                          forms::vbCritical + forms::vbOKOnly, "Error");
+            unload();
+            throw rt::EndProgram{0};
+        }
+        DialogBitmap = ColorCount == 256 ? "\\dback256.bmp" : "\\dback.bmp";
+        ButtonBitmap = ColorCount == 256 ? "\\bback256.bmp" : "\\bback.bmp";
+        RT_SKIP(Timer1.Enabled = false);
+        user::do_events();
+
+        if (ColorCount == 256) COLOUR_WARNING_AND_PALETTE(picbuf1);
+    }
+
+    // The splash picture, and the form sized to it.
+    RT_SKIP(picbuf1.ImageFormat = 0);
+    RT_SKIP(picbuf1.FileName = AppPath + "\\startup.pcx");
+    RT_SKIP(picbuf1.Load());
+    RT_SKIP(Width = rt::Integer(TwipsPerPixel * (picbuf1.Xresolution() + 2)));
+    RT_SKIP(Height = rt::Integer(TwipsPerPixel * (picbuf1.Yresolution() + 2)));
+
+    // Command-line switches.
+    CommandSwitches s = read_command_switches(command_line());
+    if (s.debug) DebugSwitch = -1;
+    if (s.noini) NoIniSwitch = -1;
+    if (s.noprint) NoPrintSwitch = -1;
+    if (s.start_topic) StartTopic = *s.start_topic;
+    if (s.project_file) PendingProjectFile = *s.project_file;
+
+    // The head of menu.dat.
+    RT_SKIP(read_menu_head(ProgramTitle, ProgramFileName));
+    if (rt::Len(ProgramFileName) >= 3) HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
+
+    if (first) {
+        int32_t cpu = 0;
+        RT_SKIP(cpu = GET_PROCESSOR_TYPE());
+        if (cpu == 386)
+            MESSAGE_OK_PLAIN("In order to run the video portions of " + ProgramTitle +
+                                 ", your machine must be using a 486 or higher processor. A Pentium processor is "
+                                 "recommended. Video may not play properly on this computer.",
+                             64, ProgramTitle);
+
+        FIND_DATA_DIR();
+
+        if (another_instance_running()) {
+            RT_SKIP(Screen.MousePointer = forms::vbDefault);
+            MESSAGE_OK_PLAIN(ProgramTitle + " is already running!", 64, ProgramTitle);
+            RT_SKIP(rt::Close());
+            throw rt::EndProgram{0};
+        }
+    }
+
+    RT_SKIP(Left = (Screen.Width - Width) / 2);
+    RT_SKIP(Top = (Screen.Height - Height) / 2);
+    CloseOnKey = -1;
+    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+
+    if (!first) {
+        RT_SKIP(Timer1.Enabled = true);
+    } else {
+        RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+        RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight));
+        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        RT_SKIP(Show());
+        Timer1_Timer();
+        user::do_events();
+        CloseOnKey = 0;
+    }
+    if (SplashShown == 1) return;
+
+    // The item tables of the search: entries 0 to 30000 of holdp1.inf, then all of holdp2.inf.
+    int64_t length = 0;
+    TopicInfo.ReDim(0, 30000);
+    RT_SKIP(length = read_item_table(AppPath + "\\holdp1.inf", TopicInfo));
+    RT_SKIP({
+        std::ifstream in(rt::map_path(AppPath + "\\holdp2.inf"), std::ios::binary | std::ios::ate);
+        if (in) length = in.tellg();
+    });
+    TopicInfoHigh.ReDim(0, static_cast<int32_t>(length / 4));
+    RT_SKIP(read_item_table(AppPath + "\\holdp2.inf", TopicInfoHigh));
+
+    first_load_running_ = false;
+    forms::Load(chapter());
+    CloseOnKey = 0;
+}
+
+void startup_form::Form_Resize() { RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight)); }
+
+// While the first load runs, a click or key on the splash is ignored: closing it then
+// would end start-up with no window left.
+void startup_form::Form_KeyPress(int16_t&) {
+    if (first_load_running_) return;
+    if (CloseOnKey == -1) unload();
+}
+
+void startup_form::PicBuf1_Click() {
+    if (first_load_running_) return;
+    unload();
+}
+
+void startup_form::Form_Unload(int16_t&) {
+    SplashShown = 1;
+    first_load_running_ = false;
+}
+
+void startup_form::Timer1_Timer() {
+    RT_SKIP(Refresh());
+    user::do_events();
+    RT_SKIP(Timer1.Enabled = false);
+}
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+// The splash form `startup`: the start object of the program. Its load handler runs
+// start-up up to loading the main window: the screen facts, the colour check, the splash
+// picture, the command line, the head of menu.dat, the data-directory search, the single-
+// instance test and the item tables. Loaded again later it is the About display.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/numbers.h"
+#include "shell/image_control.h"
+
+namespace shell {
+
+class startup_form : public forms::Form {
+public:
+    startup_form() : forms::Form("startup") {}
+
+    PicbufControl picbuf1{this, "picbuf1"};
+    forms::Timer Timer1{this, "Timer1"};
+
+    rt::Integer CloseOnKey;  // -1 while a key press closes the form
+
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_KeyPress(int16_t& KeyAscii) override;
+    void Form_Unload(int16_t& Cancel) override;
+    void PicBuf1_Click();
+    void Timer1_Timer();
+
+protected:
+    void design() override;
+
+private:
+    bool first_load_running_ = false;
+};
+
+startup_form& startup();
+
+// The switches of a command line's argument text.
+struct CommandSwitches {
+    bool debug = false, noini = false, noprint = false;
+    std::optional<std::string> start_topic;   // /p="..."
+    std::optional<std::string> project_file;  // /a="..."
+};
+// Reads the switches: each is found anywhere in the lower-cased text, the first occurrence
+// counting; a value runs from after the switch's opening quote to the next quote, as typed.
+// The quoted values are taken out before the word switches are sought, so a word inside a
+// /p= title does not set its switch.
+CommandSwitches read_command_switches(const std::string& arguments);
+
+// The command line's argument text (without the program's own path); set by main().
+void set_command_line(std::string arguments);
+const std::string& command_line();
+
+// The single-instance test (by default the platform's, for the program's base name).
+using InstanceTest = std::function<bool()>;
+void set_instance_test(InstanceTest test);
+
+}  // namespace shell

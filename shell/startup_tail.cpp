@@ -1,0 +1,172 @@
+// The main window's load handler, the one-shot timer that finishes start-up, the exit
+// command and the main window's unload.
+#include "shell/startup_tail.h"
+
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_standin.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "printing/printing_standin.h"
+#include "shell/dialog_frame.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/textengine_needs.h"
+#include "shell/topic_opener.h"
+#include "usertools/usertools_standin.h"
+#include "viewer/page_history.h"
+
+using forms::Screen;
+
+namespace shell {
+
+namespace {
+bool& exit_saved() {
+    static bool saved = false;
+    return saved;
+}
+
+// Unloads a form of another part of the program when it is loaded.
+void unload_if_loaded(const char* name) {
+    RT_SKIP({
+        if (forms::Form* f = forms::find_form(name)) f->unload();
+    });
+}
+
+// Steps 6 to 16 of the exit: everything closed, saved and unloaded, then the end.
+[[noreturn]] void shut_down(chapter_form& main) {
+    RT_SKIP(rt::Close());
+    for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4}) RT_SKIP(t->Enabled = false);
+    unload_if_loaded("menuicons");
+    RT_SKIP(main.picbuf1.Clear());
+    RT_SKIP(main.Picbuf2.Clear());
+    RT_SKIP(main.tcontents.Clear());
+    save_at_exit();
+    RT_SKIP(main.background.Command("close"));
+    for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"}) unload_if_loaded(name);
+    RT_SKIP(main.unload());
+    throw rt::EndProgram{0};
+}
+
+}  // namespace
+
+void save_at_exit() {
+    if (exit_saved()) return;
+    exit_saved() = true;
+    chapter_form* main = forms::form_instance<chapter_form>();
+    if (main && main->loaded()) {
+        RT_SKIP(main->SAVE_NOTE());
+        RT_SKIP(main->picture7a.Command("close"));
+        if (chrome::TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
+    }
+    RT_SKIP(SAVE_SETTINGS());
+}
+
+bool saved_at_exit() { return exit_saved(); }
+void reset_exit_state() { exit_saved() = false; }
+
+}  // namespace shell
+
+void chapter_form::Form_Load() {
+    const float tpp = TwipsPerPixel;
+    RT_SKIP(helpbutton.Width = 32 * tpp * tpp / 15);
+    RT_SKIP(tcontents.MouseIcon = panel3d5.MouseIcon.get());
+    RT_SKIP(Caption = ProgramTitle);
+    for (Picbuf* b : {&sound, &search, &maximize, &begin, &back, &next_step, &endd, &return_to, &print_topic,
+                      &edit_text, &play_video, &interactive})
+        RT_SKIP(b->Width = b->Width * tpp / 15);
+
+    VisitedPages.ReDim(0, 2000);
+    BackPages.ReDim(0, 2000);
+    usertools::BookmarkNames.ReDim(0, 250);
+    printing::PrintHighlightMode = 2;
+
+    LOAD_SETTINGS();
+    TextVisible = 1;
+
+    // The background texture above 256 colours; wide screens get a black outline of the
+    // window's area drawn into it.
+    bool texture = false;
+    RT_SKIP(texture = ColorCount > 256 && FILE_EXISTS(AppPath + "\\feet.bmp"));
+    if (texture) {
+        if (Screen.Width <= 800 * tpp) {
+            RT_SKIP(Picture = shell::load_picture(AppPath + "\\feet.bmp"));
+        } else {
+            RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
+            RT_SKIP(endd.ImageFormat = 0);
+            RT_SKIP(endd.Load());
+            RT_SKIP(endd.FillStyleValue = 1);
+            RT_SKIP(endd.SelectLeft = 0);
+            RT_SKIP(endd.SelectTop = 0);
+            RT_SKIP(endd.SelectWidth = rt::Integer(Width / tpp));
+            RT_SKIP(endd.SelectHeight = rt::Integer(Height / tpp));
+            RT_SKIP(endd.ForeColor = 0);
+            RT_SKIP(endd.DrawStyle = 0);
+            RT_SKIP(endd.Rect());
+            RT_SKIP(Picture = endd.has_image() ? shell::load_picture(AppPath + "\\feet.bmp") : nullptr);
+            RT_SKIP(endd.Clear());
+        }
+    }
+
+    RT_SKIP(CreateMenus2());
+    RT_SKIP(SetMessages());
+}
+
+void chapter_form::Timer4_Timer() {
+    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    RT_SKIP(Timer4.Enabled = false);
+    RT_SKIP(panel3d5.Visible = false);
+    RT_SKIP(Show());
+    if (auto* splash = forms::form_instance<shell::startup_form>()) RT_SKIP(splash->unload());
+    RT_SKIP(LOAD_BOOKMARKS());
+    PREPARE_BARS();
+    if (!StartTopic.empty()) {
+        GOTO_TOPIC(StartTopic, 0);
+    } else {
+        return_to_mousedown(1, 0, 0, 0);
+    }
+    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    if (Screen.Width > 800 * TwipsPerPixel) RT_SKIP(csform1_move());
+}
+
+void chapter_form::max_Click() {
+    if (BusyFlag != -1) QUIT_PROGRAM();
+}
+
+void chapter_form::QUIT_PROGRAM() {
+    if (BusyFlag == -1) return;
+    BusyFlag = -1;
+    TourRunning = 0;
+    if (picture7a.Mode() == "playing") {
+        BusyFlag = 0;
+        RT_SKIP(PLAY_OR_PAUSE_MEDIA());
+        BusyFlag = -1;
+    }
+    if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1) {
+        BusyFlag = 0;
+        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        return;
+    }
+    shell::shut_down(*this);
+}
+
+// Closing the main window any other way than the exit command still saves what the exit
+// command saves: closed from the desktop, the program shuts down as after the exit command;
+// when the session or the run time closes every window, the saving is done and the
+// window goes.
+void chapter_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
+    if (UnloadMode == forms::vbFormCode) return;
+    if (UnloadMode == forms::vbFormControlMenu) {
+        Cancel = 1;
+        shell::shut_down(*this);
+    }
+    shell::save_at_exit();
+}
+
+void chapter_form::Form_Unload(int16_t&) {
+    MnuSubClass.reset();
+    PopupMenus.reset();
+}
