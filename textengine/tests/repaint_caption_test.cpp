@@ -1,0 +1,172 @@
+// Scroll repaints of the article and caption windows, the caption layout and the
+// dictionary layout.
+#include "textengine/tests/engine_fixture.h"
+
+#include "textengine/dictionary_layout.h"
+
+namespace {
+
+using Ints = std::vector<int>;
+
+std::string lines(int n, const std::string& extra = "") {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += "row" + std::to_string(i) + (i == 3 ? extra : "") + "\\p";
+    return t;
+}
+
+TEST_F(EngineTest, ScrollRepaintRebuildsLinksFromTheLinesShown) {
+    textarea_form& w = show_article(300, 200);
+    lay_out(lines(3) + "see \\JFirst\\j and \\JSecond Link\\Ktarget\\k\\j\\p" + lines(40));
+    w.VScroll1.Value = 3;
+    ASSERT_GE(LinkAreas.UBound(), 1);
+    EXPECT_EQ(LinkAreas(0).LinkText, "First");
+    EXPECT_EQ(LinkAreas(0).Top, TextTopMargin);
+    EXPECT_EQ(LinkAreas(1).LinkText, "Second Link");
+    EXPECT_EQ(LinkAreas(1).Target, "target");
+    EXPECT_EQ(HitWidth1, 0);
+    EXPECT_TRUE(TextBuffer(0).empty());
+    // Locked: nothing changes but the pointer.
+    TextViewState.RepaintLock = -1;
+    LinkAreas.ReDim(0, 5);
+    w.VScroll1.Value = 4;
+    EXPECT_EQ(LinkAreas.UBound(), 5);
+    TextViewState.RepaintLock = 0;
+}
+
+TEST_F(EngineTest, ALinkOpenAboveTheWindowCarriesItsWords) {
+    textarea_form& w = show_article(300, 200);
+    std::string link;
+    for (int i = 0; i < 40; ++i) link += "word" + std::to_string(i) + " ";
+    lay_out(lines(2) + "\\J" + link + "\\j\\p" + lines(40));
+    ASSERT_GT(int(LineStarts(4)), int(LineStarts(3)));
+    w.VScroll1.Value = 3;  // a line in the middle of the link, without codes
+    ASSERT_GE(LinkAreas.UBound(), 0);
+    EXPECT_EQ(LinkAreas(0).Left, TextLeftMargin);
+    EXPECT_EQ(LinkAreas(0).LinkText.rfind("word0 ", 0), 0u);
+}
+
+TEST_F(EngineTest, LinesPastTheTablesAreLeftBlank) {
+    textarea_form& w = show_article(300, 200);
+    lay_out(lines(1100));
+    ASSERT_GT(TextViewState.LineCount, 1000);
+    w.VScroll1.Value = w.VScroll1.Max.get();
+    program->pump();
+    // The bottom row of the window holds no garbled text: it is background white.
+    int x = int(w.Left / 15) + 40, y = int((w.Top + w.Picture1.Top) / 15) + 190;
+    EXPECT_EQ(program->screen_pixel(x, y), 0xFFFFFFu);
+}
+
+class Caption : public EngineTest {
+protected:
+    ccaption_form& show_caption(const std::string& caption, int w = 240, int h = 90) {
+        MediaCaption = caption;
+        ccaption_form& c = ccaption();
+        TextLeftMargin = 30;
+        TextTopMargin = 30;
+        LineHeight = 300;
+        c.Move(0, 0, float(w * 15), float(h * 15 + 300));
+        c.Show();
+        RENDER_CAPTION_TEXT();
+        return c;
+    }
+    Ints caption_starts() {
+        Ints v;
+        for (int i = 1; i <= CaptionLineCount; ++i) v.push_back(CaptionLineStarts(i));
+        return v;
+    }
+};
+
+TEST_F(Caption, NormalisationTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\HTitle\\h text", "\\p\\HTitle\\h text"},
+        {"a\\H\\hb", "a\\pb"},
+        {"a\\p\\p\\p\\pb", "a\\p\\pb"},
+        {"a   b", "a  b"},
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(textengine::normalise_caption(in), out) << in;
+}
+
+TEST_F(Caption, LaysOutLinesAndScrollRange) {
+    ccaption_form& c = show_caption("");
+    EXPECT_EQ(CaptionLineCount, 1);
+    EXPECT_EQ(CaptionLineStarts(1), 0);
+    EXPECT_FALSE(c.VScroll2.Visible.get());
+    show_caption("one\\ptwo\\pthree");
+    EXPECT_EQ(caption_starts(), (Ints{5, 10, 15}));
+    EXPECT_EQ(BusyFlag, 0);
+}
+
+TEST_F(Caption, ALongCaptionKeepsEveryLineAndScrolls) {
+    std::string t;
+    for (int i = 0; i < 150; ++i) t += "line" + std::to_string(i) + "\\p";
+    ccaption_form& c = show_caption(t);
+    EXPECT_EQ(CaptionLineCount, 151);
+    EXPECT_EQ(CaptionLineStarts(120), int(t.find("line120")));
+    EXPECT_TRUE(c.VScroll2.Visible.get());
+    EXPECT_EQ(c.VScroll2.Max.get(), CaptionLineCount - CaptionLinesPerPage - 1);
+    c.VScroll2.Value = c.VScroll2.Max.get();  // repaints from the table without a hang
+    EXPECT_EQ(c.HyperText2.Font.Size.get(), float(TextViewState.BaseFontSize));
+}
+
+TEST_F(Caption, OddCaptionsFinish) {
+    for (const char* t : {"ends in \\", "\\", "\\\\\\", "\\Z\\K target \\k", "Incomprehensibilities Incomprehensibilities"}) {
+        SCOPED_TRACE(t);
+        ccaption_form& c = show_caption(t, 60, 60);
+        c.VScroll2.Value = c.VScroll2.Max.get();
+        EXPECT_GE(CaptionLineCount, 1);
+    }
+}
+
+TEST_F(Caption, RolledUpWindowHidesThePicture) {
+    ccaption_form& c = show_caption("text");
+    c.min_Click();
+    RENDER_CAPTION_TEXT();
+    EXPECT_FALSE(c.HyperText2.Visible.get());
+    c.min_Click();
+    EXPECT_TRUE(c.HyperText2.Visible.get());
+}
+
+// A stand-in for the dictionary form: its definition pane.
+class dict_form : public forms::Form {
+public:
+    dict_form() : Form("Dictionary") {}
+    forms::PictureBox Picture1{this, "Picture1"};
+    forms::VScrollBar VScroll1{this, "VScroll1"};
+    textengine::DictionaryPane pane{Picture1, VScroll1};
+
+protected:
+    void design() override {
+        Move(0, 0, 4200, 3600);
+        Picture1.AutoRedraw = true;
+        Picture1.BackColor = 0xFFFFFF;
+        Picture1.BorderStyle = 1;
+        Picture1.Move(0, 0, 3855, 3315);
+        VScroll1.set_container(&Picture1);
+        VScroll1.Move(3855 - 240 - 30, 0, 240, 3255);
+        VScroll1.Visible = false;
+    }
+};
+
+TEST_F(EngineTest, DictionaryLayoutRunsToItsEndWithItsOwnColours) {
+    dict_form& d = forms::form<dict_form>();
+    d.Show();
+    d.pane.load_settings(15);
+    d.pane.EntryText = "\\Hword\\h (noun) \\2hit\\c see \\Jother\\j\\p \\3blue\\c";
+    BusyFlag = -1;
+    textengine::print_definition(d.pane);
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_EQ(d.pane.LinkAreas.UBound(), 1);  // the link's record 0 and an empty record 1
+    EXPECT_EQ(d.pane.LinkAreas(0).LinkText, "other");
+    EXPECT_TRUE(d.Picture1.Visible.get());
+    EXPECT_FALSE(d.VScroll1.Visible.get());
+    EXPECT_EQ(d.pane.LineHeight, int(d.Picture1.TextHeight("P")) + 15 - (d.Picture1.Font.Size.get() == 11.25f ? 0 : 0));
+    Ints first;
+    for (int i = 0; i <= d.pane.LineCount; ++i) first.push_back(d.pane.LineStarts(i));
+    textengine::print_definition(d.pane);
+    Ints second;
+    for (int i = 0; i <= d.pane.LineCount; ++i) second.push_back(d.pane.LineStarts(i));
+    EXPECT_EQ(first, second);
+    forms::release<dict_form>();
+}
+
+}  // namespace
