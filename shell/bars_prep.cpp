@@ -17,7 +17,7 @@ namespace {
 
 // A one-pixel black outline of the selection drawn into a control's own image.
 void draw_frame(shell::PicbufControl& c, double left, double top, double width, double height) {
-    RT_SKIP(c.FillStyleValue = 1);
+    RT_SKIP(c.FillStyle = 1);
     RT_SKIP(c.SelectLeft = rt::Integer(left));
     RT_SKIP(c.SelectTop = rt::Integer(top));
     RT_SKIP(c.SelectWidth = rt::Integer(width));
@@ -57,7 +57,7 @@ void chapter_form::PREPARE_BARS() {
             RT_SKIP(endd.ImageFormat = 0);
             RT_SKIP(endd.Load());
             draw_frame(endd, 0, 0, window_px_w, window_px_h);
-            RT_SKIP(Picture = endd.has_image() ? shell::load_picture(AppPath + "\\feet.bmp") : nullptr);
+            RT_SKIP(Picture = endd.Picture.get());
             RT_SKIP(endd.Clear());
             draw_frame(sound, 0, 0, window_px_w, sound.Yresolution());
             draw_frame(aheading, 1, 1, aheading.Width / tpp - 2, aheading.Height / tpp);

@@ -15,6 +15,7 @@ using forms::Screen;
 namespace shell {
 
 void slow_warning_form::design() {
+    Caption = "";
     BorderStyle = forms::vbFixedDialog;
     ControlBox = false;
     MinButton = false;
@@ -109,11 +110,11 @@ void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
     RT_SKIP(picture.ImageFormat = 0);
     RT_SKIP(picture.ZOrder());
     RT_SKIP(picture.Load());
-    RT_SKIP(picture.GetPalette(&colours(0)));
+    RT_SKIP(picture.GetPalette(std::span<int32_t>(&colours(0), 257)));
     colours(16) = 163 + 256 * 200 + 65536 * 240;
     colours(37) = 30 + 256 * 50 + 65536 * 151;
     colours(69) = 104 + 256 * 124 + 65536 * 226;
-    RT_SKIP(picture.CreatePalette(256, &colours(0), 0));
+    RT_SKIP(picture.CreatePalette(256, std::span<const int32_t>(&colours(0), 256), false));
     RT_SKIP(picture.SetScreenPal());
     RT_SKIP(picture.Clear());
     RT_SKIP(picture.FileName = AppPath + "\\indeo.bmp");

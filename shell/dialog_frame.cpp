@@ -161,7 +161,7 @@ void DRAW_DIALOG_HEADING(shell::PicbufControl& bar, const std::string& caption, 
     RT_SKIP(bar.SelectTop = rt::Integer(bar_height / f - 1));
     RT_SKIP(bar.SelectWidth = rt::Integer(width / f));
     RT_SKIP(bar.SelectHeight = 2);
-    RT_SKIP(bar.FillColorValue = 0);
+    RT_SKIP(bar.FillColor = 0);
     RT_SKIP(bar.Rect());
 
     RT_SKIP(bar.Text = caption);

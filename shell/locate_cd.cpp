@@ -26,6 +26,7 @@ bool holds_help_file(const std::string& folder) {
 }  // namespace
 
 void start_error_form::design() {
+    Caption = "";
     BorderStyle = forms::vbFixedDialog;
     ControlBox = false;
     MinButton = false;

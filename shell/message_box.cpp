@@ -56,6 +56,7 @@ std::string message_box_heading(const std::string& title) {
 }
 
 void amsgbox_form::design() {
+    Caption = "";
     BorderStyle = forms::vbFixedSingle;
     ControlBox = false;
     MinButton = false;

@@ -92,6 +92,7 @@ CommandSwitches read_command_switches(const std::string& arguments) {
 startup_form& startup() { return forms::form<startup_form>(); }
 
 void startup_form::design() {
+    Caption = "";
     BorderStyle = forms::vbFixedSingle;
     ControlBox = false;
     MinButton = false;

@@ -98,7 +98,7 @@ void chapter_form::Form_Load() {
             RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
             RT_SKIP(endd.ImageFormat = 0);
             RT_SKIP(endd.Load());
-            RT_SKIP(endd.FillStyleValue = 1);
+            RT_SKIP(endd.FillStyle = 1);
             RT_SKIP(endd.SelectLeft = 0);
             RT_SKIP(endd.SelectTop = 0);
             RT_SKIP(endd.SelectWidth = rt::Integer(Width / tpp));
@@ -106,7 +106,7 @@ void chapter_form::Form_Load() {
             RT_SKIP(endd.ForeColor = 0);
             RT_SKIP(endd.DrawStyle = 0);
             RT_SKIP(endd.Rect());
-            RT_SKIP(Picture = endd.has_image() ? shell::load_picture(AppPath + "\\feet.bmp") : nullptr);
+            RT_SKIP(Picture = endd.Picture.get());
             RT_SKIP(endd.Clear());
         }
     }

@@ -123,10 +123,6 @@ TEST_F(Channel, DdePokeOpensThePokedTitle) {
 
 // ---- Message box ---------------------------------------------------------------------------
 
-// Presses a button of the box as a click does (its Click event).
-void press_button(shell::amsgbox_form& box, const std::string& name) {
-    static_cast<forms::SSCommand&>(*box.find_control(name)).Value = true;
-}
 
 class MessageBox : public ViewerTest {
 protected:
@@ -146,7 +142,7 @@ protected:
                 for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
                     if (b->Visible) visible->push_back(b->Caption);
             if (std::string(control) == "Enter") p().key(0x0D);
-            else press_button(box, control);
+            else p().click(std::string("amsgbox.") + control);
         });
     }
 };
@@ -194,7 +190,7 @@ TEST_F(MessageBox, APairIsCentredInTheBox) {
         auto& box = static_cast<shell::amsgbox_form&>(f);
         float span = box.Command3D1.Left + box.Command3D1.Width - box.command3.Left;
         EXPECT_NEAR(box.command3.Left, (box.ScaleWidth - span) / 2, 1.0);
-        press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+        p().click("amsgbox.command3");
     });
     ASK_USER("Q", 36, "t");
 }
@@ -212,7 +208,7 @@ TEST_F(MessageBox, TheSoundPlaysOnlyWithBackgroundSoundOn) {
         p().on_modal("amsgbox", [&](forms::Form& f) {
             p().advance(5);
             played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.Mode();
-            press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+            p().click("amsgbox.command3");
         });
         MESSAGE_OK("x", 0, "");
         EXPECT_EQ(played == "playing", on != 0) << on;
@@ -230,7 +226,7 @@ TEST_F(MessageBox, HelpOpensTheFileOrSaysItIsMissing) {
     std::string text;
     p().on_modal("amsgbox", [&](forms::Form& f) {
         text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
-        press_button(static_cast<shell::amsgbox_form&>(f), "command3");
+        p().click("amsgbox.command3");
     });
     opened = -1;
     SHOW_HELP(0);

@@ -26,7 +26,7 @@ void answer_box(forms::harness::Program& p, const std::string& caption, std::str
         if (text) *text = box.Label1.Caption;
         for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
             if (b->Caption == caption && b->Tag == "visible") {
-                b->Value = true;
+                b->Value = true;  // pressed from code: the box may show before its reveal
                 return;
             }
         box.unload();
@@ -174,11 +174,9 @@ TEST_F(Startup, AtTwoHundredFiftySixColoursTheWarningIsShownAndItsChoiceKept) {
         auto& w = static_cast<shell::slow_warning_form&>(f);
         p().advance(5);  // the reveal
         EXPECT_TRUE(w.Label2.Visible);
-        w.Label2.Click();  // a click on the text toggles the box
-        w.Label2.Click();
-        w.Label2.Click();
+        for (int i = 0; i < 3; ++i) p().click("slow_warning.Label2");  // a click on the text toggles the box
         EXPECT_TRUE(w.Check3D1.Value);
-        w.command3.Value = true;  // Continue
+        p().click("slow_warning.command3");  // Continue
     });
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show());
