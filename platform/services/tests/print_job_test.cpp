@@ -1,6 +1,5 @@
 #include "platform/services/print_job.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,17 +187,6 @@ TEST(DocumentsFolder, FromXdgUserDirElseHome) {
     std::filesystem::remove(dir / "xdg-user-dir");
     EXPECT_EQ(documents_folder(), dir / "home/Documents");
 }
-
-// cairo keeps its font caches until told to let them go; ending the test program without
-// that looks like a leak.
-class CairoCleanup : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const cairo_cleanup = ::testing::AddGlobalTestEnvironment(new CairoCleanup);
 
 }  // namespace
 }  // namespace services

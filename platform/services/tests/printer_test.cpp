@@ -1,0 +1,170 @@
+#include "platform/forms/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/forms/screen.h"
+#include "platform/gdi/gdi.h"
+#include "platform/services/printer_service.h"
+#include "platform/services/process.h"
+#include "platform/services/tests/test_support.h"
+#include "platform/services/tests/ui_fixture.h"
+
+namespace services {
+namespace {
+
+using testing::EnvGuard;
+using testing::TempDir;
+
+std::string run_tool(const std::vector<std::string>& argv) {
+    RunResult r = run_and_wait(argv);
+    EXPECT_TRUE(r.succeeded()) << argv[0] << ": " << r.errors;
+    return r.output;
+}
+
+int pdf_pages(const std::string& pdf) {
+    const std::string info = run_tool({"pdfinfo", pdf});
+    size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The Printer on the headless screen, printing to fake queues or to a documents folder
+// in a temporary folder; message boxes are answered OK and their texts kept.
+class PrinterTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        install_printer_service();
+        testing::write_script(dir_ / "xdg-user-dir", "echo '" + (dir_ / "Documents") + "'\n");
+    }
+    void no_queues() { testing::write_script(dir_ / "lpstat", "exit 1\n"); }
+
+    TempDir dir_;
+    EnvGuard path_{"PATH", dir_.path() + ":/usr/bin:/bin"};
+};
+
+TEST_F(PrinterTest, TwoPagesGoToAPdfInTheDocumentsFolder) {
+    no_queues();
+    auto& P = forms::Printer();
+    EXPECT_EQ(P.DeviceName.get(), std::string(kSaveAsPdf));
+    EXPECT_EQ(P.ScaleMode.get(), forms::vbTwips);
+    EXPECT_FLOAT_EQ(P.TwipsPerPixelX, 2.4f);  // 600 dpi
+    EXPECT_GT(P.Height.get(), P.ScaleHeight.get());
+    EXPECT_GT(P.Width.get(), P.ScaleWidth.get());
+
+    P.Font.Name = "Times New Roman";
+    P.Font.Size = 12;
+    P.Font.Bold = true;
+    P.CurrentY = 1440;
+    P.Print("First sheet heading");
+    P.FontBold = false;
+    // ";" keeps the pen where the text ends, exactly TextWidth further on.
+    P.CurrentX = 720;
+    const float before = P.CurrentY;
+    P.PrintOn("Alpha");
+    EXPECT_NEAR(P.CurrentX, 720 + P.TextWidth("Alpha"), 0.01);
+    P.Print({{"Beta", ','}, {"Gamma", 0}});
+    EXPECT_NEAR(P.CurrentY, before + P.TextHeight("X"), 0.01);
+    EXPECT_FLOAT_EQ(P.CurrentX, 0);
+    P.Line(0, 3000, 5000, 3600, -1, forms::PrinterObject::Box::B);
+    P.NewPage();
+    EXPECT_EQ(P.Page.get(), 2);
+    EXPECT_FLOAT_EQ(P.CurrentY, 0);
+    // Printer pixels: the same place in another unit.
+    P.ScaleMode = forms::vbPixels;
+    P.CurrentY = 600;
+    P.ScaleMode = forms::vbTwips;
+    EXPECT_NEAR(P.CurrentY, 1440, 0.01);
+    P.Print("Second sheet text");
+    P.EndDoc();
+
+    const forms::PrintOutcome& r = P.last_outcome();
+    ASSERT_EQ(r.status, forms::PrintOutcome::Status::Saved) << r.message;
+    EXPECT_EQ(r.where, dir_ / "Documents/Printout.pdf");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(r.where), std::string::npos);  // the user is told where
+
+    const std::string text = run_tool({"pdftotext", "-layout", r.where, "-"});
+    const size_t head = text.find("First sheet heading"), feed = text.find('\f'),
+                 second = text.find("Second sheet text");
+    ASSERT_NE(head, std::string::npos) << text;
+    EXPECT_NE(text.find("AlphaBeta"), std::string::npos) << text;
+    EXPECT_NE(text.find("Gamma"), std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(head, feed);
+    EXPECT_LT(feed, second);
+    EXPECT_EQ(pdf_pages(r.where), 2);
+    // The next document starts afresh.
+    EXPECT_EQ(P.Page.get(), 1);
+}
+
+TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
+    no_queues();
+    auto& P = forms::Printer();
+    P.Print("Caption above the picture");
+    HDC hdc = P.hDC;
+    ASSERT_NE(hdc, nullptr);
+    // A 2 x 2 red picture stretched to 300 x 300 printer pixels.
+    struct {
+        BITMAPINFOHEADER h;
+        uint32_t px[4];
+    } dib;
+    dib.h.biWidth = 2;
+    dib.h.biHeight = 2;
+    dib.h.biBitCount = 32;
+    for (auto& p : dib.px) p = 0x00FF0000;
+    SetStretchBltMode(hdc, COLORONCOLOR);
+    ASSERT_EQ(StretchDIBits(hdc, 600, 600, 300, 300, 0, 0, 2, 2, dib.px,
+                            reinterpret_cast<const BITMAPINFO*>(&dib.h), DIB_RGB_COLORS, SRCCOPY),
+              2);
+    P.Print("Text after the picture");
+    P.EndDoc();
+    const forms::PrintOutcome& r = P.last_outcome();
+    ASSERT_TRUE(r.ok()) << r.message;
+    const std::string images = run_tool({"pdfimages", "-list", r.where});
+    // One image of 300 x 300 pixels, the drawn part only.
+    EXPECT_NE(images.find("300   300"), std::string::npos) << images;
+    EXPECT_NE(run_tool({"pdftotext", r.where, "-"}).find("Text after the picture"), std::string::npos);
+}
+
+TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
+    testing::write_script(dir_ / "lpstat", "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
+    testing::write_script(dir_ / "lp", "echo 'lp: printer is stopped' >&2\nexit 1\n");
+    auto& P = forms::Printer();
+    EXPECT_EQ(P.DeviceName.get(), "office");
+    P.Print("Never printed");
+    P.EndDoc();
+    EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("did not accept"), std::string::npos) << messages[0];
+}
+
+TEST_F(PrinterTest, EmptyOrKilledDocumentsSendNothingAndSayNothing) {
+    no_queues();
+    auto& P = forms::Printer();
+    P.EndDoc();
+    P.Print("Dropped");
+    P.KillDoc();
+    P.EndDoc();
+    EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Empty);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Documents/Printout.pdf"));
+}
+
+TEST_F(PrinterTest, LongTextRunsOntoANewSheet) {
+    no_queues();
+    auto& P = forms::Printer();
+    P.FontSize = 24;
+    P.CurrentY = P.ScaleHeight - P.TextHeight("X") / 2;
+    P.Print("Overflowing line");
+    EXPECT_EQ(P.Page.get(), 2);
+    EXPECT_NEAR(P.CurrentY, P.TextHeight("X"), 0.01);
+    P.set_announce(false);
+    P.EndDoc();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(pdf_pages(P.last_outcome().where), 2);
+}
+
+}  // namespace
+}  // namespace services
