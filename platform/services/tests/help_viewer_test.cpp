@@ -1,0 +1,99 @@
+#include "platform/services/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/services/common_dialog.h"
+#include "platform/services/tests/test_support.h"
+#include "platform/services/tests/ui_fixture.h"
+
+namespace services {
+namespace {
+
+const char* kHelp =
+    "TOLVAR-HELP 1\r\n@@ 0 Contents\r\nWelcome to the book.\r\n\r\nChoose a topic.\r\n"
+    "@@ 220 Printing\r\nChoose what to print.\r\nPictures come with the text.\r\n\r\nSecond paragraph.\r\n"
+    "@@ 530 Search\r\nType words.\r\n";
+
+TEST(HelpFormat, TopicsParagraphsAndBadFiles) {
+    auto help = parse_help(kHelp);
+    ASSERT_TRUE(help);
+    ASSERT_EQ(help->topics.size(), 3u);
+    const HelpTopic* t = help->find(220);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->title, "Printing");
+    EXPECT_EQ(t->paragraphs,
+              (std::vector<std::string>{"Choose what to print. Pictures come with the text.", "Second paragraph."}));
+    EXPECT_EQ(help->find(999), nullptr);
+    EXPECT_FALSE(parse_help("Some other file\r\n@@ 1 x\r\n"));
+    EXPECT_FALSE(parse_help(""));
+    // A damaged heading drops that topic's text only.
+    auto damaged = parse_help("TOLVAR-HELP 1\n@@ x Bad\nlost\n@@ 5 Good\nkept\n");
+    ASSERT_TRUE(damaged);
+    ASSERT_EQ(damaged->topics.size(), 1u);
+    EXPECT_EQ(damaged->topics[0].paragraphs, std::vector<std::string>{"kept"});
+}
+
+class HelpViewerTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        testing::write_file(file_, kHelp);
+    }
+    testing::TempDir dir_;
+    std::string file_ = dir_ / "book.hlp";
+};
+
+TEST_F(HelpViewerTest, OpensAtAContextThenContentsAndBack) {
+    on_dialog<HelpViewerForm>("HelpViewer", [](HelpViewerForm& v) {
+        EXPECT_EQ(v.Heading.Caption.get(), "Printing");
+        EXPECT_NE(v.Body.Text.get().find("Second paragraph."), std::string::npos);
+        EXPECT_FALSE(v.Topics.Visible);
+        EXPECT_FALSE(v.Back.Enabled);
+        v.Contents.Value = true;
+        EXPECT_EQ(v.Heading.Caption.get(), "Contents");
+        ASSERT_EQ(v.Topics.ListCount.get(), 2);  // every topic but the contents itself
+        EXPECT_EQ(v.Topics.item(1), "Search");
+        v.Topics.ListIndex = 1;
+        EXPECT_EQ(v.current(), std::optional<int32_t>(530));
+        v.Back.Value = true;
+        EXPECT_FALSE(v.current());
+        v.Back.Value = true;
+        EXPECT_EQ(v.current(), std::optional<int32_t>(220));
+        v.Close.Value = true;
+    });
+    EXPECT_TRUE(show_help(file_, 220));
+    EXPECT_TRUE(unanswered.empty());
+}
+
+TEST_F(HelpViewerTest, ContentsForZeroAndForAMissingTopicWithANote) {
+    on_dialog<HelpViewerForm>("HelpViewer", [](HelpViewerForm& v) {
+        EXPECT_EQ(v.Heading.Caption.get(), "Contents");
+        EXPECT_NE(v.Body.Text.get().find("Welcome to the book."), std::string::npos);
+        EXPECT_FALSE(v.Note.Visible);
+        v.Close.Value = true;
+    });
+    EXPECT_TRUE(show_help(file_, 0));
+    on_dialog<HelpViewerForm>("HelpViewer", [](HelpViewerForm& v) {
+        EXPECT_EQ(v.Heading.Caption.get(), "Contents");
+        EXPECT_TRUE(v.Note.Visible);
+        EXPECT_NE(v.Note.Caption.get().find("(777) is not in this Help file"), std::string::npos);
+        v.Close.Value = true;
+    });
+    // Through the common dialog, as the code opens help.
+    CommonDialog dlg(nullptr, "CMDialog1");
+    dlg.HelpFile = file_;
+    dlg.HelpCommand = cdlHelpContext;
+    dlg.HelpContext = 777;
+    EXPECT_TRUE(dlg.ShowHelp());
+}
+
+TEST_F(HelpViewerTest, MissingFileShowsNothingAndReturnsFalse) {
+    EXPECT_FALSE(show_help(dir_ / "absent.hlp", 220));
+    testing::write_file(dir_ / "other.hlp", "not a help file");
+    EXPECT_FALSE(show_help(dir_ / "other.hlp", 0));
+    EXPECT_TRUE(unanswered.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace services
