@@ -2,6 +2,9 @@
 // paint and compose an 800 x 600 screen of 50 controls.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,9 +13,16 @@
 #include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/user.h"
 
 namespace {
+
+// Bytes the allocator has handed out and not got back (heap plus mapped blocks).
+long allocated_bytes() {
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<long>(m.uordblks + m.hblkhd);
+}
 
 long resident_bytes() {
     std::ifstream statm("/proc/self/statm");
@@ -66,18 +76,26 @@ void start_screen() {
 
 void BM_FormOf100LabelsAndButtons(benchmark::State& state) {
     start_screen();
-    long bytes = 0;
+    long resident = 0, allocated = 0, surfaces = 0;
     for (auto _ : state) {
-        long before = resident_bytes();
+        long resident_before = resident_bytes();
+        long allocated_before = allocated_bytes();
+        long surfaces_before = gdi::Surface::live_count();
         auto f = std::make_unique<GridForm>(100, false);
         f->Show();
         user::do_events();
-        bytes = resident_bytes() - before;
+        // What the shown form holds: the largest of the iterations (later ones reuse pages).
+        resident = std::max(resident, resident_bytes() - resident_before);
+        allocated = std::max(allocated, allocated_bytes() - allocated_before);
+        // Labels and buttons keep no drawing: only the form's window holds a surface.
+        surfaces = std::max(surfaces, gdi::Surface::live_count() - surfaces_before);
         f->unload();
         f.reset();
         user::do_events();
     }
-    state.counters["resident_bytes"] = static_cast<double>(bytes);
+    state.counters["resident_bytes"] = static_cast<double>(resident);
+    state.counters["allocated_bytes"] = static_cast<double>(allocated);
+    state.counters["surfaces"] = static_cast<double>(surfaces);
     display::stop();
 }
 BENCHMARK(BM_FormOf100LabelsAndButtons)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,15 @@
 #include "platform/gdi/surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace gdi {
+
+namespace {
+std::atomic<long> live_surfaces{0};
+}
+
+long Surface::live_count() { return live_surfaces.load(std::memory_order_relaxed); }
 
 bool Surface::size_ok(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
@@ -16,9 +23,13 @@ Surface::Surface(int width, int height) : width_(std::max(width, 1)), height_(st
     }
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) valid_ = false;
+    live_surfaces.fetch_add(1, std::memory_order_relaxed);
 }
 
-Surface::~Surface() { cairo_surface_destroy(surface_); }
+Surface::~Surface() {
+    cairo_surface_destroy(surface_);
+    live_surfaces.fetch_sub(1, std::memory_order_relaxed);
+}
 
 std::unique_ptr<Surface> Surface::create(int width, int height) {
     if (!size_ok(width, height)) return nullptr;

@@ -24,6 +24,8 @@ public:
 
     static std::unique_ptr<Surface> create(int width, int height);
     static bool size_ok(int64_t width, int64_t height);
+    // Surfaces alive in the process (memory accounting: which objects hold pixels).
+    static long live_count();
 
     bool valid() const { return valid_; }
     int width() const { return width_; }
