@@ -111,6 +111,7 @@ void textarea_form::VScroll1_Change() {
     RT_SKIP(pic.Font.Name = TextFontName);
     RT_SKIP(pic.Font.Size = float(TextFontSize));
     RT_SKIP(pic.BackColor = COLORREF(int32_t(TextBackColor)));
+    pic.canvas_back_color_changed();  // setting the background erases, also to the same colour
     RT_SKIP(LineHeight = rt::Integer(pic.TextHeight("P") + 2.0 * double(TwipsPerPixel)));
     RepaintLink link;
     LinkAreas.ReDim(0, 1);

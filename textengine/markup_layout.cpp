@@ -93,6 +93,7 @@ void MarkupLayout::reset() {
     pic_.CurrentY = t_.top_margin;
     RT_SKIP(pic_.Font.Italic = false);
     RT_SKIP(pic_.BackColor = t_.back_color);
+    pic_.canvas_back_color_changed();  // setting the background erases, also to the same colour
     RT_SKIP(pic_.ForeColor = t_.text_color);
     RT_SKIP(pic_.Font.Underline = false);
     RT_SKIP(pic_.Font.Size = float(t_.font_size));

@@ -5,6 +5,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "textengine/text_picture.h"
 
 class ccaption_form : public forms::Form {
 public:
@@ -12,7 +13,7 @@ public:
 
     forms::PictureBox heading{this, "heading"};
     forms::Image min{this, "min"};  // Tag: the full height while rolled up
-    forms::PictureBox HyperText2{this, "HyperText2"};
+    textengine::TextPicture HyperText2{this, "HyperText2"};
     forms::VScrollBar VScroll2{this, "VScroll2"};  // inside HyperText2
     forms::Label Label1{this, "Label1"};           // command channel: "max"
 
