@@ -1,0 +1,51 @@
+// Fuzz target: random marked-up text laid out in the article and caption windows, then
+// scrolled, hit-tested and converted to plain text. Events run once per measured line,
+// so the pumps per run are bounded by the text's length (at most 4 KB here).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/textengine_needs.h"
+#include "tests/support/harness.h"
+#include "textengine/textengine.h"
+#include "windows/ccaption.h"
+#include "windows/textarea.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static auto* program = new forms::harness::Program();
+    static bool ready = false;
+    if (!ready) {
+        TwipsPerPixel = 15;
+        TextFontName = "Arial";
+        TextFontSize = 12;
+        TextBackColor = 0xFFFFFF;
+        JumpColor = 0x008000;
+        HeadingColor = 0x800000;
+        TextViewState.BaseFontSize = 12;
+        TextVisible = 1;
+        textarea().Move(0, 0, 3000, 2400);
+        textarea().Show();
+        ccaption().Move(0, 0, 2400, 1500);
+        ccaption().Show();
+        ready = true;
+    }
+    std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4096));
+    RenderState = 0;
+    PendingTopic.clear();
+    PageText = text;
+    REFLOW_ARTICLE();
+    textarea_form& w = textarea();
+    int16_t max = w.VScroll1.Max;
+    if (max > 0) w.VScroll1.Value = int16_t(text.size() % (max + 1));
+    for (int row = 0; row < 3; ++row) FIND_WORD_AT_POINT(row, int16_t((text.size() * 37 + row * 400) % 3000), int16_t(row));
+    PageHeading = "x";
+    PageFooter = text.size() % 2 ? "y" : "";
+    MAKE_PLAIN_TEXT();
+    MediaCaption = text;
+    RENDER_CAPTION_TEXT();
+    ccaption_form& c = ccaption();
+    if (c.VScroll2.Max > 0) c.VScroll2.Value = c.VScroll2.Max.get();
+    program->pump();
+    return 0;
+}
