@@ -61,8 +61,4 @@ int text_height_px(const ZCntrl32& c, TextMeasure& m);
 // back and repainted), 1 the control's window.
 void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw);
 
-// Paints the windowless controls placed inside a container (labels, images, shapes)
-// into its client DC, in z-order.
-void paint_windowless_children(forms::Widget& container, HDC hdc);
-
 }  // namespace qz

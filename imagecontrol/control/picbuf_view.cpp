@@ -221,7 +221,7 @@ void ZCntrl32::paint(HDC hdc) {
         }
     }
     if (scroll_bars_) paint_scroll_bars(hdc, view);
-    paint_windowless_children(*this, hdc);
+    paint_windowless_children(hdc);
     SetViewportOrgEx(hdc, org.x, org.y, nullptr);
     Paint();
 }
@@ -248,20 +248,6 @@ void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
         return;
     }
     forms::Control::mouse_down(button, shift, px, py);
-}
-
-void paint_windowless_children(forms::Widget& container, HDC hdc) {
-    POINT org{0, 0};
-    GetViewportOrgEx(hdc, &org);
-    for (forms::Control* c : container.children()) {
-        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
-        RECT r = c->pixel_rect();
-        int saved = SaveDC(hdc);
-        SetViewportOrgEx(hdc, org.x + r.left, org.y + r.top, nullptr);
-        IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
-        forms::run_handler([&] { c->paint(hdc); });
-        RestoreDC(hdc, saved);
-    }
 }
 
 // ---- Clipboard -------------------------------------------------------------------------------

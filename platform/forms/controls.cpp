@@ -611,7 +611,7 @@ void PictureBox::paint(HDC hdc) {
         SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
     }
     paint_canvas(hdc, s.cx, s.cy);
-    detail::paint_windowless_children(*this, hdc);
+    paint_windowless_children(hdc);
     if (!AutoRedraw) Paint();
 }
 HDC PictureBox::window_dc() { return detail::window_dc(*this); }
@@ -1210,7 +1210,7 @@ void Frame::paint(HDC hdc) {
         fill_rect(hdc, 6, 0, 10 + s.cx, s.cy, back_color_);
         draw_text(hdc, *this, caption_, RECT{8, 0, w, s.cy}, DT_SINGLELINE, fore_color_);
     }
-    detail::paint_windowless_children(*this, hdc);
+    paint_windowless_children(hdc);
 }
 void Frame::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
@@ -1268,7 +1268,7 @@ void SSPanel::paint(HDC hdc) {
     fmt |= col == 0 ? DT_LEFT : col == 1 ? DT_RIGHT : DT_CENTER;
     if (alignment_ == 7) fmt = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
     draw_text(hdc, *this, caption_, RECT{in, in, w - in, h - in}, fmt, fore_color_);
-    detail::paint_windowless_children(*this, hdc);
+    paint_windowless_children(hdc);
 }
 void SSPanel::copy_design_from(const Control& other) {
     Control::copy_design_from(other);

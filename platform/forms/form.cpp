@@ -382,7 +382,7 @@ void Form::release_window_dc(HDC hdc) { detail::release_window_dc(*this, hdc); }
 void Form::paint(HDC hdc) {
     SIZE s = client_pixels();
     paint_canvas(hdc, s.cx, s.cy);
-    detail::paint_windowless_children(*this, hdc);
+    paint_windowless_children(hdc);
     if (!AutoRedraw) run_handler([&] { Form_Paint(); });
 }
 

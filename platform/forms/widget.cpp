@@ -5,6 +5,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/screen.h"
 
 namespace forms {
@@ -331,6 +332,20 @@ double Widget::scale_to_pixels_x(double v) const {
 }
 double Widget::scale_to_pixels_y(double v) const {
     return scale_to_twips_y(v - scale_top_) / twips_per_pixel();
+}
+
+void Widget::paint_windowless_children(HDC hdc) {
+    POINT org{0, 0};
+    GetViewportOrgEx(hdc, &org);
+    for (Control* c : children_) {
+        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        RECT r = c->pixel_rect();
+        int saved = SaveDC(hdc);
+        SetViewportOrgEx(hdc, org.x + r.left, org.y + r.top, nullptr);
+        IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
+        run_handler([&] { c->paint(hdc); });
+        RestoreDC(hdc, saved);
+    }
 }
 
 }  // namespace forms

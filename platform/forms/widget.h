@@ -127,6 +127,11 @@ public:
     // ---- Container side -------------------------------------------------------------
     Widget* container() const { return container_; }
     const std::vector<Control*>& children() const { return children_; }
+    // Paints the windowless controls inside this container (labels, images, shapes), in
+    // z-order, into `hdc`, whose origin is the container's client top-left. Containers
+    // that paint themselves (forms, picture boxes, frames, other folders' controls) call
+    // it after their own drawing.
+    void paint_windowless_children(HDC hdc);
     int16_t get_ScaleMode() const { return scale_mode_; }
     void set_ScaleMode(int16_t mode);
     // Coordinates of this container's client area: from and to twips.

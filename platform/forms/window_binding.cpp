@@ -429,21 +429,6 @@ void release_window_dc(Widget& w, HDC hdc) {
     if (HWND h = host_window(w)) ReleaseDC(h, hdc);
 }
 
-void paint_windowless_children(Widget& container, HDC hdc) {
-    POINT org{0, 0};
-    GetViewportOrgEx(hdc, &org);
-    int off = container.is_form() ? 0 : 0;  // the DC origin is already the client's
-    for (Control* c : container.children()) {
-        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
-        RECT r = c->pixel_rect();
-        int saved = SaveDC(hdc);
-        SetViewportOrgEx(hdc, org.x + off + r.left, org.y + off + r.top, nullptr);
-        IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
-        run_handler([&] { c->paint(hdc); });
-        RestoreDC(hdc, saved);
-    }
-}
-
 void run_modal_loop(Form& f) {
     // The other forms are disabled while the modal form shows (also while the
     // modal-show hooks answer it), except those it owns.

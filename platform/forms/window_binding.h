@@ -39,9 +39,6 @@ void activate_window(Form& f);
 void focus_window(Form& f, Control* c);
 HDC window_dc(Widget& w);
 void release_window_dc(Widget& w, HDC hdc);
-// Paints the windowless controls inside a container (labels, images, shapes), in
-// z-order, into the container's client DC.
-void paint_windowless_children(Widget& container, HDC hdc);
 // Runs the modal loop of a form shown modally (after the modal-show hooks ran).
 void run_modal_loop(Form& f);
 
