@@ -1,0 +1,89 @@
+// The media window control: one sound or video file played on command strings, with its
+// video drawn into the control's window (or, for "play fullscreen", into a window over
+// the whole screen), on a media player of this layer.
+//
+//   picture7.MciFileName = MovieDir + MediaFile;   // empty when it could not be opened
+//   picture7.MciCommand = "play From 0";
+//   if (picture7.MciMode == "playing") ...
+//
+// Positions are milliseconds. A timer of the window layer advances the player every
+// kTickMs: on the headless display its virtual clock drives the player (real durations,
+// no sound device); on the SDL display real time does, with SDL sound. Notifications
+// (PositionChange, ModeChange, SizeChange) come from that timer, never from inside a
+// property assignment. A failing call is skipped: a bad command or file changes nothing
+// and raises nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/forms/control.h"
+#include "platform/services/media.h"
+#include "platform/user/user.h"
+
+namespace services {
+
+class MediaWindow : public forms::Control {
+public:
+    static constexpr int kTickMs = 40;
+
+    MediaWindow(forms::Form* form, std::string name, int16_t index = -1);
+    ~MediaWindow() override;
+
+    FORMS_PROPERTY(MediaWindow, std::string, MciFileName);
+    FORMS_PROPERTY(MediaWindow, std::string, MciCommand);  // reads the last command sent
+    FORMS_READONLY(MediaWindow, std::string, MciMode);
+    FORMS_PROPERTY(MediaWindow, int32_t, MciPosition);
+    FORMS_READONLY(MediaWindow, int32_t, MciLength);
+    FORMS_READONLY(MediaWindow, int32_t, MciStart);
+    FORMS_READONLY(MediaWindow, int32_t, MciEnd);
+    FORMS_PROPERTY(MediaWindow, int16_t, MciSpeed);
+    FORMS_PROPERTY(MediaWindow, bool, MciRepeat);
+    // Opening a film sizes the window to the film plus a 1-pixel frame.
+    FORMS_PROPERTY(MediaWindow, bool, MciFitWindow);
+    // The film is drawn at the window's size (else at its own size, centred).
+    FORMS_PROPERTY(MediaWindow, bool, MciFitMovie);
+    // Properties the code sets by number. 19 marks the window as sized (kept, not read).
+    void set_property(int number, bool value);
+    bool sized() const { return sized_; }
+
+    // Puts the shown frame on the clipboard as a bitmap.
+    void MciCopyFrame();
+
+    forms::Event<int32_t> PositionChange;
+    forms::Event<std::string> ModeChange;
+    forms::Event<> SizeChange;
+
+    // Advances the player to the clock and delivers its notifications (the timer calls
+    // it; tests may too).
+    void tick();
+    MediaPlayer& player() { return *player_; }
+    // The full-screen window while "play fullscreen" runs.
+    HWND fullscreen_window() const { return fullscreen_; }
+
+    void paint(HDC hdc) override;
+    void reset() override;
+
+private:
+    void ensure_timer();
+    void stop_timer();
+    void set_fullscreen(bool on);
+    void fit_window();
+    static void on_timer(HWND, UINT, UINT_PTR id, DWORD);
+    static LRESULT fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+    std::unique_ptr<AudioSink> audio_;
+    std::unique_ptr<MediaPlayer> player_;
+    UINT_PTR timer_ = 0;
+    HWND fullscreen_ = nullptr;
+    uint64_t shown_serial_ = 0;
+    bool fit_window_ = false;
+    bool fit_movie_ = true;
+    bool sized_ = false;
+};
+
+// Draws a video frame into a rectangle of a DC, stretched (nearest pixel).
+void draw_frame(HDC hdc, const VideoFrame& frame, int x, int y, int width, int height);
+
+}  // namespace services

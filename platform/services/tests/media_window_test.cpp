@@ -1,0 +1,166 @@
+#include "platform/services/media_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/services/tests/media_fixtures.h"
+#include "platform/services/tests/test_support.h"
+#include "platform/services/tests/ui_fixture.h"
+
+namespace services {
+namespace {
+
+class PlayerForm : public forms::Form {
+public:
+    PlayerForm() : forms::Form("player") {}
+    MediaWindow picture7{this, "picture7"};
+
+protected:
+    void design() override {
+        Move(0, 0, 9000, 7000);
+        picture7.Move(300, 300, 3000, 2000);
+    }
+};
+
+class MediaWindowTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        testing::write_wav(wav_, 1000);
+        ASSERT_TRUE(testing::write_avi(avi_, 20, 64, 48, 10));
+        form_ = &forms::form<PlayerForm>();
+        form_->Show();
+        MediaWindow& w = form_->picture7;
+        w.PositionChange = [this](int32_t p) { positions_.push_back(p); };
+        w.ModeChange = [this](std::string m) { modes_.push_back(m); };
+        w.SizeChange = [this] { ++size_changes_; };
+        pump();
+    }
+    // The colour of a pixel of the control on the screen, 0xRRGGBB.
+    uint32_t pixel_in(MediaWindow& w, int x, int y) {
+        pump();
+        POINT p{x, y};
+        ClientToScreen(w.window(), &p);
+        user::invalidate_screen();
+        user::compose_screen();
+        gdi::Surface& s = user::screen_surface();
+        s.flush();
+        return s.row(p.y)[p.x] & 0xFFFFFF;
+    }
+    static bool near(uint32_t rgb, const uint8_t bgr[3]) {
+        return std::abs(int((rgb >> 16) & 0xFF) - bgr[2]) < 8 && std::abs(int((rgb >> 8) & 0xFF) - bgr[1]) < 8 &&
+               std::abs(int(rgb & 0xFF) - bgr[0]) < 8;
+    }
+
+    testing::TempDir dir_;
+    std::string wav_ = dir_ / "chime.wav";
+    std::string avi_ = dir_ / "comet.avi";
+    PlayerForm* form_ = nullptr;
+    std::vector<int32_t> positions_;
+    std::vector<std::string> modes_;
+    int size_changes_ = 0;
+};
+
+TEST_F(MediaWindowTest, SoundPlaysToItsEndOnTheVirtualClock) {
+    MediaWindow& w = form_->picture7;
+    w.MciFileName = wav_;
+    EXPECT_EQ(w.MciFileName.get(), wav_);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+    EXPECT_NEAR(w.MciLength, 1000, 30);
+    EXPECT_EQ(w.MciStart.get(), 0);
+    EXPECT_EQ(w.MciEnd.get(), w.MciLength.get());
+    w.MciCommand = "Play";
+    EXPECT_EQ(w.MciMode.get(), "playing");
+    advance(400);
+    EXPECT_NEAR(w.MciPosition, 400, 2 * MediaWindow::kTickMs);
+    w.MciCommand = "stop";  // keeps the position
+    advance(200);
+    const int32_t kept = w.MciPosition;
+    EXPECT_NEAR(kept, 400, 2 * MediaWindow::kTickMs);
+    w.MciCommand = "play";
+    advance(1000);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+    ASSERT_FALSE(positions_.empty());
+    EXPECT_GE(positions_.back(), w.MciLength.get());  // the end is reported
+    EXPECT_NE(std::find(modes_.begin(), modes_.end(), "playing"), modes_.end());
+    ASSERT_FALSE(modes_.empty());
+    EXPECT_EQ(modes_.back(), "stopped");
+    // From the start again.
+    w.MciCommand = "play From 0";
+    advance(100);
+    EXPECT_LT(w.MciPosition, 300);
+    w.MciCommand = "close";
+    advance(100);
+    EXPECT_EQ(w.MciFileName.get(), "");
+}
+
+TEST_F(MediaWindowTest, VideoFramesAreDrawnInTheWindowSizedToTheFilm) {
+    MediaWindow& w = form_->picture7;
+    w.MciFitWindow = true;
+    w.MciFileName = avi_;
+    const int tpp = forms::twips_per_pixel();
+    EXPECT_EQ(w.Width.get(), float(66 * tpp));  // 64 pixels and a 1-pixel frame each side
+    EXPECT_EQ(w.Height.get(), float(50 * tpp));
+    w.set_property(19, true);
+    EXPECT_TRUE(w.sized());
+    w.MciCommand = "play";
+    advance(520);
+    uint8_t expect[3];
+    testing::frame_colour(5, expect);
+    EXPECT_TRUE(near(pixel_in(w, 20, 10), expect)) << std::hex << pixel_in(w, 20, 10);
+    w.MciCommand = "stop";
+    w.MciCopyFrame();
+    std::vector<uint8_t> dib = user::clipboard_dib();
+    ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, dib.data(), sizeof h);
+    EXPECT_EQ(h.biWidth, 64);
+    EXPECT_EQ(h.biHeight, 48);
+}
+
+TEST_F(MediaWindowTest, FullScreenPlayShowsAWindowOverTheScreenUntilAKey) {
+    MediaWindow& w = form_->picture7;
+    w.Visible = false;  // also while the control is hidden
+    w.MciFileName = avi_;
+    w.MciCommand = "play fullscreen";
+    advance(300);
+    ASSERT_NE(w.fullscreen_window(), nullptr);
+    RECT r;
+    GetWindowRect(w.fullscreen_window(), &r);
+    EXPECT_EQ(r.right - r.left, user::screen().width);
+    headless_->key(0x1B);
+    advance(100);
+    EXPECT_EQ(w.fullscreen_window(), nullptr);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+}
+
+TEST_F(MediaWindowTest, BadFilesAndCommandsAreSkipped) {
+    MediaWindow& w = form_->picture7;
+    w.MciFileName = dir_ / "absent.avi";
+    EXPECT_EQ(w.MciFileName.get(), "");
+    w.MciCommand = "play";
+    w.MciCommand = "dance wildly";
+    advance(100);
+    EXPECT_EQ(w.MciMode.get(), "not ready");
+}
+
+TEST_F(MediaWindowTest, MouseDownReachesTheCode) {
+    MediaWindow& w = form_->picture7;
+    std::vector<float> at;
+    w.MouseDown = [&](int16_t button, int16_t, float x, float y) {
+        EXPECT_EQ(button, forms::vbLeftButton);
+        at = {x, y};
+    };
+    POINT p{10, 6};
+    ClientToScreen(w.window(), &p);
+    headless_->click(p.x, p.y);
+    pump();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_FLOAT_EQ(at[0], 10.0f * forms::twips_per_pixel());
+}
+
+}  // namespace
+}  // namespace services
