@@ -3,6 +3,7 @@
 // so the pumps per run are bounded by the text's length (at most 4 KB here).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         textarea().Show();
         ccaption().Move(0, 0, 2400, 1500);
         ccaption().Show();
+        // The forms go before the run time's own tables at exit.
+        std::atexit([] { forms::reset_all_forms(); });
         ready = true;
     }
     std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4096));
