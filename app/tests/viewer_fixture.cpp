@@ -29,7 +29,11 @@ void ViewerTest::TearDown() {
 }
 
 void ViewerTest::prepare(Layout layout) {
+    program_.reset();  // a run before this one ends first
     const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
+    for (const char* folder : {"program", "tolvar99", "cd"}) fs::remove_all(root_ / folder);
+    fs::remove_all(root_ / "windows");
+    fs::create_directories(root_ / "windows");
     fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
     rt::reset_paths();
     if (layout == Layout::CdOnProgramDrive) {
