@@ -2,6 +2,7 @@
 // measure), one scroll repaint, and MAKE_PLAIN_TEXT of 32 KB, on the headless screen.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ struct Setup {
         textarea().Move(0, 0, 7500, 8100);
         textarea().Show();
         PageText = article_32k();
+        std::atexit([] { forms::reset_all_forms(); });  // forms go before the run time's tables
     }
     std::unique_ptr<forms::harness::Program> program;
 };
