@@ -2,11 +2,15 @@
 // command and the main window's unload.
 #include "shell/startup_tail.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/paths.h"
 #include "printing/printing_standin.h"
 #include "shell/dialog_frame.h"
 #include "shell/globals.h"
@@ -62,7 +66,24 @@ void save_at_exit() {
         RT_SKIP(main->picture7a.Command("close"));
         if (chrome::TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
     }
+    // The settings writer skips a file it cannot write; the reader is told rather than
+    // finding the settings gone at the next start.
+    std::string path;
+    std::optional<std::filesystem::file_time_type> before;
+    RT_SKIP({
+        path = rt::map_path(settings_path());
+        std::error_code ec;
+        auto t = std::filesystem::last_write_time(path, ec);
+        if (!ec) before = t;
+    });
     RT_SKIP(SAVE_SETTINGS());
+    if (NoIniSwitch == -1 || path.empty()) return;
+    std::error_code ec;
+    auto after = std::filesystem::last_write_time(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path) || (before && *before == after))
+        MESSAGE_OK_PLAIN("Your settings could not be saved to " + settings_path() +
+                             ". Check that the Windows folder can be written to.",
+                         16, ProgramTitle);
 }
 
 bool saved_at_exit() { return exit_saved(); }

@@ -242,3 +242,15 @@ TEST_F(ShutDown, ClosingTheWindowFromTheDesktopSavesLikeTheExitCommand) {
     EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
     EXPECT_FALSE(forms::find_form("chapter"));
 }
+
+TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    std::filesystem::create_directories(windows_file("tolvar99.ini"));  // a folder in its place
+    answer_box(p(), "OK");
+    std::string text;
+    answer_box(p(), "OK", &text);
+    EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(text.rfind("Your settings could not be saved to ", 0), 0u) << text;
+}
