@@ -26,9 +26,10 @@ int table_entries(const BITMAPINFOHEADER& h) {
 struct Channel {
     uint32_t mask = 0;
     int shift = 0;
-    uint32_t max = 0;
+    uint64_t max = 0;
     uint8_t get(uint32_t px) const {
-        uint32_t v = (px & mask) >> shift;
+        // 64-bit: a mask may be 32 bits wide.
+        uint64_t v = (px & mask) >> shift;
         return static_cast<uint8_t>(max ? (v * 255 + max / 2) / max : 0);
     }
     bool set(uint32_t m) {

@@ -33,7 +33,19 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) 
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Icon images are at most 1024 pixels a side; a PNG that says it is larger (in its
+// header, which comes first) is refused before anything is decoded.
+bool png_size_ok(const uint8_t* data, size_t size) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    uint32_t w = be32(16), h = be32(20);
+    return w >= 1 && h >= 1 && w <= 1024 && h <= 1024;
+}
+
 detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
+    if (!png_size_ok(data, size)) return nullptr;
     PngReader reader{data, size};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &reader);
     detail::IconObj* icon = nullptr;

@@ -199,6 +199,20 @@ TEST(Dib, DamagedHeadersAreRefused) {
     EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, nullptr, ok.info(), DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
+TEST(Dib, WideColourMasksScaleToFullIntensity) {
+    // 32-bit bit fields whose red mask is 28 bits wide: all ones is full red.
+    Dib d(2, 1, 32);
+    d.h().biCompression = BI_BITFIELDS;
+    const uint32_t masks[3] = {0xFFFFFFF0u, 0x0000000Cu, 0x00000003u};
+    std::memcpy(d.head.data() + 40, masks, sizeof masks);
+    const uint32_t px[2] = {0xFFFFFFFFu, 0x80000000u};
+    std::memcpy(d.bits.data(), px, sizeof px);
+    auto s = gdi::dib_to_surface(d.info(), d.bits.data(), d.bits.size());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->row(0)[0], 0xFFFFFFFFu);
+    EXPECT_EQ(s->row(0)[1], 0xFF800000u);
+}
+
 TEST(Dib, PackedDibDecodesAndTruncationFails) {
     Dib d = make_quad(8, false);
     size_t head = gdi::dib_header_bytes(d.info());

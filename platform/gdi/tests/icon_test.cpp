@@ -93,6 +93,12 @@ TEST(Icons, DamagedFilesAreRefused) {
         {"bit count 3", [](std::vector<uint8_t>& f) { put16(f, 22 + 14, 3); }},
         {"odd height", [](std::vector<uint8_t>& f) { put32(f, 22 + 8, 7); }},
         {"huge", [](std::vector<uint8_t>& f) { put32(f, 22 + 4, 100000); }},
+        {"PNG larger than an icon",
+         [](std::vector<uint8_t>& f) {
+             const uint8_t png[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88};  // 5000 x 5000
+             std::memcpy(f.data() + 22, png, sizeof png);
+         }},
     };
     for (const Case& k : cases) {
         auto f = good;
