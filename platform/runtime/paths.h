@@ -4,7 +4,7 @@
 // the Linux path that every file statement, directory function and profile call uses:
 //
 //  - "\" and "/" both separate names; repeated separators count as one.
-//  - A drive "X:" at the start goes through the drive table (like a Wine prefix):
+//  - A drive "X:" at the start goes through the drive table:
 //      C:  the program folder, so App.Path is "C:" (a program run from a drive's root);
 //      Z:  the Linux root "/", so every Linux path has a Windows form "Z:\home\...".
 //    The environment variable TOLVAR_DRIVES adds or replaces entries when the table is
