@@ -5,7 +5,6 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "textengine/text_picture.h"
 
 class ccaption_form : public forms::Form {
 public:
@@ -13,7 +12,7 @@ public:
 
     forms::PictureBox heading{this, "heading"};
     forms::Image min{this, "min"};  // Tag: the full height while rolled up
-    textengine::TextPicture HyperText2{this, "HyperText2"};
+    forms::PictureBox HyperText2{this, "HyperText2"};
     forms::VScrollBar VScroll2{this, "VScroll2"};  // inside HyperText2
     forms::Label Label1{this, "Label1"};           // command channel: "max"
 

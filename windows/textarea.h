@@ -7,13 +7,12 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "textengine/text_picture.h"
 
 class textarea_form : public forms::Form {
 public:
     textarea_form() : Form("textarea") {}
 
-    textengine::TextPicture Picture1{this, "Picture1"};
+    forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};  // inside Picture1
     // The heading strip. It stands in for the image control that draws the heading until
     // that control lands; the engine uses only its Refresh and MouseIcon.

@@ -35,11 +35,14 @@ void fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
 
 Canvas::~Canvas() {
     if (image_dc_) DeleteDC(image_dc_);
+    if (pen_) DeleteObject(pen_);  // freed once no DC holds it any more
 }
 
 void Canvas::reset_canvas() {
     if (image_dc_) DeleteDC(image_dc_);
     image_dc_ = nullptr;
+    if (pen_) DeleteObject(pen_);
+    pen_ = nullptr;
     image_.reset();
     picture_ = nullptr;
     current_x_ = current_y_ = 0;
@@ -179,12 +182,36 @@ void Canvas::set_Picture(HBITMAP v) {
 HBITMAP Canvas::get_Image() const { return picture_; }
 HDC Canvas::get_hDC() const {
     auto* self = const_cast<Canvas*>(this);
+    HDC hdc = nullptr;
     if (auto_redraw_) {
         self->ensure_image();
-        return image_dc_;
+        hdc = image_dc_;
+    } else {
+        // The window's own DC stays valid while the window lives.
+        hdc = self->window_dc();
     }
-    // The window's own DC stays valid while the window lives.
-    return self->window_dc();
+    if (hdc) self->prepare_dc(hdc);
+    return hdc;
+}
+
+void Canvas::prepare_dc(HDC hdc) {
+    select_font(hdc);
+    SetTextColor(hdc, resolve_color(owner_->ForeColor));
+    if (HPEN pen = current_pen()) SelectObject(hdc, pen);
+}
+
+HPEN Canvas::current_pen() {
+    COLORREF c = resolve_color(owner_->ForeColor);
+    int style = draw_style_ == 5 ? PS_NULL : draw_style_;
+    if (pen_ && c == pen_color_ && style == pen_style_ && draw_width_ == pen_width_) return pen_;
+    HPEN pen = CreatePen(style, draw_width_, c);
+    if (!pen) return pen_;
+    if (pen_) DeleteObject(pen_);  // a DC still holding it keeps it until it lets go
+    pen_ = pen;
+    pen_color_ = c;
+    pen_style_ = style;
+    pen_width_ = draw_width_;
+    return pen_;
 }
 
 // ---- Text ------------------------------------------------------------------------------------

@@ -94,6 +94,10 @@ protected:
 private:
     void ensure_image();
     void select_font(HDC hdc) const;
+    // Puts the object's font, text colour and pen into a DC handed out as hDC.
+    void prepare_dc(HDC hdc);
+    // A pen of ForeColor, DrawWidth and DrawStyle, made again when one of them changed.
+    HPEN current_pen();
     void text_out(std::string_view text);
     void new_line();
 
@@ -101,6 +105,9 @@ private:
     std::unique_ptr<gdi::Surface> image_;
     HDC image_dc_ = nullptr;
     HBITMAP picture_ = nullptr;
+    HPEN pen_ = nullptr;
+    COLORREF pen_color_ = 0;
+    int pen_style_ = 0, pen_width_ = 0;
     double current_x_ = 0, current_y_ = 0;  // in the scale
     int16_t draw_mode_ = vbCopyPen;
     int16_t draw_width_ = 1;

@@ -596,7 +596,7 @@ void PictureBox::on_look_changed() {
             set_rect_twips(left_, top_, (info.bmWidth + 2 * b) * tpp, (info.bmHeight + 2 * b) * tpp);
         }
     }
-    canvas_back_color_changed();
+    invalidate();
 }
 void PictureBox::paint(HDC hdc) {
     int b = border_pixels();

@@ -229,6 +229,11 @@ public:
 protected:
     void on_geometry_changed() override;
     void on_look_changed() override;
+    // Setting BackColor erases the drawing to the new colour; ForeColor and the font only
+    // apply to what is drawn next: the drawing stays, and nothing is repainted.
+    void on_back_color_changed() override { canvas_back_color_changed(); }
+    void on_fore_color_changed() override {}
+    void on_font_changed() override {}
     void canvas_changed() override { invalidate(); }
     HDC window_dc() override;
     void release_window_dc(HDC) override;

@@ -371,7 +371,8 @@ void Form::on_geometry_changed() {
 }
 void Form::on_visible_changed() { detail::sync_visible(*this); }
 void Form::on_enabled_changed() { detail::sync_enabled(*this); }
-void Form::on_look_changed() {
+void Form::on_look_changed() { detail::invalidate(*this); }
+void Form::on_back_color_changed() {
     canvas_back_color_changed();
     detail::invalidate(*this);
 }

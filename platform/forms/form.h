@@ -131,6 +131,10 @@ protected:
     void on_visible_changed() override;
     void on_enabled_changed() override;
     void on_look_changed() override;
+    // BackColor erases the drawing; ForeColor and the font apply to what is drawn next.
+    void on_back_color_changed() override;
+    void on_fore_color_changed() override {}
+    void on_font_changed() override {}
     void canvas_changed() override;
     HDC window_dc() override;
     void release_window_dc(HDC) override;

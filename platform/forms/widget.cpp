@@ -177,13 +177,13 @@ COLORREF Widget::get_BackColor() const { return back_color_; }
 void Widget::set_BackColor(COLORREF v) {
     if (v == back_color_) return;
     back_color_ = v;
-    on_look_changed();
+    on_back_color_changed();
 }
 COLORREF Widget::get_ForeColor() const { return fore_color_; }
 void Widget::set_ForeColor(COLORREF v) {
     if (v == fore_color_) return;
     fore_color_ = v;
-    on_look_changed();
+    on_fore_color_changed();
 }
 int16_t Widget::get_MousePointer() const { return mouse_pointer_; }
 void Widget::set_MousePointer(int16_t v) {

@@ -169,6 +169,8 @@ protected:
     virtual void on_enabled_changed() {}
     virtual void on_look_changed() {}
     virtual void on_font_changed() { on_look_changed(); }
+    virtual void on_back_color_changed() { on_look_changed(); }
+    virtual void on_fore_color_changed() { on_look_changed(); }
     // Scale of the object's own coordinates for Left/Top/Width/Height: the container's.
     const Widget* coordinate_space() const { return container_; }
 

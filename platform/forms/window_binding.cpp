@@ -473,7 +473,9 @@ void stop_timer(uintptr_t id) {
 
 HFONT font_handle(const FontSpec& font) {
     using Key = std::tuple<std::string, int, bool, bool, bool, bool>;
-    static std::map<Key, HFONT> cache;
+    // The fonts live as long as the program: the cache is never torn down, so it still
+    // holds them (and they are not leaks) when the program ends.
+    static auto& cache = *new std::map<Key, HFONT>;
     int height = -static_cast<int>(std::lround(font.size * 1440.0 / twips_per_pixel() / 72.0));
     Key key{font.name, height, font.bold, font.italic, font.underline, font.strikethrough};
     auto it = cache.find(key);

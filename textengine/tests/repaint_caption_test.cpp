@@ -3,7 +3,6 @@
 #include "textengine/tests/engine_fixture.h"
 
 #include "textengine/dictionary_layout.h"
-#include "textengine/text_picture.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ TEST_F(Caption, RolledUpWindowHidesThePicture) {
 class dict_form : public forms::Form {
 public:
     dict_form() : Form("Dictionary") {}
-    textengine::TextPicture Picture1{this, "Picture1"};
+    forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};
     textengine::DictionaryPane pane{Picture1, VScroll1};
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "textengine/dictionary_layout.h"
-#include "textengine/text_picture.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST_F(Screens, Caption) {
 class dict_form : public forms::Form {
 public:
     dict_form() : Form("Dictionary") {}
-    textengine::TextPicture Picture1{this, "Picture1"};
+    forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};
     textengine::DictionaryPane pane{Picture1, VScroll1};
 

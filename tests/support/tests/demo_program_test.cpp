@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gdi/gdi.h"
 #include "tests/support/demo_form.h"
 #include "tests/support/harness.h"
 
@@ -181,6 +182,50 @@ TEST(DemoProgram, PersistentDrawingShowsAndSurvivesRepaint) {
     EXPECT_EQ(p.screen_pixel(origin.x + 22, origin.y + 22), 0xFFFFFFu);
     EXPECT_GT(pic.TextWidth("Hello"), 0);
     EXPECT_GT(pic.TextHeight("Hello"), 0);
+}
+
+TEST(DemoProgram, PictureKeepsItsDrawingWhenColourOrFontChangeAndBackColorClearsIt) {
+    Program p;
+    demo().Show();
+    auto& pic = demo().Picture1;
+    pic.Line(10, 10, 40, 30, RGB(255, 0, 0), Canvas::Box::BF);
+    POINT origin = p.screen_point(pic, 0, 0);
+    pic.ForeColor = RGB(0, 0, 255);
+    pic.Font.Bold = true;
+    pic.Font.Size = 20;
+    pic.Font.Name = std::string("Courier New");
+    p.pump();
+    demo().Refresh();
+    EXPECT_EQ(p.screen_pixel(origin.x + 22, origin.y + 22), 0xFF0000u);
+    pic.BackColor = RGB(0, 255, 0);
+    p.pump();
+    EXPECT_EQ(p.screen_pixel(origin.x + 22, origin.y + 22), 0x00FF00u);
+}
+
+TEST(DemoProgram, PictureDcCarriesTheFontTextColourAndPen) {
+    Program p;
+    demo().Show();
+    auto& pic = demo().Picture1;
+    pic.Font.Size = 18;
+    pic.Font.Bold = true;
+    pic.ForeColor = RGB(0, 128, 255);
+    pic.DrawWidth = 3;
+    HDC dc = pic.hDC;
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 128, 255));
+    LOGPEN pen;
+    ASSERT_TRUE(GetObjectA(GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen));
+    EXPECT_EQ(pen.lopnColor, RGB(0, 128, 255));
+    EXPECT_EQ(pen.lopnWidth.x, 3);
+    // Measuring on the DC agrees with TextWidth (the scale is pixels).
+    SIZE s{0, 0};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "Wide text", 9, &s));
+    EXPECT_EQ(float(s.cx), pic.TextWidth("Wide text"));
+    // A later font change reaches the next hDC.
+    pic.Font.Size = 9;
+    dc = pic.hDC;
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "Wide text", 9, &s));
+    EXPECT_EQ(float(s.cx), pic.TextWidth("Wide text"));
 }
 
 TEST(DemoProgram, ScreenSavesAsPngAndComparesWithTolerance) {
