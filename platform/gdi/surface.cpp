@@ -23,6 +23,7 @@ Surface::Surface(int width, int height) : width_(std::max(width, 1)), height_(st
     }
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) valid_ = false;
+    take_pixels();
     live_surfaces.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -38,15 +39,9 @@ std::unique_ptr<Surface> Surface::create(int width, int height) {
     return s;
 }
 
-int Surface::stride() const { return cairo_image_surface_get_stride(surface_); }
-
-uint32_t* Surface::row(int y) {
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) + static_cast<long>(y) * stride());
-}
-
-const uint32_t* Surface::row(int y) const {
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                             static_cast<long>(y) * stride());
+void Surface::take_pixels() {
+    data_ = cairo_image_surface_get_data(surface_);
+    stride_ = cairo_image_surface_get_stride(surface_);
 }
 
 void Surface::flush() { cairo_surface_flush(surface_); }
@@ -68,6 +63,7 @@ bool Surface::resize(int width, int height) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface_);
     surface_ = next;
+    take_pixels();
     width_ = width;
     height_ = height;
     valid_ = true;

@@ -30,9 +30,12 @@ public:
     bool valid() const { return valid_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    int stride() const;                  // bytes per row
-    uint32_t* row(int y);                // pixel row y (0xAARRGGBB, premultiplied)
-    const uint32_t* row(int y) const;
+    int stride() const { return stride_; }  // bytes per row
+    // Pixel row y (0xAARRGGBB, premultiplied).
+    uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(data_ + static_cast<long>(y) * stride_); }
+    const uint32_t* row(int y) const {
+        return reinterpret_cast<const uint32_t*>(data_ + static_cast<long>(y) * stride_);
+    }
     cairo_surface_t* cairo() const { return surface_; }
     void flush();                        // before direct pixel access
     void mark_dirty();                   // after direct pixel access
@@ -41,10 +44,14 @@ public:
     bool resize(int width, int height);
 
 private:
+    void take_pixels();  // data_ and stride_ of surface_ (rows are read very often)
+
     int width_;
     int height_;
     bool valid_ = true;
     cairo_surface_t* surface_;
+    unsigned char* data_ = nullptr;
+    int stride_ = 0;
 };
 
 }  // namespace gdi
