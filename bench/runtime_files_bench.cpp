@@ -2,7 +2,11 @@
 // a 1 MB profile file read key by key, and a 4 MB text file read with Line Input.
 // Each profile read maps its path and looks once at the file (a stat) so that changes
 // made from outside are seen; the parsed file itself is cached, so that look is most of
-// the cost of a read.
+// the cost of a read. That look is a system call with a path walk (about 2 us of CPU
+// here, about as much as the whole read), so no read that checks the disk can come
+// near the plain loop; dropping the check would serve a file changed from outside
+// stale, and inotify misses writes through mappings, remote file systems and renames
+// of the folders above.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
