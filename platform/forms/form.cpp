@@ -320,8 +320,10 @@ void Form::double_click(int16_t, int16_t, int, int) {
 std::string Form::get_Caption() const { return caption_; }
 void Form::set_Caption(std::string v) {
     if (v == caption_) return;
+    int bar = caption_pixels();
     caption_ = std::move(v);
     detail::sync_caption(*this);
+    if (caption_pixels() != bar) on_geometry_changed();  // the caption bar came or went
 }
 bool Form::get_KeyPreview() const { return key_preview_; }
 void Form::set_KeyPreview(bool v) { key_preview_ = v; }
@@ -334,7 +336,11 @@ void Form::set_WindowState(int16_t v) {
     if (visible_) raise_resize();
 }
 bool Form::get_ControlBox() const { return control_box_; }
-void Form::set_ControlBox(bool v) { control_box_ = v; }
+void Form::set_ControlBox(bool v) {
+    if (v == control_box_) return;
+    control_box_ = v;
+    on_geometry_changed();  // the caption bar may come or go, the frame changes
+}
 bool Form::get_MinButton() const { return min_button_; }
 void Form::set_MinButton(bool v) { min_button_ = v; }
 bool Form::get_MaxButton() const { return max_button_; }
@@ -345,11 +351,13 @@ HICON Form::get_Icon() const { return icon_; }
 void Form::set_Icon(HICON v) { icon_ = v; }
 
 int Form::border_pixels() const {
+    // The frame the window gets (see the window style of forms): a thin line for
+    // a single border without a caption bar.
     switch (border_style_) {
         case vbBSNone: return 0;
-        case vbFixedSingle: return 3;
         case vbSizable: return 4;
-        default: return 3;
+        case vbFixedDialog: return 3;
+        default: return caption_pixels() > 0 ? 3 : 1;
     }
 }
 int Form::caption_pixels() const {

@@ -320,6 +320,7 @@ POINT offset_in_host(const Control& c) {
 
 void sync_geometry(Widget& w) {
     if (w.is_form()) {
+        sync_frame(static_cast<Form&>(w));
         if (HWND h = w.window()) {
             RECT r = w.pixel_rect();
             RECT now;
@@ -377,6 +378,19 @@ void sync_cursor(Widget& w) {
 
 void sync_caption(Form& f) {
     if (HWND h = f.window()) SetWindowTextA(h, f.get_Caption().c_str());
+}
+
+void sync_frame(Form& f) {
+    HWND h = f.window();
+    if (!h) return;
+    // The window's frame follows the border, caption and control box, so the client
+    // area the window layer routes input to is the one the form paints and scales.
+    DWORD ex = 0;
+    DWORD style = form_style(f, ex);
+    DWORD keep = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
+    DWORD now = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+    if ((now & ~keep) != style) SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style | (now & keep)));
+    if (static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) != ex) SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(ex));
 }
 
 void invalidate(Widget& w) {

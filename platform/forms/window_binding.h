@@ -27,6 +27,8 @@ void sync_visible(Widget& w);
 void sync_enabled(Widget& w);
 void sync_cursor(Widget& w);
 void sync_caption(Form& f);
+// Window style of a loaded form from its BorderStyle, Caption and ControlBox.
+void sync_frame(Form& f);
 void invalidate(Widget& w);
 void update_now(Widget& w);
 // The window that shows a control: its own, or its container's for windowless ones.
