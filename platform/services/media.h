@@ -104,6 +104,10 @@ class MediaPlayer {
 public:
     explicit MediaPlayer(MediaClock clock, AudioSink* audio = nullptr);
     ~MediaPlayer();
+    // Gives a silent player its sound device (before a play); a player keeps its first one.
+    void set_audio(AudioSink* audio) {
+        if (!audio_) audio_ = audio;
+    }
 
     // The file name: opening closes the open medium first; an empty name opens nothing.
     // `path` is the code's path (Windows-style or Linux); file_name() gives it back as

@@ -1,6 +1,8 @@
 #include "platform/services/media_window.h"
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/numbers.h"
 
 namespace services {
 
@@ -56,8 +60,7 @@ void draw_frame(HDC hdc, const VideoFrame& frame, int x, int y, int width, int h
 
 MediaWindow::MediaWindow(forms::Form* form, std::string name, int16_t index)
     : forms::Control(form, std::move(name), index) {
-    if (real_display()) audio_ = open_sdl_audio();
-    player_ = std::make_unique<MediaPlayer>(loop_clock(), audio_.get());
+    player_ = std::make_unique<MediaPlayer>(loop_clock());
     player_->on_position_change = [this](int64_t p) { PositionChange(static_cast<int32_t>(p)); };
     player_->on_mode_change = [this](const std::string& m) { ModeChange(m); };
     player_->on_size_change = [this] {
@@ -100,6 +103,9 @@ void MediaWindow::set_MciFileName(std::string path) {
 
 std::string MediaWindow::get_MciCommand() const { return player_->last_command(); }
 void MediaWindow::set_MciCommand(std::string text) {
+    std::string first_word = text.substr(std::min(text.size(), text.find_first_not_of(' ')), 4);
+    for (char& c : first_word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (first_word == "play") open_audio_once();
     player_->command(text);
     ensure_timer();
 }
@@ -128,8 +134,136 @@ void MediaWindow::set_MciFitMovie(bool on) {
     invalidate();
 }
 
-void MediaWindow::set_property(int number, bool value) {
-    if (number == 19) sized_ = value;
+// ---- Late-bound access ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kNoSuchMember = 438;  // "Object doesn't support this property or method"
+constexpr int32_t kReadOnly = 383;      // "Property is read-only"
+
+double number_of(const MediaWindow::Value& v) {
+    if (auto b = std::get_if<bool>(&v)) return *b ? -1 : 0;
+    if (auto d = std::get_if<double>(&v)) return *d;
+    return rt::CDbl(std::string_view(std::get<std::string>(v)));
+}
+bool bool_of(const MediaWindow::Value& v) {
+    if (auto t = std::get_if<std::string>(&v)) return rt::CBool(std::string_view(*t));
+    return number_of(v) != 0;
+}
+std::string text_of(const MediaWindow::Value& v) {
+    if (auto t = std::get_if<std::string>(&v)) return *t;
+    if (auto b = std::get_if<bool>(&v)) return *b ? "True" : "False";
+    return rt::CStr(std::get<double>(v));
+}
+
+struct Member {
+    const char* name;
+    int number;
+    std::function<MediaWindow::Value(const MediaWindow&)> get;
+    std::function<void(MediaWindow&, const MediaWindow::Value&)> put;
+    std::function<void(MediaWindow&)> call;
+};
+
+// Read-only properties (no assignment) get no writing form.
+template <class P>
+Member text_prop(const char* name, int number, P p) {
+    Member m{name, number, [p](const MediaWindow& w) { return MediaWindow::Value((w.*p).get()); }, {}, {}};
+    if constexpr (requires(MediaWindow& w, P q, std::string v) { w.*q = v; })
+        m.put = [p](MediaWindow& w, const MediaWindow::Value& v) { w.*p = text_of(v); };
+    return m;
+}
+template <class P>
+Member number_prop(const char* name, int number, P p) {
+    Member m{name, number, [p](const MediaWindow& w) { return MediaWindow::Value(double((w.*p).get())); }, {}, {}};
+    if constexpr (requires(MediaWindow& w, P q, int16_t v) { w.*q = v; })
+        m.put = [p](MediaWindow& w, const MediaWindow::Value& v) {
+            using T = decltype((w.*p).get());
+            const double d = number_of(v);
+            if constexpr (sizeof(T) == 2)
+                w.*p = rt::CInt(d);
+            else
+                w.*p = rt::CLng(d);
+        };
+    return m;
+}
+template <class P>
+Member bool_prop(const char* name, int number, P p) {
+    return Member{name, number, [p](const MediaWindow& w) { return MediaWindow::Value((w.*p).get()); },
+                  [p](MediaWindow& w, const MediaWindow::Value& v) { w.*p = bool_of(v); }, {}};
+}
+
+const std::vector<Member>& members() {
+    using W = MediaWindow;
+    static const std::vector<Member> table = [] {
+        std::vector<Member> t = {
+            text_prop("MciFileName", 14, &W::MciFileName),
+            text_prop("MciCommand", 6, &W::MciCommand),
+            text_prop("MciMode", 17, &W::MciMode),
+            number_prop("MciPosition", 20, &W::MciPosition),
+            number_prop("MciLength", 15, &W::MciLength),
+            number_prop("MciStart", 25, &W::MciStart),
+            number_prop("MciEnd", 10, &W::MciEnd),
+            number_prop("MciSpeed", 24, &W::MciSpeed),
+            bool_prop("MciRepeat", 23, &W::MciRepeat),
+            bool_prop("MciFitWindow", 5, &W::MciFitWindow),
+            bool_prop("MciAutoSizeWindow", 5, &W::MciFitWindow),
+            bool_prop("MciFitMovie", 4, &W::MciFitMovie),
+            bool_prop("MciAutoSizeMovie", 4, &W::MciFitMovie),
+        };
+        t.push_back(Member{"MciShowPlaybar", 19, [](const W& w) { return W::Value(w.sized()); },
+                           [](W& w, const W::Value& v) { w.set_shown_playbar(bool_of(v)); }, {}});
+        t.push_back(Member{"MciCopyFrame", 32, {}, {}, [](W& w) { w.MciCopyFrame(); }});
+        t.push_back(Member{"Refresh", -1, {}, {}, [](W& w) { w.Refresh(); }});
+        return t;
+    }();
+    return table;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+const Member& member(std::string_view name) {
+    for (const Member& m : members())
+        if (same_name(m.name, name)) return m;
+    rt::raise(kNoSuchMember);
+}
+const Member& member(int number) {
+    for (const Member& m : members())
+        if (m.number == number) return m;
+    rt::raise(kNoSuchMember);
+}
+
+MediaWindow::Value get_member(const Member& m, const MediaWindow& w) {
+    if (!m.get) rt::raise(kNoSuchMember);
+    return m.get(w);
+}
+void put_member(const Member& m, MediaWindow& w, const MediaWindow::Value& v) {
+    if (!m.put) rt::raise(m.get ? kReadOnly : kNoSuchMember);
+    m.put(w, v);
+}
+void call_member(const Member& m, MediaWindow& w) {
+    if (!m.call) rt::raise(kNoSuchMember);
+    m.call(w);
+}
+
+}  // namespace
+
+MediaWindow::Value MediaWindow::get_property(std::string_view name) const { return get_member(member(name), *this); }
+MediaWindow::Value MediaWindow::get_property(int number) const { return get_member(member(number), *this); }
+void MediaWindow::set_property(std::string_view name, const Value& value) { put_member(member(name), *this, value); }
+void MediaWindow::set_property(int number, const Value& value) { put_member(member(number), *this, value); }
+void MediaWindow::invoke(std::string_view name) { call_member(member(name), *this); }
+void MediaWindow::invoke(int number) { call_member(member(number), *this); }
+
+// The sound device opens when something is first played, on the real display only.
+void MediaWindow::open_audio_once() {
+    if (audio_tried_) return;
+    audio_tried_ = true;
+    if (real_display()) audio_ = open_sdl_audio();
+    player_->set_audio(audio_.get());
 }
 
 // Sizes the window to the film plus its frame when MciFitWindow asks for it.

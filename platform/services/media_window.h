@@ -8,15 +8,17 @@
 //
 // Positions are milliseconds. A timer of the window layer advances the player every
 // kTickMs: on the headless display its virtual clock drives the player (real durations,
-// no sound device); on the SDL display real time does, with SDL sound. Notifications
-// (PositionChange, ModeChange, SizeChange) come from that timer, never from inside a
-// property assignment. A failing call is skipped: a bad command or file changes nothing
-// and raises nothing.
+// no sound device); on the SDL display real time does, with SDL sound (the device opens on
+// the first "play"). Notifications (PositionChange, ModeChange, SizeChange) come from that
+// timer, never from inside a property assignment. A failing call is skipped: a bad
+// command or file changes nothing and raises nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "platform/forms/control.h"
 #include "platform/services/media.h"
@@ -44,9 +46,23 @@ public:
     FORMS_PROPERTY(MediaWindow, bool, MciFitWindow);
     // The film is drawn at the window's size (else at its own size, centred).
     FORMS_PROPERTY(MediaWindow, bool, MciFitMovie);
-    // Properties the code sets by number. 19 marks the window as sized (kept, not read).
-    void set_property(int number, bool value);
+    // 19 (MciShowPlaybar) marks the window as sized (kept, not read).
     bool sized() const { return sized_; }
+    void set_shown_playbar(bool on) { sized_ = on; }
+
+    // Late-bound access, as the code reaches the control: members by name (any case) or
+    // by dispatch number (MciFileName 14, MciCommand 6, MciMode 17, MciPosition 20,
+    // MciLength 15, MciStart 25, MciEnd 10, MciSpeed 24, MciRepeat 23, MciFitWindow or
+    // MciAutoSizeWindow 5, MciFitMovie or MciAutoSizeMovie 4, MciShowPlaybar 19,
+    // MciCopyFrame 32). An unknown member raises 438, a read-only one 383.
+    using Value = std::variant<bool, double, std::string>;
+    Value get_property(std::string_view name) const;
+    Value get_property(int number) const;
+    void set_property(std::string_view name, const Value& value);
+    void set_property(int number, const Value& value);
+    // Methods by name or number: Refresh, MciCopyFrame.
+    void invoke(std::string_view name);
+    void invoke(int number);
 
     // Puts the shown frame on the clipboard as a bitmap.
     void MciCopyFrame();
@@ -73,7 +89,10 @@ private:
     static void on_timer(HWND, UINT, UINT_PTR id, DWORD);
     static LRESULT fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-    std::unique_ptr<AudioSink> audio_;
+    void open_audio_once();
+
+    std::unique_ptr<AudioSink> audio_;  // opened on the first "play"
+    bool audio_tried_ = false;
     std::unique_ptr<MediaPlayer> player_;
     UINT_PTR timer_ = 0;
     HWND fullscreen_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/services/print_job.h"
 
+#include <algorithm>
+
 #include <cairo-pdf.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -333,7 +335,8 @@ PrintResult PrintJob::end_doc() {
         if (queue && !queue->empty() && (*queue)[0] == '-') {
             result = make_result(PrintStatus::Failed, *queue, "There is no printer named " + *queue + ".");
         } else if (queue && !queue->empty()) {
-            RunResult r = run_and_wait({"lp", "-d", *queue, "-t", rt::to_utf8(settings_.document_name), "--", temp_path_},
+            RunResult r = run_and_wait({"lp", "-d", *queue, "-n", std::to_string(std::max(settings_.copies, 1)), "-t",
+                                        rt::to_utf8(settings_.document_name), "--", temp_path_},
                                        std::chrono::seconds(60));
             if (r.succeeded()) {
                 result = make_result(PrintStatus::Printed, *queue, "The printout was sent to the printer " + *queue + ".");

@@ -1,5 +1,5 @@
 // A print job: pages drawn through cairo into a PDF, then sent to the system's print
-// queue (lp -d <queue> <file>) when there is one, or else saved as a PDF file with a
+// queue (lp -d <queue> -n <copies> <file>) when there is one, or else saved as a PDF file with a
 // name of its own in the user's documents folder.
 //
 // The page is addressed as a printer: `dpi` printer pixels per inch (600 by default),
@@ -33,6 +33,7 @@ struct PrintSettings {
     int dpi = 600;
     double margin_mm = 6.35;          // unprintable margin on each side (a quarter inch)
     bool landscape = false;
+    int copies = 1;                   // copies the queue prints (lp -n); 1 when less
     std::string queue;                // print queue; empty: the system's default queue
     bool to_file = false;             // save a PDF even when there is a queue
     std::string documents_folder;     // Linux folder for saved PDFs; empty: documents_folder()

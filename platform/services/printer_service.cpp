@@ -40,6 +40,7 @@ private:
         PrintSettings s;
         s.queue = setup.queue;
         s.to_file = setup.to_file;
+        s.copies = setup.copies;
         if (!setup.document_name.empty()) s.document_name = setup.document_name;
         return s;
     }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+#include "platform/runtime/error.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
 #include "platform/services/tests/ui_fixture.h"
@@ -104,7 +107,7 @@ TEST_F(MediaWindowTest, VideoFramesAreDrawnInTheWindowSizedToTheFilm) {
     const int tpp = forms::twips_per_pixel();
     EXPECT_EQ(w.Width.get(), float(66 * tpp));  // 64 pixels and a 1-pixel frame each side
     EXPECT_EQ(w.Height.get(), float(50 * tpp));
-    w.set_property(19, true);
+    w.set_property(19, MediaWindow::Value(true));
     EXPECT_TRUE(w.sized());
     w.MciCommand = "play";
     advance(520);
@@ -145,6 +148,69 @@ TEST_F(MediaWindowTest, BadFilesAndCommandsAreSkipped) {
     w.MciCommand = "dance wildly";
     advance(100);
     EXPECT_EQ(w.MciMode.get(), "not ready");
+}
+
+TEST_F(MediaWindowTest, MembersAreReachedByNameAndByNumber) {
+    MediaWindow& w = form_->picture7;
+    w.set_property(14, MediaWindow::Value(avi_));  // MciFileName
+    EXPECT_EQ(std::get<std::string>(w.get_property("mcifilename")), avi_);
+    // The aliases of the fitting switches are the same properties.
+    w.set_property("MciAutoSizeMovie", MediaWindow::Value(false));
+    EXPECT_FALSE(w.MciFitMovie);
+    w.set_property(4, MediaWindow::Value(true));
+    EXPECT_TRUE(std::get<bool>(w.get_property("MciFitMovie")));
+    w.set_property("MciAutoSizeWindow", MediaWindow::Value(true));
+    EXPECT_TRUE(std::get<bool>(w.get_property(5)));
+    EXPECT_EQ(w.Width.get(), float(66 * forms::twips_per_pixel()));
+    w.set_property("MciShowPlaybar", MediaWindow::Value(-1.0));
+    EXPECT_TRUE(w.sized());
+    w.set_property(24, MediaWindow::Value(std::string("500")));  // MciSpeed from text
+    EXPECT_EQ(w.MciSpeed.get(), 500);
+    EXPECT_NEAR(std::get<double>(w.get_property(15)), 2000, 50);  // MciLength
+    w.set_property(6, MediaWindow::Value(std::string("play")));
+    EXPECT_EQ(std::get<std::string>(w.get_property(17)), "playing");
+    w.invoke("REFRESH");
+    w.invoke(32);  // MciCopyFrame
+    struct Bad {
+        std::function<void()> call;
+        int32_t error;
+    } bad[] = {
+        {[&] { w.set_property("MciLength", MediaWindow::Value(1.0)); }, 383},
+        {[&] { w.get_property("MciWobble"); }, 438},
+        {[&] { w.set_property(99, MediaWindow::Value(true)); }, 438},
+        {[&] { w.invoke("MciMode"); }, 438},
+    };
+    for (const Bad& b : bad) {
+        try {
+            b.call();
+            ADD_FAILURE() << "no error " << b.error;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), b.error);
+        }
+    }
+}
+
+// The sample book's start film and a sound play to their ends through the window.
+TEST_F(MediaWindowTest, SampleBookFilmAndSoundPlayToTheirEnds) {
+    const std::string book = std::string(TOLVAR_BINARY_DIR) + "/samplebook/cd/tolvar99/";
+    for (const std::string file : {book + "movies/startupi.avi", book + "sounds/chant.wav"}) {
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "the sample book is not built: " << file;
+        MediaWindow& w = form_->picture7;
+        w.MciFileName = file;
+        ASSERT_EQ(w.MciFileName.get(), file);
+        advance(MediaWindow::kTickMs);  // the opening's own notifications
+        positions_.clear();
+        modes_.clear();
+        const int32_t length = w.MciLength;
+        ASSERT_GT(length, 0) << file;
+        w.MciCommand = "play From 0";
+        advance(length + 4 * MediaWindow::kTickMs);
+        EXPECT_EQ(w.MciMode.get(), "stopped") << file;
+        ASSERT_FALSE(positions_.empty()) << file;
+        EXPECT_GE(positions_.back(), length) << file;
+        EXPECT_EQ(modes_, (std::vector<std::string>{"playing", "stopped"})) << file;
+        w.MciCommand = "close";
+    }
 }
 
 TEST_F(MediaWindowTest, MouseDownReachesTheCode) {

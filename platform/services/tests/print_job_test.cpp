@@ -100,11 +100,12 @@ TEST_F(PrintJobTest, QueueGetsTheFileThroughLp) {
     testing::write_script(dir_ / "lpstat",
                           "case \"$1\" in -e) printf 'office\\nlaser\\n';; -d) echo 'system default destination: laser';; esac\n");
     const std::string record = dir_ / "lp.txt";
-    testing::write_recorder(dir_ / "lp", record, 0, "cp \"$6\" '" + (dir_ / "spooled.pdf") + "'\n");
+    testing::write_recorder(dir_ / "lp", record, 0, "cp \"$8\" '" + (dir_ / "spooled.pdf") + "'\n");
     EXPECT_EQ(print_queues(), (std::vector<std::string>{"office", "laser"}));
     EXPECT_EQ(default_print_queue(), "laser");
     PrintSettings s = to_folder();
     s.document_name = "Mars";
+    s.copies = 3;
     PrintJob job(s);
     draw_text(job.page(), 0, 200, "To the printer");
     const std::string temp = job.temp_file();
@@ -112,7 +113,7 @@ TEST_F(PrintJobTest, QueueGetsTheFileThroughLp) {
     ASSERT_EQ(r.status, PrintStatus::Printed) << r.message;
     EXPECT_EQ(r.where, "laser");
     EXPECT_EQ(testing::lines_of(testing::read_file(record)),
-              (std::vector<std::string>{"-d", "laser", "-t", "Mars", "--", temp}));
+              (std::vector<std::string>{"-d", "laser", "-n", "3", "-t", "Mars", "--", temp}));
     EXPECT_NE(pdf_text(dir_ / "spooled.pdf").find("To the printer"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Documents"));
 }

@@ -140,6 +140,21 @@ TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
     EXPECT_NE(messages[0].find("did not accept"), std::string::npos) << messages[0];
 }
 
+TEST_F(PrinterTest, CopiesReachTheQueue) {
+    testing::write_script(dir_ / "lpstat", "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
+    const std::string record = dir_ / "lp.txt";
+    testing::write_recorder(dir_ / "lp", record);
+    auto& P = forms::Printer();
+    P.Copies = 2;
+    P.Print("Twice");
+    P.EndDoc();
+    EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Printed) << P.last_outcome().message;
+    std::vector<std::string> args = testing::lines_of(testing::read_file(record));
+    ASSERT_GE(args.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4), (std::vector<std::string>{"-d", "office", "-n", "2"}));
+    P.Copies = 1;
+}
+
 TEST_F(PrinterTest, EmptyOrKilledDocumentsSendNothingAndSayNothing) {
     no_queues();
     auto& P = forms::Printer();
