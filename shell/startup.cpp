@@ -13,6 +13,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/services/instance.h"
+#include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
 #include "projects/project_state.h"
 #include "search/text_services.h"
@@ -39,10 +40,15 @@ InstanceTest& instance_test() {
     return test;
 }
 
+// The program file's base name: the name of the instance lock and of the page pokes.
+std::string instance_name() {
+    std::string base = rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4));
+    return base.empty() ? "tolvar99" : rt::LCase(base);
+}
+
 bool another_instance_running() {
     if (instance_test()) return instance_test()();
-    std::string base = rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4));
-    return services::previous_instance_running(base.empty() ? "tolvar99" : rt::LCase(base));
+    return services::previous_instance_running(instance_name());
 }
 
 // Reads a whole item table: as many 4-byte entries as the file holds, up to the array's
@@ -182,6 +188,11 @@ void startup_form::Form_Load() {
             RT_SKIP(rt::Close());
             throw rt::EndProgram{0};
         }
+        // Page titles poked by another program open in the main window once it is loaded.
+        services::start_page_pokes(instance_name(), [](const std::string& title) {
+            chapter_form* main_window = forms::form_instance<chapter_form>();
+            if (main_window && main_window->loaded()) RT_SKIP(main_window->ddemsg.Caption = title);
+        });
     }
 
     RT_SKIP(Left = (Screen.Width - Width) / 2);

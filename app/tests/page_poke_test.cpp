@@ -1,0 +1,75 @@
+// Page titles poked by another program open in the running viewer's main window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/tests/viewer_fixture.h"
+#include "platform/services/page_pokes.h"
+#include "platform/services/poke.h"
+#include "viewer/viewer_standin.h"
+
+using namespace viewer_test;
+
+namespace {
+
+// The pokes' socket goes to a runtime folder of the test's own.
+class PagePoke : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
+        fs::create_directories(root_ / "run");
+        fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    }
+    void TearDown() override {
+        services::stop_page_pokes();
+        if (saved_)
+            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        ViewerTest::TearDown();
+    }
+
+    // Pokes `title` from a second process, moving the program's clock on until that
+    // process has its answer; the client's exit code (0: delivered), or -1.
+    int poke_from_another_process(const std::string& title) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            services::PokeResult r = services::poke("tolvar99", "ddemsg", title, std::chrono::seconds(20));
+            ::_exit(r.ok() ? 0 : 1);
+        }
+        if (child < 0) return -1;
+        int status = 0;
+        for (int k = 0; k < 1000; ++k) {
+            p().advance(services::kPagePokeIntervalMs);
+            if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+
+    std::optional<std::string> saved_;
+};
+
+}  // namespace
+
+TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+    ASSERT_TRUE(services::page_pokes_running());
+    const int pages_before = viewer::pages_shown;
+
+    EXPECT_EQ(poke_from_another_process("Bach, Johann Sebastian"), 0);
+    p().advance(services::kPagePokeIntervalMs);
+    EXPECT_EQ(chapter().ddemsg.Caption.get(), "Bach, Johann Sebastian");
+    EXPECT_EQ(viewer::pages_shown, pages_before + 1);
+    EXPECT_EQ(viewer::PageTitleStandin, "Bach, Johann Sebastian");
+}
