@@ -65,26 +65,41 @@ void JpegDecode1600x1200(benchmark::State& state) {
 }
 BENCHMARK(JpegDecode1600x1200)->Unit(benchmark::kMillisecond);
 
-// djpeg decoding the same file (to /dev/null); "ours_vs_djpeg" is our time over its.
-void DjpegSameFile(benchmark::State& state) {
-    const fs::path file = write_temp("bench.jpg", jpeg_file());
-    const std::string path = file.string();
+// Runs djpeg on `path` (to /dev/null) and waits; false when it cannot be started.
+bool run_djpeg(const std::string& path) {
     char* argv[] = {const_cast<char*>("djpeg"), const_cast<char*>("-outfile"), const_cast<char*>("/dev/null"),
                     const_cast<char*>(path.c_str()), nullptr};
-    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
+// djpeg decoding the same file. Each run also pays for starting a process, so the same
+// number of runs on a 1 x 1 JPEG is timed as well and taken off: "djpeg_decode_ms" is
+// djpeg's own decoding, "ours_vs_djpeg" our time over that (like for like).
+void DjpegSameFile(benchmark::State& state) {
+    const fs::path file = write_temp("bench.jpg", jpeg_file());
+    const fs::path tiny = write_temp("bench_1x1.jpg", qz::encode_jpeg(photo(1, 1), 85));
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0) {
+        if (!run_djpeg(file.string())) {
             state.SkipWithError("djpeg is not installed");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
     }
-    const double theirs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    if (our_jpeg_seconds > 0) state.counters["ours_vs_djpeg"] = our_jpeg_seconds / theirs;
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) run_djpeg(tiny.string());
+    const double spawn = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    const double decode = std::max(whole - spawn, 1e-6);
+    state.counters["djpeg_spawn_ms"] = spawn * 1e3;
+    state.counters["djpeg_decode_ms"] = decode * 1e3;
+    if (our_jpeg_seconds > 0) state.counters["ours_vs_djpeg"] = our_jpeg_seconds / decode;
     fs::remove(file);
+    fs::remove(tiny);
 }
 BENCHMARK(DjpegSameFile)->Unit(benchmark::kMillisecond);
 

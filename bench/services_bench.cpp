@@ -1,11 +1,15 @@
 // Media and print services: opening a 10 MB film and showing its first frame (goal:
-// under 50 ms), and a 20-page print job drawn into a PDF and saved (goal: under 1 s).
+// under 50 ms), and a 20-page print job through the Printer into a PDF and saved (goal:
+// under 1 s).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/display/display.h"
+#include "platform/forms/printer.h"
 #include "platform/services/media.h"
-#include "platform/services/print_job.h"
+#include "platform/user/user.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
 
@@ -40,31 +44,41 @@ void BM_OpenFilmAndFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFilmAndFirstFrame)->Unit(benchmark::kMillisecond);
 
+// Through the run time's Printer, as the program prints: Print lines, NewPage, EndDoc,
+// saved as a PDF in a documents folder of the scratch folder.
 void BM_TwentyPagePrintJob(benchmark::State& state) {
     const std::string folder = scratch() / "Documents";
+    std::filesystem::create_directories(folder);
+    services::testing::write_script(scratch() / "xdg-user-dir", "echo '" + folder + "'\n");
+    const char* old_path = std::getenv("PATH");
+    const std::string saved_path = old_path ? old_path : "/usr/bin:/bin";
+    ::setenv("PATH", (scratch().path() + ":" + saved_path).c_str(), 1);
+    user::reset();
+    display::start("headless", display::Settings{});
+    forms::PrinterObject& printer = forms::Printer();
+    printer.reset();
+    forms::PrinterSetup setup;
+    setup.to_file = true;
+    setup.document_name = "Bench";
+    printer.set_setup(setup);
+    printer.set_announce(false);
     for (auto _ : state) {
-        services::PrintSettings settings;
-        settings.paper = services::paper_a4();
-        settings.to_file = true;
-        settings.documents_folder = folder;
-        settings.document_name = "Bench";
-        services::PrintJob job(settings);
+        printer.FontName = "Liberation Serif";
+        printer.FontSize = 10;
         for (int page = 0; page < 20; ++page) {
-            if (page > 0) job.new_page();
-            cairo_t* cr = job.page();
-            cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-            cairo_set_font_size(cr, 100);
-            for (int line = 0; line < 50; ++line) {
-                cairo_move_to(cr, 0, 120 + line * 125);
-                cairo_show_text(cr, "The planets of the solar system move round the sun on nearly flat orbits.");
-            }
-            cairo_rectangle(cr, 0, 0, job.printable_width_px(), job.printable_height_px());
-            cairo_stroke(cr);
+            if (page > 0) printer.NewPage();
+            for (int line = 0; line < 50; ++line)
+                printer.Print("The planets of the solar system move round the sun on nearly flat orbits.");
         }
-        services::PrintResult r = job.end_doc();
+        printer.EndDoc();
+        const forms::PrintOutcome& r = printer.last_outcome();
         if (!r.ok()) state.SkipWithError(r.message.c_str());
         std::filesystem::remove(r.where);
     }
+    printer.reset();
+    user::reset();
+    display::stop();
+    ::setenv("PATH", saved_path.c_str(), 1);
 }
 BENCHMARK(BM_TwentyPagePrintJob)->Unit(benchmark::kMillisecond);
 
