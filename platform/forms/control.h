@@ -63,6 +63,8 @@ public:
     virtual void paint(HDC hdc);
     // Windowless controls (label, shape, image, line) are painted by their container.
     virtual bool windowless() const { return false; }
+    // A windowless control that takes no mouse input (shape): clicks go to what is under it.
+    virtual bool takes_mouse() const { return true; }
     // Invisible at run time whatever Visible says (timer).
     virtual bool invisible_at_run_time() const { return false; }
     // A control that keeps its drawing in a surface of its own.

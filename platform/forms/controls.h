@@ -275,6 +275,7 @@ public:
     FORMS_PROPERTY(Shape, int16_t, FillStyle);
     FORMS_PROPERTY(Shape, int16_t, BackStyle);
     bool windowless() const override { return true; }
+    bool takes_mouse() const override { return false; }
     bool can_take_focus() const override { return false; }
     void paint(HDC hdc) override;
     void reset() override;

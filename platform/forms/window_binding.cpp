@@ -52,7 +52,7 @@ Control* windowless_at(Widget& host, int x, int y, POINT& local) {
     int off = child_offset(host);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* c = *it;
-        if (!c->windowless() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        if (!c->windowless() || !c->takes_mouse() || c->invisible_at_run_time() || !c->visible_flag()) continue;
         RECT r = c->pixel_rect();
         int lx = x - off - r.left, ly = y - off - r.top;
         if (lx >= 0 && ly >= 0 && lx < r.right - r.left && ly < r.bottom - r.top) {
@@ -339,14 +339,19 @@ void sync_geometry(Widget& w) {
         MoveWindow(h, o.x + r.left, o.y + r.top, r.right - r.left, r.bottom - r.top, 1);
         // Keep the window order of the container's children.
         if (parent) {
-            HWND after = HWND_BOTTOM;
-            for (Control* k : parent->children()) {
-                if (k == &c) break;
-                if (k->window()) after = k->window();
-            }
-            // Windows are kept bottom to top; place this one just above `after`.
-            SetWindowPos(h, after == HWND_BOTTOM ? HWND_BOTTOM : after, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            // The container lists its children bottom to top; the window goes just
+            // below the next windowed sibling above it (SetWindowPos puts a window
+            // under the one it names), or on top when there is none.
+            HWND above = HWND_TOP;
+            const auto& kids = parent->children();
+            auto it = std::find(kids.begin(), kids.end(), &c);
+            if (it != kids.end())
+                for (++it; it != kids.end(); ++it)
+                    if ((*it)->window()) {
+                        above = (*it)->window();
+                        break;
+                    }
+            SetWindowPos(h, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
 }

@@ -30,6 +30,8 @@ void demo_form::design() {
     VScroll1.LargeChange = 5;
     HScroll1.Move(120, 2200, 4320, 255);
     HScroll1.Max = 100;
+    HScroll1.SmallChange = 4;
+    HScroll1.LargeChange = 20;
 
     Image1.Move(2040, 1100, 600, 600);
     Shape1.Move(2800, 1100, 900, 600);
@@ -74,6 +76,16 @@ void demo_form::design() {
     Check1.Click = [this] { Check1_Click(); };
     Command3D1.Click = [this] { Command3D1_Click(); };
     Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
+    Combo1.Click = [this] { Combo1_Click(); };
+    Option1.Click = [this] { Option1_Click(); };
+    Option2.Click = [this] { Option2_Click(); };
+    Image1.Click = [this] { Image1_Click(); };
+    HScroll1.Change = [this] { HScroll1_Change(); };
+    Check3D1.ClickValue = [this](bool v) { Check3D1_Click(v); };
+    Panel3D1.Click = [this] { Panel3D1_Click(); };
+    Frame3D1.Click = [this] { Frame3D1_Click(); };
+    Label2.Click = [this] { Label2_Click(); };
+    List1.DblClick = [this] { List1_DblClick(); };
     Button.on(&Control::Click, [this](int16_t Index) { Button_Click(Index); });
 }
 

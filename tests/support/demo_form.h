@@ -60,6 +60,17 @@ public:
     void Check1_Click() { log.push_back("Check1_Click:" + std::to_string(Check1.Value.get())); }
     void Command3D1_Click() { log.push_back("Command3D1_Click"); }
     void Button_Click(int16_t Index) { log.push_back("Button_Click:" + std::to_string(Index)); }
+    void Combo1_Click() { log.push_back("Combo1_Click:" + Combo1.Text.get()); }
+    void Option1_Click() { log.push_back("Option1_Click"); }
+    void Option2_Click() { log.push_back("Option2_Click"); }
+    void Image1_Click() { log.push_back("Image1_Click"); }
+    void HScroll1_Change() { log.push_back("HScroll1_Change:" + std::to_string(HScroll1.Value.get())); }
+    void Check3D1_Click(bool Value) { log.push_back(std::string("Check3D1_Click:") + (Value ? "True" : "False")); }
+    void Panel3D1_Click() { log.push_back("Panel3D1_Click"); }
+    void Frame3D1_Click() { log.push_back("Frame3D1_Click"); }
+    void Label2_Click() { log.push_back("Label2_Click"); }
+    void List1_DblClick() { log.push_back("List1_DblClick:" + List1.Text.get()); }
+    void Form_Click() override { log.push_back("Form_Click"); }
     void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
         log.push_back("Picture1_MouseDown:" + std::to_string(int(X)) + "," + std::to_string(int(Y)));
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/gdi/gdi.h"
 #include "tests/support/demo_form.h"
@@ -35,6 +36,110 @@ TEST(DemoProgram, ClicksReachWindowedAndWindowlessControls) {
     b.Visible = true;
     p.click("demo.Button(2)");
     EXPECT_TRUE(logged(demo(), "Button_Click:2"));
+}
+
+// Every control of the form driven by name; each case starts from a fresh form.
+struct DriveCase {
+    const char* what;
+    std::function<void(Program&, demo_form&)> act;
+    std::vector<std::string> expect_log;  // in this order, among what the handlers logged
+    std::function<void(demo_form&)> check;
+};
+
+TEST(DemoProgram, EachControlAnswersItsUser) {
+    const DriveCase cases[] = {
+        {"combo: focus by a click, Down picks rows in turn",
+         [](Program& p, demo_form& f) {
+             for (const char* s : {"red", "green", "blue"}) f.Combo1.AddItem(s);
+             p.click("demo.Combo1");
+             p.key(0x28);
+             p.key(0x28);
+         },
+         {"Combo1_Click:red", "Combo1_Click:green"},
+         [](demo_form& f) {
+             EXPECT_EQ(f.Combo1.ListIndex, 1);
+             EXPECT_EQ(f.Combo1.Text.get(), "green");
+         }},
+        {"options exclude each other",
+         [](Program& p, demo_form&) {
+             p.click("demo.Option1");
+             p.click("demo.Option2");
+         },
+         {"Option1_Click", "Option2_Click"},
+         [](demo_form& f) {
+             EXPECT_FALSE(f.Option1.Value);
+             EXPECT_TRUE(f.Option2.Value);
+         }},
+        {"option clicked back",
+         [](Program& p, demo_form&) {
+             p.click("demo.Option2");
+             p.click("demo.Option1");
+         },
+         {"Option2_Click", "Option1_Click"},
+         [](demo_form& f) {
+             EXPECT_TRUE(f.Option1.Value);
+             EXPECT_FALSE(f.Option2.Value);
+         }},
+        {"3-D check toggles and passes its value",
+         [](Program& p, demo_form&) {
+             p.click("demo.Check3D1");
+             p.click("demo.Check3D1");
+         },
+         {"Check3D1_Click:True", "Check3D1_Click:False"}, [](demo_form& f) { EXPECT_FALSE(f.Check3D1.Value); }},
+        {"horizontal arrows move by SmallChange and stop at Min",
+         [](Program& p, demo_form& f) {
+             RECT r = f.HScroll1.pixel_rect();
+             int w = r.right - r.left;
+             p.click("demo.HScroll1", w - 4, 8);  // the right arrow
+             p.click("demo.HScroll1", w - 4, 8);
+             p.click("demo.HScroll1", 4, 8);  // the left arrow
+             p.click("demo.HScroll1", 4, 8);
+             p.click("demo.HScroll1", 4, 8);  // at Min: no change
+         },
+         {"HScroll1_Change:4", "HScroll1_Change:8", "HScroll1_Change:4", "HScroll1_Change:0"},
+         [](demo_form& f) {
+             EXPECT_EQ(f.HScroll1.Value, 0);
+             EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "HScroll1_Change:0"), 1);
+         }},
+        {"track right of the thumb moves by LargeChange",
+         [](Program& p, demo_form& f) {
+             RECT r = f.HScroll1.pixel_rect();
+             p.click("demo.HScroll1", (r.right - r.left) * 3 / 4, 8);
+         },
+         {"HScroll1_Change:20"}, nullptr},
+        {"image", [](Program& p, demo_form&) { p.click("demo.Image1"); }, {"Image1_Click"}, nullptr},
+        {"a shape takes no input: the form under it gets the click",
+         [](Program& p, demo_form&) { p.click("demo.Shape1"); }, {"Form_Click"},
+         [](demo_form& f) {
+             EXPECT_EQ(f.Shape1.FillColor.get(), RGB(0, 0, 255));
+         }},
+        {"3-D panel", [](Program& p, demo_form&) { p.click("demo.Panel3D1"); }, {"Panel3D1_Click"}, nullptr},
+        {"3-D frame", [](Program& p, demo_form&) { p.click("demo.Frame3D1", 100, 60); }, {"Frame3D1_Click"}, nullptr},
+        {"label inside a frame", [](Program& p, demo_form&) { p.click("demo.Label2"); }, {"Label2_Click"},
+         [](demo_form& f) { EXPECT_EQ(f.Label2.Caption.get(), "Inside"); }},
+        {"double click on a list row",
+         [](Program& p, demo_form& f) {
+             for (const char* s : {"one", "two"}) f.List1.AddItem(s);
+             int row = f.List1.item_height_pixels();
+             p.double_click("demo.List1", 10, row + row / 2);
+         },
+         {"List1_Click:two", "List1_DblClick:two"}, nullptr},
+    };
+    for (const DriveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p;
+        demo().Show();
+        demo().log.clear();
+        c.act(p, demo());
+        auto at = demo().log.begin();
+        for (const std::string& e : c.expect_log) {
+            at = std::find(at, demo().log.end(), e);
+            EXPECT_NE(at, demo().log.end()) << "missing or out of order: " << e;
+            if (at == demo().log.end()) break;
+            ++at;
+        }
+        if (c.check) c.check(demo());
+    }
 }
 
 TEST(DemoProgram, ADisabledControlGetsNoInput) {
