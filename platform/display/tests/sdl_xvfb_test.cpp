@@ -1,8 +1,8 @@
-// End to end on a real X server: a program on the sdl backend under its own Xvfb, a
-// "button" window clicked with real X input (XTest), the effect read back from the X
-// screen and from the program's own screen. Skipped when Xvfb or the X libraries are
-// missing.
-#include "platform/display/display.h"
+// End to end on a real X server: the e2e_demo program (a form with a CommandButton on
+// the sdl backend) runs under its own Xvfb; the button is clicked with real X input
+// (XTest) and the effect read back from the X screen and from the program's own
+// screenshot. Without Xvfb or the X libraries the test is skipped, except under CI
+// (the CI variable set), where that is a failure.
 #include "platform/gdi/png.h"
 
 #include <dlfcn.h>
@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool g_pressed = false;
-
-LRESULT button_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_LBUTTONDOWN) {
-        g_pressed = true;
-        user::set_background(h, RGB(0, 200, 0));
-    }
-    return DefWindowProcA(h, m, wp, lp);
-}
-
 bool wait_for(const std::function<bool()>& cond, int ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
@@ -47,53 +37,26 @@ bool wait_for(const std::function<bool()>& cond, int ms) {
     return cond();
 }
 
-// The program: one screen-sized window with a red button; a press turns it green.
-[[noreturn]] void run_program(const fs::path& dir) {
-    display::Backend& b = display::start();
-    if (std::string(b.name()) != "sdl") _exit(3);
-    user::WindowSpec main;
-    main.style = WS_VISIBLE | WS_POPUP;
-    main.width = 1024;
-    main.height = 768;
-    main.background = RGB(128, 128, 128);
-    HWND top = user::create_window(main);
-    user::WindowSpec button;
-    button.style = WS_VISIBLE | WS_CHILD;
-    button.parent = top;
-    button.x = 100;
-    button.y = 100;
-    button.width = 100;
-    button.height = 50;
-    button.proc = button_proc;
-    button.background = RGB(200, 0, 0);
-    user::create_window(button);
-    user::do_events();
-    std::ofstream(dir / "ready") << "1";
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool saved = false;
-    while (std::chrono::steady_clock::now() < end && !fs::exists(dir / "quit")) {
-        user::do_events();
-        if (g_pressed && !saved) {
-            user::do_events();
-            gdi::save_png(user::screen_surface(), (dir / "screen.png").string());
-            std::ofstream(dir / "done") << "1";
-            saved = true;
-        }
-        user::host().wait(20);
-    }
-    _exit(saved ? 0 : 4);
-}
-
 template <class F>
 F sym(void* lib, const char* name) {
     return reinterpret_cast<F>(dlsym(lib, name));
 }
 
-TEST(SdlUnderXvfb, RealClickPressesTheButtonWindow) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+// A missing tool skips the test on a developer's machine and fails it in CI.
+#define MISSING(what)                                                   \
+    do {                                                                \
+        if (std::getenv("CI")) FAIL() << what << " (required in CI)";  \
+        GTEST_SKIP() << what;                                           \
+    } while (0)
+
+TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
+#ifndef TOLVAR_E2E_DEMO
+    MISSING("the e2e_demo program is not part of this build");
+#else
+    if (access("/usr/bin/Xvfb", X_OK) != 0) MISSING("Xvfb is not installed");
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst) GTEST_SKIP() << "libX11 or libXtst missing";
+    if (!x11 || !xtst) MISSING("libX11 or libXtst missing");
     auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
     auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
     auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
@@ -101,7 +64,9 @@ TEST(SdlUnderXvfb, RealClickPressesTheButtonWindow) {
     auto fake_motion = sym<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
     auto fake_button = sym<int (*)(Display*, unsigned, Bool, unsigned long)>(xtst, "XTestFakeButtonEvent");
     ASSERT_TRUE(open_display && close_display && sync && get_image && fake_motion && fake_button);
+    ASSERT_EQ(access(TOLVAR_E2E_DEMO, X_OK), 0) << TOLVAR_E2E_DEMO;
 
+    // A free display number: no socket and no lock file.
     int number = 70 + getpid() % 200;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
         ++number;
@@ -117,7 +82,7 @@ TEST(SdlUnderXvfb, RealClickPressesTheButtonWindow) {
     if (!dpy) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
+        MISSING("Xvfb did not start");
     }
     fs::path dir = fs::temp_directory_path() / ("tolvar_e2e_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -128,36 +93,46 @@ TEST(SdlUnderXvfb, RealClickPressesTheButtonWindow) {
         setenv("DISPLAY", name.c_str(), 1);
         setenv("TOLVAR_DISPLAY", "sdl", 1);
         setenv("TOLVAR_SCREEN", "1024x768x32", 1);
-        run_program(dir);
+        // The X and message-bus libraries keep blocks until exit that no leak check can
+        // name; the run time's own leaks are checked by the headless tests.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(TOLVAR_E2E_DEMO, "e2e_demo", dir.c_str(), nullptr);
+        _exit(127);
     }
     ASSERT_GT(app, 0);
-    bool ready = wait_for([&] { return fs::exists(dir / "ready"); }, 20000);
+    bool ready = wait_for([&] { return fs::exists(dir / "ready"); }, 15000);
     EXPECT_TRUE(ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // A real pointer move and press over the button (100..200, 100..150).
-    fake_motion(dpy, -1, 150, 125, 0);
-    sync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    fake_button(dpy, 1, True, 0);
-    sync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    fake_button(dpy, 1, False, 0);
-    sync(dpy, False);
-    bool done = wait_for([&] { return fs::exists(dir / "done"); }, 20000);
+    int bx = 0, by = 0;
+    std::ifstream(dir / "ready") >> bx >> by;
+    if (ready) {
+        EXPECT_GT(bx, 100);  // under the frame and the caption bar
+        EXPECT_GT(by, 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // A real pointer move and press on the button.
+        fake_motion(dpy, -1, bx, by, 0);
+        sync(dpy, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fake_button(dpy, 1, True, 0);
+        sync(dpy, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fake_button(dpy, 1, False, 0);
+        sync(dpy, False);
+    }
+    bool done = ready && wait_for([&] { return fs::exists(dir / "done"); }, 10000);
     EXPECT_TRUE(done);
     if (done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        // What the X server shows: the button is green now, the window around it grey.
-        XImage* img = get_image(dpy, DefaultRootWindow(dpy), 0, 0, 300, 300, AllPlanes, ZPixmap);
+        // What the X server shows: the form green now, below the button; the button not.
+        XImage* img = get_image(dpy, DefaultRootWindow(dpy), 0, 0, 640, 480, AllPlanes, ZPixmap);
         ASSERT_NE(img, nullptr);
-        unsigned long button = XGetPixel(img, 150, 125);
-        unsigned long around = XGetPixel(img, 50, 50);
+        unsigned long form = XGetPixel(img, bx, by + 60);
+        unsigned long button = XGetPixel(img, bx, by);
         XDestroyImage(img);
-        EXPECT_EQ(button & 0xFFFFFF, 0x00C800u);
-        EXPECT_EQ(around & 0xFFFFFF, 0x808080u);
+        EXPECT_EQ(form & 0xFFFFFF, 0x00C800u);
+        EXPECT_NE(button & 0xFFFFFF, 0x00C800u);
         auto png = gdi::load_png((dir / "screen.png").string());
         ASSERT_TRUE(png);
-        EXPECT_EQ(png->row(125)[150] & 0xFFFFFF, 0x00C800u);
+        EXPECT_EQ(png->row(by + 60)[bx] & 0xFFFFFF, 0x00C800u);
     }
     std::ofstream(dir / "quit") << "1";
     int status = 0;
@@ -170,6 +145,7 @@ TEST(SdlUnderXvfb, RealClickPressesTheButtonWindow) {
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
     fs::remove_all(dir);
+#endif
 }
 
 }  // namespace
