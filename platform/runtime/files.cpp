@@ -166,6 +166,8 @@ void close_file(std::unique_ptr<OpenFile>& slot, bool report) {
     } catch (const Error& e) {
         error = e.number();
     }
+    // The new contents reach the disk before the rename makes them the file.
+    if (!f->temp_path.empty() && !error && !f->failed && ::fsync(f->fd) != 0) error = errnum::DeviceIOError;
     if (::close(f->fd) != 0 && !error) error = errnum::DeviceIOError;
     if (!f->temp_path.empty()) {
         if (error || f->failed) {
@@ -237,11 +239,9 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             // A new file beside the old one, renamed over it at Close.
             f->temp_path = detail::temp_path_beside(lp);
             fd = ::open(f->temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (st.st_mode & 07777) : 0666);
-            if (fd < 0 && exists && (errno == EACCES || errno == EROFS)) {
-                // A folder we may not add to, holding a file we may write: write in place.
-                f->temp_path.clear();
-                fd = ::open(lp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            } else if (fd < 0) {
+            // No temporary file, no rewrite: writing the old file in place would leave
+            // half a file if the program stopped midway.
+            if (fd < 0) {
                 f->temp_path.clear();
                 int err = errno;
                 fail(detail::open_error(lp, err));

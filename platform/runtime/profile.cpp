@@ -311,16 +311,11 @@ bool replace_file(const std::string& path, const std::string& content, mode_t mo
         }
         return true;
     };
+    // Always through a temporary file renamed over the old one, so a crash leaves the
+    // old file or the new one, never half of one; no temporary file, no write.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-        // A folder we may not add to: rewrite the file in place.
-        if (errno != EACCES && errno != EROFS) return false;
-        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return false;
-        bool ok = write_to(fd);
-        return ::close(fd) == 0 && ok;
-    }
-    bool ok = write_to(fd);
+    if (fd < 0) return false;
+    bool ok = write_to(fd) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/array.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/profile.h"
 #include "temp_folder.h"
 
 namespace {
@@ -357,6 +358,45 @@ TEST_F(Files, AFileRemovedAfterItsListingIsAnErrorAtOpen) {
     write("app/gone.txt", "x");
     std::filesystem::remove(at("app/gone.txt"));
     EXPECT_EQ(error_of([] { rt::Open("C:\\gone.txt", OpenMode::Input, 1); }), 53);
+}
+
+}  // namespace
+
+namespace {
+
+// A rewrite goes through a temporary file beside the old one; when none can be made the
+// rewrite fails and the old file stays whole.
+class Rewrites : public rt_test::TempFolder {};
+
+TEST_F(Rewrites, NoTemporaryFileMeansNoRewrite) {
+    // A name so long that the temporary name beside it cannot exist (any user, root too).
+    std::string name(250, 'n');
+    write("app/" + name, "old contents\r\n");
+    std::string dos = "C:\\" + name;
+    EXPECT_NE(error_of([&] { rt::Open(dos, OpenMode::Output, 1); }), 0);
+    EXPECT_EQ(read("app/" + name), "old contents\r\n");
+    EXPECT_FALSE(rt::write_profile_string("s", "k", "v", dos));
+    EXPECT_EQ(read("app/" + name), "old contents\r\n");
+}
+
+TEST_F(Rewrites, AFolderThatTakesNoNewFileRefusesTheRewrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+    write("app/locked/f.ini", "[s]\r\nk=old\r\n");
+    std::filesystem::permissions(at("app/locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(error_of([] { rt::Open("C:\\locked\\f.ini", OpenMode::Output, 1); }), 70);
+    EXPECT_FALSE(rt::write_profile_string("s", "k", "new", "C:\\locked\\f.ini"));
+    std::filesystem::permissions(at("app/locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(read("app/locked/f.ini"), "[s]\r\nk=old\r\n");
+}
+
+TEST_F(Rewrites, ARewriteReplacesTheWholeFile) {
+    write("app/f.txt", "a much longer old content\r\n");
+    rt::Open("C:\\f.txt", OpenMode::Output, 1);
+    rt::Print(1, {std::string("new")});
+    rt::Close(1);
+    EXPECT_EQ(read("app/f.txt"), "new\r\n");
+    for (auto& e : std::filesystem::directory_iterator(at("app")))
+        EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
 }
 
 }  // namespace
