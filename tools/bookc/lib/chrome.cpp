@@ -138,6 +138,13 @@ void render_chrome(const Book& book, const fs::path& program) {
   button.bevel(0, 0, 96, 32, true);
   both_depths(button, program, "bback.bmp", "bback256.bmp");
   both_depths(heading_bar(800, 21), program, "dbar.bmp", "dbar256.bmp");
+  // The dialog heading bar, stretched across each dialog's top (20 or 21 pixels high).
+  both_depths(heading_bar(800, 21), program, "dbar2.bmp", "dbar2256.bmp");
+  // The reference bitmap whose colour table is the program's palette: 16 x 16 pixels,
+  // one of each of the 256 colours every palettised picture of the book uses.
+  IndexedImage dc = to_indexed(Image(16, 16));
+  for (size_t i = 0; i < dc.index.size(); ++i) dc.index[i] = static_cast<uint8_t>(i);
+  write_file(program / "dc.bmp", encode_bmp8(dc));
   both_depths(heading_bar(800, 22), program, "tbar.bmp", "tbar256.bmp");
   write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, {210, 160, 110})));
 

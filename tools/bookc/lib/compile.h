@@ -9,7 +9,7 @@
 //     holdp1.inf holdp2.inf  item tables (ItemTypeRecords)
 //     mapdata.dat          world-map positions of pages ([MAPDATA] "title"=x-y, twips)
 //     startup.pcx, dback.bmp, dback256.bmp, bback.bmp, bback256.bmp, dbar.bmp,
-//     dbar256.bmp, feet.bmp, vidback.bmp, message.wav and the bar bitmaps
+//     dbar256.bmp, dbar2.bmp, dbar2256.bmp, dc.bmp, feet.bmp, vidback.bmp, message.wav and the bar bitmaps
 //   <out>/cd/<base>/       the data folder (DataDir), laid out as the CD
 //     <base>.hlp           help file
 //     chap<N>.inf          chapter files

@@ -144,3 +144,32 @@ TEST_F(SampleBook, ProgramAndDataFoldersHoldTheStartFiles) {
   EXPECT_EQ(read_file(kProgram / "dback256.bmp")[28], 8);
   EXPECT_EQ(read_file(kProgram / "dback.bmp")[28], 24);
 }
+
+// Little-endian 32-bit field of a BMP header.
+int32_t bmp_field(const std::string& bmp, size_t at) {
+  return int32_t(uint8_t(bmp[at]) | uint8_t(bmp[at + 1]) << 8 | uint8_t(bmp[at + 2]) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24);
+}
+
+TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmap) {
+  struct Expect {
+    const char* file;
+    int width, height, bits;
+  } files[] = {{"dbar2.bmp", 800, 21, 24}, {"dbar2256.bmp", 800, 21, 8}, {"dc.bmp", 16, 16, 8}};
+  for (const Expect& e : files) {
+    SCOPED_TRACE(e.file);
+    std::string bmp = read_file(kProgram / e.file);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(bmp_field(bmp, 18), e.width);
+    EXPECT_EQ(std::abs(bmp_field(bmp, 22)), e.height);
+    EXPECT_EQ(bmp[28], e.bits);
+  }
+  // dc.bmp's colour table is the palette of the book's palettised pictures, and its
+  // pixels show each entry once.
+  std::string dc = read_file(kProgram / "dc.bmp"), bar = read_file(kProgram / "dbar2256.bmp");
+  size_t table = 14 + size_t(bmp_field(dc, 14)), bar_table = 14 + size_t(bmp_field(bar, 14));
+  ASSERT_GE(dc.size(), table + 256 * 4 + 256);
+  EXPECT_EQ(dc.substr(table, 256 * 4), bar.substr(bar_table, 256 * 4));
+  std::set<uint8_t> used(dc.end() - 256, dc.end());
+  EXPECT_EQ(used.size(), 256u);
+}
