@@ -26,8 +26,7 @@ void install_main_window_links(chapter_form& f) {
     links.set_main_back_color = [](int32_t color) { chapter().BackColor = static_cast<COLORREF>(color); };
     links.main_window_box = [] {
         chapter_form& c = chapter();
-        return shell::WindowBox{static_cast<int32_t>(c.Left.get()), static_cast<int32_t>(c.Top.get()),
-                                static_cast<int32_t>(c.Width.get()), static_cast<int32_t>(c.Height.get())};
+        return shell::WindowBox{c.Left.get(), c.Top.get(), c.Width.get(), c.Height.get()};
     };
     (void)f;
 }

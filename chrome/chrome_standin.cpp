@@ -5,6 +5,7 @@
 #include "chrome/chrome_standin.h"
 
 #include "chrome/chapter_form.h"
+#include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "projects/project_state.h"
 #include "shell/form_links.h"
@@ -48,4 +49,10 @@ void chapter_form::REDRAW_TEXT_WINDOW() {}
 void chapter_form::TOGGLE_NOTE_OR_EDIT() {}
 void chapter_form::DRAW_PICTURE_BUTTONS() {}
 
-void chapter_form::ASK_SAVE_EDIT() { chrome::TextEditing = 0; }
+// The stand-in has no page text being edited, so Yes has nothing to save; the question is
+// still asked so that leaving an edit never passes silently.
+void chapter_form::ASK_SAVE_EDIT() {
+    RT_SKIP(forms::MsgBox("Would you like to save the changes you have made to this page?",
+                          forms::vbYesNo + forms::vbQuestion, "Editing"));
+    chrome::TextEditing = 0;
+}

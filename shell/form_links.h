@@ -21,9 +21,9 @@ struct ReportedFont {
     bool italic = false;
 };
 
-// A window's place in twips.
+// A window's place in twips (a centred window can lie at half a twip).
 struct WindowBox {
-    int32_t left = 0, top = 0, width = 0, height = 0;
+    double left = 0, top = 0, width = 0, height = 0;
 };
 
 struct FormLinks {

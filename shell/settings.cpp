@@ -233,13 +233,16 @@ void SAVE_SETTINGS() {
     std::string screen;
     RT_SKIP(screen = shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
     auto n = [](auto v) { return std::to_string(static_cast<int64_t>(v)); };
+    // Twips as the shortest decimal text: a fraction only when the value has one.
+    auto twips = [](double v) { return shell::decimal_text(v, 4); };
 
     std::vector<std::pair<std::string, std::string>> lines = {
         {"path", program_path},
         {"path16", short_path},
         {"SOUND_ON", n(SoundOn)},
-        {"MAIN_POS", n(main_box.left) + "," + n(main_box.top) + "," + n(main_box.width) + "," + n(main_box.height)},
-        {"TEXT_POS", n(text_box.width) + "," + n(text_box.height)},
+        {"MAIN_POS", twips(main_box.left) + "," + twips(main_box.top) + "," + twips(main_box.width) + "," +
+                         twips(main_box.height)},
+        {"TEXT_POS", twips(text_box.width) + "," + twips(text_box.height)},
         {"FONT_USED", font.name},
         {"FONT_SIZE", shell::decimal_text(font.size, 4)},
         {"FONT_BOLD", font.bold ? "True" : "False"},

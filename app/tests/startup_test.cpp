@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/viewer_fixture.h"
+#include "chrome/chrome_standin.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/user/user.h"
@@ -210,6 +211,29 @@ TEST_F(ShutDown, CancelLeavesTheProgramRunning) {
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_TRUE(chapter().Visible);
     EXPECT_FALSE(std::filesystem::exists(windows_file("tolvar99.ini")));
+}
+
+TEST_F(ShutDown, AnOpenEditIsAskedAboutBeforeTheSettingsAreWritten) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    chrome::TextEditing = 1;
+    answer_box(p(), "OK");
+    std::string prompt, title;
+    bool settings_written_first = true;
+    p().on_modal("MsgBox", [&](forms::Form& f) {
+        auto& box = static_cast<forms::MsgBoxForm&>(f);
+        prompt = box.prompt.Caption;
+        title = box.Caption;
+        settings_written_first = std::filesystem::exists(windows_file("tolvar99.ini"));
+        box.answer(forms::vbNo);
+    });
+    EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(prompt, "Would you like to save the changes you have made to this page?");
+    EXPECT_EQ(title, "Editing");
+    EXPECT_FALSE(settings_written_first);
+    EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
+    EXPECT_EQ(chrome::TextEditing, 0);
 }
 
 TEST_F(ShutDown, ExitIsRefusedWhileACommandRuns) {

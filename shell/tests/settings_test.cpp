@@ -243,6 +243,25 @@ TEST_F(Settings, FileIsTheSameInEveryLocale) {
     EXPECT_NE(dot.find("\r\nFONT_SIZE=12.75\r\n"), std::string::npos);
 }
 
+TEST_F(Settings, WindowPlacesAreWrittenAsTheShortestTwipsText) {
+    struct Case {
+        shell::WindowBox main, text;
+        const char* main_pos;
+        const char* text_pos;
+    } cases[] = {
+        {{1680, 1260, 12000, 9000}, {0, 0, 4500, 6000}, "1680,1260,12000,9000", "4500,6000"},
+        // A window centred on a screen an odd number of pixels wider lies at half a twip.
+        {{1672.5, -7.5, 12000, 9000}, {0, 0, 4500.25, 6000}, "1672.5,-7.5,12000,9000", "4500.25,6000"},
+    };
+    for (const Case& c : cases) {
+        shell::form_links().main_window_box = [&] { return c.main; };
+        shell::form_links().article_window_box = [&] { return c.text; };
+        SAVE_SETTINGS();
+        EXPECT_EQ(shell::read_setting("MAIN_POS"), c.main_pos);
+        EXPECT_EQ(shell::read_setting("TEXT_POS"), c.text_pos);
+    }
+}
+
 TEST_F(Settings, ReportedFontSizeIsRecordedAndWritten) {
     // The article surface settles on a size near the one asked for.
     double recorded = 0;
