@@ -317,7 +317,11 @@ void ccaption_form::VScroll2_Change() {
             apply_repaint_code(pic, l[b + 1], false, last_code);
             at = b + 2;
         }
-        RT_SKIP(pic.Print(at < l.size() ? l.substr(at) : std::string_view()));
+        std::string_view rest = at < l.size() ? l.substr(at) : std::string_view();
+        // A backslash left at the end (a doubled one before the dropped trailing one) is a
+        // code without its letter: it is dropped, never drawn.
+        if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+        RT_SKIP(pic.Print(rest));
     }
     RT_SKIP(pic.Font.Size = float(TextViewState.BaseFontSize));
     RT_SKIP(pic.Refresh());

@@ -3,6 +3,7 @@
 
 #include "platform/user/user.h"
 #include "textengine/article_lines.h"
+#include "textengine/loop_post.h"
 
 namespace {
 
@@ -19,7 +20,102 @@ protected:
         return textengine::piece_width(p, s, 15);
     }
     int line_height() { return LineHeight; }
+    int width_at(const std::string& s, float size) {
+        forms::PictureBox& p = textarea().Picture1;
+        p.Font.Name = TextFontName;
+        p.Font.Size = size;
+        p.Font.Bold = false;
+        return textengine::piece_width(p, s, 15);
+    }
+    // The screen pixels of the first text line of the article picture.
+    std::vector<uint32_t> first_line_pixels() {
+        program->pump();
+        textarea_form& w = textarea();
+        int x0 = int(w.Left / 15), y0 = int((w.Top + w.Picture1.Top) / 15);
+        std::vector<uint32_t> px;
+        for (int y = 0; y < LineHeight / 15; ++y)
+            for (int x = 0; x < 120; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
+        return px;
+    }
 };
+
+TEST_F(ArticleLayout, UnknownCodesAndTheBlankAfterABackslashVanish) {
+    show_article();
+    lay_out("ab cd");
+    const auto apart = first_line_pixels();
+    lay_out("ab\\Zcd");  // the reference: two pieces drawn touching
+    const auto touching = first_line_pixels();
+    EXPECT_NE(apart, touching);
+    for (const char* text : {"ab\\\\cd", "ab\\ cd", "ab\\9cd"}) {
+        SCOPED_TRACE(text);
+        lay_out(text);
+        EXPECT_EQ(first_line_pixels(), touching);
+        EXPECT_EQ(TextViewState.LineCount, 0);
+    }
+}
+
+TEST_F(ArticleLayout, ALineMayBreakBetweenThePiecesOfOneWord) {
+    show_article();
+    // Narrower than any piece: every piece starts a line of its own.
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2");
+    lay_out("H\\D2\\dO");
+    EXPECT_EQ(starts(), (Ints{0, 0, 3, 6}));
+}
+
+TEST_F(ArticleLayout, AOneCharacterPieceAfterASuperscriptStaysOnItsLine) {
+    show_article();
+    const int m = TextLeftMargin;
+    // Room for "E=mc" and the raised "2", not for the comma after it.
+    TextViewState.LineWidthLimit =
+        m + width("E=mc") + width_at("2", float(TextFontSize - 2)) + width("2") + 1;
+    lay_out("E=mc\\U2\\u, next");
+    ASSERT_EQ(TextViewState.LineCount, 1);
+    // The last line's entry ends up holding its last word; its true start is kept aside.
+    EXPECT_EQ(textengine::facts().last_line_start, 11);  // the break falls before "next", not ","
+    // A piece of two characters there wraps like any piece.
+    lay_out("E=mc\\U2\\u,, next");
+    ASSERT_EQ(TextViewState.LineCount, 1);
+    EXPECT_EQ(textengine::facts().last_line_start, 9);
+}
+
+TEST_F(ArticleLayout, AfterTheFirstPageEveryOneCharacterWordStaysOnItsLine) {
+    show_article(300, 200);
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + width("wwww ") + 2;
+    // Alone, the short words wrap on the first page.
+    lay_out("wwww x y");
+    EXPECT_EQ(TextViewState.LineCount, 1);
+    std::string t;
+    for (int i = 0; i < 30; ++i) t += "r\\p";
+    lay_out(t + "wwww x y");
+    ASSERT_EQ(TextViewState.FirstPageShown, -1);
+    EXPECT_EQ(TextViewState.LineCount, 30);
+}
+
+TEST_F(ArticleLayout, ALinkOverThreeLinesRefreshesOnlyThePieceBeforeTheCurrentOne) {
+    show_article();
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + width("xx1 ") + 2;
+    lay_out("\\Jxx1 xx2 xx3\\Kt\\k\\j");
+    ASSERT_EQ(LinkAreas.UBound(), 3);
+    EXPECT_EQ(LinkAreas(0).LinkText, "xx1 xx2 ");
+    EXPECT_EQ(LinkAreas(0).Target, "");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(LinkAreas(i).LinkText, "xx1 xx2 xx3");
+        EXPECT_EQ(LinkAreas(i).Left, TextLeftMargin);
+        EXPECT_EQ(LinkAreas(i).Top, LineTops(i));
+    }
+    EXPECT_EQ(LinkAreas(2).Target, "t");
+}
+
+TEST_F(ArticleLayout, ATextThatFitsRunsNoEventsAndHidesTheScrollBar) {
+    textarea_form& w = show_article();
+    bool ran = false;
+    textengine::post_to_loop([&] { ran = true; });
+    lay_out("one\\ptwo\\pthree");
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(w.VScroll1.Visible.get());
+    program->pump();
+    EXPECT_TRUE(ran);
+}
 
 TEST_F(ArticleLayout, EmptyTextIsOneEmptyLine) {
     textarea_form& w = show_article();
@@ -166,6 +262,9 @@ TEST_F(ArticleLayout, TheFirstSearchHitScrollsToMidWindow) {
     // A hit on the first page does not scroll.
     lay_out("x\\p\\2y\\p" + t);
     EXPECT_EQ(w.VScroll1.Value.get(), 0);
+    // A hit on line 0 sets no scroll line: the next one does.
+    lay_out("\\2x\\p" + t);
+    EXPECT_EQ(w.VScroll1.Value.get(), 46 - per_page + int(rt::round_half_even(per_page / 2.0)));
 }
 
 TEST_F(ArticleLayout, ATextLongerThanPositionsCanHoldIsLaidOutUpToThere) {

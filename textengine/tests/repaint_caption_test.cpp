@@ -117,6 +117,27 @@ TEST_F(Caption, OddCaptionsFinish) {
     }
 }
 
+TEST_F(Caption, AHeadingAtTheStartBeginsLineOne) {
+    show_caption("\\HTitle\\h text");
+    ASSERT_GE(CaptionLineCount, 2);
+    EXPECT_EQ(CaptionLineStarts(1), 2);  // line 0 is empty
+}
+
+TEST_F(Caption, ADoubledBackslashAtALineEndIsNeverDrawn) {
+    auto repainted = [&](const std::string& caption) {
+        ccaption_form& c = show_caption(caption);
+        c.VScroll2_Change();
+        program->pump();
+        std::vector<uint32_t> px;
+        int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
+        return px;
+    };
+    const auto plain = repainted("abc");
+    EXPECT_EQ(repainted("abc\\\\"), plain);
+}
+
 TEST_F(Caption, RolledUpWindowHidesThePicture) {
     ccaption_form& c = show_caption("text");
     c.min_Click();
