@@ -142,6 +142,35 @@ TEST_F(RenderProtocol, LinkRecordsOfTheMeasuringPhaseLeaveThePageOnScreenAlone) 
     EXPECT_EQ(after, shown);
 }
 
+TEST_F(RenderProtocol, ADriverFindingAFinishedLayoutOnlyFreesTheState) {
+    show_article();
+    lay_out("one\\ptwo");
+    ASSERT_EQ(TextViewState.LineCount, 1);
+    RenderState = 3;  // left by a direct call of the layout
+    lay_out("one\\ptwo\\pthree");
+    EXPECT_EQ(RenderState, 0);
+    EXPECT_EQ(TextViewState.LineCount, 1);  // no layout ran
+}
+
+TEST_F(RenderProtocol, AHiddenTextWindowStaysHiddenForLayoutEOrWhilePrinting) {
+    textarea_form& w = show_article();
+    for (int printing : {0, 1}) {
+        SCOPED_TRACE(printing);
+        LayoutCode = printing ? "a" : "e";
+        PrintRunning = printing;
+        w.Visible = false;
+        lay_out(printing ? "a\\pb\\pc" : "a\\pb");
+        EXPECT_FALSE(w.Visible.get());
+        EXPECT_EQ(TextViewState.LineCount, printing ? 2 : 1);  // the layout still ran
+        EXPECT_EQ(RenderState, 0);
+    }
+    // Otherwise the driver shows it.
+    LayoutCode = "a";
+    PrintRunning = 0;
+    lay_out("a");
+    EXPECT_TRUE(w.Visible.get());
+}
+
 TEST_F(RenderProtocol, NoEventsRunWhileTheCaptionIsShownInTheTextWindow) {
     show_article(300, 200);
     int events = 0;

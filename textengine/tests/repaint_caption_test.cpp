@@ -190,4 +190,33 @@ TEST_F(EngineTest, DictionaryLayoutRunsToItsEndWithItsOwnColours) {
     forms::release<dict_form>();
 }
 
+TEST_F(EngineTest, DictionaryKeepsLeadingBlanksAndWrapsOneLetterWords) {
+    dict_form& d = forms::form<dict_form>();
+    d.Show();
+    d.pane.load_settings(15);
+    forms::PictureBox& p = d.Picture1;
+    auto width = [&](const std::string& s) {
+        p.Font.Name = std::string("Arial");
+        p.Font.Size = 11.25f;
+        p.Font.Bold = false;
+        return int(textengine::piece_width(p, s, 15));
+    };
+    // After "\\p" and a blank the next word begins one blank in from the margin.
+    d.pane.EntryText = "a\\p \\Jword\\j";
+    textengine::print_definition(d.pane);
+    EXPECT_EQ(d.pane.LinkAreas(0).Left, d.pane.TextLeftMargin + width(" "));
+    // A one-letter word with its blank wraps, on the first page and after it.
+    d.pane.LineWidthLimit = d.pane.TextLeftMargin + width("2") + width("wwww ") + 2;
+    d.pane.EntryText = "wwww x y";
+    textengine::print_definition(d.pane);
+    EXPECT_EQ(d.pane.LineCount, 1);
+    std::string t;
+    for (int i = 0; i < 30; ++i) t += "r\\p";
+    d.pane.EntryText = t + "wwww x y";
+    textengine::print_definition(d.pane);
+    ASSERT_EQ(d.pane.FirstPageShown, -1);
+    EXPECT_EQ(d.pane.LineCount, 31);
+    forms::release<dict_form>();
+}
+
 }  // namespace

@@ -100,6 +100,28 @@ TEST_F(WordHit, OtherShiftStatesActAsAPlainClick) {
     EXPECT_EQ(HitWidth2, 0);
 }
 
+TEST_F(WordHit, APieceOfPunctuationOnlyIsHitWithAnEmptyWord) {
+    show_article();
+    lay_out("see (\\Jword\\j) more");
+    FIND_WORD_AT_POINT(0, TextLeftMargin + width("see ") + 1, 0);
+    EXPECT_EQ(HitWidth1, width("("));
+    EXPECT_EQ(HitWord1, "");
+}
+
+TEST_F(WordHit, AScrolledArticleHitsTheLineShownInTheRow) {
+    textarea_form& w = show_article(300, 200);
+    std::string t;
+    for (int i = 0; i < 40; ++i) t += "row" + std::to_string(i) + " x\\p";
+    lay_out(t);
+    w.VScroll1.Value = 5;
+    FIND_WORD_AT_POINT(1, 0, 0);
+    EXPECT_EQ(HitWord1, "row6");
+    EXPECT_EQ(HitTop1, LineTops(1));
+    EXPECT_EQ(HitHeight1, LineTops(2) - LineTops(1));
+    FIND_WORD_AT_POINT(1, 0, 2);  // the same box again: its highlight goes
+    EXPECT_EQ(HitWidth1, 0);
+}
+
 TEST_F(WordHit, RowsPastTheLineTablesHitNothing) {
     show_article();
     lay_out("one");
