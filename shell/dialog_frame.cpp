@@ -1,8 +1,6 @@
 #include "shell/dialog_frame.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -63,9 +61,8 @@ HBITMAP load_picture(const std::string& path) {
 HBITMAP read_bitmap_file(const std::string& path) {
     std::vector<uint8_t> data;
     if (!rt::skip([&] {
-            std::ifstream in(rt::map_path(path), std::ios::binary);
-            if (!in) rt::raise(rt::errnum::FileNotFound);
-            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::string bytes = read_file_bytes(path, INT64_MAX);
+            data.assign(bytes.begin(), bytes.end());
         }))
         return nullptr;
     if (data.size() < 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return nullptr;

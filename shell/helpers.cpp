@@ -1,5 +1,7 @@
 #include "shell/helpers.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,3 +125,26 @@ void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound, 
         }
     } while (h != 1);
 }
+
+namespace shell {
+
+std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length) {
+    const std::string file = rt::map_path(path);
+    std::error_code ec;
+    // A folder opens as a stream on Linux and then fails with a library exception when read.
+    if (!std::filesystem::is_regular_file(file, ec)) rt::raise(rt::errnum::FileNotFound);
+    auto size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) rt::raise(rt::errnum::FileNotFound);
+    std::string bytes(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(max_bytes, 0))), '\0');
+    try {
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    } catch (const std::exception&) {
+        rt::raise(rt::errnum::FileNotFound);
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (length) *length = static_cast<int64_t>(size);
+    return bytes;
+}
+
+}  // namespace shell

@@ -36,3 +36,9 @@ int32_t GET_PROCESSOR_TYPE();
 // ascending, or descending when `descending` is true. Element 0 is never touched.
 void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound = std::nullopt,
                 bool descending = false);
+
+namespace shell {
+// The first `max_bytes` bytes of a file (a Windows-style path), and its whole length in
+// `length`. A missing file, a folder or a file that cannot be read raises FileNotFound (53).
+std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length = nullptr);
+}  // namespace shell

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -54,17 +52,12 @@ bool another_instance_running() {
 // Reads a whole item table: as many 4-byte entries as the file holds, up to the array's
 // size; the rest stay 0. Returns the file's length (raises when it cannot be read).
 int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
-    std::ifstream in(rt::map_path(path), std::ios::binary);
-    if (!in) rt::raise(rt::errnum::FileNotFound);
-    in.seekg(0, std::ios::end);
-    int64_t length = in.tellg();
-    in.seekg(0);
     int32_t entries = table.UBound() - table.LBound() + 1;
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::min<int64_t>(length, int64_t(entries) * 4)));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    int64_t length = 0;
+    std::string bytes = read_file_bytes(path, int64_t(entries) * 4, &length);
     for (size_t k = 0; k + 4 <= bytes.size(); k += 4) {
-        uint32_t v = bytes[k] | (bytes[k + 1] << 8) | (bytes[k + 2] << 16) | (uint32_t(bytes[k + 3]) << 24);
-        table(table.LBound() + static_cast<int32_t>(k / 4)) = static_cast<int32_t>(v);
+        auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[k + i])); };
+        table(table.LBound() + static_cast<int32_t>(k / 4)) = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
     }
     return length;
 }
@@ -217,10 +210,7 @@ void startup_form::Form_Load() {
     int64_t length = 0;
     TopicInfo.ReDim(0, 30000);
     RT_SKIP(length = read_item_table(AppPath + "\\holdp1.inf", TopicInfo));
-    RT_SKIP({
-        std::ifstream in(rt::map_path(AppPath + "\\holdp2.inf"), std::ios::binary | std::ios::ate);
-        if (in) length = in.tellg();
-    });
+    RT_SKIP(read_file_bytes(AppPath + "\\holdp2.inf", 0, &length));
     TopicInfoHigh.ReDim(0, static_cast<int32_t>(length / 4));
     RT_SKIP(read_item_table(AppPath + "\\holdp2.inf", TopicInfoHigh));
 

@@ -9,6 +9,7 @@
 #include "projects/project_state.h"
 #include "search/text_services.h"
 #include "shell/color_warning.h"
+#include "shell/dialog_frame.h"
 #include "shell/form_links.h"
 #include "shell/globals.h"
 #include "shell/locate_cd.h"
@@ -277,4 +278,65 @@ TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
     answer_box(p(), "OK", &text);
     EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
     EXPECT_EQ(text.rfind("Your settings could not be saved to ", 0), 0u) << text;
+}
+
+TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
+    struct Case {
+        std::string title, data_dir, typed;
+        std::string heading, letter, data_dir_after;
+    } cases[] = {
+        {"Tolvar 99", "c:\\tolvar99", "c", "Tolvar 99", "C", "c:\\tolvar99"},  // same letter: searched again
+        {"Tolvar 99", "C:\\tolvar99", "e", "Tolvar 99", "C", "e:\\tolvar99"},
+        {"Tolvar 99", "C:\\tolvar99", "", "Tolvar 99", "C", ":\\tolvar99"},  // an empty box drops the letter
+        // A title wider than the bar is cut before its first "-".
+        {"Tolvar Encyclopedia of Everything Under the Sun - Deluxe Edition 1999", "C:\\x", "C",
+         "Tolvar Encyclopedia of Everything Under the Sun ", "C", "C:\\x"},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        AppPath = "D:\\program";
+        TwipsPerPixel = 15;
+        DialogBitmap = "\\dback.bmp";
+        ButtonBitmap = "\\bback.bmp";
+        ProgramTitle = c.title;
+        DataDir = c.data_dir;
+        auto& d = forms::form<shell::start_error_form>();
+        forms::Load(d);
+        EXPECT_EQ(d.Text1.Text.get(), c.letter) << c.title;
+        EXPECT_EQ(d.aheading.Text.get(), c.heading);
+        EXPECT_EQ(d.frame_header(0).Caption.get(), "Locate CD:");
+        EXPECT_EQ(d.command1.Caption.get(), "Retry");
+        EXPECT_EQ(d.Command2.Caption.get(), "Exit");
+        EXPECT_EQ(d.Label1.Caption.get(),
+                  "The " + c.title +
+                      " CD has not been inserted into your CD-ROM drive. Please do this now, wait a few seconds, "
+                      "and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM identifying letter "
+                      "from the one listed below, edit this text box now to reflect the new drive letter, and "
+                      "click on Retry.");
+        d.Text1.Text = c.typed;
+        d.Command1_Click();
+        EXPECT_EQ(DataDir, c.data_dir_after) << c.typed;
+        forms::release<shell::start_error_form>();
+    }
+}
+
+// A folder where a picture or an item table should be is a file that cannot be read:
+// start-up goes on without it.
+TEST_F(Startup, FoldersInPlaceOfPicturesAndItemTablesAreSkipped) {
+    for (const char* name : {"dback.bmp", "holdp2.inf", "holdp1.inf"}) {
+        prepare();
+        fs::path file = root_ / "program" / name;
+        const auto holdp1_length = static_cast<int32_t>(fs::file_size(root_ / "program" / "holdp1.inf"));
+        fs::remove(file);
+        fs::create_directories(file);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show()) << name;
+        EXPECT_TRUE(chapter().Visible) << name;
+        EXPECT_EQ(TopicInfo.UBound(), 30000) << name;
+        if (std::string(name) == "holdp2.inf") EXPECT_EQ(TopicInfoHigh.UBound(), holdp1_length / 4);
+        if (std::string(name) == "dback.bmp") {
+            DialogBitmap = "\\dback.bmp";
+            EXPECT_EQ(shell::read_bitmap_file(AppPath + DialogBitmap), nullptr);
+        }
+    }
 }
