@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/forms/screen.h"
+#include "platform/user/user.h"
 #include "shell/textengine_needs.h"
 #include "textengine/textengine.h"
 
@@ -39,6 +40,9 @@ void textarea_form::design() {
 void textarea_form::Form_Load() {
     RT_SKIP(TextLeftMargin = rt::Integer(2 * TwipsPerPixel));
     RT_SKIP(TextTopMargin = rt::Integer(2 * TwipsPerPixel));
+    // The main window owns the article window: it stays above it and goes with it.
+    if (forms::Form* main = forms::find_form("chapter"); main && main != this)
+        RT_SKIP(SetWindowLongA(hWnd.get(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->hWnd.get())));
 }
 
 void textarea_form::Form_Resize() {

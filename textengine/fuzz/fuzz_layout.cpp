@@ -9,6 +9,8 @@
 
 #include "shell/textengine_needs.h"
 #include "tests/support/harness.h"
+#include "textengine/dictionary_layout.h"
+#include "textengine/tests/definition_form.h"
 #include "textengine/textengine.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         textarea().Show();
         ccaption().Move(0, 0, 2400, 1500);
         ccaption().Show();
+        forms::form<dict_form>().Show();
+        forms::form<dict_form>().pane.load_settings(15);
         // The forms go before the run time's own tables at exit.
         std::atexit([] { forms::reset_all_forms(); });
         ready = true;
@@ -49,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RENDER_CAPTION_TEXT();
     ccaption_form& c = ccaption();
     if (c.VScroll2.Max > 0) c.VScroll2.Value = c.VScroll2.Max.get();
+    dict_form& d = forms::form<dict_form>();
+    d.pane.EntryText = text;
+    textengine::print_definition(d.pane);
     program->pump();
     return 0;
 }

@@ -171,6 +171,21 @@ TEST_F(RenderProtocol, AHiddenTextWindowStaysHiddenForLayoutEOrWhilePrinting) {
     EXPECT_TRUE(w.Visible.get());
 }
 
+// A stand-in for the main window.
+class main_stand_in : public forms::Form {
+public:
+    main_stand_in() : Form("chapter") {}
+};
+
+TEST_F(RenderProtocol, TheMainWindowOwnsTheArticleWindow) {
+    main_stand_in& main = forms::form<main_stand_in>();
+    main.Show();
+    textarea_form& w = show_article();
+    EXPECT_EQ(GetWindowLongA(w.hWnd.get(), GWL_HWNDPARENT), reinterpret_cast<LONG_PTR>(main.hWnd.get()));
+    forms::release<textarea_form>();
+    forms::release<main_stand_in>();
+}
+
 TEST_F(RenderProtocol, NoEventsRunWhileTheCaptionIsShownInTheTextWindow) {
     show_article(300, 200);
     int events = 0;

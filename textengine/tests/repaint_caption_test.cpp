@@ -3,6 +3,7 @@
 #include "textengine/tests/engine_fixture.h"
 
 #include "textengine/dictionary_layout.h"
+#include "textengine/tests/definition_form.h"
 
 namespace {
 
@@ -146,27 +147,6 @@ TEST_F(Caption, RolledUpWindowHidesThePicture) {
     c.min_Click();
     EXPECT_TRUE(c.HyperText2.Visible.get());
 }
-
-// A stand-in for the dictionary form: its definition pane.
-class dict_form : public forms::Form {
-public:
-    dict_form() : Form("Dictionary") {}
-    forms::PictureBox Picture1{this, "Picture1"};
-    forms::VScrollBar VScroll1{this, "VScroll1"};
-    textengine::DictionaryPane pane{Picture1, VScroll1};
-
-protected:
-    void design() override {
-        Move(0, 0, 4200, 3600);
-        Picture1.AutoRedraw = true;
-        Picture1.BackColor = 0xFFFFFF;
-        Picture1.BorderStyle = 1;
-        Picture1.Move(0, 0, 3855, 3315);
-        VScroll1.set_container(&Picture1);
-        VScroll1.Move(3855 - 240 - 30, 0, 240, 3255);
-        VScroll1.Visible = false;
-    }
-};
 
 TEST_F(EngineTest, DictionaryLayoutRunsToItsEndWithItsOwnColours) {
     dict_form& d = forms::form<dict_form>();

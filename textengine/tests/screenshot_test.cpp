@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "textengine/dictionary_layout.h"
+#include "textengine/tests/definition_form.h"
 
 namespace {
 
@@ -48,24 +49,6 @@ TEST_F(Screens, Caption) {
     RENDER_CAPTION_TEXT();
     compare("caption");
 }
-
-class dict_form : public forms::Form {
-public:
-    dict_form() : Form("Dictionary") {}
-    forms::PictureBox Picture1{this, "Picture1"};
-    forms::VScrollBar VScroll1{this, "VScroll1"};
-    textengine::DictionaryPane pane{Picture1, VScroll1};
-
-protected:
-    void design() override {
-        Move(0, 0, 4200, 3600);
-        Picture1.AutoRedraw = true;
-        Picture1.BackColor = 0xFFFFFF;
-        Picture1.Move(0, 0, 3855, 3315);
-        VScroll1.set_container(&Picture1);
-        VScroll1.Move(3585, 0, 240, 3255);
-    }
-};
 
 TEST_F(Screens, DictionaryEntry) {
     dict_form& d = forms::form<dict_form>();
