@@ -9,6 +9,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
+#include "shell/settings.h"
 
 using forms::Screen;
 
@@ -94,7 +95,7 @@ void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
     RT_SKIP({
         std::string base = rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4));
         std::string value = rt::profile_string(ProgramTitle, "NOWARN", "", WindowsDir + base + ".ini", 128);
-        NoColorWarning = rt::Integer(rt::Val(value));
+        shell::store_setting(NoColorWarning, value);
     });
     if (NoColorWarning == 0) {
         RT_SKIP(Screen.MousePointer = forms::vbDefault);

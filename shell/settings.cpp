@@ -90,6 +90,8 @@ std::string read_setting(std::string_view key) {
     return read_setting(ProgramTitle, key);
 }
 
+void store_setting(rt::Integer& variable, std::string_view text) { store_whole(variable, text); }
+
 std::string read_setting(std::string_view section, std::string_view key) {
     std::string value;
     RT_SKIP(value = rt::profile_string(section, key, "", settings_path(), 128));

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/numbers.h"
+
 // chapter.LOAD_SETTINGS: places the main window, reads the settings chain (or applies
 // the defaults), gives the article surface its font, derives the media folders from
 // DataDir and loads the chapter table. Runs once while the main window loads.
@@ -27,5 +29,9 @@ std::string settings_path();
 // removed; "" for a missing file, section or key.
 std::string read_setting(std::string_view key);
 std::string read_setting(std::string_view section, std::string_view key);
+
+// A setting's text stored into a 16-bit variable, rounded half to even; a text that is
+// not a number, or does not fit, leaves the variable as it was.
+void store_setting(rt::Integer& variable, std::string_view text);
 
 }  // namespace shell

@@ -80,7 +80,7 @@ void save_at_exit() {
     if (NoIniSwitch == -1 || path.empty()) return;
     std::error_code ec;
     auto after = std::filesystem::last_write_time(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path) || (before && *before == after))
+    if (ec || !std::filesystem::is_regular_file(path, ec) || (before && *before == after))
         MESSAGE_OK_PLAIN("Your settings could not be saved to " + settings_path() +
                              ". Check that the Windows folder can be written to.",
                          16, ProgramTitle);

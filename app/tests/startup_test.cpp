@@ -340,3 +340,38 @@ TEST_F(Startup, FoldersInPlaceOfPicturesAndItemTablesAreSkipped) {
         }
     }
 }
+
+TEST_F(Startup, AtTwoHundredFiftySixColoursNowarnDecidesTheWarning) {
+    struct Case {
+        const char* nowarn;  // nullptr: no settings file
+        bool warned;
+    } cases[] = {{nullptr, true}, {"", true}, {"0", true}, {"abc", true}, {"1abc", true}, {"-1", false}, {"1", false}};
+    for (const Case& c : cases) {
+        prepare();
+        program_.reset();
+        program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 8, 15});
+        if (c.nowarn)
+            write_file(windows_file("tolvar99.ini"),
+                       std::string("[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=x\r\nNOWARN=") + c.nowarn + "\r\n");
+        NoColorWarning = 0;
+        bool warned = false;
+        p().on_modal("slow_warning", [this, &warned](forms::Form& f) {
+            warned = true;
+            auto& w = static_cast<shell::slow_warning_form&>(f);
+            EXPECT_EQ(w.frame_header(0).Caption.get(), "Color Warning:");
+            EXPECT_EQ(w.Label1.Caption.get(),
+                      "This product contains high quality photographs that are best suited to high color modes. "
+                      "Currently you are running in 256 colors. This product will run quite well, but major "
+                      "performance and visual enhancements will be made by switching to 32,000, 64,000 or higher "
+                      "color modes.");
+            EXPECT_EQ(w.Label2.Caption.get(), "Do not warn me next time");
+            EXPECT_EQ(w.command3.Caption.get(), "Continue");
+            EXPECT_EQ(w.aheading.Text.get(), "Warning");
+            p().advance(5);  // the reveal
+            p().click("slow_warning.command3");
+        });
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show()) << (c.nowarn ? c.nowarn : "no file");
+        EXPECT_EQ(warned, c.warned) << (c.nowarn ? c.nowarn : "no file");
+    }
+}
