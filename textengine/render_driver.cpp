@@ -1,5 +1,7 @@
 // REFLOW_ARTICLE: the one entry that asks for the article to be laid out again, with
 // the restart protocol of the render state.
+#include "projects/project_state.h"
+#include "shell/form_links.h"
 #include "shell/textengine_needs.h"
 #include "platform/user/user.h"
 #include "textengine/loop_post.h"
@@ -30,11 +32,26 @@ namespace {
 // later navigation would be parked. Once the program is back in its message loop, a
 // request still parked is taken up here, as the article window's resize handler does.
 bool parked_check_posted = false;
+// A parked "contents" or project file left in PendingTopic would stop every later layout
+// at its first measured line, so here they are taken up whole, as the topic opener does.
 void take_up_if_left() {
     parked_check_posted = false;
     if (RenderState != 4 || facts().layouts_running > 0) return;
-    if (PendingTopic.empty()) RenderState = 0;
-    else take_up_parked_topic();
+    if (PendingTopic.empty() || PendingTopic[0] == '-') {
+        RenderState = 0;
+        take_up_parked_topic();
+        return;
+    }
+    take_up_parked_topic();  // the render state and the parked position
+    std::string parked = PendingTopic;
+    PendingTopic.clear();
+    if (parked == "contents") {
+        shell::send_command("rtc");
+        return;
+    }
+    PendingProjectFile = parked;
+    if (shell::form_links().set_project_window_tag) shell::form_links().set_project_window_tag("playit");
+    if (shell::form_links().item_clicked) shell::form_links().item_clicked("Run a Tour...");
 }
 }  // namespace
 

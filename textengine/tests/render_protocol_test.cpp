@@ -91,6 +91,35 @@ TEST_F(RenderProtocol, ATopicRequestedMidLayoutIsParkedAndTakenUp) {
     EXPECT_TRUE(PendingTopic.empty());
 }
 
+TEST_F(RenderProtocol, AParkedContentsOrTourLeftByAnotherCallerIsTakenUpWhole) {
+    show_article(300, 200);
+    for (const std::string parked : {"contents", "tour.prj"}) {
+        SCOPED_TRACE(parked);
+        std::vector<std::string> sent, clicked;
+        shell::form_links().send_command = [&](const std::string& w) { sent.push_back(w); };
+        shell::form_links().item_clicked = [&](const std::string& c) { clicked.push_back(c); };
+        shell::form_links().set_project_window_tag = [](const std::string&) {};
+        arm([&] { PendingTopic = parked; });
+        lay_out(long_text());
+        EXPECT_EQ(RenderState, 4);
+        program->pump();
+        EXPECT_EQ(RenderState, 0);
+        EXPECT_TRUE(PendingTopic.empty());
+        if (parked == "contents") {
+            EXPECT_EQ(sent, (std::vector<std::string>{"rtc"}));
+        } else {
+            EXPECT_EQ(PendingProjectFile, parked);
+            EXPECT_EQ(clicked, (std::vector<std::string>{"Run a Tour..."}));
+        }
+        // The next layout runs to its end.
+        lay_out(long_text());
+        EXPECT_EQ(RenderState, 0);
+        EXPECT_EQ(TextViewState.FirstPageShown, -1);
+        EXPECT_GT(TextViewState.LineCount, TextViewState.LinesPerPage + 5);
+    }
+    PendingProjectFile.clear();
+}
+
 TEST_F(RenderProtocol, ATopicOpenerThatStartedTheLayoutReplaysTheParkedTopic) {
     show_article(300, 200);
     std::vector<std::string> opened;
