@@ -1,6 +1,7 @@
 #include "chrome/chapter_form.h"
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi.h"
 #include "shell/dialog_frame.h"
 #include "shell/form_links.h"
 #include "shell/placement.h"
@@ -8,6 +9,18 @@
 chapter_form& chapter() { return forms::form<chapter_form>(); }
 
 namespace {
+
+// The program's hand cursor. A control whose pointer is custom shows the pointing hand;
+// the handle marks which icon it carries.
+HCURSOR hand_cursor() {
+    static HCURSOR hand = [] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP image = CreateCompatibleBitmap(dc, 32, 32);
+        DeleteDC(dc);
+        return image;
+    }();
+    return hand;
+}
 
 // What the shell's procedures do to the main window.
 void install_main_window_links(chapter_form& f) {
@@ -77,6 +90,7 @@ void chapter_form::design() {
     sound.Move(0, 315, 12000, 450);
     tcontents.Move(0, 765, 9600, 7200);
     tcontents.Visible = false;
+    tcontents.MousePointer = forms::vbCustom;  // the hand, once the load handler gives it the icon
     cborder(0).set_container(&tcontents);
     cborder(0).Move(375, 1440, 2400, 1185);
     cborder(0).BorderColor = 0x000000FF;
@@ -91,6 +105,8 @@ void chapter_form::design() {
 
     // The info strip under the picture, with its sound pictures.
     panel3d5.Move(0, 7965, 12000, 360);
+    panel3d5.MouseIcon = hand_cursor();
+    panel3d5.MousePointer = forms::vbCustom;
     vidbut2.Move(0, 0, 360, 360);
     vidbut2.set_container(&panel3d5);
     eaudio.Move(0, 0, 360, 360);

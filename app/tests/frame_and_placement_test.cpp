@@ -124,6 +124,22 @@ TEST_F(Heading, ButtonsGetTheHandCursorOnlyOnceTheSettingsAreRead) {
     EXPECT_EQ(box.command3.MousePointer.get(), forms::vbDefault);
 }
 
+TEST_F(Heading, TheMainWindowCarriesTheHandCursorForTheContentsAndLaterButtons) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    HCURSOR hand = chapter().panel3d5.MouseIcon;
+    EXPECT_NE(hand, nullptr);
+    EXPECT_EQ(chapter().tcontents.MouseIcon.get(), hand);
+    EXPECT_EQ(chapter().tcontents.MousePointer.get(), forms::vbCustom);
+    shell::amsgbox_form& box = shell::amsgbox();
+    ASSERT_FALSE(PictureDir.empty());
+    REVEAL_CONTROL(box.command3);
+    EXPECT_EQ(box.command3.MousePointer.get(), forms::vbCustom);
+    EXPECT_EQ(box.command3.MouseIcon.get(), hand);
+    forms::release<shell::amsgbox_form>();
+}
+
 // ---- The About display -------------------------------------------------------------------------
 
 TEST_F(Placement, TheAboutDisplayReadsNoSettingsAndClosesOnAKey) {
