@@ -236,10 +236,8 @@ std::vector<std::string> PokeServer::poll() {
             drop(fd);
         }
     }
-    // Drain the epoll readiness so fd() is quiet until something new arrives.
-    epoll_event evs[16];
-    while (::epoll_wait(epoll_fd_, evs, 16, 0) > 0) {
-    }
+    // fd() stays readable while a peer still has something for us (the epoll set is
+    // level-triggered), so a loop that watches it calls poll() again; nothing to drain here.
     return out;
 }
 

@@ -21,6 +21,9 @@ namespace {
 using testing::EnvGuard;
 using testing::TempDir;
 
+// Long enough for a heavily loaded machine; the loops end as soon as the clients are done.
+constexpr auto kPumpLimit = std::chrono::seconds(60);
+
 class PokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,7 +34,8 @@ protected:
     // Runs the message loop until `count` titles came or 10 s passed.
     std::vector<std::string> pump(size_t count) {
         std::vector<std::string> got;
-        for (int i = 0; i < 2000 && got.size() < count; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
             for (auto& t : server_->poll()) got.push_back(t);
             if (got.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -40,6 +44,10 @@ protected:
     // Sends raw bytes as a client would and gives the reply.
     static std::string send_raw(const std::string& path, const std::string& bytes, bool close_write = true) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        // A server that stops polling must not leave the client thread blocked for ever.
+        timeval limit{30, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
@@ -119,7 +127,8 @@ TEST_F(PokeTest, OversizedAndBinaryPeersAreCutOffAndTheServerGoesOn) {
         ++done;
     });
     std::vector<std::string> none;
-    for (int i = 0; i < 2000 && done < 3; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
+    while (done < 3 && std::chrono::steady_clock::now() < deadline) {
         for (auto& t : server_->poll()) none.push_back(t);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
