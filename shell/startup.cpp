@@ -68,6 +68,15 @@ void set_command_line(std::string arguments) { arguments_text() = std::move(argu
 const std::string& command_line() { return arguments_text(); }
 void set_instance_test(InstanceTest test) { instance_test() = std::move(test); }
 
+void open_poked_title(const std::string& title) {
+    chapter_form* main_window = forms::form_instance<chapter_form>();
+    if (!main_window || !main_window->loaded()) return;
+    // The caption is emptied first so that every poke changes it (an empty caption opens
+    // nothing).
+    RT_SKIP(main_window->ddemsg.Caption = "");
+    RT_SKIP(main_window->ddemsg.Caption = title);
+}
+
 CommandSwitches read_command_switches(const std::string& arguments) {
     CommandSwitches s;
     std::string lower = rt::LCase(arguments);
@@ -182,10 +191,7 @@ void startup_form::Form_Load() {
             throw rt::EndProgram{0};
         }
         // Page titles poked by another program open in the main window once it is loaded.
-        services::start_page_pokes(instance_name(), [](const std::string& title) {
-            chapter_form* main_window = forms::form_instance<chapter_form>();
-            if (main_window && main_window->loaded()) RT_SKIP(main_window->ddemsg.Caption = title);
-        });
+        services::start_page_pokes(instance_name(), open_poked_title);
     }
 
     RT_SKIP(Left = (Screen.Width - Width) / 2);

@@ -60,4 +60,8 @@ const std::string& command_line();
 using InstanceTest = std::function<bool()>;
 void set_instance_test(InstanceTest test);
 
+// A page title poked by another program: handed to the main window's poke channel (its
+// ddemsg caption), which opens it. The same title poked again opens it again.
+void open_poked_title(const std::string& title);
+
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/viewer_fixture.h"
+#include "shell/startup.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "shell/dialog_frame.h"
@@ -119,6 +120,15 @@ TEST_F(Channel, TopicsOpenByTitleByNumberAndAsTheNextPage) {
 TEST_F(Channel, DdePokeOpensThePokedTitle) {
     chapter().ddemsg.Caption = "Jupiter";
     EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+}
+
+TEST_F(Channel, TheSameTitlePokedAgainOpensItAgain) {
+    for (const char* title : {"Jupiter", "Saturn", "Saturn", "Saturn"}) {
+        const int before = viewer::pages_shown;
+        shell::open_poked_title(title);
+        EXPECT_EQ(viewer::pages_shown, before + 1) << title;
+        EXPECT_EQ(viewer::PageTitleStandin, title);
+    }
 }
 
 // ---- Message box ---------------------------------------------------------------------------
