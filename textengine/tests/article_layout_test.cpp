@@ -54,6 +54,18 @@ TEST_F(ArticleLayout, UnknownCodesAndTheBlankAfterABackslashVanish) {
     }
 }
 
+TEST_F(ArticleLayout, TheScrollRepaintPaintsBlackCodeInTheTextColour) {
+    textarea_form& w = show_article();
+    TextColor = 0xC00000;
+    lay_out("\\cIIII llll");
+    const auto text_colour = first_line_pixels();
+    lay_out("\\0IIII llll");
+    const auto black = first_line_pixels();
+    ASSERT_NE(black, text_colour);  // the layout paints "\\0" black
+    w.Text3.Text = std::string("scroll");  // the repaint from the top
+    EXPECT_EQ(first_line_pixels(), text_colour);
+}
+
 TEST_F(ArticleLayout, ALineMayBreakBetweenThePiecesOfOneWord) {
     show_article();
     // Narrower than any piece: every piece starts a line of its own.

@@ -124,6 +124,25 @@ TEST_F(Caption, AHeadingAtTheStartBeginsLineOne) {
     EXPECT_EQ(CaptionLineStarts(1), 2);  // line 0 is empty
 }
 
+TEST_F(Caption, TextAfterALinkIsBlackWhenLaidOutAndNavyAfterAScroll) {
+    auto pixels = [&](const std::string& caption, bool repaint) {
+        ccaption_form& c = show_caption(caption);
+        if (repaint) c.VScroll2_Change();
+        program->pump();
+        std::vector<uint32_t> px;
+        int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
+        return px;
+    };
+    const auto navy = pixels("\\Jab\\cIIII", false);
+    EXPECT_EQ(pixels("\\Jab\\0IIII", false), navy);
+    EXPECT_EQ(pixels("\\Jab\\hIIII", false), navy);
+    EXPECT_NE(pixels("\\Jab\\jIIII", false), navy);
+    // "\\c" keeps the underline; after "\\j" and "\\c" the text is navy and plain.
+    EXPECT_EQ(pixels("\\Jab\\jIIII", true), pixels("\\Jab\\j\\cIIII", false));
+}
+
 TEST_F(Caption, ADoubledBackslashAtALineEndIsNeverDrawn) {
     auto repainted = [&](const std::string& caption) {
         ccaption_form& c = show_caption(caption);
