@@ -70,6 +70,17 @@ protected:
         RENDER_CAPTION_TEXT();
         return c;
     }
+    // The screen pixels of the caption's first line, after a scroll repaint when asked.
+    std::vector<uint32_t> caption_pixels(const std::string& caption, bool repaint) {
+        ccaption_form& c = show_caption(caption);
+        if (repaint) c.VScroll2_Change();
+        program->pump();
+        std::vector<uint32_t> px;
+        int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
+        return px;
+    }
     Ints caption_starts() {
         Ints v;
         for (int i = 1; i <= CaptionLineCount; ++i) v.push_back(CaptionLineStarts(i));
@@ -125,16 +136,7 @@ TEST_F(Caption, AHeadingAtTheStartBeginsLineOne) {
 }
 
 TEST_F(Caption, TextAfterALinkIsBlackWhenLaidOutAndNavyAfterAScroll) {
-    auto pixels = [&](const std::string& caption, bool repaint) {
-        ccaption_form& c = show_caption(caption);
-        if (repaint) c.VScroll2_Change();
-        program->pump();
-        std::vector<uint32_t> px;
-        int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
-        return px;
-    };
+    auto pixels = [&](const std::string& caption, bool repaint) { return caption_pixels(caption, repaint); };
     const auto navy = pixels("\\Jab\\cIIII", false);
     EXPECT_EQ(pixels("\\Jab\\0IIII", false), navy);
     EXPECT_EQ(pixels("\\Jab\\hIIII", false), navy);
@@ -144,16 +146,7 @@ TEST_F(Caption, TextAfterALinkIsBlackWhenLaidOutAndNavyAfterAScroll) {
 }
 
 TEST_F(Caption, ADoubledBackslashAtALineEndIsNeverDrawn) {
-    auto repainted = [&](const std::string& caption) {
-        ccaption_form& c = show_caption(caption);
-        c.VScroll2_Change();
-        program->pump();
-        std::vector<uint32_t> px;
-        int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
-        return px;
-    };
+    auto repainted = [&](const std::string& caption) { return caption_pixels(caption, true); };
     const auto plain = repainted("abc");
     EXPECT_EQ(repainted("abc\\\\"), plain);
 }
