@@ -47,6 +47,15 @@ TEST(PlainText, AnSpTargetAtTheFirstPositionIsKeptAsText) {
     EXPECT_EQ(TextBuffer(0), "sp_ A sp_3 ");
 }
 
+TEST(PlainText, APageLongerThanPositionsCanHoldLosesAllItsCodes) {
+    PageHeading = "";
+    PageFooter = "";
+    std::string filler(40000, 'x');
+    PageText = "\\H\\h\\b\\p\\Bstart\\b " + filler + " \\Bend\\b\\p\\JA\\Ksp_3\\k\\j";
+    MAKE_PLAIN_TEXT();
+    EXPECT_EQ(TextBuffer(0), "start " + filler + " end\r\nA");
+}
+
 TEST(PlainText, ATextShorterThanItsHeadingIsNotCut) {
     PageHeading = "A long heading that is not there";
     PageFooter = "";
