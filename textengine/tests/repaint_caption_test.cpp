@@ -34,6 +34,28 @@ TEST_F(EngineTest, ScrollRepaintRebuildsLinksFromTheLinesShown) {
     TextViewState.RepaintLock = 0;
 }
 
+TEST_F(EngineTest, ALinkWrappedOverTwoPaintedLinesGetsTwoRecords) {
+    textarea_form& w = show_article(300, 200);
+    auto width = [&](const std::string& s) {
+        w.Picture1.Font.Name = TextFontName;
+        w.Picture1.Font.Size = float(TextFontSize);
+        w.Picture1.Font.Bold = false;
+        return int(textengine::piece_width(w.Picture1, s, 15));
+    };
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + width("see Ancient ") + 20;
+    lay_out(lines(3) + "see \\JAncient Egypt\\Kt\\k\\j today\\p" + lines(40));
+    w.VScroll1.Value = 3;
+    ASSERT_EQ(LinkAreas.UBound(), 1);
+    for (int i : {0, 1}) EXPECT_EQ(LinkAreas(i).LinkText, "Ancient Egypt");
+    EXPECT_EQ(LinkAreas(0).Left, TextLeftMargin + width("see "));
+    EXPECT_EQ(LinkAreas(1).Left, TextLeftMargin);
+    EXPECT_EQ(LinkAreas(1).Top, TextTopMargin + LineHeight);
+    EXPECT_EQ(LinkAreas(1).Right, TextLeftMargin + width("Egypt"));
+    // The target after the link's last piece reaches only the last record.
+    EXPECT_EQ(LinkAreas(0).Target, "");
+    EXPECT_EQ(LinkAreas(1).Target, "t");
+}
+
 TEST_F(EngineTest, ALinkOpenAboveTheWindowCarriesItsWords) {
     textarea_form& w = show_article(300, 200);
     std::string link;
