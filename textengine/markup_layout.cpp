@@ -513,7 +513,12 @@ void MarkupLayout::finish() {
     // Step 10.
     if (article()) facts().layout_complete = true;
     store16(*t_.line_starts, *t_.line_count, position_);
-    if (t_.line_tops) store16(*t_.line_tops, *t_.line_count, std::round(pen_y()));
+    if (t_.line_tops) {
+        store16(*t_.line_tops, *t_.line_count, std::round(pen_y()));
+        // The row below the last line: its top is where a click on the last line ends.
+        // Without it the row's bottom would be a value left from an earlier, longer text.
+        store16(*t_.line_tops, int32_t(*t_.line_count) + 1, std::round(pen_y()) + line_height());
+    }
     if (!pic_.Visible) show_first_page(false);
     if (*t_.first_page_shown == 0) RT_SKIP(pic_.Refresh());
     RT_SKIP(forms::Screen.MousePointer = 0);

@@ -122,6 +122,21 @@ TEST_F(WordHit, AScrolledArticleHitsTheLineShownInTheRow) {
     EXPECT_EQ(HitWidth1, 0);
 }
 
+TEST_F(WordHit, DraggingMovesTheHighlightFromWordToWord) {
+    textarea_form& w = show_article();
+    lay_out("one two three four");
+    const float y = float(LineTops(0) + LineTops(1)) / 2;
+    w.Picture1_MouseDown(forms::vbLeftButton, 0, float(TextLeftMargin + 5), y);
+    EXPECT_EQ(HitWord1, "one");
+    w.Picture1_MouseMove(forms::vbLeftButton, 0, float(TextLeftMargin + width("one ") + 5), y);
+    EXPECT_EQ(HitWord1, "two");
+    EXPECT_EQ(HitWidth2, 0);
+    w.Picture1_MouseUp(forms::vbLeftButton, 0, 0, y);
+    // Without the press the pointer only changes.
+    w.Picture1_MouseMove(forms::vbLeftButton, 0, float(TextLeftMargin + width("one two ") + 5), y);
+    EXPECT_EQ(HitWord1, "two");
+}
+
 TEST_F(WordHit, RowsPastTheLineTablesHitNothing) {
     show_article();
     lay_out("one");
