@@ -1,10 +1,14 @@
 // Start-up and shut-down of the viewer on the headless display, against the sample book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chrome_standin.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/screen.h"
 #include "platform/user/user.h"
 #include "projects/project_state.h"
 #include "search/text_services.h"
@@ -374,4 +378,57 @@ TEST_F(Startup, AtTwoHundredFiftySixColoursNowarnDecidesTheWarning) {
         ASSERT_TRUE(start_and_show()) << (c.nowarn ? c.nowarn : "no file");
         EXPECT_EQ(warned, c.warned) << (c.nowarn ? c.nowarn : "no file");
     }
+}
+
+// The colour table of a palettised BMP (empty for one above 8 bits per pixel).
+std::vector<PALETTEENTRY> bmp_colour_table(const std::string& bmp) {
+    auto field = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(bmp.at(at + i));
+        return v;
+    };
+    std::vector<PALETTEENTRY> table;
+    int bits = static_cast<int>(field(28, 2));
+    if (bits > 8) return table;
+    uint32_t count = field(46, 4) ? field(46, 4) : 1u << bits;
+    size_t at = 14 + field(14, 4);
+    for (uint32_t i = 0; i < count; ++i, at += 4)
+        table.push_back(PALETTEENTRY{uint8_t(bmp.at(at + 2)), uint8_t(bmp.at(at + 1)), uint8_t(bmp.at(at)), 0});
+    return table;
+}
+
+TEST_F(Startup, AtTwoHundredFiftySixColoursTheScreenPaletteIsIndeoBmpsColourTable) {
+    prepare();
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 8, 15});
+    gdi::reset_system_palette();
+    write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nNOWARN=-1\r\n");
+    std::vector<PALETTEENTRY> table = bmp_colour_table(read_file((root_ / "program" / "indeo.bmp").string()));
+    ASSERT_EQ(table.size(), 256u);
+    // Realised in the foreground: the 20 static colours keep the ends, the table's other
+    // colours fill the places between them in order.
+    std::vector<PALETTEENTRY> expected = gdi::system_palette();
+    auto same = [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+        return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+    };
+    size_t next = 10;
+    for (const PALETTEENTRY& e : table) {
+        bool is_static = false;
+        for (size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255})
+            is_static = is_static || same(expected[i], e);
+        if (!is_static && next < 246) expected[next++] = e;
+    }
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(ColorCount, 256);
+    EXPECT_EQ(gdi::screen_info().bits_per_pixel, 8);
+    std::vector<PALETTEENTRY> realised = gdi::system_palette();
+    ASSERT_EQ(realised.size(), 256u);
+    for (size_t i = 0; i < 256; ++i)
+        EXPECT_TRUE(same(realised[i], expected[i]))
+            << i << ": " << int(realised[i].peRed) << "," << int(realised[i].peGreen) << "," << int(realised[i].peBlue)
+            << " expected " << int(expected[i].peRed) << "," << int(expected[i].peGreen) << "," << int(expected[i].peBlue);
+    // dc.bmp's palette with its three fixed colours came first and was replaced.
+    EXPECT_TRUE(std::none_of(realised.begin(), realised.end(),
+                             [&](const PALETTEENTRY& e) { return same(e, PALETTEENTRY{163, 200, 240, 0}); }));
 }

@@ -94,7 +94,9 @@ void toolbars(const fs::path& program) {
     write_file(program / (std::string(name) + ".bmp"), encode_bmp24(button_bar(width, 22, lefts, w, kPicture, false, false)));
     write_file(program / (std::string(name) + "d.bmp"), encode_bmp24(button_bar(width, 22, lefts, w, kPicture, true, false)));
   }
-  write_file(program / "indeo.bmp", encode_bmp24(button_bar(55, 44, {0}, 55, {"PROJECT"}, false, false)));
+  // The Create Project button face, one toolbar cell. The program also realises its
+  // colour table as the screen palette at 256 colours, so it is palettised.
+  write_file(program / "indeo.bmp", encode_bmp8(to_indexed(button_bar(55, 44, {0}, 55, {"PROJECT"}, false, false))));
 }
 
 void contents_screen(const Book& book, const fs::path& program) {

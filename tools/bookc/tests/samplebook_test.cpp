@@ -150,11 +150,14 @@ int32_t bmp_field(const std::string& bmp, size_t at) {
   return int32_t(uint8_t(bmp[at]) | uint8_t(bmp[at + 1]) << 8 | uint8_t(bmp[at + 2]) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24);
 }
 
-TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmap) {
+TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmaps) {
   struct Expect {
     const char* file;
     int width, height, bits;
-  } files[] = {{"dbar2.bmp", 800, 21, 24}, {"dbar2256.bmp", 800, 21, 8}, {"dc.bmp", 16, 16, 8}};
+  } files[] = {{"dbar2.bmp", 800, 21, 24},
+               {"dbar2256.bmp", 800, 21, 8},
+               {"dc.bmp", 16, 16, 8},
+               {"indeo.bmp", 55, 44, 8}};  // one toolbar cell: the Create Project button face
   for (const Expect& e : files) {
     SCOPED_TRACE(e.file);
     std::string bmp = read_file(kProgram / e.file);
@@ -172,4 +175,11 @@ TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmap) {
   EXPECT_EQ(dc.substr(table, 256 * 4), bar.substr(bar_table, 256 * 4));
   std::set<uint8_t> used(dc.end() - 256, dc.end());
   EXPECT_EQ(used.size(), 256u);
+  // indeo.bmp's colour table, realised as the screen palette at 256 colours, is the same
+  // 256-entry table.
+  std::string indeo = read_file(kProgram / "indeo.bmp");
+  size_t indeo_table = 14 + size_t(bmp_field(indeo, 14));
+  EXPECT_EQ(bmp_field(indeo, 46), 256);  // colours used: the full table
+  ASSERT_GE(indeo.size(), indeo_table + 256 * 4);
+  EXPECT_EQ(indeo.substr(indeo_table, 256 * 4), bar.substr(bar_table, 256 * 4));
 }
