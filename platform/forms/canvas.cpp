@@ -34,6 +34,7 @@ void fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
 }  // namespace
 
 Canvas::~Canvas() {
+    detail::release_own_dc(owner_);
     if (image_dc_) DeleteDC(image_dc_);
     if (pen_) DeleteObject(pen_);  // freed once no DC holds it any more
 }
@@ -187,8 +188,8 @@ HDC Canvas::get_hDC() const {
         self->ensure_image();
         hdc = image_dc_;
     } else {
-        // The window's own DC stays valid while the window lives.
-        hdc = self->window_dc();
+        // One DC per object, the same on every read, valid while the window lives.
+        hdc = self->own_window_dc();
     }
     if (hdc) self->prepare_dc(hdc);
     return hdc;

@@ -88,8 +88,12 @@ public:
 
 protected:
     virtual void canvas_changed() = 0;  // the shown picture must be repainted
+    // A DC on the window for one drawing call (given back with release_window_dc).
     virtual HDC window_dc() { return nullptr; }
     virtual void release_window_dc(HDC) {}
+    // The object's own window DC, handed out as hDC: kept by the run time while the
+    // window lives, never released by the caller.
+    virtual HDC own_window_dc() { return nullptr; }
 
 private:
     void ensure_image();

@@ -616,6 +616,7 @@ void PictureBox::paint(HDC hdc) {
 }
 HDC PictureBox::window_dc() { return detail::window_dc(*this); }
 void PictureBox::release_window_dc(HDC hdc) { detail::release_window_dc(*this, hdc); }
+HDC PictureBox::own_window_dc() { return detail::own_dc(*this); }
 void PictureBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
     if (auto* o = dynamic_cast<const PictureBox*>(&other)) {

@@ -237,6 +237,7 @@ protected:
     void canvas_changed() override { invalidate(); }
     HDC window_dc() override;
     void release_window_dc(HDC) override;
+    HDC own_window_dc() override;
 
 private:
     bool auto_size_ = false;

@@ -387,6 +387,7 @@ void Form::on_back_color_changed() {
 void Form::canvas_changed() { detail::invalidate(*this); }
 HDC Form::window_dc() { return detail::window_dc(*this); }
 void Form::release_window_dc(HDC hdc) { detail::release_window_dc(*this, hdc); }
+HDC Form::own_window_dc() { return detail::own_dc(*this); }
 
 void Form::paint(HDC hdc) {
     SIZE s = client_pixels();

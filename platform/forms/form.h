@@ -138,6 +138,7 @@ protected:
     void canvas_changed() override;
     HDC window_dc() override;
     void release_window_dc(HDC) override;
+    HDC own_window_dc() override;
 
 private:
     friend class Control;

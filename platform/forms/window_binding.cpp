@@ -7,6 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -17,8 +18,15 @@ namespace {
 
 int dispatch_depth = 0;
 Widget* mouse_target_widget = nullptr;  // the object that took the mouse press
-std::map<Widget*, HDC>& cached_dcs() {
-    static std::map<Widget*, HDC> m;
+// The DC each picture box or form hands out as hDC: one per object, kept while its
+// host window lives (`base` is the origin the window layer gave it).
+struct OwnDc {
+    HWND host = nullptr;
+    HDC hdc = nullptr;
+    POINT base{0, 0};
+};
+std::map<const Widget*, OwnDc>& own_dcs() {
+    static std::map<const Widget*, OwnDc> m;
     return m;
 }
 std::map<uintptr_t, Timer*>& timers() {
@@ -244,13 +252,9 @@ void create_form_window(Form& f) {
 
 void destroy_form_window(Form& f) {
     for (Control* c : f.controls()) destroy_control_window(*c);
+    release_own_dc(&f);
     HWND h = f.window();
     if (!h) return;
-    auto& dcs = cached_dcs();
-    if (auto it = dcs.find(&f); it != dcs.end()) {
-        ReleaseDC(h, it->second);
-        dcs.erase(it);
-    }
     if (mouse_target_widget == &f) mouse_target_widget = nullptr;
     f.set_window(nullptr);
     DestroyWindow(h);
@@ -286,13 +290,9 @@ void create_control_window(Control& c) {
 void destroy_control_window(Control& c) {
     for (Control* k : c.children()) destroy_control_window(*k);
     if (mouse_target_widget == &c) mouse_target_widget = nullptr;
+    release_own_dc(&c);  // also a windowless control's DC on its container's window
     HWND h = c.window();
     if (!h) return;
-    auto& dcs = cached_dcs();
-    if (auto it = dcs.find(&c); it != dcs.end()) {
-        ReleaseDC(h, it->second);
-        dcs.erase(it);
-    }
     c.set_window(nullptr);
     if (IsWindow(h)) DestroyWindow(h);
 }
@@ -430,22 +430,65 @@ void focus_window(Form& f, Control* c) {
     if (h && f.visible_flag() && GetFocus() != h) SetFocus(h);
 }
 
+namespace {
+// Puts a DC's origin at the top-left of the object's client area; `base` is the host
+// window's own place on its surface.
+void place_origin(const Widget& w, HDC hdc, POINT base) {
+    POINT o{0, 0};
+    int b = 0;
+    if (!w.is_form()) {
+        b = w.border_pixels();
+        if (!w.window()) o = offset_in_host(static_cast<const Control&>(w));
+    }
+    SetViewportOrgEx(hdc, base.x + o.x + b, base.y + o.y + b, nullptr);
+}
+}  // namespace
+
 HDC window_dc(Widget& w) {
     HWND h = host_window(w);
     if (!h) return nullptr;
     HDC hdc = GetDC(h);
     if (hdc && !w.is_form()) {
-        int b = w.border_pixels();
-        POINT o = w.window() ? POINT{0, 0} : offset_in_host(static_cast<Control&>(w));
-        POINT org{0, 0};
-        GetViewportOrgEx(hdc, &org);  // the window's own place on its surface
-        SetViewportOrgEx(hdc, org.x + o.x + b, org.y + o.y + b, nullptr);
+        POINT base{0, 0};
+        GetViewportOrgEx(hdc, &base);
+        place_origin(w, hdc, base);
     }
     return hdc;
 }
 
 void release_window_dc(Widget& w, HDC hdc) {
     if (HWND h = host_window(w)) ReleaseDC(h, hdc);
+}
+
+HDC own_dc(Widget& w) {
+    HWND h = host_window(w);
+    auto& m = own_dcs();
+    auto it = m.find(&w);
+    // A DC made for another window (the object moved to another container, or its
+    // window was made again) is given back first.
+    if (it != m.end() && (it->second.host != h || !IsWindow(h) || !gdi::is_dc(it->second.hdc))) {
+        release_own_dc(&w);
+        it = m.end();
+    }
+    if (!h) return nullptr;
+    if (it == m.end()) {
+        HDC hdc = GetDC(h);
+        if (!hdc) return nullptr;
+        POINT base{0, 0};
+        GetViewportOrgEx(hdc, &base);
+        it = m.emplace(&w, OwnDc{h, hdc, base}).first;
+    }
+    place_origin(w, it->second.hdc, it->second.base);  // the object may have moved in its host
+    return it->second.hdc;
+}
+
+void release_own_dc(const Widget* w) {
+    auto& m = own_dcs();
+    auto it = m.find(w);
+    if (it == m.end()) return;
+    OwnDc d = it->second;
+    m.erase(it);
+    ReleaseDC(d.host, d.hdc);
 }
 
 void run_modal_loop(Form& f) {

@@ -41,6 +41,12 @@ void activate_window(Form& f);
 void focus_window(Form& f, Control* c);
 HDC window_dc(Widget& w);
 void release_window_dc(Widget& w, HDC hdc);
+// The object's own DC on its host window (hDC without a persistent image): the same
+// handle on every call while that window lives, origin at the object's client area.
+HDC own_dc(Widget& w);
+// Gives the object's own DC back (its window goes, or the object does). Only the
+// address is used, so it may be called while the object is being destroyed.
+void release_own_dc(const Widget* w);
 // Runs the modal loop of a form shown modally (after the modal-show hooks ran).
 void run_modal_loop(Form& f);
 

@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/dc.h"
 #include "platform/user/user.h"
 
 using namespace forms;
@@ -399,5 +400,38 @@ TEST_F(FormsRules, AutoRedrawKeepsTheDrawingInItsOwnImage) {
     EXPECT_EQ(surface_pixel(s, 5, 5), 0x000000u);
     pic.Cls();
     EXPECT_EQ(surface_pixel(s, 20, 20), 0xFFFFFFu);
+}
+
+TEST_F(FormsRules, HdcWithoutAPersistentImageIsOneDcKeptUntilTheWindowGoes) {
+    auto& f = rules();
+    auto& pic = f.Picture1;
+    ASSERT_NE(pic.window(), nullptr);
+    HDC dc = pic.hDC;
+    ASSERT_NE(dc, nullptr);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(pic.hDC.get(), dc);
+    // Each read still carries the current text colour and pen.
+    pic.ForeColor = RGB(0, 128, 255);
+    ASSERT_EQ(pic.hDC.get(), dc);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 128, 255));
+    LOGPEN pen;
+    ASSERT_TRUE(GetObjectA(GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen));
+    EXPECT_EQ(pen.lopnColor, RGB(0, 128, 255));
+    HDC form_dc = f.hDC;
+    ASSERT_NE(form_dc, nullptr);
+    EXPECT_NE(form_dc, dc);
+    EXPECT_EQ(f.hDC.get(), form_dc);
+    // Drawing in between uses passing DCs and leaves the kept one alone.
+    pic.Line(0, 0, 10, 10);
+    EXPECT_EQ(pic.hDC.get(), dc);
+
+    ASSERT_TRUE(Unload(f));
+    EXPECT_FALSE(gdi::is_dc(dc));
+    EXPECT_FALSE(gdi::is_dc(form_dc));
+
+    // Loaded again, the new window gets a DC of its own.
+    HDC again = rules().Picture1.hDC;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(gdi::is_dc(again));
+    EXPECT_EQ(rules().Picture1.hDC.get(), again);
 }
 }  // namespace
