@@ -201,16 +201,18 @@ void set_active(Window* w, WPARAM how) {
     }
 }
 
+// True when x is w or lies inside it.
+bool within(const Window* x, const Window* w) {
+    for (; x; x = x->parent)
+        if (x == w) return true;
+    return false;
+}
+
 // Focus, capture and activation leave a window that no longer shows.
 void window_left(Window* w) {
     State& s = state();
-    auto inside = [w](Window* x) {
-        for (; x; x = x->parent)
-            if (x == w) return true;
-        return false;
-    };
-    if (s.capture && inside(s.capture)) ReleaseCapture();
-    if (s.focus && inside(s.focus)) {
+    if (s.capture && within(s.capture, w)) ReleaseCapture();
+    if (s.focus && within(s.focus, w)) {
         Window* t = top_of(w);
         SetFocus(t != w && shows(t) ? t : nullptr);
     }
@@ -361,10 +363,7 @@ HWND GetDesktopWindow() { return nullptr; }
 BOOL IsChild(HWND parent, HWND hwnd) {
     Window* w = win(hwnd);
     Window* p = win(parent);
-    if (!w || !p) return 0;
-    for (Window* c = w->parent; c; c = c->parent)
-        if (c == p) return 1;
-    return 0;
+    return w && p && within(w->parent, p) ? 1 : 0;
 }
 
 namespace {
@@ -535,13 +534,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     } else {
         w->style |= WS_DISABLED;
         State& s = state();
-        auto inside = [w](Window* x) {
-            for (; x; x = x->parent)
-                if (x == w) return true;
-            return false;
-        };
-        if (s.capture && inside(s.capture)) ReleaseCapture();
-        if (s.focus && inside(s.focus)) SetFocus(nullptr);
+        if (s.capture && within(s.capture, w)) ReleaseCapture();
+        if (s.focus && within(s.focus, w)) SetFocus(nullptr);
     }
     call_proc(w, WM_ENABLE, enable ? 1 : 0, 0);
     return was_disabled;
