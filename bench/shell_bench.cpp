@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_book.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/chapter_table.h"
@@ -20,22 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SyntheticBook {
-    fs::path root;
+    TempSyntheticBook book{"tolvar-shell-bench", ".", 30000};
+    fs::path root = book.root();
     std::vector<std::string> titles;  // a spread of the index's titles
     SyntheticBook() {
-        root = fs::temp_directory_path() / ("tolvar-shell-bench-" + std::to_string(getpid()));
-        std::string cmd = std::string(TOLVAR_BOOKC) + " --synthetic 30000 " + root.string() + " > /dev/null";
-        if (std::system(cmd.c_str()) != 0) std::abort();
         rt::set_app_path((root / "program").string());
         AppPath = rt::app_path();
         for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
         LOAD_CHAPTER_TABLE();
         auto& index = shell::TitleIndex::program_index();
         for (int32_t n = 0; n < index.count(); n += 997) titles.push_back(rt::RTrim(index.record(n)->Title));
-    }
-    ~SyntheticBook() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 

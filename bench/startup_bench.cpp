@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/synthetic_book.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -23,21 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SyntheticBook {
-    fs::path root;
+    TempSyntheticBook book{"tolvar-startup-bench", "book", 30000};
+    fs::path root = book.root();
     SyntheticBook() {
-        root = fs::temp_directory_path() / ("tolvar-startup-bench-" + std::to_string(getpid()));
-        std::string cmd = std::string(TOLVAR_BOOKC) + " --synthetic 30000 " + (root / "book").string() + " > /dev/null";
-        if (std::system(cmd.c_str()) != 0) std::abort();
         // The program folder and the CD folder side by side on drive D:.
         fs::create_directories(root / "drive");
         fs::create_directory_symlink(root / "book" / "program", root / "drive" / "program");
         for (auto& e : fs::directory_iterator(root / "book" / "cd"))
             fs::create_directory_symlink(e.path(), root / "drive" / e.path().filename());
         fs::create_directories(root / "windows");
-    }
-    ~SyntheticBook() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 
