@@ -33,7 +33,8 @@ std::string argument_text(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = rt::from_utf8(argv[i]);
         std::string head = rt::LCase(rt::Left(arg, 3));
-        if ((head == "/p=" || head == "/a=") && rt::Mid(arg, 4, 1) != "\"") arg = rt::Left(arg, 3) + "\"" + rt::Mid(arg, 4) + "\"";
+        if ((head == "/p=" || head == "/a=") && rt::Mid(arg, 4, 1) != "\"")
+            arg = rt::Left(arg, 3) + "\"" + rt::Mid(arg, 4) + "\"";
         if (!text.empty()) text += ' ';
         text += arg;
     }

@@ -1,7 +1,6 @@
 // Form run time: the memory a form of 100 labels and buttons holds, and the time to
 // paint and compose an 800 x 600 screen of 50 controls.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -34,18 +33,22 @@ long resident_bytes() {
 // A form of `n` controls in rows: labels and buttons in turn (and a few text boxes and
 // lists when `mixed`).
 class GridForm : public forms::Form {
-public:
+  public:
     GridForm(int n, bool mixed) : Form("grid") {
         for (int i = 0; i < n; ++i) {
             std::string name = "C" + std::to_string(i);
-            if (mixed && i % 5 == 2) controls_.push_back(std::make_unique<forms::TextBox>(this, name));
-            else if (mixed && i % 5 == 4) controls_.push_back(std::make_unique<forms::ListBox>(this, name));
-            else if (i % 2) controls_.push_back(std::make_unique<forms::CommandButton>(this, name));
-            else controls_.push_back(std::make_unique<forms::Label>(this, name));
+            if (mixed && i % 5 == 2)
+                controls_.push_back(std::make_unique<forms::TextBox>(this, name));
+            else if (mixed && i % 5 == 4)
+                controls_.push_back(std::make_unique<forms::ListBox>(this, name));
+            else if (i % 2)
+                controls_.push_back(std::make_unique<forms::CommandButton>(this, name));
+            else
+                controls_.push_back(std::make_unique<forms::Label>(this, name));
         }
     }
 
-protected:
+  protected:
     void design() override {
         BorderStyle = forms::vbBSNone;
         Move(0, 0, 800 * 15, 600 * 15);
@@ -55,7 +58,8 @@ protected:
             int col = i % 10, row = i / 10;
             c->Move(float((10 + col * 78) * 15), float((10 + row * 58) * 15), float(72 * 15), float(50 * 15));
             if (auto* l = dynamic_cast<forms::Label*>(c.get())) l->Caption = "Label " + std::to_string(i);
-            if (auto* b = dynamic_cast<forms::CommandButton*>(c.get())) b->Caption = "Button " + std::to_string(i);
+            if (auto* b = dynamic_cast<forms::CommandButton*>(c.get()))
+                b->Caption = "Button " + std::to_string(i);
             if (auto* t = dynamic_cast<forms::TextBox*>(c.get())) t->Text = "Text " + std::to_string(i);
             if (auto* l = dynamic_cast<forms::ListBox*>(c.get()))
                 for (int k = 0; k < 4; ++k) l->AddItem("Item " + std::to_string(k));
@@ -63,7 +67,7 @@ protected:
         }
     }
 
-private:
+  private:
     std::vector<std::unique_ptr<forms::Control>> controls_;
 };
 

@@ -1,7 +1,7 @@
 // Text measurement in a cached font: the article layout measures every word this way.
-#include "platform/gdi/dc.h"
-
 #include <benchmark/benchmark.h>
+
+#include "platform/gdi/dc.h"
 
 namespace {
 

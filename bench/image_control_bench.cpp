@@ -37,32 +37,50 @@ void* operator new(size_t n) {
     if (void* p = counted_alloc(n)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, size_t) noexcept { counted_free(p); }
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return counted_alloc(n);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return counted_alloc(n);
+}
+void operator delete(void* p) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    counted_free(p);
+}
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class PicForm : public forms::Form {
-public:
+  public:
     PicForm() : forms::Form("picform") {}
     qz::Picbuf Picbuf1{this, "Picbuf1"};
 
-protected:
+  protected:
     void design() override {
         Move(0, 0, 9000, 7000);
         Picbuf1.Move(150, 150, 6000, 5000);
     }
 };
 
-void put16(std::ofstream& out, uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
-void put32(std::ofstream& out, uint32_t v) { put16(out, uint16_t(v & 0xFFFF)), put16(out, uint16_t(v >> 16)); }
+void put16(std::ofstream& out, uint16_t v) {
+    out.put(char(v & 0xFF)).put(char(v >> 8));
+}
+void put32(std::ofstream& out, uint32_t v) {
+    put16(out, uint16_t(v & 0xFFFF)), put16(out, uint16_t(v >> 16));
+}
 
 // A 24-bit bottom-up BMP with a gradient.
 fs::path write_bmp(int w, int h) {
@@ -75,7 +93,8 @@ fs::path write_bmp(int w, int h) {
     put32(out, 0), put32(out, stride * h), put32(out, 2835), put32(out, 2835), put32(out, 0), put32(out, 0);
     std::vector<char> row(stride);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) row[3 * x] = char(x), row[3 * x + 1] = char(y), row[3 * x + 2] = char(x + y);
+        for (int x = 0; x < w; ++x)
+            row[3 * x] = char(x), row[3 * x + 1] = char(y), row[3 * x + 2] = char(x + y);
         out.write(row.data(), stride);
     }
     return p;

@@ -37,7 +37,8 @@ qz::ZImage photo(int32_t w, int32_t h) {
             const int r = std::clamp(static_cast<int>(sun ? 250 : 80 + 120 * sky * v) + grain, 0, 255);
             const int g = std::clamp(static_cast<int>(sun ? 220 : 60 + 150 * (1 - v) * sky) + grain, 0, 255);
             const int b = std::clamp(static_cast<int>(sun ? 120 : 200 - 140 * v + 30 * sky) + grain, 0, 255);
-            p[3 * x] = static_cast<uint8_t>(b), p[3 * x + 1] = static_cast<uint8_t>(g), p[3 * x + 2] = static_cast<uint8_t>(r);
+            p[3 * x] = static_cast<uint8_t>(b), p[3 * x + 1] = static_cast<uint8_t>(g),
+                  p[3 * x + 2] = static_cast<uint8_t>(r);
         }
     }
     return img;
@@ -45,7 +46,8 @@ qz::ZImage photo(int32_t w, int32_t h) {
 
 fs::path write_temp(const char* name, const std::vector<uint8_t>& bytes) {
     const fs::path p = fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p;
 }
 
@@ -90,10 +92,12 @@ void DjpegSameFile(benchmark::State& state) {
         }
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    const double whole =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
     start = std::chrono::steady_clock::now();
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) run_djpeg(tiny.string());
-    const double spawn = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    const double spawn =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
     const double decode = std::max(whole - spawn, 1e-6);
     state.counters["djpeg_spawn_ms"] = spawn * 1e3;
     state.counters["djpeg_decode_ms"] = decode * 1e3;
@@ -113,7 +117,8 @@ BENCHMARK(BmpLoad1024x768x24)->Unit(benchmark::kMillisecond);
 void ReduceColors640x480To256(benchmark::State& state) {
     const qz::ZImage src = photo(640, 480);
     const bool dither = state.range(0) != 0;
-    for (auto _ : state) benchmark::DoNotOptimize(qz::ZColor::reduce_colors(src, 256, {true, dither, dither}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qz::ZColor::reduce_colors(src, 256, {true, dither, dither}));
 }
 BENCHMARK(ReduceColors640x480To256)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 // stale, and inotify misses writes through mappings, remote file systems and renames
 // of the folders above.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -79,7 +78,8 @@ struct TextFixture {
         std::ofstream out(linux_path, std::ios::binary);
         size_t bytes = 0;
         for (int i = 0; bytes < (4u << 20); ++i) {
-            std::string line = "Line " + std::to_string(i) + " of the article text, " + std::string(i % 90, 'x') + "\r\n";
+            std::string line =
+                "Line " + std::to_string(i) + " of the article text, " + std::string(i % 90, 'x') + "\r\n";
             out << line;
             bytes += line.size();
         }
@@ -121,7 +121,8 @@ void ProfileFile_GetPrivateProfileString_KeyByKey(benchmark::State& state) {
     for (auto _ : state) {
         size_t total = 0;
         for (const auto& [section, key] : f.keys)
-            total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer, f.windows_path.c_str());
+            total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
+                                              f.windows_path.c_str());
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
@@ -140,7 +141,8 @@ void TextFile_Baseline_IfstreamGetline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(f.linux_path)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * std::filesystem::file_size(f.linux_path)));
 }
 BENCHMARK(TextFile_Baseline_IfstreamGetline)->Unit(benchmark::kMillisecond);
 
@@ -157,7 +159,8 @@ void TextFile_LineInput(benchmark::State& state) {
         rt::Close(1);
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(f.linux_path)));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * std::filesystem::file_size(f.linux_path)));
 }
 BENCHMARK(TextFile_LineInput)->Unit(benchmark::kMillisecond);
 

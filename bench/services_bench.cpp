@@ -9,9 +9,9 @@
 #include "platform/display/display.h"
 #include "platform/forms/printer.h"
 #include "platform/services/media.h"
-#include "platform/user/user.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
+#include "platform/user/user.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 class TempSyntheticBook {
-public:
+  public:
     // Writes a book of `articles` articles into <temp>/<name>-<pid>/<subfolder>.
     TempSyntheticBook(const std::string& name, const std::string& subfolder, int articles)
         : root_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
@@ -26,6 +26,6 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };

@@ -1,9 +1,9 @@
 // The window layer's loop: an empty do_events, and painting plus composing an
 // 800 x 600 screen of 50 child windows.
+#include <benchmark/benchmark.h>
+
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

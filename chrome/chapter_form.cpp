@@ -6,7 +6,9 @@
 #include "shell/form_links.h"
 #include "shell/placement.h"
 
-chapter_form& chapter() { return forms::form<chapter_form>(); }
+chapter_form& chapter() {
+    return forms::form<chapter_form>();
+}
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "shell/image_control.h"
 
 class chapter_form : public forms::Form {
-public:
+  public:
     using Picbuf = shell::PicbufControl;
     chapter_form() : forms::Form("chapter") {}
 
@@ -57,7 +57,7 @@ public:
     forms::PictureBox saudio{this, "saudio"};
 
     // ---- Pictures --------------------------------------------------------------------------
-    Picbuf tcontents{this, "tcontents"};  // the contents screen
+    Picbuf tcontents{this, "tcontents"};                              // the contents screen
     forms::ControlArray<forms::Shape> cborder{this, "cborder", {0}};  // hot-spot frames in tcontents
     Picbuf picbuf1{this, "picbuf1"};
     Picbuf Picbuf2{this, "Picbuf2"};
@@ -72,11 +72,11 @@ public:
     std::shared_ptr<void> PopupMenus;
 
     // ---- Form events ---------------------------------------------------------------------------
-    void Form_Load() override;                                          // shell/startup_tail.cpp
+    void Form_Load() override;                                            // shell/startup_tail.cpp
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;  // shell/startup_tail.cpp
-    void Form_Unload(int16_t& Cancel) override;                         // shell/startup_tail.cpp
-    void Form_Resize() override;                                        // chrome
-    void Form_KeyPress(int16_t& KeyAscii) override;                     // viewer
+    void Form_Unload(int16_t& Cancel) override;                           // shell/startup_tail.cpp
+    void Form_Resize() override;                                          // chrome
+    void Form_KeyPress(int16_t& KeyAscii) override;                       // viewer
 
     // ---- Shell -----------------------------------------------------------------------------------
     void Timer4_Timer();
@@ -119,7 +119,7 @@ public:
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();
 
-protected:
+  protected:
     void design() override;
 };
 

@@ -14,9 +14,13 @@
 #include "textengine/render_state.h"
 #include "viewer/viewer_standin.h"
 
-void BUILD_TOOLBAR(const std::string&) { shell::send_command("fr"); }
+void BUILD_TOOLBAR(const std::string&) {
+    shell::send_command("fr");
+}
 
-std::string DRAW_TEXT_HEADING(const std::string& text) { return text; }
+std::string DRAW_TEXT_HEADING(const std::string& text) {
+    return text;
+}
 
 void chapter_form::Form_Resize() {}
 void chapter_form::csform1_move() {}

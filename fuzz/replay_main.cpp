@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
                 default: {
                     static const char* tokens[] = {"\r\n", "\"", ",", "=", "[", "]", "\\", "#", "\0"};
                     const char* t = tokens[rng() % 9];
-                    d.insert(d.begin() + (d.empty() ? 0 : rng() % d.size()), t, t + std::max<size_t>(1, std::char_traits<char>::length(t)));
+                    d.insert(d.begin() + (d.empty() ? 0 : rng() % d.size()), t,
+                             t + std::max<size_t>(1, std::char_traits<char>::length(t)));
                 }
             }
         }

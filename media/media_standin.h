@@ -13,11 +13,11 @@ inline float MouseDownY = 0;
 // The start video window: shown modally, it closes itself at its first timer tick (the
 // stand-in plays nothing).
 class vidstart_form : public forms::Form {
-public:
+  public:
     vidstart_form() : forms::Form("vidstart") {}
     forms::Timer Timer1{this, "Timer1"};
 
-protected:
+  protected:
     void design() override {
         BorderStyle = forms::vbBSNone;
         Move(0, 0, 4800, 3600);

@@ -11,8 +11,9 @@
 namespace media {
 
 class MCIWnd : public forms::Control {
-public:
-    MCIWnd(forms::Form* form, std::string name, int16_t index = -1) : forms::Control(form, std::move(name), index) {}
+  public:
+    MCIWnd(forms::Form* form, std::string name, int16_t index = -1)
+        : forms::Control(form, std::move(name), index) {}
 
     std::string FileName;
 
@@ -41,7 +42,7 @@ public:
         last_command_.clear();
     }
 
-private:
+  private:
     std::string mode_ = "not ready";
     std::string last_command_;
 };

@@ -3,8 +3,12 @@
 // no menu.
 #include "chrome/chapter_form.h"
 
-void chapter_form::CreateMenus2() { PopupMenus = std::make_shared<int>(0); }
-void chapter_form::SetMessages() { MnuSubClass = std::make_shared<int>(0); }
+void chapter_form::CreateMenus2() {
+    PopupMenus = std::make_shared<int>(0);
+}
+void chapter_form::SetMessages() {
+    MnuSubClass = std::make_shared<int>(0);
+}
 void chapter_form::DISABLE_MENU_COMMANDS() {}
 void chapter_form::ENABLE_MENU_COMMANDS() {}
 void chapter_form::FIX_EDIT_MENU() {}

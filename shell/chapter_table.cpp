@@ -1,4 +1,5 @@
 #include "shell/chapter_table.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -54,7 +55,8 @@ void LOAD_CHAPTER_TABLE() {
             int32_t c = 0;
             bool more = true;
             for (; c < chapters && more; ++c) {
-                more = read_text_field(f, ContentsNames(c, 0)) && read_text_field(f, ContentsAttributes(c, 0));
+                more =
+                    read_text_field(f, ContentsNames(c, 0)) && read_text_field(f, ContentsAttributes(c, 0));
                 if (!more) break;
                 auto sections = read_count(f);
                 if (!sections || *sections < 0 || *sections > LastColumn) {
@@ -64,7 +66,8 @@ void LOAD_CHAPTER_TABLE() {
                     break;
                 }
                 for (int32_t s = 1; s <= *sections && more; ++s)
-                    more = read_text_field(f, ContentsNames(c, s)) && read_text_field(f, ContentsAttributes(c, s));
+                    more = read_text_field(f, ContentsNames(c, s)) &&
+                           read_text_field(f, ContentsAttributes(c, s));
             }
             if (c != *count) ChapterCount = static_cast<int16_t>(c);
         }

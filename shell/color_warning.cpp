@@ -27,12 +27,13 @@ void slow_warning_form::design() {
     aheading.Move(0, 0, 4095, 315);
     design_dialog_panel(frame_header(0), frame1(0), frame2(0), "Color Warning:", 8.25f, 3735, 2130);
     Label1.Move(270, 780, 3525, 1500);
-    design_panel_text(Label1,
-                      "This product contains high quality photographs that are best suited to high color modes. "
-                      "Currently you are running in 256 colors. This product will run quite well, but major "
-                      "performance and visual enhancements will be made by switching to 32,000, 64,000 or higher "
-                      "color modes.",
-                      8.25f, true);
+    design_panel_text(
+        Label1,
+        "This product contains high quality photographs that are best suited to high color modes. "
+        "Currently you are running in 256 colors. This product will run quite well, but major "
+        "performance and visual enhancements will be made by switching to 32,000, 64,000 or higher "
+        "color modes.",
+        8.25f, true);
     Check3D1.Move(270, 2430, 180, 195);
     Check3D1.Value = false;
     Check3D1.Visible = false;
@@ -83,9 +84,13 @@ void slow_warning_form::command3_click() {
     unload();
 }
 
-void slow_warning_form::Label2_Click() { Check3D1.Value = !Check3D1.Value; }
+void slow_warning_form::Label2_Click() {
+    Check3D1.Value = !Check3D1.Value;
+}
 
-void slow_warning_form::aheading_MouseDown(int16_t, int16_t, float, float) { drag_by_heading(*this); }
+void slow_warning_form::aheading_MouseDown(int16_t, int16_t, float, float) {
+    drag_by_heading(*this);
+}
 
 }  // namespace shell
 

@@ -10,7 +10,7 @@
 namespace shell {
 
 class slow_warning_form : public forms::Form {
-public:
+  public:
     slow_warning_form() : forms::Form("slow_warning") {}
 
     PicbufControl aheading{this, "aheading"};
@@ -29,7 +29,7 @@ public:
     void Label2_Click();
     void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
-protected:
+  protected:
     void design() override;
 };
 

@@ -13,7 +13,9 @@
 namespace {
 
 // The key of the n-th popup menu: "Hide Menu" followed by n blanks.
-std::string menu_key(int blanks) { return "Hide Menu" + std::string(static_cast<size_t>(blanks), ' '); }
+std::string menu_key(int blanks) {
+    return "Hide Menu" + std::string(static_cast<size_t>(blanks), ' ');
+}
 
 }  // namespace
 

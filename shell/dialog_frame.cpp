@@ -37,7 +37,9 @@ HelpDisplay& help_display() {
 
 }  // namespace
 
-void set_help_display(HelpDisplay display) { help_display() = std::move(display); }
+void set_help_display(HelpDisplay display) {
+    help_display() = std::move(display);
+}
 
 void drag_by_heading(forms::Form& form) {
     ReleaseCapture();
@@ -114,8 +116,8 @@ void design_panel_text(forms::Label& label, const std::string& caption, float si
     label.Visible = false;
 }
 
-void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header, forms::Shape& frame1,
-                         forms::Shape& frame2) {
+void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
+                         forms::Shape& frame1, forms::Shape& frame2) {
     RT_SKIP(timer.Enabled = false);
     RT_SKIP(form.Refresh());
     REVEAL_CONTROL(frame_header);

@@ -36,8 +36,8 @@ void drag_by_heading(forms::Form& form);
 
 // The reveal that every dialog's Timer1 runs first: timer off, repaint, then the panel
 // title, the white frame and the blue panel, in this order.
-void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header, forms::Shape& frame1,
-                         forms::Shape& frame2);
+void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
+                         forms::Shape& frame1, forms::Shape& frame2);
 
 // The designed panel of a dialog: the hidden panel title at 165, 405 (bold Arial of the
 // size given), the white frame at 165, 675 and the blue panel one pixel off it.

@@ -37,33 +37,33 @@ extern std::string StartTopic;     // the /p= title
 extern rt::Integer BusyFlag;  // -1 while a user command (or a text render) runs
 
 // ---- Settings (settings file) ---------------------------------------------------------------
-extern rt::Integer SoundOn;           // 1 play a page's sound by itself, 0 do not
-extern rt::Integer MovieOn;           // 1 play a page's movie by itself
-extern rt::Integer BackgroundSound;   // 10 background music on, 0 off
-extern rt::Integer SmallPictures;     // -1 pictures small, 0 full size
-extern rt::Integer VideoSpeed;        // tenths of a percent, 1000 normal
-extern rt::Long StepDuration;         // ms each documentary or tour page stays
-extern std::string TextFontName;      // face of the article text
-extern double TextFontSize;           // points of the article text
-extern rt::Long TextColor;            // &HBBGGRR colours
+extern rt::Integer SoundOn;          // 1 play a page's sound by itself, 0 do not
+extern rt::Integer MovieOn;          // 1 play a page's movie by itself
+extern rt::Integer BackgroundSound;  // 10 background music on, 0 off
+extern rt::Integer SmallPictures;    // -1 pictures small, 0 full size
+extern rt::Integer VideoSpeed;       // tenths of a percent, 1000 normal
+extern rt::Long StepDuration;        // ms each documentary or tour page stays
+extern std::string TextFontName;     // face of the article text
+extern double TextFontSize;          // points of the article text
+extern rt::Long TextColor;           // &HBBGGRR colours
 extern rt::Long TextBackColor;
 extern rt::Long HeadingColor;
 extern rt::Long PopupColor;
 extern rt::Long JumpColor;
-extern std::string PrinterFontName;   // face of printed headers and footers
-extern std::string PictureDir;        // DataDir & "\pics\"
-extern std::string MovieDir;          // DataDir & "\movies\"
-extern std::string SoundDir;          // DataDir & "\sounds\"
-extern rt::Integer NoColorWarning;    // non-zero: no 256-colour warning at start
-extern rt::Integer DefaultsApplied;   // 1 when this run fell back to the default settings
+extern std::string PrinterFontName;  // face of printed headers and footers
+extern std::string PictureDir;       // DataDir & "\pics\"
+extern std::string MovieDir;         // DataDir & "\movies\"
+extern std::string SoundDir;         // DataDir & "\sounds\"
+extern rt::Integer NoColorWarning;   // non-zero: no 256-colour warning at start
+extern rt::Integer DefaultsApplied;  // 1 when this run fell back to the default settings
 
 // ---- Current position (topic opener) -----------------------------------------------------
-extern rt::Integer CurrentChapter;   // from 1; -1 / 0 before the first page
-extern rt::Integer CurrentSection;   // from 1
-extern rt::Long CurrentPage;         // page within its section, from 1
-extern rt::Long ArticleOffset;       // 1-based position of the page header in chap<N>.inf
-extern rt::Long PageCount;           // pages in the current section
-extern rt::Integer TargetPage;       // page for the next go-to-page command
+extern rt::Integer CurrentChapter;      // from 1; -1 / 0 before the first page
+extern rt::Integer CurrentSection;      // from 1
+extern rt::Long CurrentPage;            // page within its section, from 1
+extern rt::Long ArticleOffset;          // 1-based position of the page header in chap<N>.inf
+extern rt::Long PageCount;              // pages in the current section
+extern rt::Integer TargetPage;          // page for the next go-to-page command
 extern rt::Integer OpenedTopicChapter;  // chapter of the topic last opened in mode 0
 
 // The position as it was when the latest request started.

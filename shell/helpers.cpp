@@ -45,7 +45,8 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
     return result;
 }
 
-std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find, std::string_view replacement) {
+std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find,
+                                     std::string_view replacement) {
     if (find.empty()) rt::raise(rt::errnum::InvalidCall);
     size_t p = text.find(find);
     if (p == std::string_view::npos) return std::string(text);
@@ -65,7 +66,8 @@ std::string MAKE_ELEMENT_FILE_NAME(std::string_view title) {
     std::string folded(title);
     RT_SKIP(folded = REPLACE_ALL(folded, " ", ""));
     RT_SKIP(folded = REPLACE_ALL(folded, "-", "_"));
-    static const char* const removed[] = {",", "'", "\x92", "\x91", ".", "?", ")", "(", "[", "]", ":", "\\", "/"};
+    static const char* const removed[] = {",", "'", "\x92", "\x91", ".",  "?", ")",
+                                          "(", "[", "]",    ":",    "\\", "/"};
     for (const char* r : removed) RT_SKIP(folded = REPLACE_ALL(folded, r, ""));
 
     // The code: the sum of the ANSI codes of every character but the last, its last
@@ -136,7 +138,9 @@ std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t*
     auto size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
     if (ec || !in) rt::raise(rt::errnum::FileNotFound);
-    std::string bytes(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(max_bytes, 0))), '\0');
+    std::string bytes(
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(max_bytes, 0))),
+        '\0');
     try {
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     } catch (const std::exception&) {

@@ -16,7 +16,8 @@
 std::string REPLACE_ALL(std::string_view text, std::string_view find, std::string_view replacement);
 // As REPLACE_ALL, but the text comes back unchanged when the character right after the
 // first occurrence is a decimal digit ("1/45" keeps its "1/4").
-std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find, std::string_view replacement);
+std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find,
+                                     std::string_view replacement);
 
 // True when a listing of the path (wildcards allowed) finds a normal file. A listing that
 // fails (a drive that is not there) raises.

@@ -14,7 +14,9 @@ namespace shell {
 
 namespace {
 
-std::string program_base() { return rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4)); }
+std::string program_base() {
+    return rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4));
+}
 
 // A test that fails instead of answering (no disc, a drive not mapped) counts as not found.
 bool holds_help_file(const std::string& folder) {
@@ -100,11 +102,12 @@ void start_error_form::Form_Load() {
 
     centre_on_screen(*this);
     RT_SKIP(Text1.Text = rt::UCase(rt::Left(DataDir, 1)));
-    RT_SKIP(Label1.Caption = "The " + ProgramTitle +
-                             " CD has not been inserted into your CD-ROM drive. Please do this now, wait a few "
-                             "seconds, and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM "
-                             "identifying letter from the one listed below, edit this text box now to reflect the "
-                             "new drive letter, and click on Retry.");
+    RT_SKIP(Label1.Caption =
+                "The " + ProgramTitle +
+                " CD has not been inserted into your CD-ROM drive. Please do this now, wait a few "
+                "seconds, and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM "
+                "identifying letter from the one listed below, edit this text box now to reflect the "
+                "new drive letter, and click on Retry.");
 }
 
 void start_error_form::Timer1_Timer() {
@@ -141,7 +144,9 @@ void start_error_form::Form_KeyPress(int16_t& KeyAscii) {
     Command1_Click();
 }
 
-void start_error_form::aheading_MouseDown(int16_t, int16_t, float, float) { drag_by_heading(*this); }
+void start_error_form::aheading_MouseDown(int16_t, int16_t, float, float) {
+    drag_by_heading(*this);
+}
 
 }  // namespace shell
 

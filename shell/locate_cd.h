@@ -11,7 +11,7 @@
 namespace shell {
 
 class start_error_form : public forms::Form {
-public:
+  public:
     start_error_form() : forms::Form("start_error") {}
 
     PicbufControl aheading{this, "aheading"};
@@ -35,7 +35,7 @@ public:
     void Command2_Click();
     void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
-protected:
+  protected:
     void design() override;
 };
 

@@ -18,7 +18,9 @@ namespace shell {
 namespace {
 
 // Rounds to the nearest whole twip, halves to the even neighbour.
-float round_twips(double v) { return static_cast<float>(std::nearbyint(v)); }
+float round_twips(double v) {
+    return static_cast<float>(std::nearbyint(v));
+}
 
 void focus_main_window() {
     RT_SKIP({
@@ -47,7 +49,9 @@ void show_box(amsgbox_form& box, bool focus_main) {
 
 }  // namespace
 
-amsgbox_form& amsgbox() { return forms::form<amsgbox_form>(); }
+amsgbox_form& amsgbox() {
+    return forms::form<amsgbox_form>();
+}
 
 std::string message_box_heading(const std::string& title) {
     if (rt::InStr(title, "The Marvellous Realm") > 0) return rt::Mid(title, 25);
@@ -142,7 +146,9 @@ void amsgbox_form::Form_KeyPress(int16_t& KeyAscii) {
     }
 }
 
-void amsgbox_form::aheading_MouseDown(int16_t, int16_t, float, float) { drag_by_heading(*this); }
+void amsgbox_form::aheading_MouseDown(int16_t, int16_t, float, float) {
+    drag_by_heading(*this);
+}
 
 }  // namespace shell
 
@@ -159,9 +165,13 @@ void message_ok(const std::string& text, bool focus_main) {
 
 }  // namespace
 
-void MESSAGE_OK(const std::string& text, rt::Integer, const std::string&) { message_ok(text, true); }
+void MESSAGE_OK(const std::string& text, rt::Integer, const std::string&) {
+    message_ok(text, true);
+}
 
-void MESSAGE_OK_PLAIN(const std::string& text, rt::Integer, const std::string&) { message_ok(text, false); }
+void MESSAGE_OK_PLAIN(const std::string& text, rt::Integer, const std::string&) {
+    message_ok(text, false);
+}
 
 rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::string&) {
     shell::amsgbox_form& box = shell::open_box(text);

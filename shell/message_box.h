@@ -25,7 +25,7 @@ rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::stri
 namespace shell {
 
 class amsgbox_form : public forms::Form {
-public:
+  public:
     amsgbox_form() : forms::Form("amsgbox") {}
 
     PicbufControl aheading{this, "aheading"};
@@ -47,7 +47,7 @@ public:
     void Command3D2_Click();
     void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
-protected:
+  protected:
     void design() override;
 };
 

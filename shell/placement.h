@@ -11,12 +11,12 @@ namespace shell {
 // The layout template: sixteen frames (twips at 15 twips per pixel); the tag of frame 0
 // holds the number of hot spots.
 class austcont_form : public forms::Form {
-public:
+  public:
     austcont_form() : forms::Form("austcont") {}
     forms::ControlArray<forms::Shape> cborder{
         this, "cborder", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
 
-protected:
+  protected:
     void design() override;
 };
 

@@ -90,7 +90,9 @@ std::string read_setting(std::string_view key) {
     return read_setting(ProgramTitle, key);
 }
 
-void store_setting(rt::Integer& variable, std::string_view text) { store_whole(variable, text); }
+void store_setting(rt::Integer& variable, std::string_view text) {
+    store_whole(variable, text);
+}
 
 std::string read_setting(std::string_view section, std::string_view key) {
     std::string value;
@@ -233,7 +235,8 @@ void SAVE_SETTINGS() {
     RT_SKIP(text_box = form_links().article_window_box());
     RT_SKIP(font = form_links().article_font());
     std::string screen;
-    RT_SKIP(screen = shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
+    RT_SKIP(screen =
+                shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
     auto n = [](auto v) { return std::to_string(static_cast<int64_t>(v)); };
     // Twips as the shortest decimal text: a fraction only when the value has one.
     auto twips = [](double v) { return shell::decimal_text(v, 4); };
@@ -285,7 +288,8 @@ void SAVE_SETTINGS() {
         RT_SKIP(rt::Print(f, {"[CPREFS]"}));
         for (int i = 0; i < 16; ++i)
             if (!colors[i].empty())
-                RT_SKIP(rt::Print(f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
+                RT_SKIP(rt::Print(
+                    f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
         RT_SKIP(rt::Close(f));
     }
     shell::set_pointer(forms::vbHourglass);

@@ -57,16 +57,23 @@ int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
     std::string bytes = read_file_bytes(path, int64_t(entries) * 4, &length);
     for (size_t k = 0; k + 4 <= bytes.size(); k += 4) {
         auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[k + i])); };
-        table(table.LBound() + static_cast<int32_t>(k / 4)) = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+        table(table.LBound() + static_cast<int32_t>(k / 4)) =
+            static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
     }
     return length;
 }
 
 }  // namespace
 
-void set_command_line(std::string arguments) { arguments_text() = std::move(arguments); }
-const std::string& command_line() { return arguments_text(); }
-void set_instance_test(InstanceTest test) { instance_test() = std::move(test); }
+void set_command_line(std::string arguments) {
+    arguments_text() = std::move(arguments);
+}
+const std::string& command_line() {
+    return arguments_text();
+}
+void set_instance_test(InstanceTest test) {
+    instance_test() = std::move(test);
+}
 
 void open_poked_title(const std::string& title) {
     chapter_form* main_window = forms::form_instance<chapter_form>();
@@ -97,7 +104,9 @@ CommandSwitches read_command_switches(const std::string& arguments) {
     return s;
 }
 
-startup_form& startup() { return forms::form<startup_form>(); }
+startup_form& startup() {
+    return forms::form<startup_form>();
+}
 
 void startup_form::design() {
     Caption = "";
@@ -171,16 +180,18 @@ void startup_form::Form_Load() {
 
     // The head of menu.dat.
     RT_SKIP(read_menu_head(ProgramTitle, ProgramFileName));
-    if (rt::Len(ProgramFileName) >= 3) HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
+    if (rt::Len(ProgramFileName) >= 3)
+        HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
 
     if (first) {
         int32_t cpu = 0;
         RT_SKIP(cpu = GET_PROCESSOR_TYPE());
         if (cpu == 386)
-            MESSAGE_OK_PLAIN("In order to run the video portions of " + ProgramTitle +
-                                 ", your machine must be using a 486 or higher processor. A Pentium processor is "
-                                 "recommended. Video may not play properly on this computer.",
-                             64, ProgramTitle);
+            MESSAGE_OK_PLAIN(
+                "In order to run the video portions of " + ProgramTitle +
+                    ", your machine must be using a 486 or higher processor. A Pentium processor is "
+                    "recommended. Video may not play properly on this computer.",
+                64, ProgramTitle);
 
         FIND_DATA_DIR();
 
@@ -225,7 +236,9 @@ void startup_form::Form_Load() {
     CloseOnKey = 0;
 }
 
-void startup_form::Form_Resize() { RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight)); }
+void startup_form::Form_Resize() {
+    RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight));
+}
 
 // While the first load runs, a click or key on the splash is ignored: closing it then
 // would end start-up with no window left.

@@ -16,7 +16,7 @@
 namespace shell {
 
 class startup_form : public forms::Form {
-public:
+  public:
     startup_form() : forms::Form("startup") {}
 
     PicbufControl picbuf1{this, "picbuf1"};
@@ -31,10 +31,10 @@ public:
     void PicBuf1_Click();
     void Timer1_Timer();
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     bool first_load_running_ = false;
 };
 

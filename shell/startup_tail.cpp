@@ -43,14 +43,16 @@ void unload_if_loaded(const char* name) {
 // Steps 6 to 16 of the exit: everything closed, saved and unloaded, then the end.
 [[noreturn]] void shut_down(chapter_form& main) {
     RT_SKIP(rt::Close());
-    for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4}) RT_SKIP(t->Enabled = false);
+    for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4})
+        RT_SKIP(t->Enabled = false);
     unload_if_loaded("menuicons");
     RT_SKIP(main.picbuf1.Clear());
     RT_SKIP(main.Picbuf2.Clear());
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
     RT_SKIP(main.background.Command("close"));
-    for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"}) unload_if_loaded(name);
+    for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"})
+        unload_if_loaded(name);
     RT_SKIP(main.unload());
     throw rt::EndProgram{0};
 }
@@ -86,8 +88,12 @@ void save_at_exit() {
                          16, ProgramTitle);
 }
 
-bool saved_at_exit() { return exit_saved(); }
-void reset_exit_state() { exit_saved() = false; }
+bool saved_at_exit() {
+    return exit_saved();
+}
+void reset_exit_state() {
+    exit_saved() = false;
+}
 
 }  // namespace shell
 

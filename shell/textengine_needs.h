@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/runtime/numbers.h"
+#include "projects/project_state.h"  // TourRunning
 #include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/topic_opener.h"
-#include "projects/project_state.h"  // TourRunning
-#include "viewer/page_history.h"    // PageShowMode
+#include "viewer/page_history.h"  // PageShowMode
 
 // ---- Page viewer state (page display) -------------------------------------------------------
 extern std::string PageText;        // the current page's marked-up text

@@ -51,7 +51,8 @@ struct FileStamp {
 
 std::optional<FileStamp> stamp_of(const std::string& linux_path) {
     struct stat st {};
-    if (linux_path.empty() || ::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (linux_path.empty() || ::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
     return FileStamp{static_cast<int64_t>(st.st_size),
                      static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
@@ -132,7 +133,8 @@ std::string_view TitleIndex::title_bytes(int32_t n) {
 std::optional<TitleRecord> TitleIndex::record(int32_t n) {
     refresh();
     if (n < 0 || n >= count_) return std::nullopt;
-    return parse_title_record(std::string_view(bytes_).substr(static_cast<size_t>(n) * TitleRecordSize, TitleRecordSize));
+    return parse_title_record(
+        std::string_view(bytes_).substr(static_cast<size_t>(n) * TitleRecordSize, TitleRecordSize));
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {
@@ -141,7 +143,8 @@ int32_t TitleIndex::find_title(std::string_view key) {
     // Fewer than two records: the halving below would stop moving before it answers, so
     // the one record (if any) is compared directly and anything else is "past the end".
     if (n < 2) {
-        if (n == 1 && (comparison_value(title_bytes(0), true) == key || comparison_value(title_bytes(0), false) == key))
+        if (n == 1 &&
+            (comparison_value(title_bytes(0), true) == key || comparison_value(title_bytes(0), false) == key))
             return 0;
         return n;
     }
@@ -150,8 +153,10 @@ int32_t TitleIndex::find_title(std::string_view key) {
         int32_t mid = static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0)) + lo;
         std::string value = comparison_value(title_bytes(mid), true);
         if (value == key) return mid;
-        if (value > key) hi = mid;
-        else lo = mid;
+        if (value > key)
+            hi = mid;
+        else
+            lo = mid;
         if (hi == lo + 1) {
             if (comparison_value(title_bytes(lo), false) == key) return lo;
             return hi;

@@ -42,7 +42,7 @@ TitleRecord parse_title_record(std::string_view bytes);
 // keeps its length and modification time; every call checks that, so a replaced index
 // is read again.
 class TitleIndex {
-public:
+  public:
     // <AppPath>\encyc.inf, as the topic opener reads it.
     static TitleIndex& program_index();
 
@@ -61,7 +61,7 @@ public:
     // or N.
     int32_t find_title(std::string_view key);
 
-private:
+  private:
     bool refresh();
     std::string path_;
     std::string linux_path_;

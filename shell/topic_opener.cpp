@@ -44,9 +44,11 @@ int32_t topic_number_of(const std::string& request) {
 // promises: CR LF before it and a header holding a quoted title followed by a comma.
 // When the check fails the start is recovered from the quoted title's position in the
 // file; nothing when it cannot be.
-std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32_t offset, const std::string& title) {
+std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32_t offset,
+                                          const std::string& title) {
     int32_t f = 0;
-    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read)))
+    if (!RT_SKIP(f = rt::FreeFile()) ||
+        !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read)))
         return std::nullopt;
     std::string before(2, '\0');
     std::string header(512, '\0');
@@ -83,8 +85,10 @@ void read_chart_block(const std::string& chapter_path, int32_t start) {
         RT_SKIP(rt::LineInput(f, line));  // the header
         while (!rt::Eof(f)) {
             if (!RT_SKIP(rt::LineInput(f, line))) break;
-            if (ChartBlock.empty()) ChartBlock = line;
-            else ChartBlock += "\r\n" + line;
+            if (ChartBlock.empty())
+                ChartBlock = line;
+            else
+                ChartBlock += "\r\n" + line;
             if (line == "#") break;
         }
     }
@@ -149,8 +153,8 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             open_topic = false;
         } else {
             // 7.2 The page list's record of the next page.
-            request = shell::page_list_entry(AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection),
-                                             CurrentPage);
+            request = shell::page_list_entry(
+                AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection), CurrentPage);
             topic = topic_number_of(request);
         }
 
@@ -166,7 +170,8 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                     RT_SKIP(CurrentPage = rec->Page);
                     OpenedTopicChapter = CurrentChapter;
                     RT_SKIP(TargetPage = rec->Page);
-                    PageCount = shell::page_list_count(AppPath + "\\" + shell::page_list_name(rec->Chapter, rec->Section));
+                    PageCount = shell::page_list_count(AppPath + "\\" +
+                                                       shell::page_list_name(rec->Chapter, rec->Section));
                 }
                 // 8. Show it.
                 shell::send_command("nso");
@@ -216,7 +221,8 @@ void GOTO_SECTION(const std::string& name) {
     for (int32_t r = 0; r <= ContentsNames.UBound(1) && !ContentsNames(r, 0).empty(); ++r) {
         for (int32_t s = 1; s <= ContentsNames.UBound(2) && !ContentsNames(r, s).empty(); ++s) {
             std::string section = rt::LCase(ContentsNames(r, s));
-            if (section.size() >= wanted.size() && section.compare(section.size() - wanted.size(), wanted.size(), wanted) == 0) {
+            if (section.size() >= wanted.size() &&
+                section.compare(section.size() - wanted.size(), wanted.size(), wanted) == 0) {
                 CurrentChapter = r + 1;
                 CurrentSection = s;
                 TargetPage = 1;

@@ -22,7 +22,9 @@ struct RepaintLink {
     std::string target;
 };
 
-LinkAreaRecord* link_record(int32_t i) { return LinkAreas.contains(i) ? &LinkAreas(i) : nullptr; }
+LinkAreaRecord* link_record(int32_t i) {
+    return LinkAreas.contains(i) ? &LinkAreas(i) : nullptr;
+}
 
 void open_record(RepaintLink& link, forms::PictureBox& pic, bool spare) {
     link.index += 1;
@@ -62,29 +64,46 @@ std::string without_no_break(std::string_view s) {
 void apply_paint_code(char c, forms::PictureBox& pic, textengine::ReplayState& st, RepaintLink& link) {
     textengine::apply_font_code(pic, c);
     switch (c) {
-    case 'f':
-    case 'F': st.symbol = true; break;
-    case 'n': st.symbol = false; break;
-    case 'U': st.superscript = true; break;
-    case 'u': st.superscript = false; break;
-    case 'D': st.subscript = true; break;
-    case 'd': st.subscript = false; break;
-    case '1':
-    case '2': RT_SKIP(pic.ForeColor = 0x0000FF); break;
-    case 'c':
-    case '0': RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor))); break;
-    case 'J':
-        open_record(link, pic, true);
-        RT_SKIP(pic.ForeColor = COLORREF(int32_t(JumpColor)));
-        RT_SKIP(pic.Font.Underline = true);
-        break;
-    case 'j':
-        RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor)));
-        RT_SKIP(pic.Font.Underline = false);
-        link.text.clear();
-        link.width = 0;
-        break;
-    default: break;
+        case 'f':
+        case 'F':
+            st.symbol = true;
+            break;
+        case 'n':
+            st.symbol = false;
+            break;
+        case 'U':
+            st.superscript = true;
+            break;
+        case 'u':
+            st.superscript = false;
+            break;
+        case 'D':
+            st.subscript = true;
+            break;
+        case 'd':
+            st.subscript = false;
+            break;
+        case '1':
+        case '2':
+            RT_SKIP(pic.ForeColor = 0x0000FF);
+            break;
+        case 'c':
+        case '0':
+            RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor)));
+            break;
+        case 'J':
+            open_record(link, pic, true);
+            RT_SKIP(pic.ForeColor = COLORREF(int32_t(JumpColor)));
+            RT_SKIP(pic.Font.Underline = true);
+            break;
+        case 'j':
+            RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor)));
+            RT_SKIP(pic.Font.Underline = false);
+            link.text.clear();
+            link.width = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -156,8 +175,10 @@ void textarea_form::VScroll1_Change() {
             if (st.last_code == 'D') pic.CurrentY = y + lh - pic.TextHeight("p") + lh / 5;
             if (st.last_code == 'U') pic.CurrentY = y - lh / 5;
             if (st.symbol) {
-                if (st.superscript) pic.CurrentY = y - tpp - lh / 5;
-                else if (!st.subscript) pic.CurrentY = y + lh - pic.TextHeight("");
+                if (st.superscript)
+                    pic.CurrentY = y - tpp - lh / 5;
+                else if (!st.subscript)
+                    pic.CurrentY = y + lh - pic.TextHeight("");
             }
             if (st.last_code == 'J') {
                 if (pic.CurrentX.get() == float(TextLeftMargin)) open_record(link, pic, false);
@@ -166,7 +187,8 @@ void textarea_form::VScroll1_Change() {
                 add_link_piece(link, piece, w);
             }
             std::string drawn = without_no_break(piece);
-            if (pic.CurrentX.get() == float(TextLeftMargin)) drawn.erase(0, std::min(drawn.find_first_not_of(' '), drawn.size()));
+            if (pic.CurrentX.get() == float(TextLeftMargin))
+                drawn.erase(0, std::min(drawn.find_first_not_of(' '), drawn.size()));
             RT_SKIP(pic.PrintOn(drawn));
             rt::Integer width = 0;
             RT_SKIP(width = textengine::piece_width(pic, drawn, tpp));

@@ -19,7 +19,9 @@ void store_line_start(int32_t k, int32_t v) {
     if (k > CaptionLineStarts.UBound()) CaptionLineStarts.ReDimPreserve(0, k);
     textengine::store16(CaptionLineStarts, k, v);
 }
-int32_t line_start(int32_t k) { return CaptionLineStarts.contains(k) ? int32_t(CaptionLineStarts(k)) : -1; }
+int32_t line_start(int32_t k) {
+    return CaptionLineStarts.contains(k) ? int32_t(CaptionLineStarts(k)) : -1;
+}
 
 std::string caption_text() {
     std::string t = textengine::normalise_caption(MediaCaption);
@@ -28,11 +30,11 @@ std::string caption_text() {
 }
 
 class CaptionLayout {
-public:
+  public:
     CaptionLayout(ccaption_form& w) : w_(w), pic_(w.HyperText2), bar_(w.VScroll2) {}
     void run();
 
-private:
+  private:
     void apply(char code);
     void line_break_code();
     bool page_test();  // while painting, after the pen moved down; false once shown
@@ -79,44 +81,65 @@ void CaptionLayout::draw(const std::string& piece, char follower, float w) {
 void CaptionLayout::line_break_code() {
     pic_.CurrentX = float(TextLeftMargin);
     pic_.CurrentY = pic_.CurrentY + pic_.TextHeight("P");
-    if (CaptionShown != 0) measure_x_ = TextLeftMargin;
-    else if (!page_test()) measure_x_ = TextLeftMargin;
+    if (CaptionShown != 0)
+        measure_x_ = TextLeftMargin;
+    else if (!page_test())
+        measure_x_ = TextLeftMargin;
     RT_SKIP(CaptionLineCount += 1);
     store_line_start(CaptionLineCount, position_ + 2);
 }
 
 void CaptionLayout::apply(char code) {
     switch (code) {
-    case 'B': RT_SKIP(pic_.Font.Bold = true); break;
-    case 'b': RT_SKIP(pic_.Font.Bold = false); break;
-    case 'I': RT_SKIP(pic_.Font.Italic = true); break;
-    case 'i': RT_SKIP(pic_.Font.Italic = false); break;
-    case 'H':
-        RT_SKIP(pic_.Font.Bold = true);
-        RT_SKIP(pic_.ForeColor = kBlack);
-        break;
-    case 'h':
-        RT_SKIP(pic_.Font.Size = float(TextFontSize));
-        RT_SKIP(pic_.Font.Bold = false);
-        RT_SKIP(pic_.ForeColor = kNavy);
-        break;
-    case 'U':
-    case 'D': RT_SKIP(pic_.Font.Size = pic_.Font.Size - 2); break;
-    case 'u':
-    case 'd': RT_SKIP(pic_.Font.Size = float(TextViewState.BaseFontSize)); break;
-    case '1': RT_SKIP(pic_.ForeColor = kRed); break;
-    case 'c':
-    case '0': RT_SKIP(pic_.ForeColor = kNavy); break;
-    case 'J':
-        RT_SKIP(pic_.ForeColor = kGreen);
-        RT_SKIP(pic_.Font.Underline = true);
-        break;
-    case 'j':
-        RT_SKIP(pic_.ForeColor = kBlack);
-        RT_SKIP(pic_.Font.Underline = false);
-        break;
-    case 'p': line_break_code(); break;
-    default: break;
+        case 'B':
+            RT_SKIP(pic_.Font.Bold = true);
+            break;
+        case 'b':
+            RT_SKIP(pic_.Font.Bold = false);
+            break;
+        case 'I':
+            RT_SKIP(pic_.Font.Italic = true);
+            break;
+        case 'i':
+            RT_SKIP(pic_.Font.Italic = false);
+            break;
+        case 'H':
+            RT_SKIP(pic_.Font.Bold = true);
+            RT_SKIP(pic_.ForeColor = kBlack);
+            break;
+        case 'h':
+            RT_SKIP(pic_.Font.Size = float(TextFontSize));
+            RT_SKIP(pic_.Font.Bold = false);
+            RT_SKIP(pic_.ForeColor = kNavy);
+            break;
+        case 'U':
+        case 'D':
+            RT_SKIP(pic_.Font.Size = pic_.Font.Size - 2);
+            break;
+        case 'u':
+        case 'd':
+            RT_SKIP(pic_.Font.Size = float(TextViewState.BaseFontSize));
+            break;
+        case '1':
+            RT_SKIP(pic_.ForeColor = kRed);
+            break;
+        case 'c':
+        case '0':
+            RT_SKIP(pic_.ForeColor = kNavy);
+            break;
+        case 'J':
+            RT_SKIP(pic_.ForeColor = kGreen);
+            RT_SKIP(pic_.Font.Underline = true);
+            break;
+        case 'j':
+            RT_SKIP(pic_.ForeColor = kBlack);
+            RT_SKIP(pic_.Font.Underline = false);
+            break;
+        case 'p':
+            line_break_code();
+            break;
+        default:
+            break;
     }
 }
 
@@ -220,35 +243,56 @@ void CaptionLayout::run() {
 void apply_repaint_code(forms::PictureBox& pic, char c, bool replay, char& last_code) {
     last_code = c;
     switch (c) {
-    case 'B': RT_SKIP(pic.Font.Bold = true); break;
-    case 'b': RT_SKIP(pic.Font.Bold = false); break;
-    case 'I': RT_SKIP(pic.Font.Italic = true); break;
-    case 'i': RT_SKIP(pic.Font.Italic = false); break;
-    case 'H':
-        RT_SKIP(pic.Font.Bold = true);
-        RT_SKIP(pic.ForeColor = kBlack);
-        break;
-    case 'h':
-        RT_SKIP(pic.Font.Bold = false);
-        RT_SKIP(pic.ForeColor = kNavy);
-        break;
-    case 'U': RT_SKIP(pic.Font.Size = float(TextFontSize - 2)); break;
-    case 'u': RT_SKIP(pic.Font.Size = float(replay ? TextViewState.BaseFontSize : TextFontSize)); break;
-    case 'D': RT_SKIP(pic.Font.Size = pic.Font.Size - 2); break;
-    case 'd': RT_SKIP(pic.Font.Size = float(TextViewState.BaseFontSize)); break;
-    case '1': RT_SKIP(pic.ForeColor = kRed); break;
-    // "\0" paints navy as the layout and the replay do.
-    case 'c':
-    case '0': RT_SKIP(pic.ForeColor = kNavy); break;
-    case 'J':
-        RT_SKIP(pic.ForeColor = kGreen);
-        RT_SKIP(pic.Font.Underline = true);
-        break;
-    case 'j':
-        RT_SKIP(pic.ForeColor = kNavy);
-        RT_SKIP(pic.Font.Underline = false);
-        break;
-    default: break;
+        case 'B':
+            RT_SKIP(pic.Font.Bold = true);
+            break;
+        case 'b':
+            RT_SKIP(pic.Font.Bold = false);
+            break;
+        case 'I':
+            RT_SKIP(pic.Font.Italic = true);
+            break;
+        case 'i':
+            RT_SKIP(pic.Font.Italic = false);
+            break;
+        case 'H':
+            RT_SKIP(pic.Font.Bold = true);
+            RT_SKIP(pic.ForeColor = kBlack);
+            break;
+        case 'h':
+            RT_SKIP(pic.Font.Bold = false);
+            RT_SKIP(pic.ForeColor = kNavy);
+            break;
+        case 'U':
+            RT_SKIP(pic.Font.Size = float(TextFontSize - 2));
+            break;
+        case 'u':
+            RT_SKIP(pic.Font.Size = float(replay ? TextViewState.BaseFontSize : TextFontSize));
+            break;
+        case 'D':
+            RT_SKIP(pic.Font.Size = pic.Font.Size - 2);
+            break;
+        case 'd':
+            RT_SKIP(pic.Font.Size = float(TextViewState.BaseFontSize));
+            break;
+        case '1':
+            RT_SKIP(pic.ForeColor = kRed);
+            break;
+        // "\0" paints navy as the layout and the replay do.
+        case 'c':
+        case '0':
+            RT_SKIP(pic.ForeColor = kNavy);
+            break;
+        case 'J':
+            RT_SKIP(pic.ForeColor = kGreen);
+            RT_SKIP(pic.Font.Underline = true);
+            break;
+        case 'j':
+            RT_SKIP(pic.ForeColor = kNavy);
+            RT_SKIP(pic.Font.Underline = false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -258,14 +302,16 @@ namespace textengine {
 std::string normalise_caption(const std::string& caption) {
     std::string t = caption;
     static const std::pair<const char*, const char*> steps[] = {
-        {"\\H", "\\p\\H"}, {"\\H\\h", "\\p"},  {"\\H \\h", "\\p"}, {"\\h\\p\\H\\h\\p\\H", "\\p\\H"},
+        {"\\H", "\\p\\H"},       {"\\H\\h", "\\p"}, {"\\H \\h", "\\p"}, {"\\h\\p\\H\\h\\p\\H", "\\p\\H"},
         {"\\p\\p\\p", "\\p\\p"}, {"\\p\\p", "\\p"}, {"  ", " "}};
     for (const auto& [find, with] : steps) RT_SKIP(t = REPLACE_ALL(t, find, with));
     return t;
 }
 }  // namespace textengine
 
-void RENDER_CAPTION_TEXT() { CaptionLayout(ccaption()).run(); }
+void RENDER_CAPTION_TEXT() {
+    CaptionLayout(ccaption()).run();
+}
 
 void ccaption_form::VScroll2_Change() {
     if (TextViewState.RepaintLock == -1) return;
@@ -293,7 +339,8 @@ void ccaption_form::VScroll2_Change() {
     char last_code = 0;
     for (int32_t i = 0; i < v; ++i) {
         std::string_view l = line_text(i);
-        for (size_t b = l.find('\\'); b != std::string_view::npos && b + 1 < l.size(); b = l.find('\\', b + 2))
+        for (size_t b = l.find('\\'); b != std::string_view::npos && b + 1 < l.size();
+             b = l.find('\\', b + 2))
             apply_repaint_code(pic, l[b + 1], true, last_code);
     }
     const float tpp = float(TwipsPerPixel);

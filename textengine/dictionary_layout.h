@@ -12,7 +12,8 @@
 namespace textengine {
 
 struct DictionaryPane {
-    DictionaryPane(forms::PictureBox& picture, forms::VScrollBar& scroll) : Picture1(picture), VScroll1(scroll) {}
+    DictionaryPane(forms::PictureBox& picture, forms::VScrollBar& scroll)
+        : Picture1(picture), VScroll1(scroll) {}
     forms::PictureBox& Picture1;
     forms::VScrollBar& VScroll1;
 

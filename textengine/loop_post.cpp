@@ -27,7 +27,8 @@ LRESULT notify_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // system that was reset may name another window by now: it is ours only with our procedure.
 HWND notify_window() {
     static HWND hwnd = nullptr;
-    if (!hwnd || !IsWindow(hwnd) || GetWindowLongA(hwnd, GWL_WNDPROC) != reinterpret_cast<LONG_PTR>(&notify_proc)) {
+    if (!hwnd || !IsWindow(hwnd) ||
+        GetWindowLongA(hwnd, GWL_WNDPROC) != reinterpret_cast<LONG_PTR>(&notify_proc)) {
         queue().clear();
         user::WindowSpec spec;
         spec.title = "text engine";

@@ -22,11 +22,11 @@ std::string_view rtrim_blanks(std::string_view s) {
 }
 
 class MarkupLayout {
-public:
+  public:
     explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {}
     void run();
 
-private:
+  private:
     bool article() const { return !t_.dictionary; }
     bool painting() const { return *t_.first_page_shown == 0; }
     float pen_x() const { return pic_.CurrentX; }
@@ -47,9 +47,7 @@ private:
     void finish();
     void pump_events();
     // A link record that the measuring phase may still update.
-    bool measured_link_may_touch() const {
-        return open_link_painted_ && !facts().link_areas_rebuilt;
-    }
+    bool measured_link_may_touch() const { return open_link_painted_ && !facts().link_areas_rebuilt; }
     LinkAreaRecord* record(int32_t index) {
         if (!t_.link_areas->contains(index)) return nullptr;
         return &(*t_.link_areas)(index);
@@ -187,101 +185,117 @@ void MarkupLayout::run() {
 void MarkupLayout::execute_code(char code) {
     // Step 4.
     switch (code) {
-    case 'f':
-    case 'F':
-        RT_SKIP(pic_.Font.Name = std::string("Symbol"));
-        RT_SKIP(pic_.Font.Size = pic_.Font.Size + 1);
-        symbol_on_ = true;
-        break;
-    case 'n':
-        RT_SKIP(pic_.Font.Name = t_.font_name);
-        RT_SKIP(pic_.Font.Size = float(t_.font_size));
-        symbol_on_ = false;
-        break;
-    case 'B': RT_SKIP(pic_.Font.Bold = true); break;
-    case 'b': RT_SKIP(pic_.Font.Bold = false); break;
-    case 'I': RT_SKIP(pic_.Font.Italic = true); break;
-    case 'i': RT_SKIP(pic_.Font.Italic = false); break;
-    case 'H':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size + 2));
-        RT_SKIP(pic_.Font.Bold = true);
-        RT_SKIP(pic_.ForeColor = t_.heading_color);
-        break;
-    case 'h':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size));
-        RT_SKIP(pic_.Font.Bold = false);
-        RT_SKIP(pic_.ForeColor = t_.text_color);
-        pic_.CurrentX = t_.left_margin;
-        // The picture's own line feed: down by the normal text height, back to x = 0.
-        RT_SKIP(pic_.Print());
-        line_end_after_code(int32_t(position_) + 2);
-        break;
-    case 'p':
-        pic_.CurrentY = pic_.CurrentY + line_height();
-        pic_.CurrentX = t_.left_margin;
-        line_end_after_code(int32_t(position_) + 2);
-        break;
-    case 'U':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
-        superscript_on_ = true;
-        break;
-    case 'u':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size));
-        superscript_on_ = false;
-        break;
-    case 'D':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
-        subscript_on_ = true;
-        break;
-    case 'd':
-        RT_SKIP(pic_.Font.Size = float(t_.font_size));
-        subscript_on_ = false;
-        break;
-    case '1': RT_SKIP(pic_.ForeColor = kRed); break;
-    case '2':
-        if (!article()) {
-            RT_SKIP(pic_.ForeColor = kMagenta);
+        case 'f':
+        case 'F':
+            RT_SKIP(pic_.Font.Name = std::string("Symbol"));
+            RT_SKIP(pic_.Font.Size = pic_.Font.Size + 1);
+            symbol_on_ = true;
             break;
-        }
-        RT_SKIP(pic_.ForeColor = kRed);
-        if (scroll_line_ == 0) {
-            scroll_line_ = *t_.line_count;
-            RT_SKIP(scroll_target_ = rt::Integer(double(scroll_line_) - *t_.lines_per_page +
-                                                  rt::round_half_even(*t_.lines_per_page / 2.0)));
-        }
-        break;
-    case '3':
-        if (!article()) RT_SKIP(pic_.ForeColor = kBlue);
-        break;
-    case '0': RT_SKIP(pic_.ForeColor = 0); break;
-    case 'c': RT_SKIP(pic_.ForeColor = t_.text_color); break;
-    case 'J':
-        // Links are recorded while the first page is painted; after it the scroll repaint
-        // owns the table and the measuring phase only completes the link open on screen.
-        if (painting()) {
-            RT_SKIP(link_index_ += 1);
-            if (link_index_ == 0 && article()) t_.link_areas->ReDim(0, 0);
-            else RT_SKIP(t_.link_areas->ReDimPreserve(0, link_index_ + 1));
-            if (auto* r = record(link_index_)) {
-                RT_SKIP(r->Left = rt::Integer(pen_x()));
-                RT_SKIP(r->Top = rt::Integer(pen_y()));
-                RT_SKIP(r->Bottom = r->Top + *t_.line_height);
+        case 'n':
+            RT_SKIP(pic_.Font.Name = t_.font_name);
+            RT_SKIP(pic_.Font.Size = float(t_.font_size));
+            symbol_on_ = false;
+            break;
+        case 'B':
+            RT_SKIP(pic_.Font.Bold = true);
+            break;
+        case 'b':
+            RT_SKIP(pic_.Font.Bold = false);
+            break;
+        case 'I':
+            RT_SKIP(pic_.Font.Italic = true);
+            break;
+        case 'i':
+            RT_SKIP(pic_.Font.Italic = false);
+            break;
+        case 'H':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size + 2));
+            RT_SKIP(pic_.Font.Bold = true);
+            RT_SKIP(pic_.ForeColor = t_.heading_color);
+            break;
+        case 'h':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size));
+            RT_SKIP(pic_.Font.Bold = false);
+            RT_SKIP(pic_.ForeColor = t_.text_color);
+            pic_.CurrentX = t_.left_margin;
+            // The picture's own line feed: down by the normal text height, back to x = 0.
+            RT_SKIP(pic_.Print());
+            line_end_after_code(int32_t(position_) + 2);
+            break;
+        case 'p':
+            pic_.CurrentY = pic_.CurrentY + line_height();
+            pic_.CurrentX = t_.left_margin;
+            line_end_after_code(int32_t(position_) + 2);
+            break;
+        case 'U':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
+            superscript_on_ = true;
+            break;
+        case 'u':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size));
+            superscript_on_ = false;
+            break;
+        case 'D':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
+            subscript_on_ = true;
+            break;
+        case 'd':
+            RT_SKIP(pic_.Font.Size = float(t_.font_size));
+            subscript_on_ = false;
+            break;
+        case '1':
+            RT_SKIP(pic_.ForeColor = kRed);
+            break;
+        case '2':
+            if (!article()) {
+                RT_SKIP(pic_.ForeColor = kMagenta);
+                break;
             }
-            open_link_painted_ = true;
-        } else {
-            open_link_painted_ = false;
-        }
-        RT_SKIP(pic_.ForeColor = t_.jump_color);
-        RT_SKIP(pic_.Font.Underline = true);
-        word_in_link_ = false;
-        break;
-    case 'j':
-        link_text_.clear();
-        RT_SKIP(pic_.ForeColor = t_.text_color);
-        RT_SKIP(pic_.Font.Underline = false);
-        break;
-    default:
-        break;
+            RT_SKIP(pic_.ForeColor = kRed);
+            if (scroll_line_ == 0) {
+                scroll_line_ = *t_.line_count;
+                RT_SKIP(scroll_target_ = rt::Integer(double(scroll_line_) - *t_.lines_per_page +
+                                                     rt::round_half_even(*t_.lines_per_page / 2.0)));
+            }
+            break;
+        case '3':
+            if (!article()) RT_SKIP(pic_.ForeColor = kBlue);
+            break;
+        case '0':
+            RT_SKIP(pic_.ForeColor = 0);
+            break;
+        case 'c':
+            RT_SKIP(pic_.ForeColor = t_.text_color);
+            break;
+        case 'J':
+            // Links are recorded while the first page is painted; after it the scroll repaint
+            // owns the table and the measuring phase only completes the link open on screen.
+            if (painting()) {
+                RT_SKIP(link_index_ += 1);
+                if (link_index_ == 0 && article())
+                    t_.link_areas->ReDim(0, 0);
+                else
+                    RT_SKIP(t_.link_areas->ReDimPreserve(0, link_index_ + 1));
+                if (auto* r = record(link_index_)) {
+                    RT_SKIP(r->Left = rt::Integer(pen_x()));
+                    RT_SKIP(r->Top = rt::Integer(pen_y()));
+                    RT_SKIP(r->Bottom = r->Top + *t_.line_height);
+                }
+                open_link_painted_ = true;
+            } else {
+                open_link_painted_ = false;
+            }
+            RT_SKIP(pic_.ForeColor = t_.jump_color);
+            RT_SKIP(pic_.Font.Underline = true);
+            word_in_link_ = false;
+            break;
+        case 'j':
+            link_text_.clear();
+            RT_SKIP(pic_.ForeColor = t_.text_color);
+            RT_SKIP(pic_.Font.Underline = false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -289,23 +303,28 @@ void MarkupLayout::place_piece(std::string piece, bool in_link) {
     // Step 5.
     std::replace(piece.begin(), piece.end(), kNoBreakBlank, ' ');
     if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ') piece.erase(0, 1);
-    if (painting()) paint_piece(piece, in_link);
-    else measure_piece(piece, in_link);
+    if (painting())
+        paint_piece(piece, in_link);
+    else
+        measure_piece(piece, in_link);
 }
 
 void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
     // Step 6.
     measure(piece);
     std::string_view trimmed = article() ? rtrim_blanks(piece) : std::string_view(piece);
-    bool fits = rt::condition_or_true([&] {
-        return double(t_.line_width_limit) - (pen_x() + pic_.TextWidth("2")) >= double(word_width_);
-    }) || (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
+    bool fits =
+        rt::condition_or_true([&] {
+            return double(t_.line_width_limit) - (pen_x() + pic_.TextWidth("2")) >= double(word_width_);
+        }) ||
+        (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
     if (fits) {
         if (prev_code_ == 'u' && last_code_ == 'u') prev_code_ = 0;
         float x0 = std::round(pen_x()), y0 = std::round(pen_y());
         float lh = line_height();
         if (symbol_on_ && superscript_on_) pic_.CurrentY = y0 - float(t_.twips_per_pixel) - lh / 5;
-        if (symbol_on_ && !superscript_on_ && !subscript_on_) pic_.CurrentY = y0 + lh - pic_.TextHeight(piece);
+        if (symbol_on_ && !superscript_on_ && !subscript_on_)
+            pic_.CurrentY = y0 + lh - pic_.TextHeight(piece);
         if (prev_code_ == 'D' && last_code_ == 'd') pic_.CurrentY = y0 + lh - pic_.TextHeight("p") + lh / 5;
         if (prev_code_ == 'U' && (last_code_ == 'u' || last_code_ == 'f')) pic_.CurrentY = y0 - lh / 5;
         RT_SKIP(pic_.PrintOn(piece));
@@ -341,7 +360,8 @@ void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
     link_continuation(piece, in_link, true);
     std::string drawn = piece;
     if (!drawn.empty() && drawn[0] == ' ') {
-        drawn.erase(0, drawn.find_first_not_of(' ') == std::string::npos ? drawn.size() : drawn.find_first_not_of(' '));
+        drawn.erase(0, drawn.find_first_not_of(' ') == std::string::npos ? drawn.size()
+                                                                         : drawn.find_first_not_of(' '));
         RT_SKIP(word_width_ = rt::Integer(pic_.TextWidth(drawn)));
     }
     RT_SKIP(pic_.PrintOn(drawn));
@@ -396,8 +416,10 @@ bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
     }
     measure(piece);
     bool fits = rt::condition_or_true([&] {
-        return double(t_.line_width_limit) - (double(measure_x_) + pic_.TextWidth("2")) >= double(word_width_);
-    }) || (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
+                    return double(t_.line_width_limit) - (double(measure_x_) + pic_.TextWidth("2")) >=
+                           double(word_width_);
+                }) ||
+                (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
                 (article() && rtrim_blanks(piece).size() == 1);
     if (fits) {
         RT_SKIP(measure_x_ += word_width_);
@@ -474,7 +496,8 @@ void MarkupLayout::line_end_after_code(int32_t line_start) {
 
 void MarkupLayout::scroll_check() {
     // Step 8.4.
-    if (scroll_target_ != 0 && int(scroll_target_) < int(bar_.Max.get()) && bar_.Value.get() == 0 && scroll_target_ > *t_.lines_per_page) {
+    if (scroll_target_ != 0 && int(scroll_target_) < int(bar_.Max.get()) && bar_.Value.get() == 0 &&
+        scroll_target_ > *t_.lines_per_page) {
         RT_SKIP(bar_.Value = scroll_target_);
         scroll_target_ = -1;
     }
@@ -545,6 +568,8 @@ void MarkupLayout::finish() {
 
 }  // namespace
 
-void run_markup_layout(const LayoutTarget& target) { MarkupLayout(target).run(); }
+void run_markup_layout(const LayoutTarget& target) {
+    MarkupLayout(target).run();
+}
 
 }  // namespace textengine

@@ -16,7 +16,7 @@ struct LayoutTarget {
     bool dictionary = false;  // the dictionary window's variant
     forms::PictureBox* Picture1 = nullptr;
     forms::VScrollBar* VScroll1 = nullptr;
-    forms::Form* window = nullptr;     // shown with the first page (article only)
+    forms::Form* window = nullptr;       // shown with the first page (article only)
     forms::Control* aheading = nullptr;  // refreshed with the window (article only)
 
     std::string_view text;  // the marked-up text

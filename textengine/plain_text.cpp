@@ -36,8 +36,8 @@ void MAKE_PLAIN_TEXT() {
     replace("\\p", "\r\n\r\n");
     for (const char* code : {"\\B", "\\b", "\\I", "\\i", "\\U", "\\u", "\\P"}) replace(code, "");
     replace("\\p", "\r\n");
-    for (const char* code : {"\\c", "\\J", "\\j", "\\H", "\\h", "\\1", "\\2", "\\3", "\\4", "\\5", "\\6", "\\7",
-                             "\\8", "\\9", "\\F", "\\f", "\\U", "\\u", "\\D", "\\d", "\\c", "\\n"})
+    for (const char* code : {"\\c", "\\J", "\\j", "\\H", "\\h", "\\1", "\\2", "\\3", "\\4", "\\5", "\\6",
+                             "\\7", "\\8", "\\9", "\\F", "\\f", "\\U", "\\u", "\\D", "\\d", "\\c", "\\n"})
         replace(code, "");
     // Link targets "\Ksp_<1..99>\k" are removed whole when the text's first "sp_" is not
     // its first character. Without any "\Ksp_" in the text there is nothing to remove.

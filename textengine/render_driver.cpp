@@ -1,9 +1,9 @@
 // REFLOW_ARTICLE: the one entry that asks for the article to be laid out again, with
 // the restart protocol of the render state.
+#include "platform/user/user.h"
 #include "projects/project_state.h"
 #include "shell/form_links.h"
 #include "shell/textengine_needs.h"
-#include "platform/user/user.h"
 #include "textengine/loop_post.h"
 #include "textengine/textengine.h"
 #include "windows/textarea.h"

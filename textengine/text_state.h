@@ -1,7 +1,7 @@
 // Shared state of the marked-up text engine (defined here, inline, so that the shell's
-// topic opener can reset the render state and the word-hit slots without linking the engine): the article's line and link tables, the
-// view counters, the render state, the word-hit slots, the caption line table and the
-// scratch text, and the measuring helper every renderer uses.
+// topic opener can reset the render state and the word-hit slots without linking the engine): the article's
+// line and link tables, the view counters, the render state, the word-hit slots, the caption line table and
+// the scratch text, and the measuring helper every renderer uses.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,9 @@ struct Slot {
     rt::Integer& height;
     std::string& word;
     bool empty() const { return width == 0; }
-    bool same_box(int l, int t, int w, int h) const { return left == l && top == t && width == w && height == h; }
+    bool same_box(int l, int t, int w, int h) const {
+        return left == l && top == t && width == w && height == h;
+    }
     void take(const Slot& o) {
         left = o.left;
         width = o.width;
@@ -29,9 +31,12 @@ struct Slot {
 
 Slot slot(int n) {
     switch (n) {
-    case 1: return {HitLeft1, HitWidth1, HitTop1, HitHeight1, HitWord1};
-    case 2: return {HitLeft2, HitWidth2, HitTop2, HitHeight2, HitWord2};
-    default: return {HitLeft3, HitWidth3, HitTop3, HitHeight3, HitWord3};
+        case 1:
+            return {HitLeft1, HitWidth1, HitTop1, HitHeight1, HitWord1};
+        case 2:
+            return {HitLeft2, HitWidth2, HitTop2, HitHeight2, HitWord2};
+        default:
+            return {HitLeft3, HitWidth3, HitTop3, HitHeight3, HitWord3};
     }
 }
 
@@ -42,7 +47,9 @@ void invert_box(forms::PictureBox& pic, int left, int top, int width, int height
                      forms::Canvas::Box::BF));
     RT_SKIP(pic.DrawMode = forms::vbCopyPen);
 }
-void invert_slot(forms::PictureBox& pic, const Slot& s) { invert_box(pic, s.left, s.top, s.width, s.height); }
+void invert_slot(forms::PictureBox& pic, const Slot& s) {
+    invert_box(pic, s.left, s.top, s.width, s.height);
+}
 
 std::string clean_word(std::string w) {
     for (const char* c : {".", "(", ")", ":", ";", " ", "-", ","}) RT_SKIP(w = REPLACE_ALL(w, c, ""));

@@ -10,7 +10,8 @@
 #include "shell/helpers.h"
 
 void LOAD_BOOKMARKS() {
-    const std::string file = WindowsDir + rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4)) + ".bok";
+    const std::string file =
+        WindowsDir + rt::Left(ProgramFileName, std::max(0, rt::Len(ProgramFileName) - 4)) + ".bok";
     bool exists = false;
     RT_SKIP(exists = FILE_EXISTS(file));
     if (!exists) return;
@@ -32,4 +33,6 @@ void LOAD_BOOKMARKS() {
     });
 }
 
-void chapter_form::SAVE_NOTE() { usertools::NoteChanged = 0; }
+void chapter_form::SAVE_NOTE() {
+    usertools::NoteChanged = 0;
+}

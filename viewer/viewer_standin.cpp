@@ -10,10 +10,10 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "projects/project_state.h"
 #include "shell/globals.h"
 #include "shell/topic_opener.h"
 #include "textengine/render_state.h"
-#include "projects/project_state.h"
 
 void chapter_form::SHOW_PAGE() {
     RT_SKIP(tcontents.Visible = false);
@@ -28,7 +28,8 @@ void chapter_form::SHOW_PAGE() {
         // The header begins with the title in double quotes.
         if (header.size() > 1 && header[0] == '"') {
             size_t end = header.find('"', 1);
-            viewer::PageTitleStandin = header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+            viewer::PageTitleStandin =
+                header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
         }
     });
     ++viewer::pages_shown;
@@ -38,7 +39,9 @@ void chapter_form::SHOW_PAGE() {
 void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
 void chapter_form::LAYOUT_PANES() {}
 
-void chapter_form::SET_HEADINGS() { RT_SKIP(Caption = viewer::PageTitleStandin + " - " + ProgramTitle); }
+void chapter_form::SET_HEADINGS() {
+    RT_SKIP(Caption = viewer::PageTitleStandin + " - " + ProgramTitle);
+}
 
 void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
     if (CurrentPage <= 1) return;

@@ -29,7 +29,9 @@ void ccaption_form::design() {
     Label1.Change = [this] { Label1_Change(); };
 }
 
-void ccaption_form::Form_Load() { CaptionWindowOpen = 1; }
+void ccaption_form::Form_Load() {
+    CaptionWindowOpen = 1;
+}
 
 void ccaption_form::Form_Resize() {
     float head = heading.Height;
@@ -41,7 +43,9 @@ void ccaption_form::Form_Resize() {
     RENDER_CAPTION_TEXT();
 }
 
-void ccaption_form::Form_Unload(int16_t&) { CaptionWindowOpen = 0; }
+void ccaption_form::Form_Unload(int16_t&) {
+    CaptionWindowOpen = 0;
+}
 
 // Rolls the window up to its heading strip, or back down to the height kept in the Tag.
 void ccaption_form::min_Click() {

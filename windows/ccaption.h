@@ -7,7 +7,7 @@
 #include "platform/forms/form.h"
 
 class ccaption_form : public forms::Form {
-public:
+  public:
     ccaption_form() : Form("ccaption") {}
 
     forms::PictureBox heading{this, "heading"};
@@ -25,8 +25,10 @@ public:
     void min_Click();
     void Label1_Change();
 
-protected:
+  protected:
     void design() override;
 };
 
-inline ccaption_form& ccaption() { return forms::form<ccaption_form>(); }
+inline ccaption_form& ccaption() {
+    return forms::form<ccaption_form>();
+}

@@ -99,7 +99,8 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
     if (link >= 0) {
         const LinkAreaRecord& r = LinkAreas(link);
         std::string topic = r.LinkText;
-        if (!r.Target.empty() && topic.find(".com") == std::string::npos && topic.find(".edu") == std::string::npos)
+        if (!r.Target.empty() && topic.find(".com") == std::string::npos &&
+            topic.find(".edu") == std::string::npos)
             topic = r.Target;
         GOTO_TOPIC(topic, 0);
         return;
@@ -126,8 +127,11 @@ void textarea_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X, f
         RT_SKIP(Picture1.MousePointer = forms::vbCustom);
         return;
     }
-    auto in_box = [&](int l, int t, int w, int h) { return w != 0 && l <= X && X <= l + w && t <= Y && Y <= t + h; };
-    bool over_word = in_box(HitLeft1, HitTop1, HitWidth1, HitHeight1) || in_box(HitLeft2, HitTop2, HitWidth2, HitHeight2) ||
+    auto in_box = [&](int l, int t, int w, int h) {
+        return w != 0 && l <= X && X <= l + w && t <= Y && Y <= t + h;
+    };
+    bool over_word = in_box(HitLeft1, HitTop1, HitWidth1, HitHeight1) ||
+                     in_box(HitLeft2, HitTop2, HitWidth2, HitHeight2) ||
                      in_box(HitLeft3, HitTop3, HitWidth3, HitHeight3);
     if ((Button & forms::vbLeftButton) && RenderState == 0 && Picture1.Tag == "md") {
         if (over_word) return;
@@ -144,7 +148,9 @@ void textarea_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X, f
     }
 }
 
-void textarea_form::Picture1_MouseUp(int16_t, int16_t, float, float) { Picture1.Tag = std::string(); }
+void textarea_form::Picture1_MouseUp(int16_t, int16_t, float, float) {
+    Picture1.Tag = std::string();
+}
 
 void textarea_form::Picture1_DblClick() {
     if (TourRunning != 0 || HitWord1.empty()) return;

@@ -9,7 +9,7 @@
 #include "platform/forms/form.h"
 
 class textarea_form : public forms::Form {
-public:
+  public:
     textarea_form() : Form("textarea") {}
 
     forms::PictureBox Picture1{this, "Picture1"};
@@ -30,14 +30,16 @@ public:
     void Picture1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_DblClick();
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     // The window row r with LineTops(r) < y < LineTops(r + 1), or -1.
     int window_row_at(float y) const;
     // The first LinkAreas record under the point, or -1.
     int link_at(float x, float y) const;
 };
 
-inline textarea_form& textarea() { return forms::form<textarea_form>(); }
+inline textarea_form& textarea() {
+    return forms::form<textarea_form>();
+}

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/viewer_fixture.h"
-#include "shell/startup.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "shell/dialog_frame.h"
 #include "shell/form_links.h"
 #include "shell/globals.h"
 #include "shell/message_box.h"
+#include "shell/startup.h"
 #include "shell/topic_opener.h"
 #include "textengine/render_state.h"
 #include "viewer/viewer_standin.h"
@@ -18,7 +18,7 @@ using namespace viewer_test;
 namespace {
 
 class Channel : public ViewerTest {
-protected:
+  protected:
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
@@ -80,7 +80,7 @@ TEST_F(Channel, NsoShowsTheCurrentPageAndClearsTheBusyFlag) {
 TEST_F(Channel, NsoSentWhileNsoRunsRunsAgainNested) {
     chapter().Text1.Text = "nso";  // the same word is still running further up
     EXPECT_EQ(viewer::pages_shown, 2);
-    chapter().Text1_Change();  // the direct call after an unchanged assignment
+    chapter().Text1_Change();           // the direct call after an unchanged assignment
     EXPECT_EQ(viewer::pages_shown, 2);  // the idle text came back first
 }
 
@@ -133,9 +133,8 @@ TEST_F(Channel, TheSameTitlePokedAgainOpensItAgain) {
 
 // ---- Message box ---------------------------------------------------------------------------
 
-
 class MessageBox : public ViewerTest {
-protected:
+  protected:
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
@@ -151,8 +150,10 @@ protected:
             if (visible)
                 for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
                     if (b->Visible) visible->push_back(b->Caption);
-            if (std::string(control) == "Enter") p().key(0x0D);
-            else p().click(std::string("amsgbox.") + control);
+            if (std::string(control) == "Enter")
+                p().key(0x0D);
+            else
+                p().click(std::string("amsgbox.") + control);
         });
     }
 };
@@ -181,11 +182,16 @@ TEST_F(MessageBox, AskUserGivesTheCodeOfThePressedButton) {
         int code;
         std::vector<std::string> shown;
     } cases[] = {
-        {35, "command3", 6, {"Yes", "No", "Cancel"}}, {35, "Command3D1", 7, {"Yes", "No", "Cancel"}},
-        {35, "Command3D2", 2, {"Yes", "No", "Cancel"}}, {36, "command3", 6, {"Yes", "No"}},
-        {36, "Command3D1", 7, {"Yes", "No"}},          {65, "command3", 1, {"OK", "Cancel"}},
-        {65, "Command3D1", 2, {"OK", "Cancel"}},       {36, "Enter", 6, {"Yes", "No"}},
-        {65, "Enter", 1, {"OK", "Cancel"}},            {99, "Enter", 1, {}},
+        {35, "command3", 6, {"Yes", "No", "Cancel"}},
+        {35, "Command3D1", 7, {"Yes", "No", "Cancel"}},
+        {35, "Command3D2", 2, {"Yes", "No", "Cancel"}},
+        {36, "command3", 6, {"Yes", "No"}},
+        {36, "Command3D1", 7, {"Yes", "No"}},
+        {65, "command3", 1, {"OK", "Cancel"}},
+        {65, "Command3D1", 2, {"OK", "Cancel"}},
+        {36, "Enter", 6, {"Yes", "No"}},
+        {65, "Enter", 1, {"OK", "Cancel"}},
+        {99, "Enter", 1, {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> shown;

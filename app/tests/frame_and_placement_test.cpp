@@ -15,7 +15,7 @@ using namespace viewer_test;
 namespace {
 
 class Placement : public ViewerTest {
-protected:
+  protected:
     void start_on(forms::harness::ScreenSetup screen) {
         prepare();
         program_.reset();
@@ -62,7 +62,7 @@ TEST_F(Placement, TheStartVideoPlaysOnlyWithoutAMovieFolderSetting) {
 // ---- The dialog frame ------------------------------------------------------------------------
 
 class Heading : public ViewerTest {
-protected:
+  protected:
     void draw(forms::harness::ScreenSetup screen, const std::string& caption, int16_t span = -1) {
         prepare();
         program_.reset();
@@ -110,7 +110,8 @@ TEST_F(Heading, TheBarBitmapFollowsTheColourCount) {
         draw({800, 600, 32, 15}, "x");
         ColorCount = colours;
         DRAW_DIALOG_HEADING(box_->aheading, "x", nullptr, *box_, 0);
-        EXPECT_EQ(box_->aheading.FileName.get(), colours == 256 ? "D:\\program\\dbar2256.bmp" : "D:\\program\\dbar2.bmp");
+        EXPECT_EQ(box_->aheading.FileName.get(),
+                  colours == 256 ? "D:\\program\\dbar2256.bmp" : "D:\\program\\dbar2.bmp");
         EXPECT_EQ(box_->aheading.Width.get(), box_->Width.get());  // span flag 0: the outer width
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The pokes' socket goes to a runtime folder of the test's own.
 class PagePoke : public ViewerTest {
-protected:
+  protected:
     void SetUp() override {
         ViewerTest::SetUp();
         if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
@@ -47,7 +47,8 @@ protected:
         int status = 0;
         for (int k = 0; k < 1000; ++k) {
             p().advance(services::kPagePokeIntervalMs);
-            if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::kill(child, SIGKILL);

@@ -1,4 +1,6 @@
 // Start-up and shut-down of the viewer on the headless display, against the sample book.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "shell/globals.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
-#include "shell/startup.h"
 #include "viewer/viewer_standin.h"
 
 using namespace viewer_test;
@@ -311,12 +312,13 @@ TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
         EXPECT_EQ(d.frame_header(0).Caption.get(), "Locate CD:");
         EXPECT_EQ(d.command1.Caption.get(), "Retry");
         EXPECT_EQ(d.Command2.Caption.get(), "Exit");
-        EXPECT_EQ(d.Label1.Caption.get(),
-                  "The " + c.title +
-                      " CD has not been inserted into your CD-ROM drive. Please do this now, wait a few seconds, "
-                      "and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM identifying letter "
-                      "from the one listed below, edit this text box now to reflect the new drive letter, and "
-                      "click on Retry.");
+        EXPECT_EQ(
+            d.Label1.Caption.get(),
+            "The " + c.title +
+                " CD has not been inserted into your CD-ROM drive. Please do this now, wait a few seconds, "
+                "and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM identifying letter "
+                "from the one listed below, edit this text box now to reflect the new drive letter, and "
+                "click on Retry.");
         d.Text1.Text = c.typed;
         d.Command1_Click();
         EXPECT_EQ(DataDir, c.data_dir_after) << c.typed;
@@ -349,7 +351,8 @@ TEST_F(Startup, AtTwoHundredFiftySixColoursNowarnDecidesTheWarning) {
     struct Case {
         const char* nowarn;  // nullptr: no settings file
         bool warned;
-    } cases[] = {{nullptr, true}, {"", true}, {"0", true}, {"abc", true}, {"1abc", true}, {"-1", false}, {"1", false}};
+    } cases[] = {{nullptr, true}, {"", true},    {"0", true}, {"abc", true},
+                 {"1abc", true},  {"-1", false}, {"1", false}};
     for (const Case& c : cases) {
         prepare();
         program_.reset();
@@ -363,11 +366,12 @@ TEST_F(Startup, AtTwoHundredFiftySixColoursNowarnDecidesTheWarning) {
             warned = true;
             auto& w = static_cast<shell::slow_warning_form&>(f);
             EXPECT_EQ(w.frame_header(0).Caption.get(), "Color Warning:");
-            EXPECT_EQ(w.Label1.Caption.get(),
-                      "This product contains high quality photographs that are best suited to high color modes. "
-                      "Currently you are running in 256 colors. This product will run quite well, but major "
-                      "performance and visual enhancements will be made by switching to 32,000, 64,000 or higher "
-                      "color modes.");
+            EXPECT_EQ(
+                w.Label1.Caption.get(),
+                "This product contains high quality photographs that are best suited to high color modes. "
+                "Currently you are running in 256 colors. This product will run quite well, but major "
+                "performance and visual enhancements will be made by switching to 32,000, 64,000 or higher "
+                "color modes.");
             EXPECT_EQ(w.Label2.Caption.get(), "Do not warn me next time");
             EXPECT_EQ(w.command3.Caption.get(), "Continue");
             EXPECT_EQ(w.aheading.Text.get(), "Warning");
@@ -393,7 +397,8 @@ std::vector<PALETTEENTRY> bmp_colour_table(const std::string& bmp) {
     uint32_t count = field(46, 4) ? field(46, 4) : 1u << bits;
     size_t at = 14 + field(14, 4);
     for (uint32_t i = 0; i < count; ++i, at += 4)
-        table.push_back(PALETTEENTRY{uint8_t(bmp.at(at + 2)), uint8_t(bmp.at(at + 1)), uint8_t(bmp.at(at)), 0});
+        table.push_back(
+            PALETTEENTRY{uint8_t(bmp.at(at + 2)), uint8_t(bmp.at(at + 1)), uint8_t(bmp.at(at)), 0});
     return table;
 }
 
@@ -426,9 +431,11 @@ TEST_F(Startup, AtTwoHundredFiftySixColoursTheScreenPaletteIsIndeoBmpsColourTabl
     ASSERT_EQ(realised.size(), 256u);
     for (size_t i = 0; i < 256; ++i)
         EXPECT_TRUE(same(realised[i], expected[i]))
-            << i << ": " << int(realised[i].peRed) << "," << int(realised[i].peGreen) << "," << int(realised[i].peBlue)
-            << " expected " << int(expected[i].peRed) << "," << int(expected[i].peGreen) << "," << int(expected[i].peBlue);
+            << i << ": " << int(realised[i].peRed) << "," << int(realised[i].peGreen) << ","
+            << int(realised[i].peBlue) << " expected " << int(expected[i].peRed) << ","
+            << int(expected[i].peGreen) << "," << int(expected[i].peBlue);
     // dc.bmp's palette with its three fixed colours came first and was replaced.
-    EXPECT_TRUE(std::none_of(realised.begin(), realised.end(),
-                             [&](const PALETTEENTRY& e) { return same(e, PALETTEENTRY{163, 200, 240, 0}); }));
+    EXPECT_TRUE(std::none_of(realised.begin(), realised.end(), [&](const PALETTEENTRY& e) {
+        return same(e, PALETTEENTRY{163, 200, 240, 0});
+    }));
 }

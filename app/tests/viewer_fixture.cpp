@@ -14,9 +14,8 @@
 namespace viewer_test {
 
 void ViewerTest::SetUp() {
-    root_ = fs::temp_directory_path() /
-            ("tolvar99_program_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("tolvar99_program_test_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "windows");
 }

@@ -24,7 +24,7 @@ enum class Layout {
 };
 
 class ViewerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

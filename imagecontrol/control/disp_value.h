@@ -23,14 +23,14 @@ struct DispValue {
     std::vector<int32_t>* array = nullptr;
 
     DispValue() = default;
-    DispValue(bool b) : kind(Kind::Bool), number(b ? -1 : 0) {}  // NOLINT: True is -1
-    DispValue(int v) : kind(Kind::Number), number(v) {}          // NOLINT
-    DispValue(int16_t v) : kind(Kind::Number), number(v) {}      // NOLINT
-    DispValue(uint32_t v) : kind(Kind::Number), number(v) {}     // NOLINT: colours
-    DispValue(double v) : kind(Kind::Number), number(v) {}       // NOLINT
-    DispValue(const char* s) : kind(Kind::Text), text(s) {}      // NOLINT
-    DispValue(std::string s) : kind(Kind::Text), text(std::move(s)) {}  // NOLINT
-    DispValue(ZCntrl32* c) : kind(Kind::Control), control(c) {}  // NOLINT
+    DispValue(bool b) : kind(Kind::Bool), number(b ? -1 : 0) {}          // NOLINT: True is -1
+    DispValue(int v) : kind(Kind::Number), number(v) {}                  // NOLINT
+    DispValue(int16_t v) : kind(Kind::Number), number(v) {}              // NOLINT
+    DispValue(uint32_t v) : kind(Kind::Number), number(v) {}             // NOLINT: colours
+    DispValue(double v) : kind(Kind::Number), number(v) {}               // NOLINT
+    DispValue(const char* s) : kind(Kind::Text), text(s) {}              // NOLINT
+    DispValue(std::string s) : kind(Kind::Text), text(std::move(s)) {}   // NOLINT
+    DispValue(ZCntrl32* c) : kind(Kind::Control), control(c) {}          // NOLINT
     DispValue(std::vector<int32_t>* a) : kind(Kind::Array), array(a) {}  // NOLINT
     template <class H>
     static DispValue of_handle(H* h) {

@@ -115,10 +115,16 @@ ZPalette ZCntrl32::palette() const {
 
 // ---- The image and its file ----------------------------------------------------------------
 
-std::string ZCntrl32::get_FileName() const { return file_name_; }
-void ZCntrl32::set_FileName(std::string v) { file_name_ = std::move(v); }
+std::string ZCntrl32::get_FileName() const {
+    return file_name_;
+}
+void ZCntrl32::set_FileName(std::string v) {
+    file_name_ = std::move(v);
+}
 
-int16_t ZCntrl32::get_ImageFormat() const { return image_format_; }
+int16_t ZCntrl32::get_ImageFormat() const {
+    return image_format_;
+}
 void ZCntrl32::set_ImageFormat(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 10) fail(ControlMessage::BadImageFormat);
@@ -168,9 +174,15 @@ int16_t ZCntrl32::get_Contents() const {
     if (!image_.is_empty()) return 1;
     return own_palette_.empty() ? 0 : 2;
 }
-int16_t ZCntrl32::get_Xresolution() const { return image_.is_empty() ? 0 : static_cast<int16_t>(image_.width()); }
-int16_t ZCntrl32::get_Yresolution() const { return image_.is_empty() ? 0 : static_cast<int16_t>(image_.height()); }
-int16_t ZCntrl32::get_ColorDepth() const { return image_.is_empty() ? 0 : static_cast<int16_t>(image_.bits()); }
+int16_t ZCntrl32::get_Xresolution() const {
+    return image_.is_empty() ? 0 : static_cast<int16_t>(image_.width());
+}
+int16_t ZCntrl32::get_Yresolution() const {
+    return image_.is_empty() ? 0 : static_cast<int16_t>(image_.height());
+}
+int16_t ZCntrl32::get_ColorDepth() const {
+    return image_.is_empty() ? 0 : static_cast<int16_t>(image_.bits());
+}
 
 HBITMAP ZCntrl32::get_Picture() const {
     if (image_.is_empty()) return nullptr;
@@ -204,34 +216,60 @@ void ZCntrl32::set_Picture(HBITMAP v) {
 
 // ---- Selection -----------------------------------------------------------------------------
 
-int16_t ZCntrl32::get_SelectLeft() const { return sel_left_; }
-void ZCntrl32::set_SelectLeft(int16_t v) { sel_left_ = v; }
-int16_t ZCntrl32::get_SelectTop() const { return sel_top_; }
-void ZCntrl32::set_SelectTop(int16_t v) { sel_top_ = v; }
-int16_t ZCntrl32::get_SelectWidth() const { return sel_width_; }
-void ZCntrl32::set_SelectWidth(int16_t v) { sel_width_ = v; }
-int16_t ZCntrl32::get_SelectHeight() const { return sel_height_; }
-void ZCntrl32::set_SelectHeight(int16_t v) { sel_height_ = v; }
+int16_t ZCntrl32::get_SelectLeft() const {
+    return sel_left_;
+}
+void ZCntrl32::set_SelectLeft(int16_t v) {
+    sel_left_ = v;
+}
+int16_t ZCntrl32::get_SelectTop() const {
+    return sel_top_;
+}
+void ZCntrl32::set_SelectTop(int16_t v) {
+    sel_top_ = v;
+}
+int16_t ZCntrl32::get_SelectWidth() const {
+    return sel_width_;
+}
+void ZCntrl32::set_SelectWidth(int16_t v) {
+    sel_width_ = v;
+}
+int16_t ZCntrl32::get_SelectHeight() const {
+    return sel_height_;
+}
+void ZCntrl32::set_SelectHeight(int16_t v) {
+    sel_height_ = v;
+}
 
 // ---- Drawing settings ----------------------------------------------------------------------
 
-COLORREF ZCntrl32::get_FillColor() const { return fill_color_; }
-void ZCntrl32::set_FillColor(COLORREF v) { fill_color_ = v; }
-int16_t ZCntrl32::get_FillStyle() const { return fill_style_; }
+COLORREF ZCntrl32::get_FillColor() const {
+    return fill_color_;
+}
+void ZCntrl32::set_FillColor(COLORREF v) {
+    fill_color_ = v;
+}
+int16_t ZCntrl32::get_FillStyle() const {
+    return fill_style_;
+}
 void ZCntrl32::set_FillStyle(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 7) fail(ControlMessage::BadFillStyle);
         fill_style_ = v;
     });
 }
-int16_t ZCntrl32::get_DrawStyle() const { return draw_style_; }
+int16_t ZCntrl32::get_DrawStyle() const {
+    return draw_style_;
+}
 void ZCntrl32::set_DrawStyle(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 6) fail(ControlMessage::BadDrawStyle);
         draw_style_ = v;
     });
 }
-int16_t ZCntrl32::get_DrawWidth() const { return draw_width_; }
+int16_t ZCntrl32::get_DrawWidth() const {
+    return draw_width_;
+}
 void ZCntrl32::set_DrawWidth(int16_t v) {
     guarded([&] {
         if (v < 1) fail(ControlMessage::BadDrawWidth);
@@ -239,24 +277,46 @@ void ZCntrl32::set_DrawWidth(int16_t v) {
     });
 }
 
-std::string ZCntrl32::get_Text() const { return text_; }
-void ZCntrl32::set_Text(std::string v) { text_ = std::move(v); }
-bool ZCntrl32::get_FontTransparent() const { return font_transparent_; }
-void ZCntrl32::set_FontTransparent(bool v) { font_transparent_ = v; }
-int16_t ZCntrl32::get_TextAlignment() const { return text_alignment_; }
+std::string ZCntrl32::get_Text() const {
+    return text_;
+}
+void ZCntrl32::set_Text(std::string v) {
+    text_ = std::move(v);
+}
+bool ZCntrl32::get_FontTransparent() const {
+    return font_transparent_;
+}
+void ZCntrl32::set_FontTransparent(bool v) {
+    font_transparent_ = v;
+}
+int16_t ZCntrl32::get_TextAlignment() const {
+    return text_alignment_;
+}
 void ZCntrl32::set_TextAlignment(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 3) fail(ControlMessage::BadTextAlignment);
         text_alignment_ = v;
     });
 }
-bool ZCntrl32::get_TextMultiLine() const { return multi_line_; }
-void ZCntrl32::set_TextMultiLine(bool v) { multi_line_ = v; }
-bool ZCntrl32::get_TextAutoSize() const { return text_auto_size_; }
-void ZCntrl32::set_TextAutoSize(bool v) { text_auto_size_ = v; }
+bool ZCntrl32::get_TextMultiLine() const {
+    return multi_line_;
+}
+void ZCntrl32::set_TextMultiLine(bool v) {
+    multi_line_ = v;
+}
+bool ZCntrl32::get_TextAutoSize() const {
+    return text_auto_size_;
+}
+void ZCntrl32::set_TextAutoSize(bool v) {
+    text_auto_size_ = v;
+}
 
-int32_t ZCntrl32::get_ErrorNumber() const { return error_number_; }
-void ZCntrl32::set_ErrorNumber(int32_t v) { error_number_ = v; }
+int32_t ZCntrl32::get_ErrorNumber() const {
+    return error_number_;
+}
+void ZCntrl32::set_ErrorNumber(int32_t v) {
+    error_number_ = v;
+}
 
 // ---- Processing ----------------------------------------------------------------------------
 
@@ -264,7 +324,9 @@ void ZCntrl32::Init(int16_t bits, int16_t width, int16_t height, COLORREF color)
     guarded([&] { replace_image(init_image(bits, width, height, color), true); });
 }
 
-int16_t ZCntrl32::get_AssignMode() const { return assign_mode_; }
+int16_t ZCntrl32::get_AssignMode() const {
+    return assign_mode_;
+}
 void ZCntrl32::set_AssignMode(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 3) fail(ControlMessage::BadAssignMode);
@@ -373,15 +435,16 @@ COLORREF ZCntrl32::GetPalColor(int16_t index) {
 
 void ZCntrl32::SetScreenPal() {
     guarded([&] {
-        ZPalette pal = own_palette_.empty() ? (require_image(), screen_palette_for(image_)) : screen_palette(own_palette_);
+        ZPalette pal = own_palette_.empty() ? (require_image(), screen_palette_for(image_))
+                                            : screen_palette(own_palette_);
         std::vector<uint8_t> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * pal.size());
         auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
         lp->palVersion = 0x300;
         lp->palNumEntries = static_cast<WORD>(pal.size());
         for (int i = 0; i < pal.size(); ++i)
-            lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(GetRValue(pal[i])),
-                                              static_cast<BYTE>(GetGValue(pal[i])),
-                                              static_cast<BYTE>(GetBValue(pal[i])), 0};
+            lp->palPalEntry[i] =
+                PALETTEENTRY{static_cast<BYTE>(GetRValue(pal[i])), static_cast<BYTE>(GetGValue(pal[i])),
+                             static_cast<BYTE>(GetBValue(pal[i])), 0};
         HPALETTE hp = ::CreatePalette(lp);
         if (!hp) throw ZQzException(EngineCode::OutOfMemory);
         HDC screen = GetDC(nullptr);

@@ -34,7 +34,7 @@
 namespace qz {
 
 class ZCntrl32 : public forms::Control {
-public:
+  public:
     ZCntrl32(forms::Form* form, std::string name, int16_t index = -1);
     ~ZCntrl32() override;
 
@@ -162,7 +162,7 @@ public:
     template <class F>
     auto guarded(F&& body) -> decltype(body());
 
-private:
+  private:
     friend class PicbufDrawing;
     void require_image() const;
     void replace_image(ZImage img, bool reset_selection);
@@ -176,7 +176,9 @@ private:
     bool shows_vbar() const;
     void paint_scroll_bars(HDC hdc, SIZE view);
     [[noreturn]] void fail_number(int32_t number);
-    ZImageRect selection() const { return ZImageRect::from_size(sel_left_, sel_top_, sel_width_, sel_height_); }
+    ZImageRect selection() const {
+        return ZImageRect::from_size(sel_left_, sel_top_, sel_width_, sel_height_);
+    }
 
     ZImage image_;
     ZPalette own_palette_;

@@ -16,26 +16,39 @@ namespace qz {
 
 double DispValue::to_double() const {
     switch (kind) {
-        case Kind::Empty: return 0;
+        case Kind::Empty:
+            return 0;
         case Kind::Bool:
-        case Kind::Number: return number;
-        case Kind::Text: return rt::CDbl(std::string_view(text));
-        default: rt::raise(rt::errnum::TypeMismatch);
+        case Kind::Number:
+            return number;
+        case Kind::Text:
+            return rt::CDbl(std::string_view(text));
+        default:
+            rt::raise(rt::errnum::TypeMismatch);
     }
 }
-int16_t DispValue::to_int16() const { return rt::CInt(to_double()); }
-int32_t DispValue::to_int32() const { return rt::CLng(to_double()); }
+int16_t DispValue::to_int16() const {
+    return rt::CInt(to_double());
+}
+int32_t DispValue::to_int32() const {
+    return rt::CLng(to_double());
+}
 bool DispValue::to_bool() const {
     if (kind == Kind::Text) return rt::CBool(std::string_view(text));
     return to_double() != 0;
 }
 std::string DispValue::to_text() const {
     switch (kind) {
-        case Kind::Empty: return {};
-        case Kind::Text: return text;
-        case Kind::Bool: return number ? "True" : "False";
-        case Kind::Number: return rt::Str(number).substr(number < 0 ? 0 : 1);
-        default: rt::raise(rt::errnum::TypeMismatch);
+        case Kind::Empty:
+            return {};
+        case Kind::Text:
+            return text;
+        case Kind::Bool:
+            return number ? "True" : "False";
+        case Kind::Number:
+            return rt::Str(number).substr(number < 0 ? 0 : 1);
+        default:
+            rt::raise(rt::errnum::TypeMismatch);
     }
 }
 
@@ -99,7 +112,9 @@ std::unordered_map<std::string, Member> make_table() {
     prop16(add("PrintHeight"), &C::PrintHeight);
     prop16(add("MousePointer"), &C::MousePointer);
     prop16(add("BorderStyle"), &C::BorderStyle);
-    auto read_only = [&](const char* name, auto p) { add(name).get = [p](C& c) { return DispValue((c.*p).get()); }; };
+    auto read_only = [&](const char* name, auto p) {
+        add(name).get = [p](C& c) { return DispValue((c.*p).get()); };
+    };
     read_only("Contents", &C::Contents);
     read_only("Xresolution", &C::Xresolution);
     read_only("Yresolution", &C::Yresolution);
@@ -217,7 +232,7 @@ std::unordered_map<std::string, Member> make_table() {
     method("Move", 1, 4, [](C& c, const Args& a) {
         auto f = [&](size_t i) {
             return i < a.size() && a[i].kind != DispValue::Kind::Empty ? static_cast<float>(a[i].to_double())
-                                                                        : forms::Widget::kKeep;
+                                                                       : forms::Widget::kKeep;
         };
         c.Move(f(0), f(1), f(2), f(3));
         return DispValue();
@@ -278,7 +293,9 @@ std::unordered_map<std::string, Member> make_table() {
         c.GetPalette(array_arg(a[0]));
         return DispValue();
     });
-    method("GetPalColor", 1, 1, [](C& c, const Args& a) { return DispValue(static_cast<uint32_t>(c.GetPalColor(a[0].to_int16()))); });
+    method("GetPalColor", 1, 1, [](C& c, const Args& a) {
+        return DispValue(static_cast<uint32_t>(c.GetPalColor(a[0].to_int16())));
+    });
     method("GetColor", 2, 2, [](C& c, const Args& a) {
         return DispValue(static_cast<uint32_t>(c.GetColor(a[0].to_int16(), a[1].to_int16())));
     });
@@ -292,7 +309,9 @@ const Member& member(std::string_view name) {
     return it->second;
 }
 
-[[noreturn]] void wrong_arguments() { rt::raise(450, "Wrong number of arguments or invalid property assignment"); }
+[[noreturn]] void wrong_arguments() {
+    rt::raise(450, "Wrong number of arguments or invalid property assignment");
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ ImageCanvas::ImageCanvas(ZImage& img) : img_(img), surface_(img.width(), img.hei
     if (!dc_) throw ZQzException(EngineCode::OutOfMemory);
 }
 
-ImageCanvas::~ImageCanvas() { DeleteDC(dc_); }
+ImageCanvas::~ImageCanvas() {
+    DeleteDC(dc_);
+}
 
 void ImageCanvas::commit() {
     surface_.flush();
@@ -46,9 +48,12 @@ struct DrawTools {
     DrawTools(HDC d, int style, int width, COLORREF pen_color, int fill_style, COLORREF fill, COLORREF back)
         : dc(d) {
         pen = CreatePen(style, width, pen_color);
-        if (fill_style == 0) brush = CreateSolidBrush(fill);
-        else if (fill_style == 1) brush = nullptr;
-        else brush = CreateHatchBrush(fill_style - 2, fill);
+        if (fill_style == 0)
+            brush = CreateSolidBrush(fill);
+        else if (fill_style == 1)
+            brush = nullptr;
+        else
+            brush = CreateHatchBrush(fill_style - 2, fill);
         old_pen = SelectObject(dc, pen);
         old_brush = SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
         // Gaps of styled pens and hatches show the background colour.
@@ -67,8 +72,9 @@ struct DrawTools {
 
 HFONT create_font(const forms::FontSpec& f, int pixel_height) {
     LOGFONTA lf{};
-    lf.lfHeight = pixel_height > 0 ? -pixel_height
-                                   : -static_cast<LONG>(std::lround(f.size * 20.0 / forms::twips_per_pixel()));
+    lf.lfHeight = pixel_height > 0
+                      ? -pixel_height
+                      : -static_cast<LONG>(std::lround(f.size * 20.0 / forms::twips_per_pixel()));
     if (lf.lfHeight == 0) lf.lfHeight = -1;
     lf.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = f.italic;
@@ -136,8 +142,10 @@ int fitting_height(TextMeasure& m, const std::string& text, int width, int heigh
     if (!fits(lo)) throw ZQzException(EngineCode::TextAutoSizeFailed);
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return lo;
 }
@@ -173,7 +181,9 @@ int16_t ZCntrl32::get_TextHigh() const {
 // ---- Rect, RoundRect, TextDraw --------------------------------------------------------------
 
 namespace {
-int pen_style(int16_t draw_style) { return draw_style; }  // DrawStyle values are the pen styles
+int pen_style(int16_t draw_style) {
+    return draw_style;
+}  // DrawStyle values are the pen styles
 }  // namespace
 
 // Runs `draw` on a DC for the destination (0 image, 1 window) with the selection in
@@ -229,14 +239,15 @@ void ZCntrl32::TextDraw(int16_t destination) {
     guarded([&] {
         if (destination != 0 && destination != 1) fail(ControlMessage::BadRectTarget);
         require_image();
-        if (text_.empty() || sel_width_ <= 0 || sel_height_ <= 0) throw ZQzException(EngineCode::TextDrawFailed);
+        if (text_.empty() || sel_width_ <= 0 || sel_height_ <= 0)
+            throw ZQzException(EngineCode::TextDrawFailed);
         TextMeasure m(font(), multi_line_);
         int px = text_height_px(*this, m);
         SIZE size = m.measure(text_, sel_width_);
         draw_to(*this, destination, [&](HDC dc, RECT r) {
             if (!font_transparent_) {
-                DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor), fill_style_,
-                            fill_color_, forms::resolve_color(BackColor));
+                DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor),
+                            fill_style_, fill_color_, forms::resolve_color(BackColor));
                 Rectangle(dc, r.left, r.top, r.right, r.bottom);
             }
             HFONT f = create_font(font(), px);

@@ -17,14 +17,14 @@ class ZCntrl32;
 // A 32-bit copy of the image with a DC drawing into it; commit() writes the changed
 // pixels back (nearest palette entries for images of 8 bits or fewer).
 class ImageCanvas {
-public:
+  public:
     explicit ImageCanvas(ZImage& img);
     ~ImageCanvas();
     ImageCanvas(const ImageCanvas&) = delete;
     HDC dc() const { return dc_; }
     void commit();
 
-private:
+  private:
     ZImage& img_;
     gdi::Surface surface_;
     HDC dc_ = nullptr;
@@ -36,7 +36,7 @@ HFONT create_font(const forms::FontSpec& f, int pixel_height);
 // Measures texts as TextDraw lays them out: one line, or (multi-line) the widest word
 // and the height wrapped to a width. "&" prefixes count as DrawText counts them.
 class TextMeasure {
-public:
+  public:
     TextMeasure(const forms::FontSpec& font, bool multi_line);
     ~TextMeasure();
     TextMeasure(const TextMeasure&) = delete;
@@ -44,7 +44,7 @@ public:
     void use(int pixel_height);
     SIZE measure(const std::string& text, int wrap_width) const;
 
-private:
+  private:
     SIZE line(const std::string& text) const;
     forms::FontSpec font_;
     bool multi_;

@@ -14,9 +14,13 @@ namespace qz {
 
 namespace {
 
-double zoom_of(int16_t screen, int16_t image) { return double(screen) / double(image); }
+double zoom_of(int16_t screen, int16_t image) {
+    return double(screen) / double(image);
+}
 
-const BITMAPINFO* dib_info(const ZImage& img) { return reinterpret_cast<const BITMAPINFO*>(img.packed().data()); }
+const BITMAPINFO* dib_info(const ZImage& img) {
+    return reinterpret_cast<const BITMAPINFO*>(img.packed().data());
+}
 
 // Draws image pixels `src` (top-down rows) stretched into `dst`.
 void blit(HDC hdc, const ZImage& img, const ZImageRect& src, const RECT& dst) {
@@ -30,8 +34,12 @@ void blit(HDC hdc, const ZImage& img, const ZImageRect& src, const RECT& dst) {
 
 // ---- Geometry of the view ---------------------------------------------------------------------
 
-bool ZCntrl32::shows_hbar() const { return (scroll_bars_ & 1) != 0; }
-bool ZCntrl32::shows_vbar() const { return (scroll_bars_ & 2) != 0; }
+bool ZCntrl32::shows_hbar() const {
+    return (scroll_bars_ & 1) != 0;
+}
+bool ZCntrl32::shows_vbar() const {
+    return (scroll_bars_ & 2) != 0;
+}
 
 SIZE ZCntrl32::view_pixels() const {
     SIZE s = client_pixels();
@@ -43,7 +51,8 @@ SIZE ZCntrl32::view_pixels() const {
 SIZE ZCntrl32::zoomed_size() const {
     if (image_.is_empty()) return SIZE{0, 0};
     double z = zoom_of(scale_screen_, scale_image_);
-    return SIZE{static_cast<LONG>(std::lround(image_.width() * z)), static_cast<LONG>(std::lround(image_.height() * z))};
+    return SIZE{static_cast<LONG>(std::lround(image_.width() * z)),
+                static_cast<LONG>(std::lround(image_.height() * z))};
 }
 
 ZImageRect ZCntrl32::shown_rect() const {
@@ -97,7 +106,9 @@ void ZCntrl32::fit_to_image() {
 
 // ---- View properties -------------------------------------------------------------------------
 
-int16_t ZCntrl32::get_ScaleImage() const { return scale_image_; }
+int16_t ZCntrl32::get_ScaleImage() const {
+    return scale_image_;
+}
 void ZCntrl32::set_ScaleImage(int16_t v) {
     guarded([&] {
         if (auto_scale_) fail(ControlMessage::ScaleImageWithAutoScale);
@@ -108,7 +119,9 @@ void ZCntrl32::set_ScaleImage(int16_t v) {
         invalidate();
     });
 }
-int16_t ZCntrl32::get_ScaleScreen() const { return scale_screen_; }
+int16_t ZCntrl32::get_ScaleScreen() const {
+    return scale_screen_;
+}
 void ZCntrl32::set_ScaleScreen(int16_t v) {
     guarded([&] {
         if (auto_scale_) fail(ControlMessage::ScaleScreenWithAutoScale);
@@ -119,7 +132,9 @@ void ZCntrl32::set_ScaleScreen(int16_t v) {
         invalidate();
     });
 }
-bool ZCntrl32::get_AutoScale() const { return auto_scale_; }
+bool ZCntrl32::get_AutoScale() const {
+    return auto_scale_;
+}
 void ZCntrl32::set_AutoScale(bool v) {
     guarded([&] {
         if (v && scroll_bars_) fail(ControlMessage::ScrollBarsWithAutoScale);
@@ -128,7 +143,9 @@ void ZCntrl32::set_AutoScale(bool v) {
         invalidate();
     });
 }
-bool ZCntrl32::get_AutoSize() const { return auto_size_; }
+bool ZCntrl32::get_AutoSize() const {
+    return auto_size_;
+}
 void ZCntrl32::set_AutoSize(bool v) {
     guarded([&] {
         if (v && scroll_bars_) fail(ControlMessage::ScrollBarsWithAutoSize);
@@ -138,7 +155,9 @@ void ZCntrl32::set_AutoSize(bool v) {
         invalidate();
     });
 }
-int16_t ZCntrl32::get_ScrollBars() const { return scroll_bars_; }
+int16_t ZCntrl32::get_ScrollBars() const {
+    return scroll_bars_;
+}
 void ZCntrl32::set_ScrollBars(int16_t v) {
     guarded([&] {
         if (v < 0 || v > 3) fail(ControlMessage::BadScrollBars);
@@ -149,7 +168,9 @@ void ZCntrl32::set_ScrollBars(int16_t v) {
         invalidate();
     });
 }
-bool ZCntrl32::get_ScreenPalette() const { return screen_palette_; }
+bool ZCntrl32::get_ScreenPalette() const {
+    return screen_palette_;
+}
 void ZCntrl32::set_ScreenPalette(bool v) {
     screen_palette_ = v;
     if (v && get_Contents() != 0) SetScreenPal();
@@ -181,10 +202,14 @@ void ZCntrl32::paint_scroll_bars(HDC hdc, SIZE view) {
         FillRect(hdc, &r, track);
         if (content <= 0 || length <= 0) return;
         int size = std::clamp(length * length / std::max(content, length), 8, length);
-        int at = content > length ? static_cast<int>(int64_t(pos * zoom) * (length - size) / (content - length)) : 0;
+        int at = content > length
+                     ? static_cast<int>(int64_t(pos * zoom) * (length - size) / (content - length))
+                     : 0;
         RECT k = r;
-        if (r.right - r.left > r.bottom - r.top) k.left = r.left + at, k.right = k.left + size;
-        else k.top = r.top + at, k.bottom = k.top + size;
+        if (r.right - r.left > r.bottom - r.top)
+            k.left = r.left + at, k.right = k.left + size;
+        else
+            k.top = r.top + at, k.bottom = k.top + size;
         FillRect(hdc, &k, thumb);
     };
     if (shows_hbar()) bar(RECT{0, view.cy, view.cx, view.cy + t}, view.cx, z.cx, scroll_x_);
@@ -274,28 +299,36 @@ void ZCntrl32::CopyClipboard(int16_t whole) {
 // ---- Printing --------------------------------------------------------------------------------
 // The print box is stored whatever its value; a value that cannot print is reported.
 
-int16_t ZCntrl32::get_PrintLeft() const { return print_left_; }
+int16_t ZCntrl32::get_PrintLeft() const {
+    return print_left_;
+}
 void ZCntrl32::set_PrintLeft(int16_t v) {
     print_left_ = v;
     guarded([&] {
         if (v < 0) fail(ControlMessage::NegativePrintOrigin);
     });
 }
-int16_t ZCntrl32::get_PrintTop() const { return print_top_; }
+int16_t ZCntrl32::get_PrintTop() const {
+    return print_top_;
+}
 void ZCntrl32::set_PrintTop(int16_t v) {
     print_top_ = v;
     guarded([&] {
         if (v < 0) fail(ControlMessage::NegativePrintOrigin);
     });
 }
-int16_t ZCntrl32::get_PrintWidth() const { return print_width_; }
+int16_t ZCntrl32::get_PrintWidth() const {
+    return print_width_;
+}
 void ZCntrl32::set_PrintWidth(int16_t v) {
     print_width_ = v;
     guarded([&] {
         if (v <= 0) fail(ControlMessage::PrintSizeNotPositive);
     });
 }
-int16_t ZCntrl32::get_PrintHeight() const { return print_height_; }
+int16_t ZCntrl32::get_PrintHeight() const {
+    return print_height_;
+}
 void ZCntrl32::set_PrintHeight(int16_t v) {
     print_height_ = v;
     guarded([&] {

@@ -77,8 +77,8 @@ void decode_rle(ByteReader& in, ZImage& img, bool rle4) {
 
 ZImage decode_bmp(std::span<const uint8_t> data) {
     ByteReader in(data);
-    size_t base = 0;        // where the info header starts
-    size_t off_bits = 0;    // 0: right after the colour table
+    size_t base = 0;      // where the info header starts
+    size_t off_bits = 0;  // 0: right after the colour table
     if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') {
         in.skip(10);
         off_bits = in.u32();
@@ -152,7 +152,8 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
     ZImage img;
     img.create(static_cast<int32_t>(width), static_cast<int32_t>(height), out_bits);
     for (int i = 0; i < colors; ++i)
-        img.color_table()[i] = DibColor{table[i * entry_size], table[i * entry_size + 1], table[i * entry_size + 2], 0};
+        img.color_table()[i] =
+            DibColor{table[i * entry_size], table[i * entry_size + 1], table[i * entry_size + 2], 0};
 
     if (compression == BI_RLE8_ || compression == BI_RLE4_) {
         decode_rle(in, img, compression == BI_RLE4_);
@@ -174,8 +175,11 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
         uint8_t* d = top_down ? img.row(r) : img.dib_row(r);
         for (int32_t x = 0; x < w; ++x) {
             uint32_t v;
-            if (bits == 16) v = s[2 * x] | (s[2 * x + 1] << 8);
-            else v = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) | (static_cast<uint32_t>(s[4 * x + 3]) << 24);
+            if (bits == 16)
+                v = s[2 * x] | (s[2 * x + 1] << 8);
+            else
+                v = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) |
+                    (static_cast<uint32_t>(s[4 * x + 3]) << 24);
             const size_t px = static_cast<size_t>(x) * (out_bits / 8);
             d[px] = blue.get(v);
             d[px + 1] = green.get(v);

@@ -12,7 +12,7 @@
 namespace qz {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
     size_t size() const { return data_.size(); }
     size_t pos() const { return pos_; }
@@ -23,7 +23,7 @@ public:
         pos_ = p;
     }
     void skip(size_t n) { seek(need(n) + n); }
-    uint8_t u8() { return data_[need(1)] ; }
+    uint8_t u8() { return data_[need(1)]; }
     uint16_t u16() {
         const size_t p = need(2);
         return static_cast<uint16_t>(data_[p] | (data_[p + 1] << 8));
@@ -42,7 +42,7 @@ public:
     }
     std::span<const uint8_t> data() const { return data_; }
 
-private:
+  private:
     // Position of the next n bytes, advancing pos_ for the small readers above.
     size_t need(size_t n) {
         if (n > left()) fail(EngineCode::BadFile);
@@ -55,7 +55,7 @@ private:
 };
 
 class ByteWriter {
-public:
+  public:
     void u8(uint8_t v) { out_.push_back(v); }
     void u16(uint16_t v) {
         u8(static_cast<uint8_t>(v));
@@ -71,7 +71,7 @@ public:
     }
     std::vector<uint8_t>& buffer() { return out_; }
 
-private:
+  private:
     std::vector<uint8_t> out_;
 };
 

@@ -20,7 +20,8 @@ int ZPalette::nearest(COLORREF c) const {
     long best_d = -1;
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
     for (int i = 0; i < size(); ++i) {
-        const long dr = GetRValue(colors_[i]) - r, dg = GetGValue(colors_[i]) - g, db = GetBValue(colors_[i]) - b;
+        const long dr = GetRValue(colors_[i]) - r, dg = GetGValue(colors_[i]) - g,
+                   db = GetBValue(colors_[i]) - b;
         const long d = dr * dr + dg * dg + db * db;
         if (best_d < 0 || d < best_d) {
             best_d = d;
@@ -80,8 +81,7 @@ void ZDib::assign_packed(std::span<const uint8_t> packed) {
     const size_t table = h.biSize + sizeof(DibColor) * colors;
     if (table > packed.size()) fail(EngineCode::BadFile);
     const size_t stride = dib_stride(h.biWidth, h.biBitCount);
-    if (h.biWidth > engine_limits().max_side || height > engine_limits().max_side)
-        fail(EngineCode::BadFile);
+    if (h.biWidth > engine_limits().max_side || height > engine_limits().max_side) fail(EngineCode::BadFile);
     if ((packed.size() - table) / stride < static_cast<size_t>(height)) fail(EngineCode::BadFile);
     create(h.biWidth, height, h.biBitCount);
     std::memcpy(color_table(), packed.data() + h.biSize, sizeof(DibColor) * colors);
@@ -102,7 +102,9 @@ const DibHeader& ZDib::header() const {
     return data_ ? *reinterpret_cast<const DibHeader*>(data_.get()) : empty;
 }
 
-DibHeader& ZDib::mutable_header() { return *reinterpret_cast<DibHeader*>(data_.get()); }
+DibHeader& ZDib::mutable_header() {
+    return *reinterpret_cast<DibHeader*>(data_.get());
+}
 
 ZPalette ZDib::palette() const {
     std::vector<COLORREF> colors(static_cast<size_t>(color_count_));
@@ -134,16 +136,21 @@ void ZImage::rebuild_rows() {
 uint32_t ZImage::pixel_index(int32_t x, int32_t y) const {
     const uint8_t* p = row(y);
     switch (bits()) {
-        case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-        case 8: return p[x];
+        case 1:
+            return (p[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+        case 8:
+            return p[x];
         case 16: {
             const uint16_t v = static_cast<uint16_t>(p[2 * x] | (p[2 * x + 1] << 8));
             const int r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
             return RGB((r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
         }
-        case 24: return RGB(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-        default: return RGB(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
+        case 24:
+            return RGB(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+        default:
+            return RGB(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
     }
 }
 
@@ -156,13 +163,17 @@ void ZImage::set_pixel_index(int32_t x, int32_t y, uint32_t v) {
             break;
         }
         case 4:
-            if (x & 1) p[x >> 1] = static_cast<uint8_t>((p[x >> 1] & 0xF0) | (v & 0xF));
-            else p[x >> 1] = static_cast<uint8_t>((p[x >> 1] & 0x0F) | ((v & 0xF) << 4));
+            if (x & 1)
+                p[x >> 1] = static_cast<uint8_t>((p[x >> 1] & 0xF0) | (v & 0xF));
+            else
+                p[x >> 1] = static_cast<uint8_t>((p[x >> 1] & 0x0F) | ((v & 0xF) << 4));
             break;
-        case 8: p[x] = static_cast<uint8_t>(v); break;
+        case 8:
+            p[x] = static_cast<uint8_t>(v);
+            break;
         case 16: {
-            const uint16_t w = static_cast<uint16_t>(((GetRValue(v) >> 3) << 10) | ((GetGValue(v) >> 3) << 5) |
-                                                     (GetBValue(v) >> 3));
+            const uint16_t w = static_cast<uint16_t>(((GetRValue(v) >> 3) << 10) |
+                                                     ((GetGValue(v) >> 3) << 5) | (GetBValue(v) >> 3));
             p[2 * x] = static_cast<uint8_t>(w);
             p[2 * x + 1] = static_cast<uint8_t>(w >> 8);
             break;
@@ -187,7 +198,8 @@ COLORREF ZImage::pixel_color(int32_t x, int32_t y) const {
 }
 
 ZImageRect ZImageRect::intersect(const ZImageRect& o) const {
-    ZImageRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    ZImageRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                 std::min(bottom, o.bottom)};
     if (r.empty()) return {};
     return r;
 }

@@ -47,7 +47,9 @@ inline constexpr uint32_t BI_RLE8_ = 1;
 inline constexpr uint32_t BI_RLE4_ = 2;
 inline constexpr uint32_t BI_BITFIELDS_ = 3;
 
-inline COLORREF to_colorref(DibColor c) { return RGB(c.red, c.green, c.blue); }
+inline COLORREF to_colorref(DibColor c) {
+    return RGB(c.red, c.green, c.blue);
+}
 inline DibColor to_dibcolor(COLORREF c) {
     return DibColor{static_cast<uint8_t>(GetBValue(c)), static_cast<uint8_t>(GetGValue(c)),
                     static_cast<uint8_t>(GetRValue(c)), 0};
@@ -55,8 +57,8 @@ inline DibColor to_dibcolor(COLORREF c) {
 
 // Limits checked before any image memory is allocated.
 struct EngineLimits {
-    int32_t max_side = 32767;                   // widths and heights are 16-bit in the control
-    size_t max_bytes = size_t(512) << 20;       // pixel memory of one image
+    int32_t max_side = 32767;              // widths and heights are 16-bit in the control
+    size_t max_bytes = size_t(512) << 20;  // pixel memory of one image
 };
 EngineLimits& engine_limits();
 
@@ -68,7 +70,7 @@ bool valid_depth(int bits);
 
 // A palette: up to 256 colours as COLORREF (red + 256 * green + 65536 * blue).
 class ZPalette {
-public:
+  public:
     ZPalette() = default;
     explicit ZPalette(std::vector<COLORREF> colors) : colors_(std::move(colors)) {}
     int size() const { return static_cast<int>(colors_.size()); }
@@ -80,7 +82,7 @@ public:
     int nearest(COLORREF c) const;
     bool operator==(const ZPalette&) const = default;
 
-private:
+  private:
     std::vector<COLORREF> colors_;
 };
 
@@ -88,7 +90,7 @@ class ZDibLock;
 
 // A packed DIB. Empty (no memory) until created.
 class ZDib {
-public:
+  public:
     ZDib() = default;
     ZDib(ZDib&&) noexcept = default;
     ZDib& operator=(ZDib&&) noexcept = default;
@@ -133,11 +135,11 @@ public:
 
     bool locked() const { return locks_ > 0; }
 
-protected:
+  protected:
     virtual void rebuild_rows() {}
     DibHeader& mutable_header();
 
-private:
+  private:
     friend class ZDibLock;
     std::unique_ptr<uint8_t[]> data_;
     size_t size_ = 0;
@@ -151,7 +153,7 @@ private:
 // The image object: a DIB with a table of rows in top-down order, so that row(0) is
 // the top row of the picture whatever the DIB's row order.
 class ZImage : public ZDib {
-public:
+  public:
     ZImage() = default;
     ZImage(ZImage&& o) noexcept : ZDib(std::move(o)), rows_(std::move(o.rows_)) {}
     ZImage& operator=(ZImage&& o) noexcept {
@@ -173,17 +175,17 @@ public:
     uint32_t pixel_index(int32_t x, int32_t y) const;
     void set_pixel_index(int32_t x, int32_t y, uint32_t v);
 
-protected:
+  protected:
     void rebuild_rows() override;
 
-private:
+  private:
     std::vector<uint8_t*> rows_;
 };
 
 // Scoped access to a DIB's header, colour table and bits; the DIB may not be
 // re-created while a lock is held.
 class ZDibLock {
-public:
+  public:
     explicit ZDibLock(ZDib& dib) : dib_(dib) { ++dib_.locks_; }
     ~ZDibLock() { --dib_.locks_; }
     ZDibLock(const ZDibLock&) = delete;
@@ -193,7 +195,7 @@ public:
     uint8_t* bits() const { return dib_.dib_bits(); }
     DibColor* colors() const { return dib_.color_table(); }
 
-private:
+  private:
     ZDib& dib_;
 };
 

@@ -34,11 +34,16 @@ FileFormat format_for(int image_format, std::string_view file_name) {
 
 ZImage decode_image(std::span<const uint8_t> data, FileFormat format) {
     switch (format) {
-        case FileFormat::Bmp: return decode_bmp(data);
-        case FileFormat::Pcx: return decode_pcx(data);
-        case FileFormat::Jpeg: return decode_jpeg(data);
-        case FileFormat::Tiff: return decode_tiff(data);
-        case FileFormat::Unknown: break;
+        case FileFormat::Bmp:
+            return decode_bmp(data);
+        case FileFormat::Pcx:
+            return decode_pcx(data);
+        case FileFormat::Jpeg:
+            return decode_jpeg(data);
+        case FileFormat::Tiff:
+            return decode_tiff(data);
+        case FileFormat::Unknown:
+            break;
     }
     fail(EngineCode::BadFile);
 }
@@ -67,15 +72,21 @@ void store_image(const ZImage& image, const std::filesystem::path& file, int ima
     if (image.is_empty()) fail(EngineCode::NoImage);
     std::vector<uint8_t> bytes;
     switch (format_for(image_format, file.string())) {
-        case FileFormat::Bmp: bytes = encode_bmp(image); break;
-        case FileFormat::Jpeg: bytes = encode_jpeg(image); break;
-        default: fail(EngineCode::UnsupportedFormat);
+        case FileFormat::Bmp:
+            bytes = encode_bmp(image);
+            break;
+        case FileFormat::Jpeg:
+            bytes = encode_jpeg(image);
+            break;
+        default:
+            fail(EngineCode::UnsupportedFormat);
     }
     std::filesystem::path tmp = file;
     tmp += ".tmp~";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size())) ||
             !out.flush()) {
             out.close();
             std::error_code ec;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "imagecontrol/engine/image_file.h"
 
@@ -97,8 +97,10 @@ EngineCode run_decode(Decoder& d, std::span<const uint8_t> data, ZImage& img) {
     d.cinfo.mem->max_memory_to_use = static_cast<long>(engine_limits().max_bytes);
     jpeg_read_header(&d.cinfo, TRUE);
 
-    const int32_t w = static_cast<int32_t>(d.cinfo.image_width), h = static_cast<int32_t>(d.cinfo.image_height);
-    if (w < 1 || h < 1 || w > engine_limits().max_side || h > engine_limits().max_side) return EngineCode::BadFile;
+    const int32_t w = static_cast<int32_t>(d.cinfo.image_width),
+                  h = static_cast<int32_t>(d.cinfo.image_height);
+    if (w < 1 || h < 1 || w > engine_limits().max_side || h > engine_limits().max_side)
+        return EngineCode::BadFile;
     const bool grey = d.cinfo.num_components == 1;
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -108,14 +110,16 @@ EngineCode run_decode(Decoder& d, std::span<const uint8_t> data, ZImage& img) {
     img.create(w, h, grey ? 8 : 24);
     if (grey)
         for (int i = 0; i < 256; ++i)
-            img.color_table()[i] = DibColor{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
+            img.color_table()[i] =
+                DibColor{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
     jpeg_start_decompress(&d.cinfo);
 
     if (!cmyk) {
         JSAMPROW rows[16];
         while (d.cinfo.output_scanline < d.cinfo.output_height) {
             const int32_t y0 = static_cast<int32_t>(d.cinfo.output_scanline);
-            const int n = static_cast<int>(std::min<JDIMENSION>(16, d.cinfo.output_height - d.cinfo.output_scanline));
+            const int n =
+                static_cast<int>(std::min<JDIMENSION>(16, d.cinfo.output_height - d.cinfo.output_scanline));
             for (int i = 0; i < n; ++i) rows[i] = img.row(y0 + i);
             jpeg_read_scanlines(&d.cinfo, rows, static_cast<JDIMENSION>(n));
         }
@@ -155,7 +159,9 @@ struct Encoder {
 };
 
 constexpr size_t Chunk = 65536;
-Encoder* encoder_of(j_compress_ptr c) { return static_cast<Encoder*>(c->client_data); }
+Encoder* encoder_of(j_compress_ptr c) {
+    return static_cast<Encoder*>(c->client_data);
+}
 extern "C" void dest_init(j_compress_ptr c) {
     Encoder* e = encoder_of(c);
     e->out.resize(Chunk);

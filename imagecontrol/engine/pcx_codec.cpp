@@ -16,7 +16,7 @@ namespace {
 
 // Run-length decoder of the scan lines; a run may continue into the next line.
 class PcxRuns {
-public:
+  public:
     PcxRuns(ByteReader& in, bool encoded) : in_(in), encoded_(encoded) {}
     void line(uint8_t* out, size_t n) {
         size_t i = 0;
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     ByteReader& in_;
     bool encoded_;
     size_t pending_ = 0;
@@ -66,16 +66,22 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     if (w > engine_limits().max_side || h > engine_limits().max_side) fail(EngineCode::BadFile);
 
     int out_bits;
-    if (bpp == 1 && planes == 1) out_bits = 1;
-    else if ((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1)) out_bits = 4;
-    else if (bpp == 8 && planes == 1) out_bits = 8;
-    else if (bpp == 8 && planes == 3) out_bits = 24;
-    else fail(EngineCode::BadFile);
+    if (bpp == 1 && planes == 1)
+        out_bits = 1;
+    else if ((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1))
+        out_bits = 4;
+    else if (bpp == 8 && planes == 1)
+        out_bits = 8;
+    else if (bpp == 8 && planes == 3)
+        out_bits = 24;
+    else
+        fail(EngineCode::BadFile);
     if (bpl < (static_cast<size_t>(w) * bpp + 7) / 8 || bpl == 0) fail(EngineCode::BadFile);
     // A run codes at most 63 bytes in at least one byte: a file too short for its
     // claimed size is refused before the image is made.
     const size_t line_bytes = bpl * planes;
-    if (static_cast<uint64_t>(in.left()) * 63 < static_cast<uint64_t>(line_bytes) * h) fail(EngineCode::BadFile);
+    if (static_cast<uint64_t>(in.left()) * 63 < static_cast<uint64_t>(line_bytes) * h)
+        fail(EngineCode::BadFile);
 
     // The 256-colour palette sits at the end of the file.
     const uint8_t* pal256 = nullptr;
@@ -90,7 +96,8 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
         img.color_table()[0] = DibColor{0, 0, 0, 0};
         img.color_table()[1] = DibColor{255, 255, 255, 0};
     } else if (out_bits == 4) {
-        for (int i = 0; i < 16; ++i) img.color_table()[i] = DibColor{ega[3 * i + 2], ega[3 * i + 1], ega[3 * i], 0};
+        for (int i = 0; i < 16; ++i)
+            img.color_table()[i] = DibColor{ega[3 * i + 2], ega[3 * i + 1], ega[3 * i], 0};
     } else if (out_bits == 8) {
         for (int i = 0; i < 256; ++i)
             img.color_table()[i] = DibColor{pal256[3 * i + 2], pal256[3 * i + 1], pal256[3 * i], 0};

@@ -27,7 +27,9 @@ void copy_table(ZImage& dst, const ZImage& src) {
                 sizeof(DibColor) * std::min(dst.color_count(), src.color_count()));
 }
 
-int floor_div2(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+int floor_div2(int32_t v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out) {
     const uint8_t* p = img.row(y);
     const int32_t w = img.width();
     switch (img.bits()) {
-        case 24: std::memcpy(out, p, static_cast<size_t>(w) * 3); return;
+        case 24:
+            std::memcpy(out, p, static_cast<size_t>(w) * 3);
+            return;
         case 32:
             for (int32_t x = 0; x < w; ++x) {
                 out[3 * x] = p[4 * x];
@@ -124,10 +128,17 @@ void paste(ZImage& dst, const ZImage& piece, const ZImageRect& sel, AssignMode m
             const uint32_t d = dst.pixel_index(x, y);
             uint32_t v = s;
             switch (mode) {
-                case AssignMode::Copy: break;
-                case AssignMode::And: v = s & d; break;
-                case AssignMode::Or: v = s | d; break;
-                case AssignMode::Xor: v = s ^ d; break;
+                case AssignMode::Copy:
+                    break;
+                case AssignMode::And:
+                    v = s & d;
+                    break;
+                case AssignMode::Or:
+                    v = s | d;
+                    break;
+                case AssignMode::Xor:
+                    v = s ^ d;
+                    break;
             }
             dst.set_pixel_index(x, y, v);
         }
@@ -144,17 +155,27 @@ ZImage rotate(const ZImage& src, double degrees, COLORREF fill_color) {
     const bool quarter = std::fmod(a, 90.0) == 0.0;
     if (quarter) {
         const int turns = static_cast<int>(a / 90.0);
-        if (turns % 2) out.create(h, w, src.bits());
-        else out.create(w, h, src.bits());
+        if (turns % 2)
+            out.create(h, w, src.bits());
+        else
+            out.create(w, h, src.bits());
         copy_table(out, src);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {
                 const uint32_t v = src.pixel_index(x, y);
                 switch (turns) {
-                    case 0: out.set_pixel_index(x, y, v); break;
-                    case 1: out.set_pixel_index(h - 1 - y, x, v); break;           // clockwise
-                    case 2: out.set_pixel_index(w - 1 - x, h - 1 - y, v); break;
-                    default: out.set_pixel_index(y, w - 1 - x, v); break;          // counter-clockwise
+                    case 0:
+                        out.set_pixel_index(x, y, v);
+                        break;
+                    case 1:
+                        out.set_pixel_index(h - 1 - y, x, v);
+                        break;  // clockwise
+                    case 2:
+                        out.set_pixel_index(w - 1 - x, h - 1 - y, v);
+                        break;
+                    default:
+                        out.set_pixel_index(y, w - 1 - x, v);
+                        break;  // counter-clockwise
                 }
             }
         return out;
@@ -162,8 +183,10 @@ ZImage rotate(const ZImage& src, double degrees, COLORREF fill_color) {
     // Any other angle: each target pixel takes the source pixel it comes from.
     const double rad = a * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
     const double nw = std::abs(w * c) + std::abs(h * s), nh = std::abs(w * s) + std::abs(h * c);
-    const int64_t ow = static_cast<int64_t>(std::ceil(nw - 1e-9)), oh = static_cast<int64_t>(std::ceil(nh - 1e-9));
-    out.create(static_cast<int32_t>(std::max<int64_t>(1, ow)), static_cast<int32_t>(std::max<int64_t>(1, oh)), src.bits());
+    const int64_t ow = static_cast<int64_t>(std::ceil(nw - 1e-9)),
+                  oh = static_cast<int64_t>(std::ceil(nh - 1e-9));
+    out.create(static_cast<int32_t>(std::max<int64_t>(1, ow)), static_cast<int32_t>(std::max<int64_t>(1, oh)),
+               src.bits());
     copy_table(out, src);
     fill(out, value_for(src, fill_color & 0xFFFFFF));
     const double cx = w / 2.0, cy = h / 2.0, ocx = out.width() / 2.0, ocy = out.height() / 2.0;
@@ -172,7 +195,8 @@ ZImage rotate(const ZImage& src, double degrees, COLORREF fill_color) {
             const double dx = x + 0.5 - ocx, dy = y + 0.5 - ocy;
             // Inverse of a clockwise turn (y grows downwards).
             const double sx = dx * c + dy * s + cx, sy = -dx * s + dy * c + cy;
-            const int32_t ix = static_cast<int32_t>(std::floor(sx)), iy = static_cast<int32_t>(std::floor(sy));
+            const int32_t ix = static_cast<int32_t>(std::floor(sx)),
+                          iy = static_cast<int32_t>(std::floor(sy));
             if (ix >= 0 && iy >= 0 && ix < w && iy < h) out.set_pixel_index(x, y, src.pixel_index(ix, iy));
         }
     return out;
@@ -215,7 +239,8 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride) {
         read_row_bgr(img, y, line.data());
         auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
         for (int32_t x = 0; x < img.width(); ++x)
-            d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) | line[3 * x];
+            d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) |
+                   line[3 * x];
     }
 }
 
@@ -228,7 +253,8 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
         for (int32_t x = 0; x < img.width(); ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;
-            img.set_pixel_index(x, y, img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b));
+            img.set_pixel_index(x, y,
+                                img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b));
         }
     }
 }

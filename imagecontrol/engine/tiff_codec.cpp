@@ -3,11 +3,11 @@
 // bits keep their depth with a colour table; every other kind is decoded through
 // libtiff's RGBA interface into 24 bits. libtiff's errors and warnings go to our
 // handlers (never to the terminal); an error makes the file "corrupted".
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include <tiffio.h>
 
 #include "imagecontrol/engine/image_file.h"
 
@@ -29,7 +29,9 @@ extern "C" tmsize_t mem_read(thandle_t h, void* buf, tmsize_t n) {
     f->pos += k;
     return static_cast<tmsize_t>(k);
 }
-extern "C" tmsize_t mem_write(thandle_t, void*, tmsize_t) { return -1; }
+extern "C" tmsize_t mem_write(thandle_t, void*, tmsize_t) {
+    return -1;
+}
 extern "C" toff_t mem_seek(thandle_t h, toff_t off, int whence) {
     auto* f = static_cast<MemFile*>(h);
     uint64_t base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->data.size() : 0;
@@ -38,16 +40,24 @@ extern "C" toff_t mem_seek(thandle_t h, toff_t off, int whence) {
     f->pos = target;
     return target;
 }
-extern "C" int mem_close(thandle_t) { return 0; }
-extern "C" toff_t mem_size(thandle_t h) { return static_cast<MemFile*>(h)->data.size(); }
-extern "C" int mem_map(thandle_t, void**, toff_t*) { return 0; }
+extern "C" int mem_close(thandle_t) {
+    return 0;
+}
+extern "C" toff_t mem_size(thandle_t h) {
+    return static_cast<MemFile*>(h)->data.size();
+}
+extern "C" int mem_map(thandle_t, void**, toff_t*) {
+    return 0;
+}
 extern "C" void mem_unmap(thandle_t, void*, toff_t) {}
 
 extern "C" int on_error(TIFF*, void* user, const char*, const char*, va_list) {
     ++static_cast<MemFile*>(user)->errors;
     return 1;
 }
-extern "C" int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+extern "C" int on_warning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -62,7 +72,8 @@ void grey_table(ZImage& img, int bits, bool min_is_white) {
     for (int i = 0; i < n; ++i) {
         int v = i * 255 / (n - 1);
         if (min_is_white) v = 255 - v;
-        img.color_table()[i] = DibColor{static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 0};
+        img.color_table()[i] =
+            DibColor{static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 0};
     }
 }
 
@@ -75,8 +86,9 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), on_error, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), on_warning, &file);
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), static_cast<tmsize_t>(engine_limits().max_bytes));
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rm", &file, mem_read, mem_write, mem_seek,
-                                                            mem_close, mem_size, mem_map, mem_unmap, opts.get()));
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rm", &file, mem_read, mem_write,
+                                                            mem_seek, mem_close, mem_size, mem_map, mem_unmap,
+                                                            opts.get()));
     if (!tif) fail(EngineCode::BadFile);
 
     uint32_t w = 0, h = 0;
@@ -117,8 +129,9 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
             for (int i = 0; i < n; ++i) eight = eight && r[i] < 256 && g[i] < 256 && b[i] < 256;
             const int shift = eight ? 0 : 8;
             for (int i = 0; i < n; ++i)
-                img.color_table()[i] = DibColor{static_cast<uint8_t>(b[i] >> shift), static_cast<uint8_t>(g[i] >> shift),
-                                                static_cast<uint8_t>(r[i] >> shift), 0};
+                img.color_table()[i] =
+                    DibColor{static_cast<uint8_t>(b[i] >> shift), static_cast<uint8_t>(g[i] >> shift),
+                             static_cast<uint8_t>(r[i] >> shift), 0};
         } else {
             grey_table(img, bps, photometric == PHOTOMETRIC_MINISWHITE);
         }

@@ -12,14 +12,19 @@ namespace qz {
 
 namespace {
 constexpr size_t CacheSize = 1 << 16;
-inline uint32_t key_of(int r, int g, int b) { return 0x1000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
-inline size_t slot_of(uint32_t key) { return ((key * 2654435761u) >> 16) & (CacheSize - 1); }
+inline uint32_t key_of(int r, int g, int b) {
+    return 0x1000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+inline size_t slot_of(uint32_t key) {
+    return ((key * 2654435761u) >> 16) & (CacheSize - 1);
+}
 }  // namespace
 
 ColorMapper::ColorMapper(const ZPalette& pal) {
     for (int i = 0; i < pal.size(); ++i)
         by_green_.push_back({GetRValue(pal[i]), GetGValue(pal[i]), GetBValue(pal[i]), i});
-    std::stable_sort(by_green_.begin(), by_green_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
+    std::stable_sort(by_green_.begin(), by_green_.end(),
+                     [](const Entry& a, const Entry& b) { return a.g < b.g; });
     cache_key_.assign(CacheSize, 0);
     cache_val_.assign(CacheSize, 0);
     exact_key_.assign(1024, 0);
@@ -37,9 +42,9 @@ int ColorMapper::search(int r, int g, int b) const {
     if (by_green_.empty()) return 0;
     // Start at the first entry with this green and widen both ways while the green
     // difference alone can still beat the best distance.
-    const size_t start = static_cast<size_t>(
-        std::lower_bound(by_green_.begin(), by_green_.end(), g, [](const Entry& e, int v) { return e.g < v; }) -
-        by_green_.begin());
+    const size_t start = static_cast<size_t>(std::lower_bound(by_green_.begin(), by_green_.end(), g,
+                                                              [](const Entry& e, int v) { return e.g < v; }) -
+                                             by_green_.begin());
     long best = -1;
     int best_index = 0;
     auto consider = [&](const Entry& e) {
@@ -55,19 +60,25 @@ int ColorMapper::search(int r, int g, int b) const {
     bool go_up = true, go_down = true;
     while (go_up || go_down) {
         if (go_up) {
-            if (up >= by_green_.size()) go_up = false;
+            if (up >= by_green_.size())
+                go_up = false;
             else {
                 const long dg = by_green_[up].g - g;
-                if (best >= 0 && dg * dg > best) go_up = false;
-                else consider(by_green_[up++]);
+                if (best >= 0 && dg * dg > best)
+                    go_up = false;
+                else
+                    consider(by_green_[up++]);
             }
         }
         if (go_down) {
-            if (down == 0) go_down = false;
+            if (down == 0)
+                go_down = false;
             else {
                 const long dg = g - by_green_[down - 1].g;
-                if (best >= 0 && dg * dg > best) go_down = false;
-                else consider(by_green_[--down]);
+                if (best >= 0 && dg * dg > best)
+                    go_down = false;
+                else
+                    consider(by_green_[--down]);
             }
         }
     }
@@ -219,7 +230,8 @@ ZPalette ZColor::median_cut(const ZImage& src, int n) {
     std::vector<Box> boxes{{0, cells.size()}};
     measure(boxes[0], cells);
     while (static_cast<int>(boxes.size()) < n) {
-        auto it = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
+        auto it = std::max_element(boxes.begin(), boxes.end(),
+                                   [](const Box& a, const Box& b) { return a.error < b.error; });
         if (it->error <= 0) break;
         Box box = *it;
         const int axis = box.axis;
@@ -253,7 +265,9 @@ ZPalette ZColor::median_cut(const ZImage& src, int n) {
 
 namespace {
 
-int depth_for(int colors) { return colors <= 2 ? 1 : colors <= 16 ? 4 : 8; }
+int depth_for(int colors) {
+    return colors <= 2 ? 1 : colors <= 16 ? 4 : 8;
+}
 
 // Maps src onto pal into a new image of `bits` per pixel; `coarse` looks colours up
 // by their 6-bit cells (quantising), else each colour finds its exact nearest entry.
@@ -294,8 +308,10 @@ ZImage map_into(const ZImage& src, const ZPalette& pal, bool dither, bool no_ble
                     next[static_cast<size_t>(x + 2) * 3 + a] += err[a];
                 }
             }
-            if (bits == 8) d[x] = static_cast<uint8_t>(idx);
-            else out.set_pixel_index(x, y, static_cast<uint32_t>(idx));
+            if (bits == 8)
+                d[x] = static_cast<uint8_t>(idx);
+            else
+                out.set_pixel_index(x, y, static_cast<uint32_t>(idx));
         }
         std::swap(cur, next);
         std::fill(next.begin(), next.end(), 0);
@@ -324,7 +340,8 @@ ZImage ZColor::reduce_colors(const ZImage& src, int colors, ReduceOptions opt) {
 }
 
 ZPalette create_palette(int count, std::span<const int32_t> colors, bool keep_static) {
-    if (count < 2 || count > 256 || colors.size() < static_cast<size_t>(count)) fail(EngineCode::BadPaletteCount);
+    if (count < 2 || count > 256 || colors.size() < static_cast<size_t>(count))
+        fail(EngineCode::BadPaletteCount);
     if (keep_static && count > 236) fail(EngineCode::TooManyWithStatic);
     std::vector<COLORREF> entries(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) entries[i] = static_cast<COLORREF>(colors[i]) & 0xFFFFFF;

@@ -14,7 +14,7 @@ namespace qz {
 // Nearest palette entry of a colour (squared RGB distance, first of equals), exact,
 // with a cache for the colours already seen.
 class ColorMapper {
-public:
+  public:
     explicit ColorMapper(const ZPalette& pal);
     int map(int r, int g, int b);
     // Nearest entry to the colour with 6 bits per channel (the centre of its cell):
@@ -24,7 +24,7 @@ public:
     // The entry that holds exactly this colour, or -1.
     int exact(int r, int g, int b) const;
 
-private:
+  private:
     int search(int r, int g, int b) const;
     struct Entry {
         int r, g, b, index;
@@ -32,7 +32,7 @@ private:
     std::vector<Entry> by_green_;  // entries sorted by green, for a pruned search
     std::vector<uint32_t> cache_key_;
     std::vector<int16_t> cache_val_;
-    std::vector<int16_t> coarse_;  // 2^18 cells, -1 until looked up
+    std::vector<int16_t> coarse_;      // 2^18 cells, -1 until looked up
     std::vector<uint32_t> exact_key_;  // the palette's colours, open addressing
     std::vector<int16_t> exact_val_;
 };
@@ -55,7 +55,7 @@ struct ReduceOptions {
 int reduce_request(const ZImage& img, int colors, bool optimize);
 
 class ZColor {
-public:
+  public:
     // The image reduced to at most `colors` colours (checked by reduce_request), at
     // the smallest depth of 1, 4 or 8 bits that holds them.
     static ZImage reduce_colors(const ZImage& src, int colors, ReduceOptions opt);
@@ -70,8 +70,12 @@ public:
 };
 
 // RemapPal and DitherPal: the image on the other image's palette, 8 bits per pixel.
-inline ZImage remap_pal(const ZImage& src, const ZPalette& pal) { return ZColor::map_to_palette(src, pal, false); }
-inline ZImage dither_pal(const ZImage& src, const ZPalette& pal) { return ZColor::map_to_palette(src, pal, true); }
+inline ZImage remap_pal(const ZImage& src, const ZPalette& pal) {
+    return ZColor::map_to_palette(src, pal, false);
+}
+inline ZImage dither_pal(const ZImage& src, const ZPalette& pal) {
+    return ZColor::map_to_palette(src, pal, true);
+}
 
 // CreatePalette: `count` entries from `colors` (red + 256 * green + 65536 * blue).
 // BadPaletteCount when count is outside 2 to 256 or the array is shorter;

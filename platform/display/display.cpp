@@ -1,10 +1,11 @@
 // Choosing, starting and stopping the display backend.
 #include "platform/display/display.h"
-#include "platform/gdi/screen.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/gdi/screen.h"
 
 namespace display {
 
@@ -49,7 +50,9 @@ std::string backend_from_env() {
     return ((x && *x) || (wl && *wl)) ? "sdl" : "headless";
 }
 
-Backend& start() { return start(backend_from_env(), settings_from_env()); }
+Backend& start() {
+    return start(backend_from_env(), settings_from_env());
+}
 
 Backend& start(const std::string& name, const Settings& settings) {
     stop();
@@ -80,7 +83,9 @@ void stop() {
     running().reset();
 }
 
-Backend* current() { return running().get(); }
+Backend* current() {
+    return running().get();
+}
 
 Headless& headless() {
     if (auto* h = dynamic_cast<Headless*>(current())) return *h;

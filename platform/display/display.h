@@ -16,12 +16,12 @@
 // (GetDeviceCaps, GetSystemMetrics).
 #pragma once
 
-#include "platform/user/user.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/user/user.h"
 
 namespace display {
 
@@ -38,11 +38,11 @@ Settings settings_from_env();
 std::string backend_from_env();
 
 class Backend : public user::Host {
-public:
+  public:
     virtual const char* name() const = 0;
     const Settings& settings() const { return settings_; }
 
-protected:
+  protected:
     Settings settings_;
 };
 
@@ -56,7 +56,7 @@ Backend* current();
 
 // The headless backend: a virtual clock and injected input.
 class Headless : public Backend {
-public:
+  public:
     explicit Headless(const Settings& s);
     ~Headless() override;
     const char* name() const override { return "headless"; }
@@ -98,7 +98,7 @@ public:
     void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
     std::optional<std::string> clipboard_text() override { return clipboard_; }
 
-private:
+  private:
     int64_t clock_ = 1000000;
     int idle_limit_ = 60000;
     int idle_spent_ = 0;

@@ -1,9 +1,9 @@
 // The headless backend: a virtual clock, input from tests, the screen as PNG.
+#include <chrono>
+
 #include "platform/display/display.h"
 #include "platform/gdi/png.h"
 #include "platform/runtime/datetime.h"
-
-#include <chrono>
 
 namespace display {
 
@@ -58,26 +58,37 @@ bool Headless::wait(int timeout_ms) {
     return true;
 }
 
-void Headless::mouse_move(int x, int y) { user::input_mouse_move(x, y); }
+void Headless::mouse_move(int x, int y) {
+    user::input_mouse_move(x, y);
+}
 void Headless::mouse_down(int x, int y, user::MouseButton b) {
     user::input_mouse_move(x, y);
     user::input_mouse_button(b, true, x, y);
 }
-void Headless::mouse_up(int x, int y, user::MouseButton b) { user::input_mouse_button(b, false, x, y); }
+void Headless::mouse_up(int x, int y, user::MouseButton b) {
+    user::input_mouse_button(b, false, x, y);
+}
 void Headless::click(int x, int y, user::MouseButton b) {
     mouse_down(x, y, b);
     mouse_up(x, y, b);
 }
 
-void Headless::key_down(int vk) { user::input_key(vk, true); }
-void Headless::key_up(int vk) { user::input_key(vk, false); }
+void Headless::key_down(int vk) {
+    user::input_key(vk, true);
+}
+void Headless::key_up(int vk) {
+    user::input_key(vk, false);
+}
 
 void Headless::key(int vk) {
     key_down(vk);
     int ch = 0;
-    if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK || vk == VK_SPACE) ch = vk;
-    else if (vk >= '0' && vk <= '9') ch = vk;
-    else if (vk >= 'A' && vk <= 'Z') ch = GetKeyState(VK_SHIFT) < 0 ? vk : vk - 'A' + 'a';
+    if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK || vk == VK_SPACE)
+        ch = vk;
+    else if (vk >= '0' && vk <= '9')
+        ch = vk;
+    else if (vk >= 'A' && vk <= 'Z')
+        ch = GetKeyState(VK_SHIFT) < 0 ? vk : vk - 'A' + 'a';
     if (ch) user::input_char(static_cast<unsigned char>(ch));
     key_up(vk);
 }
@@ -85,14 +96,18 @@ void Headless::key(int vk) {
 void Headless::type(const std::string& cp1252) {
     for (char c : cp1252) {
         unsigned char u = static_cast<unsigned char>(c);
-        int vk = (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') ? u : 0xBA;
+        int vk = (u >= 'a' && u <= 'z')                                           ? u - 'a' + 'A'
+                 : ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') ? u
+                                                                                  : 0xBA;
         key_down(vk);
         user::input_char(u);
         key_up(vk);
     }
 }
 
-void Headless::on_idle(std::function<void()> action) { idle_.push_back(std::move(action)); }
+void Headless::on_idle(std::function<void()> action) {
+    idle_.push_back(std::move(action));
+}
 
 bool Headless::save_screen_png(const std::string& path) {
     user::invalidate_screen();

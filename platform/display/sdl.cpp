@@ -1,13 +1,13 @@
 // The SDL backend: one window showing the whole virtual screen, real input translated
 // into the window layer's input, cursor shapes and the desktop's text clipboard.
+#include <SDL.h>
+
+#include <cstdio>
+
 #include "platform/display/display.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
-
-#include <SDL.h>
-
-#include <cstdio>
 
 namespace display {
 
@@ -19,43 +19,75 @@ int vk_of(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
     switch (k) {
-    case SDLK_KP_0: return 0x60;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    default: return 0;
+        case SDLK_KP_0:
+            return 0x60;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_DELETE:
+            return VK_DELETE;
+        case SDLK_INSERT:
+            return VK_INSERT;
+        case SDLK_HOME:
+            return VK_HOME;
+        case SDLK_END:
+            return VK_END;
+        case SDLK_PAGEUP:
+            return VK_PRIOR;
+        case SDLK_PAGEDOWN:
+            return VK_NEXT;
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return VK_MENU;
+        case SDLK_PAUSE:
+            return VK_PAUSE;
+        case SDLK_SEMICOLON:
+            return 0xBA;
+        case SDLK_EQUALS:
+            return 0xBB;
+        case SDLK_COMMA:
+            return 0xBC;
+        case SDLK_MINUS:
+            return 0xBD;
+        case SDLK_PERIOD:
+            return 0xBE;
+        case SDLK_SLASH:
+            return 0xBF;
+        default:
+            return 0;
     }
 }
 
 user::MouseButton button_of(Uint8 b) {
-    return b == SDL_BUTTON_RIGHT ? user::MouseButton::Right
-                                 : b == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle : user::MouseButton::Left;
+    return b == SDL_BUTTON_RIGHT    ? user::MouseButton::Right
+           : b == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle
+                                    : user::MouseButton::Left;
 }
 
 class Sdl : public Backend {
-public:
+  public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
         if (custom_) SDL_FreeCursor(custom_);
@@ -109,8 +141,9 @@ public:
 
     void show_cursor(const user::Cursor& c) override {
         if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width,
-                                                                c.height, 32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width, c.height,
+                                                   32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
             if (!s) return;
             SDL_Cursor* made = SDL_CreateColorCursor(s, c.hot_x, c.hot_y);
             SDL_FreeSurface(s);
@@ -122,16 +155,35 @@ public:
         }
         SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
         switch (c.shape) {
-        case user::CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
-        case user::CursorShape::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
-        case user::CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-        case user::CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-        case user::CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
-        case user::CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
-        case user::CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
-        case user::CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
-        case user::CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
-        default: break;
+            case user::CursorShape::Wait:
+                id = SDL_SYSTEM_CURSOR_WAIT;
+                break;
+            case user::CursorShape::AppStarting:
+                id = SDL_SYSTEM_CURSOR_WAITARROW;
+                break;
+            case user::CursorShape::IBeam:
+                id = SDL_SYSTEM_CURSOR_IBEAM;
+                break;
+            case user::CursorShape::Cross:
+                id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+                break;
+            case user::CursorShape::Hand:
+                id = SDL_SYSTEM_CURSOR_HAND;
+                break;
+            case user::CursorShape::SizeAll:
+                id = SDL_SYSTEM_CURSOR_SIZEALL;
+                break;
+            case user::CursorShape::SizeNS:
+                id = SDL_SYSTEM_CURSOR_SIZENS;
+                break;
+            case user::CursorShape::SizeWE:
+                id = SDL_SYSTEM_CURSOR_SIZEWE;
+                break;
+            case user::CursorShape::No:
+                id = SDL_SYSTEM_CURSOR_NO;
+                break;
+            default:
+                break;
         }
         if (!system_[id]) system_[id] = SDL_CreateSystemCursor(id);
         if (system_[id]) SDL_SetCursor(system_[id]);
@@ -154,7 +206,7 @@ public:
         return s;
     }
 
-private:
+  private:
     void redraw() {
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -163,46 +215,51 @@ private:
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_MOUSEMOTION: user::input_mouse_move(e.motion.x, e.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            user::input_mouse_move(e.button.x, e.button.y);
-            user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x,
-                                     e.button.y);
-            break;
-        case SDL_MOUSEWHEEL: {
-            POINT p;
-            GetCursorPos(&p);
-            user::input_mouse_wheel(120 * e.wheel.y, p.x, p.y);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int vk = vk_of(e.key.keysym.sym);
-            if (!vk) break;
-            bool down = e.type == SDL_KEYDOWN;
-            user::input_key(vk, down);
-            // Keys that type a control character (text input does not report them).
-            if (down && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK))
-                user::input_char(static_cast<unsigned char>(vk));
-            break;
-        }
-        case SDL_TEXTINPUT: {
-            std::string text = rt::from_utf8(e.text.text);
-            for (char c : text) user::input_char(static_cast<unsigned char>(c));
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::input_activate_app(false);
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw();
-            break;
-        case SDL_QUIT:
-            // Closing the desktop window asks the program's own windows to close.
-            for (HWND w : user::top_level_windows())
-                if (IsWindowVisible(w) && !GetParent(w)) PostMessageA(w, WM_CLOSE, 0, 0);
-            break;
-        default: break;
+            case SDL_MOUSEMOTION:
+                user::input_mouse_move(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                user::input_mouse_move(e.button.x, e.button.y);
+                user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                         e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEWHEEL: {
+                POINT p;
+                GetCursorPos(&p);
+                user::input_mouse_wheel(120 * e.wheel.y, p.x, p.y);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                int vk = vk_of(e.key.keysym.sym);
+                if (!vk) break;
+                bool down = e.type == SDL_KEYDOWN;
+                user::input_key(vk, down);
+                // Keys that type a control character (text input does not report them).
+                if (down && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK))
+                    user::input_char(static_cast<unsigned char>(vk));
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                std::string text = rt::from_utf8(e.text.text);
+                for (char c : text) user::input_char(static_cast<unsigned char>(c));
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::input_activate_app(false);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redraw();
+                break;
+            case SDL_QUIT:
+                // Closing the desktop window asks the program's own windows to close.
+                for (HWND w : user::top_level_windows())
+                    if (IsWindowVisible(w) && !GetParent(w)) PostMessageA(w, WM_CLOSE, 0, 0);
+                break;
+            default:
+                break;
         }
     }
 

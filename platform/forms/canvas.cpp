@@ -10,7 +10,9 @@
 namespace forms {
 
 namespace {
-int px(double v) { return static_cast<int>(std::lround(v)); }
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 // Draws a bitmap at (0, 0) of a DC.
 void draw_bitmap(HDC hdc, HBITMAP bmp) {
@@ -102,16 +104,18 @@ HDC Canvas::begin_drawing() {
 }
 void Canvas::end_drawing(HDC hdc) {
     if (!hdc) return;
-    if (hdc != image_dc_) release_window_dc(hdc);
-    else canvas_changed();
+    if (hdc != image_dc_)
+        release_window_dc(hdc);
+    else
+        canvas_changed();
 }
 
 void Canvas::paint_canvas(HDC hdc, int width, int height) {
     if (!hdc) return;
     if (auto_redraw_ && image_) {
         COLORREF bg = resolve_color(owner_->BackColor);
-        BitBlt(hdc, 0, 0, std::min(width, image_->width()), std::min(height, image_->height()), image_dc_, 0, 0,
-               SRCCOPY);
+        BitBlt(hdc, 0, 0, std::min(width, image_->width()), std::min(height, image_->height()), image_dc_, 0,
+               0, SRCCOPY);
         if (width > image_->width()) fill(hdc, image_->width(), 0, width, height, bg);
         if (height > image_->height()) fill(hdc, 0, image_->height(), width, height, bg);
         return;
@@ -122,35 +126,61 @@ void Canvas::paint_canvas(HDC hdc, int width, int height) {
 
 // ---- Properties -------------------------------------------------------------------------------
 
-float Canvas::get_CurrentX() const { return static_cast<float>(current_x_); }
-void Canvas::set_CurrentX(float v) { current_x_ = v; }
-float Canvas::get_CurrentY() const { return static_cast<float>(current_y_); }
-void Canvas::set_CurrentY(float v) { current_y_ = v; }
-int16_t Canvas::get_DrawMode() const { return draw_mode_; }
+float Canvas::get_CurrentX() const {
+    return static_cast<float>(current_x_);
+}
+void Canvas::set_CurrentX(float v) {
+    current_x_ = v;
+}
+float Canvas::get_CurrentY() const {
+    return static_cast<float>(current_y_);
+}
+void Canvas::set_CurrentY(float v) {
+    current_y_ = v;
+}
+int16_t Canvas::get_DrawMode() const {
+    return draw_mode_;
+}
 void Canvas::set_DrawMode(int16_t v) {
     if (v < 1 || v > 16) rt::raise(rt::errnum::InvalidPropertyValue);
     draw_mode_ = v;
 }
-int16_t Canvas::get_DrawWidth() const { return draw_width_; }
+int16_t Canvas::get_DrawWidth() const {
+    return draw_width_;
+}
 void Canvas::set_DrawWidth(int16_t v) {
     if (v < 1) rt::raise(rt::errnum::InvalidPropertyValue);
     draw_width_ = v;
 }
-int16_t Canvas::get_DrawStyle() const { return draw_style_; }
+int16_t Canvas::get_DrawStyle() const {
+    return draw_style_;
+}
 void Canvas::set_DrawStyle(int16_t v) {
     if (v < 0 || v > 6) rt::raise(rt::errnum::InvalidPropertyValue);
     draw_style_ = v;
 }
-int16_t Canvas::get_FillStyle() const { return fill_style_; }
+int16_t Canvas::get_FillStyle() const {
+    return fill_style_;
+}
 void Canvas::set_FillStyle(int16_t v) {
     if (v < 0 || v > 7) rt::raise(rt::errnum::InvalidPropertyValue);
     fill_style_ = v;
 }
-COLORREF Canvas::get_FillColor() const { return fill_color_; }
-void Canvas::set_FillColor(COLORREF v) { fill_color_ = v; }
-bool Canvas::get_FontTransparent() const { return font_transparent_; }
-void Canvas::set_FontTransparent(bool v) { font_transparent_ = v; }
-bool Canvas::get_AutoRedraw() const { return auto_redraw_; }
+COLORREF Canvas::get_FillColor() const {
+    return fill_color_;
+}
+void Canvas::set_FillColor(COLORREF v) {
+    fill_color_ = v;
+}
+bool Canvas::get_FontTransparent() const {
+    return font_transparent_;
+}
+void Canvas::set_FontTransparent(bool v) {
+    font_transparent_ = v;
+}
+bool Canvas::get_AutoRedraw() const {
+    return auto_redraw_;
+}
 void Canvas::set_AutoRedraw(bool v) {
     if (v == auto_redraw_) return;
     auto_redraw_ = v;
@@ -161,17 +191,39 @@ void Canvas::set_AutoRedraw(bool v) {
         image_.reset();
     }
 }
-int16_t Canvas::get_ScaleMode() const { return owner_->get_ScaleMode(); }
-void Canvas::set_ScaleMode(int16_t v) { owner_->set_ScaleMode(v); }
-float Canvas::get_ScaleWidth() const { return static_cast<float>(owner_->scale_width()); }
-void Canvas::set_ScaleWidth(float v) { owner_->set_scale_width(v); }
-float Canvas::get_ScaleHeight() const { return static_cast<float>(owner_->scale_height()); }
-void Canvas::set_ScaleHeight(float v) { owner_->set_scale_height(v); }
-float Canvas::get_ScaleLeft() const { return static_cast<float>(owner_->scale_left()); }
-void Canvas::set_ScaleLeft(float v) { owner_->set_scale_left(v); }
-float Canvas::get_ScaleTop() const { return static_cast<float>(owner_->scale_top()); }
-void Canvas::set_ScaleTop(float v) { owner_->set_scale_top(v); }
-HBITMAP Canvas::get_Picture() const { return picture_; }
+int16_t Canvas::get_ScaleMode() const {
+    return owner_->get_ScaleMode();
+}
+void Canvas::set_ScaleMode(int16_t v) {
+    owner_->set_ScaleMode(v);
+}
+float Canvas::get_ScaleWidth() const {
+    return static_cast<float>(owner_->scale_width());
+}
+void Canvas::set_ScaleWidth(float v) {
+    owner_->set_scale_width(v);
+}
+float Canvas::get_ScaleHeight() const {
+    return static_cast<float>(owner_->scale_height());
+}
+void Canvas::set_ScaleHeight(float v) {
+    owner_->set_scale_height(v);
+}
+float Canvas::get_ScaleLeft() const {
+    return static_cast<float>(owner_->scale_left());
+}
+void Canvas::set_ScaleLeft(float v) {
+    owner_->set_scale_left(v);
+}
+float Canvas::get_ScaleTop() const {
+    return static_cast<float>(owner_->scale_top());
+}
+void Canvas::set_ScaleTop(float v) {
+    owner_->set_scale_top(v);
+}
+HBITMAP Canvas::get_Picture() const {
+    return picture_;
+}
 void Canvas::set_Picture(HBITMAP v) {
     picture_ = v;
     if (image_dc_) {
@@ -180,7 +232,9 @@ void Canvas::set_Picture(HBITMAP v) {
     }
     canvas_changed();
 }
-HBITMAP Canvas::get_Image() const { return picture_; }
+HBITMAP Canvas::get_Image() const {
+    return picture_;
+}
 HDC Canvas::get_hDC() const {
     auto* self = const_cast<Canvas*>(this);
     HDC hdc = nullptr;
@@ -217,7 +271,9 @@ HPEN Canvas::current_pen() {
 
 // ---- Text ------------------------------------------------------------------------------------
 
-void Canvas::select_font(HDC hdc) const { SelectObject(hdc, detail::font_handle(owner_->font())); }
+void Canvas::select_font(HDC hdc) const {
+    SelectObject(hdc, detail::font_handle(owner_->font()));
+}
 
 float Canvas::TextWidth(std::string_view text) const {
     SIZE s = detail::measure_text(owner_->font(), text);
@@ -237,8 +293,8 @@ void Canvas::text_out(std::string_view text) {
             SetBkMode(hdc, font_transparent_ ? TRANSPARENT : OPAQUE);
             SetBkColor(hdc, resolve_color(owner_->BackColor));
             SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-            TextOutA(hdc, px(owner_->scale_to_pixels_x(current_x_)), px(owner_->scale_to_pixels_y(current_y_)),
-                     text.data(), static_cast<int>(text.size()));
+            TextOutA(hdc, px(owner_->scale_to_pixels_x(current_x_)),
+                     px(owner_->scale_to_pixels_y(current_y_)), text.data(), static_cast<int>(text.size()));
             end_drawing(hdc);
         }
     }
@@ -276,8 +332,12 @@ void Canvas::Print(std::initializer_list<PrintItem> items) {
     }
     if (!ended_with_sep) new_line();
 }
-void Canvas::Print(std::string_view text) { Print({PrintItem{std::string(text), 0}}); }
-void Canvas::PrintOn(std::string_view text) { Print({PrintItem{std::string(text), ';'}}); }
+void Canvas::Print(std::string_view text) {
+    Print({PrintItem{std::string(text), 0}});
+}
+void Canvas::PrintOn(std::string_view text) {
+    Print({PrintItem{std::string(text), ';'}});
+}
 
 // ---- Lines, boxes and points ------------------------------------------------------------------
 
@@ -296,9 +356,12 @@ void Canvas::Line(float x1, float y1, float x2, float y2, int64_t color, Box box
             MoveToEx(hdc, ax, ay, nullptr);
             ::LineTo(hdc, bx, by);  // the end point is not drawn, as with the pen of the DC
         } else {
-            int l = std::min(ax, bx), t = std::min(ay, by), r = std::max(ax, bx) + 1, b = std::max(ay, by) + 1;
-            if (box == Box::BF) brush = CreateSolidBrush(c);
-            else if (fill_style_ == vbFSSolid) brush = CreateSolidBrush(resolve_color(fill_color_));
+            int l = std::min(ax, bx), t = std::min(ay, by), r = std::max(ax, bx) + 1,
+                b = std::max(ay, by) + 1;
+            if (box == Box::BF)
+                brush = CreateSolidBrush(c);
+            else if (fill_style_ == vbFSSolid)
+                brush = CreateSolidBrush(resolve_color(fill_color_));
             SelectObject(hdc, brush ? brush : GetStockObject(NULL_BRUSH));
             Rectangle(hdc, l, t, r, b);
         }

@@ -27,7 +27,7 @@ struct PrintItem {
 };
 
 class Canvas {
-public:
+  public:
     explicit Canvas(Widget* owner) : owner_(owner) {}
     Canvas(const Canvas&) = delete;
     virtual ~Canvas();
@@ -54,8 +54,8 @@ public:
 
     // Print "a"; "b", "c": items as the statement lists them.
     void Print(std::initializer_list<PrintItem> items);
-    void Print(std::string_view text = {});    // text and a new line
-    void PrintOn(std::string_view text);       // text followed by ";"
+    void Print(std::string_view text = {});  // text and a new line
+    void PrintOn(std::string_view text);     // text followed by ";"
     // Line (x1, y1)-(x2, y2), color, B / BF. color < 0 = ForeColor. The pen ends at (x2, y2).
     enum class Box { None, B, BF };
     void Line(float x1, float y1, float x2, float y2, int64_t color = -1, Box box = Box::None);
@@ -86,7 +86,7 @@ public:
     HDC begin_drawing();
     void end_drawing(HDC hdc);
 
-protected:
+  protected:
     virtual void canvas_changed() = 0;  // the shown picture must be repainted
     // A DC on the window for one drawing call (given back with release_window_dc).
     virtual HDC window_dc() { return nullptr; }
@@ -95,7 +95,7 @@ protected:
     // window lives, never released by the caller.
     virtual HDC own_window_dc() { return nullptr; }
 
-private:
+  private:
     void ensure_image();
     void select_font(HDC hdc) const;
     // Puts the object's font, text colour and pen into a DC handed out as hDC.

@@ -8,8 +8,7 @@
 
 namespace forms {
 
-Control::Control(Form* form, std::string name, int16_t index)
-    : Widget(std::move(name), index), form_(form) {
+Control::Control(Form* form, std::string name, int16_t index) : Widget(std::move(name), index), form_(form) {
     container_ = form;
     if (form_) {
         form_->children_.push_back(this);
@@ -48,7 +47,9 @@ void Control::set_container(Widget* container) {
     invalidate();
 }
 
-bool Control::has_focus() const { return form_ && form_->focus() == this; }
+bool Control::has_focus() const {
+    return form_ && form_->focus() == this;
+}
 
 void Control::SetFocus() {
     // The run time refuses the focus to a control that cannot take it now.
@@ -62,8 +63,10 @@ void Control::ZOrder(int16_t position) {
     if (!container_) return;
     auto& v = container_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    if (position == 0) v.push_back(this);
-    else v.insert(v.begin(), this);
+    if (position == 0)
+        v.push_back(this);
+    else
+        v.insert(v.begin(), this);
     detail::sync_geometry(*this);
     invalidate();
 }
@@ -73,7 +76,9 @@ void Control::Refresh() {
     detail::update_now(*this);
 }
 
-void Control::invalidate() { detail::invalidate(*this); }
+void Control::invalidate() {
+    detail::invalidate(*this);
+}
 
 void Control::on_geometry_changed() {
     detail::sync_geometry(*this);
@@ -90,7 +95,9 @@ void Control::on_enabled_changed() {
     invalidate();
     if (!enabled_ && has_focus()) form_->set_focus_to(nullptr);
 }
-void Control::on_look_changed() { invalidate(); }
+void Control::on_look_changed() {
+    invalidate();
+}
 
 const Widget& Control::mouse_scale() const {
     if (container_) return *container_;
@@ -123,9 +130,15 @@ void Control::mouse_up(int16_t button, int16_t shift, int px, int py) {
 void Control::double_click(int16_t button, int16_t shift, int px, int py) {
     DblClick();
 }
-void Control::key_down(int16_t& key, int16_t shift) { KeyDown(key, shift); }
-void Control::key_up(int16_t& key, int16_t shift) { KeyUp(key, shift); }
-void Control::key_press(int16_t& ascii) { KeyPress(ascii); }
+void Control::key_down(int16_t& key, int16_t shift) {
+    KeyDown(key, shift);
+}
+void Control::key_up(int16_t& key, int16_t shift) {
+    KeyUp(key, shift);
+}
+void Control::key_press(int16_t& ascii) {
+    KeyPress(ascii);
+}
 
 void Control::paint(HDC) {}
 

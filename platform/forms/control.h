@@ -10,7 +10,7 @@
 namespace forms {
 
 class Control : public Widget {
-public:
+  public:
     // A designed control: registers itself with its form, inside the form's client area.
     Control(Form* form, std::string name, int16_t index = -1);
     ~Control() override;
@@ -80,7 +80,7 @@ public:
 
     void reset() override;
 
-protected:
+  protected:
     friend class Form;
     void on_geometry_changed() override;
     void on_visible_changed() override;

@@ -18,7 +18,7 @@ namespace forms {
 
 template <class T>
 class ControlArray {
-public:
+  public:
     // The designed elements, by index.
     ControlArray(Form* form, std::string name, std::initializer_list<int16_t> designed = {0})
         : form_(form), name_(std::move(name)) {
@@ -33,7 +33,8 @@ public:
     // Element i; a missing element raises 340 "Control array element does not exist".
     T& operator()(int16_t i) {
         auto it = elements_.find(i);
-        if (it == elements_.end()) rt::raise(340, "Control array element '" + std::to_string(i) + "' doesn't exist");
+        if (it == elements_.end())
+            rt::raise(340, "Control array element '" + std::to_string(i) + "' doesn't exist");
         return *it->second;
     }
     bool exists(int16_t i) const { return elements_.count(i) != 0; }
@@ -88,9 +89,8 @@ public:
     void on(Event<A...> Control::*event, F handler) {
         auto wire = [event, handler](T& el) {
             int16_t index = el.index();
-            static_cast<Control&>(el).*event = [handler, index](A... args) {
-                handler(index, std::forward<A>(args)...);
-            };
+            static_cast<Control&>(el).*
+                event = [handler, index](A... args) { handler(index, std::forward<A>(args)...); };
         };
         for (auto& [i, e] : elements_) wire(*e);
         wiring_.push_back(wire);
@@ -110,7 +110,7 @@ public:
         }
     }
 
-private:
+  private:
     Form* form_;
     std::string name_;
     std::vector<int16_t> designed_;

@@ -13,10 +13,16 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void invalid_value() { rt::raise(rt::errnum::InvalidPropertyValue); }
+[[noreturn]] void invalid_value() {
+    rt::raise(rt::errnum::InvalidPropertyValue);
+}
 
-int client_w(const Control& c) { return c.client_pixels().cx; }
-int client_h(const Control& c) { return c.client_pixels().cy; }
+int client_w(const Control& c) {
+    return c.client_pixels().cx;
+}
+int client_h(const Control& c) {
+    return c.client_pixels().cy;
+}
 
 void fill_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
     HBRUSH br = CreateSolidBrush(resolve_color(color));
@@ -55,8 +61,10 @@ void draw_picture(HDC hdc, HBITMAP bmp, int x, int y, int w = -1, int h = -1) {
     HDC mem = CreateCompatibleDC(hdc);
     if (!mem) return;
     HGDIOBJ old = SelectObject(mem, bmp);
-    if (w < 0) BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
-    else StretchBlt(hdc, x, y, w, h, mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    if (w < 0)
+        BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
+    else
+        StretchBlt(hdc, x, y, w, h, mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
 }
@@ -80,12 +88,16 @@ void sunken_box(HDC hdc, int y, int box) {
     fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
     bevel(hdc, 0, y, box, y + box, false, 2);
 }
-UINT align_format(int16_t a) { return a == vbRightJustify ? DT_RIGHT : a == vbCenter ? DT_CENTER : DT_LEFT; }
+UINT align_format(int16_t a) {
+    return a == vbRightJustify ? DT_RIGHT : a == vbCenter ? DT_CENTER : DT_LEFT;
+}
 }  // namespace
 
 // ---- Label -------------------------------------------------------------------------------------
 
-Label::Label(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { Label::reset(); }
+Label::Label(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    Label::reset();
+}
 void Label::reset() {
     Control::reset();
     caption_ = index_ >= 0 ? name_ : name_;
@@ -96,7 +108,9 @@ void Label::reset() {
     width_ = 1215;
     height_ = 255;
 }
-std::string Label::get_Caption() const { return caption_; }
+std::string Label::get_Caption() const {
+    return caption_;
+}
 void Label::set_Caption(std::string v) {
     if (v == caption_) return;
     caption_ = std::move(v);
@@ -104,24 +118,32 @@ void Label::set_Caption(std::string v) {
     if (container_) detail::invalidate(*container_);
     Change();
 }
-int16_t Label::get_Alignment() const { return alignment_; }
+int16_t Label::get_Alignment() const {
+    return alignment_;
+}
 void Label::set_Alignment(int16_t v) {
     if (v < 0 || v > 2) invalid_value();
     alignment_ = v;
     on_look_changed();
 }
-bool Label::get_AutoSize() const { return auto_size_; }
+bool Label::get_AutoSize() const {
+    return auto_size_;
+}
 void Label::set_AutoSize(bool v) {
     auto_size_ = v;
     if (v) fit_to_text();
 }
-int16_t Label::get_BackStyle() const { return back_style_; }
+int16_t Label::get_BackStyle() const {
+    return back_style_;
+}
 void Label::set_BackStyle(int16_t v) {
     if (v < 0 || v > 1) invalid_value();
     back_style_ = v;
     on_look_changed();
 }
-bool Label::get_WordWrap() const { return word_wrap_; }
+bool Label::get_WordWrap() const {
+    return word_wrap_;
+}
 void Label::set_WordWrap(bool v) {
     word_wrap_ = v;
     if (auto_size_) fit_to_text();
@@ -153,7 +175,9 @@ void Label::copy_design_from(const Control& other) {
 
 // ---- TextBox ---------------------------------------------------------------------------------
 
-TextBox::TextBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { TextBox::reset(); }
+TextBox::TextBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    TextBox::reset();
+}
 void TextBox::reset() {
     Control::reset();
     text_ = name_;
@@ -169,7 +193,9 @@ void TextBox::reset() {
     width_ = 1215;
     height_ = 285;
 }
-std::string TextBox::get_Text() const { return text_; }
+std::string TextBox::get_Text() const {
+    return text_;
+}
 void TextBox::set_Text(std::string v) {
     // Without MultiLine the box keeps one line: the text ends at the first line break.
     if (!multi_line_) {
@@ -184,21 +210,29 @@ void TextBox::set_Text(std::string v) {
     invalidate();
     Change();
 }
-int32_t TextBox::get_SelStart() const { return sel_start_; }
+int32_t TextBox::get_SelStart() const {
+    return sel_start_;
+}
 void TextBox::set_SelStart(int32_t v) {
     if (v < 0) invalid_value();
     sel_start_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
     sel_length_ = 0;
     invalidate();
 }
-int32_t TextBox::get_SelLength() const { return sel_length_; }
+int32_t TextBox::get_SelLength() const {
+    return sel_length_;
+}
 void TextBox::set_SelLength(int32_t v) {
     if (v < 0) invalid_value();
     sel_length_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - sel_start_);
     invalidate();
 }
-std::string TextBox::get_SelText() const { return text_.substr(sel_start_, sel_length_); }
-void TextBox::set_SelText(std::string v) { replace_selection(v); }
+std::string TextBox::get_SelText() const {
+    return text_.substr(sel_start_, sel_length_);
+}
+void TextBox::set_SelText(std::string v) {
+    replace_selection(v);
+}
 void TextBox::replace_selection(const std::string& with) {
     std::string t = text_;
     t.replace(sel_start_, sel_length_, with);
@@ -211,27 +245,43 @@ void TextBox::replace_selection(const std::string& with) {
     invalidate();
     if (changed) Change();
 }
-bool TextBox::get_MultiLine() const { return multi_line_; }
-void TextBox::set_MultiLine(bool v) { multi_line_ = v; }
-bool TextBox::get_Locked() const { return locked_; }
-void TextBox::set_Locked(bool v) { locked_ = v; }
-int32_t TextBox::get_MaxLength() const { return max_length_; }
+bool TextBox::get_MultiLine() const {
+    return multi_line_;
+}
+void TextBox::set_MultiLine(bool v) {
+    multi_line_ = v;
+}
+bool TextBox::get_Locked() const {
+    return locked_;
+}
+void TextBox::set_Locked(bool v) {
+    locked_ = v;
+}
+int32_t TextBox::get_MaxLength() const {
+    return max_length_;
+}
 void TextBox::set_MaxLength(int32_t v) {
     if (v < 0) invalid_value();
     max_length_ = v;
 }
-int16_t TextBox::get_Alignment() const { return alignment_; }
+int16_t TextBox::get_Alignment() const {
+    return alignment_;
+}
 void TextBox::set_Alignment(int16_t v) {
     if (v < 0 || v > 2) invalid_value();
     alignment_ = v;
     invalidate();
 }
-int16_t TextBox::get_ScrollBars() const { return scroll_bars_; }
+int16_t TextBox::get_ScrollBars() const {
+    return scroll_bars_;
+}
 void TextBox::set_ScrollBars(int16_t v) {
     if (v < 0 || v > 3) invalid_value();
     scroll_bars_ = v;
 }
-std::string TextBox::get_PasswordChar() const { return password_char_; }
+std::string TextBox::get_PasswordChar() const {
+    return password_char_;
+}
 void TextBox::set_PasswordChar(std::string v) {
     password_char_ = v.substr(0, 1);
     invalidate();
@@ -246,15 +296,20 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
         case 0x27:  // right
             sel_start_ = std::min(len, sel_start_ + std::max(sel_length_, 1)), sel_length_ = 0;
             break;
-        case 0x24: sel_start_ = 0, sel_length_ = 0; break;    // home
-        case 0x23: sel_start_ = len, sel_length_ = 0; break;  // end
-        case 0x2E:                                              // delete
+        case 0x24:
+            sel_start_ = 0, sel_length_ = 0;
+            break;  // home
+        case 0x23:
+            sel_start_ = len, sel_length_ = 0;
+            break;  // end
+        case 0x2E:  // delete
             if (!locked_) {
                 if (sel_length_ == 0 && sel_start_ < len) sel_length_ = 1;
                 replace_selection("");
             }
             break;
-        default: return;
+        default:
+            return;
     }
     invalidate();
 }
@@ -303,7 +358,9 @@ void TextBox::paint(HDC hdc) {
         int x0 = 2 + detail::measure_text(font_, std::string_view(shown).substr(0, sel_start_)).cx;
         int lh = detail::font_line_height(font_);
         if (sel_length_ > 0) {
-            int x1 = 2 + detail::measure_text(font_, std::string_view(shown).substr(0, sel_start_ + sel_length_)).cx;
+            int x1 =
+                2 +
+                detail::measure_text(font_, std::string_view(shown).substr(0, sel_start_ + sel_length_)).cx;
             RECT sel{x0, 1, x1, 1 + lh};
             InvertRect(hdc, &sel);
         } else {
@@ -351,8 +408,10 @@ void ListItems::add_item(const std::string& item, int32_t index) {
 void ListItems::remove_item(int32_t index) {
     if (index < 0 || index >= count()) rt::raise(rt::errnum::InvalidCall);
     items_.erase(items_.begin() + index);
-    if (list_index_ == index) list_index_ = -1;
-    else if (list_index_ > index) --list_index_;
+    if (list_index_ == index)
+        list_index_ = -1;
+    else if (list_index_ > index)
+        --list_index_;
     if (top_index_ >= count()) top_index_ = std::max(0, count() - 1);
     new_index_ = -1;
     items_changed();
@@ -393,7 +452,9 @@ void ListItems::set_top_index(int32_t i) {
 
 // ---- ListBox -----------------------------------------------------------------------------------
 
-ListBox::ListBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { ListBox::reset(); }
+ListBox::ListBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    ListBox::reset();
+}
 void ListBox::reset() {
     Control::reset();
     reset_items();
@@ -405,16 +466,36 @@ void ListBox::reset() {
     width_ = 1215;
     height_ = 1035;
 }
-int32_t ListBox::get_ListCount() const { return count(); }
-int32_t ListBox::get_ListIndex() const { return list_index_; }
-void ListBox::set_ListIndex(int32_t v) { select(v); }
-int32_t ListBox::get_TopIndex() const { return top_index_; }
-void ListBox::set_TopIndex(int32_t v) { set_top_index(v); }
-int32_t ListBox::get_NewIndex() const { return new_index_; }
-std::string ListBox::get_Text() const { return item(list_index_); }
-bool ListBox::get_Sorted() const { return sorted_; }
-void ListBox::set_Sorted(bool v) { sorted_ = v; }
-int16_t ListBox::get_Style() const { return style_; }
+int32_t ListBox::get_ListCount() const {
+    return count();
+}
+int32_t ListBox::get_ListIndex() const {
+    return list_index_;
+}
+void ListBox::set_ListIndex(int32_t v) {
+    select(v);
+}
+int32_t ListBox::get_TopIndex() const {
+    return top_index_;
+}
+void ListBox::set_TopIndex(int32_t v) {
+    set_top_index(v);
+}
+int32_t ListBox::get_NewIndex() const {
+    return new_index_;
+}
+std::string ListBox::get_Text() const {
+    return item(list_index_);
+}
+bool ListBox::get_Sorted() const {
+    return sorted_;
+}
+void ListBox::set_Sorted(bool v) {
+    sorted_ = v;
+}
+int16_t ListBox::get_Style() const {
+    return style_;
+}
 void ListBox::set_Style(int16_t v) {
     if (v < 0 || v > 1) invalid_value();
     style_ = v;
@@ -423,14 +504,20 @@ void ListBox::selection_changed() {
     // Keep the selection in view.
     int rows = std::max(1, visible_rows());
     if (list_index_ >= 0) {
-        if (list_index_ < top_index_) top_index_ = list_index_;
-        else if (list_index_ >= top_index_ + rows) top_index_ = list_index_ - rows + 1;
+        if (list_index_ < top_index_)
+            top_index_ = list_index_;
+        else if (list_index_ >= top_index_ + rows)
+            top_index_ = list_index_ - rows + 1;
     }
     invalidate();
     Click();
 }
-int ListBox::item_height_pixels() const { return std::max(1, detail::font_line_height(font_)); }
-int ListBox::visible_rows() const { return client_h(*this) / item_height_pixels(); }
+int ListBox::item_height_pixels() const {
+    return std::max(1, detail::font_line_height(font_));
+}
+int ListBox::visible_rows() const {
+    return client_h(*this) / item_height_pixels();
+}
 void ListBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
     Control::mouse_down(button, shift, px, py);
     int32_t row = top_index_ + py / item_height_pixels();
@@ -439,10 +526,14 @@ void ListBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
 void ListBox::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
     if (count() == 0) return;
-    if (key == 0x28) select(std::min(count() - 1, list_index_ + 1));
-    else if (key == 0x26) select(std::max(0, list_index_ - 1));
-    else if (key == 0x24) select(0);
-    else if (key == 0x23) select(count() - 1);
+    if (key == 0x28)
+        select(std::min(count() - 1, list_index_ + 1));
+    else if (key == 0x26)
+        select(std::max(0, list_index_ - 1));
+    else if (key == 0x24)
+        select(0);
+    else if (key == 0x23)
+        select(count() - 1);
 }
 void ListBox::paint(HDC hdc) {
     int w = client_w(*this), h = client_h(*this), ih = item_height_pixels();
@@ -464,7 +555,9 @@ void ListBox::copy_design_from(const Control& other) {
 
 // ---- ComboBox ----------------------------------------------------------------------------------
 
-ComboBox::ComboBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { ComboBox::reset(); }
+ComboBox::ComboBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    ComboBox::reset();
+}
 void ComboBox::reset() {
     Control::reset();
     reset_items();
@@ -487,13 +580,27 @@ void ComboBox::Clear() {
         text_.clear();
     }
 }
-int32_t ComboBox::get_ListCount() const { return count(); }
-int32_t ComboBox::get_ListIndex() const { return list_index_; }
-void ComboBox::set_ListIndex(int32_t v) { select(v); }
-int32_t ComboBox::get_TopIndex() const { return top_index_; }
-void ComboBox::set_TopIndex(int32_t v) { set_top_index(v); }
-int32_t ComboBox::get_NewIndex() const { return new_index_; }
-std::string ComboBox::get_Text() const { return style_ == 2 ? item(list_index_) : text_; }
+int32_t ComboBox::get_ListCount() const {
+    return count();
+}
+int32_t ComboBox::get_ListIndex() const {
+    return list_index_;
+}
+void ComboBox::set_ListIndex(int32_t v) {
+    select(v);
+}
+int32_t ComboBox::get_TopIndex() const {
+    return top_index_;
+}
+void ComboBox::set_TopIndex(int32_t v) {
+    set_top_index(v);
+}
+int32_t ComboBox::get_NewIndex() const {
+    return new_index_;
+}
+std::string ComboBox::get_Text() const {
+    return style_ == 2 ? item(list_index_) : text_;
+}
 void ComboBox::set_Text(std::string v) {
     if (style_ == 2) {
         // A drop-down list shows only its entries.
@@ -509,9 +616,15 @@ void ComboBox::set_Text(std::string v) {
     invalidate();
     Change();
 }
-bool ComboBox::get_Sorted() const { return sorted_; }
-void ComboBox::set_Sorted(bool v) { sorted_ = v; }
-int16_t ComboBox::get_Style() const { return style_; }
+bool ComboBox::get_Sorted() const {
+    return sorted_;
+}
+void ComboBox::set_Sorted(bool v) {
+    sorted_ = v;
+}
+int16_t ComboBox::get_Style() const {
+    return style_;
+}
 void ComboBox::set_Style(int16_t v) {
     if (v < 0 || v > 2) invalid_value();
     style_ = v;
@@ -524,8 +637,10 @@ void ComboBox::selection_changed() {
 void ComboBox::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
     if (count() == 0) return;
-    if (key == 0x28) select(std::min(count() - 1, list_index_ + 1));
-    else if (key == 0x26) select(std::max(0, list_index_ - 1));
+    if (key == 0x28)
+        select(std::min(count() - 1, list_index_ + 1));
+    else if (key == 0x26)
+        select(std::max(0, list_index_ - 1));
 }
 void ComboBox::key_press(int16_t& ascii) {
     Control::key_press(ascii);
@@ -568,19 +683,27 @@ void PictureBox::reset() {
     width_ = 1215;
     height_ = 1215;
 }
-bool PictureBox::get_AutoSize() const { return auto_size_; }
+bool PictureBox::get_AutoSize() const {
+    return auto_size_;
+}
 void PictureBox::set_AutoSize(bool v) {
     auto_size_ = v;
     on_look_changed();
 }
-int16_t PictureBox::get_Appearance() const { return appearance_; }
+int16_t PictureBox::get_Appearance() const {
+    return appearance_;
+}
 void PictureBox::set_Appearance(int16_t v) {
     if (v < 0 || v > 1) invalid_value();
     appearance_ = v;
     on_geometry_changed();
 }
-int PictureBox::border_pixels() const { return border_style_ ? (appearance_ ? 2 : 1) : 0; }
-SIZE PictureBox::client_pixels() const { return Control::client_pixels(); }
+int PictureBox::border_pixels() const {
+    return border_style_ ? (appearance_ ? 2 : 1) : 0;
+}
+SIZE PictureBox::client_pixels() const {
+    return Control::client_pixels();
+}
 void PictureBox::on_geometry_changed() {
     Control::on_geometry_changed();
     canvas_resized();
@@ -604,8 +727,10 @@ void PictureBox::paint(HDC hdc) {
     if (b) {
         RECT r = pixel_rect();
         int w = r.right - r.left, h = r.bottom - r.top;
-        if (appearance_) bevel(hdc, 0, 0, w, h, false, b);
-        else frame_rect(hdc, 0, 0, w, h, RGB(0, 0, 0));
+        if (appearance_)
+            bevel(hdc, 0, 0, w, h, false, b);
+        else
+            frame_rect(hdc, 0, 0, w, h, RGB(0, 0, 0));
         POINT org{0, 0};
         GetViewportOrgEx(hdc, &org);
         SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
@@ -614,9 +739,15 @@ void PictureBox::paint(HDC hdc) {
     paint_windowless_children(hdc);
     if (!AutoRedraw) Paint();
 }
-HDC PictureBox::window_dc() { return detail::window_dc(*this); }
-void PictureBox::release_window_dc(HDC hdc) { detail::release_window_dc(*this, hdc); }
-HDC PictureBox::own_window_dc() { return detail::own_dc(*this); }
+HDC PictureBox::window_dc() {
+    return detail::window_dc(*this);
+}
+void PictureBox::release_window_dc(HDC hdc) {
+    detail::release_window_dc(*this, hdc);
+}
+HDC PictureBox::own_window_dc() {
+    return detail::own_dc(*this);
+}
 void PictureBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
     if (auto* o = dynamic_cast<const PictureBox*>(&other)) {
@@ -629,14 +760,18 @@ void PictureBox::copy_design_from(const Control& other) {
 
 // ---- Image ---------------------------------------------------------------------------------------
 
-Image::Image(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { Image::reset(); }
+Image::Image(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    Image::reset();
+}
 void Image::reset() {
     Control::reset();
     picture_ = nullptr;
     stretch_ = false;
     width_ = height_ = 975;
 }
-HBITMAP Image::get_Picture() const { return picture_; }
+HBITMAP Image::get_Picture() const {
+    return picture_;
+}
 void Image::set_Picture(HBITMAP v) {
     picture_ = v;
     BITMAP info;
@@ -646,7 +781,9 @@ void Image::set_Picture(HBITMAP v) {
     }
     if (container_) detail::invalidate(*container_);
 }
-bool Image::get_Stretch() const { return stretch_; }
+bool Image::get_Stretch() const {
+    return stretch_;
+}
 void Image::set_Stretch(bool v) {
     stretch_ = v;
     if (container_) detail::invalidate(*container_);
@@ -665,7 +802,9 @@ void Image::copy_design_from(const Control& other) {
 
 // ---- Shape ---------------------------------------------------------------------------------------
 
-Shape::Shape(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { Shape::reset(); }
+Shape::Shape(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    Shape::reset();
+}
 void Shape::reset() {
     Control::reset();
     kind_ = vbShapeRectangle;
@@ -678,11 +817,13 @@ void Shape::reset() {
     back_color_ = 0x80000005;
     width_ = height_ = 1215;
 }
-#define SHAPE_PROP(T, Name, member, check)             \
-    T Shape::get_##Name() const { return member; }     \
-    void Shape::set_##Name(T v) {                      \
-        if (!(check)) invalid_value();                 \
-        member = v;                                    \
+#define SHAPE_PROP(T, Name, member, check)               \
+    T Shape::get_##Name() const {                        \
+        return member;                                   \
+    }                                                    \
+    void Shape::set_##Name(T v) {                        \
+        if (!(check)) invalid_value();                   \
+        member = v;                                      \
         if (container_) detail::invalidate(*container_); \
     }
 SHAPE_PROP(int16_t, Kind, kind_, v >= 0 && v <= 5)
@@ -704,13 +845,18 @@ void Shape::paint(HDC hdc) {
     HPEN pen = border_style_ == 0 ? static_cast<HPEN>(GetStockObject(NULL_PEN))
                                   : CreatePen(PS_INSIDEFRAME, border_width_, resolve_color(border_color_));
     HBRUSH brush = nullptr;
-    if (fill_style_ == 0) brush = CreateSolidBrush(resolve_color(fill_color_));
-    else if (back_style_ == 1) brush = CreateSolidBrush(resolve_color(back_color_));
+    if (fill_style_ == 0)
+        brush = CreateSolidBrush(resolve_color(fill_color_));
+    else if (back_style_ == 1)
+        brush = CreateSolidBrush(resolve_color(back_color_));
     SelectObject(hdc, pen);
     SelectObject(hdc, brush ? brush : GetStockObject(NULL_BRUSH));
-    if (kind_ == vbShapeOval || kind_ == vbShapeCircle) Ellipse(hdc, l, t, l + w, t + h);
-    else if (kind_ >= 4) RoundRect(hdc, l, t, l + w, t + h, w / 4, h / 4);
-    else Rectangle(hdc, l, t, l + w, t + h);
+    if (kind_ == vbShapeOval || kind_ == vbShapeCircle)
+        Ellipse(hdc, l, t, l + w, t + h);
+    else if (kind_ >= 4)
+        RoundRect(hdc, l, t, l + w, t + h, w / 4, h / 4);
+    else
+        Rectangle(hdc, l, t, l + w, t + h);
     RestoreDC(hdc, saved);
     if (border_style_ != 0) DeleteObject(pen);
     if (brush) DeleteObject(brush);
@@ -729,23 +875,32 @@ void Shape::copy_design_from(const Control& other) {
 
 // ---- Timer ----------------------------------------------------------------------------------------
 
-Timer::Timer(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { Timer::reset(); }
-Timer::~Timer() { stop(); }
+Timer::Timer(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    Timer::reset();
+}
+Timer::~Timer() {
+    stop();
+}
 void Timer::reset() {
     stop();
     Control::reset();
     interval_ = 0;
 }
-int32_t Timer::get_Interval() const { return interval_; }
+int32_t Timer::get_Interval() const {
+    return interval_;
+}
 void Timer::set_Interval(int32_t v) {
     if (v < 0 || v > 65535) invalid_value();
     interval_ = v;
     restart();
 }
-void Timer::on_enabled_changed() { restart(); }
+void Timer::on_enabled_changed() {
+    restart();
+}
 void Timer::restart() {
     stop();
-    if (enabled_ && interval_ > 0 && form_ && form_->loaded()) timer_id_ = detail::start_timer(*this, interval_);
+    if (enabled_ && interval_ > 0 && form_ && form_->loaded())
+        timer_id_ = detail::start_timer(*this, interval_);
 }
 void Timer::stop() {
     if (timer_id_) detail::stop_timer(timer_id_);
@@ -771,27 +926,37 @@ void ScrollBar::reset() {
     Control::reset();
     min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
     dragging_ = false;
-    if (vertical_) width_ = 255, height_ = 1215;
-    else width_ = 1215, height_ = 255;
+    if (vertical_)
+        width_ = 255, height_ = 1215;
+    else
+        width_ = 1215, height_ = 255;
 }
-bool ScrollBar::in_range(int32_t v) const { return v >= std::min(min_, max_) && v <= std::max(min_, max_); }
+bool ScrollBar::in_range(int32_t v) const {
+    return v >= std::min(min_, max_) && v <= std::max(min_, max_);
+}
 int16_t ScrollBar::clamp(int32_t v) const {
     return static_cast<int16_t>(std::clamp<int32_t>(v, std::min(min_, max_), std::max(min_, max_)));
 }
-int16_t ScrollBar::get_Min() const { return min_; }
+int16_t ScrollBar::get_Min() const {
+    return min_;
+}
 void ScrollBar::set_Min(int16_t v) {
     min_ = v;
     // The value follows the new range.
     if (!in_range(value_)) set_value_internal(clamp(value_), false);
     invalidate();
 }
-int16_t ScrollBar::get_Max() const { return max_; }
+int16_t ScrollBar::get_Max() const {
+    return max_;
+}
 void ScrollBar::set_Max(int16_t v) {
     max_ = v;
     if (!in_range(value_)) set_value_internal(clamp(value_), false);
     invalidate();
 }
-int16_t ScrollBar::get_Value() const { return value_; }
+int16_t ScrollBar::get_Value() const {
+    return value_;
+}
 void ScrollBar::set_Value(int16_t v) {
     if (!in_range(v)) invalid_value();
     set_value_internal(v, false);
@@ -800,15 +965,21 @@ void ScrollBar::set_value_internal(int16_t v, bool scroll_event) {
     if (v == value_) return;
     value_ = v;
     invalidate();
-    if (scroll_event) Scroll();
-    else Change();
+    if (scroll_event)
+        Scroll();
+    else
+        Change();
 }
-int16_t ScrollBar::get_SmallChange() const { return small_; }
+int16_t ScrollBar::get_SmallChange() const {
+    return small_;
+}
 void ScrollBar::set_SmallChange(int16_t v) {
     if (v < 1) invalid_value();
     small_ = v;
 }
-int16_t ScrollBar::get_LargeChange() const { return large_; }
+int16_t ScrollBar::get_LargeChange() const {
+    return large_;
+}
 void ScrollBar::set_LargeChange(int16_t v) {
     if (v < 1) invalid_value();
     large_ = v;
@@ -852,10 +1023,14 @@ void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
     int at = vertical_ ? py : px;
     int a = arrow_pixels();
     auto [tstart, tlen] = thumb();
-    if (at < a) step(-1, false);
-    else if (at >= len - a) step(1, false);
-    else if (at < tstart) step(-1, true);
-    else if (at >= tstart + tlen) step(1, true);
+    if (at < a)
+        step(-1, false);
+    else if (at >= len - a)
+        step(1, false);
+    else if (at < tstart)
+        step(-1, true);
+    else if (at >= tstart + tlen)
+        step(1, true);
     else {
         dragging_ = true;
         drag_offset_ = at - tstart;
@@ -882,10 +1057,14 @@ void ScrollBar::mouse_up(int16_t button, int16_t shift, int px, int py) {
 }
 void ScrollBar::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
-    if (key == 0x26 || key == 0x25) step(-1, false);
-    else if (key == 0x28 || key == 0x27) step(1, false);
-    else if (key == 0x21) step(-1, true);
-    else if (key == 0x22) step(1, true);
+    if (key == 0x26 || key == 0x25)
+        step(-1, false);
+    else if (key == 0x28 || key == 0x27)
+        step(1, false);
+    else if (key == 0x21)
+        step(-1, true);
+    else if (key == 0x22)
+        step(1, true);
 }
 void ScrollBar::paint(HDC hdc) {
     RECT r = pixel_rect();
@@ -923,12 +1102,16 @@ void CommandButton::reset() {
     width_ = 1215;
     height_ = 495;
 }
-std::string CommandButton::get_Caption() const { return caption_; }
+std::string CommandButton::get_Caption() const {
+    return caption_;
+}
 void CommandButton::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
 }
-bool CommandButton::get_Default() const { return default_; }
+bool CommandButton::get_Default() const {
+    return default_;
+}
 void CommandButton::set_Default(bool v) {
     // One default button per form.
     if (v && form_)
@@ -936,19 +1119,25 @@ void CommandButton::set_Default(bool v) {
             if (auto* b = dynamic_cast<CommandButton*>(c); b && b != this) b->default_ = false;
     default_ = v;
 }
-bool CommandButton::get_Cancel() const { return cancel_; }
+bool CommandButton::get_Cancel() const {
+    return cancel_;
+}
 void CommandButton::set_Cancel(bool v) {
     if (v && form_)
         for (Control* c : form_->controls())
             if (auto* b = dynamic_cast<CommandButton*>(c); b && b != this) b->cancel_ = false;
     cancel_ = v;
 }
-HBITMAP CommandButton::get_Picture() const { return picture_; }
+HBITMAP CommandButton::get_Picture() const {
+    return picture_;
+}
 void CommandButton::set_Picture(HBITMAP v) {
     picture_ = v;
     invalidate();
 }
-bool CommandButton::get_Value() const { return false; }
+bool CommandButton::get_Value() const {
+    return false;
+}
 void CommandButton::set_Value(bool v) {
     if (v) Click();
 }
@@ -987,26 +1176,36 @@ void CommandButton::copy_design_from(const Control& other) {
     }
 }
 
-SSCommand::SSCommand(Form* f, std::string n, int16_t i) : CommandButton(f, std::move(n), i) { SSCommand::reset(); }
+SSCommand::SSCommand(Form* f, std::string n, int16_t i) : CommandButton(f, std::move(n), i) {
+    SSCommand::reset();
+}
 void SSCommand::reset() {
     CommandButton::reset();
     bevel_width_ = 2, font3d_ = 0;
     auto_size_ = false;
 }
-int16_t SSCommand::get_BevelWidth() const { return bevel_width_; }
+int16_t SSCommand::get_BevelWidth() const {
+    return bevel_width_;
+}
 void SSCommand::set_BevelWidth(int16_t v) {
     if (v < 0 || v > 10) invalid_value();
     bevel_width_ = v;
     invalidate();
 }
-int16_t SSCommand::get_Font3D() const { return font3d_; }
+int16_t SSCommand::get_Font3D() const {
+    return font3d_;
+}
 void SSCommand::set_Font3D(int16_t v) {
     if (v < 0 || v > 4) invalid_value();
     font3d_ = v;
     invalidate();
 }
-bool SSCommand::get_AutoSize() const { return auto_size_; }
-void SSCommand::set_AutoSize(bool v) { auto_size_ = v; }
+bool SSCommand::get_AutoSize() const {
+    return auto_size_;
+}
+void SSCommand::set_AutoSize(bool v) {
+    auto_size_ = v;
+}
 void SSCommand::paint(HDC hdc) {
     RECT r = pixel_rect();
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -1022,7 +1221,9 @@ void SSCommand::paint(HDC hdc) {
 
 // ---- CheckBox, SSCheck, OptionButton --------------------------------------------------------------
 
-CheckBox::CheckBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { CheckBox::reset(); }
+CheckBox::CheckBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    CheckBox::reset();
+}
 void CheckBox::reset() {
     Control::reset();
     caption_ = name_;
@@ -1031,12 +1232,16 @@ void CheckBox::reset() {
     width_ = 1215;
     height_ = 255;
 }
-std::string CheckBox::get_Caption() const { return caption_; }
+std::string CheckBox::get_Caption() const {
+    return caption_;
+}
 void CheckBox::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
 }
-int16_t CheckBox::get_Value() const { return value_; }
+int16_t CheckBox::get_Value() const {
+    return value_;
+}
 void CheckBox::set_Value(int16_t v) {
     if (v < 0 || v > 2) invalid_value();
     if (v == value_) return;
@@ -1044,7 +1249,9 @@ void CheckBox::set_Value(int16_t v) {
     invalidate();
     Click();
 }
-int16_t CheckBox::get_Alignment() const { return alignment_; }
+int16_t CheckBox::get_Alignment() const {
+    return alignment_;
+}
 void CheckBox::set_Alignment(int16_t v) {
     if (v < 0 || v > 1) invalid_value();
     alignment_ = v;
@@ -1076,7 +1283,9 @@ void CheckBox::copy_design_from(const Control& other) {
     }
 }
 
-SSCheck::SSCheck(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { SSCheck::reset(); }
+SSCheck::SSCheck(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    SSCheck::reset();
+}
 void SSCheck::reset() {
     Control::reset();
     caption_ = name_;
@@ -1085,12 +1294,16 @@ void SSCheck::reset() {
     width_ = 1215;
     height_ = 255;
 }
-std::string SSCheck::get_Caption() const { return caption_; }
+std::string SSCheck::get_Caption() const {
+    return caption_;
+}
 void SSCheck::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
 }
-bool SSCheck::get_Value() const { return value_; }
+bool SSCheck::get_Value() const {
+    return value_;
+}
 void SSCheck::set_Value(bool v) {
     if (v == value_) return;
     value_ = v;
@@ -1098,15 +1311,16 @@ void SSCheck::set_Value(bool v) {
     ClickValue(value_);
     Click();
 }
-int16_t SSCheck::get_Font3D() const { return font3d_; }
+int16_t SSCheck::get_Font3D() const {
+    return font3d_;
+}
 void SSCheck::set_Font3D(int16_t v) {
     if (v < 0 || v > 4) invalid_value();
     font3d_ = v;
 }
 void SSCheck::mouse_up(int16_t button, int16_t shift, int px, int py) {
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
-    if (button == vbLeftButton && inside(*this, px, py))
-        Value = !value_;
+    if (button == vbLeftButton && inside(*this, px, py)) Value = !value_;
 }
 void SSCheck::key_press(int16_t& ascii) {
     Control::key_press(ascii);
@@ -1123,7 +1337,9 @@ void SSCheck::copy_design_from(const Control& other) {
     if (auto* o = dynamic_cast<const SSCheck*>(&other)) caption_ = o->caption_, value_ = o->value_;
 }
 
-OptionButton::OptionButton(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { OptionButton::reset(); }
+OptionButton::OptionButton(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    OptionButton::reset();
+}
 void OptionButton::reset() {
     Control::reset();
     caption_ = name_;
@@ -1131,12 +1347,16 @@ void OptionButton::reset() {
     width_ = 1215;
     height_ = 255;
 }
-std::string OptionButton::get_Caption() const { return caption_; }
+std::string OptionButton::get_Caption() const {
+    return caption_;
+}
 void OptionButton::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
 }
-bool OptionButton::get_Value() const { return value_; }
+bool OptionButton::get_Value() const {
+    return value_;
+}
 void OptionButton::set_Value(bool v) {
     if (v == value_) return;
     value_ = v;
@@ -1154,8 +1374,10 @@ void OptionButton::set_Value(bool v) {
 void OptionButton::mouse_up(int16_t button, int16_t shift, int px, int py) {
     MouseUp(button, shift, mouse_x(px), mouse_y(py));
     if (button == vbLeftButton && inside(*this, px, py)) {
-        if (value_) Click();  // a click on the chosen option still clicks
-        else Value = true;
+        if (value_)
+            Click();  // a click on the chosen option still clicks
+        else
+            Value = true;
     }
 }
 void OptionButton::paint(HDC hdc) {
@@ -1188,13 +1410,17 @@ void OptionButton::copy_design_from(const Control& other) {
 
 // ---- Frame, SSFrame, SSPanel ---------------------------------------------------------------------
 
-Frame::Frame(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { Frame::reset(); }
+Frame::Frame(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    Frame::reset();
+}
 void Frame::reset() {
     Control::reset();
     caption_ = name_;
     width_ = height_ = 1215;
 }
-std::string Frame::get_Caption() const { return caption_; }
+std::string Frame::get_Caption() const {
+    return caption_;
+}
 void Frame::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
@@ -1218,37 +1444,49 @@ void Frame::copy_design_from(const Control& other) {
     if (auto* o = dynamic_cast<const Frame*>(&other)) caption_ = o->caption_;
 }
 
-int16_t SSFrame::get_Font3D() const { return font3d_; }
+int16_t SSFrame::get_Font3D() const {
+    return font3d_;
+}
 void SSFrame::set_Font3D(int16_t v) {
     if (v < 0 || v > 4) invalid_value();
     font3d_ = v;
 }
-int16_t SSFrame::get_ShadowStyle() const { return shadow_style_; }
+int16_t SSFrame::get_ShadowStyle() const {
+    return shadow_style_;
+}
 void SSFrame::set_ShadowStyle(int16_t v) {
     if (v < 0 || v > 1) invalid_value();
     shadow_style_ = v;
     invalidate();
 }
-void SSFrame::paint(HDC hdc) { Frame::paint(hdc); }
+void SSFrame::paint(HDC hdc) {
+    Frame::paint(hdc);
+}
 
-SSPanel::SSPanel(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) { SSPanel::reset(); }
+SSPanel::SSPanel(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
+    SSPanel::reset();
+}
 void SSPanel::reset() {
     Control::reset();
     caption_ = name_;
     bevel_outer_ = 2, bevel_inner_ = 0, bevel_width_ = 1, border_width_ = 3, alignment_ = 7, font3d_ = 0;
     width_ = height_ = 1215;
 }
-std::string SSPanel::get_Caption() const { return caption_; }
+std::string SSPanel::get_Caption() const {
+    return caption_;
+}
 void SSPanel::set_Caption(std::string v) {
     caption_ = std::move(v);
     invalidate();
 }
-#define PANEL_PROP(Name, member, lo, hi)                 \
-    int16_t SSPanel::get_##Name() const { return member; } \
-    void SSPanel::set_##Name(int16_t v) {                  \
-        if (v < (lo) || v > (hi)) invalid_value();         \
-        member = v;                                        \
-        invalidate();                                      \
+#define PANEL_PROP(Name, member, lo, hi)           \
+    int16_t SSPanel::get_##Name() const {          \
+        return member;                             \
+    }                                              \
+    void SSPanel::set_##Name(int16_t v) {          \
+        if (v < (lo) || v > (hi)) invalid_value(); \
+        member = v;                                \
+        invalidate();                              \
     }
 PANEL_PROP(BevelOuter, bevel_outer_, 0, 2)
 PANEL_PROP(BevelInner, bevel_inner_, 0, 2)
@@ -1314,13 +1552,17 @@ bool file_pattern_match(std::string_view name, std::string_view patterns) {
     return false;
 }
 
-FileListBox::FileListBox(Form* f, std::string n, int16_t i) : ListBox(f, std::move(n), i) { FileListBox::reset(); }
+FileListBox::FileListBox(Form* f, std::string n, int16_t i) : ListBox(f, std::move(n), i) {
+    FileListBox::reset();
+}
 void FileListBox::reset() {
     ListBox::reset();
     path_.clear();
     pattern_ = "*.*";
 }
-std::string FileListBox::get_Path() const { return path_; }
+std::string FileListBox::get_Path() const {
+    return path_;
+}
 void FileListBox::set_Path(std::string v) {
     // A path that does not lead to a folder is refused with 76 "Path not found".
     std::string linux_path;
@@ -1337,14 +1579,18 @@ void FileListBox::set_Path(std::string v) {
     reload();
     if (changed) PathChange();
 }
-std::string FileListBox::get_Pattern() const { return pattern_; }
+std::string FileListBox::get_Pattern() const {
+    return pattern_;
+}
 void FileListBox::set_Pattern(std::string v) {
     bool changed = v != pattern_;
     pattern_ = std::move(v);
     reload();
     if (changed) PatternChange();
 }
-std::string FileListBox::get_FileName() const { return item(list_index_); }
+std::string FileListBox::get_FileName() const {
+    return item(list_index_);
+}
 void FileListBox::set_FileName(std::string v) {
     // A name with a folder sets Path; a name with wildcards sets Pattern.
     size_t slash = v.find_last_of("\\/");
@@ -1377,8 +1623,8 @@ void FileListBox::reload() {
         items_changed();
         return;
     }
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = rt::from_utf8(it->path().filename().string());
         if (name.empty() || name[0] == '.') continue;  // hidden

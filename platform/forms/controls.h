@@ -18,7 +18,7 @@ inline constexpr int16_t vbUnchecked = 0, vbChecked = 1, vbGrayed = 2;
 // ---- Label -----------------------------------------------------------------------------
 // Windowless: drawn by its container. Setting Caption raises Change when it changes.
 class Label : public Control {
-public:
+  public:
     Label(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(Label, std::string, Caption);
     FORMS_PROPERTY(Label, int16_t, Alignment);
@@ -33,7 +33,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     void fit_to_text();
     std::string caption_;
     int16_t alignment_ = vbLeftJustify;
@@ -44,7 +44,7 @@ private:
 
 // ---- TextBox ---------------------------------------------------------------------------
 class TextBox : public Control {
-public:
+  public:
     TextBox(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(TextBox, std::string, Text);
     FORMS_PROPERTY(TextBox, int32_t, SelStart);
@@ -65,7 +65,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     void replace_selection(const std::string& with);
     std::string text_;
     int32_t sel_start_ = 0, sel_length_ = 0;
@@ -79,7 +79,7 @@ private:
 // The item logic the two share: sorted insertion, ListIndex with Click when it changes,
 // ItemData, TopIndex.
 class ListItems {
-public:
+  public:
     virtual ~ListItems() = default;
     void add_item(const std::string& item, int32_t index);  // index < 0: at the end / sorted
     void remove_item(int32_t index);
@@ -98,7 +98,7 @@ public:
     int32_t new_index() const { return new_index_; }
     bool sorted_ = false;
 
-protected:
+  protected:
     virtual void selection_changed() = 0;
     virtual void items_changed() {}
     void reset_items();
@@ -120,7 +120,7 @@ class ComboBox;
 // List(i) read and written like an array element.
 template <class Owner>
 class ListEntryRef {
-public:
+  public:
     ListEntryRef(Owner* o, int32_t i) : o_(o), i_(i) {}
     operator std::string() const { return o_->item(i_); }  // NOLINT
     ListEntryRef& operator=(const std::string& s) {
@@ -129,13 +129,13 @@ public:
     }
     friend bool operator==(const ListEntryRef& r, std::string_view s) { return r.o_->item(r.i_) == s; }
 
-private:
+  private:
     Owner* o_;
     int32_t i_;
 };
 template <class Owner>
 class ItemDataRef {
-public:
+  public:
     ItemDataRef(Owner* o, int32_t i) : o_(o), i_(i) {}
     operator int32_t() const { return o_->item_data(i_); }  // NOLINT
     ItemDataRef& operator=(int32_t v) {
@@ -143,13 +143,13 @@ public:
         return *this;
     }
 
-private:
+  private:
     Owner* o_;
     int32_t i_;
 };
 
 class ListBox : public Control, public ListItems {
-public:
+  public:
     ListBox(Form* form, std::string name, int16_t index = -1);
     void AddItem(const std::string& item, int32_t index = -1) { add_item(item, index); }
     void RemoveItem(int32_t index) { remove_item(index); }
@@ -172,14 +172,14 @@ public:
     int item_height_pixels() const;
     int visible_rows() const;
 
-protected:
+  protected:
     void selection_changed() override;
     void items_changed() override { invalidate(); }
     int16_t style_ = 0;
 };
 
 class ComboBox : public Control, public ListItems {
-public:
+  public:
     ComboBox(Form* form, std::string name, int16_t index = -1);
     void AddItem(const std::string& item, int32_t index = -1) { add_item(item, index); }
     void RemoveItem(int32_t index) { remove_item(index); }
@@ -202,7 +202,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-protected:
+  protected:
     void selection_changed() override;
     std::string text_;
     int16_t style_ = 0;
@@ -210,7 +210,7 @@ protected:
 
 // ---- PictureBox ------------------------------------------------------------------------
 class PictureBox : public Control, public Canvas {
-public:
+  public:
     PictureBox(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(PictureBox, bool, AutoSize);
     FORMS_PROPERTY(PictureBox, int16_t, Appearance);
@@ -226,7 +226,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-protected:
+  protected:
     void on_geometry_changed() override;
     void on_look_changed() override;
     // Setting BackColor erases the drawing to the new colour; ForeColor and the font only
@@ -239,14 +239,14 @@ protected:
     void release_window_dc(HDC) override;
     HDC own_window_dc() override;
 
-private:
+  private:
     bool auto_size_ = false;
     int16_t appearance_ = 1;
 };
 
 // ---- Image and Shape (windowless) -------------------------------------------------------
 class Image : public Control {
-public:
+  public:
     Image(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(Image, HBITMAP, Picture);
     FORMS_PROPERTY(Image, bool, Stretch);
@@ -256,18 +256,17 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     HBITMAP picture_ = nullptr;
     bool stretch_ = false;
 };
 
 // Shape kinds.
-inline constexpr int16_t vbShapeRectangle = 0, vbShapeSquare = 1, vbShapeOval = 2,
-                         vbShapeCircle = 3, vbShapeRoundedRectangle = 4,
-                         vbShapeRoundedSquare = 5;
+inline constexpr int16_t vbShapeRectangle = 0, vbShapeSquare = 1, vbShapeOval = 2, vbShapeCircle = 3,
+                         vbShapeRoundedRectangle = 4, vbShapeRoundedSquare = 5;
 
 class Shape : public Control {
-public:
+  public:
     Shape(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(Shape, int16_t, Kind);  // the Shape property
     FORMS_PROPERTY(Shape, COLORREF, BorderColor);
@@ -282,7 +281,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     int16_t kind_ = vbShapeRectangle;
     COLORREF border_color_ = 0x80000008;
     int16_t border_width_ = 1;
@@ -294,7 +293,7 @@ private:
 // ---- Timer -----------------------------------------------------------------------------
 // Ticks every Interval ms while Enabled and Interval > 0 (on the window layer's timers).
 class Timer : public Control {
-public:
+  public:
     Timer(Form* form, std::string name, int16_t index = -1);
     ~Timer() override;
     FORMS_PROPERTY(Timer, int32_t, Interval);
@@ -309,10 +308,10 @@ public:
     void fire();
     bool running() const { return timer_id_ != 0; }
 
-protected:
+  protected:
     void on_enabled_changed() override;
 
-private:
+  private:
     friend class Form;
     void restart();
     void stop();
@@ -322,7 +321,7 @@ private:
 
 // ---- Scroll bars -------------------------------------------------------------------------
 class ScrollBar : public Control {
-public:
+  public:
     ScrollBar(Form* form, std::string name, int16_t index, bool vertical);
     FORMS_PROPERTY(ScrollBar, int16_t, Min);
     FORMS_PROPERTY(ScrollBar, int16_t, Max);
@@ -347,7 +346,7 @@ public:
     // Thumb geometry in pixels along the bar: {start, length}.
     std::pair<int, int> thumb() const;
 
-private:
+  private:
     bool in_range(int32_t v) const;
     int16_t clamp(int32_t v) const;
     void set_value_internal(int16_t v, bool scroll_event);
@@ -359,19 +358,21 @@ private:
 };
 
 class HScrollBar : public ScrollBar {
-public:
-    HScrollBar(Form* form, std::string name, int16_t index = -1) : ScrollBar(form, std::move(name), index, false) {}
+  public:
+    HScrollBar(Form* form, std::string name, int16_t index = -1)
+        : ScrollBar(form, std::move(name), index, false) {}
 };
 class VScrollBar : public ScrollBar {
-public:
-    VScrollBar(Form* form, std::string name, int16_t index = -1) : ScrollBar(form, std::move(name), index, true) {}
+  public:
+    VScrollBar(Form* form, std::string name, int16_t index = -1)
+        : ScrollBar(form, std::move(name), index, true) {}
 };
 
 // ---- Buttons ----------------------------------------------------------------------------
 // A push button: a click is a press and release over it, the space bar, or Enter /
 // Escape for the Default / Cancel button. SSCommand adds a face picture.
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(CommandButton, std::string, Caption);
     FORMS_PROPERTY(CommandButton, bool, Default);
@@ -388,14 +389,14 @@ public:
     void copy_design_from(const Control& other) override;
     bool pressed() const { return pressed_; }
 
-protected:
+  protected:
     std::string caption_;
     bool default_ = false, cancel_ = false, pressed_ = false;
     HBITMAP picture_ = nullptr;
 };
 
 class SSCommand : public CommandButton {
-public:
+  public:
     SSCommand(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(SSCommand, int16_t, BevelWidth);
     FORMS_PROPERTY(SSCommand, int16_t, Font3D);
@@ -403,13 +404,13 @@ public:
     void paint(HDC hdc) override;
     void reset() override;
 
-private:
+  private:
     int16_t bevel_width_ = 2, font3d_ = 0;
     bool auto_size_ = false;
 };
 
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(CheckBox, std::string, Caption);
     FORMS_PROPERTY(CheckBox, int16_t, Value);  // 0, 1, 2; Click when it changes
@@ -420,14 +421,14 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     std::string caption_;
     int16_t value_ = vbUnchecked, alignment_ = vbLeftJustify;
 };
 
 // The 3-D check box: Value is a flag and its Click event carries it.
 class SSCheck : public Control {
-public:
+  public:
     SSCheck(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(SSCheck, std::string, Caption);
     FORMS_PROPERTY(SSCheck, bool, Value);
@@ -439,7 +440,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     std::string caption_;
     bool value_ = false;
     int16_t font3d_ = 0;
@@ -447,7 +448,7 @@ private:
 
 // Option buttons: setting one True clears the others of the same container.
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(OptionButton, std::string, Caption);
     FORMS_PROPERTY(OptionButton, bool, Value);
@@ -456,7 +457,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     void paint_option_mark(HDC hdc, int y, int box);
     std::string caption_;
     bool value_ = false;
@@ -464,7 +465,7 @@ private:
 
 // ---- Containers: Frame, SSFrame, SSPanel ------------------------------------------------
 class Frame : public Control {
-public:
+  public:
     Frame(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(Frame, std::string, Caption);
     bool is_container() const override { return true; }
@@ -473,23 +474,23 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-protected:
+  protected:
     std::string caption_;
 };
 
 class SSFrame : public Frame {
-public:
+  public:
     SSFrame(Form* form, std::string name, int16_t index = -1) : Frame(form, std::move(name), index) {}
     FORMS_PROPERTY(SSFrame, int16_t, Font3D);
     FORMS_PROPERTY(SSFrame, int16_t, ShadowStyle);
     void paint(HDC hdc) override;
 
-private:
+  private:
     int16_t font3d_ = 0, shadow_style_ = 0;
 };
 
 class SSPanel : public Control {
-public:
+  public:
     SSPanel(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(SSPanel, std::string, Caption);
     FORMS_PROPERTY(SSPanel, int16_t, BevelOuter);  // 0 none, 1 inset, 2 raised
@@ -504,7 +505,7 @@ public:
     void reset() override;
     void copy_design_from(const Control& other) override;
 
-private:
+  private:
     std::string caption_;
     int16_t bevel_outer_ = 2, bevel_inner_ = 0, bevel_width_ = 1, border_width_ = 3;
     int16_t alignment_ = 7, font3d_ = 0;  // 7: centred
@@ -514,7 +515,7 @@ private:
 // The files of Path whose names match Pattern ("*.w98"; several patterns separated by
 // ";"), sorted by name without regard to case; hidden files are left out.
 class FileListBox : public ListBox {
-public:
+  public:
     FileListBox(Form* form, std::string name, int16_t index = -1);
     FORMS_PROPERTY(FileListBox, std::string, Path);
     FORMS_PROPERTY(FileListBox, std::string, Pattern);
@@ -526,7 +527,7 @@ public:
     Event<> PathChange;
     Event<> PatternChange;
 
-private:
+  private:
     void reload();
     std::string path_, pattern_ = "*.*";
 };

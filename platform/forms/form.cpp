@@ -33,8 +33,12 @@ static std::map<std::type_index, FormSlot>& all_slots() {
     static std::map<std::type_index, FormSlot> slots;
     return slots;
 }
-FormSlot& slot(std::type_index type) { return all_slots()[type]; }
-void retire(std::unique_ptr<Form> f) { retired_forms().push_back(std::move(f)); }
+FormSlot& slot(std::type_index type) {
+    return all_slots()[type];
+}
+void retire(std::unique_ptr<Form> f) {
+    retired_forms().push_back(std::move(f));
+}
 }  // namespace detail
 
 void collect_released_forms() {
@@ -42,20 +46,30 @@ void collect_released_forms() {
     retired_forms().clear();
 }
 
-std::vector<Form*> loaded_forms() { return loaded_list(); }
-Form* active_form() { return active(); }
+std::vector<Form*> loaded_forms() {
+    return loaded_list();
+}
+Form* active_form() {
+    return active();
+}
 Form* find_form(std::string_view name) {
     for (Form* f : loaded_list())
         if (rt::equals_text(f->name(), name)) return f;
     return nullptr;
 }
 
-void Load(Form& f) { f.load(); }
-bool Unload(Form& f) { return f.unload(vbFormCode); }
+void Load(Form& f) {
+    f.load();
+}
+bool Unload(Form& f) {
+    return f.unload(vbFormCode);
+}
 
 // ---- Form ------------------------------------------------------------------------------
 
-Form::Form(std::string name) : Widget(std::move(name), -1), Canvas(this) { Form::reset(); }
+Form::Form(std::string name) : Widget(std::move(name), -1), Canvas(this) {
+    Form::reset();
+}
 
 Form::~Form() {
     if (loaded()) {
@@ -82,7 +96,9 @@ void Form::reset() {
     reset_canvas();
 }
 
-void Form::add_control(Control* c) { all_controls_.push_back(c); }
+void Form::add_control(Control* c) {
+    all_controls_.push_back(c);
+}
 void Form::remove_control(Control* c) {
     all_controls_.erase(std::remove(all_controls_.begin(), all_controls_.end(), c), all_controls_.end());
     if (focus_ == c) focus_ = nullptr;
@@ -201,7 +217,9 @@ void Form::SetFocus() {
     activated();
 }
 
-void Form::ZOrder(int16_t position) { detail::sync_geometry(*this), detail::raise_form(*this, position == 0); }
+void Form::ZOrder(int16_t position) {
+    detail::sync_geometry(*this), detail::raise_form(*this, position == 0);
+}
 
 void Form::activated() {
     if (active() == this) return;
@@ -242,7 +260,8 @@ void Form::tab_focus(bool backwards) {
     if (order.empty()) return;
     auto it = std::find(order.begin(), order.end(), focus_);
     size_t i;
-    if (it == order.end()) i = backwards ? order.size() - 1 : 0;
+    if (it == order.end())
+        i = backwards ? order.size() - 1 : 0;
     else {
         size_t at = static_cast<size_t>(it - order.begin());
         i = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
@@ -250,7 +269,9 @@ void Form::tab_focus(bool backwards) {
     set_focus_to(order[i]);
 }
 
-Control* Form::get_ActiveControl() const { return focus_; }
+Control* Form::get_ActiveControl() const {
+    return focus_;
+}
 
 void Form::key_down(int16_t key, int16_t shift) {
     if (key_preview_ || !focus_) {
@@ -317,7 +338,9 @@ void Form::double_click(int16_t, int16_t, int, int) {
 
 // ---- Properties ----------------------------------------------------------------------------
 
-std::string Form::get_Caption() const { return caption_; }
+std::string Form::get_Caption() const {
+    return caption_;
+}
 void Form::set_Caption(std::string v) {
     if (v == caption_) return;
     int bar = caption_pixels();
@@ -325,9 +348,15 @@ void Form::set_Caption(std::string v) {
     detail::sync_caption(*this);
     if (caption_pixels() != bar) on_geometry_changed();  // the caption bar came or went
 }
-bool Form::get_KeyPreview() const { return key_preview_; }
-void Form::set_KeyPreview(bool v) { key_preview_ = v; }
-int16_t Form::get_WindowState() const { return window_state_; }
+bool Form::get_KeyPreview() const {
+    return key_preview_;
+}
+void Form::set_KeyPreview(bool v) {
+    key_preview_ = v;
+}
+int16_t Form::get_WindowState() const {
+    return window_state_;
+}
 void Form::set_WindowState(int16_t v) {
     if (v < 0 || v > 2) rt::raise(rt::errnum::InvalidPropertyValue);
     if (v == window_state_) return;
@@ -335,29 +364,51 @@ void Form::set_WindowState(int16_t v) {
     detail::sync_visible(*this);
     if (visible_) raise_resize();
 }
-bool Form::get_ControlBox() const { return control_box_; }
+bool Form::get_ControlBox() const {
+    return control_box_;
+}
 void Form::set_ControlBox(bool v) {
     if (v == control_box_) return;
     control_box_ = v;
     on_geometry_changed();  // the caption bar may come or go, the frame changes
 }
-bool Form::get_MinButton() const { return min_button_; }
-void Form::set_MinButton(bool v) { min_button_ = v; }
-bool Form::get_MaxButton() const { return max_button_; }
-void Form::set_MaxButton(bool v) { max_button_ = v; }
-bool Form::get_ShowInTaskbar() const { return show_in_taskbar_; }
-void Form::set_ShowInTaskbar(bool v) { show_in_taskbar_ = v; }
-HICON Form::get_Icon() const { return icon_; }
-void Form::set_Icon(HICON v) { icon_ = v; }
+bool Form::get_MinButton() const {
+    return min_button_;
+}
+void Form::set_MinButton(bool v) {
+    min_button_ = v;
+}
+bool Form::get_MaxButton() const {
+    return max_button_;
+}
+void Form::set_MaxButton(bool v) {
+    max_button_ = v;
+}
+bool Form::get_ShowInTaskbar() const {
+    return show_in_taskbar_;
+}
+void Form::set_ShowInTaskbar(bool v) {
+    show_in_taskbar_ = v;
+}
+HICON Form::get_Icon() const {
+    return icon_;
+}
+void Form::set_Icon(HICON v) {
+    icon_ = v;
+}
 
 int Form::border_pixels() const {
     // The frame the window gets (see the window style of forms): a thin line for
     // a single border without a caption bar.
     switch (border_style_) {
-        case vbBSNone: return 0;
-        case vbSizable: return 4;
-        case vbFixedDialog: return 3;
-        default: return caption_pixels() > 0 ? 3 : 1;
+        case vbBSNone:
+            return 0;
+        case vbSizable:
+            return 4;
+        case vbFixedDialog:
+            return 3;
+        default:
+            return caption_pixels() > 0 ? 3 : 1;
     }
 }
 int Form::caption_pixels() const {
@@ -374,20 +425,36 @@ SIZE Form::client_pixels() const {
 
 void Form::on_geometry_changed() {
     detail::sync_geometry(*this);
-    if (loaded() && visible_) raise_resize();
-    else canvas_resized();
+    if (loaded() && visible_)
+        raise_resize();
+    else
+        canvas_resized();
 }
-void Form::on_visible_changed() { detail::sync_visible(*this); }
-void Form::on_enabled_changed() { detail::sync_enabled(*this); }
-void Form::on_look_changed() { detail::invalidate(*this); }
+void Form::on_visible_changed() {
+    detail::sync_visible(*this);
+}
+void Form::on_enabled_changed() {
+    detail::sync_enabled(*this);
+}
+void Form::on_look_changed() {
+    detail::invalidate(*this);
+}
 void Form::on_back_color_changed() {
     canvas_back_color_changed();
     detail::invalidate(*this);
 }
-void Form::canvas_changed() { detail::invalidate(*this); }
-HDC Form::window_dc() { return detail::window_dc(*this); }
-void Form::release_window_dc(HDC hdc) { detail::release_window_dc(*this, hdc); }
-HDC Form::own_window_dc() { return detail::own_dc(*this); }
+void Form::canvas_changed() {
+    detail::invalidate(*this);
+}
+HDC Form::window_dc() {
+    return detail::window_dc(*this);
+}
+void Form::release_window_dc(HDC hdc) {
+    detail::release_window_dc(*this, hdc);
+}
+HDC Form::own_window_dc() {
+    return detail::own_dc(*this);
+}
 
 void Form::paint(HDC hdc) {
     SIZE s = client_pixels();

@@ -30,13 +30,13 @@ inline constexpr int16_t vbNormal = 0, vbMinimized = 1, vbMaximized = 2;
 // Form BorderStyle values.
 inline constexpr int16_t vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3;
 // UnloadMode values of QueryUnload.
-inline constexpr int16_t vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2,
-                         vbAppTaskManager = 3, vbFormMDIForm = 4;
+inline constexpr int16_t vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3,
+                         vbFormMDIForm = 4;
 // Show styles.
 inline constexpr int16_t vbModeless = 0, vbModal = 1;
 
 class Form : public Widget, public Canvas {
-public:
+  public:
     enum class State { Unloaded, Loading, Loaded, Unloading };
 
     explicit Form(std::string name);
@@ -122,7 +122,7 @@ public:
     int caption_pixels() const;
     void reset() override;
 
-protected:
+  protected:
     // The design sheet: designed properties of the form and its controls, and the
     // wiring of the controls' events to the form's handlers. Runs at every load.
     virtual void design() {}
@@ -140,9 +140,10 @@ protected:
     void release_window_dc(HDC) override;
     HDC own_window_dc() override;
 
-private:
+  private:
     friend class Control;
-    template <class T> friend class ControlArray;
+    template <class T>
+    friend class ControlArray;
     void add_control(Control* c);
     void remove_control(Control* c);
     // A control unloaded at run time: out of the form now, freed when no handler runs.

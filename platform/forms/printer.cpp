@@ -22,7 +22,7 @@ PrintService& service() {
 // A device for when no print service is installed: geometry of an A4 sheet at 600 dpi
 // with quarter-inch margins, nothing drawn, and every document a failure.
 class NoDevice : public PrintDevice {
-public:
+  public:
     int dpi() const override { return 600; }
     double sheet_width_twips() const override { return 210 / 25.4 * 1440; }
     double sheet_height_twips() const override { return 297 / 25.4 * 1440; }
@@ -75,31 +75,61 @@ void set_source(cairo_t* cr, COLORREF c) {
 
 }  // namespace
 
-void install_print_service(PrintService s) { service() = std::move(s); }
-bool print_service_installed() { return static_cast<bool>(service().open); }
+void install_print_service(PrintService s) {
+    service() = std::move(s);
+}
+bool print_service_installed() {
+    return static_cast<bool>(service().open);
+}
 
 // ---- Printer.Font ------------------------------------------------------------------------------
 
-std::string PrinterFont::get_Name() const { return owner_->font_.name; }
-void PrinterFont::set_Name(std::string v) { owner_->font_.name = std::move(v); }
-float PrinterFont::get_Size() const { return owner_->font_.size; }
+std::string PrinterFont::get_Name() const {
+    return owner_->font_.name;
+}
+void PrinterFont::set_Name(std::string v) {
+    owner_->font_.name = std::move(v);
+}
+float PrinterFont::get_Size() const {
+    return owner_->font_.size;
+}
 void PrinterFont::set_Size(float v) {
     if (!(v > 0) || v > 2048) rt::raise(rt::errnum::InvalidPropertyValue);
     owner_->font_.size = v;
 }
-bool PrinterFont::get_Bold() const { return owner_->font_.bold; }
-void PrinterFont::set_Bold(bool v) { owner_->font_.bold = v; }
-bool PrinterFont::get_Italic() const { return owner_->font_.italic; }
-void PrinterFont::set_Italic(bool v) { owner_->font_.italic = v; }
-bool PrinterFont::get_Underline() const { return owner_->font_.underline; }
-void PrinterFont::set_Underline(bool v) { owner_->font_.underline = v; }
-bool PrinterFont::get_Strikethrough() const { return owner_->font_.strikethrough; }
-void PrinterFont::set_Strikethrough(bool v) { owner_->font_.strikethrough = v; }
+bool PrinterFont::get_Bold() const {
+    return owner_->font_.bold;
+}
+void PrinterFont::set_Bold(bool v) {
+    owner_->font_.bold = v;
+}
+bool PrinterFont::get_Italic() const {
+    return owner_->font_.italic;
+}
+void PrinterFont::set_Italic(bool v) {
+    owner_->font_.italic = v;
+}
+bool PrinterFont::get_Underline() const {
+    return owner_->font_.underline;
+}
+void PrinterFont::set_Underline(bool v) {
+    owner_->font_.underline = v;
+}
+bool PrinterFont::get_Strikethrough() const {
+    return owner_->font_.strikethrough;
+}
+void PrinterFont::set_Strikethrough(bool v) {
+    owner_->font_.strikethrough = v;
+}
 
 // ---- The printer ---------------------------------------------------------------------------------
 
-PrinterObject::PrinterObject() { reset(); }
-PrinterObject::~PrinterObject() { drop_raster(); }
+PrinterObject::PrinterObject() {
+    reset();
+}
+PrinterObject::~PrinterObject() {
+    drop_raster();
+}
 
 PrinterObject& Printer() {
     static PrinterObject printer;
@@ -141,36 +171,66 @@ PrintDevice* PrinterObject::device() const {
     return device_.get();
 }
 
-cairo_t* PrinterObject::page() { return device()->page(); }
-int PrinterObject::dpi() const { return std::max(1, device()->dpi()); }
+cairo_t* PrinterObject::page() {
+    return device()->page();
+}
+int PrinterObject::dpi() const {
+    return std::max(1, device()->dpi());
+}
 
 double PrinterObject::px_per_unit_x() const {
     switch (scale_mode_) {
-        case vbPixels: return 1.0;
-        case vbPoints: return dpi() / 72.0;
-        case vbUser: return user_width_ != 0 ? device()->printable_width_px() / user_width_ : 1.0;
-        default: return dpi() / 1440.0;
+        case vbPixels:
+            return 1.0;
+        case vbPoints:
+            return dpi() / 72.0;
+        case vbUser:
+            return user_width_ != 0 ? device()->printable_width_px() / user_width_ : 1.0;
+        default:
+            return dpi() / 1440.0;
     }
 }
 double PrinterObject::px_per_unit_y() const {
     switch (scale_mode_) {
-        case vbPixels: return 1.0;
-        case vbPoints: return dpi() / 72.0;
-        case vbUser: return user_height_ != 0 ? device()->printable_height_px() / user_height_ : 1.0;
-        default: return dpi() / 1440.0;
+        case vbPixels:
+            return 1.0;
+        case vbPoints:
+            return dpi() / 72.0;
+        case vbUser:
+            return user_height_ != 0 ? device()->printable_height_px() / user_height_ : 1.0;
+        default:
+            return dpi() / 1440.0;
     }
 }
-double PrinterObject::to_px_x(double v) const { return (v - scale_left_) * px_per_unit_x(); }
-double PrinterObject::to_px_y(double v) const { return (v - scale_top_) * px_per_unit_y(); }
-double PrinterObject::from_px_x(double px) const { return px / px_per_unit_x() + scale_left_; }
-double PrinterObject::from_px_y(double px) const { return px / px_per_unit_y() + scale_top_; }
+double PrinterObject::to_px_x(double v) const {
+    return (v - scale_left_) * px_per_unit_x();
+}
+double PrinterObject::to_px_y(double v) const {
+    return (v - scale_top_) * px_per_unit_y();
+}
+double PrinterObject::from_px_x(double px) const {
+    return px / px_per_unit_x() + scale_left_;
+}
+double PrinterObject::from_px_y(double px) const {
+    return px / px_per_unit_y() + scale_top_;
+}
 
-float PrinterObject::get_CurrentX() const { return static_cast<float>(from_px_x(x_px_)); }
-void PrinterObject::set_CurrentX(float v) { x_px_ = to_px_x(v); }
-float PrinterObject::get_CurrentY() const { return static_cast<float>(from_px_y(y_px_)); }
-void PrinterObject::set_CurrentY(float v) { y_px_ = to_px_y(v); }
+float PrinterObject::get_CurrentX() const {
+    return static_cast<float>(from_px_x(x_px_));
+}
+void PrinterObject::set_CurrentX(float v) {
+    x_px_ = to_px_x(v);
+}
+float PrinterObject::get_CurrentY() const {
+    return static_cast<float>(from_px_y(y_px_));
+}
+void PrinterObject::set_CurrentY(float v) {
+    y_px_ = to_px_y(v);
+}
 
-int16_t PrinterObject::get_ScaleMode() const { return scale_mode_; }
+int16_t PrinterObject::get_ScaleMode() const {
+    return scale_mode_;
+}
 void PrinterObject::set_ScaleMode(int16_t m) {
     if (m < vbUser || m > vbPixels) rt::raise(rt::errnum::InvalidPropertyValue);
     if (m == vbUser) {
@@ -183,10 +243,18 @@ void PrinterObject::set_ScaleMode(int16_t m) {
     }
     scale_mode_ = m;
 }
-float PrinterObject::get_ScaleLeft() const { return static_cast<float>(scale_left_); }
-void PrinterObject::set_ScaleLeft(float v) { scale_left_ = v; }
-float PrinterObject::get_ScaleTop() const { return static_cast<float>(scale_top_); }
-void PrinterObject::set_ScaleTop(float v) { scale_top_ = v; }
+float PrinterObject::get_ScaleLeft() const {
+    return static_cast<float>(scale_left_);
+}
+void PrinterObject::set_ScaleLeft(float v) {
+    scale_left_ = v;
+}
+float PrinterObject::get_ScaleTop() const {
+    return static_cast<float>(scale_top_);
+}
+void PrinterObject::set_ScaleTop(float v) {
+    scale_top_ = v;
+}
 float PrinterObject::get_ScaleWidth() const {
     return static_cast<float>(device()->printable_width_px() / px_per_unit_x());
 }
@@ -205,31 +273,71 @@ void PrinterObject::set_ScaleHeight(float h) {
     user_height_ = h;
     scale_mode_ = vbUser;
 }
-float PrinterObject::get_Width() const { return static_cast<float>(device()->sheet_width_twips()); }
-float PrinterObject::get_Height() const { return static_cast<float>(device()->sheet_height_twips()); }
-float PrinterObject::get_TwipsPerPixelX() const { return static_cast<float>(1440.0 / dpi()); }
-float PrinterObject::get_TwipsPerPixelY() const { return static_cast<float>(1440.0 / dpi()); }
+float PrinterObject::get_Width() const {
+    return static_cast<float>(device()->sheet_width_twips());
+}
+float PrinterObject::get_Height() const {
+    return static_cast<float>(device()->sheet_height_twips());
+}
+float PrinterObject::get_TwipsPerPixelX() const {
+    return static_cast<float>(1440.0 / dpi());
+}
+float PrinterObject::get_TwipsPerPixelY() const {
+    return static_cast<float>(1440.0 / dpi());
+}
 
-std::string PrinterObject::get_FontName() const { return Font.Name; }
-void PrinterObject::set_FontName(std::string v) { Font.Name = std::move(v); }
-float PrinterObject::get_FontSize() const { return Font.Size; }
-void PrinterObject::set_FontSize(float v) { Font.Size = v; }
-bool PrinterObject::get_FontBold() const { return Font.Bold; }
-void PrinterObject::set_FontBold(bool v) { Font.Bold = v; }
-bool PrinterObject::get_FontItalic() const { return Font.Italic; }
-void PrinterObject::set_FontItalic(bool v) { Font.Italic = v; }
-bool PrinterObject::get_FontUnderline() const { return Font.Underline; }
-void PrinterObject::set_FontUnderline(bool v) { Font.Underline = v; }
-bool PrinterObject::get_FontStrikethru() const { return Font.Strikethrough; }
-void PrinterObject::set_FontStrikethru(bool v) { Font.Strikethrough = v; }
-COLORREF PrinterObject::get_ForeColor() const { return fore_color_; }
-void PrinterObject::set_ForeColor(COLORREF c) { fore_color_ = c; }
-int16_t PrinterObject::get_DrawWidth() const { return draw_width_; }
+std::string PrinterObject::get_FontName() const {
+    return Font.Name;
+}
+void PrinterObject::set_FontName(std::string v) {
+    Font.Name = std::move(v);
+}
+float PrinterObject::get_FontSize() const {
+    return Font.Size;
+}
+void PrinterObject::set_FontSize(float v) {
+    Font.Size = v;
+}
+bool PrinterObject::get_FontBold() const {
+    return Font.Bold;
+}
+void PrinterObject::set_FontBold(bool v) {
+    Font.Bold = v;
+}
+bool PrinterObject::get_FontItalic() const {
+    return Font.Italic;
+}
+void PrinterObject::set_FontItalic(bool v) {
+    Font.Italic = v;
+}
+bool PrinterObject::get_FontUnderline() const {
+    return Font.Underline;
+}
+void PrinterObject::set_FontUnderline(bool v) {
+    Font.Underline = v;
+}
+bool PrinterObject::get_FontStrikethru() const {
+    return Font.Strikethrough;
+}
+void PrinterObject::set_FontStrikethru(bool v) {
+    Font.Strikethrough = v;
+}
+COLORREF PrinterObject::get_ForeColor() const {
+    return fore_color_;
+}
+void PrinterObject::set_ForeColor(COLORREF c) {
+    fore_color_ = c;
+}
+int16_t PrinterObject::get_DrawWidth() const {
+    return draw_width_;
+}
 void PrinterObject::set_DrawWidth(int16_t w) {
     if (w < 1) rt::raise(rt::errnum::InvalidPropertyValue);
     draw_width_ = w;
 }
-int16_t PrinterObject::get_Copies() const { return setup_.copies; }
+int16_t PrinterObject::get_Copies() const {
+    return setup_.copies;
+}
 void PrinterObject::set_Copies(int16_t n) {
     if (n < 1) rt::raise(rt::errnum::InvalidPropertyValue);
     setup_.copies = n;
@@ -237,7 +345,9 @@ void PrinterObject::set_Copies(int16_t n) {
 std::string PrinterObject::get_DeviceName() const {
     return service().device_name ? service().device_name(setup_) : std::string{};
 }
-int16_t PrinterObject::get_Page() const { return page_; }
+int16_t PrinterObject::get_Page() const {
+    return page_;
+}
 
 // ---- Text ---------------------------------------------------------------------------------------
 
@@ -282,7 +392,8 @@ void PrinterObject::text_out(std::string_view text) {
         set_source(cr, fore_color_);
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         if (font_.underline)
-            cairo_rectangle(cr, x_px_, baseline + f->underline_offset, width, std::max(1, f->underline_thickness));
+            cairo_rectangle(cr, x_px_, baseline + f->underline_offset, width,
+                            std::max(1, f->underline_thickness));
         if (font_.strikethrough)
             cairo_rectangle(cr, x_px_, baseline - f->strike_offset, width, std::max(1, f->strike_thickness));
         cairo_fill(cr);
@@ -315,8 +426,12 @@ void PrinterObject::Print(std::initializer_list<PrintItem> items) {
     }
     if (!ended_with_sep) new_line();
 }
-void PrinterObject::Print(std::string_view text) { Print({PrintItem{std::string(text), 0}}); }
-void PrinterObject::PrintOn(std::string_view text) { Print({PrintItem{std::string(text), ';'}}); }
+void PrinterObject::Print(std::string_view text) {
+    Print({PrintItem{std::string(text), 0}});
+}
+void PrinterObject::PrintOn(std::string_view text) {
+    Print({PrintItem{std::string(text), ';'}});
+}
 
 // ---- Lines and boxes --------------------------------------------------------------------------
 
@@ -329,7 +444,8 @@ void PrinterObject::Line(float x1, float y1, float x2, float y2, int64_t color, 
         const double w = draw_width_;
         if (box == Box::BF) {
             // A filled box covers both corners' pixels.
-            cairo_rectangle(cr, std::min(ax, bx), std::min(ay, by), std::abs(bx - ax) + 1, std::abs(by - ay) + 1);
+            cairo_rectangle(cr, std::min(ax, bx), std::min(ay, by), std::abs(bx - ax) + 1,
+                            std::abs(by - ay) + 1);
             cairo_fill(cr);
         } else {
             cairo_set_line_width(cr, w);
@@ -397,7 +513,8 @@ void PrinterObject::flush_raster() {
             unsigned char* data = cairo_image_surface_get_data(part);
             const int stride = cairo_image_surface_get_stride(part);
             for (int y = 0; y < bh; ++y)
-                std::memcpy(data + static_cast<size_t>(y) * stride, s.row(top + y) + left, sizeof(uint32_t) * bw);
+                std::memcpy(data + static_cast<size_t>(y) * stride, s.row(top + y) + left,
+                            sizeof(uint32_t) * bw);
             cairo_surface_mark_dirty(part);
             cairo_save(cr);
             cairo_set_source_surface(cr, part, left, top);

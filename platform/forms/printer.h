@@ -53,7 +53,7 @@ struct PrintOutcome {
 // One document on its way: geometry, and the cairo context of the current sheet in
 // printer pixels from the printable area's top left.
 class PrintDevice {
-public:
+  public:
     virtual ~PrintDevice() = default;
     virtual int dpi() const = 0;
     virtual double sheet_width_twips() const = 0;
@@ -80,7 +80,7 @@ class PrinterObject;
 
 // Printer.Font: Name, Size (points), Bold, Italic, Underline, Strikethrough.
 class PrinterFont {
-public:
+  public:
     explicit PrinterFont(PrinterObject* owner) : owner_(owner) {}
     PrinterFont(const PrinterFont&) = delete;
     FORMS_PROPERTY(PrinterFont, std::string, Name);
@@ -90,12 +90,12 @@ public:
     FORMS_PROPERTY(PrinterFont, bool, Underline);
     FORMS_PROPERTY(PrinterFont, bool, Strikethrough);
 
-private:
+  private:
     PrinterObject* owner_;
 };
 
 class PrinterObject {
-public:
+  public:
     PrinterObject();
     ~PrinterObject();
     PrinterObject(const PrinterObject&) = delete;
@@ -155,7 +155,7 @@ public:
     // Back to the state at program start (tests); an open document is dropped.
     void reset();
 
-private:
+  private:
     friend class PrinterFont;
     PrintDevice* device() const;  // made on first use
     cairo_t* page();

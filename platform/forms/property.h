@@ -19,7 +19,7 @@ namespace forms {
 
 template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
 class Property {
-public:
+  public:
     explicit Property(Owner* owner) : owner_(owner) {}
     Property(const Property&) = delete;
 
@@ -33,63 +33,67 @@ public:
     }
     Property& operator=(const Property& other) { return *this = other.get(); }
     template <class U>
-        requires(!std::is_same_v<std::decay_t<U>, T> && std::is_convertible_v<U, T>)
-    Property& operator=(U&& value) {
+    requires(!std::is_same_v<std::decay_t<U>, T> && std::is_convertible_v<U, T>) Property& operator=(
+        U&& value) {
         (owner_->*Set)(T(std::forward<U>(value)));
         return *this;
     }
-    template <class U> Property& operator+=(const U& v) { return *this = T(get() + v); }
-    template <class U> Property& operator-=(const U& v) { return *this = T(get() - v); }
+    template <class U>
+    Property& operator+=(const U& v) {
+        return *this = T(get() + v);
+    }
+    template <class U>
+    Property& operator-=(const U& v) {
+        return *this = T(get() - v);
+    }
 
     // Texts compare with texts directly (the implicit conversion does not reach the
     // std::string operators, which are templates).
-    friend bool operator==(const Property& p, std::string_view s)
-        requires std::is_same_v<T, std::string>
-    {
+    friend bool operator==(const Property& p, std::string_view s) requires std::is_same_v<T, std::string> {
         return p.get() == s;
     }
-    friend std::string operator+(const Property& p, std::string_view s)
-        requires std::is_same_v<T, std::string>
-    {
+    friend std::string operator+(const Property& p,
+                                 std::string_view s) requires std::is_same_v<T, std::string> {
         return p.get() + std::string(s);
     }
-    friend std::string operator+(std::string_view s, const Property& p)
-        requires std::is_same_v<T, std::string>
-    {
+    friend std::string operator+(std::string_view s,
+                                 const Property& p) requires std::is_same_v<T, std::string> {
         return std::string(s) + p.get();
     }
 
-private:
+  private:
     Owner* owner_;
 };
 
 template <class Owner, class T, T (Owner::*Get)() const>
 class ReadOnly {
-public:
+  public:
     explicit ReadOnly(Owner* owner) : owner_(owner) {}
     ReadOnly(const ReadOnly&) = delete;
     ReadOnly& operator=(const ReadOnly&) = delete;
     operator T() const { return (owner_->*Get)(); }  // NOLINT
     T operator()() const { return (owner_->*Get)(); }
     T get() const { return (owner_->*Get)(); }
-    friend bool operator==(const ReadOnly& p, std::string_view s)
-        requires std::is_same_v<T, std::string>
-    {
+    friend bool operator==(const ReadOnly& p, std::string_view s) requires std::is_same_v<T, std::string> {
         return p.get() == s;
     }
 
-private:
+  private:
     Owner* owner_;
 };
 
 // Declares a property `Name` with its getter `get_Name` and setter `set_Name`.
-#define FORMS_PROPERTY(Owner, T, Name)                                     \
-    T get_##Name() const;                                                  \
-    void set_##Name(T value);                                              \
-    ::forms::Property<Owner, T, &Owner::get_##Name, &Owner::set_##Name> Name { this }
-#define FORMS_READONLY(Owner, T, Name) \
-    T get_##Name() const;              \
-    ::forms::ReadOnly<Owner, T, &Owner::get_##Name> Name { this }
+#define FORMS_PROPERTY(Owner, T, Name)                                         \
+    T get_##Name() const;                                                      \
+    void set_##Name(T value);                                                  \
+    ::forms::Property<Owner, T, &Owner::get_##Name, &Owner::set_##Name> Name { \
+        this                                                                   \
+    }
+#define FORMS_READONLY(Owner, T, Name)                     \
+    T get_##Name() const;                                  \
+    ::forms::ReadOnly<Owner, T, &Owner::get_##Name> Name { \
+        this                                               \
+    }
 
 // Reports an error that escaped an event handler (the run time shows it and the
 // program's loop goes on) and returns normally. EndProgram passes through.
@@ -113,7 +117,7 @@ bool run_handler(F&& body) {
 
 template <class... A>
 class Event {
-public:
+  public:
     using Handler = std::function<void(A...)>;
     Event() = default;
     Event(const Event&) = delete;
@@ -130,7 +134,7 @@ public:
     }
     void clear() { handler_ = nullptr; }
 
-private:
+  private:
     Handler handler_;
 };
 

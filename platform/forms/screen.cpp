@@ -22,34 +22,65 @@ float ScreenObject::get_Width() const {
 float ScreenObject::get_Height() const {
     return static_cast<float>(gdi::screen_info().height * twips_per_pixel());
 }
-float ScreenObject::get_TwipsPerPixelX() const { return static_cast<float>(twips_per_pixel()); }
-float ScreenObject::get_TwipsPerPixelY() const { return static_cast<float>(twips_per_pixel()); }
-int16_t ScreenObject::get_MousePointer() const { return mouse_pointer_; }
+float ScreenObject::get_TwipsPerPixelX() const {
+    return static_cast<float>(twips_per_pixel());
+}
+float ScreenObject::get_TwipsPerPixelY() const {
+    return static_cast<float>(twips_per_pixel());
+}
+int16_t ScreenObject::get_MousePointer() const {
+    return mouse_pointer_;
+}
 void ScreenObject::set_MousePointer(int16_t v) {
     if (v < 0 || (v > 15 && v != vbCustom)) rt::raise(rt::errnum::InvalidPropertyValue);
     mouse_pointer_ = v;
     using user::CursorShape;
     user::CursorRef c;
     switch (v) {
-        case vbDefault: break;
-        case vbHourglass: c = user::stock_cursor(CursorShape::Wait); break;
-        case vbArrowHourglass: c = user::stock_cursor(CursorShape::AppStarting); break;
-        case vbIbeam: c = user::stock_cursor(CursorShape::IBeam); break;
-        case vbCrosshair: c = user::stock_cursor(CursorShape::Cross); break;
-        case vbNoDrop: c = user::stock_cursor(CursorShape::No); break;
-        default: c = user::stock_cursor(CursorShape::Arrow); break;
+        case vbDefault:
+            break;
+        case vbHourglass:
+            c = user::stock_cursor(CursorShape::Wait);
+            break;
+        case vbArrowHourglass:
+            c = user::stock_cursor(CursorShape::AppStarting);
+            break;
+        case vbIbeam:
+            c = user::stock_cursor(CursorShape::IBeam);
+            break;
+        case vbCrosshair:
+            c = user::stock_cursor(CursorShape::Cross);
+            break;
+        case vbNoDrop:
+            c = user::stock_cursor(CursorShape::No);
+            break;
+        default:
+            c = user::stock_cursor(CursorShape::Arrow);
+            break;
     }
     user::set_override_cursor(c);
 }
-Form* ScreenObject::get_ActiveForm() const { return active_form(); }
+Form* ScreenObject::get_ActiveForm() const {
+    return active_form();
+}
 
 // ---- App ------------------------------------------------------------------------------------
 
-std::string AppObject::get_Path() const { return rt::app_path(); }
-std::string AppObject::get_EXEName() const { return exe_name_.empty() ? std::string("tolvar99") : exe_name_; }
-bool AppObject::get_PrevInstance() const { return prev_instance_ ? prev_instance_() : false; }
-std::string AppObject::get_Title() const { return title_.empty() ? get_EXEName() : title_; }
-void AppObject::set_Title(std::string v) { title_ = std::move(v); }
+std::string AppObject::get_Path() const {
+    return rt::app_path();
+}
+std::string AppObject::get_EXEName() const {
+    return exe_name_.empty() ? std::string("tolvar99") : exe_name_;
+}
+bool AppObject::get_PrevInstance() const {
+    return prev_instance_ ? prev_instance_() : false;
+}
+std::string AppObject::get_Title() const {
+    return title_.empty() ? get_EXEName() : title_;
+}
+void AppObject::set_Title(std::string v) {
+    title_ = std::move(v);
+}
 
 // ---- Modal hooks ----------------------------------------------------------------------------
 
@@ -65,7 +96,9 @@ int add_modal_hook(ModalHook hook) {
     hooks()[next_hook] = std::move(hook);
     return next_hook++;
 }
-void remove_modal_hook(int id) { hooks().erase(id); }
+void remove_modal_hook(int id) {
+    hooks().erase(id);
+}
 
 namespace detail {
 bool run_modal_hooks(Form& f) {
@@ -112,12 +145,24 @@ void MsgBoxForm::design() {
     static const char* names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
     std::vector<int16_t> set;
     switch (p.buttons & 7) {
-        case vbOKCancel: set = {vbOK, vbCancel}; break;
-        case vbAbortRetryIgnore: set = {vbAbort, vbRetry, vbIgnore}; break;
-        case vbYesNoCancel: set = {vbYes, vbNo, vbCancel}; break;
-        case vbYesNo: set = {vbYes, vbNo}; break;
-        case vbRetryCancel: set = {vbRetry, vbCancel}; break;
-        default: set = {vbOK}; break;
+        case vbOKCancel:
+            set = {vbOK, vbCancel};
+            break;
+        case vbAbortRetryIgnore:
+            set = {vbAbort, vbRetry, vbIgnore};
+            break;
+        case vbYesNoCancel:
+            set = {vbYes, vbNo, vbCancel};
+            break;
+        case vbYesNo:
+            set = {vbYes, vbNo};
+            break;
+        case vbRetryCancel:
+            set = {vbRetry, vbCancel};
+            break;
+        default:
+            set = {vbOK};
+            break;
     }
     cancel_code = 0;
     for (int16_t c : set)
@@ -178,8 +223,10 @@ bool MsgBoxForm::answer(int16_t code) {
 void MsgBoxForm::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
     // The close box counts as Cancel; a box without a way out stays.
     if (UnloadMode == vbFormControlMenu) {
-        if (cancel_code == 0) Cancel = -1;
-        else result = cancel_code;
+        if (cancel_code == 0)
+            Cancel = -1;
+        else
+            result = cancel_code;
     }
 }
 

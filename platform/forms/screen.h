@@ -11,7 +11,7 @@
 namespace forms {
 
 class ScreenObject {
-public:
+  public:
     ScreenObject() = default;
     ScreenObject(const ScreenObject&) = delete;
     FORMS_READONLY(ScreenObject, float, Width);   // twips
@@ -22,13 +22,13 @@ public:
     FORMS_PROPERTY(ScreenObject, int16_t, MousePointer);
     FORMS_READONLY(ScreenObject, Form*, ActiveForm);
 
-private:
+  private:
     int16_t mouse_pointer_ = 0;
 };
 extern ScreenObject Screen;
 
 class AppObject {
-public:
+  public:
     AppObject() = default;
     AppObject(const AppObject&) = delete;
     FORMS_READONLY(AppObject, std::string, Path);     // the program folder, no closing "\"
@@ -40,7 +40,7 @@ public:
     void set_prev_instance_test(std::function<bool()> test) { prev_instance_ = std::move(test); }
     void set_exe_name(std::string name) { exe_name_ = std::move(name); }
 
-private:
+  private:
     std::function<bool()> prev_instance_;
     std::string exe_name_;
     std::string title_;
@@ -64,7 +64,7 @@ std::string InputBox(const std::string& prompt, const std::string& title = {},
 
 // The message box form, for tests that answer it.
 class MsgBoxForm : public Form {
-public:
+  public:
     MsgBoxForm();
     Label prompt{this, "prompt"};
     CommandButton button0{this, "Button1"};
@@ -77,12 +77,12 @@ public:
     bool answer(int16_t code);
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
 
-protected:
+  protected:
     void design() override;
 };
 
 class InputBoxForm : public Form {
-public:
+  public:
     InputBoxForm();
     Label prompt{this, "prompt"};
     TextBox Text1{this, "Text1"};
@@ -90,7 +90,7 @@ public:
     CommandButton Cancel{this, "Cancel"};
     bool accepted = false;
 
-protected:
+  protected:
     void design() override;
 };
 

@@ -18,36 +18,72 @@ int twips_per_pixel() {
 COLORREF resolve_color(COLORREF c) {
     if ((c & 0xFF000000u) != 0x80000000u) return c & 0x00FFFFFFu;
     switch (c & 0xFF) {
-        case 5: return RGB(255, 255, 255);      // window
-        case 8: return RGB(0, 0, 0);            // window text
-        case 12: return RGB(128, 128, 128);     // application workspace
-        case 13: return RGB(0, 0, 128);         // highlight
-        case 14: return RGB(255, 255, 255);     // highlight text
-        case 15: return RGB(192, 192, 192);     // button face
-        case 16: return RGB(128, 128, 128);     // button shadow
-        case 17: return RGB(128, 128, 128);     // grey text
-        case 18: return RGB(0, 0, 0);           // button text
-        case 20: return RGB(255, 255, 255);     // button highlight
-        case 1: return RGB(0, 128, 128);        // desktop
-        case 2: return RGB(0, 0, 128);          // active caption
-        case 9: return RGB(255, 255, 255);      // caption text
-        default: return RGB(192, 192, 192);
+        case 5:
+            return RGB(255, 255, 255);  // window
+        case 8:
+            return RGB(0, 0, 0);  // window text
+        case 12:
+            return RGB(128, 128, 128);  // application workspace
+        case 13:
+            return RGB(0, 0, 128);  // highlight
+        case 14:
+            return RGB(255, 255, 255);  // highlight text
+        case 15:
+            return RGB(192, 192, 192);  // button face
+        case 16:
+            return RGB(128, 128, 128);  // button shadow
+        case 17:
+            return RGB(128, 128, 128);  // grey text
+        case 18:
+            return RGB(0, 0, 0);  // button text
+        case 20:
+            return RGB(255, 255, 255);  // button highlight
+        case 1:
+            return RGB(0, 128, 128);  // desktop
+        case 2:
+            return RGB(0, 0, 128);  // active caption
+        case 9:
+            return RGB(255, 255, 255);  // caption text
+        default:
+            return RGB(192, 192, 192);
     }
 }
 
 // ---- Font object -----------------------------------------------------------------------
 
-std::string FontObject::get_Name() const { return owner_->font().name; }
-void FontObject::set_Name(std::string v) { owner_->FontName = std::move(v); }
-float FontObject::get_Size() const { return owner_->font().size; }
-void FontObject::set_Size(float v) { owner_->FontSize = v; }
-bool FontObject::get_Bold() const { return owner_->font().bold; }
-void FontObject::set_Bold(bool v) { owner_->FontBold = v; }
-bool FontObject::get_Italic() const { return owner_->font().italic; }
-void FontObject::set_Italic(bool v) { owner_->FontItalic = v; }
-bool FontObject::get_Underline() const { return owner_->font().underline; }
-void FontObject::set_Underline(bool v) { owner_->FontUnderline = v; }
-bool FontObject::get_Strikethrough() const { return owner_->font().strikethrough; }
+std::string FontObject::get_Name() const {
+    return owner_->font().name;
+}
+void FontObject::set_Name(std::string v) {
+    owner_->FontName = std::move(v);
+}
+float FontObject::get_Size() const {
+    return owner_->font().size;
+}
+void FontObject::set_Size(float v) {
+    owner_->FontSize = v;
+}
+bool FontObject::get_Bold() const {
+    return owner_->font().bold;
+}
+void FontObject::set_Bold(bool v) {
+    owner_->FontBold = v;
+}
+bool FontObject::get_Italic() const {
+    return owner_->font().italic;
+}
+void FontObject::set_Italic(bool v) {
+    owner_->FontItalic = v;
+}
+bool FontObject::get_Underline() const {
+    return owner_->font().underline;
+}
+void FontObject::set_Underline(bool v) {
+    owner_->FontUnderline = v;
+}
+bool FontObject::get_Strikethrough() const {
+    return owner_->font().strikethrough;
+}
 void FontObject::set_Strikethrough(bool v) {
     FontSpec f = owner_->font();
     f.strikethrough = v;
@@ -95,33 +131,45 @@ bool Widget::takes_input() const {
     return true;
 }
 
-bool Widget::get_Visible() const { return visible_; }
+bool Widget::get_Visible() const {
+    return visible_;
+}
 void Widget::set_Visible(bool v) {
     if (is_form()) {
         auto* f = static_cast<Form*>(this);
-        if (v) f->Show();
-        else f->Hide();
+        if (v)
+            f->Show();
+        else
+            f->Hide();
         return;
     }
     if (v == visible_) return;
     visible_ = v;
     on_visible_changed();
 }
-bool Widget::get_Enabled() const { return enabled_; }
+bool Widget::get_Enabled() const {
+    return enabled_;
+}
 void Widget::set_Enabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
     on_enabled_changed();
 }
-std::string Widget::get_Tag() const { return tag_; }
-void Widget::set_Tag(std::string v) { tag_ = std::move(v); }
+std::string Widget::get_Tag() const {
+    return tag_;
+}
+void Widget::set_Tag(std::string v) {
+    tag_ = std::move(v);
+}
 
 // Coordinates of the object itself are in its container's scale (forms: twips).
 float Widget::get_Left() const {
-    return static_cast<float>(container_ ? container_->twips_to_scale_x(left_) + container_->scale_left_ : left_);
+    return static_cast<float>(container_ ? container_->twips_to_scale_x(left_) + container_->scale_left_
+                                         : left_);
 }
 float Widget::get_Top() const {
-    return static_cast<float>(container_ ? container_->twips_to_scale_y(top_) + container_->scale_top_ : top_);
+    return static_cast<float>(container_ ? container_->twips_to_scale_y(top_) + container_->scale_top_
+                                         : top_);
 }
 float Widget::get_Width() const {
     return static_cast<float>(container_ ? container_->twips_to_scale_x(width_) : width_);
@@ -129,10 +177,18 @@ float Widget::get_Width() const {
 float Widget::get_Height() const {
     return static_cast<float>(container_ ? container_->twips_to_scale_y(height_) : height_);
 }
-void Widget::set_Left(float v) { Move(v); }
-void Widget::set_Top(float v) { Move(get_Left(), v); }
-void Widget::set_Width(float v) { Move(get_Left(), get_Top(), v); }
-void Widget::set_Height(float v) { Move(get_Left(), get_Top(), get_Width(), v); }
+void Widget::set_Left(float v) {
+    Move(v);
+}
+void Widget::set_Top(float v) {
+    Move(get_Left(), v);
+}
+void Widget::set_Width(float v) {
+    Move(get_Left(), get_Top(), v);
+}
+void Widget::set_Height(float v) {
+    Move(get_Left(), get_Top(), get_Width(), v);
+}
 
 void Widget::Move(float left, float top, float width, float height) {
     auto tx = [&](double v) { return container_ ? container_->scale_to_twips_x(v) : v; };
@@ -164,7 +220,9 @@ RECT Widget::pixel_rect() const {
     return r;
 }
 
-int Widget::border_pixels() const { return border_style_ ? 1 : 0; }
+int Widget::border_pixels() const {
+    return border_style_ ? 1 : 0;
+}
 
 SIZE Widget::client_pixels() const {
     RECT r = pixel_rect();
@@ -173,30 +231,40 @@ SIZE Widget::client_pixels() const {
     return s;
 }
 
-COLORREF Widget::get_BackColor() const { return back_color_; }
+COLORREF Widget::get_BackColor() const {
+    return back_color_;
+}
 void Widget::set_BackColor(COLORREF v) {
     if (v == back_color_) return;
     back_color_ = v;
     on_back_color_changed();
 }
-COLORREF Widget::get_ForeColor() const { return fore_color_; }
+COLORREF Widget::get_ForeColor() const {
+    return fore_color_;
+}
 void Widget::set_ForeColor(COLORREF v) {
     if (v == fore_color_) return;
     fore_color_ = v;
     on_fore_color_changed();
 }
-int16_t Widget::get_MousePointer() const { return mouse_pointer_; }
+int16_t Widget::get_MousePointer() const {
+    return mouse_pointer_;
+}
 void Widget::set_MousePointer(int16_t v) {
     if (v < 0 || (v > 15 && v != vbCustom)) rt::raise(rt::errnum::InvalidPropertyValue);
     mouse_pointer_ = v;
     detail::sync_cursor(*this);
 }
-HCURSOR Widget::get_MouseIcon() const { return mouse_icon_; }
+HCURSOR Widget::get_MouseIcon() const {
+    return mouse_icon_;
+}
 void Widget::set_MouseIcon(HCURSOR v) {
     mouse_icon_ = v;
     detail::sync_cursor(*this);
 }
-int16_t Widget::get_BorderStyle() const { return border_style_; }
+int16_t Widget::get_BorderStyle() const {
+    return border_style_;
+}
 void Widget::set_BorderStyle(int16_t v) {
     if (v < 0 || v > 5) rt::raise(rt::errnum::InvalidPropertyValue);
     if (v == border_style_) return;
@@ -210,38 +278,50 @@ void Widget::set_font(const FontSpec& f) {
     font_ = f;
     on_font_changed();
 }
-std::string Widget::get_FontName() const { return font_.name; }
+std::string Widget::get_FontName() const {
+    return font_.name;
+}
 void Widget::set_FontName(std::string v) {
     FontSpec f = font_;
     f.name = std::move(v);
     set_font(f);
 }
-float Widget::get_FontSize() const { return font_.size; }
+float Widget::get_FontSize() const {
+    return font_.size;
+}
 void Widget::set_FontSize(float v) {
     if (!(v > 0) || v > 2160) rt::raise(rt::errnum::InvalidPropertyValue);
     FontSpec f = font_;
     f.size = v;
     set_font(f);
 }
-bool Widget::get_FontBold() const { return font_.bold; }
+bool Widget::get_FontBold() const {
+    return font_.bold;
+}
 void Widget::set_FontBold(bool v) {
     FontSpec f = font_;
     f.bold = v;
     set_font(f);
 }
-bool Widget::get_FontItalic() const { return font_.italic; }
+bool Widget::get_FontItalic() const {
+    return font_.italic;
+}
 void Widget::set_FontItalic(bool v) {
     FontSpec f = font_;
     f.italic = v;
     set_font(f);
 }
-bool Widget::get_FontUnderline() const { return font_.underline; }
+bool Widget::get_FontUnderline() const {
+    return font_.underline;
+}
 void Widget::set_FontUnderline(bool v) {
     FontSpec f = font_;
     f.underline = v;
     set_font(f);
 }
-HWND Widget::get_hWnd() const { return detail::host_window(*this); }
+HWND Widget::get_hWnd() const {
+    return detail::host_window(*this);
+}
 
 // ---- Scale -----------------------------------------------------------------------------
 
@@ -259,19 +339,31 @@ void Widget::set_ScaleMode(int16_t mode) {
 
 static double unit_twips(int16_t mode) {
     switch (mode) {
-        case vbTwips: return 1;
-        case vbPoints: return 20;
-        case vbPixels: return twips_per_pixel();
-        case 4: return 120;        // characters (x)
-        case 5: return 1440;       // inches
-        case 6: return 1440 / 25.4;  // millimetres
-        case 7: return 1440 / 2.54;  // centimetres
-        default: return 1;
+        case vbTwips:
+            return 1;
+        case vbPoints:
+            return 20;
+        case vbPixels:
+            return twips_per_pixel();
+        case 4:
+            return 120;  // characters (x)
+        case 5:
+            return 1440;  // inches
+        case 6:
+            return 1440 / 25.4;  // millimetres
+        case 7:
+            return 1440 / 2.54;  // centimetres
+        default:
+            return 1;
     }
 }
 
-static double client_twips_w(const Widget& w) { return w.client_pixels().cx * double(twips_per_pixel()); }
-static double client_twips_h(const Widget& w) { return w.client_pixels().cy * double(twips_per_pixel()); }
+static double client_twips_w(const Widget& w) {
+    return w.client_pixels().cx * double(twips_per_pixel());
+}
+static double client_twips_h(const Widget& w) {
+    return w.client_pixels().cy * double(twips_per_pixel());
+}
 
 double Widget::scale_to_twips_x(double v) const {
     if (scale_mode_ == vbUser) {

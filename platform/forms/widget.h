@@ -22,9 +22,21 @@ enum ScaleModeValue : int16_t { vbUser = 0, vbTwips = 1, vbPoints = 2, vbPixels 
 
 // Mouse pointers (MousePointer).
 enum MousePointerValue : int16_t {
-    vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbSizeAll = 5, vbSizeNESW = 6,
-    vbSizeNS = 7, vbSizeNWSE = 8, vbSizeWE = 9, vbUpArrow = 10, vbHourglass = 11, vbNoDrop = 12,
-    vbArrowHourglass = 13, vbArrowQuestion = 14, vbCustom = 99
+    vbDefault = 0,
+    vbArrow = 1,
+    vbCrosshair = 2,
+    vbIbeam = 3,
+    vbSizeAll = 5,
+    vbSizeNESW = 6,
+    vbSizeNS = 7,
+    vbSizeNWSE = 8,
+    vbSizeWE = 9,
+    vbUpArrow = 10,
+    vbHourglass = 11,
+    vbNoDrop = 12,
+    vbArrowHourglass = 13,
+    vbArrowQuestion = 14,
+    vbCustom = 99
 };
 
 // Mouse buttons and shift states of mouse and key events.
@@ -49,7 +61,7 @@ class Widget;
 
 // The Font object of a widget: `Picture1.Font.Bold = True`.
 class FontObject {
-public:
+  public:
     explicit FontObject(Widget* owner) : owner_(owner) {}
     FontObject(const FontObject&) = delete;
     FORMS_PROPERTY(FontObject, std::string, Name);
@@ -59,12 +71,12 @@ public:
     FORMS_PROPERTY(FontObject, bool, Underline);
     FORMS_PROPERTY(FontObject, bool, Strikethrough);
 
-private:
+  private:
     Widget* owner_;
 };
 
 class Widget {
-public:
+  public:
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
     virtual ~Widget();
@@ -161,7 +173,7 @@ public:
     // Back to the designed-state defaults (unload).
     virtual void reset();
 
-protected:
+  protected:
     Widget(std::string name, int16_t index);
     // Hooks for subclasses and the window binding.
     virtual void on_geometry_changed() {}

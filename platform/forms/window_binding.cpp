@@ -34,7 +34,9 @@ std::map<uintptr_t, Timer*>& timers() {
     return m;
 }
 
-Widget* widget_of(HWND h) { return reinterpret_cast<Widget*>(GetWindowLongA(h, GWL_USERDATA)); }
+Widget* widget_of(HWND h) {
+    return reinterpret_cast<Widget*>(GetWindowLongA(h, GWL_USERDATA));
+}
 
 int16_t shift_state(WPARAM wp, bool from_mouse) {
     int16_t s = 0;
@@ -52,7 +54,9 @@ int16_t buttons_of(WPARAM wp) {
 }
 
 // Client-area offset of a container's children inside the container's window.
-int child_offset(const Widget& container) { return container.is_form() ? 0 : container.border_pixels(); }
+int child_offset(const Widget& container) {
+    return container.is_form() ? 0 : container.border_pixels();
+}
 
 // The topmost windowless control under a point of a host window's client area.
 Control* windowless_at(Widget& host, int x, int y, POINT& local) {
@@ -60,7 +64,8 @@ Control* windowless_at(Widget& host, int x, int y, POINT& local) {
     int off = child_offset(host);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* c = *it;
-        if (!c->windowless() || !c->takes_mouse() || c->invisible_at_run_time() || !c->visible_flag()) continue;
+        if (!c->windowless() || !c->takes_mouse() || c->invisible_at_run_time() || !c->visible_flag())
+            continue;
         RECT r = c->pixel_rect();
         int lx = x - off - r.left, ly = y - off - r.top;
         if (lx >= 0 && ly >= 0 && lx < r.right - r.left && ly < r.bottom - r.top) {
@@ -71,16 +76,25 @@ Control* windowless_at(Widget& host, int x, int y, POINT& local) {
     return nullptr;
 }
 
-Form* form_of(Widget* w) { return w ? w->form() : nullptr; }
+Form* form_of(Widget* w) {
+    return w ? w->form() : nullptr;
+}
 
 void dispatch_mouse(Widget* w, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     int16_t shift = shift_state(wp, true);
     auto button_of_msg = [&]() -> int16_t {
         switch (msg) {
-            case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return vbLeftButton;
-            case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return vbRightButton;
-            default: return vbMiddleButton;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONUP:
+            case WM_LBUTTONDBLCLK:
+                return vbLeftButton;
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONUP:
+            case WM_RBUTTONDBLCLK:
+                return vbRightButton;
+            default:
+                return vbMiddleButton;
         }
     };
     // Where the event goes: the control that took the press while a button is held,
@@ -109,15 +123,21 @@ void dispatch_mouse(Widget* w, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (target->is_form()) {
         auto* f = static_cast<Form*>(target);
         if (dbl) f->double_click(button, shift, local.x, local.y);
-        if (down) f->mouse_down(button, shift, local.x, local.y);
-        else if (up) f->mouse_up(button, shift, local.x, local.y);
-        else f->mouse_move(button, shift, local.x, local.y);
+        if (down)
+            f->mouse_down(button, shift, local.x, local.y);
+        else if (up)
+            f->mouse_up(button, shift, local.x, local.y);
+        else
+            f->mouse_move(button, shift, local.x, local.y);
     } else {
         auto* c = static_cast<Control*>(target);
         if (dbl) c->double_click(button, shift, local.x, local.y);
-        if (down) c->mouse_down(button, shift, local.x, local.y);
-        else if (up) c->mouse_up(button, shift, local.x, local.y);
-        else c->mouse_move(button, shift, local.x, local.y);
+        if (down)
+            c->mouse_down(button, shift, local.x, local.y);
+        else if (up)
+            c->mouse_up(button, shift, local.x, local.y);
+        else
+            c->mouse_move(button, shift, local.x, local.y);
     }
     if (up && buttons_of(wp) == 0) {
         mouse_target_widget = nullptr;
@@ -141,23 +161,35 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 PAINTSTRUCT ps;
                 HDC hdc = BeginPaint(h, &ps);
                 if (hdc) {
-                    if (w->is_form()) static_cast<Form*>(w)->paint(hdc);
-                    else static_cast<Control*>(w)->paint(hdc);
+                    if (w->is_form())
+                        static_cast<Form*>(w)->paint(hdc);
+                    else
+                        static_cast<Control*>(w)->paint(hdc);
                 }
                 EndPaint(h, &ps);
                 break;
             }
-            case WM_ERASEBKGND: result = 1; break;
+            case WM_ERASEBKGND:
+                result = 1;
+                break;
             case WM_MOUSEMOVE:
-            case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-            case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-            case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONUP:
+            case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONUP:
+            case WM_RBUTTONDBLCLK:
+            case WM_MBUTTONDOWN:
+            case WM_MBUTTONUP:
+            case WM_MBUTTONDBLCLK:
                 dispatch_mouse(w, h, msg, wp, lp);
                 break;
-            case WM_KEYDOWN: case WM_SYSKEYDOWN:
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
                 if (Form* f = form_of(w)) f->key_down(static_cast<int16_t>(wp), shift_state(0, false));
                 break;
-            case WM_KEYUP: case WM_SYSKEYUP:
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
                 if (Form* f = form_of(w)) f->key_up(static_cast<int16_t>(wp), shift_state(0, false));
                 break;
             case WM_CHAR:
@@ -166,8 +198,10 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_ACTIVATE:
                 if (w->is_form()) {
                     auto* f = static_cast<Form*>(w);
-                    if (LOWORD(wp) == WA_INACTIVE) f->deactivated();
-                    else if (f->loaded()) f->activated();
+                    if (LOWORD(wp) == WA_INACTIVE)
+                        f->deactivated();
+                    else if (f->loaded())
+                        f->activated();
                 }
                 break;
             case WM_CLOSE:
@@ -181,12 +215,15 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     double t = twips_per_pixel();
                     auto* f = static_cast<Form*>(w);
                     RECT now = f->pixel_rect();
-                    if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
-                        f->set_rect_twips(r.left * t, r.top * t, (r.right - r.left) * t, (r.bottom - r.top) * t);
+                    if (r.left != now.left || r.top != now.top || r.right != now.right ||
+                        r.bottom != now.bottom)
+                        f->set_rect_twips(r.left * t, r.top * t, (r.right - r.left) * t,
+                                          (r.bottom - r.top) * t);
                 }
                 result = DefWindowProcA(h, msg, wp, lp);
                 break;
-            default: result = DefWindowProcA(h, msg, wp, lp);
+            default:
+                result = DefWindowProcA(h, msg, wp, lp);
         }
     });
     (void)handled;
@@ -199,10 +236,19 @@ DWORD form_style(const Form& f, DWORD& ex) {
     DWORD style = WS_CLIPCHILDREN;
     bool caption = f.caption_pixels() > 0;
     switch (b) {
-        case vbBSNone: style |= WS_POPUP; break;
-        case vbSizable: style |= WS_OVERLAPPED | WS_THICKFRAME | (caption ? WS_CAPTION : WS_BORDER); break;
-        case vbFixedDialog: style |= WS_POPUP | (caption ? WS_CAPTION : WS_DLGFRAME); ex |= WS_EX_DLGMODALFRAME; break;
-        default: style |= WS_POPUP | (caption ? WS_CAPTION : WS_BORDER); break;
+        case vbBSNone:
+            style |= WS_POPUP;
+            break;
+        case vbSizable:
+            style |= WS_OVERLAPPED | WS_THICKFRAME | (caption ? WS_CAPTION : WS_BORDER);
+            break;
+        case vbFixedDialog:
+            style |= WS_POPUP | (caption ? WS_CAPTION : WS_DLGFRAME);
+            ex |= WS_EX_DLGMODALFRAME;
+            break;
+        default:
+            style |= WS_POPUP | (caption ? WS_CAPTION : WS_BORDER);
+            break;
     }
     if (f.ControlBox) style |= WS_SYSMENU;
     if (!f.get_ShowInTaskbar()) ex |= WS_EX_TOOLWINDOW;
@@ -212,19 +258,32 @@ DWORD form_style(const Form& f, DWORD& ex) {
 user::CursorRef cursor_for(const Widget& w) {
     using user::CursorShape;
     switch (w.get_MousePointer()) {
-        case vbDefault: return nullptr;
-        case vbArrow: return user::stock_cursor(CursorShape::Arrow);
-        case vbCrosshair: return user::stock_cursor(CursorShape::Cross);
-        case vbIbeam: return user::stock_cursor(CursorShape::IBeam);
-        case vbSizeAll: return user::stock_cursor(CursorShape::SizeAll);
-        case vbSizeNS: return user::stock_cursor(CursorShape::SizeNS);
-        case vbSizeWE: return user::stock_cursor(CursorShape::SizeWE);
-        case vbUpArrow: return user::stock_cursor(CursorShape::UpArrow);
-        case vbHourglass: return user::stock_cursor(CursorShape::Wait);
-        case vbNoDrop: return user::stock_cursor(CursorShape::No);
-        case vbArrowHourglass: return user::stock_cursor(CursorShape::AppStarting);
-        case vbCustom: return w.get_MouseIcon() ? cursor_from_icon(w.get_MouseIcon()) : nullptr;
-        default: return user::stock_cursor(CursorShape::Arrow);
+        case vbDefault:
+            return nullptr;
+        case vbArrow:
+            return user::stock_cursor(CursorShape::Arrow);
+        case vbCrosshair:
+            return user::stock_cursor(CursorShape::Cross);
+        case vbIbeam:
+            return user::stock_cursor(CursorShape::IBeam);
+        case vbSizeAll:
+            return user::stock_cursor(CursorShape::SizeAll);
+        case vbSizeNS:
+            return user::stock_cursor(CursorShape::SizeNS);
+        case vbSizeWE:
+            return user::stock_cursor(CursorShape::SizeWE);
+        case vbUpArrow:
+            return user::stock_cursor(CursorShape::UpArrow);
+        case vbHourglass:
+            return user::stock_cursor(CursorShape::Wait);
+        case vbNoDrop:
+            return user::stock_cursor(CursorShape::No);
+        case vbArrowHourglass:
+            return user::stock_cursor(CursorShape::AppStarting);
+        case vbCustom:
+            return w.get_MouseIcon() ? cursor_from_icon(w.get_MouseIcon()) : nullptr;
+        default:
+            return user::stock_cursor(CursorShape::Arrow);
     }
 }
 
@@ -267,8 +326,7 @@ void create_control_window(Control& c) {
         Widget* parent = c.container() ? c.container() : f;
         HWND ph = host_window(*parent);
         if (ph) {
-            POINT o = parent->is_form() ? POINT{0, 0}
-                                        : POINT{child_offset(*parent), child_offset(*parent)};
+            POINT o = parent->is_form() ? POINT{0, 0} : POINT{child_offset(*parent), child_offset(*parent)};
             if (!parent->is_form() && parent->window() == nullptr)
                 o = offset_in_host(*static_cast<Control*>(parent));
             RECT r = c.pixel_rect();
@@ -364,10 +422,14 @@ void sync_visible(Widget& w) {
     }
     if (w.is_form()) {
         auto& f = static_cast<Form&>(w);
-        if (!f.visible_flag()) ShowWindow(h, SW_HIDE);
-        else if (f.get_WindowState() == vbMinimized) ShowWindow(h, SW_SHOWMINIMIZED);
-        else if (f.get_WindowState() == vbMaximized) ShowWindow(h, SW_SHOWMAXIMIZED);
-        else ShowWindow(h, IsIconic(h) || IsZoomed(h) ? SW_RESTORE : SW_SHOW);
+        if (!f.visible_flag())
+            ShowWindow(h, SW_HIDE);
+        else if (f.get_WindowState() == vbMinimized)
+            ShowWindow(h, SW_SHOWMINIMIZED);
+        else if (f.get_WindowState() == vbMaximized)
+            ShowWindow(h, SW_SHOWMAXIMIZED);
+        else
+            ShowWindow(h, IsIconic(h) || IsZoomed(h) ? SW_RESTORE : SW_SHOW);
         return;
     }
     ShowWindow(h, w.visible_flag() ? SW_SHOWNA : SW_HIDE);
@@ -395,7 +457,8 @@ void sync_frame(Form& f) {
     DWORD keep = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
     DWORD now = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
     if ((now & ~keep) != style) SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style | (now & keep)));
-    if (static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) != ex) SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(ex));
+    if (static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) != ex)
+        SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(ex));
 }
 
 void invalidate(Widget& w) {
@@ -417,7 +480,8 @@ void update_now(Widget& w) {
 
 void raise_form(Form& f, bool to_front) {
     if (HWND h = f.window())
-        SetWindowPos(h, to_front ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(h, to_front ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void activate_window(Form& f) {
@@ -576,7 +640,8 @@ SIZE measure_text(const FontSpec& font, std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t nl = text.find('\n', start);
-        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view line =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         SIZE s{0, 0};
         if (!line.empty()) GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &s);

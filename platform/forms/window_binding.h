@@ -13,7 +13,7 @@
 namespace forms {
 class Form;
 class Timer;
-}
+}  // namespace forms
 
 namespace forms::detail {
 

@@ -1,10 +1,10 @@
 // Device contexts, their state, and the object table behind the handles.
+#include <cstring>
+#include <unordered_set>
+#include <utility>
+
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/screen.h"
-
-#include <cstring>
-#include <utility>
-#include <unordered_set>
 
 namespace gdi {
 
@@ -127,7 +127,9 @@ DeviceContext* new_dc(Surface* surface, bool memory) {
 
 }  // namespace
 
-const ScreenInfo& screen_info() { return g_screen; }
+const ScreenInfo& screen_info() {
+    return g_screen;
+}
 
 void set_screen_info(const ScreenInfo& info) {
     ScreenInfo s = info;
@@ -139,14 +141,18 @@ void set_screen_info(const ScreenInfo& info) {
     g_screen = s;
 }
 
-bool palette_display() { return g_screen.bits_per_pixel * g_screen.planes <= 8; }
+bool palette_display() {
+    return g_screen.bits_per_pixel * g_screen.planes <= 8;
+}
 
 HDC create_surface_dc(Surface* surface) {
     if (!surface) return nullptr;
     return new_dc(surface, false);
 }
 
-bool is_dc(HDC hdc) { return hdc && dcs().count(hdc) != 0; }
+bool is_dc(HDC hdc) {
+    return hdc && dcs().count(hdc) != 0;
+}
 
 Surface* dc_surface(HDC hdc) {
     DeviceContext* dc = detail::dc_of(hdc);
@@ -178,16 +184,24 @@ HBITMAP bitmap_from_surface(std::unique_ptr<Surface> surface) {
 
 namespace detail {
 
-void register_object(GdiObject* obj) { objects().insert(obj); }
-bool is_registered(const GdiObject* obj) { return obj && objects().count(obj) != 0; }
-bool is_live(const GdiObject* obj) { return obj && objects().count(obj) != 0 && !obj->delete_pending; }
+void register_object(GdiObject* obj) {
+    objects().insert(obj);
+}
+bool is_registered(const GdiObject* obj) {
+    return obj && objects().count(obj) != 0;
+}
+bool is_live(const GdiObject* obj) {
+    return obj && objects().count(obj) != 0 && !obj->delete_pending;
+}
 
 void unregister_and_free(GdiObject* obj) {
     objects().erase(obj);
     delete obj;
 }
 
-DeviceContext* dc_of(HDC hdc) { return is_dc(hdc) ? hdc : nullptr; }
+DeviceContext* dc_of(HDC hdc) {
+    return is_dc(hdc) ? hdc : nullptr;
+}
 
 Surface* target(DeviceContext* dc) {
     Surface* s = dc_surface(dc);
@@ -195,7 +209,9 @@ Surface* target(DeviceContext* dc) {
     return s;
 }
 
-POINT dc_origin(const DeviceContext* dc) { return dc->st.origin; }
+POINT dc_origin(const DeviceContext* dc) {
+    return dc->st.origin;
+}
 
 RECT clip_box(const DeviceContext* dc) {
     Surface* s = dc_surface(const_cast<DeviceContext*>(dc));
@@ -209,15 +225,22 @@ const PaletteObj* dc_palette(const DeviceContext* dc) {
     return held<PaletteObj>(dc->st.palette, Kind::Palette);
 }
 
-uint32_t dc_color(const DeviceContext* dc, COLORREF c) { return resolve_color(c, dc_palette(dc)); }
+uint32_t dc_color(const DeviceContext* dc, COLORREF c) {
+    return resolve_color(c, dc_palette(dc));
+}
 
 uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen) {
     switch (rop) {
-    case R2_COPYPEN: return pen | 0xFF000000u;
-    case R2_XORPEN: return (dst ^ pen) | 0xFF000000u;
-    case R2_NOT: return ~dst | 0xFF000000u;
-    case R2_NOP: return dst;
-    default: break;
+        case R2_COPYPEN:
+            return pen | 0xFF000000u;
+        case R2_XORPEN:
+            return (dst ^ pen) | 0xFF000000u;
+        case R2_NOT:
+            return ~dst | 0xFF000000u;
+        case R2_NOP:
+            return dst;
+        default:
+            break;
     }
     if (rop < 1 || rop > 16) return pen | 0xFF000000u;
     // The four bits of rop - 1 give the result for (pen, dst) = (0,0), (0,1), (1,0), (1,1).
@@ -232,24 +255,38 @@ uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen) {
 
 bool rop3_supported(DWORD rop) {
     switch (rop) {
-    case SRCCOPY: case SRCPAINT: case SRCAND: case SRCINVERT: case NOTSRCCOPY: case DSTINVERT:
-    case BLACKNESS: case WHITENESS:
-        return true;
-    default:
-        return false;
+        case SRCCOPY:
+        case SRCPAINT:
+        case SRCAND:
+        case SRCINVERT:
+        case NOTSRCCOPY:
+        case DSTINVERT:
+        case BLACKNESS:
+        case WHITENESS:
+            return true;
+        default:
+            return false;
     }
 }
 
 uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src) {
     switch (rop) {
-    case SRCPAINT: return (dst | src) | 0xFF000000u;
-    case SRCAND: return (dst & src) | 0xFF000000u;
-    case SRCINVERT: return (dst ^ src) | 0xFF000000u;
-    case NOTSRCCOPY: return ~src | 0xFF000000u;
-    case DSTINVERT: return ~dst | 0xFF000000u;
-    case BLACKNESS: return 0xFF000000u;
-    case WHITENESS: return 0xFFFFFFFFu;
-    default: return src | 0xFF000000u;
+        case SRCPAINT:
+            return (dst | src) | 0xFF000000u;
+        case SRCAND:
+            return (dst & src) | 0xFF000000u;
+        case SRCINVERT:
+            return (dst ^ src) | 0xFF000000u;
+        case NOTSRCCOPY:
+            return ~src | 0xFF000000u;
+        case DSTINVERT:
+            return ~dst | 0xFF000000u;
+        case BLACKNESS:
+            return 0xFF000000u;
+        case WHITENESS:
+            return 0xFFFFFFFFu;
+        default:
+            return src | 0xFF000000u;
     }
 }
 
@@ -325,16 +362,23 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     if (!dc || !is_live(obj)) return nullptr;
     HGDIOBJ* slot = nullptr;
     switch (obj->kind) {
-    case Kind::Pen: slot = &dc->st.pen; break;
-    case Kind::Brush: slot = &dc->st.brush; break;
-    case Kind::Font: slot = &dc->st.font; break;
-    case Kind::Bitmap:
-        // Only memory DCs take bitmaps, and a bitmap lives in one DC at a time.
-        if (!dc->memory) return nullptr;
-        if (obj != dc->st.bitmap && obj->selected > 0) return nullptr;
-        slot = &dc->st.bitmap;
-        break;
-    default: return nullptr;  // palettes go through SelectPalette
+        case Kind::Pen:
+            slot = &dc->st.pen;
+            break;
+        case Kind::Brush:
+            slot = &dc->st.brush;
+            break;
+        case Kind::Font:
+            slot = &dc->st.font;
+            break;
+        case Kind::Bitmap:
+            // Only memory DCs take bitmaps, and a bitmap lives in one DC at a time.
+            if (!dc->memory) return nullptr;
+            if (obj != dc->st.bitmap && obj->selected > 0) return nullptr;
+            slot = &dc->st.bitmap;
+            break;
+        default:
+            return nullptr;  // palettes go through SelectPalette
     }
     HGDIOBJ old = *slot;
     if (old == obj) return old;
@@ -353,12 +397,18 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc) return nullptr;
     switch (type) {
-    case OBJ_PEN: return dc->st.pen;
-    case OBJ_BRUSH: return dc->st.brush;
-    case OBJ_FONT: return dc->st.font;
-    case OBJ_PAL: return dc->st.palette;
-    case OBJ_BITMAP: return dc->st.bitmap;
-    default: return nullptr;
+        case OBJ_PEN:
+            return dc->st.pen;
+        case OBJ_BRUSH:
+            return dc->st.brush;
+        case OBJ_FONT:
+            return dc->st.font;
+        case OBJ_PAL:
+            return dc->st.palette;
+        case OBJ_BITMAP:
+            return dc->st.bitmap;
+        default:
+            return nullptr;
     }
 }
 
@@ -373,17 +423,25 @@ BOOL DeleteObject(HGDIOBJ obj) {
     return 1;
 }
 
-HGDIOBJ GetStockObject(int which) { return stock(which); }
+HGDIOBJ GetStockObject(int which) {
+    return stock(which);
+}
 
 DWORD GetObjectType(HGDIOBJ obj) {
     if (!is_live(obj)) return 0;
     switch (obj->kind) {
-    case Kind::Pen: return OBJ_PEN;
-    case Kind::Brush: return OBJ_BRUSH;
-    case Kind::Font: return OBJ_FONT;
-    case Kind::Bitmap: return OBJ_BITMAP;
-    case Kind::Palette: return OBJ_PAL;
-    default: return 0;
+        case Kind::Pen:
+            return OBJ_PEN;
+        case Kind::Brush:
+            return OBJ_BRUSH;
+        case Kind::Font:
+            return OBJ_FONT;
+        case Kind::Bitmap:
+            return OBJ_BITMAP;
+        case Kind::Palette:
+            return OBJ_PAL;
+        default:
+            return 0;
     }
 }
 
@@ -397,38 +455,40 @@ int GetObjectA(HGDIOBJ obj, int size, void* out) {
         return n;
     };
     switch (obj->kind) {
-    case Kind::Pen: {
-        auto* p = static_cast<PenObj*>(obj);
-        LOGPEN lp;
-        lp.lopnStyle = static_cast<UINT>(p->style);
-        lp.lopnWidth.x = p->width;
-        lp.lopnColor = p->color;
-        return copy(lp);
-    }
-    case Kind::Brush: {
-        auto* b = static_cast<BrushObj*>(obj);
-        LOGBRUSH lb;
-        lb.lbStyle = b->style;
-        lb.lbColor = b->color;
-        lb.lbHatch = static_cast<uintptr_t>(b->hatch);
-        return copy(lb);
-    }
-    case Kind::Font: return copy(static_cast<FontObj*>(obj)->lf);
-    case Kind::Bitmap: {
-        auto* b = static_cast<BitmapObj*>(obj);
-        BITMAP bm;
-        bm.bmWidth = b->surface->width();
-        bm.bmHeight = b->surface->height();
-        bm.bmWidthBytes = b->surface->stride();
-        bm.bmPlanes = 1;
-        bm.bmBitsPixel = 32;
-        return copy(bm);
-    }
-    case Kind::Palette: {
-        WORD n = static_cast<WORD>(static_cast<PaletteObj*>(obj)->entries.size());
-        return copy(n);
-    }
-    default: return 0;
+        case Kind::Pen: {
+            auto* p = static_cast<PenObj*>(obj);
+            LOGPEN lp;
+            lp.lopnStyle = static_cast<UINT>(p->style);
+            lp.lopnWidth.x = p->width;
+            lp.lopnColor = p->color;
+            return copy(lp);
+        }
+        case Kind::Brush: {
+            auto* b = static_cast<BrushObj*>(obj);
+            LOGBRUSH lb;
+            lb.lbStyle = b->style;
+            lb.lbColor = b->color;
+            lb.lbHatch = static_cast<uintptr_t>(b->hatch);
+            return copy(lb);
+        }
+        case Kind::Font:
+            return copy(static_cast<FontObj*>(obj)->lf);
+        case Kind::Bitmap: {
+            auto* b = static_cast<BitmapObj*>(obj);
+            BITMAP bm;
+            bm.bmWidth = b->surface->width();
+            bm.bmHeight = b->surface->height();
+            bm.bmWidthBytes = b->surface->stride();
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = 32;
+            return copy(bm);
+        }
+        case Kind::Palette: {
+            WORD n = static_cast<WORD>(static_cast<PaletteObj*>(obj)->entries.size());
+            return copy(n);
+        }
+        default:
+            return 0;
     }
 }
 
@@ -436,22 +496,34 @@ int GetDeviceCaps(HDC hdc, int index) {
     if (!is_dc(hdc)) return 0;
     const ScreenInfo& s = screen_info();
     switch (index) {
-    case HORZRES: return s.width;
-    case VERTRES: return s.height;
-    case HORZSIZE: return s.width * 254 / (s.dpi() * 10);
-    case VERTSIZE: return s.height * 254 / (s.dpi() * 10);
-    case BITSPIXEL: return s.bits_per_pixel;
-    case PLANES: return s.planes;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return s.dpi();
-    case NUMCOLORS: return palette_display() ? 20 : -1;
-    case SIZEPALETTE: return palette_display() ? 1 << (s.bits_per_pixel * s.planes) : 0;
-    case NUMRESERVED: return palette_display() ? 20 : 0;
-    case COLORRES: return palette_display() ? 18 : 24;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
-               (palette_display() ? RC_PALETTE : 0);
-    default: return 0;
+        case HORZRES:
+            return s.width;
+        case VERTRES:
+            return s.height;
+        case HORZSIZE:
+            return s.width * 254 / (s.dpi() * 10);
+        case VERTSIZE:
+            return s.height * 254 / (s.dpi() * 10);
+        case BITSPIXEL:
+            return s.bits_per_pixel;
+        case PLANES:
+            return s.planes;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return s.dpi();
+        case NUMCOLORS:
+            return palette_display() ? 20 : -1;
+        case SIZEPALETTE:
+            return palette_display() ? 1 << (s.bits_per_pixel * s.planes) : 0;
+        case NUMRESERVED:
+            return palette_display() ? 20 : 0;
+        case COLORRES:
+            return palette_display() ? 18 : 24;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
+                   (palette_display() ? RC_PALETTE : 0);
+        default:
+            return 0;
     }
 }
 

@@ -2,11 +2,11 @@
 // goes through (raster operations, clipping, surface access).
 #pragma once
 
-#include "platform/gdi/dc.h"
-#include "platform/gdi/objects.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 
 struct DeviceContext;
 
@@ -56,7 +56,9 @@ inline RECT intersect(const RECT& a, const RECT& b) {
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
 }
-inline bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 }  // namespace gdi::detail
 

@@ -4,11 +4,11 @@
 // on the pixel bytes.
 #include "platform/gdi/dib.h"
 
-#include "platform/gdi/dc_internal.h"
-#include "platform/gdi/screen.h"
-
 #include <cstring>
 #include <vector>
+
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/screen.h"
 
 namespace gdi {
 
@@ -56,18 +56,27 @@ struct DibSource {
     uint32_t at(int x, int y) const {
         const uint8_t* row = bits + stride * static_cast<size_t>(top_down ? y : height - 1 - y);
         switch (bpp) {
-        case 1: return lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
-        case 4: return lookup((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
-        case 8: return lookup(row[x]);
-        case 16: return color(uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8));
-        case 24: return 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
-        default: {
-            const uint8_t* p = row + 4 * x;
-            return color(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24));
-        }
+            case 1:
+                return lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
+            case 4:
+                return lookup((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+            case 8:
+                return lookup(row[x]);
+            case 16:
+                return color(uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8));
+            case 24:
+                return 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) |
+                       row[3 * x];
+            default: {
+                const uint8_t* p = row + 4 * x;
+                return color(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                             (uint32_t{p[3]} << 24));
+            }
         }
     }
-    uint32_t lookup(unsigned i) const { return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u; }
+    uint32_t lookup(unsigned i) const {
+        return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u;
+    }
     uint32_t color(uint32_t px) const {
         return 0xFF000000u | (uint32_t{r.get(px)} << 16) | (uint32_t{g.get(px)} << 8) | b.get(px);
     }
@@ -99,9 +108,11 @@ bool make_source(const BITMAPINFO* info, const void* bits, UINT usage, const det
                 PALETTEENTRY e;
                 if (palette && !palette->entries.empty())
                     e = palette->entries[idx < palette->entries.size() ? idx : 0];
-                src.table[i] = 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+                src.table[i] =
+                    0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
             } else {
-                src.table[i] = 0xFF000000u | (uint32_t{t[4 * i + 2]} << 16) | (uint32_t{t[4 * i + 1]} << 8) | t[4 * i];
+                src.table[i] =
+                    0xFF000000u | (uint32_t{t[4 * i + 2]} << 16) | (uint32_t{t[4 * i + 1]} << 8) | t[4 * i];
             }
         }
     } else if (h.biCompression == BI_BITFIELDS) {
@@ -179,16 +190,29 @@ bool dib_header_ok(const BITMAPINFO* info, std::string* why) {
     if (!info) return fail(why, "no header");
     const BITMAPINFOHEADER& h = info->bmiHeader;
     switch (h.biSize) {
-    case 40: case 52: case 56: case 108: case 124: break;
-    default: return fail(why, "unknown header size");
+        case 40:
+        case 52:
+        case 56:
+        case 108:
+        case 124:
+            break;
+        default:
+            return fail(why, "unknown header size");
     }
     int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
     if (h.biWidth <= 0 || height == 0) return fail(why, "empty or negative size");
     if (!Surface::size_ok(h.biWidth, height)) return fail(why, "size too large");
     if (h.biPlanes != 1) return fail(why, "planes must be 1");
     switch (h.biBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return fail(why, "unsupported bit count");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return fail(why, "unsupported bit count");
     }
     if (h.biCompression == BI_BITFIELDS) {
         if (h.biBitCount != 16 && h.biBitCount != 32) return fail(why, "bit fields need 16 or 32 bits");
@@ -236,8 +260,9 @@ std::unique_ptr<Surface> packed_dib_to_surface(const void* data, size_t size) {
     DWORD header_size;
     std::memcpy(&header_size, data, sizeof header_size);
     if (header_size < 40 || header_size > 124 || header_size > size) return nullptr;
-    std::vector<uint8_t> head(static_cast<const uint8_t*>(data),
-                              static_cast<const uint8_t*>(data) + std::min<size_t>(size, header_size + 12 + 256 * 4));
+    std::vector<uint8_t> head(
+        static_cast<const uint8_t*>(data),
+        static_cast<const uint8_t*>(data) + std::min<size_t>(size, header_size + 12 + 256 * 4));
     head.resize(header_size + 12 + 256 * 4, 0);
     auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
     if (!dib_header_ok(info)) return nullptr;
@@ -264,13 +289,15 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
-    if (width <= 0 || height <= 0 || planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32)) return nullptr;
+    if (width <= 0 || height <= 0 || planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32))
+        return nullptr;
     auto s = Surface::create(width, height);
     if (!s) return nullptr;
     s->flush();
     const auto* b = static_cast<const uint8_t*>(bits);
     // Device-dependent rows are padded to 2 bytes; 1-bit pixels: 1 = white, 0 = black.
-    size_t stride = bits_per_pixel == 1 ? ((static_cast<size_t>(width) + 15) / 16) * 2 : static_cast<size_t>(width) * 4;
+    size_t stride =
+        bits_per_pixel == 1 ? ((static_cast<size_t>(width) + 15) / 16) * 2 : static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         uint32_t* row = s->row(y);
         for (int x = 0; x < width; ++x) {
@@ -311,8 +338,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
     return std::abs(sh);
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start_scan, UINT scan_lines,
-                      const void* bits, const BITMAPINFO* info, UINT usage) {
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start_scan,
+                      UINT scan_lines, const void* bits, const BITMAPINFO* info, UINT usage) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return 0;
     if (w > static_cast<DWORD>(Surface::kMaxSide) || h > static_cast<DWORD>(Surface::kMaxSide)) return 0;
@@ -342,7 +369,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
     DeviceContext* d = dc_of(dst);
     if (!d) return 0;
-    if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY) return PatBlt(dst, x, y, w, h, rop);
+    if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY)
+        return PatBlt(dst, x, y, w, h, rop);
     DeviceContext* s = dc_of(src);
     if (!s) return 0;
     Surface* ss = dc_surface(s);
@@ -372,8 +400,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         int n = area.right - area.left;
         for (int dy = area.top; n > 0 && dy < area.bottom; ++dy) {
             int sy_row = dy + offy, sx0 = area.left + offx;
-            const uint32_t* from = same ? &copy[static_cast<size_t>(sy_row - sr.top) * (sr.right - sr.left) + (sx0 - sr.left)]
-                                        : ss->row(sy_row) + sx0;
+            const uint32_t* from =
+                same ? &copy[static_cast<size_t>(sy_row - sr.top) * (sr.right - sr.left) + (sx0 - sr.left)]
+                     : ss->row(sy_row) + sx0;
             uint32_t* to = ds->row(dy) + area.left;
             for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
         }
@@ -382,7 +411,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     }
     auto sample = [&](int px, int py, uint32_t& out) {
         if (px < sr.left || py < sr.top || px >= sr.right || py >= sr.bottom) return false;
-        out = same ? copy[static_cast<size_t>(py - sr.top) * (sr.right - sr.left) + (px - sr.left)] : ss->row(py)[px];
+        out = same ? copy[static_cast<size_t>(py - sr.top) * (sr.right - sr.left) + (px - sr.left)]
+                   : ss->row(py)[px];
         out |= 0xFF000000u;
         return true;
     };

@@ -2,12 +2,12 @@
 // the blits of this layer and for callers that hold DIBs of their own.
 #pragma once
 
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 
 namespace gdi {
 

@@ -3,12 +3,12 @@
 // and top edges and stop one pixel short of right and bottom. Every pixel goes
 // through the DC's raster operation, so XOR and NOT drawing are real pixel operations
 // and each pixel of a shape is touched once.
-#include "platform/gdi/dc_internal.h"
-
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/gdi/dc_internal.h"
 
 namespace gdi::detail {
 namespace {
@@ -28,16 +28,31 @@ struct Ink {
         int hx = x & 7, hy = y & 7;
         bool on = false;
         switch (hatch) {
-        case HS_HORIZONTAL: on = hy == 0; break;
-        case HS_VERTICAL: on = hx == 0; break;
-        case HS_FDIAGONAL: on = hx == hy; break;
-        case HS_BDIAGONAL: on = hx == 7 - hy; break;
-        case HS_CROSS: on = hx == 0 || hy == 0; break;
-        default: on = hx == hy || hx == 7 - hy; break;
+            case HS_HORIZONTAL:
+                on = hy == 0;
+                break;
+            case HS_VERTICAL:
+                on = hx == 0;
+                break;
+            case HS_FDIAGONAL:
+                on = hx == hy;
+                break;
+            case HS_BDIAGONAL:
+                on = hx == 7 - hy;
+                break;
+            case HS_CROSS:
+                on = hx == 0 || hy == 0;
+                break;
+            default:
+                on = hx == hy || hx == 7 - hy;
+                break;
         }
-        if (on) out = fg;
-        else if (bg_opaque) out = bg;
-        else return false;
+        if (on)
+            out = fg;
+        else if (bg_opaque)
+            out = bg;
+        else
+            return false;
         return true;
     }
 };
@@ -81,11 +96,16 @@ const std::vector<int>& dash_pattern(int style) {
     static const std::vector<int> dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6}, dashdotdot{9, 3, 3, 3, 3, 3};
     static const std::vector<int> none;
     switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashdot;
-    case PS_DASHDOTDOT: return dashdotdot;
-    default: return none;
+        case PS_DASH:
+            return dash;
+        case PS_DOT:
+            return dot;
+        case PS_DASHDOT:
+            return dashdot;
+        case PS_DASHDOTDOT:
+            return dashdotdot;
+        default:
+            return none;
     }
 }
 
@@ -112,7 +132,8 @@ void each_line_pixel(int x0, int y0, int x1, int y1, F&& f) {
 
 // A one-pixel line in device coordinates with the pen's style; `phase` carries the
 // dash position from segment to segment.
-void thin_line(DeviceContext* dc, const RECT& clip, const Pen& pen, int x0, int y0, int x1, int y1, int& phase) {
+void thin_line(DeviceContext* dc, const RECT& clip, const Pen& pen, int x0, int y0, int x1, int y1,
+               int& phase) {
     const std::vector<int>& pat = dash_pattern(pen.style);
     int rop = dc->st.rop2;
     if (pat.empty()) {
@@ -126,15 +147,17 @@ void thin_line(DeviceContext* dc, const RECT& clip, const Pen& pen, int x0, int 
     each_line_pixel(x0, y0, x1, y1, [&](int x, int y) {
         int pos = phase++ % period, seg = 0;
         while (pos >= pat[seg]) pos -= pat[seg++];
-        if (seg % 2 == 0) put_pixel(dc, clip, x, y, pen.color, rop);
-        else if (opaque) put_pixel(dc, clip, x, y, bk, rop);
+        if (seg % 2 == 0)
+            put_pixel(dc, clip, x, y, pen.color, rop);
+        else if (opaque)
+            put_pixel(dc, clip, x, y, bk, rop);
     });
 }
 
 // An 8-bit coverage mask over part of the surface, drawn into with cairo (aliased) or
 // pixel by pixel.
 class Mask {
-public:
+  public:
     explicit Mask(const RECT& bounds) : b_(bounds) {
         int w = std::max<int>(1, b_.right - b_.left), h = std::max<int>(1, b_.bottom - b_.top);
         s_ = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
@@ -164,7 +187,7 @@ public:
     }
     void mark_dirty() { cairo_surface_mark_dirty(s_); }
 
-private:
+  private:
     RECT b_;
     cairo_surface_t* s_;
     cairo_t* cr_;
@@ -172,14 +195,17 @@ private:
 
 // Paints a shape from its outline mask (pen) and interior mask (brush); the brush
 // covers only interior pixels that the pen does not.
-void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& pen, Mask* interior, const Ink& ink) {
+void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& pen, Mask* interior,
+                 const Ink& ink) {
     int rop = dc->st.rop2;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = dc_surface(dc)->row(y);
         for (int x = area.left; x < area.right; ++x) {
             uint32_t c;
-            if (outline && outline->at(x, y)) row[x] = rop2_pixel(rop, row[x], pen.color);
-            else if (interior && interior->at(x, y) && ink.at(x, y, c)) row[x] = rop2_pixel(rop, row[x], c);
+            if (outline && outline->at(x, y))
+                row[x] = rop2_pixel(rop, row[x], pen.color);
+            else if (interior && interior->at(x, y) && ink.at(x, y, c))
+                row[x] = rop2_pixel(rop, row[x], c);
         }
     }
 }
@@ -206,7 +232,9 @@ RECT normalized(int l, int t, int r, int b, POINT o) {
     return RECT{l + o.x, t + o.y, r + o.x, b + o.y};
 }
 
-RECT grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+RECT grown(const RECT& r, int by) {
+    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
 
 void ellipse_path(cairo_t* cr, double l, double t, double r, double b) {
     if (r <= l || b <= t) return;
@@ -274,8 +302,10 @@ BOOL ring_shape(HDC hdc, int l, int t, int r, int b, PathFn path) {
         for (int x = area.left; x < area.right; ++x) {
             uint32_t c;
             bool in = inner.at(x, y);
-            if (!pen.none && outer.at(x, y) && !in) row[x] = rop2_pixel(rop, row[x], pen.color);
-            else if (in && ink.at(x, y, c) && !ink.none) row[x] = rop2_pixel(rop, row[x], c);
+            if (!pen.none && outer.at(x, y) && !in)
+                row[x] = rop2_pixel(rop, row[x], pen.color);
+            else if (in && ink.at(x, y, c) && !ink.none)
+                row[x] = rop2_pixel(rop, row[x], c);
         }
     }
     dc_surface(dc)->mark_dirty();
@@ -308,9 +338,11 @@ BOOL draw_polyline(DeviceContext* dc, const POINT* pts, int n, bool closed) {
     if (pen.width == 1) {
         int phase = 0;
         for (int i = 0; i + 1 < n; ++i)
-            thin_line(dc, clip, pen, pts[i].x + o.x, pts[i].y + o.y, pts[i + 1].x + o.x, pts[i + 1].y + o.y, phase);
+            thin_line(dc, clip, pen, pts[i].x + o.x, pts[i].y + o.y, pts[i + 1].x + o.x, pts[i + 1].y + o.y,
+                      phase);
         if (closed)
-            thin_line(dc, clip, pen, pts[n - 1].x + o.x, pts[n - 1].y + o.y, pts[0].x + o.x, pts[0].y + o.y, phase);
+            thin_line(dc, clip, pen, pts[n - 1].x + o.x, pts[n - 1].y + o.y, pts[0].x + o.x, pts[0].y + o.y,
+                      phase);
     } else {
         RECT area = intersect(points_bounds(pts, n, o, pen.width), clip);
         if (empty(area)) return 1;
@@ -423,7 +455,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     // Interior: pixels whose centres lie inside (alternate fill rule).
     cairo_set_fill_rule(fill.cr(), CAIRO_FILL_RULE_EVEN_ODD);
     cairo_move_to(fill.cr(), points[0].x + o.x + 0.5, points[0].y + o.y + 0.5);
-    for (int i = 1; i < count; ++i) cairo_line_to(fill.cr(), points[i].x + o.x + 0.5, points[i].y + o.y + 0.5);
+    for (int i = 1; i < count; ++i)
+        cairo_line_to(fill.cr(), points[i].x + o.x + 0.5, points[i].y + o.y + 0.5);
     cairo_close_path(fill.cr());
     cairo_fill(fill.cr());
     fill.finish();
@@ -433,7 +466,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
             for (int i = 0; i < count; ++i) {
                 const POINT& a = points[i];
                 const POINT& b = points[(i + 1) % count];
-                each_line_pixel(a.x + o.x, a.y + o.y, b.x + o.x, b.y + o.y, [&](int x, int y) { outline.set(x, y); });
+                each_line_pixel(a.x + o.x, a.y + o.y, b.x + o.x, b.y + o.y,
+                                [&](int x, int y) { outline.set(x, y); });
             }
             outline.mark_dirty();
         } else {
@@ -467,13 +501,16 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         fill_rect_ink(dc, clip, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, ink, rop);
         if (dash_pattern(pen.style).empty()) {
             fill_span(dc, clip, box.top, box.left, box.right, pen.color, rop);
-            if (box.bottom - 1 > box.top) fill_span(dc, clip, box.bottom - 1, box.left, box.right, pen.color, rop);
+            if (box.bottom - 1 > box.top)
+                fill_span(dc, clip, box.bottom - 1, box.left, box.right, pen.color, rop);
             for (int y = box.top + 1; y < box.bottom - 1; ++y) {
                 put_pixel(dc, clip, box.left, y, pen.color, rop);
                 if (box.right - 1 > box.left) put_pixel(dc, clip, box.right - 1, y, pen.color, rop);
             }
         } else {
-            POINT pts[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
+            POINT pts[4] = {{box.left, box.top},
+                            {box.right - 1, box.top},
+                            {box.right - 1, box.bottom - 1},
                             {box.left, box.bottom - 1}};
             int phase = 0;
             for (int i = 0; i < 4; ++i)
@@ -494,7 +531,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
                             box.bottom - box.top - 1);
         cairo_stroke(outline.cr());
         outline.finish();
-        cairo_rectangle(fill.cr(), box.left + 1, box.top + 1, box.right - box.left - 2, box.bottom - box.top - 2);
+        cairo_rectangle(fill.cr(), box.left + 1, box.top + 1, box.right - box.left - 2,
+                        box.bottom - box.top - 2);
         cairo_fill(fill.cr());
         fill.finish();
         paint_masks(dc, area, &outline, pen, ink.none ? nullptr : &fill, ink);
@@ -504,15 +542,18 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    return ring_shape(hdc, left, top, right, bottom,
-                      [](cairo_t* cr, double l, double t, double r, double b, int) { ellipse_path(cr, l, t, r, b); });
+    return ring_shape(
+        hdc, left, top, right, bottom,
+        [](cairo_t* cr, double l, double t, double r, double b, int) { ellipse_path(cr, l, t, r, b); });
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh) {
     double rx = std::abs(ew) / 2.0, ry = std::abs(eh) / 2.0;
-    return ring_shape(hdc, left, top, right, bottom, [rx, ry](cairo_t* cr, double l, double t, double r, double b, int inset) {
-        round_rect_path(cr, l, t, r, b, std::max(0.0, rx - inset), std::max(0.0, ry - inset));
-    });
+    return ring_shape(hdc, left, top, right, bottom,
+                      [rx, ry](cairo_t* cr, double l, double t, double r, double b, int inset) {
+                          round_rect_path(cr, l, t, r, b, std::max(0.0, rx - inset),
+                                          std::max(0.0, ry - inset));
+                      });
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -521,7 +562,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     Ink ink = brush_ink(dc, brush);
     if (!as<BrushObj>(brush, Kind::Brush)) return 0;
     RECT box = normalized(rect->left, rect->top, rect->right, rect->bottom, dc->st.origin);
-    if (rect->right < rect->left || rect->bottom < rect->top) return 1;  // an inverted rectangle fills nothing
+    if (rect->right < rect->left || rect->bottom < rect->top)
+        return 1;  // an inverted rectangle fills nothing
     fill_rect_ink(dc, clip_box(dc), box, ink, R2_COPYPEN);
     dc_surface(dc)->mark_dirty();
     return 1;
@@ -559,12 +601,25 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     RECT b = normalized(x, y, x + w, y + h, dc->st.origin);
     RECT clip = clip_box(dc);
     switch (rop) {
-    case PATCOPY: fill_rect_ink(dc, clip, b, brush_ink(dc, dc->st.brush), R2_COPYPEN); break;
-    case 0x005A0049: fill_rect_ink(dc, clip, b, brush_ink(dc, dc->st.brush), R2_XORPEN); break;  // PATINVERT
-    case DSTINVERT: for (int yy = b.top; yy < b.bottom; ++yy) fill_span(dc, clip, yy, b.left, b.right, 0, R2_NOT); break;
-    case BLACKNESS: for (int yy = b.top; yy < b.bottom; ++yy) fill_span(dc, clip, yy, b.left, b.right, 0xFF000000u, R2_COPYPEN); break;
-    case WHITENESS: for (int yy = b.top; yy < b.bottom; ++yy) fill_span(dc, clip, yy, b.left, b.right, 0xFFFFFFFFu, R2_COPYPEN); break;
-    default: return 0;
+        case PATCOPY:
+            fill_rect_ink(dc, clip, b, brush_ink(dc, dc->st.brush), R2_COPYPEN);
+            break;
+        case 0x005A0049:
+            fill_rect_ink(dc, clip, b, brush_ink(dc, dc->st.brush), R2_XORPEN);
+            break;  // PATINVERT
+        case DSTINVERT:
+            for (int yy = b.top; yy < b.bottom; ++yy) fill_span(dc, clip, yy, b.left, b.right, 0, R2_NOT);
+            break;
+        case BLACKNESS:
+            for (int yy = b.top; yy < b.bottom; ++yy)
+                fill_span(dc, clip, yy, b.left, b.right, 0xFF000000u, R2_COPYPEN);
+            break;
+        case WHITENESS:
+            for (int yy = b.top; yy < b.bottom; ++yy)
+                fill_span(dc, clip, yy, b.left, b.right, 0xFFFFFFFFu, R2_COPYPEN);
+            break;
+        default:
+            return 0;
     }
     dc_surface(dc)->mark_dirty();
     return 1;

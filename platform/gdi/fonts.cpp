@@ -17,10 +17,10 @@ namespace gdi {
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the rest are Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The Symbol font's codes 0x20..0x7F and 0xA0..0xFF.
 constexpr char16_t kSymbolLow[96] = {
@@ -208,11 +208,15 @@ const Resolved& resolve(const std::string& face, bool bold, bool italic) {
     return cache.emplace(key, std::move(r)).first->second;
 }
 
-int round_int(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int round_int(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
 const cairo_user_data_key_t kFaceKey{};
 
-void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void done_face(void* face) {
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
 
 std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_height) {
     FT_Face face = nullptr;
@@ -233,9 +237,12 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
 
     // Negative heights are the character (em) height; positive ones the cell height.
     int ppem;
-    if (lf_height < 0) ppem = -lf_height;
-    else if (lf_height > 0) ppem = std::max(1, round_int(lf_height * upem / (win_ascent + win_descent)));
-    else ppem = std::max(1, round_int(16 * upem / (win_ascent + win_descent)));
+    if (lf_height < 0)
+        ppem = -lf_height;
+    else if (lf_height > 0)
+        ppem = std::max(1, round_int(lf_height * upem / (win_ascent + win_descent)));
+    else
+        ppem = std::max(1, round_int(16 * upem / (win_ascent + win_descent)));
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
     const double scale = ppem / upem;
 
@@ -281,8 +288,8 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         widest = std::max(widest, adv);
     }
     inst->max_char_width = widest;
-    inst->ave_char_width = os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale)
-                                                          : inst->advance['x'];
+    inst->ave_char_width =
+        os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale) : inst->advance['x'];
 
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
     if (cairo_font_face_set_user_data(cf, &kFaceKey, face, done_face) != CAIRO_STATUS_SUCCESS) {
@@ -290,8 +297,8 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         FT_Done_Face(face);
         return nullptr;
     }
-    unsigned synth = (r.synth_bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0u) |
-                     (r.synth_italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0u);
+    unsigned synth =
+        (r.synth_bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0u) | (r.synth_italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0u);
     if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
     cairo_matrix_t font_matrix, ctm;
     cairo_matrix_init_scale(&font_matrix, ppem, ppem);
@@ -324,7 +331,9 @@ char32_t symbol_to_unicode(unsigned char byte) {
     return cp1252_to_unicode(byte);
 }
 
-bool font_exists(const std::string& face) { return resolve(face, false, false).ok; }
+bool font_exists(const std::string& face) {
+    return resolve(face, false, false).ok;
+}
 
 std::vector<std::string> installed_faces() {
     std::set<std::string> names;
@@ -346,7 +355,8 @@ std::vector<std::string> installed_faces() {
         if (std::string(a.windows) != "System" && font_exists(a.windows)) names.insert(a.windows);
     }
     std::vector<std::string> out(names.begin(), names.end());
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     return out;
 }
 

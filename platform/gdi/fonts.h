@@ -8,14 +8,14 @@
 // with an unrelated fallback is refused.
 #pragma once
 
-#include "platform/gdi/gdi.h"
-
 #include <cairo.h>
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gdi/gdi.h"
 
 namespace gdi {
 
@@ -43,7 +43,7 @@ struct FontInstance {
 
     std::string family;  // the installed family drawn with
     bool symbol = false;
-    int ppem = 0;        // character height in pixels
+    int ppem = 0;  // character height in pixels
     int ascent = 0, descent = 0, height = 0;
     int internal_leading = 0, external_leading = 0;
     int ave_char_width = 0, max_char_width = 0;
@@ -51,8 +51,8 @@ struct FontInstance {
     bool italic = false;
     int underline_offset = 0, underline_thickness = 1;  // below the baseline
     int strike_offset = 0, strike_thickness = 1;        // above the baseline
-    std::array<int, 256> advance{};      // whole pixels per Windows-1252 byte
-    std::array<unsigned, 256> glyph{};   // glyph index per byte
+    std::array<int, 256> advance{};                     // whole pixels per Windows-1252 byte
+    std::array<unsigned, 256> glyph{};                  // glyph index per byte
     cairo_scaled_font_t* scaled = nullptr;
 
     int text_width(const char* text, int length) const {

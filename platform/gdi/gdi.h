@@ -6,9 +6,9 @@
 // deleted, is refused (null / FALSE / CLR_INVALID), never dereferenced blindly.
 #pragma once
 
-#include "platform/gdi/types.h"
-
 #include <cstddef>
+
+#include "platform/gdi/types.h"
 
 using INT = int32_t;
 using CHAR = char;
@@ -99,7 +99,7 @@ struct BITMAPINFOHEADER {
     LONG biWidth = 0;
     LONG biHeight = 0;  // positive: bottom-up rows; negative: top-down
     WORD biPlanes = 1;
-    WORD biBitCount = 0;  // 1, 4, 8, 16, 24 or 32
+    WORD biBitCount = 0;      // 1, 4, 8, 16, 24 or 32
     DWORD biCompression = 0;  // BI_RGB or BI_BITFIELDS
     DWORD biSizeImage = 0;
     LONG biXPelsPerMeter = 0;
@@ -287,8 +287,12 @@ inline constexpr UINT DIB_PAL_COLORS = 1;
 
 // COLORREF flags: palette-relative (nearest entry of the DC's palette) and palette index.
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
-inline constexpr COLORREF PALETTERGB(int r, int g, int b) { return 0x02000000u | RGB(r, g, b); }
-inline constexpr COLORREF PALETTEINDEX(WORD i) { return 0x01000000u | i; }
+inline constexpr COLORREF PALETTERGB(int r, int g, int b) {
+    return 0x02000000u | RGB(r, g, b);
+}
+inline constexpr COLORREF PALETTEINDEX(WORD i) {
+    return 0x01000000u | i;
+}
 
 // ---- Device contexts -------------------------------------------------------------
 
@@ -348,8 +352,7 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start_scan,
@@ -372,8 +375,8 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 // ---- Fonts and text --------------------------------------------------------------
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
-                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face);
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
+                  DWORD quality, DWORD pitch_and_family, LPCSTR face);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size);

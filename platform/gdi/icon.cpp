@@ -2,9 +2,6 @@
 // images with an alpha channel are blended instead.
 #include "platform/gdi/icon.h"
 
-#include "platform/gdi/dc_internal.h"
-#include "platform/gdi/dib.h"
-
 #include <cairo.h>
 
 #include <cstring>
@@ -12,12 +9,19 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/dib.h"
+
 namespace gdi {
 
 namespace {
 
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t u32(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24); }
+uint16_t u16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t u32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
 
 struct PngReader {
     const uint8_t* data;
@@ -38,7 +42,8 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) 
 bool png_size_ok(const uint8_t* data, size_t size) {
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     auto be32 = [&](size_t at) {
-        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) | data[at + 3];
+        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
+               data[at + 3];
     };
     uint32_t w = be32(16), h = be32(20);
     return w >= 1 && h >= 1 && w <= 1024 && h <= 1024;
@@ -49,7 +54,8 @@ detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
     PngReader reader{data, size};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &reader);
     detail::IconObj* icon = nullptr;
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 &&
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 &&
         Surface::size_ok(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)) &&
         cairo_image_surface_get_width(s) <= 1024 && cairo_image_surface_get_height(s) <= 1024) {
         icon = new detail::IconObj;
@@ -60,7 +66,7 @@ detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
         cairo_surface_flush(s);
         for (int y = 0; y < icon->height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                 y * cairo_image_surface_get_stride(s));
+                                                                y * cairo_image_surface_get_stride(s));
             for (int x = 0; x < icon->width; ++x) {
                 // Un-premultiply so blending can use straight colours.
                 uint32_t p = row[x];
@@ -82,7 +88,8 @@ detail::IconObj* icon_from_dib(const uint8_t* data, size_t size) {
     head.resize(40 + 256 * 4, 0);
     auto* info = reinterpret_cast<BITMAPINFO*>(head.data());
     BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize != 40 || h.biHeight <= 0 || h.biHeight % 2 != 0 || h.biWidth > 1024 || h.biHeight > 2048) return nullptr;
+    if (h.biSize != 40 || h.biHeight <= 0 || h.biHeight % 2 != 0 || h.biWidth > 1024 || h.biHeight > 2048)
+        return nullptr;
     h.biHeight /= 2;
     h.biSizeImage = 0;
     if (!dib_header_ok(info)) return nullptr;
@@ -141,7 +148,8 @@ HICON icon_from_file_data(const void* data, size_t size, int want_size) {
     const uint8_t* img = d + u32(e + 12);
     size_t len = u32(e + 8);
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    detail::IconObj* icon = len >= 8 && std::memcmp(img, kPng, 8) == 0 ? icon_from_png(img, len) : icon_from_dib(img, len);
+    detail::IconObj* icon =
+        len >= 8 && std::memcmp(img, kPng, 8) == 0 ? icon_from_png(img, len) : icon_from_dib(img, len);
     if (!icon) return nullptr;
     icon->is_icon = type == 1;
     if (type == 2) icon->hotspot = POINT{u16(e + 4), u16(e + 6)};
@@ -195,7 +203,8 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     icon->width = w;
     icon->height = h;
     icon->is_icon = info->fIcon != 0;
-    if (!icon->is_icon) icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+    if (!icon->is_icon)
+        icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             icon->and_mask.push_back((mask->row(y)[x] & 0xFFFFFF) != 0 ? 1 : 0);

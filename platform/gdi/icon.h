@@ -1,10 +1,10 @@
 // Icons and cursors: an AND mask and a colour (XOR) image, drawn with DrawIcon.
 #pragma once
 
-#include "platform/gdi/gdi.h"
-
 #include <cstddef>
 #include <string>
+
+#include "platform/gdi/gdi.h"
 
 namespace gdi {
 

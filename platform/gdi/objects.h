@@ -2,12 +2,12 @@
 // from stale or foreign ones.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
-
-#include <memory>
-#include <vector>
 
 namespace gdi::detail {
 
@@ -19,9 +19,9 @@ struct GdiObject {
     explicit GdiObject(gdi::detail::Kind k) : kind(k) {}
     virtual ~GdiObject() = default;
     gdi::detail::Kind kind;
-    bool stock = false;          // never deleted
-    int selected = 0;            // how many DC states hold it
-    bool delete_pending = false; // deleted while selected: freed when released
+    bool stock = false;           // never deleted
+    int selected = 0;             // how many DC states hold it
+    bool delete_pending = false;  // deleted while selected: freed when released
 };
 
 namespace gdi::detail {

@@ -3,28 +3,28 @@
 // through a 15-bit look-up table filled on demand.
 #include "platform/gdi/palette.h"
 
-#include "platform/gdi/dc_internal.h"
-#include "platform/gdi/screen.h"
-
 #include <array>
 #include <climits>
 #include <unordered_map>
+
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/screen.h"
 
 namespace gdi {
 
 namespace {
 
 // The 20 reserved colours: 10 at the start and 10 at the end of the system palette.
-constexpr BYTE kStatic[20][3] = {
-    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+constexpr BYTE kStatic[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                 {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                 {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                 {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                 {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 struct SystemPalette {
     std::array<PALETTEENTRY, 256> entries{};
-    int used = 20;                     // entries in force: statics + realised
-    std::array<int16_t, 32768> lut{};  // 15-bit colour -> entry, -1 = not yet known
+    int used = 20;                            // entries in force: statics + realised
+    std::array<int16_t, 32768> lut{};         // 15-bit colour -> entry, -1 = not yet known
     std::unordered_map<uint32_t, int> exact;  // colours the palette holds exactly
 
     SystemPalette() { reset(); }
@@ -40,7 +40,8 @@ struct SystemPalette {
         exact.clear();
         for (int i = 0; i < 256; ++i) {
             if (!in_use(i)) continue;
-            uint32_t key = (uint32_t{entries[i].peRed} << 16) | (uint32_t{entries[i].peGreen} << 8) | entries[i].peBlue;
+            uint32_t key =
+                (uint32_t{entries[i].peRed} << 16) | (uint32_t{entries[i].peGreen} << 8) | entries[i].peBlue;
             exact.emplace(key, i);
         }
     }
@@ -68,7 +69,9 @@ int nearest(const PALETTEENTRY* entries, int count, int r, int g, int b, bool (*
     return best;
 }
 
-bool unused_entry(int i) { return !sys().in_use(i); }
+bool unused_entry(int i) {
+    return !sys().in_use(i);
+}
 
 }  // namespace
 
@@ -76,7 +79,9 @@ std::vector<PALETTEENTRY> system_palette() {
     return std::vector<PALETTEENTRY>(sys().entries.begin(), sys().entries.end());
 }
 
-void reset_system_palette() { sys().reset(); }
+void reset_system_palette() {
+    sys().reset();
+}
 
 namespace detail {
 
@@ -98,8 +103,8 @@ uint32_t snap_to_system_palette(uint32_t argb) {
     int16_t idx = p.lut[key];
     if (idx < 0) {
         // The cell's centre decides, so one look-up serves every colour of the cell.
-        idx = static_cast<int16_t>(nearest(p.entries.data(), 256, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4,
-                                           unused_entry));
+        idx = static_cast<int16_t>(
+            nearest(p.entries.data(), 256, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4, unused_entry));
         p.lut[key] = idx;
     }
     const PALETTEENTRY& e = p.entries[idx];
@@ -128,7 +133,8 @@ using namespace gdi;
 using namespace gdi::detail;
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
-    if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0 || palette->palNumEntries > 1024)
+    if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0 ||
+        palette->palNumEntries > 1024)
         return nullptr;
     auto* p = new PaletteObj;
     p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);

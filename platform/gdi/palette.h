@@ -2,9 +2,9 @@
 // colours and the entries of the last realised foreground palette.
 #pragma once
 
-#include "platform/gdi/gdi.h"
-
 #include <vector>
+
+#include "platform/gdi/gdi.h"
 
 namespace gdi {
 

@@ -39,7 +39,8 @@ SurfaceDiff diff_surfaces(const Surface& a, const Surface& b, int tolerance) {
         for (int x = 0; x < a.width(); ++x) {
             int worst = 0;
             for (int sh = 0; sh < 24; sh += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> sh) & 0xFF) - static_cast<int>((rb[x] >> sh) & 0xFF)));
+                worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> sh) & 0xFF) -
+                                                 static_cast<int>((rb[x] >> sh) & 0xFF)));
             d.max_channel_diff = std::max(d.max_channel_diff, worst);
             if (worst > tolerance) ++d.pixels_over;
         }

@@ -1,11 +1,11 @@
 // PNG files of surfaces, and surface comparison for tests and the test harness.
 #pragma once
 
-#include "platform/gdi/surface.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/gdi/surface.h"
 
 namespace gdi {
 
@@ -16,8 +16,8 @@ std::unique_ptr<Surface> load_png(const std::string& path);
 
 struct SurfaceDiff {
     bool same_size = false;
-    int max_channel_diff = 0;     // largest difference of one colour channel
-    int64_t pixels_over = 0;      // pixels with a channel differing by more than the tolerance
+    int max_channel_diff = 0;  // largest difference of one colour channel
+    int64_t pixels_over = 0;   // pixels with a channel differing by more than the tolerance
 };
 
 // Compares colour channels (alpha is ignored: drawn pixels are opaque).

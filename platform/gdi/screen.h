@@ -7,11 +7,11 @@
 namespace gdi {
 
 struct ScreenInfo {
-    int width = 800;            // pixels
+    int width = 800;  // pixels
     int height = 600;
-    int bits_per_pixel = 32;    // 8 emulates a 256-colour display
+    int bits_per_pixel = 32;  // 8 emulates a 256-colour display
     int planes = 1;
-    int twips_per_pixel = 15;   // 15 = 96 dpi, 12 = 120 dpi ("large fonts")
+    int twips_per_pixel = 15;  // 15 = 96 dpi, 12 = 120 dpi ("large fonts")
 
     int dpi() const { return twips_per_pixel > 0 ? 1440 / twips_per_pixel : 96; }
 };

@@ -9,7 +9,9 @@ namespace {
 std::atomic<long> live_surfaces{0};
 }
 
-long Surface::live_count() { return live_surfaces.load(std::memory_order_relaxed); }
+long Surface::live_count() {
+    return live_surfaces.load(std::memory_order_relaxed);
+}
 
 bool Surface::size_ok(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
@@ -44,8 +46,12 @@ void Surface::take_pixels() {
     stride_ = cairo_image_surface_get_stride(surface_);
 }
 
-void Surface::flush() { cairo_surface_flush(surface_); }
-void Surface::mark_dirty() { cairo_surface_mark_dirty(surface_); }
+void Surface::flush() {
+    cairo_surface_flush(surface_);
+}
+void Surface::mark_dirty() {
+    cairo_surface_mark_dirty(surface_);
+}
 
 bool Surface::resize(int width, int height) {
     width = std::max(width, 1);

@@ -10,7 +10,7 @@
 namespace gdi {
 
 class Surface {
-public:
+  public:
     // Largest side and largest pixel count a surface may have; larger requests fail.
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
@@ -37,13 +37,13 @@ public:
         return reinterpret_cast<const uint32_t*>(data_ + static_cast<long>(y) * stride_);
     }
     cairo_surface_t* cairo() const { return surface_; }
-    void flush();                        // before direct pixel access
-    void mark_dirty();                   // after direct pixel access
+    void flush();       // before direct pixel access
+    void mark_dirty();  // after direct pixel access
     // Contents are kept where they overlap. A size beyond the limits is refused
     // (returns false, the surface is unchanged).
     bool resize(int width, int height);
 
-private:
+  private:
     void take_pixels();  // data_ and stride_ of surface_ (rows are read very often)
 
     int width_;

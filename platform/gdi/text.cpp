@@ -1,13 +1,13 @@
 // Fonts as GDI objects, text measurement and text output. Text is Windows-1252 bytes;
 // each byte has a whole-pixel advance in its font, so measuring is a table sum.
-#include "platform/gdi/dc_internal.h"
-#include "platform/gdi/screen.h"
-
 #include <cairo.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/gdi/dc_internal.h"
+#include "platform/gdi/screen.h"
 
 namespace gdi::detail {
 namespace {
@@ -46,14 +46,16 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
         int pen_x = x;
         for (int i = 0; i < length; ++i) {
             unsigned char b = static_cast<unsigned char>(text[i]);
-            if (font.glyph[b] != 0 || b >= 0x20) glyphs.push_back(cairo_glyph_t{font.glyph[b], double(pen_x), double(baseline)});
+            if (font.glyph[b] != 0 || b >= 0x20)
+                glyphs.push_back(cairo_glyph_t{font.glyph[b], double(pen_x), double(baseline)});
             pen_x += font.advance[b];
         }
         cairo_t* cr = cairo_create(s->cairo());
         cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
         cairo_clip(cr);
         cairo_set_scaled_font(cr, font.scaled);
-        cairo_set_source_rgb(cr, ((fg >> 16) & 0xFF) / 255.0, ((fg >> 8) & 0xFF) / 255.0, (fg & 0xFF) / 255.0);
+        cairo_set_source_rgb(cr, ((fg >> 16) & 0xFF) / 255.0, ((fg >> 8) & 0xFF) / 255.0,
+                             (fg & 0xFF) / 255.0);
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         cairo_destroy(cr);
         s->flush();
@@ -77,7 +79,8 @@ struct Line {
 };
 
 // Splits DrawText input into lines: & prefixes, line breaks, and word wrapping.
-std::vector<Line> layout_lines(const FontInstance& font, const char* text, int length, UINT format, int width) {
+std::vector<Line> layout_lines(const FontInstance& font, const char* text, int length, UINT format,
+                               int width) {
     std::string plain;
     int mark = -1;
     for (int i = 0; i < length; ++i) {
@@ -134,7 +137,9 @@ std::vector<Line> layout_lines(const FontInstance& font, const char* text, int l
             size_t cut = end >= para.size() ? para.size() : last_fit;
             std::string piece = para.substr(start, cut - start);
             while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-            int m = (pmark >= static_cast<int>(start) && pmark < static_cast<int>(cut)) ? pmark - static_cast<int>(start) : -1;
+            int m = (pmark >= static_cast<int>(start) && pmark < static_cast<int>(cut))
+                        ? pmark - static_cast<int>(start)
+                        : -1;
             lines.push_back(Line{piece, m});
             if (cut >= para.size()) break;
             start = cut;
@@ -163,9 +168,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     return f;
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
+                  DWORD quality, DWORD pitch_and_family, LPCSTR face) {
     LOGFONTA lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -235,19 +240,31 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     int width = f->text_width(text, length);
     int left = x;
     switch (align & TA_CENTER) {
-    case TA_RIGHT: left = x - width; break;
-    case TA_CENTER: left = x - width / 2; break;
-    default: break;
+        case TA_RIGHT:
+            left = x - width;
+            break;
+        case TA_CENTER:
+            left = x - width / 2;
+            break;
+        default:
+            break;
     }
     int top = y;
     switch (align & TA_BASELINE) {
-    case TA_BOTTOM: top = y - f->height; break;
-    case TA_BASELINE: top = y - f->ascent; break;
-    default: break;
+        case TA_BOTTOM:
+            top = y - f->height;
+            break;
+        case TA_BASELINE:
+            top = y - f->ascent;
+            break;
+        default:
+            break;
     }
     if (align & TA_UPDATECP) {
-        if ((align & TA_CENTER) == TA_LEFT) dc->st.pos.x = x + width;
-        else if ((align & TA_CENTER) == TA_RIGHT) dc->st.pos.x = x - width;
+        if ((align & TA_CENTER) == TA_LEFT)
+            dc->st.pos.x = x + width;
+        else if ((align & TA_CENTER) == TA_RIGHT)
+            dc->st.pos.x = x - width;
     }
     draw_run(dc, clip_box(dc), *f, *lf, left + dc->st.origin.x, top + dc->st.origin.y, text, length);
     return 1;
@@ -266,7 +283,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     int total_h = line_h * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& l : lines) widest = std::max(widest, f->text_width(l.text.data(), static_cast<int>(l.text.size())));
+        for (const Line& l : lines)
+            widest = std::max(widest, f->text_width(l.text.data(), static_cast<int>(l.text.size())));
         if (!(format & DT_WORDBREAK) || lines.size() == 1) rect->right = rect->left + widest;
         rect->bottom = rect->top + total_h;
         return total_h;
@@ -274,19 +292,24 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     if (!target(dc)) return 0;
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - line_h) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - line_h;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - line_h) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - line_h;
     }
     RECT clip = clip_box(dc);
     if (!(format & DT_NOCLIP)) {
         POINT o = dc->st.origin;
-        clip = intersect(clip, RECT{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y});
+        clip =
+            intersect(clip, RECT{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y});
     }
     for (const Line& l : lines) {
         int w = f->text_width(l.text.data(), static_cast<int>(l.text.size()));
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (box_w - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER)
+            x = rect->left + (box_w - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
         draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, l.text.data(),
                  static_cast<int>(l.text.size()), l.mark);
         y += line_h;

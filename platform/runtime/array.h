@@ -24,14 +24,16 @@ inline size_t bounded_count(int32_t lower, int32_t upper) {
     if (n < 0) raise(errnum::SubscriptOutOfRange);
     return static_cast<size_t>(n);
 }
-[[noreturn]] inline void out_of_range() { raise(errnum::SubscriptOutOfRange); }
+[[noreturn]] inline void out_of_range() {
+    raise(errnum::SubscriptOutOfRange);
+}
 }  // namespace detail
 
 template <class T>
 class Array {
     static_assert(!std::is_same_v<T, bool>, "store Booleans as int16_t (True = -1)");
 
-public:
+  public:
     using value_type = T;
 
     // Not dimensioned yet: bounds and indexes raise 9 until ReDim.
@@ -91,7 +93,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     size_t slot(int32_t i) const {
         if (!contains(i)) detail::out_of_range();
         return static_cast<size_t>(int64_t{i} - lower_);
@@ -106,7 +108,7 @@ template <class T>
 class Array2 {
     static_assert(!std::is_same_v<T, bool>, "store Booleans as int16_t (True = -1)");
 
-public:
+  public:
     using value_type = T;
 
     Array2() = default;
@@ -173,7 +175,7 @@ public:
     const T* data() const { return items_.data(); }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     static size_t checked_product(size_t a, size_t b) {
         if (b != 0 && a > SIZE_MAX / b) raise(errnum::OutOfMemory);
         return a * b;
@@ -184,7 +186,8 @@ private:
     size_t slot(int32_t i, int32_t j) const {
         int64_t a = int64_t{i} - lower1_;
         int64_t b = int64_t{j} - lower2_;
-        if (!dimensioned_ || a < 0 || b < 0 || a >= static_cast<int64_t>(n1_) || b >= static_cast<int64_t>(n2_))
+        if (!dimensioned_ || a < 0 || b < 0 || a >= static_cast<int64_t>(n1_) ||
+            b >= static_cast<int64_t>(n2_))
             detail::out_of_range();
         return static_cast<size_t>(a) + static_cast<size_t>(b) * n1_;
     }
@@ -197,12 +200,20 @@ private:
 
 // LBound(a) / UBound(a[, dimension]) as the code writes them.
 template <class T>
-int32_t LBound(const Array<T>& a) { return a.LBound(); }
+int32_t LBound(const Array<T>& a) {
+    return a.LBound();
+}
 template <class T>
-int32_t UBound(const Array<T>& a) { return a.UBound(); }
+int32_t UBound(const Array<T>& a) {
+    return a.UBound();
+}
 template <class T>
-int32_t LBound(const Array2<T>& a, int32_t dimension = 1) { return a.LBound(dimension); }
+int32_t LBound(const Array2<T>& a, int32_t dimension = 1) {
+    return a.LBound(dimension);
+}
 template <class T>
-int32_t UBound(const Array2<T>& a, int32_t dimension = 1) { return a.UBound(dimension); }
+int32_t UBound(const Array2<T>& a, int32_t dimension = 1) {
+    return a.UBound(dimension);
+}
 
 }  // namespace rt

@@ -23,7 +23,7 @@ int64_t monotonic_ms() {
 
 // A replaceable source of milliseconds with a built-in default.
 class TimeSource {
-public:
+  public:
     explicit TimeSource(int64_t (*fallback)()) : fallback_(fallback) {}
     void set(std::function<int64_t()> source) {
         std::lock_guard lock(mutex_);
@@ -38,7 +38,7 @@ public:
         return source ? source() : fallback_();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::function<int64_t()> source_;
     int64_t (*fallback_)();
@@ -88,7 +88,8 @@ double local_seconds(int64_t ms, std::tm& local) {
     int64_t secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     std::time_t t = static_cast<std::time_t>(secs);
     if (!localtime_r(&t, &local)) raise(errnum::InvalidCall);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms - secs * 1000) / 1000.0;
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           static_cast<double>(ms - secs * 1000) / 1000.0;
 }
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -98,13 +99,25 @@ const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 
 }  // namespace
 
-void set_clock(std::function<int64_t()> ms_since_epoch) { g_clock.set(std::move(ms_since_epoch)); }
-void reset_clock() { g_clock.set({}); }
-int64_t clock_ms() { return g_clock.read(); }
+void set_clock(std::function<int64_t()> ms_since_epoch) {
+    g_clock.set(std::move(ms_since_epoch));
+}
+void reset_clock() {
+    g_clock.set({});
+}
+int64_t clock_ms() {
+    return g_clock.read();
+}
 
-void set_tick_source(std::function<int64_t()> ms) { g_ticks.set(std::move(ms)); }
-void reset_tick_source() { g_ticks.set({}); }
-int64_t tick_ms() { return g_ticks.read(); }
+void set_tick_source(std::function<int64_t()> ms) {
+    g_ticks.set(std::move(ms));
+}
+void reset_tick_source() {
+    g_ticks.set({});
+}
+int64_t tick_ms() {
+    return g_ticks.read();
+}
 
 double date_from_unix_ms(int64_t ms) {
     std::tm local{};
@@ -115,7 +128,9 @@ double date_from_unix_ms(int64_t ms) {
     return date;
 }
 
-double Now() { return date_from_unix_ms(clock_ms()); }
+double Now() {
+    return date_from_unix_ms(clock_ms());
+}
 
 double Date() {
     double now = Now();
@@ -135,8 +150,10 @@ float Timer() {
 double DateSerial(int32_t year, int32_t month, int32_t day) {
     // Two-digit years mean 1930..2029, as the run time reads them.
     int64_t y = year;
-    if (y >= 0 && y < 30) y += 2000;
-    else if (y >= 30 && y < 100) y += 1900;
+    if (y >= 0 && y < 30)
+        y += 2000;
+    else if (y >= 30 && y < 100)
+        y += 1900;
     int64_t m0 = static_cast<int64_t>(month) - 1;
     y += m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
     int64_t m = ((m0 % 12) + 12) % 12 + 1;
@@ -176,13 +193,27 @@ DateParts date_parts(double date) {
     return p;
 }
 
-int32_t Year(double date) { return date_parts(date).year; }
-int32_t Month(double date) { return date_parts(date).month; }
-int32_t Day(double date) { return date_parts(date).day; }
-int32_t Hour(double date) { return date_parts(date).hour; }
-int32_t Minute(double date) { return date_parts(date).minute; }
-int32_t Second(double date) { return date_parts(date).second; }
-int32_t Weekday(double date) { return date_parts(date).weekday; }
+int32_t Year(double date) {
+    return date_parts(date).year;
+}
+int32_t Month(double date) {
+    return date_parts(date).month;
+}
+int32_t Day(double date) {
+    return date_parts(date).day;
+}
+int32_t Hour(double date) {
+    return date_parts(date).hour;
+}
+int32_t Minute(double date) {
+    return date_parts(date).minute;
+}
+int32_t Second(double date) {
+    return date_parts(date).second;
+}
+int32_t Weekday(double date) {
+    return date_parts(date).weekday;
+}
 
 std::string MonthName(int32_t month, bool abbreviate) {
     if (month < 1 || month > 12) raise(errnum::InvalidCall);
@@ -198,4 +229,6 @@ std::string WeekdayName(int32_t weekday, bool abbreviate) {
 
 }  // namespace rt
 
-uint32_t GetTickCount() { return static_cast<uint32_t>(static_cast<uint64_t>(rt::tick_ms())); }
+uint32_t GetTickCount() {
+    return static_cast<uint32_t>(static_cast<uint64_t>(rt::tick_ms()));
+}

@@ -23,10 +23,10 @@ void reset_tick_source();
 int64_t tick_ms();
 
 // ---- Current date and time -------------------------------------------------------------
-double Now();    // local date and time
-double Date();   // local date, no fraction
-double Time();   // local time of day, fraction only
-float Timer();   // seconds since local midnight, with the fraction of a second
+double Now();   // local date and time
+double Date();  // local date, no fraction
+double Time();  // local time of day, fraction only
+float Timer();  // seconds since local midnight, with the fraction of a second
 
 // ---- Building and taking apart date values ---------------------------------------------
 // Years 100..9999 as the run time allows; a value outside raises error 5. Months and

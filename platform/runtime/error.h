@@ -12,14 +12,14 @@
 namespace rt {
 
 class Error : public std::exception {
-public:
+  public:
     Error(int32_t number, std::string description = {}, std::string source = {});
     int32_t number() const noexcept { return number_; }
     const std::string& description() const noexcept { return description_; }
     const std::string& source() const noexcept { return source_; }
     const char* what() const noexcept override { return description_.c_str(); }
 
-private:
+  private:
     int32_t number_;
     std::string description_;
     std::string source_;
@@ -66,7 +66,7 @@ inline constexpr int32_t ObjectErrorBase = -2147221504;  // vbObjectError
 
 // The Err object: the last error that a statement wrapper trapped.
 class ErrObject {
-public:
+  public:
     int32_t Number = 0;
     std::string Source;
     std::string Description;

@@ -61,7 +61,9 @@ FileTable& table() {
     return t;
 }
 
-[[noreturn]] void fail(int32_t number) { raise(number); }
+[[noreturn]] void fail(int32_t number) {
+    raise(number);
+}
 
 void check_number(int32_t n) {
     if (n < 1 || n > kMaxFileNumber) fail(errnum::BadFileNameOrNumber);
@@ -74,7 +76,9 @@ OpenFile& get_file(int32_t n) {
     return *f;
 }
 
-bool sequential(const OpenFile& f) { return f.mode == OpenMode::Output || f.mode == OpenMode::Append; }
+bool sequential(const OpenFile& f) {
+    return f.mode == OpenMode::Output || f.mode == OpenMode::Append;
+}
 
 void write_all(OpenFile& f, int64_t offset, const char* data, size_t size) {
     while (size > 0) {
@@ -105,7 +109,9 @@ int64_t file_size(OpenFile& f) {
     return st.st_size;
 }
 
-void drop_buffer(OpenFile& f) { f.buf_len = 0; }
+void drop_buffer(OpenFile& f) {
+    f.buf_len = 0;
+}
 
 // Makes the byte at f.pos available in the read buffer; false at the end of the file.
 bool fill(OpenFile& f) {
@@ -128,7 +134,9 @@ std::string_view available(const OpenFile& f) {
     return {f.buf.get() + at, f.buf_len - at};
 }
 
-int peek(OpenFile& f) { return fill(f) ? static_cast<unsigned char>(available(f)[0]) : -1; }
+int peek(OpenFile& f) {
+    return fill(f) ? static_cast<unsigned char>(available(f)[0]) : -1;
+}
 
 void require_read(OpenFile& f, bool binary_too = true) {
     if (!f.can_read || sequential(f) || (!binary_too && f.mode != OpenMode::Input)) fail(errnum::BadFileMode);
@@ -195,8 +203,10 @@ void write_text(OpenFile& f, std::string_view s) {
     f.out.append(s.data(), s.size());
     f.pos += static_cast<int64_t>(s.size());
     for (char c : s) {
-        if (c == '\r' || c == '\n') f.column = 0;
-        else ++f.column;
+        if (c == '\r' || c == '\n')
+            f.column = 0;
+        else
+            ++f.column;
     }
     if (f.out.size() >= kBufferSize) flush(f);
 }
@@ -210,7 +220,8 @@ int16_t FreeFile() {
     fail(errnum::TooManyFiles);
 }
 
-void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t record_length, OpenAccess access) {
+void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t record_length,
+          OpenAccess access) {
     std::lock_guard lock(table_mutex);
     check_number(file_number);
     if (table().files[file_number]) fail(errnum::FileAlreadyOpen);
@@ -238,7 +249,8 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             if (exists && ::access(lp.c_str(), W_OK) != 0) fail(errnum::PermissionDenied);
             // A new file beside the old one, renamed over it at Close.
             f->temp_path = detail::temp_path_beside(lp);
-            fd = ::open(f->temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (st.st_mode & 07777) : 0666);
+            fd = ::open(f->temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        exists ? (st.st_mode & 07777) : 0666);
             // No temporary file, no rewrite: writing the old file in place would leave
             // half a file if the program stopped midway.
             if (fd < 0) {
@@ -263,7 +275,8 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
                 fd = ::open(lp.c_str(), flags, 0666);
                 f->can_read = access != OpenAccess::Write;
                 f->can_write = true;
-                if (fd < 0 && exists && access == OpenAccess::Default && (errno == EACCES || errno == EROFS)) {
+                if (fd < 0 && exists && access == OpenAccess::Default &&
+                    (errno == EACCES || errno == EROFS)) {
                     fd = ::open(lp.c_str(), O_RDONLY | O_CLOEXEC);
                     f->can_write = false;
                 }
@@ -393,16 +406,22 @@ InputField input_field(int32_t file_number, bool numeric) {
             }
             f.pos += static_cast<int64_t>(chunk.size());
         }
-        while (!field.text.empty() && blank(static_cast<unsigned char>(field.text.back()))) field.text.pop_back();
+        while (!field.text.empty() && blank(static_cast<unsigned char>(field.text.back())))
+            field.text.pop_back();
         c = peek(f);
     }
-    if (c == ',') ++f.pos;
-    else if (c == '\r' || c == '\n') skip_line_end(f);
-    else if (c < 0) note_end(f);
+    if (c == ',')
+        ++f.pos;
+    else if (c == '\r' || c == '\n')
+        skip_line_end(f);
+    else if (c < 0)
+        note_end(f);
     return field;
 }
 
-void input_one(int32_t file_number, std::string& var) { var = input_field(file_number).text; }
+void input_one(int32_t file_number, std::string& var) {
+    var = input_field(file_number).text;
+}
 
 void input_one(int32_t file_number, double& var) {
     InputField field = input_field(file_number, true);
@@ -418,10 +437,18 @@ auto input_number(int32_t file_number, F convert) {
 }
 }  // namespace
 
-void input_one(int32_t file_number, float& var) { var = input_number(file_number, [](double v) { return CSng(v); }); }
-void input_one(int32_t file_number, int16_t& var) { var = input_number(file_number, [](double v) { return CInt(v); }); }
-void input_one(int32_t file_number, int32_t& var) { var = input_number(file_number, [](double v) { return CLng(v); }); }
-void input_one(int32_t file_number, uint8_t& var) { var = input_number(file_number, [](double v) { return CByte(v); }); }
+void input_one(int32_t file_number, float& var) {
+    var = input_number(file_number, [](double v) { return CSng(v); });
+}
+void input_one(int32_t file_number, int16_t& var) {
+    var = input_number(file_number, [](double v) { return CInt(v); });
+}
+void input_one(int32_t file_number, int32_t& var) {
+    var = input_number(file_number, [](double v) { return CLng(v); });
+}
+void input_one(int32_t file_number, uint8_t& var) {
+    var = input_number(file_number, [](double v) { return CByte(v); });
+}
 void input_one(int32_t file_number, int64_t& var) {
     var = input_number(file_number, [](double v) {
         double r = round_half_even(v);
@@ -432,9 +459,12 @@ void input_one(int32_t file_number, int64_t& var) {
 void input_one(int32_t file_number, bool& var) {
     InputField field = input_field(file_number, true);
     std::string t = UCase(field.text);
-    if (t == "#TRUE#" || t == "TRUE") var = true;
-    else if (t == "#FALSE#" || t == "FALSE") var = false;
-    else var = Val(field.text) != 0;
+    if (t == "#TRUE#" || t == "TRUE")
+        var = true;
+    else if (t == "#FALSE#" || t == "FALSE")
+        var = false;
+    else
+        var = Val(field.text) != 0;
 }
 
 std::string InputChars(int32_t count, int32_t file_number) {
@@ -465,11 +495,21 @@ void Print(int32_t file_number, std::initializer_list<PrintItem> items) {
     for (const PrintItem& item : items) {
         open_line = false;
         switch (item.kind) {
-            case K::Text: write_text(f, item.text); break;
-            case K::Double: write_text(f, print_number(item.number)); break;
-            case K::Single: write_text(f, print_number(static_cast<float>(item.number))); break;
-            case K::Boolean: write_text(f, item.number != 0 ? "True" : "False"); break;
-            case K::Semicolon: open_line = true; break;
+            case K::Text:
+                write_text(f, item.text);
+                break;
+            case K::Double:
+                write_text(f, print_number(item.number));
+                break;
+            case K::Single:
+                write_text(f, print_number(static_cast<float>(item.number)));
+                break;
+            case K::Boolean:
+                write_text(f, item.number != 0 ? "True" : "False");
+                break;
+            case K::Semicolon:
+                open_line = true;
+                break;
             case K::Comma: {
                 int next = (f.column / kPrintZone + 1) * kPrintZone;
                 write_text(f, std::string(static_cast<size_t>(next - f.column), ' '));
@@ -484,7 +524,8 @@ void Print(int32_t file_number, std::initializer_list<PrintItem> items) {
                 break;
             }
             case K::Spc:
-                write_text(f, std::string(static_cast<size_t>(std::max(0, static_cast<int>(item.number))), ' '));
+                write_text(f,
+                           std::string(static_cast<size_t>(std::max(0, static_cast<int>(item.number))), ' '));
                 open_line = true;
                 break;
         }
@@ -502,11 +543,20 @@ void Write(int32_t file_number, std::initializer_list<PrintItem> items) {
     for (const PrintItem& item : items) {
         std::string value;
         switch (item.kind) {
-            case K::Text: value = "\"" + item.text + "\""; break;
-            case K::Double: value = write_number(item.number); break;
-            case K::Single: value = write_number(static_cast<float>(item.number)); break;
-            case K::Boolean: value = item.number != 0 ? "#TRUE#" : "#FALSE#"; break;
-            default: continue;
+            case K::Text:
+                value = "\"" + item.text + "\"";
+                break;
+            case K::Double:
+                value = write_number(item.number);
+                break;
+            case K::Single:
+                value = write_number(static_cast<float>(item.number));
+                break;
+            case K::Boolean:
+                value = item.number != 0 ? "#TRUE#" : "#FALSE#";
+                break;
+            default:
+                continue;
         }
         if (!first) line += ',';
         line += value;
@@ -559,7 +609,8 @@ namespace {
 // Moves to `position` for a Get / Put of `size` bytes and returns the offset.
 int64_t record_offset(OpenFile& f, int64_t position, size_t size) {
     if (f.mode != OpenMode::Binary && f.mode != OpenMode::Random) fail(errnum::BadFileMode);
-    if (f.mode == OpenMode::Random && static_cast<int64_t>(size) > f.record_length) fail(errnum::BadRecordLength);
+    if (f.mode == OpenMode::Random && static_cast<int64_t>(size) > f.record_length)
+        fail(errnum::BadRecordLength);
     if (position != current_position) {
         if (position < 1) fail(errnum::BadRecordNumber);
         f.pos = (position - 1) * f.record_length;

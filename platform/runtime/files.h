@@ -5,11 +5,10 @@
 //   Close / Close #1 / Close #1, #2       -> rt::Close() / rt::Close(1) / rt::Close({1, 2})
 //   Line Input #1, s                      -> rt::LineInput(1, s)
 //   Input #1, a, b, c                     -> rt::Input(1, a, b, c)
-//   Print #1, a; " "; b,                  -> rt::Print(1, {a, rt::Semicolon, " ", rt::Semicolon, b, rt::Comma})
-//   Write #1, a, b                        -> rt::Write(1, {a, b})
-//   Get #1, pos, v / Get #1, , v          -> rt::Get(1, pos, v) / rt::Get(1, v)
-//   Put #1, pos, v / Put #1, , v          -> rt::Put(1, pos, v) / rt::Put(1, v)
-//   LOF(1), EOF(1), Seek(1), Seek #1, p, Loc(1), FreeFile, Input(n, #1)
+//   Print #1, a; " "; b,                  -> rt::Print(1, {a, rt::Semicolon, " ", rt::Semicolon, b,
+//   rt::Comma}) Write #1, a, b                        -> rt::Write(1, {a, b}) Get #1, pos, v / Get #1, , v ->
+//   rt::Get(1, pos, v) / rt::Get(1, v) Put #1, pos, v / Put #1, , v          -> rt::Put(1, pos, v) /
+//   rt::Put(1, v) LOF(1), EOF(1), Seek(1), Seek #1, p, Loc(1), FreeFile, Input(n, #1)
 //       -> rt::LOF(1), rt::Eof(1), rt::Seek(1), rt::Seek(1, p), rt::Loc(1), rt::FreeFile(),
 //          rt::InputChars(n, 1)
 //
@@ -50,7 +49,9 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
 void Close();
 void Close(int32_t file_number);
 void Close(std::initializer_list<int32_t> file_numbers);
-inline void Reset() { Close(); }
+inline void Reset() {
+    Close();
+}
 
 // Line Input #: the characters up to the line end (CR LF, LF or a lone CR), without it.
 void LineInput(int32_t file_number, std::string& var);
@@ -105,15 +106,15 @@ struct PrintItem {
     std::string text;
     double number = 0;
 
-    PrintItem(std::string_view s) : kind(Kind::Text), text(s) {}  // NOLINT
-    PrintItem(const std::string& s) : kind(Kind::Text), text(s) {}  // NOLINT
+    PrintItem(std::string_view s) : kind(Kind::Text), text(s) {}      // NOLINT
+    PrintItem(const std::string& s) : kind(Kind::Text), text(s) {}    // NOLINT
     PrintItem(const char* s) : kind(Kind::Text), text(s ? s : "") {}  // NOLINT
-    PrintItem(bool b) : kind(Kind::Boolean), number(b ? -1 : 0) {}  // NOLINT
-    PrintItem(float x) : kind(Kind::Single), number(x) {}  // NOLINT
-    PrintItem(double x) : kind(Kind::Double), number(x) {}  // NOLINT
+    PrintItem(bool b) : kind(Kind::Boolean), number(b ? -1 : 0) {}    // NOLINT
+    PrintItem(float x) : kind(Kind::Single), number(x) {}             // NOLINT
+    PrintItem(double x) : kind(Kind::Double), number(x) {}            // NOLINT
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    PrintItem(T x) : kind(Kind::Double), number(static_cast<double>(x)) {}  // NOLINT
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) PrintItem(T x)
+        : kind(Kind::Double), number(static_cast<double>(x)) {}  // NOLINT
     template <class T>
     PrintItem(Checked<T> x) : kind(Kind::Double), number(static_cast<double>(x.value())) {}  // NOLINT
     PrintItem(Kind k, int32_t n = 0) : kind(k), number(n) {}
@@ -122,9 +123,15 @@ inline const PrintItem Semicolon{PrintItem::Kind::Semicolon};
 inline const PrintItem Comma{PrintItem::Kind::Comma};
 // Tab(n): to column n (1-based), on a new line when the line is already past it;
 // Tab() alone moves to the next print zone. Spc(n): n blanks.
-inline PrintItem Tab(int32_t column) { return PrintItem(PrintItem::Kind::Tab, column); }
-inline PrintItem Tab() { return Comma; }
-inline PrintItem Spc(int32_t count) { return PrintItem(PrintItem::Kind::Spc, count); }
+inline PrintItem Tab(int32_t column) {
+    return PrintItem(PrintItem::Kind::Tab, column);
+}
+inline PrintItem Tab() {
+    return Comma;
+}
+inline PrintItem Spc(int32_t count) {
+    return PrintItem(PrintItem::Kind::Spc, count);
+}
 
 void Print(int32_t file_number, std::initializer_list<PrintItem> items = {});
 void Write(int32_t file_number, std::initializer_list<PrintItem> items = {});
@@ -155,14 +162,16 @@ inline constexpr int64_t current_position = -1;
 
 template <class T>
 concept contiguous_data = requires(T& v) {
-    { v.data() };
-    { v.size() };
-} && std::is_trivially_copyable_v<std::remove_cvref_t<decltype(*std::declval<T&>().data())>>;
+    {v.data()};
+    {v.size()};
+}
+&&std::is_trivially_copyable_v<std::remove_cvref_t<decltype(*std::declval<T&>().data())>>;
 
 template <class T>
 std::pair<void*, size_t> bytes_of(T& v) {
     if constexpr (contiguous_data<T>) {
-        return {static_cast<void*>(const_cast<std::remove_const_t<std::remove_reference_t<decltype(*v.data())>>*>(v.data())),
+        return {static_cast<void*>(
+                    const_cast<std::remove_const_t<std::remove_reference_t<decltype(*v.data())>>*>(v.data())),
                 v.size() * sizeof(*v.data())};
     } else {
         static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,

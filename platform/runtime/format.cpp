@@ -55,7 +55,16 @@ std::vector<std::string_view> split_sections(std::string_view p) {
 
 bool is_date_letter(char c) {
     switch (lower_char(c)) {
-        case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': case 't': case 'c':
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 'n':
+        case 's':
+        case 'w':
+        case 'q':
+        case 't':
+        case 'c':
             return true;
         default:
             return false;
@@ -73,8 +82,10 @@ bool is_date_pattern(std::string_view p) {
     scan_pattern(
         p, [](std::string_view) {},
         [&](size_t i) {
-            if (p[i] == '0' || p[i] == '#') digits = true;
-            else if (is_date_letter(p[i]) || starts_with_text(p, i, "a/p") || starts_with_text(p, i, "am/pm")) date = true;
+            if (p[i] == '0' || p[i] == '#')
+                digits = true;
+            else if (is_date_letter(p[i]) || starts_with_text(p, i, "a/p") || starts_with_text(p, i, "am/pm"))
+                date = true;
             return size_t{1};
         });
     return date && !digits;
@@ -142,24 +153,38 @@ struct Token {
 std::vector<Token> number_tokens(std::string_view p) {
     std::vector<Token> toks;
     auto add_literal = [&](std::string_view text) {
-        if (!toks.empty() && toks.back().kind == Tok::Literal) toks.back().text.append(text);
-        else toks.push_back({Tok::Literal, std::string(text)});
+        if (!toks.empty() && toks.back().kind == Tok::Literal)
+            toks.back().text.append(text);
+        else
+            toks.push_back({Tok::Literal, std::string(text)});
     };
     scan_pattern(p, add_literal, [&](size_t i) -> size_t {
         char c = p[i];
         switch (c) {
-            case '0': toks.push_back({Tok::Zero, {}}); return 1;
-            case '#': toks.push_back({Tok::Hash, {}}); return 1;
-            case '.': toks.push_back({Tok::Point, {}}); return 1;
-            case ',': toks.push_back({Tok::Comma, {}}); return 1;
-            case '%': toks.push_back({Tok::Percent, {}}); return 1;
-            case 'E': case 'e':
+            case '0':
+                toks.push_back({Tok::Zero, {}});
+                return 1;
+            case '#':
+                toks.push_back({Tok::Hash, {}});
+                return 1;
+            case '.':
+                toks.push_back({Tok::Point, {}});
+                return 1;
+            case ',':
+                toks.push_back({Tok::Comma, {}});
+                return 1;
+            case '%':
+                toks.push_back({Tok::Percent, {}});
+                return 1;
+            case 'E':
+            case 'e':
                 if (i + 1 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-')) {
                     toks.push_back({Tok::Exp, std::string(p.substr(i, 2))});
                     return 2;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         add_literal(p.substr(i, 1));
         return 1;
@@ -167,7 +192,9 @@ std::vector<Token> number_tokens(std::string_view p) {
     return toks;
 }
 
-bool is_digit_tok(const Token& t) { return t.kind == Tok::Zero || t.kind == Tok::Hash; }
+bool is_digit_tok(const Token& t) {
+    return t.kind == Tok::Zero || t.kind == Tok::Hash;
+}
 
 // One section of a number pattern applied to |value|; `negative` adds the minus sign.
 std::string format_section(double value, std::string_view pattern, bool negative) {
@@ -175,10 +202,16 @@ std::string format_section(double value, std::string_view pattern, bool negative
     size_t n = toks.size();
     size_t exp_at = n;
     for (size_t i = 0; i < n; ++i)
-        if (toks[i].kind == Tok::Exp) { exp_at = i; break; }
+        if (toks[i].kind == Tok::Exp) {
+            exp_at = i;
+            break;
+        }
     size_t point_at = exp_at;
     for (size_t i = 0; i < exp_at; ++i)
-        if (toks[i].kind == Tok::Point) { point_at = i; break; }
+        if (toks[i].kind == Tok::Point) {
+            point_at = i;
+            break;
+        }
 
     // Placeholders of the whole part, the fraction and the exponent.
     int first_digit = -1, last_whole_digit = -1, whole_zeros = 0, decimals = 0;
@@ -201,8 +234,10 @@ std::string format_section(double value, std::string_view pattern, bool negative
     double v = std::fabs(value);
     for (size_t i = 0; i < point_at; ++i) {
         if (toks[i].kind != Tok::Comma) continue;
-        if (static_cast<int>(i) > first_digit && static_cast<int>(i) < last_whole_digit) grouping = true;
-        else if (first_digit >= 0 && static_cast<int>(i) > last_whole_digit) ++scale;
+        if (static_cast<int>(i) > first_digit && static_cast<int>(i) < last_whole_digit)
+            grouping = true;
+        else if (first_digit >= 0 && static_cast<int>(i) > last_whole_digit)
+            ++scale;
     }
     for (const Token& t : toks)
         if (t.kind == Tok::Percent) v *= 100;
@@ -255,7 +290,8 @@ std::string format_section(double value, std::string_view pattern, bool negative
     for (size_t i = point_at; i-- > 0;) {
         const Token& t = toks[i];
         if (t.kind == Tok::Literal) {
-            if (!grouping || static_cast<int>(i) < first_digit || static_cast<int>(i) > last_whole_digit) pieces[i] = t.text;
+            if (!grouping || static_cast<int>(i) < first_digit || static_cast<int>(i) > last_whole_digit)
+                pieces[i] = t.text;
         } else if (t.kind == Tok::Percent) {
             pieces[i] = "%";
         } else if (is_digit_tok(t)) {
@@ -280,10 +316,13 @@ std::string format_section(double value, std::string_view pattern, bool negative
         if (i >= exp_at) {
             if (t.kind == Tok::Exp) {
                 out += t.text[0];
-                if (exponent < 0) out += '-';
-                else if (t.text[1] == '+') out += '+';
+                if (exponent < 0)
+                    out += '-';
+                else if (t.text[1] == '+')
+                    out += '+';
                 std::string e = std::to_string(std::abs(exponent));
-                if (e.size() < static_cast<size_t>(exp_zeros)) e.insert(0, static_cast<size_t>(exp_zeros) - e.size(), '0');
+                if (e.size() < static_cast<size_t>(exp_zeros))
+                    e.insert(0, static_cast<size_t>(exp_zeros) - e.size(), '0');
                 out += e;
             } else if (t.kind == Tok::Literal) {
                 out += t.text;
@@ -301,10 +340,15 @@ std::string format_section(double value, std::string_view pattern, bool negative
                 if (digit < shown) out += fraction[digit];
                 ++digit;
                 break;
-            case Tok::Literal: out += t.text; break;
-            case Tok::Percent: out += '%'; break;
+            case Tok::Literal:
+                out += t.text;
+                break;
+            case Tok::Percent:
+                out += '%';
+                break;
             case Tok::Comma:
-            case Tok::Exp: break;
+            case Tok::Exp:
+                break;
         }
     }
     return out;
@@ -377,12 +421,18 @@ std::string format_date(double date, std::string_view pattern) {
             while (i + run < pattern.size() && lower_char(pattern[i + run]) == c) ++run;
             switch (c) {
                 case 'd':
-                    if (run == 1) out += std::to_string(d.day);
-                    else if (run == 2) out += two(d.day);
-                    else if (run == 3) out += WeekdayName(d.weekday, true);
-                    else if (run == 4) out += WeekdayName(d.weekday);
-                    else if (run == 5) out += format_date(date, "m/d/yyyy");
-                    else out += format_date(date, "dddd, mmmm d, yyyy");
+                    if (run == 1)
+                        out += std::to_string(d.day);
+                    else if (run == 2)
+                        out += two(d.day);
+                    else if (run == 3)
+                        out += WeekdayName(d.weekday, true);
+                    else if (run == 4)
+                        out += WeekdayName(d.weekday);
+                    else if (run == 5)
+                        out += format_date(date, "m/d/yyyy");
+                    else
+                        out += format_date(date, "dddd, mmmm d, yyyy");
                     break;
                 case 'm':
                     if (run <= 2 && (last_code == 'h' || next_letter(pattern, i + run) == 's')) {
@@ -395,25 +445,39 @@ std::string format_date(double date, std::string_view pattern) {
                     }
                     break;
                 case 'y':
-                    if (run == 1) out += std::to_string(d.day_of_year);
-                    else if (run < 4) out += two(d.year % 100) + (run == 3 ? std::to_string(d.day_of_year) : "");
-                    else out += std::to_string(d.year);
+                    if (run == 1)
+                        out += std::to_string(d.day_of_year);
+                    else if (run < 4)
+                        out += two(d.year % 100) + (run == 3 ? std::to_string(d.day_of_year) : "");
+                    else
+                        out += std::to_string(d.year);
                     break;
-                case 'h': out += hour_text(run >= 2); break;
-                case 'n': out += run == 1 ? std::to_string(d.minute) : two(d.minute); break;
-                case 's': out += run == 1 ? std::to_string(d.second) : two(d.second); break;
+                case 'h':
+                    out += hour_text(run >= 2);
+                    break;
+                case 'n':
+                    out += run == 1 ? std::to_string(d.minute) : two(d.minute);
+                    break;
+                case 's':
+                    out += run == 1 ? std::to_string(d.second) : two(d.second);
+                    break;
                 case 'w':
-                    if (run == 1) out += std::to_string(d.weekday);
+                    if (run == 1)
+                        out += std::to_string(d.weekday);
                     else {
                         // Week of the year, weeks starting on Sunday, 1 January in week 1.
                         int jan1_weekday = ((d.weekday - 1 - (d.day_of_year - 1)) % 7 + 7) % 7;
                         out += std::to_string((d.day_of_year - 1 + jan1_weekday) / 7 + 1);
                     }
                     break;
-                case 'q': out += std::to_string((d.month - 1) / 3 + 1); break;
+                case 'q':
+                    out += std::to_string((d.month - 1) / 3 + 1);
+                    break;
                 case 't':
-                    if (run == 5) out += format_date(date, "h:mm:ss AM/PM");
-                    else out += std::string(pattern.substr(i, run));
+                    if (run == 5)
+                        out += format_date(date, "h:mm:ss AM/PM");
+                    else
+                        out += std::string(pattern.substr(i, run));
                     break;
                 case 'c': {
                     double whole = std::trunc(date);
@@ -422,7 +486,8 @@ std::string format_date(double date, std::string_view pattern) {
                     if (has_time) out += (whole != 0 ? " " : "") + format_date(date, "h:mm:ss AM/PM");
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             last_code = c;
             return run;
@@ -477,7 +542,9 @@ std::string format_value(double value, std::string_view pattern) {
 
 }  // namespace
 
-std::string Format(double value, std::string_view pattern) { return format_value(value, pattern); }
+std::string Format(double value, std::string_view pattern) {
+    return format_value(value, pattern);
+}
 
 std::string Format(int32_t value, std::string_view pattern) {
     return pattern.empty() ? CStr(value) : format_value(value, pattern);

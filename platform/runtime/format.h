@@ -27,8 +27,8 @@ std::string Format(double value, std::string_view pattern = {});
 std::string Format(int32_t value, std::string_view pattern = {});
 std::string Format(int64_t value, std::string_view pattern = {});
 std::string Format(bool value, std::string_view pattern = {});
-template <std::integral I> requires(!std::same_as<I, bool>)
-std::string Format(I value, std::string_view pattern = {}) {
+template <std::integral I>
+requires(!std::same_as<I, bool>) std::string Format(I value, std::string_view pattern = {}) {
     return Format(static_cast<int64_t>(value), pattern);
 }
 // Text: numeric text is formatted as its number; other text is returned as it is ("<"

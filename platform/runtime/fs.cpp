@@ -22,7 +22,9 @@ namespace rt {
 
 namespace {
 
-bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcards(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
 // A pattern split into its folder (as written, "" for the current folder) and last name.
 struct PatternParts {
@@ -32,14 +34,20 @@ struct PatternParts {
 
 PatternParts split_pattern(std::string_view pattern) {
     size_t cut = pattern.find_last_of("\\/");
-    if (cut != std::string_view::npos) return {std::string(pattern.substr(0, cut + 1)), std::string(pattern.substr(cut + 1))};
-    if (pattern.size() >= 2 && pattern[1] == ':') return {std::string(pattern.substr(0, 2)), std::string(pattern.substr(2))};
+    if (cut != std::string_view::npos)
+        return {std::string(pattern.substr(0, cut + 1)), std::string(pattern.substr(cut + 1))};
+    if (pattern.size() >= 2 && pattern[1] == ':')
+        return {std::string(pattern.substr(0, 2)), std::string(pattern.substr(2))};
     return {"", std::string(pattern)};
 }
 
-std::string folder_linux(const std::string& folder) { return folder.empty() ? std::string(".") : map_path(folder); }
+std::string folder_linux(const std::string& folder) {
+    return folder.empty() ? std::string(".") : map_path(folder);
+}
 
-bool stat_path(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+bool stat_path(const std::string& p, struct stat& st) {
+    return ::stat(p.c_str(), &st) == 0;
+}
 
 struct Entry {
     std::string name;     // Windows-1252
@@ -160,7 +168,8 @@ std::string Dir(std::string_view pattern, int32_t attributes) {
             struct stat st;
             std::string disk = std::filesystem::path(p).filename().string();
             bool hidden = !disk.empty() && disk[0] == '.';
-            if (stat_path(p, st) && (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && (attributes & vbDirectory))) &&
+            if (stat_path(p, st) &&
+                (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && (attributes & vbDirectory))) &&
                 (!hidden || (attributes & vbHidden) || disk == "." || disk == ".."))
                 names.push_back(from_utf8(disk));
         }

@@ -17,16 +17,25 @@ namespace {
 std::atomic<char> g_decimal{'.'};
 std::atomic<char> g_thousands{','};
 
-[[noreturn]] void overflow() { raise(errnum::Overflow); }
-[[noreturn]] void type_mismatch() { raise(errnum::TypeMismatch); }
+[[noreturn]] void overflow() {
+    raise(errnum::Overflow);
+}
+[[noreturn]] void type_mismatch() {
+    raise(errnum::TypeMismatch);
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int digit_value(char c, int base) {
     int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
     return v < base ? v : -1;
 }
 
@@ -120,9 +129,12 @@ Parse parse_strict(std::string_view s, double& out) {
 double number_from_text(std::string_view text) {
     double v = 0;
     switch (parse_strict(text, v)) {
-        case Parse::Number: return v;
-        case Parse::Overflow: overflow();
-        case Parse::NotNumber: break;
+        case Parse::Number:
+            return v;
+        case Parse::Overflow:
+            overflow();
+        case Parse::NotNumber:
+            break;
     }
     type_mismatch();
 }
@@ -143,10 +155,18 @@ std::string with_sign_blank(std::string text) {
 
 }  // namespace
 
-void set_decimal_separator(char c) { g_decimal = c; }
-char decimal_separator() { return g_decimal; }
-void set_thousands_separator(char c) { g_thousands = c; }
-char thousands_separator() { return g_thousands; }
+void set_decimal_separator(char c) {
+    g_decimal = c;
+}
+char decimal_separator() {
+    return g_decimal;
+}
+void set_thousands_separator(char c) {
+    g_thousands = c;
+}
+char thousands_separator() {
+    return g_thousands;
+}
 
 double round_half_even(double x) {
     if (!std::isfinite(x)) return x;
@@ -157,12 +177,22 @@ double round_half_even(double x) {
     return std::fmod(r, 2.0) == 0 ? r : r + 1;
 }
 
-int16_t to_int16(int64_t v) { return Integer::narrow(v); }
-int32_t to_int32(int64_t v) { return Long::narrow(v); }
+int16_t to_int16(int64_t v) {
+    return Integer::narrow(v);
+}
+int32_t to_int32(int64_t v) {
+    return Long::narrow(v);
+}
 
-int16_t CInt(double x) { return whole<int16_t>(x); }
-int32_t CLng(double x) { return whole<int32_t>(x); }
-uint8_t CByte(double x) { return whole<uint8_t>(x); }
+int16_t CInt(double x) {
+    return whole<int16_t>(x);
+}
+int32_t CLng(double x) {
+    return whole<int32_t>(x);
+}
+uint8_t CByte(double x) {
+    return whole<uint8_t>(x);
+}
 
 float CSng(double x) {
     if (std::isnan(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) overflow();
@@ -174,11 +204,21 @@ bool CBool(double x) {
     return x != 0;
 }
 
-int16_t CInt(std::string_view text) { return CInt(number_from_text(text)); }
-int32_t CLng(std::string_view text) { return CLng(number_from_text(text)); }
-uint8_t CByte(std::string_view text) { return CByte(number_from_text(text)); }
-double CDbl(std::string_view text) { return number_from_text(text); }
-float CSng(std::string_view text) { return CSng(number_from_text(text)); }
+int16_t CInt(std::string_view text) {
+    return CInt(number_from_text(text));
+}
+int32_t CLng(std::string_view text) {
+    return CLng(number_from_text(text));
+}
+uint8_t CByte(std::string_view text) {
+    return CByte(number_from_text(text));
+}
+double CDbl(std::string_view text) {
+    return number_from_text(text);
+}
+float CSng(std::string_view text) {
+    return CSng(number_from_text(text));
+}
 
 bool CBool(std::string_view text) {
     std::string t = Trim(text);
@@ -193,10 +233,16 @@ std::optional<double> parse_number(std::string_view text) {
     return std::nullopt;
 }
 
-bool IsNumeric(std::string_view text) { return parse_number(text).has_value(); }
+bool IsNumeric(std::string_view text) {
+    return parse_number(text).has_value();
+}
 
-double Int(double x) { return std::floor(x); }
-double Fix(double x) { return std::trunc(x); }
+double Int(double x) {
+    return std::floor(x);
+}
+double Fix(double x) {
+    return std::trunc(x);
+}
 
 int16_t Sgn(double x) {
     if (std::isnan(x)) raise(errnum::InvalidCall);
@@ -228,9 +274,15 @@ int32_t Mod(double a, double b) {
     return static_cast<int32_t>(static_cast<int64_t>(la) % lb);
 }
 
-int16_t add16(int32_t a, int32_t b) { return to_int16(int64_t(a) + b); }
-int16_t sub16(int32_t a, int32_t b) { return to_int16(int64_t(a) - b); }
-int16_t mul16(int32_t a, int32_t b) { return to_int16(int64_t(a) * b); }
+int16_t add16(int32_t a, int32_t b) {
+    return to_int16(int64_t(a) + b);
+}
+int16_t sub16(int32_t a, int32_t b) {
+    return to_int16(int64_t(a) - b);
+}
+int16_t mul16(int32_t a, int32_t b) {
+    return to_int16(int64_t(a) * b);
+}
 
 int32_t add32(int64_t a, int64_t b) {
     int64_t r = 0;
@@ -258,8 +310,10 @@ double Val(std::string_view text) {
     if (i < n && text[i] == '&') {
         ++i;
         int base = 8;
-        if (i < n && (text[i] == 'H' || text[i] == 'h')) base = 16, ++i;
-        else if (i < n && (text[i] == 'O' || text[i] == 'o')) ++i;
+        if (i < n && (text[i] == 'H' || text[i] == 'h'))
+            base = 16, ++i;
+        else if (i < n && (text[i] == 'O' || text[i] == 'o'))
+            ++i;
         std::string digits;
         for (; i < n; ++i) {
             if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n') continue;
@@ -359,17 +413,37 @@ std::string number_text(double x, int digits, char decimal, bool leading_zero) {
     return out;
 }
 
-std::string Str(double x) { return with_sign_blank(number_text(x, 15, '.', false)); }
-std::string Str(float x) { return with_sign_blank(number_text(x, 7, '.', false)); }
-std::string Str(int32_t x) { return with_sign_blank(std::to_string(x)); }
-std::string Str(int64_t x) { return with_sign_blank(std::to_string(x)); }
-std::string Str(bool b) { return b ? "True" : "False"; }
+std::string Str(double x) {
+    return with_sign_blank(number_text(x, 15, '.', false));
+}
+std::string Str(float x) {
+    return with_sign_blank(number_text(x, 7, '.', false));
+}
+std::string Str(int32_t x) {
+    return with_sign_blank(std::to_string(x));
+}
+std::string Str(int64_t x) {
+    return with_sign_blank(std::to_string(x));
+}
+std::string Str(bool b) {
+    return b ? "True" : "False";
+}
 
-std::string CStr(double x) { return number_text(x, 15, decimal_separator(), true); }
-std::string CStr(float x) { return number_text(x, 7, decimal_separator(), true); }
-std::string CStr(int32_t x) { return std::to_string(x); }
-std::string CStr(int64_t x) { return std::to_string(x); }
-std::string CStr(bool b) { return b ? "True" : "False"; }
+std::string CStr(double x) {
+    return number_text(x, 15, decimal_separator(), true);
+}
+std::string CStr(float x) {
+    return number_text(x, 7, decimal_separator(), true);
+}
+std::string CStr(int32_t x) {
+    return std::to_string(x);
+}
+std::string CStr(int64_t x) {
+    return std::to_string(x);
+}
+std::string CStr(bool b) {
+    return b ? "True" : "False";
+}
 
 std::string Hex(int32_t x) {
     char buf[16];
@@ -387,9 +461,17 @@ std::string Oct(int32_t x) {
     return buf;
 }
 
-std::string print_number(double x) { return with_sign_blank(CStr(x)) + " "; }
-std::string print_number(float x) { return with_sign_blank(CStr(x)) + " "; }
-std::string write_number(double x) { return number_text(x, 15, '.', true); }
-std::string write_number(float x) { return number_text(x, 7, '.', true); }
+std::string print_number(double x) {
+    return with_sign_blank(CStr(x)) + " ";
+}
+std::string print_number(float x) {
+    return with_sign_blank(CStr(x)) + " ";
+}
+std::string write_number(double x) {
+    return number_text(x, 15, '.', true);
+}
+std::string write_number(float x) {
+    return number_text(x, 7, '.', true);
+}
 
 }  // namespace rt

@@ -19,7 +19,9 @@ namespace rt {
 // Booleans as the code stores them in numbers.
 inline constexpr int16_t True = -1;
 inline constexpr int16_t False = 0;
-constexpr int16_t bool_value(bool b) { return b ? True : False; }
+constexpr int16_t bool_value(bool b) {
+    return b ? True : False;
+}
 
 // ---- Number settings (process-wide) -------------------------------------------------
 // The user's decimal and thousands separators, used by CStr, CDbl(text), IsNumeric,
@@ -42,7 +44,9 @@ int16_t CInt(double x);
 int32_t CLng(double x);
 uint8_t CByte(double x);
 float CSng(double x);  // error 6 beyond the single range
-inline double CDbl(double x) { return x; }
+inline double CDbl(double x) {
+    return x;
+}
 bool CBool(double x);
 // From text: the text must be a number (blanks around it, a sign, the decimal separator,
 // thousands separators in the whole part, an exponent, &H / &O) else error 13 "Type
@@ -54,24 +58,46 @@ double CDbl(std::string_view text);
 float CSng(std::string_view text);
 bool CBool(std::string_view text);
 // Overloads for literals so that CInt("12") does not pick the bool/number form.
-inline int16_t CInt(const char* text) { return CInt(std::string_view(text)); }
-inline int32_t CLng(const char* text) { return CLng(std::string_view(text)); }
-inline double CDbl(const char* text) { return CDbl(std::string_view(text)); }
-inline float CSng(const char* text) { return CSng(std::string_view(text)); }
-inline bool CBool(const char* text) { return CBool(std::string_view(text)); }
+inline int16_t CInt(const char* text) {
+    return CInt(std::string_view(text));
+}
+inline int32_t CLng(const char* text) {
+    return CLng(std::string_view(text));
+}
+inline double CDbl(const char* text) {
+    return CDbl(std::string_view(text));
+}
+inline float CSng(const char* text) {
+    return CSng(std::string_view(text));
+}
+inline bool CBool(const char* text) {
+    return CBool(std::string_view(text));
+}
 // Whole numbers of any width (CInt(0), CLng(count)) convert without going through text.
-template <std::integral I> requires(!std::same_as<I, bool>)
-int16_t CInt(I v) { return CInt(static_cast<double>(v)); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-int32_t CLng(I v) { return CLng(static_cast<double>(v)); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-uint8_t CByte(I v) { return CByte(static_cast<double>(v)); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-float CSng(I v) { return CSng(static_cast<double>(v)); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-double CDbl(I v) { return static_cast<double>(v); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-bool CBool(I v) { return v != 0; }
+template <std::integral I>
+requires(!std::same_as<I, bool>) int16_t CInt(I v) {
+    return CInt(static_cast<double>(v));
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) int32_t CLng(I v) {
+    return CLng(static_cast<double>(v));
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) uint8_t CByte(I v) {
+    return CByte(static_cast<double>(v));
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) float CSng(I v) {
+    return CSng(static_cast<double>(v));
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) double CDbl(I v) {
+    return static_cast<double>(v);
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) bool CBool(I v) {
+    return v != 0;
+}
 // The strict number parser behind the conversions from text and IsNumeric; nothing when
 // the text is not a number.
 std::optional<double> parse_number(std::string_view text);
@@ -107,19 +133,19 @@ int32_t mul32(int64_t a, int64_t b);
 // double. Compares and converts to the plain integer implicitly.
 template <class T>
 class Checked {
-public:
+  public:
     using value_type = T;
     constexpr Checked() = default;
     constexpr Checked(T v) : v_(v) {}  // NOLINT: implicit like an assignment
     template <std::integral U>
-        requires(!std::same_as<U, T> && !std::same_as<U, bool>)
-    constexpr Checked(U v) : v_(narrow(static_cast<int64_t>(v))) {}  // NOLINT
+    requires(!std::same_as<U, T> && !std::same_as<U, bool>) constexpr Checked(U v)
+        : v_(narrow(static_cast<int64_t>(v))) {}  // NOLINT
     template <std::floating_point U>
     Checked(U v) : v_(from_double(static_cast<double>(v))) {}  // NOLINT
     template <class U>
-        requires(!std::same_as<U, T>)
-    constexpr Checked(Checked<U> v) : v_(narrow(static_cast<int64_t>(v.value()))) {}  // NOLINT
-    constexpr Checked(bool b) : v_(b ? T(-1) : T(0)) {}  // NOLINT: True is -1
+    requires(!std::same_as<U, T>) constexpr Checked(Checked<U> v)
+        : v_(narrow(static_cast<int64_t>(v.value()))) {}  // NOLINT
+    constexpr Checked(bool b) : v_(b ? T(-1) : T(0)) {}   // NOLINT: True is -1
 
     constexpr operator T() const { return v_; }  // NOLINT
     constexpr T value() const { return v_; }
@@ -128,19 +154,35 @@ public:
     Checked operator+() const { return *this; }
     Checked& operator++() { return *this = Checked(narrow(int64_t(v_) + 1)); }
     Checked& operator--() { return *this = Checked(narrow(int64_t(v_) - 1)); }
-    Checked operator++(int) { Checked old = *this; ++*this; return old; }
-    Checked operator--(int) { Checked old = *this; --*this; return old; }
-    template <class U> Checked& operator+=(U o) { return *this = Checked(*this + o); }
-    template <class U> Checked& operator-=(U o) { return *this = Checked(*this - o); }
-    template <class U> Checked& operator*=(U o) { return *this = Checked(*this * o); }
+    Checked operator++(int) {
+        Checked old = *this;
+        ++*this;
+        return old;
+    }
+    Checked operator--(int) {
+        Checked old = *this;
+        --*this;
+        return old;
+    }
+    template <class U>
+    Checked& operator+=(U o) {
+        return *this = Checked(*this + o);
+    }
+    template <class U>
+    Checked& operator-=(U o) {
+        return *this = Checked(*this - o);
+    }
+    template <class U>
+    Checked& operator*=(U o) {
+        return *this = Checked(*this * o);
+    }
 
     static constexpr T narrow(int64_t v) {
-        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-            overflow();
+        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) overflow();
         return static_cast<T>(v);
     }
 
-private:
+  private:
     [[noreturn]] static void overflow();
     static T from_double(double x);
     T v_ = 0;
@@ -160,71 +202,99 @@ T Checked<T>::from_double(double x) {
 using Integer = Checked<int16_t>;
 using Long = Checked<int32_t>;
 
-template <class T> struct is_checked : std::false_type {};
-template <class T> struct is_checked<Checked<T>> : std::true_type {};
-template <class T> inline constexpr bool is_checked_v = is_checked<T>::value;
+template <class T>
+struct is_checked : std::false_type {};
+template <class T>
+struct is_checked<Checked<T>> : std::true_type {};
+template <class T>
+inline constexpr bool is_checked_v = is_checked<T>::value;
 
 namespace detail {
 template <class A, class B>
 using wider_t = std::conditional_t<(sizeof(A) >= sizeof(B)), A, B>;
 // Result type of a checked operand with another operand.
-template <class T, class U> struct mixed;
-template <class T, class U> struct mixed<Checked<T>, Checked<U>> { using type = Checked<wider_t<T, U>>; };
-template <class T, std::integral U> struct mixed<Checked<T>, U> { using type = Checked<T>; };
-template <class T, std::floating_point U> struct mixed<Checked<T>, U> { using type = double; };
-template <class T, std::integral U> struct mixed<U, Checked<T>> { using type = Checked<T>; };
-template <class T, std::floating_point U> struct mixed<U, Checked<T>> { using type = double; };
-template <class A, class B> using mixed_t = typename mixed<A, B>::type;
+template <class T, class U>
+struct mixed;
+template <class T, class U>
+struct mixed<Checked<T>, Checked<U>> {
+    using type = Checked<wider_t<T, U>>;
+};
+template <class T, std::integral U>
+struct mixed<Checked<T>, U> {
+    using type = Checked<T>;
+};
+template <class T, std::floating_point U>
+struct mixed<Checked<T>, U> {
+    using type = double;
+};
+template <class T, std::integral U>
+struct mixed<U, Checked<T>> {
+    using type = Checked<T>;
+};
+template <class T, std::floating_point U>
+struct mixed<U, Checked<T>> {
+    using type = double;
+};
+template <class A, class B>
+using mixed_t = typename mixed<A, B>::type;
 
 template <class R, class A>
 constexpr auto as_operand(A a) {
-    if constexpr (is_checked_v<A>) return static_cast<int64_t>(a.value());
-    else if constexpr (std::is_floating_point_v<A>) return static_cast<double>(a);
-    else return static_cast<int64_t>(R::narrow(static_cast<int64_t>(a)));
+    if constexpr (is_checked_v<A>)
+        return static_cast<int64_t>(a.value());
+    else if constexpr (std::is_floating_point_v<A>)
+        return static_cast<double>(a);
+    else
+        return static_cast<int64_t>(R::narrow(static_cast<int64_t>(a)));
 }
 template <class A, class B>
-concept checked_pair = (is_checked_v<A> || is_checked_v<B>) &&
-                       (is_checked_v<A> || std::is_arithmetic_v<A>) &&
-                       (is_checked_v<B> || std::is_arithmetic_v<B>) &&
-                       !std::same_as<A, bool> && !std::same_as<B, bool>;
+concept checked_pair = (is_checked_v<A> || is_checked_v<B>)&&(is_checked_v<A> || std::is_arithmetic_v<A>)&&(
+                           is_checked_v<B> || std::is_arithmetic_v<B>)&&!std::same_as<A, bool> &&
+                       !std::same_as<B, bool>;
 }  // namespace detail
 
 template <class A, class B>
-    requires detail::checked_pair<A, B>
+requires detail::checked_pair<A, B>
 auto operator+(A a, B b) {
     using R = detail::mixed_t<A, B>;
-    if constexpr (std::is_same_v<R, double>) return static_cast<double>(a) + static_cast<double>(b);
-    else return R(R::narrow(detail::as_operand<R>(a) + detail::as_operand<R>(b)));
+    if constexpr (std::is_same_v<R, double>)
+        return static_cast<double>(a) + static_cast<double>(b);
+    else
+        return R(R::narrow(detail::as_operand<R>(a) + detail::as_operand<R>(b)));
 }
 template <class A, class B>
-    requires detail::checked_pair<A, B>
+requires detail::checked_pair<A, B>
 auto operator-(A a, B b) {
     using R = detail::mixed_t<A, B>;
-    if constexpr (std::is_same_v<R, double>) return static_cast<double>(a) - static_cast<double>(b);
-    else return R(R::narrow(detail::as_operand<R>(a) - detail::as_operand<R>(b)));
+    if constexpr (std::is_same_v<R, double>)
+        return static_cast<double>(a) - static_cast<double>(b);
+    else
+        return R(R::narrow(detail::as_operand<R>(a) - detail::as_operand<R>(b)));
 }
 template <class A, class B>
-    requires detail::checked_pair<A, B>
+requires detail::checked_pair<A, B>
 auto operator*(A a, B b) {
     using R = detail::mixed_t<A, B>;
-    if constexpr (std::is_same_v<R, double>) return static_cast<double>(a) * static_cast<double>(b);
-    else return R(R::narrow(detail::as_operand<R>(a) * detail::as_operand<R>(b)));
+    if constexpr (std::is_same_v<R, double>)
+        return static_cast<double>(a) * static_cast<double>(b);
+    else
+        return R(R::narrow(detail::as_operand<R>(a) * detail::as_operand<R>(b)));
 }
 template <class A, class B>
-    requires detail::checked_pair<A, B>
+requires detail::checked_pair<A, B>
 double operator/(A a, B b) {
     return divide(static_cast<double>(a), static_cast<double>(b));
 }
 // Integer division and Mod of checked operands keep the wider width.
 template <class A, class B>
-    requires detail::checked_pair<A, B> && (!std::is_floating_point_v<A>) && (!std::is_floating_point_v<B>)
-auto IntDiv(A a, B b) {
+requires detail::checked_pair<A, B> &&
+    (!std::is_floating_point_v<A>)&&(!std::is_floating_point_v<B>)auto IntDiv(A a, B b) {
     using R = detail::mixed_t<A, B>;
     return R(R::narrow(IntDiv(static_cast<double>(a), static_cast<double>(b))));
 }
 template <class A, class B>
-    requires detail::checked_pair<A, B> && (!std::is_floating_point_v<A>) && (!std::is_floating_point_v<B>)
-auto Mod(A a, B b) {
+requires detail::checked_pair<A, B> &&
+    (!std::is_floating_point_v<A>)&&(!std::is_floating_point_v<B>)auto Mod(A a, B b) {
     using R = detail::mixed_t<A, B>;
     return R(R::narrow(Mod(static_cast<double>(a), static_cast<double>(b))));
 }
@@ -253,13 +323,21 @@ std::string CStr(float x);
 std::string CStr(int32_t x);
 std::string CStr(int64_t x);
 std::string CStr(bool b);  // "True" / "False"
-inline std::string CStr(std::string_view s) { return std::string(s); }
+inline std::string CStr(std::string_view s) {
+    return std::string(s);
+}
 // Other whole-number widths (unsigned, long long) write as the 64-bit form.
-template <std::integral I> requires(!std::same_as<I, bool>)
-std::string Str(I x) { return Str(static_cast<int64_t>(x)); }
-template <std::integral I> requires(!std::same_as<I, bool>)
-std::string CStr(I x) { return CStr(static_cast<int64_t>(x)); }
-inline std::string CStr(const char* s) { return std::string(s); }
+template <std::integral I>
+requires(!std::same_as<I, bool>) std::string Str(I x) {
+    return Str(static_cast<int64_t>(x));
+}
+template <std::integral I>
+requires(!std::same_as<I, bool>) std::string CStr(I x) {
+    return CStr(static_cast<int64_t>(x));
+}
+inline std::string CStr(const char* s) {
+    return std::string(s);
+}
 // Hexadecimal / octal digits of a whole number (upper case, no prefix); negative 16-bit
 // values give 4 hex digits ("FFFF"), others 8.
 std::string Hex(int32_t x);

@@ -87,7 +87,9 @@ void load(PathState& s) {
     s.mapped.clear();
 }
 
-bool is_sep(char c) { return c == '\\' || c == '/'; }
+bool is_sep(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool exists(const std::string& p, struct stat* st = nullptr) {
     struct stat local;
@@ -140,7 +142,9 @@ bool ascii_only(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string name_to_utf8(std::string_view name) { return ascii_only(name) ? std::string(name) : to_utf8(name); }
+std::string name_to_utf8(std::string_view name) {
+    return ascii_only(name) ? std::string(name) : to_utf8(name);
+}
 
 // The name in `folder` that equals `name` (UTF-8) without regard to case; nothing when
 // none does. The exact name wins; else the first in byte order.
@@ -216,7 +220,9 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
     return done(cur, all_found);
 }
 
-std::unique_lock<std::mutex> lock_paths() { return std::unique_lock<std::mutex>(state_mutex); }
+std::unique_lock<std::mutex> lock_paths() {
+    return std::unique_lock<std::mutex>(state_mutex);
+}
 
 void add_forget_hook(void (*hook)(const std::string&)) {
     auto lock = lock_paths();
@@ -302,7 +308,8 @@ std::string windows_form(std::string_view linux_path) {
         }
     }
     if (!letter) return from_utf8(p);
-    std::string rest = letter_root == "/" ? p.substr(1) : p.substr(std::min(p.size(), letter_root.size() + 1));
+    std::string rest =
+        letter_root == "/" ? p.substr(1) : p.substr(std::min(p.size(), letter_root.size() + 1));
     std::string out{letter, ':'};
     if (!rest.empty()) {
         out += '\\';
@@ -386,7 +393,9 @@ std::string windows_dir_linux() {
     return folder;
 }
 
-std::string windows_dir() { return windows_form(windows_dir_linux()); }
+std::string windows_dir() {
+    return windows_form(windows_dir_linux());
+}
 
 void set_windows_dir(std::string_view linux_folder) {
     auto lock = detail::lock_paths();
@@ -414,7 +423,9 @@ uint32_t copy_out(const std::string& text, char* buffer, uint32_t size) {
 }
 }  // namespace
 
-uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) { return copy_out(rt::windows_dir(), buffer, size); }
+uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) {
+    return copy_out(rt::windows_dir(), buffer, size);
+}
 
 uint32_t GetShortPathNameA(const char* long_path, char* buffer, uint32_t size) {
     if (!long_path) return 0;

@@ -26,7 +26,9 @@ namespace rt {
 namespace detail {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
 std::string_view trim_blanks(std::string_view s) {
@@ -36,7 +38,8 @@ std::string_view trim_blanks(std::string_view s) {
 }
 
 std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -52,7 +55,8 @@ ProfileLine classify_line(std::string_view text, size_t begin) {
     line.end = begin + len;
     line.next = line.end;
     if (line.next < text.size()) {
-        line.next += (text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n') ? 2 : 1;
+        line.next +=
+            (text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n') ? 2 : 1;
     }
     std::string_view body(base, len);
     size_t first = 0;
@@ -74,13 +78,14 @@ ProfileLine classify_line(std::string_view text, size_t begin) {
     return line;
 }
 
-
 namespace {
-bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool has_line_break(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 }  // namespace
 
-std::optional<std::string> edit_profile_text(std::string_view text, std::string_view section, std::string_view key,
-                                             std::string_view value, Change change) {
+std::optional<std::string> edit_profile_text(std::string_view text, std::string_view section,
+                                             std::string_view key, std::string_view value, Change change) {
     section = trim_blanks(section);
     key = trim_blanks(key);
     if (has_line_break(section)) return std::nullopt;
@@ -181,7 +186,8 @@ struct Parsed {
                 current = added ? &sections.back() : nullptr;
                 if (!added) sections.pop_back();
             } else if (line.kind == ProfileLine::Entry && current) {
-                auto [it, added] = current->values.emplace(LCase(line.name), detail::unquote(detail::trim_blanks(line.value)));
+                auto [it, added] = current->values.emplace(LCase(line.name),
+                                                           detail::unquote(detail::trim_blanks(line.value)));
                 if (added) current->keys.push_back(line.name);
             }
         }
@@ -194,7 +200,8 @@ struct Parsed {
 
 }  // namespace
 
-std::string detail::profile_value_in_text(std::string_view text, std::string_view section, std::string_view key) {
+std::string detail::profile_value_in_text(std::string_view text, std::string_view section,
+                                          std::string_view key) {
     Parsed p;
     p.content.assign(text);
     p.parse();
@@ -224,10 +231,13 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 void forget_cached(const std::string& linux_path) {
     std::lock_guard lock(cache_mutex);
     auto& c = cache();
-    std::erase_if(c, [&](const auto& kv) { return kv.first == linux_path || kv.first.starts_with(linux_path + "/"); });
+    std::erase_if(
+        c, [&](const auto& kv) { return kv.first == linux_path || kv.first.starts_with(linux_path + "/"); });
 }
 
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 bool read_whole(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -271,8 +281,8 @@ std::shared_ptr<const Parsed> load(std::string_view file) {
         auto it = cache().find(path);
         if (it != cache().end()) {
             const CacheEntry& e = it->second;
-            if (e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && same_time(e.mtime, st.st_mtim) &&
-                same_time(e.ctime, st.st_ctim))
+            if (e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+                same_time(e.mtime, st.st_mtim) && same_time(e.ctime, st.st_ctim))
                 return e.parsed;
         }
     }
@@ -422,12 +432,14 @@ uint32_t copy_list(const std::vector<std::string>& names, char* buffer, uint32_t
     return size - 2;
 }
 
-std::string file_or_win_ini(const char* file) { return file ? std::string(file) : rt::windows_dir() + "\\win.ini"; }
+std::string file_or_win_ini(const char* file) {
+    return file ? std::string(file) : rt::windows_dir() + "\\win.ini";
+}
 
 }  // namespace
 
-uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* default_value, char* buffer,
-                                  uint32_t size, const char* file) {
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
+                                  char* buffer, uint32_t size, const char* file) {
     std::string path = file_or_win_ini(file);
     if (!section) return copy_list(rt::profile_sections(path), buffer, size);
     if (!key) return copy_list(rt::profile_keys(section, path), buffer, size);
@@ -438,8 +450,9 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     return static_cast<uint32_t>(value.size());
 }
 
-uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view default_value,
-                                  std::string& buffer, uint32_t size, std::string_view file) {
+uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                  std::string_view default_value, std::string& buffer, uint32_t size,
+                                  std::string_view file) {
     uint32_t room = static_cast<uint32_t>(std::min<size_t>(size, buffer.size()));
     if (room == 0) return 0;
     std::string value = rt::profile_string(section, key, default_value, file, room);
@@ -448,7 +461,8 @@ uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key
     return static_cast<uint32_t>(value.size());
 }
 
-int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
+int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                   const char* file) {
     if (!section) return 1;  // the call that flushes the system's cache: nothing to do
     std::string path = file_or_win_ini(file);
     if (!key) return rt::delete_profile_section(section, path) ? 1 : 0;

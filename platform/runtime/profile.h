@@ -53,10 +53,11 @@ bool delete_profile_section(std::string_view section, std::string_view file);
 // The Win32 calls as the code makes them. A key nullptr on reading lists the section's
 // keys, a section nullptr the file's sections (each name followed by a NUL, the list
 // ended by another NUL). The result is the number of characters copied, without the NUL.
-uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* default_value, char* buffer,
-                                  uint32_t size, const char* file);
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
+                                  char* buffer, uint32_t size, const char* file);
 // The same into a std::string used as a buffer, as the code keeps it: the value is copied
 // to its start (at most min(size, its length) - 1 characters, then a NUL when it fits).
-uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key, std::string_view default_value,
-                                  std::string& buffer, uint32_t size, std::string_view file);
+uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                  std::string_view default_value, std::string& buffer, uint32_t size,
+                                  std::string_view file);
 int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);

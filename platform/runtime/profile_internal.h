@@ -27,7 +27,7 @@ std::string profile_value_in_text(std::string_view text, std::string_view sectio
 // A file's text after a write, a key deletion or a section deletion; nothing when the
 // names are refused.
 enum class Change { Set, DeleteKey, DeleteSection };
-std::optional<std::string> edit_profile_text(std::string_view text, std::string_view section, std::string_view key,
-                                             std::string_view value, Change change);
+std::optional<std::string> edit_profile_text(std::string_view text, std::string_view section,
+                                             std::string_view key, std::string_view value, Change change);
 
 }  // namespace rt::detail

@@ -9,14 +9,15 @@ namespace rt {
 
 namespace {
 
-[[noreturn]] void invalid_call() { raise(errnum::InvalidCall); }
+[[noreturn]] void invalid_call() {
+    raise(errnum::InvalidCall);
+}
 
 // Characters 0x80..0x9F of Windows-1252; 0xFFFD marks the five unassigned bytes.
-constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHigh = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                            0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 // Case tables of the 256 byte values, built once.
 struct CaseTables {
@@ -31,10 +32,10 @@ struct CaseTables {
         for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
         for (int c = 0xC0; c <= 0xDE; ++c)
             if (c != 0xD7) pair(c, c + 32);  // × and ÷ are not letters
-        pair(0x8A, 0x9A);  // Š š
-        pair(0x8C, 0x9C);  // Œ œ
-        pair(0x8E, 0x9E);  // Ž ž
-        pair(0x9F, 0xFF);  // Ÿ ÿ
+        pair(0x8A, 0x9A);                    // Š š
+        pair(0x8C, 0x9C);                    // Œ œ
+        pair(0x8E, 0x9E);                    // Ž ž
+        pair(0x9F, 0xFF);                    // Ÿ ÿ
     }
 };
 const CaseTables& case_tables() {
@@ -210,13 +211,16 @@ std::string String(int32_t n, std::string_view ch) {
     return String(n, ch[0]);
 }
 
-std::string String(int32_t n, const char* ch) { return String(n, std::string_view(ch)); }
+std::string String(int32_t n, const char* ch) {
+    return String(n, std::string_view(ch));
+}
 
-std::string Space(int32_t n) { return String(n, ' '); }
+std::string Space(int32_t n) {
+    return String(n, ' ');
+}
 
-std::string Replace(std::string_view expression, std::string_view find,
-                    std::string_view replacement, int32_t start, int32_t count,
-                    Compare compare) {
+std::string Replace(std::string_view expression, std::string_view find, std::string_view replacement,
+                    int32_t start, int32_t count, Compare compare) {
     if (start < 1 || count < -1) invalid_call();
     check_compare(compare);
     if (static_cast<size_t>(start) > expression.size()) return {};
@@ -235,8 +239,8 @@ std::string Replace(std::string_view expression, std::string_view find,
     return out;
 }
 
-std::vector<std::string> Split(std::string_view expression, std::string_view delimiter,
-                               int32_t limit, Compare compare) {
+std::vector<std::string> Split(std::string_view expression, std::string_view delimiter, int32_t limit,
+                               Compare compare) {
     if (limit < -1) invalid_call();
     check_compare(compare);
     std::vector<std::string> parts;
@@ -265,7 +269,9 @@ std::string Join(const std::vector<std::string>& parts, std::string_view delimit
     return out;
 }
 
-std::string StrReverse(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+std::string StrReverse(std::string_view s) {
+    return std::string(s.rbegin(), s.rend());
+}
 
 char32_t cp1252_to_unicode(unsigned char c) {
     if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80];
@@ -307,7 +313,11 @@ std::string from_utf8(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         auto b = static_cast<unsigned char>(utf8[i]);
-        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        size_t n = b < 0x80             ? 1
+                   : (b & 0xE0) == 0xC0 ? 2
+                   : (b & 0xF0) == 0xE0 ? 3
+                   : (b & 0xF8) == 0xF0 ? 4
+                                        : 0;
         char32_t cp = 0;
         bool ok = n != 0 && i + n <= utf8.size();
         if (ok) {

@@ -34,8 +34,7 @@ std::string Right(std::string_view s, int32_t n);
 // of `s` gives 0 (so does an empty `s`); otherwise an empty `find` gives `start`.
 // start < 1 raises 5.
 int32_t InStr(std::string_view s, std::string_view find, Compare compare = vbBinaryCompare);
-int32_t InStr(int32_t start, std::string_view s, std::string_view find,
-              Compare compare = vbBinaryCompare);
+int32_t InStr(int32_t start, std::string_view s, std::string_view find, Compare compare = vbBinaryCompare);
 // Last position of `find` in `s` ending at or before `start` (-1 = the end).
 // start = 0 or start < -1 raise 5.
 int32_t InStrRev(std::string_view s, std::string_view find, int32_t start = -1,
@@ -73,9 +72,8 @@ std::string Space(int32_t n);
 // at `start` (the characters before it are dropped, as the run time does); count -1 =
 // all. An empty `find` returns the text from `start` unchanged. start < 1 or count < -1
 // raise 5.
-std::string Replace(std::string_view expression, std::string_view find,
-                    std::string_view replacement, int32_t start = 1, int32_t count = -1,
-                    Compare compare = vbBinaryCompare);
+std::string Replace(std::string_view expression, std::string_view find, std::string_view replacement,
+                    int32_t start = 1, int32_t count = -1, Compare compare = vbBinaryCompare);
 
 // Split(expression[, delimiter[, limit[, compare]]]): an empty expression gives an empty
 // list; an empty delimiter gives the whole expression as one element; limit -1 = all.

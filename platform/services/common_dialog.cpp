@@ -99,17 +99,32 @@ std::string size_text(float size) {
 CommonDialog::CommonDialog(forms::Form* form, std::string name, int16_t index)
     : forms::Control(form, std::move(name), index) {}
 
-int16_t CommonDialog::get_Action() const { return action_; }
+int16_t CommonDialog::get_Action() const {
+    return action_;
+}
 void CommonDialog::set_Action(int16_t a) {
     action_ = a;
     switch (a) {
-        case 1: ShowOpen(); break;
-        case 2: ShowSave(); break;
-        case 3: ShowColor(); break;
-        case 4: ShowFont(); break;
-        case 5: ShowPrinter(); break;
-        case 6: ShowHelp(); break;
-        default: rt::raise(rt::errnum::InvalidPropertyValue);
+        case 1:
+            ShowOpen();
+            break;
+        case 2:
+            ShowSave();
+            break;
+        case 3:
+            ShowColor();
+            break;
+        case 4:
+            ShowFont();
+            break;
+        case 5:
+            ShowPrinter();
+            break;
+        case 6:
+            ShowHelp();
+            break;
+        default:
+            rt::raise(rt::errnum::InvalidPropertyValue);
     }
 }
 
@@ -258,18 +273,16 @@ const std::array<COLORREF, 48>& basic_colors() {
     // Six rows of eight: light tints, pure hues, darker hues, deep shades, dark shades,
     // and greys with a few mixed colours.
     static const std::array<COLORREF, 48> colors = {
-        RGB(255, 128, 128), RGB(255, 255, 128), RGB(128, 255, 128), RGB(0, 255, 128),
-        RGB(128, 255, 255), RGB(0, 128, 255),   RGB(255, 128, 192), RGB(255, 128, 255),
-        RGB(255, 0, 0),     RGB(255, 255, 0),   RGB(128, 255, 0),   RGB(0, 255, 64),
-        RGB(0, 255, 255),   RGB(0, 128, 192),   RGB(128, 128, 192), RGB(255, 0, 255),
-        RGB(128, 64, 64),   RGB(255, 128, 64),  RGB(0, 255, 0),     RGB(0, 128, 128),
-        RGB(0, 64, 128),    RGB(128, 128, 255), RGB(128, 0, 64),    RGB(255, 0, 128),
-        RGB(128, 0, 0),     RGB(255, 128, 0),   RGB(0, 128, 0),     RGB(0, 128, 64),
-        RGB(0, 0, 255),     RGB(0, 0, 160),     RGB(128, 0, 128),   RGB(128, 0, 255),
-        RGB(64, 0, 0),      RGB(128, 64, 0),    RGB(0, 64, 0),      RGB(0, 64, 64),
-        RGB(0, 0, 128),     RGB(0, 0, 64),      RGB(64, 0, 64),     RGB(64, 0, 128),
-        RGB(0, 0, 0),       RGB(128, 128, 0),   RGB(128, 128, 64),  RGB(128, 128, 128),
-        RGB(64, 128, 128),  RGB(192, 192, 192), RGB(64, 0, 64),     RGB(255, 255, 255),
+        RGB(255, 128, 128), RGB(255, 255, 128), RGB(128, 255, 128), RGB(0, 255, 128),   RGB(128, 255, 255),
+        RGB(0, 128, 255),   RGB(255, 128, 192), RGB(255, 128, 255), RGB(255, 0, 0),     RGB(255, 255, 0),
+        RGB(128, 255, 0),   RGB(0, 255, 64),    RGB(0, 255, 255),   RGB(0, 128, 192),   RGB(128, 128, 192),
+        RGB(255, 0, 255),   RGB(128, 64, 64),   RGB(255, 128, 64),  RGB(0, 255, 0),     RGB(0, 128, 128),
+        RGB(0, 64, 128),    RGB(128, 128, 255), RGB(128, 0, 64),    RGB(255, 0, 128),   RGB(128, 0, 0),
+        RGB(255, 128, 0),   RGB(0, 128, 0),     RGB(0, 128, 64),    RGB(0, 0, 255),     RGB(0, 0, 160),
+        RGB(128, 0, 128),   RGB(128, 0, 255),   RGB(64, 0, 0),      RGB(128, 64, 0),    RGB(0, 64, 0),
+        RGB(0, 64, 64),     RGB(0, 0, 128),     RGB(0, 0, 64),      RGB(64, 0, 64),     RGB(64, 0, 128),
+        RGB(0, 0, 0),       RGB(128, 128, 0),   RGB(128, 128, 64),  RGB(128, 128, 128), RGB(64, 128, 128),
+        RGB(192, 192, 192), RGB(64, 0, 64),     RGB(255, 255, 255),
     };
     return colors;
 }
@@ -310,7 +323,8 @@ void FileDialogForm::design() {
         int32_t i = Folders.ListIndex;
         if (i < 0) return;
         std::string name = Folders.List(i);
-        open_folder(name == ".." ? fs::path(folder).parent_path().string() : folder + "/" + rt::to_utf8(name));
+        open_folder(name == ".." ? fs::path(folder).parent_path().string()
+                                 : folder + "/" + rt::to_utf8(name));
     };
     Files.Click = [this] {
         if (Files.ListIndex >= 0) FileNameBox.Text = std::string(Files.List(Files.ListIndex));
@@ -375,8 +389,8 @@ void FileDialogForm::accept() {
     const bool absolute = text[0] == '\\' || text[0] == '/' || (text.size() > 1 && text[1] == ':');
     std::string path = linux_of(absolute ? text : rt::windows_form(folder) + "\\" + text);
     if (path.empty()) {
-        forms::MsgBox(text + "\r\nThe path does not exist.\r\nCheck the path and try again.", forms::vbExclamation,
-                      Caption);
+        forms::MsgBox(text + "\r\nThe path does not exist.\r\nCheck the path and try again.",
+                      forms::vbExclamation, Caption);
         return;
     }
     if (is_dir(path)) {
@@ -391,16 +405,16 @@ void FileDialogForm::accept() {
     }
     // A file is only ever chosen in a folder that exists.
     if (!is_dir(p.parent_path().string())) {
-        forms::MsgBox(text + "\r\nThe path does not exist.\r\nCheck the path and try again.", forms::vbExclamation,
-                      Caption);
+        forms::MsgBox(text + "\r\nThe path does not exist.\r\nCheck the path and try again.",
+                      forms::vbExclamation, Caption);
         return;
     }
     std::error_code ec;
     const bool exists = fs::exists(p, ec);
     const std::string shown = rt::from_utf8(p.filename().string());
     if (!save && (flags & cdlOFNFileMustExist) && !exists) {
-        forms::MsgBox(shown + "\r\nFile not found.\r\nCheck the file name and try again.", forms::vbExclamation,
-                      Caption);
+        forms::MsgBox(shown + "\r\nFile not found.\r\nCheck the file name and try again.",
+                      forms::vbExclamation, Caption);
         return;
     }
     if (save && (flags & cdlOFNOverwritePrompt) && exists) {
@@ -448,8 +462,9 @@ void ColorDialogForm::design() {
     place(Custom, 8, 146, kCellW * kColumns, kCellH * 2);
     place(Preview, 170, 24, 136, 60);
     int y = 96;
-    for (auto [label, box, caption] : {std::tuple{&RedLabel, &Red, "Red:"}, std::tuple{&GreenLabel, &Green, "Green:"},
-                                       std::tuple{&BlueLabel, &Blue, "Blue:"}}) {
+    for (auto [label, box, caption] :
+         {std::tuple{&RedLabel, &Red, "Red:"}, std::tuple{&GreenLabel, &Green, "Green:"},
+          std::tuple{&BlueLabel, &Blue, "Blue:"}}) {
         label->Caption = caption;
         label->BackStyle = 0;
         place(*label, 170, y + 3, 50, 16);
@@ -621,8 +636,9 @@ void FontDialogForm::accept() {
     }
     const float size = static_cast<float>(rt::Val(size_typed));
     if ((min_size > 0 && size < min_size) || (max_size > 0 && size > max_size)) {
-        forms::MsgBox("Size must be between " + size_text(min_size) + " and " + size_text(max_size) + " points.",
-                      forms::vbExclamation, Caption);
+        forms::MsgBox(
+            "Size must be between " + size_text(min_size) + " and " + size_text(max_size) + " points.",
+            forms::vbExclamation, Caption);
         return;
     }
     font.name = face;

@@ -35,15 +35,15 @@ inline constexpr int32_t cdlOFNReadOnly = 0x1, cdlOFNOverwritePrompt = 0x2, cdlO
 // Colour flags.
 inline constexpr int32_t cdlCCRGBInit = 0x1, cdlCCFullOpen = 0x2, cdlCCPreventFullOpen = 0x4;
 // Font flags.
-inline constexpr int32_t cdlCFScreenFonts = 0x1, cdlCFPrinterFonts = 0x2, cdlCFBoth = 0x3, cdlCFEffects = 0x100,
-                         cdlCFLimitSize = 0x2000, cdlCFScalableOnly = 0x20000;
+inline constexpr int32_t cdlCFScreenFonts = 0x1, cdlCFPrinterFonts = 0x2, cdlCFBoth = 0x3,
+                         cdlCFEffects = 0x100, cdlCFLimitSize = 0x2000, cdlCFScalableOnly = 0x20000;
 // Printer flags.
 inline constexpr int32_t cdlPDPrintSetup = 0x40;
 // HelpCommand values.
 inline constexpr int16_t cdlHelpContext = 1, cdlHelpQuit = 2, cdlHelpContents = 3;
 
 class CommonDialog : public forms::Control {
-public:
+  public:
     CommonDialog(forms::Form* form, std::string name, int16_t index = -1);
 
     std::string DialogTitle;
@@ -83,7 +83,7 @@ public:
     bool windowless() const override { return true; }
     bool can_take_focus() const override { return false; }
 
-private:
+  private:
     // After a dialog: raises cdlCancel when it was cancelled and CancelError is set.
     void cancelled();
     int16_t action_ = 0;
@@ -98,7 +98,7 @@ std::array<COLORREF, 16>& custom_colors();
 
 // "FileDialog": folder list, file list filtered by the chosen pattern, file name box.
 class FileDialogForm : public forms::Form {
-public:
+  public:
     FileDialogForm();
     forms::Label FolderLabel{this, "FolderLabel"};
     forms::Label NameLabel{this, "NameLabel"};
@@ -126,10 +126,10 @@ public:
     // Shows a folder (a Linux path); false when it cannot be read.
     bool open_folder(const std::string& linux_folder);
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     void accept();
     void pick_type();
 };
@@ -137,7 +137,7 @@ private:
 // "ColorDialog": the basic and custom colours, the chosen colour and, unless full open
 // is prevented, red, green and blue boxes to define a custom colour.
 class ColorDialogForm : public forms::Form {
-public:
+  public:
     ColorDialogForm();
     forms::Label BasicLabel{this, "BasicLabel"};
     forms::PictureBox Basic{this, "Basic"};
@@ -163,10 +163,10 @@ public:
     // The swatch grids: 8 columns of 16 x 14 pixels; index of a click, -1 outside.
     static int swatch_at(float x, float y, int count);
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     void paint_swatches(forms::PictureBox& box, const COLORREF* colors, int count);
     void show_color();
     void color_from_boxes();
@@ -176,7 +176,7 @@ private:
 
 // "FontDialog": face, style and size lists with their boxes, effects, and a sample.
 class FontDialogForm : public forms::Form {
-public:
+  public:
     FontDialogForm();
     forms::Label FaceLabel{this, "FaceLabel"};
     forms::TextBox FaceBox{this, "FaceBox"};
@@ -198,17 +198,17 @@ public:
     forms::FontSpec font;
     bool accepted = false;
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     void accept();
     void show_sample();
 };
 
 // "PrinterDialog": the destinations (print queues and "Save as PDF") and copies.
 class PrinterDialogForm : public forms::Form {
-public:
+  public:
     PrinterDialogForm();
     forms::Label DestLabel{this, "DestLabel"};
     forms::ListBox Destinations{this, "Destinations"};
@@ -223,10 +223,10 @@ public:
     forms::PrinterSetup setup;
     bool accepted = false;
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     void accept();
 };
 

@@ -59,9 +59,10 @@ std::optional<HelpFile> parse_help(std::string_view text) {
                 topic = nullptr;  // a damaged heading: its text is skipped
                 continue;
             }
-            help.topics.push_back(HelpTopic{static_cast<int32_t>(context),
-                                            blank == std::string_view::npos ? std::string{} : std::string(rest.substr(blank + 1)),
-                                            {}});
+            help.topics.push_back(HelpTopic{
+                static_cast<int32_t>(context),
+                blank == std::string_view::npos ? std::string{} : std::string(rest.substr(blank + 1)),
+                {}});
             topic = &help.topics.back();
             new_paragraph = true;
             continue;
@@ -162,7 +163,9 @@ void HelpViewerForm::design() {
     show_topic(start_context, false);
 }
 
-void HelpViewerForm::remember() { history_.push_back(current_); }
+void HelpViewerForm::remember() {
+    history_.push_back(current_);
+}
 
 void HelpViewerForm::show_contents(const std::string& note) {
     current_.reset();

@@ -42,7 +42,7 @@ bool show_help(const std::string& help_file_path, int32_t context);
 
 // "HelpViewer": the topic's title and text, the contents list, Contents and Back.
 class HelpViewerForm : public forms::Form {
-public:
+  public:
     HelpViewerForm();
     forms::Label Heading{this, "Heading"};
     forms::Label Note{this, "Note"};
@@ -61,10 +61,10 @@ public:
     // The topic shown, or nothing while the contents show.
     std::optional<int32_t> current() const { return current_; }
 
-protected:
+  protected:
     void design() override;
 
-private:
+  private:
     void remember();
     std::optional<int32_t> current_;
     std::vector<std::optional<int32_t>> history_;

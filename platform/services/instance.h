@@ -9,7 +9,7 @@
 namespace services {
 
 class InstanceLock {
-public:
+  public:
     // Takes the lock for `name` (the program file's base name, e.g. "tolvar99"); nothing
     // when another process holds it. When the lock file cannot be made at all (no safe
     // runtime folder), the test cannot tell and the lock is given, unheld, so the
@@ -20,7 +20,7 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
-private:
+  private:
     explicit InstanceLock(int fd) : fd_(fd) {}
     int fd_;
 };

@@ -26,12 +26,12 @@ struct VideoFrame {
 
 enum class MediaError {
     None,
-    FileNotFound,   // no such file
-    NotMedia,       // the file is not a sound or video format the decoder knows
-    UnknownCodec,   // the format is known but its streams' codecs are not
-    Corrupt,        // the file's data cannot be decoded
-    NotOpen,        // a command that needs an open medium without one
-    BadCommand,     // a command string that is not understood
+    FileNotFound,  // no such file
+    NotMedia,      // the file is not a sound or video format the decoder knows
+    UnknownCodec,  // the format is known but its streams' codecs are not
+    Corrupt,       // the file's data cannot be decoded
+    NotOpen,       // a command that needs an open medium without one
+    BadCommand,    // a command string that is not understood
 };
 
 struct MediaResult {
@@ -42,7 +42,7 @@ struct MediaResult {
 };
 
 class MediaDecoder {
-public:
+  public:
     static constexpr int kAudioRate = 44100;
     static constexpr int kAudioChannels = 2;
 
@@ -69,7 +69,7 @@ public:
     bool seek_audio(int64_t ms);
     size_t read_audio(std::vector<int16_t>& out, size_t max_frames);
 
-private:
+  private:
     struct Video;
     struct Audio;
     MediaDecoder();
@@ -80,7 +80,7 @@ private:
 
 // Where a player's sound goes. The SDL device below, or nothing (a silent player).
 class AudioSink {
-public:
+  public:
     virtual ~AudioSink() = default;
     virtual void queue(const int16_t* samples, size_t frames) = 0;  // stereo frames
     virtual size_t queued_frames() const = 0;
@@ -101,7 +101,7 @@ enum class MediaMode { NotReady, Open, Stopped, Playing, Paused, Seeking };
 std::string mode_name(MediaMode mode);
 
 class MediaPlayer {
-public:
+  public:
     explicit MediaPlayer(MediaClock clock, AudioSink* audio = nullptr);
     ~MediaPlayer();
     // Gives a silent player its sound device (before a play); a player keeps its first one.
@@ -160,7 +160,7 @@ public:
     // sound, decodes the frame to show, and delivers the notifications.
     void tick();
 
-private:
+  private:
     void update();  // applies the clock (end of medium, repeat)
     int64_t clock_position() const;
     void begin_playing(int64_t from);
@@ -178,7 +178,7 @@ private:
     int64_t length_ = 0;
     int64_t base_position_ = 0;  // position when the clock was last taken
     int64_t base_clock_ = 0;
-    int64_t play_to_ = -1;       // "play ... to N": where this play stops
+    int64_t play_to_ = -1;  // "play ... to N": where this play stops
     int speed_ = 1000;
     bool repeat_ = false;
     bool fullscreen_ = false;

@@ -42,7 +42,7 @@ struct StreamReader {
     int index = -1;
     AVRational time_base{1, 1000};
     int64_t start_pts = 0;
-    bool input_ended = false;   // no more packets
+    bool input_ended = false;    // no more packets
     bool decoder_ended = false;  // drained
 
     ~StreamReader() {
@@ -182,7 +182,7 @@ struct MediaDecoder::Video {
     AVFrame* best = nullptr;     // the frame chosen for the asked position
     AVFrame* pending = nullptr;  // a frame decoded past the asked position, kept for later
     bool has_pending = false;
-    int64_t best_ms = -1;        // time of `best`, -1 when none
+    int64_t best_ms = -1;  // time of `best`, -1 when none
     int64_t last_asked = -1;
     bool at_end = false;
 
@@ -261,7 +261,8 @@ struct MediaDecoder::Audio {
 
     bool setup() {
         AVChannelLayout in_layout;
-        if (reader.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || reader.codec->ch_layout.nb_channels == 0) {
+        if (reader.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+            reader.codec->ch_layout.nb_channels == 0) {
             av_channel_layout_default(&in_layout, std::max(1, reader.codec->ch_layout.nb_channels));
         } else if (av_channel_layout_copy(&in_layout, &reader.codec->ch_layout) < 0) {
             return false;
@@ -289,7 +290,8 @@ struct MediaDecoder::Audio {
         if (out_max <= 0) return true;
         std::vector<int16_t> buf(static_cast<size_t>(out_max) * kAudioChannels);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(buf.data())};
-        int got = swr_convert(swr, out, out_max, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+        int got =
+            swr_convert(swr, out, out_max, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
         if (got < 0) return true;
         size_t first = 0;
         if (skip_until_ms >= 0) {
@@ -367,10 +369,18 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, MediaR
     return d;
 }
 
-bool MediaDecoder::has_video() const { return video_ != nullptr; }
-bool MediaDecoder::has_audio() const { return audio_ != nullptr; }
-int MediaDecoder::width() const { return video_ ? video_->reader.codec->width : 0; }
-int MediaDecoder::height() const { return video_ ? video_->reader.codec->height : 0; }
+bool MediaDecoder::has_video() const {
+    return video_ != nullptr;
+}
+bool MediaDecoder::has_audio() const {
+    return audio_ != nullptr;
+}
+int MediaDecoder::width() const {
+    return video_ ? video_->reader.codec->width : 0;
+}
+int MediaDecoder::height() const {
+    return video_ ? video_->reader.codec->height : 0;
+}
 
 bool MediaDecoder::video_frame_at(int64_t ms, VideoFrame& out) {
     return video_ && video_->frame_at(ms, out);

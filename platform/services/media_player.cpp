@@ -15,21 +15,22 @@ namespace {
 constexpr int64_t kAudioLeadMs = 300;
 
 class SdlAudioSink final : public AudioSink {
-public:
+  public:
     explicit SdlAudioSink(SDL_AudioDeviceID dev) : dev_(dev) { SDL_PauseAudioDevice(dev_, 0); }
     ~SdlAudioSink() override {
         SDL_CloseAudioDevice(dev_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     void queue(const int16_t* samples, size_t frames) override {
-        SDL_QueueAudio(dev_, samples, static_cast<Uint32>(frames * MediaDecoder::kAudioChannels * sizeof(int16_t)));
+        SDL_QueueAudio(dev_, samples,
+                       static_cast<Uint32>(frames * MediaDecoder::kAudioChannels * sizeof(int16_t)));
     }
     size_t queued_frames() const override {
         return SDL_GetQueuedAudioSize(dev_) / (MediaDecoder::kAudioChannels * sizeof(int16_t));
     }
     void clear() override { SDL_ClearQueuedAudio(dev_); }
 
-private:
+  private:
     SDL_AudioDeviceID dev_;
 };
 
@@ -97,12 +98,18 @@ MediaClock real_time_clock() {
 
 std::string mode_name(MediaMode mode) {
     switch (mode) {
-        case MediaMode::NotReady: return "not ready";
-        case MediaMode::Open: return "open";
-        case MediaMode::Stopped: return "stopped";
-        case MediaMode::Playing: return "playing";
-        case MediaMode::Paused: return "paused";
-        case MediaMode::Seeking: return "seeking";
+        case MediaMode::NotReady:
+            return "not ready";
+        case MediaMode::Open:
+            return "open";
+        case MediaMode::Stopped:
+            return "stopped";
+        case MediaMode::Playing:
+            return "playing";
+        case MediaMode::Paused:
+            return "paused";
+        case MediaMode::Seeking:
+            return "seeking";
     }
     return "not ready";
 }
@@ -250,7 +257,8 @@ MediaResult MediaPlayer::command(std::string_view text) {
         for (size_t i = 1; i < w.size(); ++i) {
             if ((w[i] == "from" || w[i] == "to") && i + 1 < w.size()) {
                 int64_t v;
-                if (!parse_number(w[i + 1], v)) return error(MediaError::BadCommand, "bad number in " + std::string(text));
+                if (!parse_number(w[i + 1], v))
+                    return error(MediaError::BadCommand, "bad number in " + std::string(text));
                 (w[i] == "from" ? from : to) = v;
                 ++i;
             } else if (w[i] == "fullscreen") {
@@ -262,7 +270,8 @@ MediaResult MediaPlayer::command(std::string_view text) {
             }
         }
         update();
-        const int64_t start_at = from >= 0 ? from : (mode_ == MediaMode::Playing ? clock_position() : base_position_);
+        const int64_t start_at =
+            from >= 0 ? from : (mode_ == MediaMode::Playing ? clock_position() : base_position_);
         if (repeat) repeat_ = true;
         begin_playing(start_at);
         play_to_ = to;
@@ -307,9 +316,15 @@ MediaResult MediaPlayer::command(std::string_view text) {
     return error(MediaError::BadCommand, "unknown command " + std::string(text));
 }
 
-bool MediaPlayer::has_video() const { return decoder_ && decoder_->has_video(); }
-int MediaPlayer::video_width() const { return decoder_ ? decoder_->width() : 0; }
-int MediaPlayer::video_height() const { return decoder_ ? decoder_->height() : 0; }
+bool MediaPlayer::has_video() const {
+    return decoder_ && decoder_->has_video();
+}
+int MediaPlayer::video_width() const {
+    return decoder_ ? decoder_->width() : 0;
+}
+int MediaPlayer::video_height() const {
+    return decoder_ ? decoder_->height() : 0;
+}
 
 const VideoFrame* MediaPlayer::current_frame() {
     if (!has_video()) return nullptr;

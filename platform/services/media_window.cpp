@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -90,7 +90,9 @@ void MediaWindow::reset() {
 
 // ---- Properties ------------------------------------------------------------------------------
 
-std::string MediaWindow::get_MciFileName() const { return player_->file_name(); }
+std::string MediaWindow::get_MciFileName() const {
+    return player_->file_name();
+}
 void MediaWindow::set_MciFileName(std::string path) {
     player_->open(path);  // a file that cannot be opened leaves the name empty
     shown_serial_ = 0;
@@ -101,7 +103,9 @@ void MediaWindow::set_MciFileName(std::string path) {
     invalidate();
 }
 
-std::string MediaWindow::get_MciCommand() const { return player_->last_command(); }
+std::string MediaWindow::get_MciCommand() const {
+    return player_->last_command();
+}
 void MediaWindow::set_MciCommand(std::string text) {
     std::string first_word = text.substr(std::min(text.size(), text.find_first_not_of(' ')), 4);
     for (char& c : first_word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -110,25 +114,47 @@ void MediaWindow::set_MciCommand(std::string text) {
     ensure_timer();
 }
 
-std::string MediaWindow::get_MciMode() const { return player_->mode_text(); }
-int32_t MediaWindow::get_MciPosition() const { return static_cast<int32_t>(player_->position()); }
+std::string MediaWindow::get_MciMode() const {
+    return player_->mode_text();
+}
+int32_t MediaWindow::get_MciPosition() const {
+    return static_cast<int32_t>(player_->position());
+}
 void MediaWindow::set_MciPosition(int32_t ms) {
     player_->set_position(ms);
     ensure_timer();
 }
-int32_t MediaWindow::get_MciLength() const { return static_cast<int32_t>(player_->length()); }
-int32_t MediaWindow::get_MciStart() const { return static_cast<int32_t>(player_->start()); }
-int32_t MediaWindow::get_MciEnd() const { return static_cast<int32_t>(player_->end()); }
-int16_t MediaWindow::get_MciSpeed() const { return static_cast<int16_t>(player_->speed()); }
-void MediaWindow::set_MciSpeed(int16_t v) { player_->set_speed(v); }
-bool MediaWindow::get_MciRepeat() const { return player_->repeat(); }
-void MediaWindow::set_MciRepeat(bool on) { player_->set_repeat(on); }
-bool MediaWindow::get_MciFitWindow() const { return fit_window_; }
+int32_t MediaWindow::get_MciLength() const {
+    return static_cast<int32_t>(player_->length());
+}
+int32_t MediaWindow::get_MciStart() const {
+    return static_cast<int32_t>(player_->start());
+}
+int32_t MediaWindow::get_MciEnd() const {
+    return static_cast<int32_t>(player_->end());
+}
+int16_t MediaWindow::get_MciSpeed() const {
+    return static_cast<int16_t>(player_->speed());
+}
+void MediaWindow::set_MciSpeed(int16_t v) {
+    player_->set_speed(v);
+}
+bool MediaWindow::get_MciRepeat() const {
+    return player_->repeat();
+}
+void MediaWindow::set_MciRepeat(bool on) {
+    player_->set_repeat(on);
+}
+bool MediaWindow::get_MciFitWindow() const {
+    return fit_window_;
+}
 void MediaWindow::set_MciFitWindow(bool on) {
     fit_window_ = on;
     fit_window();
 }
-bool MediaWindow::get_MciFitMovie() const { return fit_movie_; }
+bool MediaWindow::get_MciFitMovie() const {
+    return fit_movie_;
+}
 void MediaWindow::set_MciFitMovie(bool on) {
     fit_movie_ = on;
     invalidate();
@@ -168,14 +194,15 @@ struct Member {
 template <class P>
 Member text_prop(const char* name, int number, P p) {
     Member m{name, number, [p](const MediaWindow& w) { return MediaWindow::Value((w.*p).get()); }, {}, {}};
-    if constexpr (requires(MediaWindow& w, P q, std::string v) { w.*q = v; })
+    if constexpr (requires(MediaWindow & w, P q, std::string v) { w.*q = v; })
         m.put = [p](MediaWindow& w, const MediaWindow::Value& v) { w.*p = text_of(v); };
     return m;
 }
 template <class P>
 Member number_prop(const char* name, int number, P p) {
-    Member m{name, number, [p](const MediaWindow& w) { return MediaWindow::Value(double((w.*p).get())); }, {}, {}};
-    if constexpr (requires(MediaWindow& w, P q, int16_t v) { w.*q = v; })
+    Member m{
+        name, number, [p](const MediaWindow& w) { return MediaWindow::Value(double((w.*p).get())); }, {}, {}};
+    if constexpr (requires(MediaWindow & w, P q, int16_t v) { w.*q = v; })
         m.put = [p](MediaWindow& w, const MediaWindow::Value& v) {
             using T = decltype((w.*p).get());
             const double d = number_of(v);
@@ -188,8 +215,11 @@ Member number_prop(const char* name, int number, P p) {
 }
 template <class P>
 Member bool_prop(const char* name, int number, P p) {
-    return Member{name, number, [p](const MediaWindow& w) { return MediaWindow::Value((w.*p).get()); },
-                  [p](MediaWindow& w, const MediaWindow::Value& v) { w.*p = bool_of(v); }, {}};
+    return Member{name,
+                  number,
+                  [p](const MediaWindow& w) { return MediaWindow::Value((w.*p).get()); },
+                  [p](MediaWindow& w, const MediaWindow::Value& v) { w.*p = bool_of(v); },
+                  {}};
 }
 
 const std::vector<Member>& members() {
@@ -210,8 +240,11 @@ const std::vector<Member>& members() {
             bool_prop("MciFitMovie", 4, &W::MciFitMovie),
             bool_prop("MciAutoSizeMovie", 4, &W::MciFitMovie),
         };
-        t.push_back(Member{"MciShowPlaybar", 19, [](const W& w) { return W::Value(w.sized()); },
-                           [](W& w, const W::Value& v) { w.set_shown_playbar(bool_of(v)); }, {}});
+        t.push_back(Member{"MciShowPlaybar",
+                           19,
+                           [](const W& w) { return W::Value(w.sized()); },
+                           [](W& w, const W::Value& v) { w.set_shown_playbar(bool_of(v)); },
+                           {}});
         t.push_back(Member{"MciCopyFrame", 32, {}, {}, [](W& w) { w.MciCopyFrame(); }});
         t.push_back(Member{"Refresh", -1, {}, {}, [](W& w) { w.Refresh(); }});
         return t;
@@ -221,7 +254,8 @@ const std::vector<Member>& members() {
 
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -251,12 +285,24 @@ void call_member(const Member& m, MediaWindow& w) {
 
 }  // namespace
 
-MediaWindow::Value MediaWindow::get_property(std::string_view name) const { return get_member(member(name), *this); }
-MediaWindow::Value MediaWindow::get_property(int number) const { return get_member(member(number), *this); }
-void MediaWindow::set_property(std::string_view name, const Value& value) { put_member(member(name), *this, value); }
-void MediaWindow::set_property(int number, const Value& value) { put_member(member(number), *this, value); }
-void MediaWindow::invoke(std::string_view name) { call_member(member(name), *this); }
-void MediaWindow::invoke(int number) { call_member(member(number), *this); }
+MediaWindow::Value MediaWindow::get_property(std::string_view name) const {
+    return get_member(member(name), *this);
+}
+MediaWindow::Value MediaWindow::get_property(int number) const {
+    return get_member(member(number), *this);
+}
+void MediaWindow::set_property(std::string_view name, const Value& value) {
+    put_member(member(name), *this, value);
+}
+void MediaWindow::set_property(int number, const Value& value) {
+    put_member(member(number), *this, value);
+}
+void MediaWindow::invoke(std::string_view name) {
+    call_member(member(name), *this);
+}
+void MediaWindow::invoke(int number) {
+    call_member(member(number), *this);
+}
 
 // The sound device opens when something is first played, on the real display only.
 void MediaWindow::open_audio_once() {
@@ -367,7 +413,8 @@ LRESULT MediaWindow::fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
             RECT c;
             GetClientRect(hwnd, &c);
             FillRect(hdc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            const VideoFrame* f = self && self->player_->has_video() ? self->player_->current_frame() : nullptr;
+            const VideoFrame* f =
+                self && self->player_->has_video() ? self->player_->current_frame() : nullptr;
             if (f && !f->empty()) {
                 const double scale = std::min(double(c.right) / f->width, double(c.bottom) / f->height);
                 const int w = static_cast<int>(f->width * scale), h = static_cast<int>(f->height * scale);
@@ -381,7 +428,8 @@ LRESULT MediaWindow::fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
         case WM_RBUTTONDOWN:
             if (self) self->player_->command("stop");
             return 0;
-        default: return DefWindowProcA(hwnd, msg, wp, lp);
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

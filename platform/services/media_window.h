@@ -27,7 +27,7 @@
 namespace services {
 
 class MediaWindow : public forms::Control {
-public:
+  public:
     static constexpr int kTickMs = 40;
 
     MediaWindow(forms::Form* form, std::string name, int16_t index = -1);
@@ -81,7 +81,7 @@ public:
     void paint(HDC hdc) override;
     void reset() override;
 
-private:
+  private:
     void ensure_timer();
     void stop_timer();
     void set_fullscreen(bool on);

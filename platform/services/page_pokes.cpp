@@ -57,6 +57,8 @@ void stop_page_pokes() {
     s.deliver = nullptr;
 }
 
-bool page_pokes_running() { return state().server != nullptr; }
+bool page_pokes_running() {
+    return state().server != nullptr;
+}
 
 }  // namespace services

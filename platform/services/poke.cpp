@@ -79,7 +79,8 @@ void send_reply(int fd, std::string_view reply) {
 
 }  // namespace
 
-std::optional<std::string> poke_socket_path(std::string_view server, std::string_view topic, std::string* why) {
+std::optional<std::string> poke_socket_path(std::string_view server, std::string_view topic,
+                                            std::string* why) {
     if (!valid_name(server) || !valid_name(topic)) {
         if (why) *why = "invalid server or topic name";
         return std::nullopt;
@@ -101,7 +102,8 @@ std::optional<std::string> poke_text_from_message(std::string_view message) {
     return rt::from_utf8(clean);
 }
 
-std::unique_ptr<PokeServer> PokeServer::listen(std::string_view server, std::string_view topic, std::string* why) {
+std::unique_ptr<PokeServer> PokeServer::listen(std::string_view server, std::string_view topic,
+                                               std::string* why) {
     auto path = poke_socket_path(server, topic, why);
     if (!path) return nullptr;
     sockaddr_un addr;

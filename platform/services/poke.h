@@ -38,7 +38,7 @@ std::optional<std::string> poke_socket_path(std::string_view server, std::string
 std::optional<std::string> poke_text_from_message(std::string_view message);
 
 class PokeServer {
-public:
+  public:
     // Listens for `server`/`topic`; nothing (and the reason) when the socket cannot be
     // made or another live program serves it already. A socket left by a program that
     // ended is replaced.
@@ -59,7 +59,7 @@ public:
     // A client that sends nothing for this long is dropped.
     void set_idle_timeout(std::chrono::milliseconds t) { idle_timeout_ = t; }
 
-private:
+  private:
     struct Client {
         std::string data;
         std::chrono::steady_clock::time_point last_activity;

@@ -1,7 +1,5 @@
 #include "platform/services/print_job.h"
 
-#include <algorithm>
-
 #include <cairo-pdf.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -9,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -154,13 +153,18 @@ PrintResult save_pdf(const std::string& temp, const PrintSettings& settings) {
         }
         return make_result(PrintStatus::Saved, path, "The printout was saved as " + path + ".");
     }
-    return make_result(PrintStatus::Failed, folder, "The printout could not be given a free name in " + folder + ".");
+    return make_result(PrintStatus::Failed, folder,
+                       "The printout could not be given a free name in " + folder + ".");
 }
 
 }  // namespace
 
-PaperSize paper_a4() { return {"A4", 210, 297}; }
-PaperSize paper_letter() { return {"Letter", 215.9, 279.4}; }
+PaperSize paper_a4() {
+    return {"A4", 210, 297};
+}
+PaperSize paper_letter() {
+    return {"Letter", 215.9, 279.4};
+}
 
 PaperSize default_paper() {
     if (const char* forced = std::getenv("TOLVAR_PAPER"); forced && *forced) {
@@ -170,8 +174,10 @@ PaperSize default_paper() {
     PaperSize paper = paper_a4();
     if (locale_t loc = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr))) {
         // glibc gives the paper's size in millimetres as the word of the returned pointer.
-        auto height = static_cast<unsigned>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(_NL_PAPER_HEIGHT, loc)));
-        auto width = static_cast<unsigned>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(_NL_PAPER_WIDTH, loc)));
+        auto height =
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(_NL_PAPER_HEIGHT, loc)));
+        auto width =
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(_NL_PAPER_WIDTH, loc)));
         if (height == 279 && width == 216) paper = paper_letter();
         ::freelocale(loc);
     }
@@ -234,12 +240,22 @@ PrintJob::PrintJob(PrintSettings settings)
     cairo_matrix_translate(&base_, margin_px, margin_px);
 }
 
-PrintJob::~PrintJob() { kill_doc(); }
+PrintJob::~PrintJob() {
+    kill_doc();
+}
 
-double PrintJob::paper_width_twips() const { return paper_.width_mm / kMmPerInch * 1440.0; }
-double PrintJob::paper_height_twips() const { return paper_.height_mm / kMmPerInch * 1440.0; }
-double PrintJob::printable_left_twips() const { return settings_.margin_mm / kMmPerInch * 1440.0; }
-double PrintJob::printable_top_twips() const { return printable_left_twips(); }
+double PrintJob::paper_width_twips() const {
+    return paper_.width_mm / kMmPerInch * 1440.0;
+}
+double PrintJob::paper_height_twips() const {
+    return paper_.height_mm / kMmPerInch * 1440.0;
+}
+double PrintJob::printable_left_twips() const {
+    return settings_.margin_mm / kMmPerInch * 1440.0;
+}
+double PrintJob::printable_top_twips() const {
+    return printable_left_twips();
+}
 int PrintJob::printable_width_px() const {
     return static_cast<int>(std::lround((paper_.width_mm - 2 * settings_.margin_mm) / kMmPerInch * dpi_));
 }
@@ -262,13 +278,15 @@ bool PrintJob::begin() {
     surface_ = cairo_pdf_surface_create_for_stream(write_to_fd, closure, paper_.width_mm / kMmPerInch * 72.0,
                                                    paper_.height_mm / kMmPerInch * 72.0);
     static cairo_user_data_key_t key;
-    cairo_surface_set_user_data(surface_, &key, closure, [](void* p) { delete static_cast<std::pair<int, bool*>*>(p); });
+    cairo_surface_set_user_data(surface_, &key, closure,
+                                [](void* p) { delete static_cast<std::pair<int, bool*>*>(p); });
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         error_ = cairo_status_to_string(cairo_surface_status(surface_));
         close_surface();
         return false;
     }
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, rt::to_utf8(settings_.document_name).c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
+                                   rt::to_utf8(settings_.document_name).c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "tolvar99");
     cr_ = cairo_create(surface_);
     cairo_set_matrix(cr_, &base_);
@@ -276,7 +294,9 @@ bool PrintJob::begin() {
     return true;
 }
 
-cairo_t* PrintJob::page() { return begin() ? cr_ : nullptr; }
+cairo_t* PrintJob::page() {
+    return begin() ? cr_ : nullptr;
+}
 
 void PrintJob::new_page() {
     if (!begin()) return;
@@ -320,7 +340,8 @@ PrintResult PrintJob::end_doc() {
     if (!cr_) {
         std::string why = error_;
         kill_doc();
-        if (!why.empty()) return make_result(PrintStatus::Failed, {}, "The printout could not be made (" + why + ").");
+        if (!why.empty())
+            return make_result(PrintStatus::Failed, {}, "The printout could not be made (" + why + ").");
         return make_result(PrintStatus::Empty, {}, "There was nothing to print.");
     }
     close_surface();
@@ -330,18 +351,21 @@ PrintResult PrintJob::end_doc() {
     } else {
         std::optional<std::string> queue;
         if (!settings_.to_file) {
-            queue = settings_.queue.empty() ? default_print_queue() : std::optional<std::string>(settings_.queue);
+            queue =
+                settings_.queue.empty() ? default_print_queue() : std::optional<std::string>(settings_.queue);
         }
         if (queue && !queue->empty() && (*queue)[0] == '-') {
             result = make_result(PrintStatus::Failed, *queue, "There is no printer named " + *queue + ".");
         } else if (queue && !queue->empty()) {
-            RunResult r = run_and_wait({"lp", "-d", *queue, "-n", std::to_string(std::max(settings_.copies, 1)), "-t",
-                                        rt::to_utf8(settings_.document_name), "--", temp_path_},
-                                       std::chrono::seconds(60));
+            RunResult r =
+                run_and_wait({"lp", "-d", *queue, "-n", std::to_string(std::max(settings_.copies, 1)), "-t",
+                              rt::to_utf8(settings_.document_name), "--", temp_path_},
+                             std::chrono::seconds(60));
             if (r.succeeded()) {
-                result = make_result(PrintStatus::Printed, *queue, "The printout was sent to the printer " + *queue + ".");
+                result = make_result(PrintStatus::Printed, *queue,
+                                     "The printout was sent to the printer " + *queue + ".");
             } else {
-                std::string why = !r.started ? "lp could not be started"
+                std::string why = !r.started    ? "lp could not be started"
                                   : r.timed_out ? "lp did not finish"
                                                 : trim_line(r.errors.substr(0, 300));
                 if (why.empty()) why = "lp exit code " + std::to_string(r.exit_code);

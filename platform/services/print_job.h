@@ -31,12 +31,12 @@ PaperSize default_paper();
 struct PrintSettings {
     std::optional<PaperSize> paper;  // nothing: default_paper()
     int dpi = 600;
-    double margin_mm = 6.35;          // unprintable margin on each side (a quarter inch)
+    double margin_mm = 6.35;  // unprintable margin on each side (a quarter inch)
     bool landscape = false;
-    int copies = 1;                   // copies the queue prints (lp -n); 1 when less
-    std::string queue;                // print queue; empty: the system's default queue
-    bool to_file = false;             // save a PDF even when there is a queue
-    std::string documents_folder;     // Linux folder for saved PDFs; empty: documents_folder()
+    int copies = 1;                          // copies the queue prints (lp -n); 1 when less
+    std::string queue;                       // print queue; empty: the system's default queue
+    bool to_file = false;                    // save a PDF even when there is a queue
+    std::string documents_folder;            // Linux folder for saved PDFs; empty: documents_folder()
     std::string document_name = "Printout";  // job title and base of the file name (code text)
 };
 
@@ -62,7 +62,7 @@ std::optional<std::string> default_print_queue();
 std::string documents_folder();
 
 class PrintJob {
-public:
+  public:
     explicit PrintJob(PrintSettings settings = {});
     ~PrintJob();  // a job that was not ended is discarded
     PrintJob(const PrintJob&) = delete;
@@ -101,7 +101,7 @@ public:
     // The PDF file while the job is open (for tests); empty otherwise.
     const std::string& temp_file() const { return temp_path_; }
 
-private:
+  private:
     bool begin();
     void close_surface();
 

@@ -9,7 +9,7 @@ namespace services {
 namespace {
 
 class JobDevice : public forms::PrintDevice {
-public:
+  public:
     explicit JobDevice(const forms::PrinterSetup& setup) : job_(settings_for(setup)) {}
 
     int dpi() const override { return job_.dpi(); }
@@ -24,10 +24,18 @@ public:
         PrintResult r = job_.end_doc();
         forms::PrintOutcome o;
         switch (r.status) {
-            case PrintStatus::Printed: o.status = forms::PrintOutcome::Status::Printed; break;
-            case PrintStatus::Saved: o.status = forms::PrintOutcome::Status::Saved; break;
-            case PrintStatus::Empty: o.status = forms::PrintOutcome::Status::Empty; break;
-            case PrintStatus::Failed: o.status = forms::PrintOutcome::Status::Failed; break;
+            case PrintStatus::Printed:
+                o.status = forms::PrintOutcome::Status::Printed;
+                break;
+            case PrintStatus::Saved:
+                o.status = forms::PrintOutcome::Status::Saved;
+                break;
+            case PrintStatus::Empty:
+                o.status = forms::PrintOutcome::Status::Empty;
+                break;
+            case PrintStatus::Failed:
+                o.status = forms::PrintOutcome::Status::Failed;
+                break;
         }
         o.where = r.where;
         o.message = r.message;
@@ -35,7 +43,7 @@ public:
     }
     void kill_doc() override { job_.kill_doc(); }
 
-private:
+  private:
     static PrintSettings settings_for(const forms::PrinterSetup& setup) {
         PrintSettings s;
         s.queue = setup.queue;

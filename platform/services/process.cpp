@@ -281,7 +281,8 @@ StartResult shell(std::string_view command_line, WindowStyle style) {
             if (a == std::string_view::npos) return not_found(program);
             std::string doc(rest.substr(a));
             while (!doc.empty() && (doc.back() == ' ' || doc.back() == '\t')) doc.pop_back();
-            if (doc.size() >= 2 && doc.front() == '"' && doc.back() == '"') doc = doc.substr(1, doc.size() - 2);
+            if (doc.size() >= 2 && doc.front() == '"' && doc.back() == '"')
+                doc = doc.substr(1, doc.size() - 2);
             return open_document(doc);
         }
     }
@@ -301,7 +302,7 @@ StartResult open_document(std::string_view path) {
         std::optional<std::string> exe;
         if (!argv.empty()) {
             exe = argv[0].find('/') == std::string::npos ? find_on_path(argv[0])
-                                                          : std::optional<std::string>(argv[0]);
+                                                         : std::optional<std::string>(argv[0]);
         }
         if (exe && is_executable_file(*exe)) {
             argv[0] = *exe;
@@ -361,7 +362,8 @@ RunResult run_and_wait(const std::vector<std::string>& argv, std::chrono::millis
     const size_t limits[2] = {1u << 20, 64u << 10};
     int open_count = 2;
     while (open_count > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.timed_out = true;
             ::kill(pid, SIGKILL);

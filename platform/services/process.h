@@ -67,11 +67,11 @@ void reap_finished_programs();
 // Runs a program and waits for it (at most `timeout`; then it is killed). For short
 // system queries and commands (lpstat, lp, xdg-user-dir, gsettings).
 struct RunResult {
-    bool started = false;   // false: the program was not found or could not start
+    bool started = false;  // false: the program was not found or could not start
     bool timed_out = false;
-    int exit_code = -1;     // the exit status, -1 when it was killed by a signal
-    std::string output;     // what it wrote on standard output (at most 1 MB kept)
-    std::string errors;     // what it wrote on standard error (at most 64 KB kept)
+    int exit_code = -1;  // the exit status, -1 when it was killed by a signal
+    std::string output;  // what it wrote on standard output (at most 1 MB kept)
+    std::string errors;  // what it wrote on standard error (at most 64 KB kept)
     bool succeeded() const { return started && !timed_out && exit_code == 0; }
 };
 RunResult run_and_wait(const std::vector<std::string>& argv,

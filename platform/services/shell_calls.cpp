@@ -33,8 +33,8 @@ BOOL SystemParametersInfoA(UINT action, UINT, const void* pv, UINT) {
     return services::set_wallpaper(static_cast<const char*>(pv)).ok() ? 1 : 0;
 }
 
-int32_t ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters, const char* directory,
-                      int32_t) {
+int32_t ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters,
+                      const char* directory, int32_t) {
     if (!is_open(operation)) return kNoAssociation;
     if (!file || !*file) return kFileNotFound;
     std::string path(file);
@@ -55,13 +55,22 @@ namespace rt {
 double Shell(std::string_view command_line, int16_t window_style) {
     services::WindowStyle style;
     switch (window_style) {
-        case 0: style = services::WindowStyle::Hidden; break;
+        case 0:
+            style = services::WindowStyle::Hidden;
+            break;
         case 1:
-        case 4: style = services::WindowStyle::Normal; break;
+        case 4:
+            style = services::WindowStyle::Normal;
+            break;
         case 2:
-        case 6: style = services::WindowStyle::Minimized; break;
-        case 3: style = services::WindowStyle::Maximized; break;
-        default: raise(errnum::InvalidCall);
+        case 6:
+            style = services::WindowStyle::Minimized;
+            break;
+        case 3:
+            style = services::WindowStyle::Maximized;
+            break;
+        default:
+            raise(errnum::InvalidCall);
     }
     services::StartResult r = services::shell(command_line, style);
     if (!r.ok) raise(r.error ? r.error : errnum::FileNotFound, r.message);

@@ -34,7 +34,8 @@ std::string failure_text(const RunResult& r, const std::string& program) {
     if (r.timed_out) return program + " did not finish.";
     std::string why = r.errors.substr(0, 300);
     while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-    return program + " failed (exit code " + std::to_string(r.exit_code) + ")" + (why.empty() ? "" : ": " + why);
+    return program + " failed (exit code " + std::to_string(r.exit_code) + ")" +
+           (why.empty() ? "" : ": " + why);
 }
 
 bool desktop_session() {
@@ -55,7 +56,8 @@ WallpaperResult set_wallpaper(std::string_view path) {
     }
     struct stat st {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return result(WallpaperStatus::FileMissing, "The picture file " + std::string(path) + " was not found.");
+        return result(WallpaperStatus::FileMissing,
+                      "The picture file " + std::string(path) + " was not found.");
     }
     if (file[0] != '/') {
         char buf[4096];
@@ -79,7 +81,8 @@ WallpaperResult set_wallpaper(std::string_view path) {
     auto gsettings = find_on_path("gsettings");
     if (gsettings && desktop_session()) {
         const std::string uri = file_uri(file);
-        RunResult r = run_and_wait({*gsettings, "set", "org.gnome.desktop.background", "picture-uri", uri}, timeout);
+        RunResult r =
+            run_and_wait({*gsettings, "set", "org.gnome.desktop.background", "picture-uri", uri}, timeout);
         if (!r.succeeded()) return result(WallpaperStatus::Failed, failure_text(r, "gsettings"));
         // Older desktops have no dark variant; the light one is what counts.
         run_and_wait({*gsettings, "set", "org.gnome.desktop.background", "picture-uri-dark", uri}, timeout);

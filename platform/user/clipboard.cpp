@@ -1,9 +1,9 @@
 // The clipboard: kept in the process; text also goes to and comes from the desktop's
 // clipboard through the display backend (as UTF-8).
+#include <map>
+
 #include "platform/runtime/text.h"
 #include "platform/user/internal.h"
-
-#include <map>
 
 namespace {
 
@@ -18,7 +18,9 @@ Clipboard& clip() {
     return c;
 }
 
-UINT stored_format(UINT format) { return format == CF_BITMAP ? CF_DIB : format; }
+UINT stored_format(UINT format) {
+    return format == CF_BITMAP ? CF_DIB : format;
+}
 
 // Text copied on the desktop by another program replaces ours.
 void pull_desktop_text() {
@@ -34,7 +36,9 @@ void pull_desktop_text() {
 }  // namespace
 
 namespace user::detail {
-void reset_clipboard() { clip() = Clipboard{}; }
+void reset_clipboard() {
+    clip() = Clipboard{};
+}
 }  // namespace user::detail
 
 BOOL OpenClipboard(HWND) {

@@ -1,10 +1,6 @@
 // State shared by the window layer's sources.
 #pragma once
 
-#include "platform/gdi/surface.h"
-#include "platform/user/region.h"
-#include "platform/user/user.h"
-
 #include <deque>
 #include <functional>
 #include <map>
@@ -14,25 +10,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/gdi/surface.h"
+#include "platform/user/region.h"
+#include "platform/user/user.h"
+
 // A window. HWND points to one; IsWindow checks the live set before anything is read.
 struct Window {
     bool alive = true;
     DWORD style = 0;
     DWORD ex_style = 0;
     std::string title;
-    RECT rect{};  // window rect: parent's client coordinates (screen for top-level)
+    RECT rect{};         // window rect: parent's client coordinates (screen for top-level)
     RECT normal_rect{};  // before minimise/maximise
     bool minimized = false;
     bool maximized = false;
-    Window* parent = nullptr;  // child windows
-    Window* owner = nullptr;   // top-level windows
+    Window* parent = nullptr;       // child windows
+    Window* owner = nullptr;        // top-level windows
     std::vector<Window*> children;  // bottom to top
     WNDPROC proc = nullptr;
     LONG_PTR user_data = 0;
     int id = 0;
     std::optional<COLORREF> background;
     std::unique_ptr<gdi::Surface> surface;  // top-level windows only
-    user::Region invalid;                         // top-level: area to paint, surface coordinates
+    user::Region invalid;                   // top-level: area to paint, surface coordinates
     bool erase_pending = false;
     user::CursorRef cursor;
     user::Region painting;  // area of the WM_PAINT being handled, surface coordinates
@@ -47,7 +47,7 @@ struct MenuItem {
     Menu* submenu = nullptr;
     std::string text;
     ULONG_PTR data = 0;  // item data of owner-drawn items
-    RECT rect{};  // in the menu window's client area while shown
+    RECT rect{};         // in the menu window's client area while shown
 };
 struct Menu {
     bool alive = true;
@@ -106,7 +106,7 @@ POINT client_to_screen_origin(Window* w);
 // The part of the window's client area that shows, on its surface.
 Region visible_client(Window* w);
 Region visible_frame(Window* w);  // the frame (window less client) that shows
-bool shows(Window* w);  // visible itself and every parent, not minimised
+bool shows(Window* w);            // visible itself and every parent, not minimised
 // Area of a top-level window (surface coordinates) to paint again.
 void invalidate_surface_area(Window* top, const RECT& area, bool erase);
 void mark_screen_dirty(const RECT& screen_rect);

@@ -2,11 +2,11 @@
 // top-level popup window; owner-drawn items are measured and drawn by the owner window
 // (WM_MEASUREITEM, WM_DRAWITEM); the chosen item's WM_COMMAND is posted to the owner
 // once the menu has closed.
-#include "platform/runtime/text.h"
-#include "platform/user/internal.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/runtime/text.h"
+#include "platform/user/internal.h"
 
 using namespace user::detail;
 
@@ -54,8 +54,12 @@ MenuItem make_item(UINT flags, UINT_PTR new_item, const char* text) {
     return it;
 }
 
-bool selectable(const MenuItem& it) { return !(it.flags & MF_SEPARATOR); }
-bool enabled(const MenuItem& it) { return !(it.flags & (MF_GRAYED | MF_DISABLED)); }
+bool selectable(const MenuItem& it) {
+    return !(it.flags & MF_SEPARATOR);
+}
+bool enabled(const MenuItem& it) {
+    return !(it.flags & (MF_GRAYED | MF_DISABLED));
+}
 
 // ---- The open menu -----------------------------------------------------------------
 
@@ -122,7 +126,8 @@ void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTST
     set_source(cr, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_fill(cr);
-    COLORREF fg = !enabled(it) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    COLORREF fg = !enabled(it) ? GetSysColor(COLOR_GRAYTEXT)
+                               : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     std::string label;
     for (char c : it.text)
         if (c != '&') label += c;
@@ -290,10 +295,14 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
     for (MenuItem& it : m->items) it.rect.right = width;
     const int frame = 3;
     int ww = width + 2 * frame, wh = std::max(top, 4) + 2 * frame;
-    if (flags & TPM_RIGHTALIGN) x -= ww;
-    else if (flags & TPM_CENTERALIGN) x -= ww / 2;
-    if (flags & TPM_BOTTOMALIGN) y -= wh;
-    else if (flags & TPM_VCENTERALIGN) y -= wh / 2;
+    if (flags & TPM_RIGHTALIGN)
+        x -= ww;
+    else if (flags & TPM_CENTERALIGN)
+        x -= ww / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        y -= wh;
+    else if (flags & TPM_VCENTERALIGN)
+        y -= wh / 2;
     const auto& scr = user::screen();
     if (x + ww > scr.width) x = avoid ? avoid->left - ww + 3 : scr.width - ww;
     if (y + wh > scr.height) y = scr.height - wh;
@@ -357,93 +366,103 @@ bool menu_filter(const Event& e) {
     Tracker& t = *g_tracker;
     if (t.done || t.levels.empty()) return false;
     switch (e.kind) {
-    case Event::Move: {
-        auto [li, ii] = item_at(POINT{e.x, e.y});
-        if (li < 0) return true;
-        if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
-            select(li, ii);
-            open_child(li);
-        }
-        return true;
-    }
-    case Event::Button: {
-        auto [li, ii] = item_at(POINT{e.x, e.y});
-        bool counts = e.button == user::MouseButton::Left || (e.button == user::MouseButton::Right && (t.flags & TPM_RIGHTBUTTON));
-        if (e.down) {
-            if (li < 0) {
-                t.done = true;  // a press outside closes the menu
-                return true;
-            }
+        case Event::Move: {
+            auto [li, ii] = item_at(POINT{e.x, e.y});
+            if (li < 0) return true;
             if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
                 select(li, ii);
                 open_child(li);
             }
             return true;
         }
-        if (counts && li >= 0 && ii >= 0) choose(g_tracker->levels[li].menu->items[ii]);
-        return true;
-    }
-    case Event::Key: {
-        if (!e.down) return true;
-        size_t li = t.levels.size() - 1;
-        Level& lv = t.levels[li];
-        switch (e.vk) {
-        case VK_UP: move_selection(lv, li, -1); break;
-        case VK_DOWN: move_selection(lv, li, +1); break;
-        case VK_RIGHT:
-            if (lv.selected >= 0 && (lv.menu->items[lv.selected].flags & MF_POPUP)) {
-                open_child(li);
-                if (t.levels.size() > li + 1) move_selection(t.levels[li + 1], li + 1, +1);
-            }
-            break;
-        case VK_LEFT:
-            if (li > 0) close_levels_from(li);
-            break;
-        case VK_ESCAPE:
-            if (li > 0)
-                close_levels_from(li);
-            else
-                t.done = true;
-            break;
-        case VK_MENU: t.done = true; break;
-        case VK_RETURN:
-            if (lv.selected >= 0) {
-                const MenuItem& it = lv.menu->items[lv.selected];
-                if (it.flags & MF_POPUP) {
-                    open_child(li);
-                    if (t.levels.size() > li + 1) move_selection(t.levels[li + 1], li + 1, +1);
-                } else {
-                    choose(it);
+        case Event::Button: {
+            auto [li, ii] = item_at(POINT{e.x, e.y});
+            bool counts = e.button == user::MouseButton::Left ||
+                          (e.button == user::MouseButton::Right && (t.flags & TPM_RIGHTBUTTON));
+            if (e.down) {
+                if (li < 0) {
+                    t.done = true;  // a press outside closes the menu
+                    return true;
                 }
+                if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
+                    select(li, ii);
+                    open_child(li);
+                }
+                return true;
             }
-            break;
-        default: break;
+            if (counts && li >= 0 && ii >= 0) choose(g_tracker->levels[li].menu->items[ii]);
+            return true;
         }
-        return true;
-    }
-    case Event::Char: {
-        size_t li = t.levels.size() - 1;
-        Level& lv = t.levels[li];
-        char want = rt::lower_char(static_cast<char>(e.vk));
-        for (size_t i = 0; i < lv.menu->items.size(); ++i) {
-            const MenuItem& it = lv.menu->items[i];
-            auto amp = it.text.find('&');
-            if (amp == std::string::npos || amp + 1 >= it.text.size()) continue;
-            if (rt::lower_char(it.text[amp + 1]) != want) continue;
-            select(li, static_cast<int>(i));
-            if (it.flags & MF_POPUP)
-                open_child(li);
-            else
-                choose(it);
-            break;
+        case Event::Key: {
+            if (!e.down) return true;
+            size_t li = t.levels.size() - 1;
+            Level& lv = t.levels[li];
+            switch (e.vk) {
+                case VK_UP:
+                    move_selection(lv, li, -1);
+                    break;
+                case VK_DOWN:
+                    move_selection(lv, li, +1);
+                    break;
+                case VK_RIGHT:
+                    if (lv.selected >= 0 && (lv.menu->items[lv.selected].flags & MF_POPUP)) {
+                        open_child(li);
+                        if (t.levels.size() > li + 1) move_selection(t.levels[li + 1], li + 1, +1);
+                    }
+                    break;
+                case VK_LEFT:
+                    if (li > 0) close_levels_from(li);
+                    break;
+                case VK_ESCAPE:
+                    if (li > 0)
+                        close_levels_from(li);
+                    else
+                        t.done = true;
+                    break;
+                case VK_MENU:
+                    t.done = true;
+                    break;
+                case VK_RETURN:
+                    if (lv.selected >= 0) {
+                        const MenuItem& it = lv.menu->items[lv.selected];
+                        if (it.flags & MF_POPUP) {
+                            open_child(li);
+                            if (t.levels.size() > li + 1) move_selection(t.levels[li + 1], li + 1, +1);
+                        } else {
+                            choose(it);
+                        }
+                    }
+                    break;
+                default:
+                    break;
+            }
+            return true;
         }
-        return true;
-    }
-    case Event::Wheel: return true;
-    case Event::ActivateApp:
-        if (!e.down) t.done = true;
-        return false;
-    default: return false;
+        case Event::Char: {
+            size_t li = t.levels.size() - 1;
+            Level& lv = t.levels[li];
+            char want = rt::lower_char(static_cast<char>(e.vk));
+            for (size_t i = 0; i < lv.menu->items.size(); ++i) {
+                const MenuItem& it = lv.menu->items[i];
+                auto amp = it.text.find('&');
+                if (amp == std::string::npos || amp + 1 >= it.text.size()) continue;
+                if (rt::lower_char(it.text[amp + 1]) != want) continue;
+                select(li, static_cast<int>(i));
+                if (it.flags & MF_POPUP)
+                    open_child(li);
+                else
+                    choose(it);
+                break;
+            }
+            return true;
+        }
+        case Event::Wheel:
+            return true;
+        case Event::ActivateApp:
+            if (!e.down) t.done = true;
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -467,7 +486,9 @@ HMENU CreatePopupMenu() {
     return m;
 }
 
-BOOL IsMenu(HMENU menu) { return menu_of(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return menu_of(menu) != nullptr;
+}
 
 BOOL DestroyMenu(HMENU menu) {
     Menu* m = menu_of(menu);
@@ -598,7 +619,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
             user::do_events();
             if (t.done || t.levels.empty()) break;
             if (!user::input_pending() && !(flags & TPM_NONOTIFY))
-                SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t.levels.back().window));
+                SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU,
+                             reinterpret_cast<LPARAM>(t.levels.back().window));
             if (t.done) break;
             if (!wait_for_events()) break;  // nothing can arrive: the menu closes unchosen
         }

@@ -1,10 +1,6 @@
 // Messages and the loop: the event queue (posted messages and input), routing of mouse
 // and keys, capture, focus, timers, do_events, the message loop, modal loops and the
 // move loop, DefWindowProcA.
-#include "platform/runtime/datetime.h"
-#include "platform/runtime/error.h"
-#include "platform/user/internal.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,11 +8,14 @@
 #include <map>
 #include <thread>
 
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/error.h"
+#include "platform/user/internal.h"
+
 using namespace user::detail;
 using user::MouseButton;
 
 namespace user::detail {
-
 
 LRESULT frame_hit_test(Window* w, POINT sp);
 LRESULT default_erase(Window* w);
@@ -61,7 +60,7 @@ Loop& loop() {
 }
 
 class DefaultHost : public user::Host {
-public:
+  public:
     bool wait(int timeout_ms) override {
         if (timeout_ms < 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeout_ms, 50)));
@@ -124,8 +123,12 @@ bool enabled_chain(Window* w) {
     return true;
 }
 
-int button_index(MouseButton b) { return b == MouseButton::Left ? 0 : b == MouseButton::Right ? 1 : 2; }
-int button_vk(MouseButton b) { return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON; }
+int button_index(MouseButton b) {
+    return b == MouseButton::Left ? 0 : b == MouseButton::Right ? 1 : 2;
+}
+int button_vk(MouseButton b) {
+    return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+}
 
 UINT client_button_msg(MouseButton b, bool down, bool dbl) {
     int i = button_index(b);
@@ -165,7 +168,8 @@ void deliver_mouse(const Event& e) {
     }
     if (e.kind == Event::Wheel) {
         Window* f = s.focus ? s.focus : target;
-        call_proc(f, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(key_flags()), e.delta), MAKELPARAM(sp.x, sp.y));
+        call_proc(f, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(key_flags()), e.delta),
+                  MAKELPARAM(sp.x, sp.y));
         return;
     }
     bool client = ht == HTCLIENT;
@@ -200,7 +204,8 @@ void deliver_mouse(const Event& e) {
         UINT m = e.down ? (dbl ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN) : WM_NCLBUTTONUP;
         call_proc(target, m, static_cast<WPARAM>(ht), MAKELPARAM(sp.x, sp.y));
     } else if (e.button == MouseButton::Right) {
-        call_proc(target, e.down ? WM_NCRBUTTONDOWN : WM_NCRBUTTONUP, static_cast<WPARAM>(ht), MAKELPARAM(sp.x, sp.y));
+        call_proc(target, e.down ? WM_NCRBUTTONDOWN : WM_NCRBUTTONUP, static_cast<WPARAM>(ht),
+                  MAKELPARAM(sp.x, sp.y));
     }
 }
 
@@ -228,24 +233,28 @@ void deliver_key(const Event& e) {
 
 void dispatch(const Event& e) {
     switch (e.kind) {
-    case Event::Posted: {
-        if (e.msg == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(e.wp));
+        case Event::Posted: {
+            if (e.msg == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(e.wp));
+                return;
+            }
+            Window* w = win(e.hwnd);
+            if (w) call_proc(w, e.msg, e.wp, e.lp);
             return;
         }
-        Window* w = win(e.hwnd);
-        if (w) call_proc(w, e.msg, e.wp, e.lp);
-        return;
-    }
-    case Event::Move:
-    case Event::Button:
-    case Event::Wheel: deliver_mouse(e); return;
-    case Event::Key:
-    case Event::Char: deliver_key(e); return;
-    case Event::ActivateApp:
-        for (Window* t : std::vector<Window*>(state().top_levels))
-            if (win(t)) call_proc(t, WM_ACTIVATEAPP, e.down ? 1 : 0, 0);
-        return;
+        case Event::Move:
+        case Event::Button:
+        case Event::Wheel:
+            deliver_mouse(e);
+            return;
+        case Event::Key:
+        case Event::Char:
+            deliver_key(e);
+            return;
+        case Event::ActivateApp:
+            for (Window* t : std::vector<Window*>(state().top_levels))
+                if (win(t)) call_proc(t, WM_ACTIVATEAPP, e.down ? 1 : 0, 0);
+            return;
     }
 }
 
@@ -261,7 +270,8 @@ void fire_due_timers() {
         return static_cast<int32_t>(a.first - now) < static_cast<int32_t>(b.first - now);
     });
     for (auto& [when, serial] : due) {
-        auto it = std::find_if(l.timers.begin(), l.timers.end(), [s = serial](const Timer& t) { return t.serial == s; });
+        auto it = std::find_if(l.timers.begin(), l.timers.end(),
+                               [s = serial](const Timer& t) { return t.serial == s; });
         if (it == l.timers.end()) continue;
         it->due = now + it->elapse;
         Timer t = *it;
@@ -290,7 +300,9 @@ void present() {
     if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
 }
 
-void push(Event e) { loop().queue.push_back(e); }
+void push(Event e) {
+    loop().queue.push_back(e);
+}
 
 }  // namespace
 
@@ -314,7 +326,9 @@ LRESULT call_proc(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
     return p(w, msg, wp, lp);
 }
 
-void note_mouse(POINT screen) { loop().cursor = screen; }
+void note_mouse(POINT screen) {
+    loop().cursor = screen;
+}
 
 void refresh_cursor() {
     user::CursorRef c = user::current_cursor();
@@ -405,8 +419,12 @@ void reset_queue() {
     l.override_cursor.reset();
     l.shown_cursor = nullptr;
 }
-POINT cursor_pos() { return loop().cursor; }
-bool key_is_down(int vk) { return vk > 0 && vk < 256 && loop().key_down[vk]; }
+POINT cursor_pos() {
+    return loop().cursor;
+}
+bool key_is_down(int vk) {
+    return vk > 0 && vk < 256 && loop().key_down[vk];
+}
 
 }  // namespace user::detail
 
@@ -491,11 +509,21 @@ void run_modal(HWND hwnd, bool disable_others) {
     }
 }
 
-int next_timer_due_in() { return next_timer_in(); }
-bool quit_requested() { return loop().quit; }
-int quit_code() { return loop().quit_code; }
-int modal_depth() { return loop().modal_depth; }
-void set_error_reporter(std::function<void(const std::string&)> reporter) { loop().reporter = std::move(reporter); }
+int next_timer_due_in() {
+    return next_timer_in();
+}
+bool quit_requested() {
+    return loop().quit;
+}
+int quit_code() {
+    return loop().quit_code;
+}
+int modal_depth() {
+    return loop().modal_depth;
+}
+void set_error_reporter(std::function<void(const std::string&)> reporter) {
+    loop().reporter = std::move(reporter);
+}
 
 void reset() {
     destroy_all_windows();
@@ -551,16 +579,18 @@ void input_activate_app(bool active) {
     e.down = active;
     push(e);
 }
-bool input_pending() { return !loop().queue.empty(); }
+bool input_pending() {
+    return !loop().queue.empty();
+}
 
 void send_keys(const std::string& keys) {
     static const std::map<std::string, std::pair<int, int>> names = {
-        {"ESC", {VK_ESCAPE, 27}},   {"ESCAPE", {VK_ESCAPE, 27}}, {"ENTER", {VK_RETURN, 13}},
-        {"TAB", {VK_TAB, 9}},       {"BS", {VK_BACK, 8}},        {"BKSP", {VK_BACK, 8}},
-        {"BACKSPACE", {VK_BACK, 8}}, {"PGDN", {VK_NEXT, 0}},     {"PGUP", {VK_PRIOR, 0}},
-        {"HOME", {VK_HOME, 0}},     {"END", {VK_END, 0}},        {"UP", {VK_UP, 0}},
-        {"DOWN", {VK_DOWN, 0}},     {"LEFT", {VK_LEFT, 0}},      {"RIGHT", {VK_RIGHT, 0}},
-        {"DEL", {VK_DELETE, 0}},    {"DELETE", {VK_DELETE, 0}}, {"INS", {VK_INSERT, 0}},
+        {"ESC", {VK_ESCAPE, 27}},    {"ESCAPE", {VK_ESCAPE, 27}}, {"ENTER", {VK_RETURN, 13}},
+        {"TAB", {VK_TAB, 9}},        {"BS", {VK_BACK, 8}},        {"BKSP", {VK_BACK, 8}},
+        {"BACKSPACE", {VK_BACK, 8}}, {"PGDN", {VK_NEXT, 0}},      {"PGUP", {VK_PRIOR, 0}},
+        {"HOME", {VK_HOME, 0}},      {"END", {VK_END, 0}},        {"UP", {VK_UP, 0}},
+        {"DOWN", {VK_DOWN, 0}},      {"LEFT", {VK_LEFT, 0}},      {"RIGHT", {VK_RIGHT, 0}},
+        {"DEL", {VK_DELETE, 0}},     {"DELETE", {VK_DELETE, 0}},  {"INS", {VK_INSERT, 0}},
         {"INSERT", {VK_INSERT, 0}},
     };
     std::vector<int> mods;
@@ -579,10 +609,22 @@ void send_keys(const std::string& keys) {
     };
     for (size_t i = 0; i < keys.size(); ++i) {
         char c = keys[i];
-        if (c == '+') { mods.push_back(VK_SHIFT); continue; }
-        if (c == '^') { mods.push_back(VK_CONTROL); continue; }
-        if (c == '%') { mods.push_back(VK_MENU); continue; }
-        if (c == '~') { type(VK_RETURN, 13); continue; }
+        if (c == '+') {
+            mods.push_back(VK_SHIFT);
+            continue;
+        }
+        if (c == '^') {
+            mods.push_back(VK_CONTROL);
+            continue;
+        }
+        if (c == '%') {
+            mods.push_back(VK_MENU);
+            continue;
+        }
+        if (c == '~') {
+            type(VK_RETURN, 13);
+            continue;
+        }
         if (c == '{') {
             size_t close = keys.find('}', i + 2);  // "{}}" names the brace itself
             if (close == std::string::npos) break;
@@ -600,11 +642,13 @@ void send_keys(const std::string& keys) {
                 mods = saved;
                 if (auto it = names.find(up); it != names.end()) {
                     type(it->second.first, it->second.second);
-                } else if (up.size() >= 2 && up[0] == 'F' && std::isdigit(static_cast<unsigned char>(up[1]))) {
+                } else if (up.size() >= 2 && up[0] == 'F' &&
+                           std::isdigit(static_cast<unsigned char>(up[1]))) {
                     int n = std::atoi(up.c_str() + 1);
                     if (n >= 1 && n <= 16) type(VK_F1 + n - 1, 0);
                 } else if (name.size() == 1) {
-                    type(vk_of_char(static_cast<unsigned char>(name[0])), static_cast<unsigned char>(name[0]));
+                    type(vk_of_char(static_cast<unsigned char>(name[0])),
+                         static_cast<unsigned char>(name[0]));
                 }
             }
             mods.clear();
@@ -633,7 +677,8 @@ CursorRef make_cursor(int width, int height, int hot_x, int hot_y, std::vector<u
     c->height = height;
     c->hot_x = hot_x;
     c->hot_y = hot_y;
-    if (argb.size() != static_cast<size_t>(std::max(width, 0)) * std::max(height, 0)) return stock_cursor(CursorShape::Arrow);
+    if (argb.size() != static_cast<size_t>(std::max(width, 0)) * std::max(height, 0))
+        return stock_cursor(CursorShape::Arrow);
     c->argb = std::move(argb);
     return c;
 }
@@ -659,7 +704,9 @@ CursorRef current_cursor() {
     return stock_cursor(CursorShape::Arrow);
 }
 
-uint32_t tick_count() { return host().now_ms(); }
+uint32_t tick_count() {
+    return host().now_ms();
+}
 
 void set_screen(const ScreenSettings& settings) {
     ScreenSettings s = settings;
@@ -670,14 +717,18 @@ void set_screen(const ScreenSettings& settings) {
     screen_settings() = s;
     invalidate_screen();
 }
-const ScreenSettings& screen() { return screen_settings(); }
+const ScreenSettings& screen() {
+    return screen_settings();
+}
 
 void install_host(Host* h) {
     host_ptr() = h ? h : default_host();
     loop().shown_cursor = nullptr;
     invalidate_screen();
 }
-Host& host() { return *host_ptr(); }
+Host& host() {
+    return *host_ptr();
+}
 
 }  // namespace user
 
@@ -719,7 +770,8 @@ void PostQuitMessage(int exit_code) {
 UINT RegisterWindowMessageA(const char* name) {
     if (!name || !*name) return 0;
     std::string key;
-    for (const char* p = name; *p; ++p) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (const char* p = name; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     auto& m = loop().registered;
     auto it = m.find(key);
     if (it != m.end()) return it->second;
@@ -747,7 +799,9 @@ BOOL ReleaseCapture() {
     return 1;
 }
 
-HWND GetCapture() { return state().capture; }
+HWND GetCapture() {
+    return state().capture;
+}
 
 HWND SetFocus(HWND hwnd) {
     State& s = state();
@@ -763,7 +817,9 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() { return state().focus; }
+HWND GetFocus() {
+    return state().focus;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = win(hwnd);
@@ -773,9 +829,15 @@ HWND SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND GetActiveWindow() { return state().active; }
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd); }
-HWND GetForegroundWindow() { return state().active; }
+HWND GetActiveWindow() {
+    return state().active;
+}
+BOOL SetForegroundWindow(HWND hwnd) {
+    return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd);
+}
+HWND GetForegroundWindow() {
+    return state().active;
+}
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return 0;
@@ -792,8 +854,12 @@ BOOL SetCursorPos(int x, int y) {
     return 1;
 }
 
-SHORT GetKeyState(int vk) { return key_is_down(vk) ? static_cast<SHORT>(0x8000) : 0; }
-SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+SHORT GetKeyState(int vk) {
+    return key_is_down(vk) ? static_cast<SHORT>(0x8000) : 0;
+}
+SHORT GetAsyncKeyState(int vk) {
+    return GetKeyState(vk);
+}
 
 BOOL MessageBeep(UINT) {
     user::host().beep();
@@ -804,11 +870,13 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     Loop& l = loop();
     if (hwnd && !win(hwnd)) return 0;
     if (!hwnd) {
-        auto it = std::find_if(l.timers.begin(), l.timers.end(), [id](const Timer& t) { return !t.hwnd && t.id == id; });
+        auto it = std::find_if(l.timers.begin(), l.timers.end(),
+                               [id](const Timer& t) { return !t.hwnd && t.id == id; });
         if (id == 0 || it == l.timers.end()) id = ++l.next_timer_id;
     }
     UINT elapse = std::max<UINT>(elapse_ms, 1);
-    auto it = std::find_if(l.timers.begin(), l.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it = std::find_if(l.timers.begin(), l.timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     Timer t;
     t.hwnd = hwnd;
     t.id = id;
@@ -835,77 +903,138 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = win(hwnd);
     if (!w) return 0;
     switch (msg) {
-    case WM_NCHITTEST: return frame_hit_test(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-    case WM_NCLBUTTONDOWN:
-        if (wp == HTCAPTION) move_loop(w);
-        if (wp == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (wp == HTMINBUTTON) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wp & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_MOVE: move_loop(w); break;
+        case WM_NCHITTEST:
+            return frame_hit_test(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        case WM_NCLBUTTONDOWN:
+            if (wp == HTCAPTION) move_loop(w);
+            if (wp == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (wp == HTMINBUTTON) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wp & 0xFFF0) {
+                case SC_CLOSE:
+                    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(hwnd, SW_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(hwnd, SW_MAXIMIZE);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(hwnd, SW_RESTORE);
+                    break;
+                case SC_MOVE:
+                    move_loop(w);
+                    break;
+            }
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_NCPAINT: draw_frame(w); return 0;
-    case WM_ERASEBKGND: return default_erase(w);
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) {
-            Window* f = state().focus;
-            while (f && f != w) f = f->parent;
-            if (!f) SetFocus(hwnd);
-        }
-        return 0;
-    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
-    case WM_SETTEXT: return SetWindowTextA(hwnd, reinterpret_cast<const char*>(lp));
-    case WM_GETTEXT: return GetWindowTextA(hwnd, reinterpret_cast<char*>(lp), static_cast<int>(wp));
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->title.size());
-    case WM_MOUSEWHEEL:
-        if (w->parent) return SendMessageA(w->parent, msg, wp, lp);
-        return 0;
-    default: return 0;
+        case WM_NCPAINT:
+            draw_frame(w);
+            return 0;
+        case WM_ERASEBKGND:
+            return default_erase(w);
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE) {
+                Window* f = state().focus;
+                while (f && f != w) f = f->parent;
+                if (!f) SetFocus(hwnd);
+            }
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_ACTIVATE;
+        case WM_SETTEXT:
+            return SetWindowTextA(hwnd, reinterpret_cast<const char*>(lp));
+        case WM_GETTEXT:
+            return GetWindowTextA(hwnd, reinterpret_cast<char*>(lp), static_cast<int>(wp));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->title.size());
+        case WM_MOUSEWHEEL:
+            if (w->parent) return SendMessageA(w->parent, msg, wp, lp);
+            return 0;
+        default:
+            return 0;
     }
 }
 
 int GetSystemMetrics(int index) {
     const auto& s = user::screen();
     switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.width;
-    case SM_CYSCREEN: return s.height;
-    case SM_CYFULLSCREEN: return s.height - 18;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 16;
-    case SM_CYCAPTION: return 18;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 19;
-    case SM_SWAPBUTTON: return 0;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_CMOUSEBUTTONS: return 3;
-    default: return 0;
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+            return s.width;
+        case SM_CYSCREEN:
+            return s.height;
+        case SM_CYFULLSCREEN:
+            return s.height - 18;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+            return 16;
+        case SM_CYCAPTION:
+            return 18;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return 4;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return 19;
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CMOUSEBUTTONS:
+            return 3;
+        default:
+            return 0;
     }
 }
 
 DWORD GetSysColor(int index) {
     switch (index) {
-    case COLOR_BACKGROUND: return RGB(0, 128, 128);
-    case COLOR_ACTIVECAPTION: case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
-    case COLOR_INACTIVECAPTION: case COLOR_BTNSHADOW: case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-    case COLOR_WINDOW: case COLOR_CAPTIONTEXT: case COLOR_HIGHLIGHTTEXT: case COLOR_BTNHIGHLIGHT:
-        return RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME: case COLOR_MENUTEXT: case COLOR_WINDOWTEXT: case COLOR_BTNTEXT: return 0;
-    case COLOR_SCROLLBAR: case COLOR_MENU: case COLOR_BTNFACE: return RGB(192, 192, 192);
-    default: return 0;
+        case COLOR_BACKGROUND:
+            return RGB(0, 128, 128);
+        case COLOR_ACTIVECAPTION:
+        case COLOR_HIGHLIGHT:
+            return RGB(0, 0, 128);
+        case COLOR_INACTIVECAPTION:
+        case COLOR_BTNSHADOW:
+        case COLOR_GRAYTEXT:
+            return RGB(128, 128, 128);
+        case COLOR_WINDOW:
+        case COLOR_CAPTIONTEXT:
+        case COLOR_HIGHLIGHTTEXT:
+        case COLOR_BTNHIGHLIGHT:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWFRAME:
+        case COLOR_MENUTEXT:
+        case COLOR_WINDOWTEXT:
+        case COLOR_BTNTEXT:
+            return 0;
+        case COLOR_SCROLLBAR:
+        case COLOR_MENU:
+        case COLOR_BTNFACE:
+            return RGB(192, 192, 192);
+        default:
+            return 0;
     }
 }

@@ -1,18 +1,18 @@
 // Invalidation, WM_PAINT, device contexts on window surfaces, window frames and the
 // composition of the screen.
-#include "platform/gdi/dc.h"
-#include "platform/gdi/gdi.h"
-#include "platform/user/internal.h"
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/internal.h"
+
 using namespace user::detail;
-using user::Region;
 using user::rect_empty;
 using user::rect_intersect;
 using user::rect_offset;
+using user::Region;
 
 namespace {
 
@@ -21,7 +21,8 @@ void set_source(cairo_t* cr, COLORREF c) {
 }
 
 void clip_to(cairo_t* cr, const Region& r) {
-    for (const RECT& rc : r.rects()) cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    for (const RECT& rc : r.rects())
+        cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     cairo_clip(cr);
 }
 
@@ -166,8 +167,10 @@ void draw_frame(Window* w) {
         COLORREF bar = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         fill_rect(cr, r.left + frame, r.top + frame, ww - 2 * frame, cap - 1, bar);
         cairo_surface_flush(t->surface->cairo());
-        RECT title_clip = rect_intersect(area.bounds(), RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + cap});
-        surface_text(t->surface.get(), title_clip, r.left + frame + 4, r.top + frame + 2, w->title, RGB(255, 255, 255), true);
+        RECT title_clip = rect_intersect(
+            area.bounds(), RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + cap});
+        surface_text(t->surface.get(), title_clip, r.left + frame + 4, r.top + frame + 2, w->title,
+                     RGB(255, 255, 255), true);
         int index = 0;
         auto button = [&](const char* label) {
             RECT b = caption_button(w, index++);
@@ -212,7 +215,8 @@ HDC make_dc(Window* w, const Region& clip, POINT origin) {
         for (const RECT& r : outside.rects()) {
             std::vector<uint32_t> px;
             px.reserve(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top));
-            for (int y = r.top; y < r.bottom; ++y) px.insert(px.end(), s->row(y) + r.left, s->row(y) + r.right);
+            for (int y = r.top; y < r.bottom; ++y)
+                px.insert(px.end(), s->row(y) + r.left, s->row(y) + r.right);
             rec.saved.emplace_back(r, std::move(px));
         }
     }
@@ -426,7 +430,9 @@ gdi::Surface& screen_surface() {
     return *s;
 }
 
-void invalidate_screen() { mark_screen_dirty(RECT{0, 0, screen().width, screen().height}); }
+void invalidate_screen() {
+    mark_screen_dirty(RECT{0, 0, screen().width, screen().height});
+}
 
 RECT compose_screen() {
     gdi::Surface& scr = screen_surface();
@@ -454,7 +460,8 @@ RECT compose_screen() {
         }
         if (!dirty.intersects(t->rect) || !t->surface) continue;
         cairo_save(cr);
-        cairo_rectangle(cr, t->rect.left, t->rect.top, t->rect.right - t->rect.left, t->rect.bottom - t->rect.top);
+        cairo_rectangle(cr, t->rect.left, t->rect.top, t->rect.right - t->rect.left,
+                        t->rect.bottom - t->rect.top);
         cairo_clip(cr);
         cairo_set_source_surface(cr, t->surface->cairo(), t->rect.left, t->rect.top);
         cairo_paint(cr);

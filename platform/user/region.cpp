@@ -4,7 +4,9 @@
 
 namespace user {
 
-bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT rect_intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

@@ -2,9 +2,9 @@
 // area waiting to be painted.
 #pragma once
 
-#include "platform/gdi/types.h"
-
 #include <vector>
+
+#include "platform/gdi/types.h"
 
 namespace user {
 
@@ -15,7 +15,7 @@ RECT rect_offset(const RECT& r, int dx, int dy);
 bool rect_contains(const RECT& r, int x, int y);
 
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const RECT& r) { add(r); }
 
@@ -32,7 +32,7 @@ public:
     void offset(int dx, int dy);
     bool intersects(const RECT& r) const;
 
-private:
+  private:
     std::vector<RECT> rects_;
 };
 

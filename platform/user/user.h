@@ -16,14 +16,14 @@
 // run_message_loop, which returns its exit code.
 #pragma once
 
-#include "platform/gdi/types.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/gdi/types.h"
 
 namespace gdi {
 class Surface;
@@ -41,8 +41,12 @@ using SHORT = int16_t;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
-inline constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-inline constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+inline constexpr WORD LOWORD(uintptr_t v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+inline constexpr WORD HIWORD(uintptr_t v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 inline constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return static_cast<LPARAM>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
@@ -50,8 +54,12 @@ inline constexpr WPARAM MAKEWPARAM(int lo, int hi) {
     return static_cast<WPARAM>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
 // Signed coordinates of a mouse message's lParam.
-inline constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(lp & 0xFFFF); }
-inline constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>((lp >> 16) & 0xFFFF); }
+inline constexpr int GET_X_LPARAM(LPARAM lp) {
+    return static_cast<SHORT>(lp & 0xFFFF);
+}
+inline constexpr int GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<SHORT>((lp >> 16) & 0xFFFF);
+}
 
 // ---- Messages ----------------------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;
@@ -245,7 +253,7 @@ inline constexpr UINT ODS_CHECKED = 0x0008;
 struct MEASUREITEMSTRUCT {
     UINT CtlType = 0;  // ODT_MENU for menu items
     UINT CtlID = 0;
-    UINT itemID = 0;   // the item's command identifier
+    UINT itemID = 0;  // the item's command identifier
     UINT itemWidth = 0;
     UINT itemHeight = 0;
     ULONG_PTR itemData = 0;
@@ -459,9 +467,9 @@ struct WindowSpec {
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;  // window rect, relative to the parent's client
     HWND parent = nullptr;
-    WNDPROC proc = nullptr;  // null: DefWindowProcA
-    LONG_PTR user_data = 0;  // GWL_USERDATA
-    int id = 0;              // GWL_ID
+    WNDPROC proc = nullptr;              // null: DefWindowProcA
+    LONG_PTR user_data = 0;              // GWL_USERDATA
+    int id = 0;                          // GWL_ID
     std::optional<COLORREF> background;  // erased on WM_ERASEBKGND; none: not erased
 };
 // Creates the window and sends it WM_CREATE; a window made with WS_VISIBLE shows at once.
@@ -512,7 +520,20 @@ void send_keys(const std::string& keys);
 bool input_pending();
 
 // ---- Cursors -----------------------------------------------------------------------------
-enum class CursorShape { Arrow, Wait, IBeam, Cross, Hand, SizeAll, SizeNS, SizeWE, No, UpArrow, AppStarting, Custom };
+enum class CursorShape {
+    Arrow,
+    Wait,
+    IBeam,
+    Cross,
+    Hand,
+    SizeAll,
+    SizeNS,
+    SizeWE,
+    No,
+    UpArrow,
+    AppStarting,
+    Custom
+};
 struct Cursor {
     CursorShape shape = CursorShape::Arrow;
     int width = 0, height = 0, hot_x = 0, hot_y = 0;
@@ -555,7 +576,7 @@ void invalidate_screen();
 
 // What a display backend provides to the loop.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Moves the system's pending events into the input queue (input_* calls).
     virtual void poll() {}

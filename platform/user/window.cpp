@@ -1,9 +1,10 @@
 // The window tree: creation, geometry, z-order, visibility, window longs, destruction.
-#include "platform/user/internal.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <unistd.h>
+
+#include "platform/user/internal.h"
 
 namespace user::detail {
 
@@ -18,7 +19,9 @@ Window* win(HWND hwnd) {
     return live.count(hwnd) ? hwnd : nullptr;
 }
 
-bool is_top_level(const Window* w) { return w->parent == nullptr; }
+bool is_top_level(const Window* w) {
+    return w->parent == nullptr;
+}
 
 Window* top_of(Window* w) {
     while (w && w->parent) w = w->parent;
@@ -72,7 +75,9 @@ bool shows(Window* w) {
 }
 
 namespace {
-bool clips_others(const Window* w) { return (w->style & WS_VISIBLE) && !(w->ex_style & WS_EX_TRANSPARENT); }
+bool clips_others(const Window* w) {
+    return (w->style & WS_VISIBLE) && !(w->ex_style & WS_EX_TRANSPARENT);
+}
 
 // The part of `area` (surface coordinates, inside w) left after w's parents and the
 // siblings above w and above each of its parents have clipped it.
@@ -258,11 +263,11 @@ void destroy_all_windows() {
 }  // namespace user::detail
 
 using namespace user::detail;
-using user::Region;
 using user::rect_contains;
 using user::rect_empty;
 using user::rect_intersect;
 using user::rect_offset;
+using user::Region;
 
 namespace user {
 
@@ -322,9 +327,13 @@ std::vector<HWND> children(HWND hwnd) {
     return w ? w->children : std::vector<HWND>{};
 }
 
-std::vector<HWND> top_level_windows() { return state().top_levels; }
+std::vector<HWND> top_level_windows() {
+    return state().top_levels;
+}
 
-HWND top_level_of(HWND hwnd) { return top_of(win(hwnd)); }
+HWND top_level_of(HWND hwnd) {
+    return top_of(win(hwnd));
+}
 
 void invalidate_all(HWND hwnd) {
     if (Window* w = win(hwnd)) invalidate_whole(w);
@@ -332,7 +341,9 @@ void invalidate_all(HWND hwnd) {
 
 }  // namespace user
 
-BOOL IsWindow(HWND hwnd) { return win(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return win(hwnd) != nullptr;
+}
 
 HWND GetParent(HWND hwnd) {
     Window* w = win(hwnd);
@@ -358,7 +369,9 @@ HWND SetParent(HWND hwnd, HWND parent_handle) {
     return old;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    return nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     Window* w = win(hwnd);
@@ -625,7 +638,8 @@ BOOL SetWindowTextA(HWND hwnd, const char* text) {
     if (!w) return 0;
     w->title = text ? text : "";
     if ((w->style & WS_CAPTION) == WS_CAPTION || w->minimized) invalidate_whole(w);
-    if (w->minimized) mark_screen_dirty(RECT{0, user::screen().height - 30, user::screen().width, user::screen().height});
+    if (w->minimized)
+        mark_screen_dirty(RECT{0, user::screen().height - 30, user::screen().width, user::screen().height});
     return 1;
 }
 
@@ -697,8 +711,12 @@ BOOL DestroyWindow(HWND hwnd) {
     return 1;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
-DWORD GetCurrentThreadId() { return 1; }
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}
+DWORD GetCurrentThreadId() {
+    return 1;
+}
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
     if (!win(hwnd)) {
@@ -713,13 +731,20 @@ LONG_PTR GetWindowLongA(HWND hwnd, int index) {
     Window* w = win(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc ? w->proc : &DefWindowProcA);
-    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
-    case GWL_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->ex_style);
-    case GWL_USERDATA: return w->user_data;
-    default: return 0;
+        case GWL_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(w->proc ? w->proc : &DefWindowProcA);
+        case GWL_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+        case GWL_ID:
+            return w->id;
+        case GWL_STYLE:
+            return static_cast<LONG_PTR>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG_PTR>(w->ex_style);
+        case GWL_USERDATA:
+            return w->user_data;
+        default:
+            return 0;
     }
 }
 
@@ -728,35 +753,40 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     if (!w) return 0;
     LONG_PTR old = GetWindowLongA(hwnd, index);
     switch (index) {
-    case GWL_WNDPROC:
-        if (value == 0) return 0;
-        w->proc = reinterpret_cast<WNDPROC>(value);
-        break;
-    case GWL_HWNDPARENT:
-        // For a top-level window this sets the owner: it then stays above that window.
-        if (is_top_level(w)) {
-            Window* o = win(reinterpret_cast<HWND>(value));
-            for (Window* c = o; c; c = c->owner)
-                if (c == w) return 0;  // no owner cycles
-            w->owner = o ? top_of(o) : nullptr;
-            restack();
-            mark_screen_dirty(w->rect);
+        case GWL_WNDPROC:
+            if (value == 0) return 0;
+            w->proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GWL_HWNDPARENT:
+            // For a top-level window this sets the owner: it then stays above that window.
+            if (is_top_level(w)) {
+                Window* o = win(reinterpret_cast<HWND>(value));
+                for (Window* c = o; c; c = c->owner)
+                    if (c == w) return 0;  // no owner cycles
+                w->owner = o ? top_of(o) : nullptr;
+                restack();
+                mark_screen_dirty(w->rect);
+            }
+            break;
+        case GWL_ID:
+            w->id = static_cast<int>(value);
+            break;
+        case GWL_STYLE: {
+            DWORD keep = WS_VISIBLE | WS_CHILD | WS_MINIMIZE | WS_MAXIMIZE;
+            w->style = (static_cast<DWORD>(value) & ~keep) | (w->style & keep);
+            invalidate_whole(w);
+            break;
         }
-        break;
-    case GWL_ID: w->id = static_cast<int>(value); break;
-    case GWL_STYLE: {
-        DWORD keep = WS_VISIBLE | WS_CHILD | WS_MINIMIZE | WS_MAXIMIZE;
-        w->style = (static_cast<DWORD>(value) & ~keep) | (w->style & keep);
-        invalidate_whole(w);
-        break;
-    }
-    case GWL_EXSTYLE:
-        w->ex_style = static_cast<DWORD>(value);
-        if (is_top_level(w)) restack();
-        invalidate_whole(w);
-        break;
-    case GWL_USERDATA: w->user_data = value; break;
-    default: return 0;
+        case GWL_EXSTYLE:
+            w->ex_style = static_cast<DWORD>(value);
+            if (is_top_level(w)) restack();
+            invalidate_whole(w);
+            break;
+        case GWL_USERDATA:
+            w->user_data = value;
+            break;
+        default:
+            return 0;
     }
     return old;
 }

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (VideoSpeed < 100) std::abort();
     if (PictureDir != DataDir + "\\pics\\") std::abort();
     auto snapshot = [] {
-        return std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
-                               int(HeadingColor), TextFontSize, int(TextColor), int(TextBackColor),
-                               PrinterFontName, int(MovieOn), int(VideoSpeed));
+        return std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor),
+                               int(SmallPictures), int(HeadingColor), TextFontSize, int(TextColor),
+                               int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
     };
     auto before = snapshot();
     SAVE_SETTINGS();

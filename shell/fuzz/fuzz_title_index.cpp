@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& index = shell::TitleIndex::program_index();
     int32_t n = index.count();
     // Keys taken from the input itself and a few fixed ones.
-    std::string keys[] = {"", "a", "zzzz", "(x", std::string(reinterpret_cast<const char*>(data), size < 40 ? size : 40)};
+    std::string keys[] = {"", "a", "zzzz", "(x",
+                          std::string(reinterpret_cast<const char*>(data), size < 40 ? size : 40)};
     for (const auto& k : keys) {
         int32_t t = index.find_title(shell::title_key(k));
         if (t < 0 || t > n) std::abort();

@@ -16,7 +16,7 @@ const char* const Example =
     "\"History\", \"x\"\r\n1\r\n\"Egypt\",\"0\"\r\n#\r\n";
 
 class ChapterTable : public ShellFixture {
-protected:
+  protected:
     void load(const std::string& menu) {
         write_file(program / "menu.dat", menu);
         LOAD_CHAPTER_TABLE();
@@ -41,10 +41,10 @@ TEST_F(ChapterTable, HeadLinesUpToTheExactSeparatorAreSkipped) {
     };
     const Case cases[] = {
         {"a\r\nb\r\n#\r\n", 2},
-        {std::string(), 0},                                  // no head at all: the table is never found
-        {"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n#\r\n", 2},          // many head lines
-        {"a\r\nb\r\n# \r\n#\r\n", 2},                         // "# " is not the separator
-        {"a\nb\n#\n", 2},                                    // LF line ends
+        {std::string(), 0},                          // no head at all: the table is never found
+        {"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n#\r\n", 2},  // many head lines
+        {"a\r\nb\r\n# \r\n#\r\n", 2},                // "# " is not the separator
+        {"a\nb\n#\n", 2},                            // LF line ends
     };
     for (const auto& c : cases) {
         load(c.head + Example);

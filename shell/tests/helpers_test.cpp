@@ -62,7 +62,9 @@ TEST(ReplaceAll, EmptySearchTextIsAnInvalidCall) {
 
 TEST(ReplaceAllUnlessDigit, LeavesTheTextWhenTheFirstOccurrenceIsFollowedByADigit) {
     const ReplaceCase cases[] = {
-        {"1/4 and 1/45", "1/4", "\xBC", "\xBC and \xBC" "5"},
+        {"1/4 and 1/45", "1/4", "\xBC",
+         "\xBC and \xBC"
+         "5"},
         {"1/45 and 1/4", "1/4", "\xBC", "1/45 and 1/4"},
         {"1/4", "1/4", "\xBC", "\xBC"},
         {"none", "1/4", "\xBC", "none"},
@@ -135,7 +137,7 @@ TEST_F(ShellFixture, FileExistsSeesNormalFilesOnly) {
     EXPECT_TRUE(FILE_EXISTS(AppPath + "\\MENU.DAT"));
     EXPECT_TRUE(FILE_EXISTS(AppPath + "\\c1s*n.idx"));
     EXPECT_FALSE(FILE_EXISTS(AppPath + "\\nothing.dat"));
-    EXPECT_FALSE(FILE_EXISTS(DataDir));  // a folder's own path
+    EXPECT_FALSE(FILE_EXISTS(DataDir));                    // a folder's own path
     EXPECT_THROW(FILE_EXISTS("Q:\\menu.dat"), rt::Error);  // a drive that is not there
 }
 

@@ -1,7 +1,6 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <map>
@@ -23,11 +22,20 @@ using shell_test::write_file;
 // values ("" writes "KEY=") or, with the value "<drop>", leave the line out.
 std::string settings_file(const std::map<std::string, std::string>& changes = {}) {
     std::vector<std::pair<std::string, std::string>> keys = {
-        {"SOUND_ON", "0"},        {"FONT_USED", "Arial"},     {"POPUPCOL", "255"},
-        {"JUMPCOL", "65280"},     {"SMALLPICS", "0"},         {"BSOUND", "0"},
-        {"HEADCOL", "16711680"},  {"FONT_SIZE", "14.25"},     {"FONT_COLOR", "128"},
-        {"BACK_COLOR", "12632256"}, {"PRINTER_FONT", "Arial"}, {"PIC_DIR", "X:\\elsewhere\\pics\\"},
-        {"MOVIE", "1"},           {"VIDSPEED", "1500"},
+        {"SOUND_ON", "0"},
+        {"FONT_USED", "Arial"},
+        {"POPUPCOL", "255"},
+        {"JUMPCOL", "65280"},
+        {"SMALLPICS", "0"},
+        {"BSOUND", "0"},
+        {"HEADCOL", "16711680"},
+        {"FONT_SIZE", "14.25"},
+        {"FONT_COLOR", "128"},
+        {"BACK_COLOR", "12632256"},
+        {"PRINTER_FONT", "Arial"},
+        {"PIC_DIR", "X:\\elsewhere\\pics\\"},
+        {"MOVIE", "1"},
+        {"VIDSPEED", "1500"},
     };
     std::string s = "[Tolvar Encyclopedia 99]\r\n";
     for (auto [k, v] : keys) {
@@ -40,7 +48,7 @@ std::string settings_file(const std::map<std::string, std::string>& changes = {}
 }
 
 class Settings : public ShellFixture {
-protected:
+  protected:
     bool verdana = true;
     void SetUp() override {
         ShellFixture::SetUp();
@@ -122,7 +130,7 @@ TEST_F(Settings, AnEmptyChainedValueSendsEverySettingToItsDefault) {
         bool defaults;
     };
     const Case cases[] = {
-        {"HEADCOL", "", true},     {"SOUND_ON", "", true},   {"VIDSPEED", "", true},
+        {"HEADCOL", "", true},       {"SOUND_ON", "", true},    {"VIDSPEED", "", true},
         {"PIC_DIR", "<drop>", true}, {"FONT_USED", "  ", true}, {"BSOUND", "", false},
         {"BSOUND", "<drop>", false}, {"lastpage", "", false},
     };
@@ -158,16 +166,30 @@ TEST_F(Settings, ValuesAreCheckedAndRangedAsTheChainReadsThem) {
     auto small = [] { return double(SmallPictures); };
     auto color = [] { return double(TextColor); };
     const Case cases[] = {
-        {"SOUND_ON", "5", 1, sound},       {"SOUND_ON", "0", 0, sound},      {"SOUND_ON", "yes", 0, sound},
-        {"SOUND_ON", "1", 1, sound},       {"SOUND_ON", "0.5", 0, sound},    {"SOUND_ON", "1.5", 1, sound},
+        {"SOUND_ON", "5", 1, sound},
+        {"SOUND_ON", "0", 0, sound},
+        {"SOUND_ON", "yes", 0, sound},
+        {"SOUND_ON", "1", 1, sound},
+        {"SOUND_ON", "0.5", 0, sound},
+        {"SOUND_ON", "1.5", 1, sound},
         {"SOUND_ON", "99999", 0, sound},
-        {"FONT_SIZE", "6", 6, size},       {"FONT_SIZE", "48", 48, size},    {"FONT_SIZE", "5.9", 12.75, size},
-        {"FONT_SIZE", "48.5", 12.75, size}, {"FONT_SIZE", "abc", 12.75, size}, {"FONT_SIZE", "10,5", 10.5, size},
-        {"FONT_SIZE", "nan", 12.75, size}, {"FONT_SIZE", "1e1", 10, size},
-        {"VIDSPEED", "99", 1000, speed},   {"VIDSPEED", "100", 100, speed},  {"VIDSPEED", "5000", 5000, speed},
+        {"FONT_SIZE", "6", 6, size},
+        {"FONT_SIZE", "48", 48, size},
+        {"FONT_SIZE", "5.9", 12.75, size},
+        {"FONT_SIZE", "48.5", 12.75, size},
+        {"FONT_SIZE", "abc", 12.75, size},
+        {"FONT_SIZE", "10,5", 10.5, size},
+        {"FONT_SIZE", "nan", 12.75, size},
+        {"FONT_SIZE", "1e1", 10, size},
+        {"VIDSPEED", "99", 1000, speed},
+        {"VIDSPEED", "100", 100, speed},
+        {"VIDSPEED", "5000", 5000, speed},
         {"VIDSPEED", "-3", 1000, speed},
-        {"SMALLPICS", "-1", -1, small},    {"SMALLPICS", "70000", 0, small},
-        {"FONT_COLOR", "\"255\"", 255, color}, {"FONT_COLOR", " 12 ", 12, color}, {"FONT_COLOR", "red", 0, color},
+        {"SMALLPICS", "-1", -1, small},
+        {"SMALLPICS", "70000", 0, small},
+        {"FONT_COLOR", "\"255\"", 255, color},
+        {"FONT_COLOR", " 12 ", 12, color},
+        {"FONT_COLOR", "red", 0, color},
         {"FONT_COLOR", "99999999999", 0, color},
     };
     for (const auto& c : cases) {
@@ -202,14 +224,16 @@ TEST_F(Settings, RoundTripKeepsEverySetting) {
     EXPECT_NE(written.find("\r\naduh=0\r\n"), std::string::npos);
     EXPECT_EQ(written.substr(written.size() - 10), "[CPREFS]\r\n");
 
-    auto before = std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
-                                  int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
-                                  int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
+    auto before =
+        std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
+                        int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
+                        int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
     reset_shell_state();
     LOAD_SETTINGS();
-    auto after = std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
-                                 int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
-                                 int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
+    auto after =
+        std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
+                        int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
+                        int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
     EXPECT_EQ(before, after);
     EXPECT_EQ(BackPages(0), "Mars");
     EXPECT_EQ(shell::read_setting("nowarn"), "-1");

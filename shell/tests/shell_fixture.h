@@ -37,28 +37,69 @@ inline std::string read_file(const fs::path& p) {
 // Back to the values the shell's state has when the program starts.
 inline void reset_shell_state() {
     BusyFlag = 0;
-    SoundOn = 0; MovieOn = 0; BackgroundSound = 0; SmallPictures = 0; VideoSpeed = 0; StepDuration = 0;
-    TextFontName.clear(); TextFontSize = 0;
-    TextColor = 0; TextBackColor = 0; HeadingColor = 0; PopupColor = 0; JumpColor = 0;
-    PrinterFontName.clear(); PictureDir.clear(); MovieDir.clear(); SoundDir.clear();
-    NoColorWarning = 0; DefaultsApplied = 0; NoIniSwitch = 0; ColorCount = 65536;
-    CurrentChapter = 0; CurrentSection = 0; CurrentPage = 0; ArticleOffset = 0; PageCount = 0;
-    TargetPage = 0; OpenedTopicChapter = 0;
-    SavedArticleOffset = 0; SavedPage = 0; SavedPageCount = 0; SavedChapter = 0; SavedSection = 0;
-    PendingTopic.clear(); ParkedPage = 0; ParkedChapter = 0; ParkedSection = 0; ParkedShowMode = 0;
+    SoundOn = 0;
+    MovieOn = 0;
+    BackgroundSound = 0;
+    SmallPictures = 0;
+    VideoSpeed = 0;
+    StepDuration = 0;
+    TextFontName.clear();
+    TextFontSize = 0;
+    TextColor = 0;
+    TextBackColor = 0;
+    HeadingColor = 0;
+    PopupColor = 0;
+    JumpColor = 0;
+    PrinterFontName.clear();
+    PictureDir.clear();
+    MovieDir.clear();
+    SoundDir.clear();
+    NoColorWarning = 0;
+    DefaultsApplied = 0;
+    NoIniSwitch = 0;
+    ColorCount = 65536;
+    CurrentChapter = 0;
+    CurrentSection = 0;
+    CurrentPage = 0;
+    ArticleOffset = 0;
+    PageCount = 0;
+    TargetPage = 0;
+    OpenedTopicChapter = 0;
+    SavedArticleOffset = 0;
+    SavedPage = 0;
+    SavedPageCount = 0;
+    SavedChapter = 0;
+    SavedSection = 0;
+    PendingTopic.clear();
+    ParkedPage = 0;
+    ParkedChapter = 0;
+    ParkedSection = 0;
+    ParkedShowMode = 0;
     ChartBlock.clear();
     ContentsNames.ReDim(0, 50, 0, 50);
     ContentsAttributes.ReDim(0, 50, 0, 50);
     ChapterCount = 0;
-    VisitedPages.ReDim(0, 2000); BackPages.ReDim(0, 2000); VisitedCount = 0; BackIndex = 0;
-    PageShowMode = 0; HistoryMode = 1; NavigationMode = "x"; PressedButton = "x";
-    PendingProjectFile.clear(); TourRunning = 0; RenderState = 0;
-    HitWidth1 = 1; HitWidth2 = 1; HitWidth3 = 1; PrintHighlightedOnly = 0; ContentsIdleTick = 0;
+    VisitedPages.ReDim(0, 2000);
+    BackPages.ReDim(0, 2000);
+    VisitedCount = 0;
+    BackIndex = 0;
+    PageShowMode = 0;
+    HistoryMode = 1;
+    NavigationMode = "x";
+    PressedButton = "x";
+    PendingProjectFile.clear();
+    TourRunning = 0;
+    RenderState = 0;
+    HitWidth1 = 1;
+    HitWidth2 = 1;
+    HitWidth3 = 1;
+    PrintHighlightedOnly = 0;
+    ContentsIdleTick = 0;
     shell::reset_form_links();
 }
 
 class ShellFixture : public ::testing::Test {
-protected:
+  protected:
     fs::path root, program, data, windows;
 
     void SetUp() override {
@@ -74,7 +115,8 @@ protected:
         fs::path book = TOLVAR_SAMPLEBOOK_DIR;
         for (auto& e : fs::directory_iterator(book / "program")) {
             auto ext = e.path().extension().string();
-            if (ext == ".inf" || ext == ".idx" || ext == ".dat") fs::copy_file(e.path(), program / e.path().filename());
+            if (ext == ".inf" || ext == ".idx" || ext == ".dat")
+                fs::copy_file(e.path(), program / e.path().filename());
         }
         for (auto& e : fs::directory_iterator(book / "cd" / "tolvar99"))
             if (e.path().extension() == ".inf") fs::copy_file(e.path(), data / e.path().filename());

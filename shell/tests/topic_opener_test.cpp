@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 using shell_test::write_file;
 
 // Sample book records used below (number: title, chapter, section, page, offset).
-constexpr int Saturn = 65;          // 1, 1, 7, 4386
-constexpr int PlanetaryData = 54;   // 1, 1, 8
-constexpr int TheSun = 81;          // 1, 1, 1
+constexpr int Saturn = 65;         // 1, 1, 7, 4386
+constexpr int PlanetaryData = 54;  // 1, 1, 8
+constexpr int TheSun = 81;         // 1, 1, 1
 constexpr int RecordCount = 95;
 
 class TopicOpener : public ShellFixture {
-protected:
+  protected:
     std::vector<std::string> sent;
     void SetUp() override {
         ShellFixture::SetUp();
@@ -75,18 +75,20 @@ TEST_F(TopicOpener, TitleLookUpTable) {
         {"Saturn", Saturn},
         {"saturn   ", Saturn},
         {"SATURN", Saturn},
-        {"  Saturn", Saturn},                     // the fold trims leading blanks too
-        {"Pel\xE9" "e, Mount", 53},               // accented request, folded index title
+        {"  Saturn", Saturn},  // the fold trims leading blanks too
+        {"Pel\xE9"
+         "e, Mount",
+         53},  // accented request, folded index title
         {"C\xF4te d'Azur Observatory", 9},
-        {"Saint\x96Saens, Camille", 64},          // an en dash folds to "-"
-        {"Oumuamua", 52},                          // held as 'Oumuamua
-        {"The) Four Seasons", 83},                 // held as (The) Four Seasons
+        {"Saint\x96Saens, Camille", 64},  // an en dash folds to "-"
+        {"Oumuamua", 52},                 // held as 'Oumuamua
+        {"The) Four Seasons", 83},        // held as (The) Four Seasons
         {"the) rite of spring", 84},
         {"1812 Overture Finale (sound)", 1},
-        {"!Bang", 1},                              // before every title: record 1
-        {"Aardvark", 2},                           // between "1812 ..." and "Bach, ..."
-        {"Mars Rover", 36},                        // not in the index: the next record ("Mercury")
-        {"Zebra", RecordCount},                    // after every title: past the end
+        {"!Bang", 1},            // before every title: record 1
+        {"Aardvark", 2},         // between "1812 ..." and "Bach, ..."
+        {"Mars Rover", 36},      // not in the index: the next record ("Mercury")
+        {"Zebra", RecordCount},  // after every title: past the end
     };
     for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
@@ -104,13 +106,10 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
         int chapter, section, page;
     };
     const Case cases[] = {
-        {"65", true, 1, 1, 7},
-        {" 65 ", true, 1, 1, 7},
-        {"0", true, 2, 2, 6},      // record 0 is "1812"
-        {"-5", true, 2, 2, 6},     // negative: record 0
+        {"65", true, 1, 1, 7},    {" 65 ", true, 1, 1, 7},  {"0", true, 2, 2, 6},  // record 0 is "1812"
+        {"-5", true, 2, 2, 6},                                                     // negative: record 0
         {"1812", false, 0, 0, 0},  // the title "1812" reads as a number past the end
-        {"95", false, 0, 0, 0},
-        {"1e12", false, 0, 0, 0},
+        {"95", false, 0, 0, 0},   {"1e12", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         CurrentChapter = 3;
@@ -233,8 +232,8 @@ TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
 }
 
 TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
-    std::string record = std::string("Alpha") + std::string(95, ' ') + "     " + "     123" + "  1" + "  1" + "    1" +
-                         "      0" + "\r\n";
+    std::string record = std::string("Alpha") + std::string(95, ' ') + "     " + "     123" + "  1" + "  1" +
+                         "    1" + "      0" + "\r\n";
     ASSERT_EQ(record.size(), 133u);
     struct Case {
         const char* name;
@@ -254,8 +253,10 @@ TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
         {"binary zeros", std::string(400, '\0'), "Alpha", "3", 3},
     };
     for (const auto& c : cases) {
-        if (std::string(c.index) == "<missing>") fs::remove(program / "encyc.inf");
-        else write_file(program / "encyc.inf", c.index);
+        if (std::string(c.index) == "<missing>")
+            fs::remove(program / "encyc.inf");
+        else
+            write_file(program / "encyc.inf", c.index);
         CurrentChapter = 3;
         CurrentPage = 2;
         EXPECT_EQ(open(c.request), c.topic) << c.name;
@@ -265,8 +266,8 @@ TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
 
 TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
     EXPECT_EQ(open("Saturn"), "65");
-    std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" + "    4" +
-                         "      0" + "\r\n";
+    std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" +
+                         "    4" + "      0" + "\r\n";
     write_file(program / "encyc.inf", record + record);
     EXPECT_EQ(open("Saturn"), "1");
     EXPECT_EQ(ArticleOffset, 777);

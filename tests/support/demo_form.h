@@ -12,7 +12,7 @@
 namespace forms::harness {
 
 class demo_form : public Form {
-public:
+  public:
     demo_form() : Form("demo") {}
 
     Label Label1{this, "Label1"};
@@ -65,7 +65,9 @@ public:
     void Option2_Click() { log.push_back("Option2_Click"); }
     void Image1_Click() { log.push_back("Image1_Click"); }
     void HScroll1_Change() { log.push_back("HScroll1_Change:" + std::to_string(HScroll1.Value.get())); }
-    void Check3D1_Click(bool Value) { log.push_back(std::string("Check3D1_Click:") + (Value ? "True" : "False")); }
+    void Check3D1_Click(bool Value) {
+        log.push_back(std::string("Check3D1_Click:") + (Value ? "True" : "False"));
+    }
     void Panel3D1_Click() { log.push_back("Panel3D1_Click"); }
     void Frame3D1_Click() { log.push_back("Frame3D1_Click"); }
     void Label2_Click() { log.push_back("Label2_Click"); }
@@ -75,10 +77,12 @@ public:
         log.push_back("Picture1_MouseDown:" + std::to_string(int(X)) + "," + std::to_string(int(Y)));
     }
 
-protected:
+  protected:
     void design() override;
 };
 
-inline demo_form& demo() { return form<demo_form>(); }
+inline demo_form& demo() {
+    return form<demo_form>();
+}
 
 }  // namespace forms::harness

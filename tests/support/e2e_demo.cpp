@@ -21,12 +21,12 @@ using namespace forms;
 namespace {
 
 class E2EForm : public Form {
-public:
+  public:
     E2EForm() : Form("E2E") {}
     CommandButton Go{this, "Go"};
     bool clicked = false;
 
-protected:
+  protected:
     void design() override {
         BorderStyle = vbFixedSingle;  // keeps its caption: the frame and the bar apply
         BackColor = RGB(128, 128, 128);

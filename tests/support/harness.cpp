@@ -48,7 +48,9 @@ void Program::pump() {
     collect_released_forms();
 }
 
-uint32_t Program::now() const { return static_cast<uint32_t>(headless_->now()); }
+uint32_t Program::now() const {
+    return static_cast<uint32_t>(headless_->now());
+}
 
 void Program::advance(uint32_t ms) {
     pump();

@@ -25,7 +25,7 @@ struct ScreenSetup {
 };
 
 class Program {
-public:
+  public:
     explicit Program(ScreenSetup screen = {});
     ~Program();
     Program(const Program&) = delete;
@@ -75,7 +75,7 @@ public:
     // The colour of a screen pixel (after composing), 0x00RRGGBB.
     uint32_t screen_pixel(int x, int y);
 
-private:
+  private:
     void mouse(user::MouseButton b, bool down, POINT p);
     static HWND detail_host(const Control& c);
     struct Pending {

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     textarea_form& w = textarea();
     int16_t max = w.VScroll1.Max;
     if (max > 0) w.VScroll1.Value = int16_t(text.size() % (max + 1));
-    for (int row = 0; row < 3; ++row) FIND_WORD_AT_POINT(row, int16_t((text.size() * 37 + row * 400) % 3000), int16_t(row));
+    for (int row = 0; row < 3; ++row)
+        FIND_WORD_AT_POINT(row, int16_t((text.size() * 37 + row * 400) % 3000), int16_t(row));
     PageHeading = "x";
     PageFooter = text.size() % 2 ? "y" : "";
     MAKE_PLAIN_TEXT();

@@ -1,16 +1,15 @@
 // The article layout: line tables, link records and the first page, on small fixtures.
-#include "textengine/tests/engine_fixture.h"
-
 #include "platform/user/user.h"
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
+#include "textengine/tests/engine_fixture.h"
 
 namespace {
 
 using Ints = std::vector<int>;
 
 class ArticleLayout : public EngineTest {
-protected:
+  protected:
     // Width of a text in the normal font, in twips, as the layout measures it.
     int width(const std::string& s) {
         forms::PictureBox& p = textarea().Picture1;
@@ -61,7 +60,7 @@ TEST_F(ArticleLayout, TheScrollRepaintPaintsBlackCodeInTheTextColour) {
     const auto text_colour = first_line_pixels();
     lay_out("\\0IIII llll");
     const auto black = first_line_pixels();
-    ASSERT_NE(black, text_colour);  // the layout paints "\\0" black
+    ASSERT_NE(black, text_colour);         // the layout paints "\\0" black
     w.Text3.Text = std::string("scroll");  // the repaint from the top
     EXPECT_EQ(first_line_pixels(), text_colour);
 }
@@ -218,8 +217,14 @@ TEST_F(ArticleLayout, ALinkThatWrapsGetsOneRecordPerLine) {
 
 TEST_F(ArticleLayout, OddInputEndsAndLaysOut) {
     show_article();
-    const char* cases[] = {"ends in a lone backslash\\", "\\", "a\\", "unknown \\Z\\\\ codes", "\\Kno close",
-                           "\\J\\J\\J open links", "\\U\\B\\C0000FF heading \\c\\u\\b", "\\f\\F\\f symbol"};
+    const char* cases[] = {"ends in a lone backslash\\",
+                           "\\",
+                           "a\\",
+                           "unknown \\Z\\\\ codes",
+                           "\\Kno close",
+                           "\\J\\J\\J open links",
+                           "\\U\\B\\C0000FF heading \\c\\u\\b",
+                           "\\f\\F\\f symbol"};
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         lay_out(c);

@@ -7,13 +7,13 @@
 #include "textengine/dictionary_layout.h"
 
 class dict_form : public forms::Form {
-public:
+  public:
     dict_form() : Form("Dictionary") {}
     forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};
     textengine::DictionaryPane pane{Picture1, VScroll1};
 
-protected:
+  protected:
     void design() override {
         Move(0, 0, 4200, 3600);
         Picture1.AutoRedraw = true;

@@ -16,7 +16,7 @@
 #include "windows/textarea.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program = std::make_unique<forms::harness::Program>();
         TwipsPerPixel = 15;

@@ -21,7 +21,9 @@ TEST(PlainText, ConvertsMarkupByItsFixedReplacements) {
         {"keep \\0 drop \\3 and \\7", "", "keep \\0 drop  and "},
         {"see \\JEgypt\\Ksp_12\\k\\j now", "", "see Egypt now"},
         {"see \\JEgypt\\Kancient egypt\\k\\j now", "", "see Egypt ancient egypt  now"},
-        {"no\xBF" "break", "", "no break"},
+        {"no\xBF"
+         "break",
+         "", "no break"},
         {"\\U\\B\\C0000FFTitle\\c\\u\\b text", "", "Title text"},
         {"body\\pfooter text\\p", "footer text", "body\r\n"},
         {"ends xy", "", "ends xy"},

@@ -1,16 +1,16 @@
 // The restart and parking protocol, driven through the layout's event pump: requests
 // that arrive while the rest of a long article is measured.
-#include "textengine/tests/engine_fixture.h"
-
 #include "platform/user/user.h"
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
+#include "textengine/tests/engine_fixture.h"
 
 namespace {
 
 std::string long_text() {
     std::string t;
-    for (int i = 0; i < 600; ++i) t += "word" + std::to_string(i % 89) + (i % 40 == 7 ? " \\JLink " + std::to_string(i) + "\\j " : " ");
+    for (int i = 0; i < 600; ++i)
+        t += "word" + std::to_string(i % 89) + (i % 40 == 7 ? " \\JLink " + std::to_string(i) + "\\j " : " ");
     return t;
 }
 
@@ -24,7 +24,7 @@ void arm(std::function<void()> f) {
 }
 
 class RenderProtocol : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         during_layout = nullptr;
         EngineTest::TearDown();
@@ -162,12 +162,14 @@ TEST_F(RenderProtocol, LinkRecordsOfTheMeasuringPhaseLeaveThePageOnScreenAlone) 
     // Records of the page shown at scroll value 1, as a repaint makes them.
     w.VScroll1.Value = 1;
     std::vector<std::string> shown;
-    for (int i = 0; i <= LinkAreas.UBound(); ++i) shown.push_back(LinkAreas(i).LinkText + "@" + std::to_string(LinkAreas(i).Top));
+    for (int i = 0; i <= LinkAreas.UBound(); ++i)
+        shown.push_back(LinkAreas(i).LinkText + "@" + std::to_string(LinkAreas(i).Top));
     w.VScroll1.Value = 0;
     arm([&] { w.VScroll1.Value = 1; });
     lay_out(text);
     std::vector<std::string> after;
-    for (int i = 0; i <= LinkAreas.UBound(); ++i) after.push_back(LinkAreas(i).LinkText + "@" + std::to_string(LinkAreas(i).Top));
+    for (int i = 0; i <= LinkAreas.UBound(); ++i)
+        after.push_back(LinkAreas(i).LinkText + "@" + std::to_string(LinkAreas(i).Top));
     EXPECT_EQ(after, shown);
 }
 
@@ -202,7 +204,7 @@ TEST_F(RenderProtocol, AHiddenTextWindowStaysHiddenForLayoutEOrWhilePrinting) {
 
 // A stand-in for the main window.
 class main_stand_in : public forms::Form {
-public:
+  public:
     main_stand_in() : Form("chapter") {}
 };
 

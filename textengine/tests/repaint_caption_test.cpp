@@ -1,9 +1,8 @@
 // Scroll repaints of the article and caption windows, the caption layout and the
 // dictionary layout.
-#include "textengine/tests/engine_fixture.h"
-
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
+#include "textengine/tests/engine_fixture.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ TEST_F(EngineTest, LinesPastTheTablesAreLeftBlank) {
 }
 
 class Caption : public EngineTest {
-protected:
+  protected:
     ccaption_form& show_caption(const std::string& caption, int w = 240, int h = 90) {
         MediaCaption = caption;
         ccaption_form& c = ccaption();
@@ -143,7 +142,8 @@ TEST_F(Caption, ALongCaptionKeepsEveryLineAndScrolls) {
 }
 
 TEST_F(Caption, OddCaptionsFinish) {
-    for (const char* t : {"ends in \\", "\\", "\\\\\\", "\\Z\\K target \\k", "Incomprehensibilities Incomprehensibilities"}) {
+    for (const char* t :
+         {"ends in \\", "\\", "\\\\\\", "\\Z\\K target \\k", "Incomprehensibilities Incomprehensibilities"}) {
         SCOPED_TRACE(t);
         ccaption_form& c = show_caption(t, 60, 60);
         c.VScroll2.Value = c.VScroll2.Max.get();
@@ -194,7 +194,8 @@ TEST_F(EngineTest, DictionaryLayoutRunsToItsEndWithItsOwnColours) {
     EXPECT_EQ(d.pane.LinkAreas(0).LinkText, "other");
     EXPECT_TRUE(d.Picture1.Visible.get());
     EXPECT_FALSE(d.VScroll1.Visible.get());
-    EXPECT_EQ(d.pane.LineHeight, int(d.Picture1.TextHeight("P")) + 15 - (d.Picture1.Font.Size.get() == 11.25f ? 0 : 0));
+    EXPECT_EQ(d.pane.LineHeight,
+              int(d.Picture1.TextHeight("P")) + 15 - (d.Picture1.Font.Size.get() == 11.25f ? 0 : 0));
     Ints first;
     for (int i = 0; i <= d.pane.LineCount; ++i) first.push_back(d.pane.LineStarts(i));
     textengine::print_definition(d.pane);

@@ -4,7 +4,7 @@
 namespace {
 
 class WordHit : public EngineTest {
-protected:
+  protected:
     int width(const std::string& s, bool bold = false) {
         forms::PictureBox& p = textarea().Picture1;
         p.Font.Name = TextFontName;
@@ -16,7 +16,8 @@ protected:
     }
     uint32_t pixel_at(int x_twips, int y_twips) {
         textarea_form& w = textarea();
-        return program->screen_pixel(int(w.Left / 15) + x_twips / 15, int((w.Top + w.Picture1.Top) / 15) + y_twips / 15);
+        return program->screen_pixel(int(w.Left / 15) + x_twips / 15,
+                                     int((w.Top + w.Picture1.Top) / 15) + y_twips / 15);
     }
 };
 

@@ -9,24 +9,26 @@
 #include "lib/compile.h"
 
 int main(int argc, char** argv) {
-  try {
-    std::string first = argc > 1 ? argv[1] : "";
-    if (argc == 4 && first == "--synthetic") {
-      int n = std::stoi(argv[2]);
-      bookc::CompileSummary s = bookc::compile_book(bookc::synthetic_book(n), argv[3]);
-      std::printf("bookc: %d synthetic articles, %d titles\n", s.articles, s.topics);
-      return 0;
+    try {
+        std::string first = argc > 1 ? argv[1] : "";
+        if (argc == 4 && first == "--synthetic") {
+            int n = std::stoi(argv[2]);
+            bookc::CompileSummary s = bookc::compile_book(bookc::synthetic_book(n), argv[3]);
+            std::printf("bookc: %d synthetic articles, %d titles\n", s.articles, s.topics);
+            return 0;
+        }
+        if (argc != 3 || first.starts_with("-")) {
+            std::fprintf(
+                stderr,
+                "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir>\n");
+            return 2;
+        }
+        bookc::CompileSummary s = bookc::compile_book(bookc::load_book(argv[1]), argv[2]);
+        std::printf("bookc: %d articles, %d titles, %d element files, longest page %ld bytes\n", s.articles,
+                    s.topics, s.element_files, s.longest_page);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bookc: %s\n", e.what());
+        return 1;
     }
-    if (argc != 3 || first.starts_with("-")) {
-      std::fprintf(stderr, "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir>\n");
-      return 2;
-    }
-    bookc::CompileSummary s = bookc::compile_book(bookc::load_book(argv[1]), argv[2]);
-    std::printf("bookc: %d articles, %d titles, %d element files, longest page %ld bytes\n", s.articles, s.topics,
-                s.element_files, s.longest_page);
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bookc: %s\n", e.what());
-    return 1;
-  }
 }

@@ -18,7 +18,7 @@
 namespace picbuf_test {
 
 class PicForm : public forms::Form {
-public:
+  public:
     PicForm() : Form("picform") {}
     qz::Picbuf Picbuf1{this, "Picbuf1"};
     qz::Picbuf Picbuf2{this, "Picbuf2"};
@@ -26,7 +26,7 @@ public:
 
     std::vector<std::string> events;
 
-protected:
+  protected:
     void design() override {
         BackColor = RGB(0, 0, 128);
         Move(0, 0, 9000, 6000);
@@ -41,7 +41,8 @@ protected:
         auto mouse = [this](const char* what) {
             return [this, what](int16_t b, int16_t s, float x, float y) {
                 events.push_back(std::string(what) + " " + std::to_string(b) + " " + std::to_string(s) + " " +
-                                 std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+                                 std::to_string(static_cast<int>(x)) + " " +
+                                 std::to_string(static_cast<int>(y)));
             };
         };
         Picbuf1.MouseDown = mouse("MouseDown");
@@ -66,7 +67,7 @@ inline int32_t raised(const std::function<void()>& f) {
 }
 
 class PicbufTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program_ = std::make_unique<forms::harness::Program>();
         dir_ = std::filesystem::temp_directory_path() /

@@ -183,42 +183,170 @@ struct ErrorCase {
 
 TEST_F(PicbufTest, EveryFailureCarriesItsMessageNumberAndText) {
     std::vector<ErrorCase> cases = {
-        {"load of a missing file", 20100, [](PicForm& f, const std::string& d) { f.Picbuf1.FileName = d + "/none.bmp"; f.Picbuf1.Load(); }},
-        {"load of an empty name", 20100, [](PicForm& f, const std::string&) { f.Picbuf1.FileName = ""; f.Picbuf1.Load(); }},
-        {"load of a damaged file", 20101, [](PicForm& f, const std::string& d) { f.Picbuf1.FileName = d + "/bad.bmp"; f.Picbuf1.Load(); }},
-        {"image too large", 20102, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 32000, 32000, 0); }},
-        {"palette of a 24-bit image", 20103, [](PicForm& f, const std::string&) { std::vector<int32_t> t(256); f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.GetPalette(t); }},
-        {"3 to 15 colours without optimising", 20106, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.ReduceColors(8, 0, 0, 0); }},
-        {"pixel outside the image", 20109, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.GetColor(2, 0); }},
-        {"paste of another depth", 20120, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 4, 4, 0); f.Picbuf2.Init(8, 2, 2, 0); f.Picbuf1.Assign(true, &f.Picbuf2, false); }},
-        {"colour count 300", 20121, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.ReduceColors(300, 1, 1, 1); }},
-        {"palette of one entry", 20144, [](PicForm& f, const std::string&) { std::vector<int32_t> t(4); f.Picbuf1.CreatePalette(1, t, false); }},
-        {"240 entries keeping static colours", 20145, [](PicForm& f, const std::string&) { std::vector<int32_t> t(240); f.Picbuf1.CreatePalette(240, t, true); }},
-        {"text draw of an empty text", 20156, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 20, 20, 0); f.Picbuf1.Text = ""; f.Picbuf1.TextDraw(); }},
-        {"text auto size in no room", 20157, [](PicForm& f, const std::string&) { f.Picbuf1.Text = "x"; f.Picbuf1.TextAutoSize = true; f.Picbuf1.SelectWidth = 0; (void)f.Picbuf1.TextWide.get(); }},
-        {"rect of an empty selection", 20158, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 4, 4, 0); f.Picbuf1.SelectWidth = 0; f.Picbuf1.Rect(); }},
-        {"rect without an image", 20306, [](PicForm& f, const std::string&) { f.Picbuf1.Clear(); f.Picbuf1.Rect(); }},
-        {"paste into no image", 20306, [](PicForm& f, const std::string&) { f.Picbuf1.Clear(); f.Picbuf2.Init(24, 2, 2, 0); f.Picbuf1.Assign(true, &f.Picbuf2, false); }},
-        {"scroll bars with AutoSize", 20310, [](PicForm& f, const std::string&) { f.Picbuf1.AutoSize = true; f.Picbuf1.ScrollBars = 3; }},
-        {"scroll bars with AutoScale", 20311, [](PicForm& f, const std::string&) { f.Picbuf1.AutoScale = true; f.Picbuf1.ScrollBars = 1; }},
-        {"assign without a source", 20320, [](PicForm& f, const std::string&) { f.Picbuf1.Assign(false, nullptr, false); }},
-        {"remap onto no control", 20320, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.RemapPal(nullptr); }},
-        {"remap onto a control without palette", 20321, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf2.Init(24, 2, 2, 0); f.Picbuf1.RemapPal(&f.Picbuf2); }},
-        {"RePos under AutoSize", 20335, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 400, 400, 0); f.Picbuf1.AutoSize = true; f.Picbuf1.RePos(0, 0, 0, 0); }},
-        {"RePos to a point outside the view", 20336, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 400, 400, 0); f.Picbuf1.RePos(0, 0, 500, 0); }},
-        {"RePos from a point outside the image", 20337, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 400, 400, 0); f.Picbuf1.RePos(400, 0, 0, 0); }},
+        {"load of a missing file", 20100,
+         [](PicForm& f, const std::string& d) {
+             f.Picbuf1.FileName = d + "/none.bmp";
+             f.Picbuf1.Load();
+         }},
+        {"load of an empty name", 20100,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.FileName = "";
+             f.Picbuf1.Load();
+         }},
+        {"load of a damaged file", 20101,
+         [](PicForm& f, const std::string& d) {
+             f.Picbuf1.FileName = d + "/bad.bmp";
+             f.Picbuf1.Load();
+         }},
+        {"image too large", 20102,
+         [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 32000, 32000, 0); }},
+        {"palette of a 24-bit image", 20103,
+         [](PicForm& f, const std::string&) {
+             std::vector<int32_t> t(256);
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.GetPalette(t);
+         }},
+        {"3 to 15 colours without optimising", 20106,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.ReduceColors(8, 0, 0, 0);
+         }},
+        {"pixel outside the image", 20109,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.GetColor(2, 0);
+         }},
+        {"paste of another depth", 20120,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 4, 4, 0);
+             f.Picbuf2.Init(8, 2, 2, 0);
+             f.Picbuf1.Assign(true, &f.Picbuf2, false);
+         }},
+        {"colour count 300", 20121,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.ReduceColors(300, 1, 1, 1);
+         }},
+        {"palette of one entry", 20144,
+         [](PicForm& f, const std::string&) {
+             std::vector<int32_t> t(4);
+             f.Picbuf1.CreatePalette(1, t, false);
+         }},
+        {"240 entries keeping static colours", 20145,
+         [](PicForm& f, const std::string&) {
+             std::vector<int32_t> t(240);
+             f.Picbuf1.CreatePalette(240, t, true);
+         }},
+        {"text draw of an empty text", 20156,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 20, 20, 0);
+             f.Picbuf1.Text = "";
+             f.Picbuf1.TextDraw();
+         }},
+        {"text auto size in no room", 20157,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Text = "x";
+             f.Picbuf1.TextAutoSize = true;
+             f.Picbuf1.SelectWidth = 0;
+             (void)f.Picbuf1.TextWide.get();
+         }},
+        {"rect of an empty selection", 20158,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 4, 4, 0);
+             f.Picbuf1.SelectWidth = 0;
+             f.Picbuf1.Rect();
+         }},
+        {"rect without an image", 20306,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Clear();
+             f.Picbuf1.Rect();
+         }},
+        {"paste into no image", 20306,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Clear();
+             f.Picbuf2.Init(24, 2, 2, 0);
+             f.Picbuf1.Assign(true, &f.Picbuf2, false);
+         }},
+        {"scroll bars with AutoSize", 20310,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.AutoSize = true;
+             f.Picbuf1.ScrollBars = 3;
+         }},
+        {"scroll bars with AutoScale", 20311,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.AutoScale = true;
+             f.Picbuf1.ScrollBars = 1;
+         }},
+        {"assign without a source", 20320,
+         [](PicForm& f, const std::string&) { f.Picbuf1.Assign(false, nullptr, false); }},
+        {"remap onto no control", 20320,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.RemapPal(nullptr);
+         }},
+        {"remap onto a control without palette", 20321,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf2.Init(24, 2, 2, 0);
+             f.Picbuf1.RemapPal(&f.Picbuf2);
+         }},
+        {"RePos under AutoSize", 20335,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 400, 400, 0);
+             f.Picbuf1.AutoSize = true;
+             f.Picbuf1.RePos(0, 0, 0, 0);
+         }},
+        {"RePos to a point outside the view", 20336,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 400, 400, 0);
+             f.Picbuf1.RePos(0, 0, 500, 0);
+         }},
+        {"RePos from a point outside the image", 20337,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 400, 400, 0);
+             f.Picbuf1.RePos(400, 0, 0, 0);
+         }},
         {"ScaleScreen 0", 20343, [](PicForm& f, const std::string&) { f.Picbuf1.ScaleScreen = 0; }},
         {"ScaleImage 0", 20344, [](PicForm& f, const std::string&) { f.Picbuf1.ScaleImage = 0; }},
-        {"selection copy of no area", 20349, [](PicForm& f, const std::string&) { f.Picbuf2.Init(24, 2, 2, 0); f.Picbuf2.SelectHeight = 0; f.Picbuf1.Assign(false, &f.Picbuf2, true); }},
+        {"selection copy of no area", 20349,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf2.Init(24, 2, 2, 0);
+             f.Picbuf2.SelectHeight = 0;
+             f.Picbuf1.Assign(false, &f.Picbuf2, true);
+         }},
         {"ImageFormat 11", 20372, [](PicForm& f, const std::string&) { f.Picbuf1.ImageFormat = 11; }},
-        {"reading PrinterhDC", 20377, [](PicForm& f, const std::string&) { (void)f.Picbuf1.PrinterhDC.get(); }},
-        {"ScaleScreen under AutoScale", 20379, [](PicForm& f, const std::string&) { f.Picbuf1.AutoScale = true; f.Picbuf1.ScaleScreen = 2; }},
+        {"reading PrinterhDC", 20377,
+         [](PicForm& f, const std::string&) { (void)f.Picbuf1.PrinterhDC.get(); }},
+        {"ScaleScreen under AutoScale", 20379,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.AutoScale = true;
+             f.Picbuf1.ScaleScreen = 2;
+         }},
         {"TextAlignment 4", 20381, [](PicForm& f, const std::string&) { f.Picbuf1.TextAlignment = 4; }},
-        {"palette colour without palette", 20389, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.GetPalColor(0); }},
-        {"rect to destination 2", 20390, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); f.Picbuf1.Rect(2); }},
+        {"palette colour without palette", 20389,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.GetPalColor(0);
+         }},
+        {"rect to destination 2", 20390,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             f.Picbuf1.Rect(2);
+         }},
         {"negative PrintLeft", 20403, [](PicForm& f, const std::string&) { f.Picbuf1.PrintLeft = -1; }},
-        {"print with no width", 20404, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); ScratchDC dc; f.Picbuf1.PrinterhDC = dc.dc; }},
-        {"print with no height", 20405, [](PicForm& f, const std::string&) { f.Picbuf1.Init(24, 2, 2, 0); ScratchDC dc; f.Picbuf1.PrintWidth = 5; f.Picbuf1.PrinterhDC = dc.dc; }},
+        {"print with no width", 20404,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             ScratchDC dc;
+             f.Picbuf1.PrinterhDC = dc.dc;
+         }},
+        {"print with no height", 20405,
+         [](PicForm& f, const std::string&) {
+             f.Picbuf1.Init(24, 2, 2, 0);
+             ScratchDC dc;
+             f.Picbuf1.PrintWidth = 5;
+             f.Picbuf1.PrinterhDC = dc.dc;
+         }},
         {"PrintHeight 0", 20406, [](PicForm& f, const std::string&) { f.Picbuf1.PrintHeight = 0; }},
     };
     write_file("bad.bmp", std::string("BM\x10\0\0\0garbage", 14));

@@ -10,13 +10,14 @@ using test::code_of;
 namespace {
 
 // A BMP file: file header, 40-byte info header, extra bytes (masks), colour table, bits.
-std::vector<uint8_t> bmp(int32_t w, int32_t h, int bits, uint32_t compression, const std::vector<uint32_t>& table,
-                         const std::vector<uint8_t>& data, const std::vector<uint32_t>& masks = {},
-                         uint32_t clr_used = 0) {
+std::vector<uint8_t> bmp(int32_t w, int32_t h, int bits, uint32_t compression,
+                         const std::vector<uint32_t>& table, const std::vector<uint8_t>& data,
+                         const std::vector<uint32_t>& masks = {}, uint32_t clr_used = 0) {
     ByteWriter o;
     const uint32_t off = 14 + 40 + 4 * static_cast<uint32_t>(masks.size() + table.size());
     o.u8('B'), o.u8('M'), o.u32(off + static_cast<uint32_t>(data.size())), o.u32(0), o.u32(off);
-    o.u32(40), o.u32(static_cast<uint32_t>(w)), o.u32(static_cast<uint32_t>(h)), o.u16(1), o.u16(static_cast<uint16_t>(bits));
+    o.u32(40), o.u32(static_cast<uint32_t>(w)), o.u32(static_cast<uint32_t>(h)), o.u16(1),
+        o.u16(static_cast<uint16_t>(bits));
     o.u32(compression), o.u32(static_cast<uint32_t>(data.size())), o.u32(2835), o.u32(2835);
     o.u32(clr_used ? clr_used : static_cast<uint32_t>(table.size())), o.u32(0);
     for (uint32_t m : masks) o.u32(m);
@@ -81,7 +82,7 @@ TEST(BmpReader, Os2CoreHeaderWithThreeByteColours) {
     o.u8('B'), o.u8('M'), o.u32(0), o.u32(0), o.u32(14 + 12 + 6);
     o.u32(12), o.u16(2), o.u16(1), o.u16(1), o.u16(1);
     o.u8(0), o.u8(0), o.u8(0), o.u8(255), o.u8(255), o.u8(255);  // black, white
-    o.u32(0x00000040);                                          // 0 1 (bits 01000000)
+    o.u32(0x00000040);                                           // 0 1 (bits 01000000)
     ZImage img = decode_bmp(o.buffer());
     EXPECT_EQ(img.pixel_color(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(img.pixel_color(1, 0), RGB(255, 255, 255));
@@ -100,7 +101,8 @@ TEST(BmpReader, DamagedFilesAreRefusedWithTheirCode) {
         {"two gigapixels claimed", bmp(65536, 32768, 8, BI_RGB_, gray, std::vector<uint8_t>(16))},
         {"side beyond 32767", bmp(40000, 1, 24, BI_RGB_, {}, std::vector<uint8_t>(120000))},
         {"palette missing", bmp(4, 4, 8, BI_RGB_, {}, std::vector<uint8_t>(16), {}, 256)},
-        {"more colours than the depth holds", bmp(4, 1, 4, BI_RGB_, std::vector<uint32_t>(17), std::vector<uint8_t>(4), {}, 17)},
+        {"more colours than the depth holds",
+         bmp(4, 1, 4, BI_RGB_, std::vector<uint32_t>(17), std::vector<uint8_t>(4), {}, 17)},
         {"RLE without its end mark", bmp(4, 4, 8, BI_RLE8_, gray, {4, 1, 0, 0, 4, 1})},
         {"RLE absolute run past the end", bmp(4, 4, 8, BI_RLE8_, gray, {0, 200, 1, 2})},
         {"RLE8 at 4 bits", bmp(4, 4, 4, BI_RLE8_, std::vector<uint32_t>(16), {0, 1})},
@@ -112,7 +114,8 @@ TEST(BmpReader, DamagedFilesAreRefusedWithTheirCode) {
     std::vector<uint8_t> far = bmp(2, 2, 24, BI_RGB_, {}, std::vector<uint8_t>(16));
     far[10] = 0xFF, far[11] = 0xFF, far[12] = 0xFF;
     cases.push_back({"bits offset past the end", far});
-    for (const Case& c : cases) EXPECT_EQ(code_of([&] { decode_bmp(c.file); }), EngineCode::BadFile) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(code_of([&] { decode_bmp(c.file); }), EngineCode::BadFile) << c.what;
 }
 
 TEST(BmpReader, ReadsABareDibWithoutFileHeader) {

@@ -1,8 +1,9 @@
+#include "imagecontrol/engine/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "imagecontrol/engine/dib.h"
 #include "test_support.h"
 
 namespace qz {
@@ -22,8 +23,13 @@ TEST(ZDib, PackedLayoutIsAFileCompatibleDib) {
 }
 
 TEST(ZDib, StridesOfEveryDepth) {
-    struct Case { int bits; int32_t width; size_t stride; };
-    for (const Case c : {Case{1, 33, 8}, Case{4, 9, 8}, Case{8, 4, 4}, Case{16, 3, 8}, Case{24, 5, 16}, Case{32, 3, 12}}) {
+    struct Case {
+        int bits;
+        int32_t width;
+        size_t stride;
+    };
+    for (const Case c :
+         {Case{1, 33, 8}, Case{4, 9, 8}, Case{8, 4, 4}, Case{16, 3, 8}, Case{24, 5, 16}, Case{32, 3, 12}}) {
         ZImage img;
         img.create(c.width, 2, c.bits);
         EXPECT_EQ(img.stride(), c.stride) << c.bits;
@@ -60,7 +66,8 @@ TEST(ZDib, RefusesSizesBeyondTheLimitsBeforeAllocating) {
 }
 
 TEST(ZDib, PackedCopyReadsTopDownDibsToo) {
-    ZImage a = test::make(24, 3, 2, [](int32_t x, int32_t y) { return static_cast<uint32_t>(RGB(x * 50, y * 90, 7)); });
+    ZImage a = test::make(24, 3, 2,
+                          [](int32_t x, int32_t y) { return static_cast<uint32_t>(RGB(x * 50, y * 90, 7)); });
     std::vector<uint8_t> bytes(a.packed().begin(), a.packed().end());
     ZImage b;
     b.assign_packed(bytes);

@@ -41,7 +41,7 @@ std::vector<uint8_t> pcx(int w, int h, int bpp, int planes, int bpl, const std::
 }
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("qz32_engine_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -75,7 +75,8 @@ std::vector<uint8_t> read_file(const fs::path& p) {
 TEST(PcxReader, TheDepthsThatOccur) {
     // 8 bits: 3 x 2 with a 256-colour palette at the end (entry i = i, 255 - i, 7).
     std::vector<uint8_t> pal(768);
-    for (int i = 0; i < 256; ++i) pal[3 * i] = uint8_t(i), pal[3 * i + 1] = uint8_t(255 - i), pal[3 * i + 2] = 7;
+    for (int i = 0; i < 256; ++i)
+        pal[3 * i] = uint8_t(i), pal[3 * i + 1] = uint8_t(255 - i), pal[3 * i + 2] = 7;
     ZImage p8 = decode_pcx(pcx(3, 2, 8, 1, 4, {1, 2, 200, 0, 9, 8, 7, 0}, {}, pal));
     EXPECT_EQ(p8.bits(), 8);
     EXPECT_EQ(p8.pixel_color(2, 0), RGB(200, 55, 7));
@@ -125,7 +126,8 @@ TEST(PcxReader, DamagedFilesAreRefused) {
         {"line shorter than the width", pcx(30, 2, 8, 3, 4, std::vector<uint8_t>(24, 1))},
         {"2 bits per pixel", pcx(4, 1, 2, 1, 2, {0, 0})},
     };
-    for (const Case& c : cases) EXPECT_EQ(code_of([&] { decode_pcx(c.file); }), EngineCode::BadFile) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(code_of([&] { decode_pcx(c.file); }), EngineCode::BadFile) << c.what;
 }
 
 TEST(JpegCodec, ColourAndGreyRoundTripCloseToTheOriginal) {
@@ -165,7 +167,8 @@ TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
     const fs::path pal_file = dir_ / "pal.tif", bw_file = dir_ / "bw.tif", rgb_file = dir_ / "rgb.tif";
     std::vector<uint16_t> r(256), g(256), b(256);
     for (int i = 0; i < 256; ++i) r[i] = uint16_t(i * 257), g[i] = uint16_t((255 - i) * 257), b[i] = 0;
-    write_tiff(pal_file, 4, 2, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_NONE, {{0, 1, 2, 3}, {250, 251, 252, 253}},
+    write_tiff(pal_file, 4, 2, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_NONE,
+               {{0, 1, 2, 3}, {250, 251, 252, 253}},
                [&](TIFF* t) { TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data()); });
     write_tiff(bw_file, 8, 1, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS, {{0xF0}});
     write_tiff(rgb_file, 3, 2, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW,
@@ -191,11 +194,16 @@ TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
     // ImageFormat 1 reads a ".wpf" file as TIFF; 0 does not know that extension.
     fs::copy_file(rgb_file, dir_ / "picture.wpf");
     EXPECT_TRUE(test::same_pixels(load_image(dir_ / "picture.wpf", ImageFormatTiff), rgb));
-    EXPECT_EQ(code_of([&] { load_image(dir_ / "picture.wpf", ImageFormatByExtension); }), EngineCode::BadFile);
+    EXPECT_EQ(code_of([&] { load_image(dir_ / "picture.wpf", ImageFormatByExtension); }),
+              EngineCode::BadFile);
 }
 
 TEST(ImageFormat, ChoosesTheReaderByExtensionOrTiff) {
-    struct Case { int format; const char* name; FileFormat want; };
+    struct Case {
+        int format;
+        const char* name;
+        FileFormat want;
+    };
     for (const Case c : {Case{0, "a.bmp", FileFormat::Bmp}, Case{0, "C:\\X\\A.DIB", FileFormat::Bmp},
                          Case{0, "s.pcx", FileFormat::Pcx}, Case{0, "p.JPG", FileFormat::Jpeg},
                          Case{0, "p.jpeg", FileFormat::Jpeg}, Case{0, "t.tif", FileFormat::Tiff},
@@ -217,7 +225,8 @@ TEST_F(TempDir, LoadAndStore) {
     EXPECT_EQ(load_image(dir_ / "copy.jpg", 0).width(), 5);
     EXPECT_EQ(code_of([&] { store_image(img, dir_ / "x.gif", 0); }), EngineCode::UnsupportedFormat);
     EXPECT_EQ(code_of([&] { store_image(ZImage(), dir_ / "x.bmp", 0); }), EngineCode::NoImage);
-    EXPECT_EQ(code_of([&] { store_image(img, dir_ / "no" / "such" / "dir.bmp", 0); }), EngineCode::WriteFailed);
+    EXPECT_EQ(code_of([&] { store_image(img, dir_ / "no" / "such" / "dir.bmp", 0); }),
+              EngineCode::WriteFailed);
     std::ofstream(dir_ / "bad.jpg") << "not a picture";
     EXPECT_EQ(code_of([&] { load_image(dir_ / "bad.jpg", 0); }), EngineCode::BadFile);
 }
@@ -229,10 +238,13 @@ namespace qz {
 // The fuzzers' seed files are valid files of their formats: each decodes.
 TEST(Readers, EverySeedFileDecodes) {
     const fs::path seeds = fs::path(TOLVAR_SOURCE_DIR) / "imagecontrol/engine/fuzz/seeds";
-    struct Dir { const char* name; FileFormat format; };
+    struct Dir {
+        const char* name;
+        FileFormat format;
+    };
     int files = 0;
-    for (const Dir d : {Dir{"bmp", FileFormat::Bmp}, Dir{"pcx", FileFormat::Pcx}, Dir{"jpeg", FileFormat::Jpeg},
-                        Dir{"tiff", FileFormat::Tiff}}) {
+    for (const Dir d : {Dir{"bmp", FileFormat::Bmp}, Dir{"pcx", FileFormat::Pcx},
+                        Dir{"jpeg", FileFormat::Jpeg}, Dir{"tiff", FileFormat::Tiff}}) {
         for (const auto& e : fs::directory_iterator(seeds / d.name)) {
             const std::vector<uint8_t> data = read_file(e.path());
             EXPECT_EQ(code_of([&] { decode_image(data, d.format); }), EngineCode::Ok) << e.path();

@@ -1,6 +1,7 @@
+#include "imagecontrol/engine/processing.h"
+
 #include <gtest/gtest.h>
 
-#include "imagecontrol/engine/processing.h"
 #include "test_support.h"
 
 namespace qz {
@@ -23,7 +24,8 @@ TEST(InitImage, EightBitsWithAColourUseEntry255) {
 }
 
 TEST(Extract, SelectionPastTheImageTakesTheBackColour) {
-    ZImage src = test::make(24, 4, 4, [](int32_t x, int32_t y) { return static_cast<uint32_t>(RGB(x, y, 9)); });
+    ZImage src =
+        test::make(24, 4, 4, [](int32_t x, int32_t y) { return static_cast<uint32_t>(RGB(x, y, 9)); });
     ZImage piece = extract(src, ZImageRect::from_size(2, -1, 4, 3), RGB(200, 100, 50));
     ASSERT_EQ(piece.width(), 4);
     ASSERT_EQ(piece.height(), 3);
@@ -31,7 +33,8 @@ TEST(Extract, SelectionPastTheImageTakesTheBackColour) {
     EXPECT_EQ(piece.pixel_color(0, 1), RGB(2, 0, 9));
     EXPECT_EQ(piece.pixel_color(1, 2), RGB(3, 1, 9));
     EXPECT_EQ(piece.pixel_color(2, 1), RGB(200, 100, 50));  // right of the image
-    EXPECT_EQ(code_of([&] { extract(src, ZImageRect::from_size(0, 0, 0, 3), 0); }), EngineCode::EmptySelection);
+    EXPECT_EQ(code_of([&] { extract(src, ZImageRect::from_size(0, 0, 0, 3), 0); }),
+              EngineCode::EmptySelection);
     // Sub-byte depths keep indices and colour table.
     ZImage mono = test::make(1, 10, 1, [](int32_t x, int32_t) { return static_cast<uint32_t>(x & 1); });
     ZImage part = extract(mono, ZImageRect::from_size(3, 0, 4, 1), 0);
@@ -62,9 +65,12 @@ TEST(Paste, CentredOnTheSelectionAndClipped) {
 }
 
 TEST(Paste, ModesCombineRawValues) {
-    struct Case { AssignMode mode; uint32_t want; };
-    for (const Case c : {Case{AssignMode::Copy, 0x0C}, Case{AssignMode::And, 0x08}, Case{AssignMode::Or, 0x0E},
-                         Case{AssignMode::Xor, 0x06}}) {
+    struct Case {
+        AssignMode mode;
+        uint32_t want;
+    };
+    for (const Case c : {Case{AssignMode::Copy, 0x0C}, Case{AssignMode::And, 0x08},
+                         Case{AssignMode::Or, 0x0E}, Case{AssignMode::Xor, 0x06}}) {
         ZImage dst = test::make(8, 2, 2, [](int32_t, int32_t) { return 0x0Au; });
         ZImage piece = test::make(8, 2, 2, [](int32_t, int32_t) { return 0x0Cu; });
         paste(dst, piece, ZImageRect::from_size(0, 0, 2, 2), c.mode);
@@ -75,23 +81,26 @@ TEST(Paste, ModesCombineRawValues) {
 TEST(Rotate, QuarterTurnsAreExactAndClockwise) {
     // 3 x 2:  0 1 2 / 3 4 5
     ZImage src = test::make(8, 3, 2, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x + 3 * y); });
-    struct Case { double angle; int32_t w, h; std::vector<uint32_t> rows; };
+    struct Case {
+        double angle;
+        int32_t w, h;
+        std::vector<uint32_t> rows;
+    };
     const std::vector<Case> cases = {
-        {90, 2, 3, {3, 0, 4, 1, 5, 2}},
-        {180, 3, 2, {5, 4, 3, 2, 1, 0}},
-        {270, 2, 3, {2, 5, 1, 4, 0, 3}},
-        {-90, 2, 3, {2, 5, 1, 4, 0, 3}},
-        {360, 3, 2, {0, 1, 2, 3, 4, 5}},
+        {90, 2, 3, {3, 0, 4, 1, 5, 2}},  {180, 3, 2, {5, 4, 3, 2, 1, 0}}, {270, 2, 3, {2, 5, 1, 4, 0, 3}},
+        {-90, 2, 3, {2, 5, 1, 4, 0, 3}}, {360, 3, 2, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         ZImage out = rotate(src, c.angle, RGB(1, 2, 3));
         ASSERT_EQ(out.width(), c.w) << c.angle;
         ASSERT_EQ(out.height(), c.h) << c.angle;
         for (int32_t y = 0; y < c.h; ++y)
-            for (int32_t x = 0; x < c.w; ++x) EXPECT_EQ(out.pixel_index(x, y), c.rows[y * c.w + x]) << c.angle;
+            for (int32_t x = 0; x < c.w; ++x)
+                EXPECT_EQ(out.pixel_index(x, y), c.rows[y * c.w + x]) << c.angle;
         EXPECT_EQ(out.palette(), src.palette());
     }
-    ZImage mono = test::make(1, 9, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x == 8 && y == 0); });
+    ZImage mono =
+        test::make(1, 9, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x == 8 && y == 0); });
     ZImage turned = rotate(mono, 90, 0);
     EXPECT_EQ(turned.pixel_index(2, 8), 1u);
 }
@@ -106,7 +115,8 @@ TEST(Rotate, OtherAnglesGrowToTheBoundingBoxWithTheFillColour) {
 }
 
 TEST(IncreaseColors, KeepsColoursAtHigherDepths) {
-    ZImage src = test::make(4, 5, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>((x + y) % 16); });
+    ZImage src =
+        test::make(4, 5, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>((x + y) % 16); });
     for (int bits : {4, 8, 16, 24, 32}) {
         ZImage out = increase_colors(src, bits);
         EXPECT_EQ(out.bits(), bits);
@@ -128,7 +138,8 @@ TEST(GetColor, OfEveryDepthAndOutsideTheImage) {
 
 TEST(SurfaceBridge, RoundTripKeepsUntouchedIndices) {
     // Entries 1 and 2 hold the same colour: an untouched pixel of index 2 must stay 2.
-    ZImage img = test::make(8, 3, 2, [](int32_t x, int32_t) { return static_cast<uint32_t>(x == 2 ? 2 : 1); });
+    ZImage img =
+        test::make(8, 3, 2, [](int32_t x, int32_t) { return static_cast<uint32_t>(x == 2 ? 2 : 1); });
     img.color_table()[1] = img.color_table()[2] = to_dibcolor(RGB(10, 20, 30));
     img.color_table()[7] = to_dibcolor(RGB(250, 0, 0));
     std::vector<uint32_t> buf(3 * 2);

@@ -1,9 +1,10 @@
+#include "imagecontrol/engine/zcolor.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "imagecontrol/engine/processing.h"
-#include "imagecontrol/engine/zcolor.h"
 #include "test_support.h"
 
 namespace qz {
@@ -24,7 +25,13 @@ double mean_error(const ZImage& a, const ZImage& b) {
 
 TEST(ReduceRequest, CountsAndTheirErrors) {
     ZImage rgb = init_image(24, 2, 2, 0), four = init_image(4, 2, 2, 0), eight = init_image(8, 2, 2, 0);
-    struct Case { const ZImage* img; int colors; bool optimize; int want; EngineCode code; };
+    struct Case {
+        const ZImage* img;
+        int colors;
+        bool optimize;
+        int want;
+        EngineCode code;
+    };
     const std::vector<Case> cases = {
         {&rgb, 256, true, 256, EngineCode::Ok},
         {&rgb, 256, false, 240, EngineCode::Ok},
@@ -49,8 +56,10 @@ TEST(ReduceRequest, CountsAndTheirErrors) {
 }
 
 TEST(ReduceColors, FewColoursAreKeptExactly) {
-    const COLORREF colours[5] = {RGB(1, 2, 3), RGB(250, 0, 0), RGB(0, 250, 0), RGB(9, 9, 200), RGB(128, 128, 128)};
-    ZImage src = test::make(24, 20, 10, [&](int32_t x, int32_t y) { return static_cast<uint32_t>(colours[(x + y) % 5]); });
+    const COLORREF colours[5] = {RGB(1, 2, 3), RGB(250, 0, 0), RGB(0, 250, 0), RGB(9, 9, 200),
+                                 RGB(128, 128, 128)};
+    ZImage src = test::make(
+        24, 20, 10, [&](int32_t x, int32_t y) { return static_cast<uint32_t>(colours[(x + y) % 5]); });
     ZImage out = ZColor::reduce_colors(src, 16, {true, true, true});
     EXPECT_EQ(out.bits(), 4);
     EXPECT_TRUE(test::same_pixels(src, out));
@@ -88,7 +97,8 @@ TEST(ReduceColors, NoBleedKeepsExactColoursUnderDithering) {
     });
     ZImage out = ZColor::reduce_colors(src, 16, {true, true, true});
     for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 32; x < 64; ++x) ASSERT_EQ(out.pixel_color(x, y), RGB(255, 255, 255)) << x << "," << y;
+        for (int32_t x = 32; x < 64; ++x)
+            ASSERT_EQ(out.pixel_color(x, y), RGB(255, 255, 255)) << x << "," << y;
 }
 
 TEST(RemapPal, NearestColourOntoTheOtherPalette) {
@@ -112,7 +122,12 @@ TEST(RemapPal, NearestColourOntoTheOtherPalette) {
 
 TEST(ColorMapper, AgreesWithAFullSearch) {
     ZPalette pal = ZColor::fixed_palette(240);
-    for (int i = 0; i < 16; ++i) pal = ZPalette([&] { auto c = pal.colors(); c.push_back(RGB(i * 17, i * 13, 5)); return c; }());
+    for (int i = 0; i < 16; ++i)
+        pal = ZPalette([&] {
+            auto c = pal.colors();
+            c.push_back(RGB(i * 17, i * 13, 5));
+            return c;
+        }());
     ColorMapper mapper(pal);
     uint32_t seed = 1;
     for (int i = 0; i < 5000; ++i) {

@@ -1,12 +1,12 @@
-#include "platform/display/display.h"
-#include "platform/gdi/png.h"
-#include "platform/gdi/screen.h"
-#include "platform/runtime/datetime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/display/display.h"
+#include "platform/gdi/png.h"
+#include "platform/gdi/screen.h"
+#include "platform/runtime/datetime.h"
 
 namespace {
 
@@ -19,11 +19,12 @@ LRESULT proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 class Headless : public ::testing::Test {
-protected:
+  protected:
     display::Headless* hl = nullptr;
     void SetUp() override {
         user::reset();
-        hl = &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
+        hl =
+            &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
         g_log.clear();
     }
     void TearDown() override {

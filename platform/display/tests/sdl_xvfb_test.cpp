@@ -3,8 +3,6 @@
 // (XTest) and the effect read back from the X screen and from the program's own
 // screenshot. Without Xvfb or the X libraries the test is skipped, except under CI
 // (the CI variable set), where that is a failure.
-#include "platform/gdi/png.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#include "platform/gdi/png.h"
 
 // X's own "Window" type would clash with the window layer's struct Window.
 #define Window XWindow
@@ -43,10 +43,10 @@ F sym(void* lib, const char* name) {
 }
 
 // A missing tool skips the test on a developer's machine and fails it in CI.
-#define MISSING(what)                                                   \
-    do {                                                                \
-        if (std::getenv("CI")) FAIL() << what << " (required in CI)";  \
-        GTEST_SKIP() << what;                                           \
+#define MISSING(what)                                                 \
+    do {                                                              \
+        if (std::getenv("CI")) FAIL() << what << " (required in CI)"; \
+        GTEST_SKIP() << what;                                         \
     } while (0)
 
 TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
@@ -60,7 +60,8 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
     auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
     auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
-    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(x11, "XGetImage");
+    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+        x11, "XGetImage");
     auto fake_motion = sym<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
     auto fake_button = sym<int (*)(Display*, unsigned, Bool, unsigned long)>(xtst, "XTestFakeButtonEvent");
     ASSERT_TRUE(open_display && close_display && sync && get_image && fake_motion && fake_button);
@@ -68,12 +69,14 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
 
     // A free display number: no socket and no lock file.
     int number = 70 + getpid() % 200;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
         ++number;
     std::string name = ":" + std::to_string(number);
     pid_t xvfb = fork();
     if (xvfb == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              nullptr);
         _exit(127);
     }
     ASSERT_GT(xvfb, 0);

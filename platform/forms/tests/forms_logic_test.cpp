@@ -26,7 +26,7 @@ int raised_number(const std::function<void()>& f) {
 }
 
 class RulesForm : public Form {
-public:
+  public:
     RulesForm() : Form("rules") {}
     TextBox Text1{this, "Text1"};
     VScrollBar VScroll1{this, "VScroll1"};
@@ -52,7 +52,7 @@ public:
     }
     void Form_Unload(int16_t&) override { ++unloads; }
 
-protected:
+  protected:
     void design() override {
         Caption = "Rules";
         Move(0, 0, 6000, 4500);
@@ -71,10 +71,12 @@ protected:
         frame_header.on(&Control::Click, [this](int16_t Index) { header_clicks.push_back(Index); });
     }
 };
-inline RulesForm& rules() { return form<RulesForm>(); }
+inline RulesForm& rules() {
+    return form<RulesForm>();
+}
 
 class FormsRules : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         reset_all_forms();
         user::reset();
@@ -199,8 +201,8 @@ TEST_F(FormsRules, TextBoxSelectionRules) {
         const char* sel;
     } cases[] = {
         {0, 5, 0, 5, "hello"},
-        {6, 50, 6, 5, "world"},   // the length stops at the end
-        {40, 2, 11, 0, ""},       // the start stops at the end
+        {6, 50, 6, 5, "world"},  // the length stops at the end
+        {40, 2, 11, 0, ""},      // the start stops at the end
         {11, 0, 11, 0, ""},
     };
     for (auto& c : cases) {
@@ -288,8 +290,8 @@ TEST_F(FormsRules, FormLoadsOnFirstReferenceAndUnloadReturnsToTheDesign) {
 
 TEST_F(FormsRules, VisibleFlagIsKeptApartFromShowing) {
     auto& f = rules();
-    EXPECT_TRUE(f.Text1.Visible);     // its own flag
-    EXPECT_FALSE(f.Text1.shows());    // the form is hidden
+    EXPECT_TRUE(f.Text1.Visible);   // its own flag
+    EXPECT_FALSE(f.Text1.shows());  // the form is hidden
     EXPECT_EQ(raised_number([&] { f.Text1.SetFocus(); }), 5);
     f.Show();
     EXPECT_TRUE(f.Text1.shows());
@@ -348,9 +350,7 @@ TEST_F(FormsRules, ScaleModesConvertTwipsAndPixels) {
 TEST_F(FormsRules, AHandlerThatRaisesIsReportedAndSkipped) {
     auto& f = rules();
     int after = 0;
-    f.Text1.Change = [&] {
-        rt::raise(13);
-    };
+    f.Text1.Change = [&] { rt::raise(13); };
     testing::internal::CaptureStderr();
     f.Text1.Text = "boom";
     after = 1;
@@ -366,11 +366,12 @@ TEST(FilePattern, MatchesWithoutRegardToCase) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"news.w98", "*.w98", true},   {"NEWS.W98", "*.w98", true}, {"news.w981", "*.w98", false},
-        {"readme", "*.*", true},       {"a.txt", "*.w98;*.txt", true}, {"ab.txt", "?.txt", false},
+        {"news.w98", "*.w98", true}, {"NEWS.W98", "*.w98", true},    {"news.w981", "*.w98", false},
+        {"readme", "*.*", true},     {"a.txt", "*.w98;*.txt", true}, {"ab.txt", "?.txt", false},
         {"a.txt", "?.txt", true},
     };
-    for (auto& c : cases) EXPECT_EQ(file_pattern_match(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (auto& c : cases)
+        EXPECT_EQ(file_pattern_match(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 }  // namespace

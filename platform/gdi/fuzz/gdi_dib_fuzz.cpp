@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi/fuzz/fuzz_check.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/fuzz/fuzz_check.h"
 
 using gdi_fuzz::check;
 

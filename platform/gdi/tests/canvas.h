@@ -1,9 +1,9 @@
 // A small white surface with a DC on it, and pixel helpers for the drawing tests.
 #pragma once
 
-#include "platform/gdi/dc.h"
-
 #include <string>
+
+#include "platform/gdi/dc.h"
 
 namespace gdi::test {
 

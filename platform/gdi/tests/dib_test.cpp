@@ -1,11 +1,12 @@
 #include "platform/gdi/dib.h"
-#include "platform/gdi/png.h"
-#include "platform/gdi/tests/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "platform/gdi/png.h"
+#include "platform/gdi/tests/canvas.h"
 
 using gdi::test::Canvas;
 
@@ -26,7 +27,8 @@ struct Dib {
         bits.assign(gdi::dib_stride(h()) * static_cast<size_t>(height < 0 ? -height : height), 0);
     }
     void color(int i, COLORREF c) {
-        RGBQUAD q{static_cast<BYTE>(GetBValue(c)), static_cast<BYTE>(GetGValue(c)), static_cast<BYTE>(GetRValue(c)), 0};
+        RGBQUAD q{static_cast<BYTE>(GetBValue(c)), static_cast<BYTE>(GetGValue(c)),
+                  static_cast<BYTE>(GetRValue(c)), 0};
         std::memcpy(head.data() + 40 + 4 * i, &q, 4);
     }
     // Row r counted from the top of the picture, whatever the storage order.
@@ -51,20 +53,35 @@ Dib make_quad(int bpp, bool top_down, bool bitfields = false) {
             int idx = r * 2 + x;
             uint8_t* p = d.row(r);
             switch (bpp) {
-            case 1:
-                // Two colours only: index 0 red, 1 green; white and blue stand in as 1 and 0.
-                if (idx % 2) p[0] |= static_cast<uint8_t>(0x80 >> x);
-                break;
-            case 4: p[0] |= static_cast<uint8_t>(idx << (x ? 0 : 4)); break;
-            case 8: p[x] = static_cast<uint8_t>(idx); break;
-            case 16: {
-                uint16_t v = bitfields ? static_cast<uint16_t>(((GetRValue(c) >> 3) << 11) | ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3))
-                                       : static_cast<uint16_t>(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
-                std::memcpy(p + 2 * x, &v, 2);
-                break;
-            }
-            case 24: p[3 * x] = GetBValue(c); p[3 * x + 1] = GetGValue(c); p[3 * x + 2] = GetRValue(c); break;
-            case 32: p[4 * x] = GetBValue(c); p[4 * x + 1] = GetGValue(c); p[4 * x + 2] = GetRValue(c); break;
+                case 1:
+                    // Two colours only: index 0 red, 1 green; white and blue stand in as 1 and 0.
+                    if (idx % 2) p[0] |= static_cast<uint8_t>(0x80 >> x);
+                    break;
+                case 4:
+                    p[0] |= static_cast<uint8_t>(idx << (x ? 0 : 4));
+                    break;
+                case 8:
+                    p[x] = static_cast<uint8_t>(idx);
+                    break;
+                case 16: {
+                    uint16_t v =
+                        bitfields ? static_cast<uint16_t>(((GetRValue(c) >> 3) << 11) |
+                                                          ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3))
+                                  : static_cast<uint16_t>(((GetRValue(c) >> 3) << 10) |
+                                                          ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+                    std::memcpy(p + 2 * x, &v, 2);
+                    break;
+                }
+                case 24:
+                    p[3 * x] = GetBValue(c);
+                    p[3 * x + 1] = GetGValue(c);
+                    p[3 * x + 2] = GetRValue(c);
+                    break;
+                case 32:
+                    p[4 * x] = GetBValue(c);
+                    p[4 * x + 1] = GetGValue(c);
+                    p[4 * x + 2] = GetRValue(c);
+                    break;
             }
         }
     }
@@ -89,7 +106,9 @@ TEST(Dib, EveryFormatAndRowOrderDrawsUpright) {
         for (bool top_down : {false, true}) {
             Dib d = make_quad(k.bpp, top_down, k.bitfields);
             Canvas c(4, 4);
-            ASSERT_EQ(StretchDIBits(c.dc, 1, 1, 2, 2, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY), 2)
+            ASSERT_EQ(
+                StretchDIBits(c.dc, 1, 1, 2, 2, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY),
+                2)
                 << k.bpp << " " << top_down;
             EXPECT_EQ(c.at(1, 1), RGB(255, 0, 0)) << k.bpp << " " << top_down;
             EXPECT_EQ(c.at(2, 1), RGB(0, 255, 0)) << k.bpp << " " << top_down;
@@ -189,7 +208,8 @@ TEST(Dib, DamagedHeadersAreRefused) {
         EXPECT_FALSE(gdi::dib_header_ok(d.info(), &why)) << k.what;
         EXPECT_FALSE(why.empty()) << k.what;
         Canvas c(2, 2);
-        EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY), 0)
+        EXPECT_EQ(
+            StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY), 0)
             << k.what;
         EXPECT_EQ(gdi::dib_to_surface(d.info(), d.bits.data(), d.bits.size()), nullptr) << k.what;
     }

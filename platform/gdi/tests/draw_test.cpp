@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
 #include "platform/gdi/tests/canvas.h"
-
-#include <gtest/gtest.h>
 
 using gdi::test::Canvas;
 
@@ -170,10 +170,10 @@ TEST(Shapes, EllipseStaysInsideItsBoxAndIsSymmetric) {
             EXPECT_EQ(c.at(x, y), c.at(19 - x, y)) << x << "," << y;
         }
     }
-    EXPECT_EQ(c.at(10, 7), kRed);   // centre: brush
+    EXPECT_EQ(c.at(10, 7), kRed);         // centre: brush
     EXPECT_EQ(c.at(2, 7), COLORREF{0});   // left edge: pen
     EXPECT_EQ(c.at(10, 2), COLORREF{0});  // top edge: pen
-    EXPECT_EQ(c.at(2, 2), kWhite);  // corner: outside
+    EXPECT_EQ(c.at(2, 2), kWhite);        // corner: outside
     SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(red);
 }

@@ -1,17 +1,22 @@
 #include "platform/gdi/icon.h"
-#include "platform/gdi/tests/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/tests/canvas.h"
+
 using gdi::test::Canvas;
 
 namespace {
 
-void put16(std::vector<uint8_t>& v, size_t at, uint16_t x) { std::memcpy(v.data() + at, &x, 2); }
-void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(v.data() + at, &x, 4); }
+void put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
+    std::memcpy(v.data() + at, &x, 2);
+}
+void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    std::memcpy(v.data() + at, &x, 4);
+}
 
 // A 4 x 4 icon (type 1) or cursor (type 2) file, 4 bits per pixel: colour index 1 is
 // red; the left half is transparent (AND 1, XOR 0), the right half red (AND 0).
@@ -40,7 +45,7 @@ std::vector<uint8_t> make_ico(uint16_t type, uint16_t hot_x = 0, uint16_t hot_y 
     f[b + 40 + 4 * 2 + 0] = f[b + 40 + 4 * 2 + 1] = f[b + 40 + 4 * 2 + 2] = 255;
     size_t xor_bits = b + 40 + 64, and_bits = xor_bits + xor_stride * h;
     for (int y = 0; y < h; ++y) {
-        int file_row = h - 1 - y;  // bottom-up
+        int file_row = h - 1 - y;                        // bottom-up
         f[xor_bits + xor_stride * file_row + 1] = 0x11;  // pixels 2, 3 red
         f[and_bits + and_stride * file_row] = 0xC0;      // pixels 0, 1 transparent
     }
@@ -61,10 +66,10 @@ TEST(Icons, DrawIconAppliesAndThenXorMasks) {
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
     FillRect(c.dc, &back, blue);
     ASSERT_TRUE(DrawIcon(c.dc, 2, 2, icon));
-    EXPECT_EQ(c.at(2, 3), RGB(0, 0, 200));      // transparent
-    EXPECT_EQ(c.at(4, 3), RGB(255, 0, 0));      // opaque red
-    EXPECT_EQ(c.at(5, 2), RGB(255, 255, 55));   // inverted blue
-    EXPECT_EQ(c.at(6, 3), RGB(0, 0, 200));      // outside the icon
+    EXPECT_EQ(c.at(2, 3), RGB(0, 0, 200));     // transparent
+    EXPECT_EQ(c.at(4, 3), RGB(255, 0, 0));     // opaque red
+    EXPECT_EQ(c.at(5, 2), RGB(255, 255, 55));  // inverted blue
+    EXPECT_EQ(c.at(6, 3), RGB(0, 0, 200));     // outside the icon
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DrawIcon(c.dc, 0, 0, icon));
     DeleteObject(blue);
@@ -95,8 +100,9 @@ TEST(Icons, DamagedFilesAreRefused) {
         {"huge", [](std::vector<uint8_t>& f) { put32(f, 22 + 4, 100000); }},
         {"PNG larger than an icon",
          [](std::vector<uint8_t>& f) {
-             const uint8_t png[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88};  // 5000 x 5000
+             const uint8_t png[24] = {
+                 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,    13,
+                 'I',  'H', 'D', 'R', 0,    0,    0x13, 0x88, 0, 0, 0x13, 0x88};  // 5000 x 5000
              std::memcpy(f.data() + 22, png, sizeof png);
          }},
     };

@@ -1,18 +1,18 @@
-#include "platform/gdi/dc.h"
-#include "platform/gdi/fonts.h"
-#include "platform/gdi/tests/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/tests/canvas.h"
+
 using gdi::test::Canvas;
 
 namespace {
 
-HFONT make_font(const char* face, int height, int weight = FW_NORMAL, bool italic = false, bool underline = false,
-                bool strike = false) {
+HFONT make_font(const char* face, int height, int weight = FW_NORMAL, bool italic = false,
+                bool underline = false, bool strike = false) {
     return CreateFontA(height, 0, 0, 0, weight, italic, underline, strike, ANSI_CHARSET, 0, 0, 0, 0, face);
 }
 
@@ -20,10 +20,14 @@ TEST(Fonts, WindowsFacesResolveToInstalledStandIns) {
     struct Case {
         const char* face;
         const char* family;
-    } cases[] = {{"Arial", "Liberation Sans"},       {"arial", "Liberation Sans"},
-                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-                 {"Verdana", "DejaVu Sans"},          {"MS Sans Serif", "DejaVu Sans"},
-                 {"Symbol", "DejaVu Sans"},           {"DejaVu Serif", "DejaVu Serif"}};
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Verdana", "DejaVu Sans"},
+                 {"MS Sans Serif", "DejaVu Sans"},
+                 {"Symbol", "DejaVu Sans"},
+                 {"DejaVu Serif", "DejaVu Serif"}};
     for (const Case& k : cases) {
         LOGFONTA lf;
         lf.lfHeight = -12;
@@ -62,8 +66,8 @@ TEST(Fonts, SymbolCodesMapToGreekAndMathCharacters) {
     struct Case {
         unsigned char code;
         char32_t unicode;
-    } cases[] = {{'a', 0x03B1}, {'b', 0x03B2}, {'p', 0x03C0}, {'W', 0x03A9}, {0xB0, 0x00B0},
-                 {0xB1, 0x00B1}, {0xA3, 0x2264}, {0xAE, 0x2192}, {'1', '1'},  {0xD6, 0x221A}};
+    } cases[] = {{'a', 0x03B1},  {'b', 0x03B2},  {'p', 0x03C0},  {'W', 0x03A9}, {0xB0, 0x00B0},
+                 {0xB1, 0x00B1}, {0xA3, 0x2264}, {0xAE, 0x2192}, {'1', '1'},    {0xD6, 0x221A}};
     for (const Case& k : cases) EXPECT_EQ(gdi::symbol_to_unicode(k.code), k.unicode) << int(k.code);
     EXPECT_EQ(gdi::cp1252_to_unicode(0x80), U'\u20AC');
     EXPECT_EQ(gdi::cp1252_to_unicode(0xE9), U'\u00E9');
@@ -132,7 +136,8 @@ TEST(Text, ExtentsAreSumsOfWholePixelAdvances) {
 
 TEST(Text, BoldIsWiderAndSymbolHasItsOwnAdvances) {
     Canvas c(10, 10);
-    HFONT normal = make_font("Arial", -15), bold = make_font("Arial", -15, 600), sym = make_font("Symbol", -15);
+    HFONT normal = make_font("Arial", -15), bold = make_font("Arial", -15, 600),
+          sym = make_font("Symbol", -15);
     SIZE a, b, s;
     SelectObject(c.dc, normal);
     GetTextExtentPoint32A(c.dc, "Heading text", 12, &a);

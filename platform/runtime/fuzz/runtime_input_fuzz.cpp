@@ -1,11 +1,12 @@
 // Fuzz target of the sequential readers: Input # fields, Line Input and InputChars over
 // a file holding the input. Every read moves forward or reports the end of the file.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -43,14 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t before = rt::Seek(1);
         try {
             switch ((pick >> (round % 4 * 2)) & 3) {
-                case 0: (void)rt::input_field(1, false); break;
+                case 0:
+                    (void)rt::input_field(1, false);
+                    break;
                 case 1: {
                     double d = 0;
                     rt::Input(1, d);
                     break;
                 }
-                case 2: (void)rt::LineInput(1); break;
-                default: (void)rt::InputChars(3, 1); break;
+                case 2:
+                    (void)rt::LineInput(1);
+                    break;
+                default:
+                    (void)rt::InputChars(3, 1);
+                    break;
             }
         } catch (const rt::Error& e) {
             if (e.number() != rt::errnum::InputPastEnd && e.number() != rt::errnum::Overflow) std::abort();

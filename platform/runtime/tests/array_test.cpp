@@ -1,10 +1,11 @@
+#include "platform/runtime/array.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "platform/runtime/array.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/tests/raised.h"
 

@@ -1,3 +1,5 @@
+#include "platform/runtime/datetime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <ctime>
 #include <functional>
 
-#include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/tests/raised.h"
 
@@ -15,7 +16,7 @@ using rt_test::raised;
 
 // Runs the test in UTC with a virtual clock; restores both afterwards.
 class RuntimeDateTime : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         had_tz_ = tz != nullptr;
@@ -26,8 +27,10 @@ protected:
     void TearDown() override {
         rt::reset_clock();
         rt::reset_tick_source();
-        if (had_tz_) setenv("TZ", old_tz_.c_str(), 1);
-        else unsetenv("TZ");
+        if (had_tz_)
+            setenv("TZ", old_tz_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     bool had_tz_ = false;
@@ -39,12 +42,13 @@ TEST_F(RuntimeDateTime, DateSerialCountsDaysFrom1899_12_30) {
         int32_t y, m, d;
         double want;
     } cases[] = {
-        {1899, 12, 30, 0},     {1899, 12, 31, 1},    {1900, 1, 1, 2},     {1899, 12, 29, -1},
-        {1970, 1, 1, 25569},   {2000, 1, 1, 36526},  {2000, 13, 1, 36892}, {2000, 3, 0, 36585},
-        {2000, 0, 1, 36495},   {99, 1, 1, 36161},    {29, 1, 1, 47119},    {100, 1, 1, -657434},
+        {1899, 12, 30, 0},       {1899, 12, 31, 1},   {1900, 1, 1, 2},      {1899, 12, 29, -1},
+        {1970, 1, 1, 25569},     {2000, 1, 1, 36526}, {2000, 13, 1, 36892}, {2000, 3, 0, 36585},
+        {2000, 0, 1, 36495},     {99, 1, 1, 36161},   {29, 1, 1, 47119},    {100, 1, 1, -657434},
         {9999, 12, 31, 2958465},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::DateSerial(c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(rt::DateSerial(c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(raised([] { rt::DateSerial(10000, 1, 1); }), 5);
     EXPECT_EQ(raised([] { rt::DateSerial(9999, 12, 32); }), 5);
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/runtime/error.h"
+
+#include <gtest/gtest.h>
 
 TEST(RuntimeError, SkipRecordsErrorAndKeepsTarget) {
     rt::Err().Clear();

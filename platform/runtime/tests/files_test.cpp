@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/runtime/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "platform/runtime/array.h"
-#include "platform/runtime/files.h"
 #include "platform/runtime/profile.h"
 #include "temp_folder.h"
 
@@ -17,7 +17,7 @@ using rt::OpenMode;
 using rt_test::error_of;
 
 class Files : public rt_test::TempFolder {
-protected:
+  protected:
     // Reads every line of `bytes` with Line Input until EOF.
     std::vector<std::string> lines_of(const std::string& bytes) {
         write("app/lines.txt", bytes);
@@ -30,8 +30,10 @@ protected:
     }
     std::string printed(std::initializer_list<rt::PrintItem> items, bool write_statement = false) {
         rt::Open("C:\\out.txt", OpenMode::Output, 3);
-        if (write_statement) rt::Write(3, items);
-        else rt::Print(3, items);
+        if (write_statement)
+            rt::Write(3, items);
+        else
+            rt::Print(3, items);
         rt::Close(3);
         return read("app/out.txt");
     }
@@ -65,7 +67,8 @@ TEST_F(Files, LongLinesAndLineEndsAcrossTheBuffer) {
 
 TEST_F(Files, InputFieldsReadTheChapterTable) {
     write("app/menu.dat",
-          "Encyclopedia\r\ntolvar99.exe\r\n#\r\n2\r\n\"Nature\", \"0\"\r\n2\r\n\"Plants\",\"0\"\r\n  Animals  , 0\r\n"
+          "Encyclopedia\r\ntolvar99.exe\r\n#\r\n2\r\n\"Nature\", \"0\"\r\n2\r\n\"Plants\",\"0\"\r\n  Animals "
+          " , 0\r\n"
           "\"History\", \"x\"\r\n1\r\n\"Egypt, Ancient\",0\r\n#\r\n");
     rt::Open("C:\\menu.dat", OpenMode::Input, 1);
     std::string line;
@@ -199,11 +202,16 @@ TEST_F(Files, OpenErrors) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(error_of([&] { rt::Open(c.path, c.mode, c.number); }), c.error) << c.path;
-    EXPECT_EQ(error_of([] { rt::Open("C:\\missing.txt", OpenMode::Binary, 1, 0, rt::OpenAccess::Read); }), 53);
+    EXPECT_EQ(error_of([] { rt::Open("C:\\missing.txt", OpenMode::Binary, 1, 0, rt::OpenAccess::Read); }),
+              53);
     rt::Open("C:\\there.txt", OpenMode::Input, 2);
     EXPECT_EQ(error_of([] { rt::Open("C:\\there.txt", OpenMode::Input, 2); }), 55);
     EXPECT_EQ(error_of([] { rt::Print(2, {"x"}); }), 54);
-    EXPECT_EQ(error_of([] { int32_t v; rt::Get(2, 1, v); }), 54);
+    EXPECT_EQ(error_of([] {
+                  int32_t v;
+                  rt::Get(2, 1, v);
+              }),
+              54);
     EXPECT_EQ(error_of([] { rt::LineInput(9); }), 52);
     rt::Open("C:\\o.txt", OpenMode::Output, 3);
     EXPECT_EQ(error_of([] { rt::LineInput(3); }), 54);
@@ -289,7 +297,9 @@ TEST_F(Files, BinaryGetAndPut) {
     EXPECT_EQ(error_of([] { rt::Seek(1, 0); }), 63);
     EXPECT_EQ(error_of([&] { rt::Get(1, 0, back); }), 63);
     rt::Close(1);
-    EXPECT_EQ(read("app/data.bin"), std::string("\0\0\0\0\x04\x03\x02\x01" "abc", 11));
+    EXPECT_EQ(read("app/data.bin"), std::string("\0\0\0\0\x04\x03\x02\x01"
+                                                "abc",
+                                                11));
 }
 
 TEST_F(Files, GetOfAWholeArrayFromAShortFile) {
@@ -382,7 +392,8 @@ TEST_F(Rewrites, NoTemporaryFileMeansNoRewrite) {
 TEST_F(Rewrites, AFolderThatTakesNoNewFileRefusesTheRewrite) {
     if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
     write("app/locked/f.ini", "[s]\r\nk=old\r\n");
-    std::filesystem::permissions(at("app/locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(at("app/locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(error_of([] { rt::Open("C:\\locked\\f.ini", OpenMode::Output, 1); }), 70);
     EXPECT_FALSE(rt::write_profile_string("s", "k", "new", "C:\\locked\\f.ini"));
     std::filesystem::permissions(at("app/locked"), std::filesystem::perms::owner_all);

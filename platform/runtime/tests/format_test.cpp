@@ -1,7 +1,8 @@
+#include "platform/runtime/format.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/datetime.h"
-#include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST(RuntimeFormat, NumberPatterns) {
         {42, "$#,##0.00", "$42.00"},
         {12, "0 \\k\\g", "12 kg"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rt::Format(c.value, c.pattern), c.want) << c.value << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::Format(c.value, c.pattern), c.want) << c.value << " " << c.pattern;
 }
 
 TEST(RuntimeFormat, SeparatorsComeFromTheSettings) {

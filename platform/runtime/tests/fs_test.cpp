@@ -1,8 +1,9 @@
+#include "platform/runtime/fs.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/runtime/fs.h"
 #include "temp_folder.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using rt_test::error_of;
 
 class Dirs : public rt_test::TempFolder {
-protected:
+  protected:
     void SetUp() override {
         TempFolder::SetUp();
         write("app/tours/Beta.KVQ", "b");
@@ -76,7 +77,8 @@ TEST_F(Dirs, PatternMatching) {
         {"noext", "*.*", true},   {"abc", "a?c", true},     {"ac", "a?c", false},
         {"abcbc", "a*bc", true},  {"x", "", false},         {"\xC9T\xC9", "\xE9t\xE9", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(rt::matches_pattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::matches_pattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 TEST_F(Dirs, KillDeletesMatchingFiles) {

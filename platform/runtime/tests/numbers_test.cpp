@@ -1,3 +1,5 @@
+#include "platform/runtime/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/tests/raised.h"
-#include "platform/runtime/numbers.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ TEST(RuntimeNumbers, ConversionsRoundHalfToEven) {
     struct Case {
         double x;
         int32_t want;
-    } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},     {3.5, 4},   {-0.5, 0},
-                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2},  {2.5001, 3}, {-2.6, -3},
-                 {32767.4, 32767}, {-32768.5, -32768}};
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0},        {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {32767.4, 32767}, {-32768.5, -32768}};
     for (const auto& c : cases) {
         EXPECT_EQ(rt::CInt(c.x), c.want) << c.x;
         EXPECT_EQ(rt::CLng(c.x), c.want) << c.x;
@@ -36,12 +36,10 @@ TEST(RuntimeNumbers, ConversionsRoundHalfToEven) {
 
 TEST(RuntimeNumbers, OutOfRangeConversionsOverflow) {
     std::function<void()> calls[] = {
-        [] { rt::CInt(32767.5); },      [] { rt::CInt(-32768.6); },
-        [] { rt::CInt(1e10); },         [] { rt::CLng(2147483647.5); },
-        [] { rt::CLng(-2147483649.0); }, [] { rt::CLng(NAN); },
-        [] { rt::CByte(-1); },          [] { rt::CByte(255.6); },
-        [] { rt::CSng(1e39); },         [] { rt::CInt("40000"); },
-        [] { rt::CDbl("1e400"); },
+        [] { rt::CInt(32767.5); },      [] { rt::CInt(-32768.6); },      [] { rt::CInt(1e10); },
+        [] { rt::CLng(2147483647.5); }, [] { rt::CLng(-2147483649.0); }, [] { rt::CLng(NAN); },
+        [] { rt::CByte(-1); },          [] { rt::CByte(255.6); },        [] { rt::CSng(1e39); },
+        [] { rt::CInt("40000"); },      [] { rt::CDbl("1e400"); },
     };
     for (auto& call : calls) EXPECT_EQ(raised(call), 6);
 }
@@ -63,8 +61,8 @@ TEST(RuntimeNumbers, ConversionsFromText) {
     EXPECT_TRUE(rt::CBool("-1"));
     EXPECT_FALSE(rt::CBool("0"));
 
-    const char* not_numbers[] = {"", "   ", "abc", "12abc", "1.2.3", "--1", "1e", "&H", "&HG",
-                                 ",5", "1,,000", "e5", ".", "+"};
+    const char* not_numbers[] = {"",   "   ", "abc", "12abc",  "1.2.3", "--1", "1e",
+                                 "&H", "&HG", ",5",  "1,,000", "e5",    ".",   "+"};
     for (const char* text : not_numbers) {
         EXPECT_EQ(raised([&] { rt::CDbl(text); }), 13) << text;
         EXPECT_FALSE(rt::IsNumeric(text)) << text;
@@ -97,8 +95,8 @@ TEST(RuntimeNumbers, IntFixIntDivMod) {
     struct Case {
         double a, b;
         int32_t div, mod;
-    } cases[] = {{7, 2, 3, 1},     {-7, 2, -3, -1}, {7, -2, -3, 1},
-                 {7.5, 2, 4, 0},   {6.5, 2.5, 3, 0}, {10, 3, 3, 1}};
+    } cases[] = {{7, 2, 3, 1},   {-7, 2, -3, -1},  {7, -2, -3, 1},
+                 {7.5, 2, 4, 0}, {6.5, 2.5, 3, 0}, {10, 3, 3, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(rt::IntDiv(c.a, c.b), c.div) << c.a << " \\ " << c.b;
         EXPECT_EQ(rt::Mod(c.a, c.b), c.mod) << c.a << " Mod " << c.b;
@@ -129,8 +127,16 @@ TEST(RuntimeNumbers, CheckedIntegerOverflowsAt16Bits) {
     rt::Integer big = 32767;
     EXPECT_EQ(raised([&] { ++big; }), 6);
     EXPECT_EQ(raised([&] { big += 1; }), 6);
-    EXPECT_EQ(raised([&] { rt::Integer m = -32768; m = -m; }), 6);
-    EXPECT_EQ(raised([&] { rt::Integer x = 40000; (void)x; }), 6);
+    EXPECT_EQ(raised([&] {
+                  rt::Integer m = -32768;
+                  m = -m;
+              }),
+              6);
+    EXPECT_EQ(raised([&] {
+                  rt::Integer x = 40000;
+                  (void)x;
+              }),
+              6);
     EXPECT_EQ(raised([&] { (void)(big + 40000); }), 6);
 
     // Mixing with a Long widens; mixing with a double gives a double.
@@ -167,13 +173,13 @@ TEST(RuntimeNumbers, ValReadsTheLeadingNumber) {
         const char* text;
         double want;
     } cases[] = {
-        {"", 0},           {"abc", 0},        {"  42", 42},        {"42abc", 42},
-        {"1 2 3", 123},    {" - 5", -5},      {"3.14.15", 3.14},   {".5", 0.5},
-        {"1e3", 1000},     {"1E+2x", 100},    {"2d-1", 0.2},       {"1e", 1},
-        {"&H1F", 31},      {"&HFFFF", -1},    {"&HFFFFFFFF", -1},  {"&H10000", 65536},
-        {"&O17", 15},      {"&17", 15},       {"&H", 0},           {"&HZ", 0},
-        {"-0", 0},         {"+7", 7},         {"12,345", 12},      {"\t\n8", 8},
-        {"1e-400", 0},     {"5.", 5},         {"1e0000002", 100},
+        {"", 0},        {"abc", 0},     {"  42", 42},       {"42abc", 42},
+        {"1 2 3", 123}, {" - 5", -5},   {"3.14.15", 3.14},  {".5", 0.5},
+        {"1e3", 1000},  {"1E+2x", 100}, {"2d-1", 0.2},      {"1e", 1},
+        {"&H1F", 31},   {"&HFFFF", -1}, {"&HFFFFFFFF", -1}, {"&H10000", 65536},
+        {"&O17", 15},   {"&17", 15},    {"&H", 0},          {"&HZ", 0},
+        {"-0", 0},      {"+7", 7},      {"12,345", 12},     {"\t\n8", 8},
+        {"1e-400", 0},  {"5.", 5},      {"1e0000002", 100},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::Val(c.text), c.want) << c.text;
     EXPECT_EQ(raised([] { rt::Val("1e400"); }), 6);

@@ -1,8 +1,9 @@
+#include "platform/runtime/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/runtime/paths.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,16 +1,17 @@
+#include "platform/runtime/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/runtime/files.h"
-#include "platform/runtime/profile.h"
 #include "platform/runtime/profile_internal.h"
 #include "temp_folder.h"
 
 namespace {
 
 class Profile : public rt_test::TempFolder {
-protected:
+  protected:
     static constexpr const char* kFile = "C:\\test.ini";
     std::string get(const char* section, const char* key, uint32_t size = 128, const char* def = "") {
         return rt::profile_string(section, key, def, kFile, size);
@@ -65,7 +66,8 @@ TEST_F(Profile, ReadingRules) {
         {"a]b", "k", "v"},
         {"missing", "SOUND_ON", "dflt"},
     };
-    for (const auto& c : cases) EXPECT_EQ(get(c.section, c.key, 128, "dflt"), c.expected) << c.section << "/" << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(get(c.section, c.key, 128, "dflt"), c.expected) << c.section << "/" << c.key;
     EXPECT_EQ(rt::profile_string("x", "y", "default  ", "C:\\no-such.ini"), "default");
     EXPECT_EQ(rt::profile_string("x", "y", "d", "Q:\\unmapped.ini"), "d");
 }
@@ -109,9 +111,11 @@ TEST_F(Profile, WritingKeepsEveryOtherByte) {
         {"replace in place", "[s]\r\nA = old \r\nb=2\n", "S", "a", "new", "[s]\r\nA=new\r\nb=2\n"},
         {"new key after the last entry", "[s]\r\na=1\r\n\r\n[t]\r\n", "s", "b", "2",
          "[s]\r\na=1\r\nb=2\r\n\r\n[t]\r\n"},
-        {"new key in an empty section", "[s]\r\n[t]\r\nx=1\r\n", "s", "k", "v", "[s]\r\nk=v\r\n[t]\r\nx=1\r\n"},
+        {"new key in an empty section", "[s]\r\n[t]\r\nx=1\r\n", "s", "k", "v",
+         "[s]\r\nk=v\r\n[t]\r\nx=1\r\n"},
         {"last line without a line end", "[s]\r\na=1", "s", "b", "2", "[s]\r\na=1\r\nb=2\r\n"},
-        {"new section at the end", "title\r\n#\r\n", "sparts", "1-2", "6", "title\r\n#\r\n[sparts]\r\n1-2=6\r\n"},
+        {"new section at the end", "title\r\n#\r\n", "sparts", "1-2", "6",
+         "title\r\n#\r\n[sparts]\r\n1-2=6\r\n"},
         {"new section after text without a line end", "x", "s", "k", "v", "x\r\n[s]\r\nk=v\r\n"},
         {"delete a key", "[s]\r\na=1\r\nb=2\r\n", "s", "A", nullptr, "[s]\r\nb=2\r\n"},
         {"delete a missing key", "[s]\r\na=1\r\n", "s", "z", nullptr, "[s]\r\na=1\r\n"},
@@ -120,8 +124,10 @@ TEST_F(Profile, WritingKeepsEveryOtherByte) {
         {"value with quotes kept", "", "s", "k", "\"q\"", "[s]\r\nk=\"q\"\r\n"},
     };
     for (const auto& c : cases) {
-        if (c.before.empty()) std::filesystem::remove(at("app/test.ini"));
-        else write("app/test.ini", c.before);
+        if (c.before.empty())
+            std::filesystem::remove(at("app/test.ini"));
+        else
+            write("app/test.ini", c.before);
         EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, c.value, kFile), 1) << c.name;
         EXPECT_EQ(read("app/test.ini"), c.after) << c.name;
     }
@@ -129,7 +135,8 @@ TEST_F(Profile, WritingKeepsEveryOtherByte) {
 
 TEST_F(Profile, MenuDatKeepsItsChapterTable) {
     std::string menu =
-        "Encyclopedia 99\r\ntolvar99.exe\r\nEncyclopedia 99\r\n#\r\n1\r\n\"Nature\", \"0\"\r\n1\r\n\"Plants\",\"0\"\r\n#\r\n";
+        "Encyclopedia 99\r\ntolvar99.exe\r\nEncyclopedia 99\r\n#\r\n1\r\n\"Nature\", "
+        "\"0\"\r\n1\r\n\"Plants\",\"0\"\r\n#\r\n";
     write("app/menu.dat", menu);
     EXPECT_TRUE(rt::write_profile_string("sparts", "1-1", "5", "C:\\MENU.DAT"));
     EXPECT_TRUE(rt::write_profile_string("sparts", "1-1", "6", "C:\\menu.dat"));

@@ -16,7 +16,7 @@
 namespace rt_test {
 
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/rtb-test-XXXXXX";
         root_ = mkdtemp(tmpl);

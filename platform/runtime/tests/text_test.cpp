@@ -1,10 +1,11 @@
+#include "platform/runtime/text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/tests/raised.h"
-#include "platform/runtime/text.h"
 
 namespace {
 
@@ -14,12 +15,10 @@ TEST(RuntimeText, MidLeftRightTakeOneBasedPieces) {
     struct Case {
         std::string got, want;
     } cases[] = {
-        {rt::Mid("abcdef", 1), "abcdef"},   {rt::Mid("abcdef", 3), "cdef"},
-        {rt::Mid("abcdef", 3, 2), "cd"},    {rt::Mid("abcdef", 5, 10), "ef"},
-        {rt::Mid("abcdef", 7), ""},         {rt::Mid("abcdef", 100, 2), ""},
-        {rt::Mid("abcdef", 2, 0), ""},      {rt::Left("abc", 2), "ab"},
-        {rt::Left("abc", 10), "abc"},       {rt::Left("abc", 0), ""},
-        {rt::Right("abc", 2), "bc"},        {rt::Right("abc", 10), "abc"},
+        {rt::Mid("abcdef", 1), "abcdef"}, {rt::Mid("abcdef", 3), "cdef"}, {rt::Mid("abcdef", 3, 2), "cd"},
+        {rt::Mid("abcdef", 5, 10), "ef"}, {rt::Mid("abcdef", 7), ""},     {rt::Mid("abcdef", 100, 2), ""},
+        {rt::Mid("abcdef", 2, 0), ""},    {rt::Left("abc", 2), "ab"},     {rt::Left("abc", 10), "abc"},
+        {rt::Left("abc", 0), ""},         {rt::Right("abc", 2), "bc"},    {rt::Right("abc", 10), "abc"},
         {rt::Right("", 3), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
@@ -40,7 +39,10 @@ TEST(RuntimeText, InvalidArgumentsRaiseError5) {
         [] { rt::String(3, ""); },
         [] { rt::Space(-2); },
         [] { rt::Replace("abc", "a", "b", 0); },
-        [] { std::string s = "abc"; rt::MidAssign(s, 4, "x"); },
+        [] {
+            std::string s = "abc";
+            rt::MidAssign(s, 4, "x");
+        },
     };
     for (auto& call : calls) EXPECT_EQ(raised(call), 5);
 }
@@ -84,9 +86,12 @@ TEST(RuntimeText, InStrRevSearchesBackwards) {
 TEST(RuntimeText, CaseMappingKnowsWindows1252Letters) {
     EXPECT_EQ(rt::UCase("abc \xE0\xE9\xFE \x9A\x9C\x9E\xFF \xF7\xDF"),
               "ABC \xC0\xC9\xDE \x8A\x8C\x8E\x9F \xF7\xDF");
-    EXPECT_EQ(rt::LCase("ABC \xC0\xC9\xDE \x8A\x8C\x8E\x9F \xD7"),
-              "abc \xE0\xE9\xFE \x9A\x9C\x9E\xFF \xD7");
-    EXPECT_TRUE(rt::equals_text("Stra\xDF" "E", "STRA\xDF" "e"));
+    EXPECT_EQ(rt::LCase("ABC \xC0\xC9\xDE \x8A\x8C\x8E\x9F \xD7"), "abc \xE0\xE9\xFE \x9A\x9C\x9E\xFF \xD7");
+    EXPECT_TRUE(
+        rt::equals_text("Stra\xDF"
+                        "E",
+                        "STRA\xDF"
+                        "e"));
     EXPECT_EQ(rt::StrComp("abc", "ABC", rt::vbTextCompare), 0);
     EXPECT_EQ(rt::StrComp("abc", "ABC"), 1);
     EXPECT_EQ(rt::StrComp("ab", "abc"), -1);
@@ -142,7 +147,8 @@ TEST(RuntimeText, ReplaceAndSplit) {
 TEST(RuntimeText, Utf8ConversionRoundTripsAndMarksUnmappable) {
     std::string all;
     for (int c = 1; c < 256; ++c)
-        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) all.push_back(static_cast<char>(c));
+        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+            all.push_back(static_cast<char>(c));
     EXPECT_EQ(rt::from_utf8(rt::to_utf8(all)), all);
 
     EXPECT_EQ(rt::to_utf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
@@ -151,13 +157,13 @@ TEST(RuntimeText, Utf8ConversionRoundTripsAndMarksUnmappable) {
     struct Case {
         std::string in, want;
     } bad[] = {
-        {"\xE4\xB8\xAD", "?"},          // a character outside Windows-1252
-        {"\xF0\x9F\x98\x80", "?"},      // outside the basic plane
-        {"a\xC3", "a?"},                // truncated sequence
-        {"\xC0\xAF", "??"},             // overlong form
-        {"\xED\xA0\x80", "???"},        // surrogate
-        {"\xFF\xFE", "??"},             // bytes that never start a character
-        {"\xC3(", "?("},                // bad continuation byte
+        {"\xE4\xB8\xAD", "?"},      // a character outside Windows-1252
+        {"\xF0\x9F\x98\x80", "?"},  // outside the basic plane
+        {"a\xC3", "a?"},            // truncated sequence
+        {"\xC0\xAF", "??"},         // overlong form
+        {"\xED\xA0\x80", "???"},    // surrogate
+        {"\xFF\xFE", "??"},         // bytes that never start a character
+        {"\xC3(", "?("},            // bad continuation byte
     };
     for (const auto& c : bad) EXPECT_EQ(rt::from_utf8(c.in), c.want);
 }

@@ -14,7 +14,7 @@ using testing::EnvGuard;
 using testing::TempDir;
 
 class CommonDialogTest : public testing::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         install_printer_service();
@@ -187,8 +187,9 @@ TEST_F(CommonDialogTest, FontOffersInstalledFacesAndReturnsTheChoice) {
 }
 
 TEST_F(CommonDialogTest, PrinterChoosesTheDestinationAndCopies) {
-    testing::write_script(dir_ / "lpstat",
-                          "case \"$1\" in -e) printf 'office\\nlab\\n';; -d) echo 'system default destination: lab';; esac\n");
+    testing::write_script(
+        dir_ / "lpstat",
+        "case \"$1\" in -e) printf 'office\\nlab\\n';; -d) echo 'system default destination: lab';; esac\n");
     EXPECT_EQ(forms::Printer().DeviceName.get(), "lab");
     on_dialog<PrinterDialogForm>("PrinterDialog", [&](PrinterDialogForm& d) {
         EXPECT_EQ(items(d.Destinations), (std::vector<std::string>{"office", "lab", kSaveAsPdf}));

@@ -21,8 +21,8 @@ TEST(HelpFormat, TopicsParagraphsAndBadFiles) {
     const HelpTopic* t = help->find(220);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->title, "Printing");
-    EXPECT_EQ(t->paragraphs,
-              (std::vector<std::string>{"Choose what to print. Pictures come with the text.", "Second paragraph."}));
+    EXPECT_EQ(t->paragraphs, (std::vector<std::string>{"Choose what to print. Pictures come with the text.",
+                                                       "Second paragraph."}));
     EXPECT_EQ(help->find(999), nullptr);
     EXPECT_FALSE(parse_help("Some other file\r\n@@ 1 x\r\n"));
     EXPECT_FALSE(parse_help(""));
@@ -34,7 +34,7 @@ TEST(HelpFormat, TopicsParagraphsAndBadFiles) {
 }
 
 class HelpViewerTest : public testing::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         testing::write_file(file_, kHelp);

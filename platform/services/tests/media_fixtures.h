@@ -80,7 +80,8 @@ inline bool write_avi(const std::string& path, int frames, int width = 64, int h
         as->codecpar->bit_rate = rate * 16;
         as->time_base = AVRational{1, rate};
     }
-    bool ok = avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc, nullptr) >= 0;
+    bool ok =
+        avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc, nullptr) >= 0;
     const int row = width * 3;
     for (int i = 0; ok && i < frames; ++i) {
         AVPacket* pkt = av_packet_alloc();
@@ -90,7 +91,8 @@ inline bool write_avi(const std::string& path, int frames, int width = 64, int h
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 uint8_t* p = pkt->data + y * row + x * 3;
-                for (int c = 0; c < 3; ++c) p[c] = y < height / 2 ? top[c] : static_cast<uint8_t>(255 - top[c]);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = y < height / 2 ? top[c] : static_cast<uint8_t>(255 - top[c]);
             }
         }
         pkt->stream_index = vs->index;
@@ -108,7 +110,8 @@ inline bool write_avi(const std::string& path, int frames, int width = 64, int h
                 std::memcpy(apkt->data + 2 * k, &v, 2);
             }
             apkt->stream_index = as->index;
-            apkt->pts = apkt->dts = av_rescale_q(static_cast<int64_t>(i) * n, AVRational{1, rate}, as->time_base);
+            apkt->pts = apkt->dts =
+                av_rescale_q(static_cast<int64_t>(i) * n, AVRational{1, rate}, as->time_base);
             apkt->duration = av_rescale_q(n, AVRational{1, rate}, as->time_base);
             apkt->flags |= AV_PKT_FLAG_KEY;
             ok = av_interleaved_write_frame(oc, apkt) >= 0;

@@ -55,7 +55,7 @@ struct RecordingSink : AudioSink {
 };
 
 class MediaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::write_wav(wav_, 1000);
         ASSERT_TRUE(testing::write_avi(avi_, 20, 64, 48, 10));

@@ -17,11 +17,11 @@ namespace services {
 namespace {
 
 class PlayerForm : public forms::Form {
-public:
+  public:
     PlayerForm() : forms::Form("player") {}
     MediaWindow picture7{this, "picture7"};
 
-protected:
+  protected:
     void design() override {
         Move(0, 0, 9000, 7000);
         picture7.Move(300, 300, 3000, 2000);
@@ -29,7 +29,7 @@ protected:
 };
 
 class MediaWindowTest : public testing::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         testing::write_wav(wav_, 1000);
@@ -54,8 +54,8 @@ protected:
         return s.row(p.y)[p.x] & 0xFFFFFF;
     }
     static bool near(uint32_t rgb, const uint8_t bgr[3]) {
-        return std::abs(int((rgb >> 16) & 0xFF) - bgr[2]) < 8 && std::abs(int((rgb >> 8) & 0xFF) - bgr[1]) < 8 &&
-               std::abs(int(rgb & 0xFF) - bgr[0]) < 8;
+        return std::abs(int((rgb >> 16) & 0xFF) - bgr[2]) < 8 &&
+               std::abs(int((rgb >> 8) & 0xFF) - bgr[1]) < 8 && std::abs(int(rgb & 0xFF) - bgr[0]) < 8;
     }
 
     testing::TempDir dir_;

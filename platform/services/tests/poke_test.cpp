@@ -25,7 +25,7 @@ using testing::TempDir;
 constexpr auto kPumpLimit = std::chrono::seconds(60);
 
 class PokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         server_ = PokeServer::listen("tolvar99", "ddemsg", &why);
@@ -86,7 +86,8 @@ TEST_F(PokeTest, SocketIsPrivateToTheUser) {
 TEST_F(PokeTest, ClientProgramPokesATitleFromASecondProcess) {
     const std::string client = std::string(TOLVAR_BINARY_DIR) + "/tools/poke/tolvar-poke";
     ASSERT_EQ(::access(client.c_str(), X_OK), 0) << client;
-    std::vector<char*> argv = {const_cast<char*>(client.c_str()), const_cast<char*>("Caf\xC3\xA9 Society"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(client.c_str()), const_cast<char*>("Caf\xC3\xA9 Society"),
+                               nullptr};
     pid_t pid;
     ASSERT_EQ(::posix_spawn(&pid, client.c_str(), nullptr, nullptr, argv.data(), environ), 0);
     auto titles = pump(1);

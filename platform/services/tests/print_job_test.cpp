@@ -28,7 +28,7 @@ std::string pdf_text(const std::string& pdf) {
 
 // Print queues come from fake lpstat and lp programs first on PATH.
 class PrintJobTest : public ::testing::Test {
-protected:
+  protected:
     void no_queues() { testing::write_script(dir_ / "lpstat", "exit 1\n"); }
     PrintSettings to_folder() {
         PrintSettings s;
@@ -98,7 +98,8 @@ TEST_F(PrintJobTest, UnwritableDocumentsFolderIsAFailure) {
 
 TEST_F(PrintJobTest, QueueGetsTheFileThroughLp) {
     testing::write_script(dir_ / "lpstat",
-                          "case \"$1\" in -e) printf 'office\\nlaser\\n';; -d) echo 'system default destination: laser';; esac\n");
+                          "case \"$1\" in -e) printf 'office\\nlaser\\n';; -d) echo 'system default "
+                          "destination: laser';; esac\n");
     const std::string record = dir_ / "lp.txt";
     testing::write_recorder(dir_ / "lp", record, 0, "cp \"$8\" '" + (dir_ / "spooled.pdf") + "'\n");
     EXPECT_EQ(print_queues(), (std::vector<std::string>{"office", "laser"}));

@@ -32,7 +32,7 @@ int pdf_pages(const std::string& pdf) {
 // The Printer on the headless screen, printing to fake queues or to a documents folder
 // in a temporary folder; message boxes are answered OK and their texts kept.
 class PrinterTest : public testing::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         install_printer_service();
@@ -129,7 +129,9 @@ TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
 }
 
 TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
-    testing::write_script(dir_ / "lpstat", "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
+    testing::write_script(
+        dir_ / "lpstat",
+        "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
     testing::write_script(dir_ / "lp", "echo 'lp: printer is stopped' >&2\nexit 1\n");
     auto& P = forms::Printer();
     EXPECT_EQ(P.DeviceName.get(), "office");
@@ -141,7 +143,9 @@ TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
 }
 
 TEST_F(PrinterTest, CopiesReachTheQueue) {
-    testing::write_script(dir_ / "lpstat", "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
+    testing::write_script(
+        dir_ / "lpstat",
+        "case \"$1\" in -e) echo office;; -d) echo 'system default destination: office';; esac\n");
     const std::string record = dir_ / "lp.txt";
     testing::write_recorder(dir_ / "lp", record);
     auto& P = forms::Printer();
@@ -151,7 +155,8 @@ TEST_F(PrinterTest, CopiesReachTheQueue) {
     EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Printed) << P.last_outcome().message;
     std::vector<std::string> args = testing::lines_of(testing::read_file(record));
     ASSERT_GE(args.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4), (std::vector<std::string>{"-d", "office", "-n", "2"}));
+    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4),
+              (std::vector<std::string>{"-d", "office", "-n", "2"}));
     P.Copies = 1;
 }
 

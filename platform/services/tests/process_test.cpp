@@ -58,8 +58,13 @@ TEST(StartProgram, PassesShellCharactersAsPlainArgumentBytes) {
     TempDir dir;
     const std::string record = dir / "args.txt";
     testing::write_recorder(dir / "tool", record);
-    const std::vector<std::string> args = {"Title With Blanks", "; touch " + (dir / "pwned1"),
-                                           "$(touch " + (dir / "pwned2") + ")", "`id`", "a\"b'c", "*", ""};
+    const std::vector<std::string> args = {"Title With Blanks",
+                                           "; touch " + (dir / "pwned1"),
+                                           "$(touch " + (dir / "pwned2") + ")",
+                                           "`id`",
+                                           "a\"b'c",
+                                           "*",
+                                           ""};
     StartResult r = start_program(dir / "TOOL.EXE", args);
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_TRUE(testing::wait_for_file(record));
@@ -70,8 +75,8 @@ TEST(StartProgram, PassesShellCharactersAsPlainArgumentBytes) {
 
 TEST(StartProgram, MissingProgramIsFileNotFound) {
     TempDir dir;
-    for (std::string program : {dir / "NOSUCH.EXE", std::string("C:\\nowhere\\x.exe"),
-                                dir / "x; touch " + (dir / "pwned")}) {
+    for (std::string program :
+         {dir / "NOSUCH.EXE", std::string("C:\\nowhere\\x.exe"), dir / "x; touch " + (dir / "pwned")}) {
         StartResult r = start_program(program, {});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, rt::errnum::FileNotFound) << program;
@@ -97,12 +102,14 @@ TEST(Shell, StartsTheUpdateProgramWithItsSixQuotedArguments) {
     TempDir dir;
     const std::string record = dir / "args.txt";
     testing::write_recorder(dir / "update", record);
-    StartResult r = shell(dir / "UPDATE.EXE" +
-                          " \"Kelma 99\" \"www.example.test\" \"user\" \"secret\" \"products/x/updates\" \"x.upd\"");
+    StartResult r =
+        shell(dir / "UPDATE.EXE" +
+              " \"Kelma 99\" \"www.example.test\" \"user\" \"secret\" \"products/x/updates\" \"x.upd\"");
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_TRUE(testing::wait_for_file(record));
     EXPECT_EQ(testing::lines_of(testing::read_file(record)),
-              (std::vector<std::string>{"Kelma 99", "www.example.test", "user", "secret", "products/x/updates", "x.upd"}));
+              (std::vector<std::string>{"Kelma 99", "www.example.test", "user", "secret",
+                                        "products/x/updates", "x.upd"}));
 }
 
 TEST(Shell, TextEditorOpensTheRestOfTheLineAsOneDocument) {

@@ -13,7 +13,7 @@ using testing::TempDir;
 
 // Fake programs first on PATH record their arguments.
 class ShellCallsTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> recorded() {
         if (!testing::wait_for_file(record_)) return {};
         auto lines = testing::lines_of(testing::read_file(record_));
@@ -34,7 +34,9 @@ TEST_F(ShellCallsTest, SystemParametersInfoSetsTheWallpaper) {
     testing::write_file(picture, "BM fake bitmap");
     testing::write_recorder(dir_ / "setbg", record_);
     EnvGuard cmd("TOLVAR_WALLPAPER_CMD", "setbg");
-    EXPECT_EQ(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, picture.c_str(), SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE), 1);
+    EXPECT_EQ(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, picture.c_str(),
+                                    SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE),
+              1);
     EXPECT_EQ(recorded(), std::vector<std::string>{picture});
     // A missing picture, no path, another action: FALSE.
     EXPECT_EQ(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, (dir_ / "none.bmp").c_str(), 0), 0);

@@ -18,7 +18,7 @@
 namespace services::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-svc-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
@@ -30,13 +30,13 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Sets (or with nullptr unsets) an environment variable until the end of the scope.
 class EnvGuard {
-public:
+  public:
     EnvGuard(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -54,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> old_;
 };
@@ -80,8 +80,8 @@ inline void write_script(const std::string& path, const std::string& body) {
 inline void write_recorder(const std::string& path, const std::string& record, int exit_code = 0,
                            const std::string& extra = {}) {
     write_script(path, extra + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
-                           ".part'\nmv '" + record + ".part' '" + record + "'\nexit " + std::to_string(exit_code) +
-                           "\n");
+                           ".part'\nmv '" + record + ".part' '" + record + "'\nexit " +
+                           std::to_string(exit_code) + "\n");
 }
 
 // Waits (at most 10 s) for a file to appear.

@@ -20,7 +20,7 @@
 namespace services::testing {
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         user::reset();
         headless_ = static_cast<display::Headless*>(&display::start("headless", display::Settings{}));
@@ -69,7 +69,7 @@ protected:
     std::vector<std::string> unanswered;  // modal forms closed for want of an action
     display::Headless* headless_ = nullptr;
 
-private:
+  private:
     void answer(forms::Form& f) {
         if (auto* box = dynamic_cast<forms::MsgBoxForm*>(&f)) messages.push_back(box->prompt.Caption);
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {

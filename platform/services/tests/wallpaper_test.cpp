@@ -11,7 +11,7 @@ using testing::EnvGuard;
 using testing::TempDir;
 
 class WallpaperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testing::write_file(picture_, "BM fake bitmap"); }
     TempDir dir_;
     std::string picture_ = dir_ / "lion 1.bmp";
@@ -33,7 +33,8 @@ TEST_F(WallpaperTest, ConfiguredCommandGetsThePathInPlaceOfPercentF) {
 
 TEST_F(WallpaperTest, DesktopSettingIsSetForLightAndDark) {
     // The fake gsettings appends one line per call.
-    testing::write_script(dir_ / "gsettings", "printf '%s|' \"$@\" >> '" + record_ + "'; echo >> '" + record_ + "'\n");
+    testing::write_script(dir_ / "gsettings",
+                          "printf '%s|' \"$@\" >> '" + record_ + "'; echo >> '" + record_ + "'\n");
     EnvGuard desktop("XDG_CURRENT_DESKTOP", "GNOME");
     WallpaperResult r = set_wallpaper(picture_);
     ASSERT_TRUE(r.ok()) << r.message;

@@ -12,7 +12,7 @@ using testing::TempDir;
 
 // A fake xdg-open first on PATH that records its arguments.
 class WebTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testing::write_recorder(dir_ / "xdg-open", record_); }
     std::vector<std::string> opened() {
         if (!testing::wait_for_file(record_)) return {};
@@ -43,8 +43,9 @@ TEST_F(WebTest, OpensAllowedAddressesAsOneArgument) {
 }
 
 TEST_F(WebTest, RefusesOtherSchemesAndControlCharacters) {
-    for (std::string url : {"javascript:alert(1)", "/usr/bin/xterm", "-e", "C:\\update.exe", "",
-                            "smb://host/share", "http://example.test/\nfile:///etc/passwd", "www.example.test"}) {
+    for (std::string url :
+         {"javascript:alert(1)", "/usr/bin/xterm", "-e", "C:\\update.exe", "", "smb://host/share",
+          "http://example.test/\nfile:///etc/passwd", "www.example.test"}) {
         WebResult r = open_url(url);
         EXPECT_EQ(r.status, WebStatus::Refused) << url;
         EXPECT_LT(r.shell_code, 32);

@@ -1,8 +1,8 @@
-#include "platform/gdi/gdi.h"
-#include "platform/user/tests/test_host.h"
-
 #include <deque>
 #include <functional>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/tests/test_host.h"
 
 using namespace usertest;
 
@@ -23,39 +23,43 @@ std::deque<std::function<void()>> g_script;  // one step per idle moment of the 
 
 LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case WM_MEASUREITEM: {
-        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        if (mis->CtlType == ODT_MENU) {
-            g_measured.push_back(mis->itemID);
-            mis->itemWidth = 200;
-            mis->itemHeight = 36;
-            return 1;
+        case WM_MEASUREITEM: {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            if (mis->CtlType == ODT_MENU) {
+                g_measured.push_back(mis->itemID);
+                mis->itemWidth = 200;
+                mis->itemHeight = 36;
+                return 1;
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_DRAWITEM: {
-        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        g_drawn.push_back({dis->itemID, dis->itemState, dis->rcItem, dis->hwndItem, dis->hDC != nullptr});
-        HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 0));
-        FillRect(dis->hDC, &dis->rcItem, b);
-        DeleteObject(b);
-        return 0;
-    }
-    case WM_COMMAND: g_commands.push_back(wp); return 0;
-    case WM_MENUSELECT: g_selected.push_back(wp); return 0;
-    case WM_ENTERIDLE:
-        if (!g_script.empty()) {
-            auto step = g_script.front();
-            g_script.pop_front();
-            step();
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            g_drawn.push_back({dis->itemID, dis->itemState, dis->rcItem, dis->hwndItem, dis->hDC != nullptr});
+            HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 0));
+            FillRect(dis->hDC, &dis->rcItem, b);
+            DeleteObject(b);
+            return 0;
         }
-        return 0;
+        case WM_COMMAND:
+            g_commands.push_back(wp);
+            return 0;
+        case WM_MENUSELECT:
+            g_selected.push_back(wp);
+            return 0;
+        case WM_ENTERIDLE:
+            if (!g_script.empty()) {
+                auto step = g_script.front();
+                g_script.pop_front();
+                step();
+            }
+            return 0;
     }
     return DefWindowProcA(h, m, wp, lp);
 }
 
 class Menus : public UserTest {
-protected:
+  protected:
     HWND owner = nullptr;
     HMENU menu = nullptr;
     void SetUp() override {
@@ -154,7 +158,8 @@ TEST_F(Menus, SubMenuOpensFromItsParentItem) {
     AppendMenuA(sub, MF_BYPOSITION | MF_OWNERDRAW, 200, nullptr);
     AppendMenuA(sub, MF_BYPOSITION | MF_OWNERDRAW, 201, nullptr);
     // The parent item becomes the sub-menu's opener, as the menu builder does it.
-    ASSERT_TRUE(ModifyMenuA(menu, 1, MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), nullptr));
+    ASSERT_TRUE(ModifyMenuA(menu, 1, MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                            nullptr));
     EXPECT_EQ(GetMenuItemID(menu, 1), 0xFFFFFFFFu);
     EXPECT_EQ(GetSubMenu(menu, 1), sub);
     g_script = {[] { key(VK_DOWN); }, [] { key(VK_DOWN); }, [] { key(VK_RIGHT); }, [] { key(VK_DOWN); },

@@ -1,8 +1,8 @@
-#include "platform/runtime/error.h"
-#include "platform/user/tests/test_host.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/runtime/error.h"
+#include "platform/user/tests/test_host.h"
 
 using namespace usertest;
 
@@ -35,7 +35,7 @@ std::vector<UINT> msgs(UINT only = 0) {
 }
 
 class Messages : public UserTest {
-protected:
+  protected:
     void SetUp() override {
         UserTest::SetUp();
         g_log.clear();
@@ -385,15 +385,17 @@ TEST_F(Messages, DragByCaptionMovesTheWindowUntilTheButtonIsReleased) {
     static bool returned;
     returned = false;
     dialog = make(logging_proc, nullptr, RECT{100, 100, 300, 250});
-    HWND heading = make([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_LBUTTONDOWN) {
-            SetCapture(h);
-            ReleaseCapture();
-            SendMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-            returned = true;
-        }
-        return DefWindowProcA(h, m, wp, lp);
-    }, dialog, RECT{0, 0, 200, 20});
+    HWND heading = make(
+        [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_LBUTTONDOWN) {
+                SetCapture(h);
+                ReleaseCapture();
+                SendMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+                returned = true;
+            }
+            return DefWindowProcA(h, m, wp, lp);
+        },
+        dialog, RECT{0, 0, 200, 20});
     (void)heading;
     user::input_mouse_move(110, 105);
     user::input_mouse_button(user::MouseButton::Left, true, 110, 105);

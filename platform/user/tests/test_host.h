@@ -1,14 +1,14 @@
 // A backend for the window layer's tests: a clock the test moves, no screen.
 #pragma once
 
-#include "platform/user/user.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/user/user.h"
 
 namespace usertest {
 
 class TestHost : public user::Host {
-public:
+  public:
     uint32_t now = 1000;
     int waits_left = 1000;  // a loop that only waits ends after this many waits
     bool wait(int timeout_ms) override {
@@ -30,7 +30,7 @@ public:
 
 // Each test starts with no windows, an empty queue and the test host installed.
 class UserTest : public ::testing::Test {
-protected:
+  protected:
     TestHost host;
     std::vector<std::string> errors;
     void SetUp() override {

@@ -1,8 +1,8 @@
+#include <map>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/tests/test_host.h"
-
-#include <map>
 
 using namespace usertest;
 
@@ -23,7 +23,7 @@ uint32_t pixel(HWND w, int x, int y) {  // client coordinates of w
 }
 
 class Windows : public UserTest {
-protected:
+  protected:
     void SetUp() override {
         UserTest::SetUp();
         g_paints.clear();
@@ -111,19 +111,21 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
 }
 
 TEST_F(Windows, PaintHandlerDrawsInClientCoordinatesAndScreenComposes) {
-    HWND top = make([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT r{0, 0, 10, 10};
-            HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
-            FillRect(dc, &r, b);
-            DeleteObject(b);
-            EndPaint(h, &ps);
-            return 0;
-        }
-        return DefWindowProcA(h, m, wp, lp);
-    }, nullptr, RECT{300, 200, 400, 300}, WS_CAPTION | WS_SYSMENU, RGB(255, 255, 255));
+    HWND top = make(
+        [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_PAINT) {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                RECT r{0, 0, 10, 10};
+                HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+                FillRect(dc, &r, b);
+                DeleteObject(b);
+                EndPaint(h, &ps);
+                return 0;
+            }
+            return DefWindowProcA(h, m, wp, lp);
+        },
+        nullptr, RECT{300, 200, 400, 300}, WS_CAPTION | WS_SYSMENU, RGB(255, 255, 255));
     user::do_events();
     EXPECT_EQ(pixel(top, 0, 0), 0x008000u);
     EXPECT_EQ(pixel(top, 20, 20), 0xFFFFFFu);

@@ -12,14 +12,14 @@ using namespace forms::harness;
 namespace {
 
 class CaptionedForm : public Form {
-public:
+  public:
     CaptionedForm() : Form("Captioned") {}
     CommandButton Go{this, "Go"};
     int clicks = 0;
     int form_clicks = 0;
     void Form_Click() override { ++form_clicks; }
 
-protected:
+  protected:
     void design() override {
         BorderStyle = vbFixedSingle;  // the caption stays the default: the form's name
         Move(1500, 1200, 4500, 3000);

@@ -85,7 +85,8 @@ TEST(DemoProgram, EachControlAnswersItsUser) {
              p.click("demo.Check3D1");
              p.click("demo.Check3D1");
          },
-         {"Check3D1_Click:True", "Check3D1_Click:False"}, [](demo_form& f) { EXPECT_FALSE(f.Check3D1.Value); }},
+         {"Check3D1_Click:True", "Check3D1_Click:False"},
+         [](demo_form& f) { EXPECT_FALSE(f.Check3D1.Value); }},
         {"horizontal arrows move by SmallChange and stop at Min",
          [](Program& p, demo_form& f) {
              RECT r = f.HScroll1.pixel_rect();
@@ -106,16 +107,21 @@ TEST(DemoProgram, EachControlAnswersItsUser) {
              RECT r = f.HScroll1.pixel_rect();
              p.click("demo.HScroll1", (r.right - r.left) * 3 / 4, 8);
          },
-         {"HScroll1_Change:20"}, nullptr},
+         {"HScroll1_Change:20"},
+         nullptr},
         {"image", [](Program& p, demo_form&) { p.click("demo.Image1"); }, {"Image1_Click"}, nullptr},
         {"a shape takes no input: the form under it gets the click",
-         [](Program& p, demo_form&) { p.click("demo.Shape1"); }, {"Form_Click"},
-         [](demo_form& f) {
-             EXPECT_EQ(f.Shape1.FillColor.get(), RGB(0, 0, 255));
-         }},
+         [](Program& p, demo_form&) { p.click("demo.Shape1"); },
+         {"Form_Click"},
+         [](demo_form& f) { EXPECT_EQ(f.Shape1.FillColor.get(), RGB(0, 0, 255)); }},
         {"3-D panel", [](Program& p, demo_form&) { p.click("demo.Panel3D1"); }, {"Panel3D1_Click"}, nullptr},
-        {"3-D frame", [](Program& p, demo_form&) { p.click("demo.Frame3D1", 100, 60); }, {"Frame3D1_Click"}, nullptr},
-        {"label inside a frame", [](Program& p, demo_form&) { p.click("demo.Label2"); }, {"Label2_Click"},
+        {"3-D frame",
+         [](Program& p, demo_form&) { p.click("demo.Frame3D1", 100, 60); },
+         {"Frame3D1_Click"},
+         nullptr},
+        {"label inside a frame",
+         [](Program& p, demo_form&) { p.click("demo.Label2"); },
+         {"Label2_Click"},
          [](demo_form& f) { EXPECT_EQ(f.Label2.Caption.get(), "Inside"); }},
         {"double click on a list row",
          [](Program& p, demo_form& f) {
@@ -123,7 +129,8 @@ TEST(DemoProgram, EachControlAnswersItsUser) {
              int row = f.List1.item_height_pixels();
              p.double_click("demo.List1", 10, row + row / 2);
          },
-         {"List1_Click:two", "List1_DblClick:two"}, nullptr},
+         {"List1_Click:two", "List1_DblClick:two"},
+         nullptr},
     };
     for (const DriveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,13 +189,13 @@ TEST(DemoProgram, MessageBoxIsAnsweredAsRegistered) {
 }
 
 class AskForm : public Form {
-public:
+  public:
     AskForm() : Form("ask") {}
     TextBox Text1{this, "Text1"};
     CommandButton OK{this, "OK"};
     std::string typed;
 
-protected:
+  protected:
     void design() override {
         BorderStyle = vbFixedDialog;
         Move(1500, 1500, 3000, 1500);

@@ -13,7 +13,7 @@ using namespace forms::harness;
 namespace {
 
 class StackForm : public Form {
-public:
+  public:
     StackForm() : Form("Stack") {}
     CommandButton Lower{this, "Lower"};
     CommandButton Upper{this, "Upper"};
@@ -23,7 +23,7 @@ public:
     int resizes = 0;
     void Form_Resize() override { ++resizes; }
 
-protected:
+  protected:
     void design() override {
         BorderStyle = vbSizable;
         Move(0, 0, 6000, 4500);
@@ -52,12 +52,11 @@ TEST(FormFeatures, ZOrderDecidesWhichOverlappingControlIsClicked) {
         int16_t position;
         const char* expect;
     } steps[] = {
-        {"Stack.Lower", nullptr, 0, "Upper"},         // the later one lies on top
-        {"Stack.Lower", &f.Lower, 0, "Lower"},        // brought to the front
-        {"Stack.Lower", &f.Lower, 1, "Upper"},        // sent to the back
-        {"Stack.Back", nullptr, 0, "Front"},          // windowless: the same rule
-        {"Stack.Back", &f.Back, 0, "Back"},
-        {"Stack.Back", &f.Back, 1, "Front"},
+        {"Stack.Lower", nullptr, 0, "Upper"},   // the later one lies on top
+        {"Stack.Lower", &f.Lower, 0, "Lower"},  // brought to the front
+        {"Stack.Lower", &f.Lower, 1, "Upper"},  // sent to the back
+        {"Stack.Back", nullptr, 0, "Front"},    // windowless: the same rule
+        {"Stack.Back", &f.Back, 0, "Back"},    {"Stack.Back", &f.Back, 1, "Front"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.path) + " " + s.expect);
@@ -69,12 +68,12 @@ TEST(FormFeatures, ZOrderDecidesWhichOverlappingControlIsClicked) {
 }
 
 class OtherForm : public Form {
-public:
+  public:
     OtherForm() : Form("Other") {}
     int clicks = 0;
     void Form_Click() override { ++clicks; }
 
-protected:
+  protected:
     void design() override {
         BorderStyle = vbSizable;
         Move(1500, 1500, 4500, 3000);

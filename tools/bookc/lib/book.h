@@ -15,55 +15,55 @@
 namespace bookc {
 
 struct Element {
-  std::string file;     // picture, "<name>.tbl" or "<name>.cht"
-  std::string media;    // sound or video file, "0" for none
-  std::string caption;  // ArticleMarkup, no double quotes
-  std::string index_title;  // title of the element in the title index, empty for none
+    std::string file;         // picture, "<name>.tbl" or "<name>.cht"
+    std::string media;        // sound or video file, "0" for none
+    std::string caption;      // ArticleMarkup, no double quotes
+    std::string index_title;  // title of the element in the title index, empty for none
 };
 
 struct Article {
-  std::string title;  // as shown, Windows-1252
-  int chapter = 0, section = 0, page = 0;
-  std::string layout = "a";  // the header's layout field (read by nothing)
-  std::vector<Element> elements;
-  std::vector<std::string> related;
-  std::vector<std::string> lines;  // body lines, ArticleMarkup
-  std::string origin;              // source file, for messages
+    std::string title;  // as shown, Windows-1252
+    int chapter = 0, section = 0, page = 0;
+    std::string layout = "a";  // the header's layout field (read by nothing)
+    std::vector<Element> elements;
+    std::vector<std::string> related;
+    std::vector<std::string> lines;  // body lines, ArticleMarkup
+    std::string origin;              // source file, for messages
 };
 
 struct Section {
-  std::string name, attribute = "0";
+    std::string name, attribute = "0";
 };
 
 struct Chapter {
-  std::string name, attribute = "0";
-  std::vector<Section> sections;
+    std::string name, attribute = "0";
+    std::vector<Section> sections;
 };
 
 struct HelpTopic {
-  int context = 0;
-  std::string title;
-  std::vector<std::string> lines;  // paragraph lines; an empty line separates paragraphs
+    int context = 0;
+    std::string title;
+    std::vector<std::string> lines;  // paragraph lines; an empty line separates paragraphs
 };
 
 // One file to draw: its place below the data folder ("pics\saturn.jpg") and the
 // generator line that describes it ("planet 320x240 #d8b878 rings").
 struct MediaSpec {
-  std::string name;
-  std::string generator;
+    std::string name;
+    std::string generator;
 };
 
 struct Book {
-  std::string product_title;
-  std::string program_file = "tolvar99.exe";
-  std::vector<Chapter> chapters;
-  std::vector<Article> articles;
-  std::vector<HelpTopic> help;
-  std::vector<MediaSpec> media;
-  // Positions on the world map (page title -> x, y in pixels of maplwmap.jpg).
-  std::map<std::string, std::pair<int, int>> map_positions;
+    std::string product_title;
+    std::string program_file = "tolvar99.exe";
+    std::vector<Chapter> chapters;
+    std::vector<Article> articles;
+    std::vector<HelpTopic> help;
+    std::vector<MediaSpec> media;
+    // Positions on the world map (page title -> x, y in pixels of maplwmap.jpg).
+    std::map<std::string, std::pair<int, int>> map_positions;
 
-  std::string program_base() const;  // program file name without its extension
+    std::string program_base() const;  // program file name without its extension
 };
 
 // Reads a source folder. Throws std::runtime_error with the file and line on errors.

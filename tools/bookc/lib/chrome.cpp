@@ -20,154 +20,169 @@ namespace fs = std::filesystem;
 const Rgb kNavy{16, 36, 96}, kSky{80, 130, 200}, kCream{255, 243, 220}, kWhite{255, 255, 255};
 
 std::string upper_ascii(std::string s) {
-  for (char& c : s) {
-    unsigned char u = c;
-    if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 32);
-    else if (u >= 0x80) c = '?';
-  }
-  return s;
+    for (char& c : s) {
+        unsigned char u = c;
+        if (u >= 'a' && u <= 'z')
+            c = static_cast<char>(u - 32);
+        else if (u >= 0x80)
+            c = '?';
+    }
+    return s;
 }
 
-void both_depths(const Image& img, const fs::path& program, const std::string& plain, const std::string& palettised) {
-  write_file(program / plain, encode_bmp24(img));
-  write_file(program / palettised, encode_bmp8(to_indexed(img)));
+void both_depths(const Image& img, const fs::path& program, const std::string& plain,
+                 const std::string& palettised) {
+    write_file(program / plain, encode_bmp24(img));
+    write_file(program / palettised, encode_bmp8(to_indexed(img)));
 }
 
 Image texture(int w, int h, Rgb base, Rgb grain) {
-  Image img = render_picture("gradient " + std::to_string(w) + "x" + std::to_string(h));
-  img.vertical_gradient(base, mix(base, grain, 0.3));
-  for (int y = 0; y < h; y += 2)
-    for (int x = (y / 2) % 4; x < w; x += 4) img.blend(x, y, grain, 0.12);
-  return img;
+    Image img = render_picture("gradient " + std::to_string(w) + "x" + std::to_string(h));
+    img.vertical_gradient(base, mix(base, grain, 0.3));
+    for (int y = 0; y < h; y += 2)
+        for (int x = (y / 2) % 4; x < w; x += 4) img.blend(x, y, grain, 0.12);
+    return img;
 }
 
 Image heading_bar(int w, int h) {
-  Image img(w, h);
-  img.vertical_gradient(kSky, kNavy);
-  img.fill_rect(0, h - 1, w, 1, {0, 0, 0});
-  return img;
+    Image img(w, h);
+    img.vertical_gradient(kSky, kNavy);
+    img.fill_rect(0, h - 1, w, 1, {0, 0, 0});
+    return img;
 }
 
 // A bar of labelled cells; `lefts` are the cells' left edges, `w` their width.
-Image button_bar(int width, int height, const std::vector<int>& lefts, int w, const std::vector<std::string>& labels,
-                 bool pressed, bool palettised_look) {
-  Image img(width, height);
-  img.vertical_gradient(palettised_look ? Rgb{204, 204, 255} : Rgb{225, 232, 250},
-                        palettised_look ? Rgb{102, 102, 204} : Rgb{120, 140, 200});
-  for (size_t i = 0; i < lefts.size(); ++i) {
-    int x = lefts[i] + 1;
-    if (pressed) img.fill_rect(x, 1, w - 1, height - 2, {90, 100, 160});
-    img.bevel(x, 1, w - 1, height - 2, !pressed);
-    std::string label = i < labels.size() ? labels[i] : std::string();
-    int lw = Image::text_width(label, 1);
-    img.text(x + (w - 1 - lw) / 2 + (pressed ? 1 : 0), height / 2 - 3 + (pressed ? 1 : 0), label, 1,
-             pressed ? kWhite : kNavy);
-  }
-  return img;
+Image button_bar(int width, int height, const std::vector<int>& lefts, int w,
+                 const std::vector<std::string>& labels, bool pressed, bool palettised_look) {
+    Image img(width, height);
+    img.vertical_gradient(palettised_look ? Rgb{204, 204, 255} : Rgb{225, 232, 250},
+                          palettised_look ? Rgb{102, 102, 204} : Rgb{120, 140, 200});
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        int x = lefts[i] + 1;
+        if (pressed) img.fill_rect(x, 1, w - 1, height - 2, {90, 100, 160});
+        img.bevel(x, 1, w - 1, height - 2, !pressed);
+        std::string label = i < labels.size() ? labels[i] : std::string();
+        int lw = Image::text_width(label, 1);
+        img.text(x + (w - 1 - lw) / 2 + (pressed ? 1 : 0), height / 2 - 3 + (pressed ? 1 : 0), label, 1,
+                 pressed ? kWhite : kNavy);
+    }
+    return img;
 }
 
 void toolbars(const fs::path& program) {
-  static const std::vector<std::string> kLabels = {"SETUP", "SEARCH", "PRINT", "NOTE", "PROJECT", "BACK", "NEXT",
-                                                   "CONTENT", "GO TO", "TEXT", "EDIT", "PAGE", "ITEMS", "ACTS"};
-  struct Size {
-    std::string prefix;
-    int width, x0, w, g, height;
-  };
-  for (const Size& s : {Size{"8oolbar", 800, 54, 55, 17, 44}, Size{"toolbar", 640, 43, 44, 13, 36}}) {
-    std::vector<int> lefts{0};
-    for (int k = 1; k < 14; ++k) lefts.push_back(k * s.w - 1 + (k >= 5 ? s.g : 0) + (k >= 9 ? s.g : 0));
-    std::vector<int> cells(lefts);
-    cells[0] = 0;
-    int cw = s.w;
-    write_file(program / (s.prefix + ".bmp"), encode_bmp24(button_bar(s.width, s.height, cells, cw, kLabels, false, false)));
-    write_file(program / (s.prefix + "d.bmp"), encode_bmp24(button_bar(s.width, s.height, cells, cw, kLabels, true, false)));
-    write_file(program / (s.prefix + "a.bmp"),
-               encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, false, true))));
-    write_file(program / (s.prefix + "c.bmp"),
-               encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, true, true))));
-  }
-  // The picture toolbar: previous, next, zoom, copy, print, caption, slide show.
-  static const std::vector<std::string> kPicture = {"PREV", "NEXT", "ZOOM", "COPY", "PRINT", "CAPTION", "SLIDES"};
-  for (auto [name, width, w] : {std::tuple{"pbar8", 800, 54}, std::tuple{"pbar", 640, 44}}) {
-    std::vector<int> lefts;
-    for (int i = 0; i < 7; ++i) lefts.push_back(i * w);
-    write_file(program / (std::string(name) + ".bmp"), encode_bmp24(button_bar(width, 22, lefts, w, kPicture, false, false)));
-    write_file(program / (std::string(name) + "d.bmp"), encode_bmp24(button_bar(width, 22, lefts, w, kPicture, true, false)));
-  }
-  // The Create Project button face, one toolbar cell. The program also realises its
-  // colour table as the screen palette at 256 colours, so it is palettised.
-  write_file(program / "indeo.bmp", encode_bmp8(to_indexed(button_bar(55, 44, {0}, 55, {"PROJECT"}, false, false))));
+    static const std::vector<std::string> kLabels = {"SETUP", "SEARCH", "PRINT",   "NOTE",  "PROJECT",
+                                                     "BACK",  "NEXT",   "CONTENT", "GO TO", "TEXT",
+                                                     "EDIT",  "PAGE",   "ITEMS",   "ACTS"};
+    struct Size {
+        std::string prefix;
+        int width, x0, w, g, height;
+    };
+    for (const Size& s : {Size{"8oolbar", 800, 54, 55, 17, 44}, Size{"toolbar", 640, 43, 44, 13, 36}}) {
+        std::vector<int> lefts{0};
+        for (int k = 1; k < 14; ++k) lefts.push_back(k * s.w - 1 + (k >= 5 ? s.g : 0) + (k >= 9 ? s.g : 0));
+        std::vector<int> cells(lefts);
+        cells[0] = 0;
+        int cw = s.w;
+        write_file(program / (s.prefix + ".bmp"),
+                   encode_bmp24(button_bar(s.width, s.height, cells, cw, kLabels, false, false)));
+        write_file(program / (s.prefix + "d.bmp"),
+                   encode_bmp24(button_bar(s.width, s.height, cells, cw, kLabels, true, false)));
+        write_file(program / (s.prefix + "a.bmp"),
+                   encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, false, true))));
+        write_file(program / (s.prefix + "c.bmp"),
+                   encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, true, true))));
+    }
+    // The picture toolbar: previous, next, zoom, copy, print, caption, slide show.
+    static const std::vector<std::string> kPicture = {"PREV",  "NEXT",    "ZOOM",  "COPY",
+                                                      "PRINT", "CAPTION", "SLIDES"};
+    for (auto [name, width, w] : {std::tuple{"pbar8", 800, 54}, std::tuple{"pbar", 640, 44}}) {
+        std::vector<int> lefts;
+        for (int i = 0; i < 7; ++i) lefts.push_back(i * w);
+        write_file(program / (std::string(name) + ".bmp"),
+                   encode_bmp24(button_bar(width, 22, lefts, w, kPicture, false, false)));
+        write_file(program / (std::string(name) + "d.bmp"),
+                   encode_bmp24(button_bar(width, 22, lefts, w, kPicture, true, false)));
+    }
+    // The Create Project button face, one toolbar cell. The program also realises its
+    // colour table as the screen palette at 256 colours, so it is palettised.
+    write_file(program / "indeo.bmp",
+               encode_bmp8(to_indexed(button_bar(55, 44, {0}, 55, {"PROJECT"}, false, false))));
 }
 
 void contents_screen(const Book& book, const fs::path& program) {
-  // The contents picture lists the chapters and their sections; the rollover picture
-  // is the same picture in its highlighted look.
-  for (bool lit : {false, true}) {
-    Image img = render_picture("galaxy 800x514 seed=5");
-    img.text(24, 18, upper_ascii(book.product_title), 3, {255, 230, 150});
-    int y = 70;
-    for (size_t c = 0; c < book.chapters.size() && y < 480; ++c) {
-      img.fill_rect(20, y - 4, 360, 22, lit ? Rgb{250, 200, 80} : Rgb{30, 50, 110});
-      img.text(28, y + 1, upper_ascii(book.chapters[c].name), 2, lit ? kNavy : kWhite);
-      y += 26;
-      for (const Section& s : book.chapters[c].sections) {
-        if (y > 490) break;
-        img.text(44, y, upper_ascii(s.name), 1, lit ? Rgb{255, 240, 160} : Rgb{200, 210, 240});
-        y += 12;
-      }
-      y += 8;
+    // The contents picture lists the chapters and their sections; the rollover picture
+    // is the same picture in its highlighted look.
+    for (bool lit : {false, true}) {
+        Image img = render_picture("galaxy 800x514 seed=5");
+        img.text(24, 18, upper_ascii(book.product_title), 3, {255, 230, 150});
+        int y = 70;
+        for (size_t c = 0; c < book.chapters.size() && y < 480; ++c) {
+            img.fill_rect(20, y - 4, 360, 22, lit ? Rgb{250, 200, 80} : Rgb{30, 50, 110});
+            img.text(28, y + 1, upper_ascii(book.chapters[c].name), 2, lit ? kNavy : kWhite);
+            y += 26;
+            for (const Section& s : book.chapters[c].sections) {
+                if (y > 490) break;
+                img.text(44, y, upper_ascii(s.name), 1, lit ? Rgb{255, 240, 160} : Rgb{200, 210, 240});
+                y += 12;
+            }
+            y += 8;
+        }
+        write_file(program / (lit ? "mover.jpg" : "contents.jpg"), encode_jpeg(img, 90));
     }
-    write_file(program / (lit ? "mover.jpg" : "contents.jpg"), encode_jpeg(img, 90));
-  }
 }
 
 }  // namespace
 
 void render_chrome(const Book& book, const fs::path& program) {
-  std::string title = upper_ascii(book.product_title);
+    std::string title = upper_ascii(book.product_title);
 
-  Image splash = render_picture("galaxy 480x300 seed=9");
-  splash.frame_rect(0, 0, 480, 300, {200, 170, 90});
-  int scale = Image::text_width(title, 3) < 440 ? 3 : 2;
-  int x = (480 - Image::text_width(title, scale)) / 2;
-  splash.text(x + 2, 122, title, scale, {0, 0, 0});
-  splash.text(x, 120, title, scale, {255, 225, 140});
-  write_file(program / "startup.pcx", encode_pcx(to_indexed(splash)));
+    Image splash = render_picture("galaxy 480x300 seed=9");
+    splash.frame_rect(0, 0, 480, 300, {200, 170, 90});
+    int scale = Image::text_width(title, 3) < 440 ? 3 : 2;
+    int x = (480 - Image::text_width(title, scale)) / 2;
+    splash.text(x + 2, 122, title, scale, {0, 0, 0});
+    splash.text(x, 120, title, scale, {255, 225, 140});
+    write_file(program / "startup.pcx", encode_pcx(to_indexed(splash)));
 
-  both_depths(texture(400, 320, {255, 255, 192}, {200, 180, 120}), program, "dback.bmp", "dback256.bmp");
-  Image button(96, 32);
-  button.vertical_gradient({235, 240, 255}, {160, 175, 220});
-  button.bevel(0, 0, 96, 32, true);
-  both_depths(button, program, "bback.bmp", "bback256.bmp");
-  both_depths(heading_bar(800, 21), program, "dbar.bmp", "dbar256.bmp");
-  // The dialog heading bar, stretched across each dialog's top (20 or 21 pixels high).
-  both_depths(heading_bar(800, 21), program, "dbar2.bmp", "dbar2256.bmp");
-  // The reference bitmap whose colour table is the program's palette: 16 x 16 pixels,
-  // one of each of the 256 colours every palettised picture of the book uses.
-  IndexedImage dc = to_indexed(Image(16, 16));
-  for (size_t i = 0; i < dc.index.size(); ++i) dc.index[i] = static_cast<uint8_t>(i);
-  write_file(program / "dc.bmp", encode_bmp8(dc));
-  both_depths(heading_bar(800, 22), program, "tbar.bmp", "tbar256.bmp");
-  write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, {210, 160, 110})));
+    both_depths(texture(400, 320, {255, 255, 192}, {200, 180, 120}), program, "dback.bmp", "dback256.bmp");
+    Image button(96, 32);
+    button.vertical_gradient({235, 240, 255}, {160, 175, 220});
+    button.bevel(0, 0, 96, 32, true);
+    both_depths(button, program, "bback.bmp", "bback256.bmp");
+    both_depths(heading_bar(800, 21), program, "dbar.bmp", "dbar256.bmp");
+    // The dialog heading bar, stretched across each dialog's top (20 or 21 pixels high).
+    both_depths(heading_bar(800, 21), program, "dbar2.bmp", "dbar2256.bmp");
+    // The reference bitmap whose colour table is the program's palette: 16 x 16 pixels,
+    // one of each of the 256 colours every palettised picture of the book uses.
+    IndexedImage dc = to_indexed(Image(16, 16));
+    for (size_t i = 0; i < dc.index.size(); ++i) dc.index[i] = static_cast<uint8_t>(i);
+    write_file(program / "dc.bmp", encode_bmp8(dc));
+    both_depths(heading_bar(800, 22), program, "tbar.bmp", "tbar256.bmp");
+    write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, {210, 160, 110})));
 
-  Image vidback = texture(344, 284, {40, 40, 70}, {90, 90, 140});
-  vidback.frame_rect(10, 10, 324, 244, {200, 170, 90});
-  vidback.text(12, 262, "SKIP WITH OK", 1, kWhite);
-  write_file(program / "vidback.bmp", encode_bmp24(vidback));
+    Image vidback = texture(344, 284, {40, 40, 70}, {90, 90, 140});
+    vidback.frame_rect(10, 10, 324, 244, {200, 170, 90});
+    vidback.text(12, 262, "SKIP WITH OK", 1, kWhite);
+    write_file(program / "vidback.bmp", encode_bmp24(vidback));
 
-  const int rate = 22050;
-  write_file(program / "message.wav",
-             encode_wav(render_tones({{note_frequency("E5"), 120}, {note_frequency("B5"), 240}}, rate), rate));
-  write_file(program / "menu.wav", encode_wav(render_tones({{note_frequency("G5"), 60}}, rate), rate));
-  write_file(program / "intro.wav",
-             encode_wav(render_tones({{note_frequency("C4"), 300}, {note_frequency("G4"), 300}, {note_frequency("C5"), 600}}, rate), rate));
-  write_file(program / "rept1.wav",
-             encode_wav(render_tones({{note_frequency("C4"), 500}, {note_frequency("E4"), 500}, {note_frequency("G4"), 500},
-                                      {note_frequency("E4"), 500}},
-                                     rate),
-                        rate));
-  toolbars(program);
-  contents_screen(book, program);
+    const int rate = 22050;
+    write_file(
+        program / "message.wav",
+        encode_wav(render_tones({{note_frequency("E5"), 120}, {note_frequency("B5"), 240}}, rate), rate));
+    write_file(program / "menu.wav", encode_wav(render_tones({{note_frequency("G5"), 60}}, rate), rate));
+    write_file(program / "intro.wav", encode_wav(render_tones({{note_frequency("C4"), 300},
+                                                               {note_frequency("G4"), 300},
+                                                               {note_frequency("C5"), 600}},
+                                                              rate),
+                                                 rate));
+    write_file(program / "rept1.wav", encode_wav(render_tones({{note_frequency("C4"), 500},
+                                                               {note_frequency("E4"), 500},
+                                                               {note_frequency("G4"), 500},
+                                                               {note_frequency("E4"), 500}},
+                                                              rate),
+                                                 rate));
+    toolbars(program);
+    contents_screen(book, program);
 }
 
 }  // namespace bookc

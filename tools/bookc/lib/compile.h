@@ -25,15 +25,15 @@
 namespace bookc {
 
 struct CompileOptions {
-  bool draw_media = true;   // render media.txt's pictures, sounds and videos
-  bool draw_chrome = true;  // render the program folder's bitmaps and sounds
+    bool draw_media = true;   // render media.txt's pictures, sounds and videos
+    bool draw_chrome = true;  // render the program folder's bitmaps and sounds
 };
 
 struct CompileSummary {
-  int articles = 0;
-  int topics = 0;  // records of the title index
-  int element_files = 0;
-  long longest_page = 0;  // bytes of text of the longest page
+    int articles = 0;
+    int topics = 0;  // records of the title index
+    int element_files = 0;
+    long longest_page = 0;  // bytes of text of the longest page
 };
 
 // Everything wrong with a book, one message per fault; empty when it compiles.
@@ -41,7 +41,8 @@ std::vector<std::string> validate(const Book& book);
 
 // Validates the book and writes it below `out`. A folder that bookc wrote before is
 // replaced; any other non-empty folder is refused.
-CompileSummary compile_book(const Book& book, const std::filesystem::path& out, const CompileOptions& options = {});
+CompileSummary compile_book(const Book& book, const std::filesystem::path& out,
+                            const CompileOptions& options = {});
 
 // The help file, our own text format (Windows-1252, CR LF):
 //   TOLVAR-HELP 1

@@ -10,46 +10,46 @@
 namespace bookc {
 
 struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
+    uint8_t r = 0, g = 0, b = 0;
 };
 
 Rgb mix(Rgb a, Rgb b, double t);
 
 class Image {
- public:
-  Image(int w, int h, Rgb fill = {});
-  int width() const { return w_; }
-  int height() const { return h_; }
-  Rgb at(int x, int y) const;
-  void set(int x, int y, Rgb c);
-  void blend(int x, int y, Rgb c, double alpha);
-  const std::vector<uint8_t>& rgb() const { return px_; }
+  public:
+    Image(int w, int h, Rgb fill = {});
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Rgb at(int x, int y) const;
+    void set(int x, int y, Rgb c);
+    void blend(int x, int y, Rgb c, double alpha);
+    const std::vector<uint8_t>& rgb() const { return px_; }
 
-  void fill_rect(int x, int y, int w, int h, Rgb c);
-  void frame_rect(int x, int y, int w, int h, Rgb c);
-  void vertical_gradient(Rgb top, Rgb bottom);
-  void horizontal_gradient(Rgb left, Rgb right);
-  void line(int x0, int y0, int x1, int y1, Rgb c);
-  void disc(double cx, double cy, double r, Rgb c);
-  // A sphere lit from the upper left.
-  void shaded_disc(double cx, double cy, double r, Rgb c);
-  void ellipse_ring(double cx, double cy, double rx, double ry, double thickness, Rgb c);
-  // Text in the built-in 5x7 capital font, each dot `scale` pixels square.
-  void text(int x, int y, std::string_view s, int scale, Rgb c);
-  static int text_width(std::string_view s, int scale);
-  // A raised 3-D edge around a rectangle.
-  void bevel(int x, int y, int w, int h, bool raised);
+    void fill_rect(int x, int y, int w, int h, Rgb c);
+    void frame_rect(int x, int y, int w, int h, Rgb c);
+    void vertical_gradient(Rgb top, Rgb bottom);
+    void horizontal_gradient(Rgb left, Rgb right);
+    void line(int x0, int y0, int x1, int y1, Rgb c);
+    void disc(double cx, double cy, double r, Rgb c);
+    // A sphere lit from the upper left.
+    void shaded_disc(double cx, double cy, double r, Rgb c);
+    void ellipse_ring(double cx, double cy, double rx, double ry, double thickness, Rgb c);
+    // Text in the built-in 5x7 capital font, each dot `scale` pixels square.
+    void text(int x, int y, std::string_view s, int scale, Rgb c);
+    static int text_width(std::string_view s, int scale);
+    // A raised 3-D edge around a rectangle.
+    void bevel(int x, int y, int w, int h, bool raised);
 
- private:
-  int w_, h_;
-  std::vector<uint8_t> px_;
+  private:
+    int w_, h_;
+    std::vector<uint8_t> px_;
 };
 
 // A palettised picture of up to 256 colours.
 struct IndexedImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> index;
-  std::array<Rgb, 256> palette{};
+    int width = 0, height = 0;
+    std::vector<uint8_t> index;
+    std::array<Rgb, 256> palette{};
 };
 
 // Maps a picture onto a fixed 256-colour palette (a 6x6x6 colour cube and 40 greys)

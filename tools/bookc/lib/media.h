@@ -11,8 +11,8 @@
 namespace bookc {
 
 struct Note {
-  double frequency = 440.0;  // 0 for a rest
-  int milliseconds = 250;
+    double frequency = 440.0;  // 0 for a rest
+    int milliseconds = 250;
 };
 
 // Parses "C4", "A#3", "Eb5", "R" (a rest) into a frequency.

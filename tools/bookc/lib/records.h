@@ -27,19 +27,19 @@ constexpr int kTitleWidth = 100;
 
 // MediaType codes of the item table.
 enum MediaType : int16_t {
-  kArticle = 0,
-  kPicture = 1,
-  kSound = 2,
-  kMovie = 3,
-  kChartOrTable = 5,
-  kArticleAndMedia = 32,
+    kArticle = 0,
+    kPicture = 1,
+    kSound = 2,
+    kMovie = 3,
+    kChartOrTable = 5,
+    kArticleAndMedia = 32,
 };
 
 struct TitleFields {
-  std::string title;  // Windows-1252, at most 100 characters
-  long article_offset = 0;
-  int chapter = 0, section = 0, page = 0;
-  long media_offset = 0;
+    std::string title;  // Windows-1252, at most 100 characters
+    long article_offset = 0;
+    int chapter = 0, section = 0, page = 0;
+    long media_offset = 0;
 };
 
 std::string title_record(const TitleFields& f);

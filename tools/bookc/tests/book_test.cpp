@@ -1,10 +1,11 @@
+#include "lib/book.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "lib/book.h"
 #include "lib/compile.h"
 #include "lib/media.h"
 #include "store_check.h"
@@ -17,155 +18,179 @@ using bookc::testing::header_at;
 namespace {
 
 struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("bookc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("bookc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
 };
 
-void put(const fs::path& p, const std::string& text) { write_file(p, text); }
+void put(const fs::path& p, const std::string& text) {
+    write_file(p, text);
+}
 
 // A two-chapter book small enough to read in full.
 fs::path small_source(const fs::path& dir) {
-  put(dir / "book.txt", "product: Test Book\nprogram: testbk.exe\nchapter: Sky\nsection: Planets\nchapter: Sea\nsection: Waves\nsection: Fish\n");
-  put(dir / "media.txt", "pics\\ring.jpg = planet 64x48 rings\nsounds\\beep.wav = tones A4:50\n");
-  put(dir / "help.txt", "@@ 0 Contents\nFirst paragraph.\n\nSecond paragraph.\n@@ 530 Search\nType words.\n");
-  put(dir / "articles/a.txt",
-      "title: Saturn\nsection: Planets\npage: 1\nelement: ring.jpg | beep.wav | The \\Bringed\\b planet, with rings | Saturn's Rings\n"
-      "related: Ch\xC3\xA2teau\n\nSaturn has rings. See [[Ch\xC3\xA2teau]].\n");
-  put(dir / "articles/b.txt", "title: (The) Moon\nsection: Planets\npage: 2\n\nOur moon.\n\nSecond paragraph.\n");
-  put(dir / "articles/c.txt", "title: Ch\xC3\xA2teau\nsection: Fish\npage: 1\n\nA castle by the sea, near [[the moon|The) Moon]].\n");
-  return dir;
+    put(dir / "book.txt",
+        "product: Test Book\nprogram: testbk.exe\nchapter: Sky\nsection: Planets\nchapter: Sea\nsection: "
+        "Waves\nsection: Fish\n");
+    put(dir / "media.txt", "pics\\ring.jpg = planet 64x48 rings\nsounds\\beep.wav = tones A4:50\n");
+    put(dir / "help.txt",
+        "@@ 0 Contents\nFirst paragraph.\n\nSecond paragraph.\n@@ 530 Search\nType words.\n");
+    put(dir / "articles/a.txt",
+        "title: Saturn\nsection: Planets\npage: 1\nelement: ring.jpg | beep.wav | The \\Bringed\\b planet, "
+        "with rings | Saturn's Rings\n"
+        "related: Ch\xC3\xA2teau\n\nSaturn has rings. See [[Ch\xC3\xA2teau]].\n");
+    put(dir / "articles/b.txt",
+        "title: (The) Moon\nsection: Planets\npage: 2\n\nOur moon.\n\nSecond paragraph.\n");
+    put(dir / "articles/c.txt",
+        "title: Ch\xC3\xA2teau\nsection: Fish\npage: 1\n\nA castle by the sea, near [[the moon|The) "
+        "Moon]].\n");
+    return dir;
 }
 
 }  // namespace
 
 TEST(CompileBook, WritesRecordsThatPointAtTheirPages) {
-  TempDir tmp;
-  Book book = load_book(small_source(tmp.path / "src"));
-  CompileSummary summary = compile_book(book, tmp.path / "out");
-  EXPECT_EQ(summary.articles, 3);
-  EXPECT_EQ(summary.topics, 4);  // three pages and one media item
+    TempDir tmp;
+    Book book = load_book(small_source(tmp.path / "src"));
+    CompileSummary summary = compile_book(book, tmp.path / "out");
+    EXPECT_EQ(summary.articles, 3);
+    EXPECT_EQ(summary.topics, 4);  // three pages and one media item
 
-  auto index = check_store(tmp.path / "out", "testbk");
-  std::vector<std::string> titles;
-  for (const auto& r : index) titles.push_back(r.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Chateau", "Saturn", "Saturn's Rings", "(The) Moon"}));
+    auto index = check_store(tmp.path / "out", "testbk");
+    std::vector<std::string> titles;
+    for (const auto& r : index) titles.push_back(r.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Chateau", "Saturn", "Saturn's Rings", "(The) Moon"}));
 
-  const fs::path data = tmp.path / "out/cd/testbk";
-  std::string chap1 = read_file(data / "chap1.inf");
-  EXPECT_EQ(chap1,
-            "1#\r\n1,0\r\n\"Saturn\",1,ring.jpg,a,beep.wav\r\nSaturn has rings. See \\JCh\xE2teau\\j.\r\n#\r\n"
-            "\"(The) Moon\",2,0,a,0\r\nOur moon.\r\n\r\nSecond paragraph.\r\n#\r\n!,!,!,!,!\r\n");
-  EXPECT_EQ(read_file(data / "chap2.inf").substr(0, 29), "1#\r\n1,0\r\n!,!,!,!,!\r\n2#\r\n1,0\r\n");
-  EXPECT_EQ(header_at(chap1, index[1].offset), "\"Saturn\",1,ring.jpg,a,beep.wav");
-  EXPECT_EQ(index[2].offset, index[1].offset);  // the media item opens its page
+    const fs::path data = tmp.path / "out/cd/testbk";
+    std::string chap1 = read_file(data / "chap1.inf");
+    EXPECT_EQ(
+        chap1,
+        "1#\r\n1,0\r\n\"Saturn\",1,ring.jpg,a,beep.wav\r\nSaturn has rings. See \\JCh\xE2teau\\j.\r\n#\r\n"
+        "\"(The) Moon\",2,0,a,0\r\nOur moon.\r\n\r\nSecond paragraph.\r\n#\r\n!,!,!,!,!\r\n");
+    EXPECT_EQ(read_file(data / "chap2.inf").substr(0, 29), "1#\r\n1,0\r\n!,!,!,!,!\r\n2#\r\n1,0\r\n");
+    EXPECT_EQ(header_at(chap1, index[1].offset), "\"Saturn\",1,ring.jpg,a,beep.wav");
+    EXPECT_EQ(index[2].offset, index[1].offset);  // the media item opens its page
 
-  EXPECT_EQ(read_file(disk_path(data / "data", make_element_file_name("Saturn"))),
-            "1\r\nring.jpg,beep.wav,\"The \\Bringed\\b planet, with rings\"\r\n#Ch\xE2teau\r\n");
-  EXPECT_FALSE(fs::exists(data / "data/T"));  // a page without elements or topics has no file
-  EXPECT_TRUE(fs::exists(data / "pics/ring.jpg"));
-  EXPECT_TRUE(fs::exists(data / "sounds/beep.wav"));
+    EXPECT_EQ(read_file(disk_path(data / "data", make_element_file_name("Saturn"))),
+              "1\r\nring.jpg,beep.wav,\"The \\Bringed\\b planet, with rings\"\r\n#Ch\xE2teau\r\n");
+    EXPECT_FALSE(fs::exists(data / "data/T"));  // a page without elements or topics has no file
+    EXPECT_TRUE(fs::exists(data / "pics/ring.jpg"));
+    EXPECT_TRUE(fs::exists(data / "sounds/beep.wav"));
 
-  EXPECT_EQ(read_file(tmp.path / "out/program/menu.dat"),
-            "Test Book\r\ntestbk.exe\r\nTest Book\r\n#\r\n2\r\n\"Sky\", \"0\"\r\n1\r\n\"Planets\",\"0\"\r\n"
-            "\"Sea\", \"0\"\r\n2\r\n\"Waves\",\"0\"\r\n\"Fish\",\"0\"\r\n#\r\n[sparts]\r\n1-1=2\r\n2-1=0\r\n2-2=1\r\n");
-  EXPECT_EQ(read_file(data / "testbk.hlp"),
-            "TOLVAR-HELP 1\r\n@@ 0 Contents\r\nFirst paragraph.\r\n\r\nSecond paragraph.\r\n@@ 530 Search\r\nType words.\r\n");
-  EXPECT_EQ(read_file(tmp.path / "out/program/holdp1.inf"),
-            std::string("\0\0\2\0\0\0\1\0\2\0\1\0\0\0\1\0", 16));
+    EXPECT_EQ(
+        read_file(tmp.path / "out/program/menu.dat"),
+        "Test Book\r\ntestbk.exe\r\nTest Book\r\n#\r\n2\r\n\"Sky\", \"0\"\r\n1\r\n\"Planets\",\"0\"\r\n"
+        "\"Sea\", "
+        "\"0\"\r\n2\r\n\"Waves\",\"0\"\r\n\"Fish\",\"0\"\r\n#\r\n[sparts]\r\n1-1=2\r\n2-1=0\r\n2-2=1\r\n");
+    EXPECT_EQ(read_file(data / "testbk.hlp"),
+              "TOLVAR-HELP 1\r\n@@ 0 Contents\r\nFirst paragraph.\r\n\r\nSecond paragraph.\r\n@@ 530 "
+              "Search\r\nType words.\r\n");
+    EXPECT_EQ(read_file(tmp.path / "out/program/holdp1.inf"),
+              std::string("\0\0\2\0\0\0\1\0\2\0\1\0\0\0\1\0", 16));
 }
 
 TEST(CompileBook, ReplacesItsOwnOutputButNoOtherFolder) {
-  TempDir tmp;
-  Book book = load_book(small_source(tmp.path / "src"));
-  CompileOptions quick{false, false};
-  compile_book(book, tmp.path / "out", quick);
-  put(tmp.path / "out/program/stale.inf", "old");
-  compile_book(book, tmp.path / "out", quick);
-  EXPECT_FALSE(fs::exists(tmp.path / "out/program/stale.inf"));
+    TempDir tmp;
+    Book book = load_book(small_source(tmp.path / "src"));
+    CompileOptions quick{false, false};
+    compile_book(book, tmp.path / "out", quick);
+    put(tmp.path / "out/program/stale.inf", "old");
+    compile_book(book, tmp.path / "out", quick);
+    EXPECT_FALSE(fs::exists(tmp.path / "out/program/stale.inf"));
 
-  put(tmp.path / "other/keep.txt", "mine");
-  EXPECT_THROW(compile_book(book, tmp.path / "other", quick), std::runtime_error);
-  EXPECT_TRUE(fs::exists(tmp.path / "other/keep.txt"));
+    put(tmp.path / "other/keep.txt", "mine");
+    EXPECT_THROW(compile_book(book, tmp.path / "other", quick), std::runtime_error);
+    EXPECT_TRUE(fs::exists(tmp.path / "other/keep.txt"));
 }
 
 TEST(Validate, ReportsEachFault) {
-  struct Case {
-    std::string name, article, message;
-  } cases[] = {
-      {"broken link", "title: A\nsection: Planets\npage: 1\n\nSee [[Nowhere]].\n", "link to a title that is not in the book: Nowhere"},
-      {"bracket title by its written name", "title: A\nsection: Planets\npage: 1\n\nSee [[(The) Moon]].\n", "not in the book: (The) Moon"},
-      {"numeric target", "title: 1999\nsection: Planets\npage: 1\nrelated: 1999\n\nx\n", ""},
-      {"hash line", "title: A\nsection: Planets\npage: 1\n\nOne\n#\nTwo\n", "cannot be \"#\""},
-      {"duplicate title", "title: saturn\nsection: Planets\npage: 1\n\nx\n", "title used twice"},
-      {"gap in pages", "title: A\nsection: Planets\npage: 4\n\nx\n", "without gaps"},
-      {"missing picture", "title: A\nsection: Planets\npage: 1\nelement: none.jpg | 0 | x\n\nx\n", "picture not in media.txt"},
-      {"quote in caption", "title: A\nsection: Planets\npage: 1\nelement: ring.jpg | 0 | say \"hi\"\n\nx\n", "double quote"},
-      {"table page with topics", "title: A\nsection: Planets\npage: 1\nrelated: Saturn\n\n[TABLE]\na\tb\n", "table or chart page"},
-  };
-  for (const Case& c : cases) {
-    TempDir tmp;
-    small_source(tmp.path);
-    fs::remove(tmp.path / "articles/b.txt");
-    fs::remove(tmp.path / "articles/c.txt");
-    put(tmp.path / "articles/a.txt", "title: Saturn\nsection: Planets\npage: 2\n\nx\n");
-    put(tmp.path / "articles/z.txt", c.article);
-    std::vector<std::string> errors = validate(load_book(tmp.path));
-    std::string all;
-    for (const auto& e : errors) all += e + "\n";
-    if (c.message.empty()) {
-      EXPECT_NE(all.find("not in the book: 1999"), std::string::npos) << c.name << ": " << all;
-    } else {
-      EXPECT_NE(all.find(c.message), std::string::npos) << c.name << ": " << all;
+    struct Case {
+        std::string name, article, message;
+    } cases[] = {
+        {"broken link", "title: A\nsection: Planets\npage: 1\n\nSee [[Nowhere]].\n",
+         "link to a title that is not in the book: Nowhere"},
+        {"bracket title by its written name", "title: A\nsection: Planets\npage: 1\n\nSee [[(The) Moon]].\n",
+         "not in the book: (The) Moon"},
+        {"numeric target", "title: 1999\nsection: Planets\npage: 1\nrelated: 1999\n\nx\n", ""},
+        {"hash line", "title: A\nsection: Planets\npage: 1\n\nOne\n#\nTwo\n", "cannot be \"#\""},
+        {"duplicate title", "title: saturn\nsection: Planets\npage: 1\n\nx\n", "title used twice"},
+        {"gap in pages", "title: A\nsection: Planets\npage: 4\n\nx\n", "without gaps"},
+        {"missing picture", "title: A\nsection: Planets\npage: 1\nelement: none.jpg | 0 | x\n\nx\n",
+         "picture not in media.txt"},
+        {"quote in caption", "title: A\nsection: Planets\npage: 1\nelement: ring.jpg | 0 | say \"hi\"\n\nx\n",
+         "double quote"},
+        {"table page with topics", "title: A\nsection: Planets\npage: 1\nrelated: Saturn\n\n[TABLE]\na\tb\n",
+         "table or chart page"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        small_source(tmp.path);
+        fs::remove(tmp.path / "articles/b.txt");
+        fs::remove(tmp.path / "articles/c.txt");
+        put(tmp.path / "articles/a.txt", "title: Saturn\nsection: Planets\npage: 2\n\nx\n");
+        put(tmp.path / "articles/z.txt", c.article);
+        std::vector<std::string> errors = validate(load_book(tmp.path));
+        std::string all;
+        for (const auto& e : errors) all += e + "\n";
+        if (c.message.empty()) {
+            EXPECT_NE(all.find("not in the book: 1999"), std::string::npos) << c.name << ": " << all;
+        } else {
+            EXPECT_NE(all.find(c.message), std::string::npos) << c.name << ": " << all;
+        }
     }
-  }
 }
 
 TEST(Links, ExpandAndYieldTheirTargets) {
-  EXPECT_EQ(expand_links("a [[Saturn]] b [[the ring|Saturn's Rings]]"), "a \\JSaturn\\j b \\Jthe ring\\KSaturn's Rings\\k\\j");
-  EXPECT_EQ(link_targets("\\J\\BSat\\burn\\j and \\Jx \\KThe) Moon\\k\\j"), (std::vector<std::string>{"Saturn", "The) Moon"}));
+    EXPECT_EQ(expand_links("a [[Saturn]] b [[the ring|Saturn's Rings]]"),
+              "a \\JSaturn\\j b \\Jthe ring\\KSaturn's Rings\\k\\j");
+    EXPECT_EQ(link_targets("\\J\\BSat\\burn\\j and \\Jx \\KThe) Moon\\k\\j"),
+              (std::vector<std::string>{"Saturn", "The) Moon"}));
 }
 
 TEST(Synthetic, ThirtyThousandArticlesFillBothItemTables) {
-  TempDir tmp;
-  const int n = 30010;
-  CompileSummary s = compile_book(synthetic_book(n), tmp.path, {false, false});
-  EXPECT_EQ(s.articles, n);
-  EXPECT_EQ(s.topics, n);
-  EXPECT_EQ(fs::file_size(tmp.path / "program/encyc.inf"), static_cast<uintmax_t>(n) * kTitleRecordSize);
-  check_store(tmp.path, "tolvar99");
+    TempDir tmp;
+    const int n = 30010;
+    CompileSummary s = compile_book(synthetic_book(n), tmp.path, {false, false});
+    EXPECT_EQ(s.articles, n);
+    EXPECT_EQ(s.topics, n);
+    EXPECT_EQ(fs::file_size(tmp.path / "program/encyc.inf"), static_cast<uintmax_t>(n) * kTitleRecordSize);
+    check_store(tmp.path, "tolvar99");
 }
 
 TEST(Riff, WaveAndAviChunkSizesAddUp) {
-  std::string wav = encode_wav(render_tones({{440, 100}}, 8000), 8000);
-  ASSERT_GE(wav.size(), 44u);
-  auto u32 = [](const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
-           uint32_t(uint8_t(s[at + 3])) << 24;
-  };
-  EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(u32(wav, 4) + 8, wav.size());
-  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(u32(wav, 40), 800u * 2);  // 100 ms at 8 kHz, 16-bit mono
+    std::string wav = encode_wav(render_tones({{440, 100}}, 8000), 8000);
+    ASSERT_GE(wav.size(), 44u);
+    auto u32 = [](const std::string& s, size_t at) {
+        return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+               uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+    };
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(wav, 4) + 8, wav.size());
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(wav, 40), 800u * 2);  // 100 ms at 8 kHz, 16-bit mono
 
-  for (AviCodec codec : {AviCodec::Dib, AviCodec::Mjpeg}) {
-    std::string avi = encode_avi(16, 8, 5, 3, codec, [](int i) { return Image(16, 8, {uint8_t(i * 80), 0, 0}); });
-    EXPECT_EQ(avi.substr(0, 4), "RIFF");
-    EXPECT_EQ(avi.substr(8, 4), "AVI ");
-    EXPECT_EQ(u32(avi, 4) + 8, avi.size());
-    size_t idx = avi.find("idx1");
-    ASSERT_NE(idx, std::string::npos);
-    EXPECT_EQ(u32(avi, idx + 4), 3u * 16);
-    size_t movi = avi.find("movi");
-    // Each index entry's offset, counted from "movi", lands on its chunk id.
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(avi.substr(movi + u32(avi, idx + 8 + 16 * k + 8), 4), avi.substr(idx + 8 + 16 * k, 4));
-  }
+    for (AviCodec codec : {AviCodec::Dib, AviCodec::Mjpeg}) {
+        std::string avi = encode_avi(16, 8, 5, 3, codec, [](int i) {
+            return Image(16, 8, {uint8_t(i * 80), 0, 0});
+        });
+        EXPECT_EQ(avi.substr(0, 4), "RIFF");
+        EXPECT_EQ(avi.substr(8, 4), "AVI ");
+        EXPECT_EQ(u32(avi, 4) + 8, avi.size());
+        size_t idx = avi.find("idx1");
+        ASSERT_NE(idx, std::string::npos);
+        EXPECT_EQ(u32(avi, idx + 4), 3u * 16);
+        size_t movi = avi.find("movi");
+        // Each index entry's offset, counted from "movi", lands on its chunk id.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(avi.substr(movi + u32(avi, idx + 8 + 16 * k + 8), 4), avi.substr(idx + 8 + 16 * k, 4));
+    }
 }
