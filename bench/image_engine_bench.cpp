@@ -1,15 +1,18 @@
-// Image engine: decoding a 1600 x 1200 JPEG (against djpeg on the same file, in the
-// same run), loading a 1024 x 768 24-bit BMP, and reducing a 640 x 480 photo-like
+// Image engine: decoding a 1600 x 1200 JPEG (alone, and against djpeg on the same file in
+// the same run), loading a 1024 x 768 24-bit BMP, and reducing a 640 x 480 photo-like
 // picture to 256 colours.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/processing.h"
@@ -56,56 +59,31 @@ const std::vector<uint8_t>& jpeg_file() {
     return bytes;
 }
 
-double our_jpeg_seconds = 0;
-
-void JpegDecode1600x1200(benchmark::State& state) {
+// Decoding from memory: the decoder alone.
+void JpegDecode1600x1200_FromMemory(benchmark::State& state) {
     const auto& bytes = jpeg_file();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(qz::decode_jpeg(bytes));
-    our_jpeg_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       static_cast<double>(state.iterations());
 }
-BENCHMARK(JpegDecode1600x1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecode1600x1200_FromMemory)->Unit(benchmark::kMillisecond);
 
-// Runs djpeg on `path` (to /dev/null) and waits; false when it cannot be started.
-bool run_djpeg(const std::string& path) {
-    char* argv[] = {const_cast<char*>("djpeg"), const_cast<char*>("-outfile"), const_cast<char*>("/dev/null"),
-                    const_cast<char*>(path.c_str()), nullptr};
+// Runs djpeg on `in` with BMP output to `out` and waits; false when it cannot be started
+// or fails.
+bool run_djpeg(const std::string& in, const std::string& out) {
+    char* argv[] = {const_cast<char*>("djpeg"),    const_cast<char*>("-bmp"),
+                    const_cast<char*>("-outfile"), const_cast<char*>(out.c_str()),
+                    const_cast<char*>(in.c_str()), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// djpeg decoding the same file. Each run also pays for starting a process, so the same
-// number of runs on a 1 x 1 JPEG is timed as well and taken off: "djpeg_decode_ms" is
-// djpeg's own decoding, "ours_vs_djpeg" our time over that (like for like).
-void DjpegSameFile(benchmark::State& state) {
-    const fs::path file = write_temp("bench.jpg", jpeg_file());
-    const fs::path tiny = write_temp("bench_1x1.jpg", qz::encode_jpeg(photo(1, 1), 85));
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        if (!run_djpeg(file.string())) {
-            state.SkipWithError("djpeg is not installed");
-            break;
-        }
-    }
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double whole =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-    start = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) run_djpeg(tiny.string());
-    const double spawn =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-    const double decode = std::max(whole - spawn, 1e-6);
-    state.counters["djpeg_spawn_ms"] = spawn * 1e3;
-    state.counters["djpeg_decode_ms"] = decode * 1e3;
-    if (our_jpeg_seconds > 0) state.counters["ours_vs_djpeg"] = our_jpeg_seconds / decode;
-    fs::remove(file);
-    fs::remove(tiny);
+double seconds_of(const std::function<bool()>& f, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = f() && ok;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(DjpegSameFile)->Unit(benchmark::kMillisecond);
 
 void BmpLoad1024x768x24(benchmark::State& state) {
     const fs::path file = write_temp("bench.bmp", qz::encode_bmp(photo(1024, 768)));
@@ -121,5 +99,81 @@ void ReduceColors640x480To256(benchmark::State& state) {
         benchmark::DoNotOptimize(qz::ZColor::reduce_colors(src, 256, {true, dither, dither}));
 }
 BENCHMARK(ReduceColors640x480To256)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Ours against djpeg, like for like. Both read the same 1600 x 1200 JPEG file and make the
+// same picture: 24-bit BGR rows, bottom-up, each padded to 4 bytes (djpeg -bmp; our
+// load_image gives that DIB), checked equal pixel for pixel before timing. djpeg writes
+// its BMP to /dev/null. Every large block of ours comes from fresh pages (no reuse of the
+// last iteration's heap), as a new djpeg process gets. Each iteration runs ours, djpeg on
+// the file and djpeg on a 1 x 1 JPEG (its process start and set-up), in an order that
+// turns every iteration. It runs last: the allocator setting stays for the process. The benchmark's time is
+// ours; "djpeg_decode_ms" is djpeg's time less its start, "ours_vs_djpeg" ours over that.
+void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
+    const fs::path file = write_temp("bench.jpg", jpeg_file());
+    const fs::path tiny = write_temp("bench_1x1.jpg", qz::encode_jpeg(photo(1, 1), 85));
+    const fs::path check = fs::temp_directory_path() / (std::to_string(::getpid()) + "_djpeg.bmp");
+    struct Cleanup {
+        std::vector<fs::path> files;
+        ~Cleanup() {
+            std::error_code ec;
+            for (const auto& f : files) fs::remove(f, ec);
+        }
+    } cleanup{{file, tiny, check}};
+
+    if (!run_djpeg(file.string(), check.string())) {
+        state.SkipWithError("djpeg is not installed or failed");
+        return;
+    }
+    {
+        const qz::ZImage theirs = qz::load_image(check, qz::ImageFormatByExtension);
+        const qz::ZImage ours = qz::load_image(file, qz::ImageFormatByExtension);
+        bool same = ours.width() == theirs.width() && ours.height() == theirs.height() && ours.bits() == 24 &&
+                    theirs.bits() == 24;
+        for (int32_t y = 0; same && y < ours.height(); ++y)
+            same = std::memcmp(ours.row(y), theirs.row(y), static_cast<size_t>(ours.width()) * 3) == 0;
+        if (!same) {
+            state.SkipWithError("djpeg's picture differs from ours");
+            return;
+        }
+    }
+
+    // Large blocks always mapped afresh and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const std::string in = file.string(), in_tiny = tiny.string();
+    const std::function<bool()> sides[3] = {
+        [&] {
+            qz::ZImage img = qz::load_image(file, qz::ImageFormatByExtension);
+            benchmark::DoNotOptimize(img.row(0));
+            return !img.is_empty();
+        },
+        [&] { return run_djpeg(in, "/dev/null"); },
+        [&] { return run_djpeg(in_tiny, "/dev/null"); },
+    };
+    double total[3] = {0, 0, 0};
+    int64_t n = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        double t[3];
+        for (int k = 0; k < 3; ++k) {
+            const int side = static_cast<int>((n + k) % 3);
+            t[side] = seconds_of(sides[side], ok);
+        }
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        state.SetIterationTime(t[0]);
+        for (int k = 0; k < 3; ++k) total[k] += t[k];
+        ++n;
+    }
+    if (n == 0) return;
+    const double runs = static_cast<double>(n);
+    const double decode = std::max(total[1] - total[2], 1e-9) / runs;
+    state.counters["djpeg_ms"] = total[1] / runs * 1e3;
+    state.counters["djpeg_start_ms"] = total[2] / runs * 1e3;
+    state.counters["djpeg_decode_ms"] = decode * 1e3;
+    state.counters["ours_vs_djpeg"] = total[0] / runs / decode;
+}
+BENCHMARK(JpegLoad1600x1200_VsDjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

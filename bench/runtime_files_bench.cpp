@@ -1,14 +1,20 @@
-// The run time's file side against a plain std::ifstream loop over the same file:
-// a 1 MB profile file read key by key, and a 4 MB text file read with Line Input.
-// Each profile read maps its path and looks once at the file (a stat) so that changes
-// made from outside are seen; the parsed file itself is cached, so that look is most of
-// the cost of a read. That look is a system call with a path walk (about 2 us of CPU
-// here, about as much as the whole read), so no read that checks the disk can come
-// near the plain loop; dropping the check would serve a file changed from outside
-// stale, and inotify misses writes through mappings, remote file systems and renames
-// of the folders above.
+// The run time's file side against plain C++ doing the same work on the same file: a 1 MB
+// profile file (every key read by name, and the whole file parsed after a change) and a
+// 4 MB text file read with Line Input.
+//
+// A profile read maps its path and looks once at the file (a stat) so that changes made
+// from outside are seen; the parsed file itself is cached. The like-for-like peer of a
+// read is therefore a stat plus a lookup in a map parsed once; a peer that skips the stat
+// is shown too, as the floor, but it would serve a file changed from outside stale.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <unordered_map>
 
 #include <filesystem>
 #include <fstream>
@@ -92,42 +98,132 @@ TextFixture& text_fixture() {
     return f;
 }
 
-void ProfileFile_Baseline_IfstreamLoop(benchmark::State& state) {
-    auto& f = profile_fixture();
-    for (auto _ : state) {
-        std::ifstream in(f.linux_path, std::ios::binary);
-        std::string line, section;
-        size_t total = 0;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] == '[') {
-                section = line.substr(1, line.find(']') - 1);
-                continue;
-            }
-            size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            std::string value = line.substr(eq + 1);
-            total += value.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
-BENCHMARK(ProfileFile_Baseline_IfstreamLoop)->Unit(benchmark::kMillisecond);
 
-void ProfileFile_GetPrivateProfileString_KeyByKey(benchmark::State& state) {
+// The plain parse: every "key=value" line under its "[section]", names without regard
+// to case, the value as written (quotes kept: the peer does not unquote).
+std::unordered_map<std::string, std::string> plain_parse(const std::string& path) {
+    std::unordered_map<std::string, std::string> values;
+    std::ifstream in(path, std::ios::binary);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            section = lower(line.substr(1, line.find(']') - 1));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        values.emplace(section + '\0' + lower(line.substr(0, eq)), line.substr(eq + 1));
+    }
+    return values;
+}
+
+double seconds_of(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every key of the file read by name, one pass per side per iteration, the sides taking
+// turns in a changing order. Ours: GetPrivateProfileString on the Windows-form path (path
+// mapped, one stat, lookup in the cached parse). "plain_stat_lookup_ms": one stat of the
+// Linux path and a lookup in a map parsed once. "plain_lookup_only_ms": the lookup alone.
+void ProfileRead_EveryKeyByName_VsPlainStatAndLookup(benchmark::State& state) {
+    auto& f = profile_fixture();
+    const auto plain = plain_parse(f.linux_path);
+    char buffer[128];
+    GetPrivateProfileStringA("Section 0", "KEY_0", "", buffer, sizeof buffer, f.windows_path.c_str());
+    size_t total = 0;
+    const std::function<void()> sides[3] = {
+        [&] {
+            for (const auto& [section, key] : f.keys)
+                total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
+                                                  f.windows_path.c_str());
+        },
+        [&] {
+            for (const auto& [section, key] : f.keys) {
+                struct stat st;
+                if (::stat(f.linux_path.c_str(), &st) != 0) continue;
+                auto it = plain.find(lower(section) + '\0' + lower(key));
+                if (it != plain.end()) total += it->second.size();
+            }
+        },
+        [&] {
+            for (const auto& [section, key] : f.keys) {
+                auto it = plain.find(lower(section) + '\0' + lower(key));
+                if (it != plain.end()) total += it->second.size();
+            }
+        },
+    };
+    double sum[3] = {0, 0, 0};
+    int64_t n = 0;
+    for (auto _ : state) {
+        double t[3];
+        for (int k = 0; k < 3; ++k) {
+            const int side = static_cast<int>((n + k) % 3);
+            t[side] = seconds_of(sides[side]);
+        }
+        state.SetIterationTime(t[0]);
+        for (int k = 0; k < 3; ++k) sum[k] += t[k];
+        ++n;
+    }
+    benchmark::DoNotOptimize(total);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
+    if (n == 0) return;
+    state.counters["plain_stat_lookup_ms"] = sum[1] / static_cast<double>(n) * 1e3;
+    state.counters["plain_lookup_only_ms"] = sum[2] / static_cast<double>(n) * 1e3;
+    state.counters["ours_vs_plain_stat_lookup"] = sum[0] / sum[1];
+    state.counters["ours_vs_plain_lookup_only"] = sum[0] / sum[2];
+}
+BENCHMARK(ProfileRead_EveryKeyByName_VsPlainStatAndLookup)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+// The whole file parsed, sides taking turns. Ours: one GetPrivateProfileString after the
+// file's time has changed (so the cache is not used: read, parse, lookup). "plain_parse_ms":
+// std::ifstream line by line into a map of every key.
+void ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap(benchmark::State& state) {
     auto& f = profile_fixture();
     char buffer[128];
-    for (auto _ : state) {
-        size_t total = 0;
-        for (const auto& [section, key] : f.keys)
-            total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
+    size_t total = 0;
+    int64_t stamp = 1000000000;
+    const std::function<void()> sides[2] = {
+        [&] {
+            const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+            ++stamp;
+            ::utimensat(AT_FDCWD, f.linux_path.c_str(), times, 0);
+            total += GetPrivateProfileStringA("Section 0", "KEY_0", "", buffer, sizeof buffer,
                                               f.windows_path.c_str());
-        benchmark::DoNotOptimize(total);
+        },
+        [&] { total += plain_parse(f.linux_path).size(); },
+    };
+    double sum[2] = {0, 0};
+    int64_t n = 0;
+    for (auto _ : state) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            const int side = static_cast<int>((n + k) % 2);
+            t[side] = seconds_of(sides[side]);
+        }
+        state.SetIterationTime(t[0]);
+        sum[0] += t[0], sum[1] += t[1];
+        ++n;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
+    benchmark::DoNotOptimize(total);
+    if (n == 0) return;
+    state.counters["plain_parse_ms"] = sum[1] / static_cast<double>(n) * 1e3;
+    state.counters["ours_vs_plain_parse"] = sum[0] / sum[1];
 }
-BENCHMARK(ProfileFile_GetPrivateProfileString_KeyByKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 void TextFile_Baseline_IfstreamGetline(benchmark::State& state) {
     auto& f = text_fixture();

@@ -1,77 +1,127 @@
-// Start-up of the viewer to the main window shown, on the headless display, against a
-// synthetic 30,000-article book compiled once with bookc. Each iteration is a fresh run:
-// the splash loads, reads menu.dat and the settings, finds the data directory, loads the
-// item tables and the main window, and the main window's first timer tick shows it.
+// Start-up of the viewer as a whole process: from exec to its main window shown, on the
+// sample book and the headless display, against an empty program (bench/empty_program:
+// the same drawing and window libraries, one empty form) timed the same way in the same
+// run. Both end through TOLVAR_EXIT_WHEN_SHOWN as soon as their window is drawn; the two
+// are started alternately, the order changing every iteration, so that neither gains from
+// a warmer machine. The benchmark's time is the viewer's; "empty_program_ms" is the peer's
+// and "viewer_vs_empty" the ratio of the two.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "bench/synthetic_book.h"
-#include "chrome/chapter_form.h"
-#include "platform/runtime/error.h"
-#include "platform/runtime/paths.h"
-#include "shell/dialog_frame.h"
-#include "shell/globals.h"
-#include "shell/startup.h"
-#include "shell/startup_tail.h"
-#include "tests/support/harness.h"
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SyntheticBook {
-    TempSyntheticBook book{"tolvar-startup-bench", "book", 30000};
-    fs::path root = book.root();
-    SyntheticBook() {
-        // The program folder and the CD folder side by side on drive D:.
+// The sample book's program folder and CD side by side on drive D:, and an empty Windows
+// folder, as scripts/run-viewer lays them out; removed at the end.
+struct BookDrive {
+    fs::path root = fs::temp_directory_path() / ("tolvar-startup-bench-" + std::to_string(::getpid()));
+    BookDrive() {
         fs::create_directories(root / "drive");
-        fs::create_directory_symlink(root / "book" / "program", root / "drive" / "program");
-        for (auto& e : fs::directory_iterator(root / "book" / "cd"))
-            fs::create_directory_symlink(e.path(), root / "drive" / e.path().filename());
+        fs::create_directory_symlink(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program", root / "drive" / "program");
+        fs::create_directory_symlink(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "cd" / "tolvar99",
+                                     root / "drive" / "tolvar99");
         fs::create_directories(root / "windows");
+    }
+    ~BookDrive() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
     }
 };
 
-SyntheticBook& book() {
-    static SyntheticBook b;
-    return b;
-}
-
-void BM_StartupToMainWindowShown(benchmark::State& state) {
-    book();
-    for (auto _ : state) {
-        state.PauseTiming();
-        rt::reset_paths();
-        rt::set_drive('D', (book().root / "drive").string());
-        rt::set_app_path("D:\\program");
-        rt::set_windows_dir((book().root / "windows").string());
-        SplashShown = 0;
-        DataDir.clear();
-        ColorCount = 0;
-        shell::reset_exit_state();
-        shell::set_instance_test([] { return false; });
-        auto program = std::make_unique<forms::harness::Program>();
-        program->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        state.ResumeTiming();
-
-        try {
-            shell::startup();
-            program->advance(2);  // the main window's one-shot timer
-        } catch (const rt::EndProgram&) {
-            state.SkipWithError("start-up ended the program");
+// The environment of both programs: this one's, with the display, the book and the form
+// to end at set.
+class Environment {
+  public:
+    Environment(const BookDrive& book, const std::string& awaited_form) {
+        const std::vector<std::string> ours = {
+            "TOLVAR_DISPLAY=headless",
+            "TOLVAR_DRIVES=D=" + (book.root / "drive").string(),
+            "TOLVAR_PROGRAM_DIR=D:\\program",
+            "TOLVAR_WINDOWS_DIR=" + (book.root / "windows").string(),
+            "TOLVAR_EXIT_WHEN_SHOWN=" + awaited_form,
+        };
+        for (char** e = environ; *e; ++e) {
+            const char* eq = std::strchr(*e, '=');
+            const std::string name(*e, eq ? static_cast<size_t>(eq - *e) : std::strlen(*e));
+            if (name.rfind("TOLVAR_", 0) != 0) texts_.emplace_back(*e);
         }
-        benchmark::DoNotOptimize(chapter().Visible.get());
-
-        state.PauseTiming();
-        if (!chapter().Visible) state.SkipWithError("the main window did not show");
-        program.reset();
-        state.ResumeTiming();
+        texts_.insert(texts_.end(), ours.begin(), ours.end());
+        for (std::string& t : texts_) pointers_.push_back(t.data());
+        pointers_.push_back(nullptr);
     }
+    char** get() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+struct Run {
+    double seconds = 0;
+    bool ended_well = false;  // exit code 0
+};
+
+Run run(const char* program, Environment& env) {
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    Run r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, env.get()) != 0) return r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.ended_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
 }
-BENCHMARK(BM_StartupToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void StartupToMainWindowShown_VsEmptyProgram(benchmark::State& state) {
+    BookDrive book;
+    Environment viewer_env(book, "chapter"), empty_env(book, "empty");
+    // Warm the page cache for both before timing.
+    for (int i = 0; i < 3; ++i) run(TOLVAR_VIEWER, viewer_env), run(TOLVAR_EMPTY_PROGRAM, empty_env);
+    // The viewer ends through the switch only at its main window: without reaching it, it
+    // would save its settings at exit, which the switch never does.
+    if (fs::exists(book.root / "windows" / "tolvar99.ini")) {
+        state.SkipWithError("the viewer ended without showing its main window");
+        return;
+    }
+    double viewer = 0, empty = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        Run v, e;
+        if (n % 2 == 0) {
+            v = run(TOLVAR_VIEWER, viewer_env);
+            e = run(TOLVAR_EMPTY_PROGRAM, empty_env);
+        } else {
+            e = run(TOLVAR_EMPTY_PROGRAM, empty_env);
+            v = run(TOLVAR_VIEWER, viewer_env);
+        }
+        if (!v.ended_well || !e.ended_well) {
+            state.SkipWithError(v.ended_well ? "the empty program failed" : "the viewer failed");
+            break;
+        }
+        state.SetIterationTime(v.seconds);
+        viewer += v.seconds, empty += e.seconds, ++n;
+    }
+    if (n == 0) return;
+    state.counters["viewer_ms"] = viewer / static_cast<double>(n) * 1e3;
+    state.counters["empty_program_ms"] = empty / static_cast<double>(n) * 1e3;
+    state.counters["viewer_vs_empty"] = viewer / empty;
+}
+BENCHMARK(StartupToMainWindowShown_VsEmptyProgram)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/window_binding.h"
 #include "platform/runtime/text.h"
+#include "platform/user/region.h"
+#include "platform/user/user.h"
 
 namespace forms {
 
@@ -25,6 +29,19 @@ std::vector<std::unique_ptr<Control>>& retired_controls() {
 Form*& active() {
     static Form* f = nullptr;
     return f;
+}
+
+// TOLVAR_EXIT_WHEN_SHOWN=<form name>: the program ends (exit code 0) as soon as that form
+// is first shown, drawn and composed onto the screen. Start-up benchmarks time a whole
+// process to its main window that way; nothing is saved and no handler runs.
+void exit_if_awaited(Form& f) {
+    const char* awaited = std::getenv("TOLVAR_EXIT_WHEN_SHOWN");
+    if (!awaited || !*awaited || rt::StrComp(awaited, f.name(), rt::vbTextCompare) != 0) return;
+    detail::update_now(f);
+    const RECT dirty = user::compose_screen();
+    if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 }  // namespace
 
@@ -189,6 +206,7 @@ void Form::Show(int16_t modal, Form* owner) {
     if (first) raise_resize();
     activated();
     if (!focus_) tab_focus(false);
+    if (first) exit_if_awaited(*this);
     if (modal_) run_modal();
 }
 

@@ -1,5 +1,7 @@
 // The media core behind the media window: one sound or video file decoded with the FFmpeg
 // libraries, and a player that runs it on a clock and takes the window's command strings.
+// The decoder lives in a module of its own (libplatform_media.so, see media_module.h),
+// loaded when the first file is opened, so that start-up does not load the FFmpeg libraries.
 //
 // Positions and lengths are milliseconds from the start of the medium. Video frames come
 // as 32-bit BGRA, top row first. Audio comes as interleaved signed 16-bit stereo at
@@ -32,6 +34,7 @@ enum class MediaError {
     Corrupt,       // the file's data cannot be decoded
     NotOpen,       // a command that needs an open medium without one
     BadCommand,    // a command string that is not understood
+    NoDecoder,     // the decoder module (and the FFmpeg libraries) cannot be loaded
 };
 
 struct MediaResult {
@@ -47,35 +50,30 @@ class MediaDecoder {
     static constexpr int kAudioChannels = 2;
 
     // Opens a file (a Linux path) and decodes its first frame to prove it; nothing and
-    // the reason when it cannot be played.
+    // the reason when it cannot be played. Loads the decoder module on first use.
     static std::unique_ptr<MediaDecoder> open(const std::string& path, MediaResult* result = nullptr);
-    ~MediaDecoder();
+    virtual ~MediaDecoder() = default;
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
 
-    int64_t duration_ms() const { return duration_ms_; }
-    bool has_video() const;
-    bool has_audio() const;
-    int width() const;
-    int height() const;
+    virtual int64_t duration_ms() const = 0;
+    virtual bool has_video() const = 0;
+    virtual bool has_audio() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
 
     // The frame shown at `ms`: the last frame whose time is at or before it (the first
     // frame before the first frame's time). Reading forward from the last call decodes on;
     // anything else seeks. False when the medium has no video or decoding fails.
-    bool video_frame_at(int64_t ms, VideoFrame& out);
+    virtual bool video_frame_at(int64_t ms, VideoFrame& out) = 0;
 
     // Audio from `ms` on; read_audio appends up to `max_frames` sample frames (2 values
     // each) and returns how many, 0 at the end.
-    bool seek_audio(int64_t ms);
-    size_t read_audio(std::vector<int16_t>& out, size_t max_frames);
+    virtual bool seek_audio(int64_t ms) = 0;
+    virtual size_t read_audio(std::vector<int16_t>& out, size_t max_frames) = 0;
 
-  private:
-    struct Video;
-    struct Audio;
-    MediaDecoder();
-    std::unique_ptr<Video> video_;
-    std::unique_ptr<Audio> audio_;
-    int64_t duration_ms_ = 0;
+  protected:
+    MediaDecoder() = default;
 };
 
 // Where a player's sound goes. The SDL device below, or nothing (a silent player).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/paths.h"
+#include "platform/services/media_module.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
 
@@ -107,6 +108,38 @@ TEST_F(MediaTest, DecodesVideoFramesAtPositionsForwardAndBack) {
         EXPECT_EQ(top_colour(f), expected_top(frame)) << "at " << ms;
         EXPECT_EQ(f.pixels[3], 255);  // opaque
     }
+}
+
+// Without the decoder module every medium is refused with the reason, and the player
+// keeps nothing open; a missing file is still reported as missing.
+TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
+    const MediaModule missing = load_media_module({dir_ / (std::string("nowhere/") + kMediaModuleFile)});
+    EXPECT_EQ(missing.open, nullptr);
+    EXPECT_NE(missing.error.find("nowhere"), std::string::npos) << missing.error;
+    const MediaModule not_a_module = load_media_module({wav_});
+    EXPECT_EQ(not_a_module.open, nullptr);
+    EXPECT_FALSE(not_a_module.error.empty());
+
+    set_media_module(missing);
+    for (const std::string& path : {wav_, avi_}) {
+        MediaResult r;
+        EXPECT_FALSE(MediaDecoder::open(path, &r));
+        EXPECT_EQ(r.error, MediaError::NoDecoder) << path;
+        EXPECT_NE(r.message.find("nowhere"), std::string::npos) << r.message;
+        VirtualClock vc;
+        MediaPlayer p(vc.clock());
+        EXPECT_EQ(p.open(path).error, MediaError::NoDecoder);
+        EXPECT_EQ(p.file_name(), "");
+        EXPECT_EQ(p.command("play").error, MediaError::NotOpen);
+    }
+    MediaResult r;
+    EXPECT_FALSE(MediaDecoder::open(dir_ / "absent.wav", &r));
+    EXPECT_EQ(r.error, MediaError::FileNotFound);
+
+    // The module where the program looks for it plays again.
+    set_media_module(load_media_module(media_module_paths()));
+    ASSERT_NE(media_module().open, nullptr) << media_module().error;
+    EXPECT_TRUE(MediaDecoder::open(wav_, &r)) << r.message;
 }
 
 TEST_F(MediaTest, BadFilesGiveClearErrors) {

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/error.h"
+#include "platform/services/media_module.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
 #include "platform/services/tests/ui_fixture.h"
@@ -148,6 +149,21 @@ TEST_F(MediaWindowTest, BadFilesAndCommandsAreSkipped) {
     w.MciCommand = "dance wildly";
     advance(100);
     EXPECT_EQ(w.MciMode.get(), "not ready");
+}
+
+TEST_F(MediaWindowTest, WithoutTheDecoderModuleAFileIsNotPlayable) {
+    MediaWindow& w = form_->picture7;
+    set_media_module(load_media_module({dir_ / (std::string("nowhere/") + kMediaModuleFile)}));
+    w.MciFileName = avi_;
+    const std::string name = w.MciFileName.get();
+    w.MciCommand = "play";
+    advance(100);
+    const std::string mode = w.MciMode.get();
+    set_media_module(load_media_module(media_module_paths()));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(mode, "not ready");
+    w.MciFileName = avi_;
+    EXPECT_EQ(w.MciFileName.get(), avi_);
 }
 
 TEST_F(MediaWindowTest, MembersAreReachedByNameAndByNumber) {

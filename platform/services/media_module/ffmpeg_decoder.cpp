@@ -1,12 +1,13 @@
-// FFmpeg side of the media core: demuxing, decoding, scaling to BGRA and resampling to
-// 44.1 kHz stereo S16. Video and sound each read the file through a demuxer of their own,
-// so seeking one never disturbs the other.
-#include <sys/stat.h>
-
+// FFmpeg side of the media core, built as the module libplatform_media.so: demuxing,
+// decoding, scaling to BGRA and resampling to 44.1 kHz stereo S16. Video and sound each
+// read the file through a demuxer of their own, so seeking one never disturbs the other.
 #include <algorithm>
+#include <exception>
 #include <mutex>
+#include <string>
 
 #include "platform/services/media.h"
+#include "platform/services/media_module.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kMaxDimension = 8192;
 constexpr int kMaxBadPackets = 64;
+constexpr int kAudioRate = MediaDecoder::kAudioRate;
+constexpr int kAudioChannels = MediaDecoder::kAudioChannels;
 
 void quiet_ffmpeg() {
     static std::once_flag once;
@@ -174,9 +177,7 @@ struct StreamReader {
     }
 };
 
-}  // namespace
-
-struct MediaDecoder::Video {
+struct Video {
     StreamReader reader;
     SwsContext* sws = nullptr;
     AVFrame* best = nullptr;     // the frame chosen for the asked position
@@ -250,7 +251,7 @@ struct MediaDecoder::Video {
     }
 };
 
-struct MediaDecoder::Audio {
+struct Audio {
     StreamReader reader;
     SwrContext* swr = nullptr;
     std::vector<int16_t> ready;  // converted samples not handed out yet
@@ -311,21 +312,29 @@ struct MediaDecoder::Audio {
     }
 };
 
-MediaDecoder::MediaDecoder() = default;
-MediaDecoder::~MediaDecoder() = default;
+class FfmpegDecoder final : public MediaDecoder {
+  public:
+    static std::unique_ptr<FfmpegDecoder> open(const std::string& path, MediaResult& r);
 
-std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, MediaResult* result) {
+    int64_t duration_ms() const override { return duration_ms_; }
+    bool has_video() const override { return video_ != nullptr; }
+    bool has_audio() const override { return audio_ != nullptr; }
+    int width() const override { return video_ ? video_->reader.codec->width : 0; }
+    int height() const override { return video_ ? video_->reader.codec->height : 0; }
+    bool video_frame_at(int64_t ms, VideoFrame& out) override { return video_ && video_->frame_at(ms, out); }
+    bool seek_audio(int64_t ms) override;
+    size_t read_audio(std::vector<int16_t>& out, size_t max_frames) override;
+
+  private:
+    std::unique_ptr<Video> video_;
+    std::unique_ptr<Audio> audio_;
+    int64_t duration_ms_ = 0;
+};
+
+std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const std::string& path, MediaResult& r) {
     quiet_ffmpeg();
-    MediaResult local;
-    MediaResult& r = result ? *result : local;
     r = {};
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.error = MediaError::FileNotFound;
-        r.message = "file not found: " + path;
-        return nullptr;
-    }
-    std::unique_ptr<MediaDecoder> d(new MediaDecoder());
+    auto d = std::make_unique<FfmpegDecoder>();
     auto video = std::make_unique<Video>();
     MediaResult vr = video->reader.open(path, AVMEDIA_TYPE_VIDEO);
     if (vr.error == MediaError::NotMedia && vr.message != "no stream") {
@@ -369,24 +378,7 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, MediaR
     return d;
 }
 
-bool MediaDecoder::has_video() const {
-    return video_ != nullptr;
-}
-bool MediaDecoder::has_audio() const {
-    return audio_ != nullptr;
-}
-int MediaDecoder::width() const {
-    return video_ ? video_->reader.codec->width : 0;
-}
-int MediaDecoder::height() const {
-    return video_ ? video_->reader.codec->height : 0;
-}
-
-bool MediaDecoder::video_frame_at(int64_t ms, VideoFrame& out) {
-    return video_ && video_->frame_at(ms, out);
-}
-
-bool MediaDecoder::seek_audio(int64_t ms) {
+bool FfmpegDecoder::seek_audio(int64_t ms) {
     if (!audio_) return false;
     if (ms < 0) ms = 0;
     audio_->reader.seek(ms);
@@ -397,7 +389,7 @@ bool MediaDecoder::seek_audio(int64_t ms) {
     return audio_->setup();
 }
 
-size_t MediaDecoder::read_audio(std::vector<int16_t>& out, size_t max_frames) {
+size_t FfmpegDecoder::read_audio(std::vector<int16_t>& out, size_t max_frames) {
     if (!audio_) return 0;
     Audio& a = *audio_;
     size_t given = 0;
@@ -416,4 +408,20 @@ size_t MediaDecoder::read_audio(std::vector<int16_t>& out, size_t max_frames) {
     return given;
 }
 
+}  // namespace
 }  // namespace services
+
+// The module's entry point (see media_module.h). Nothing escapes it as an exception.
+extern "C" __attribute__((visibility("default"))) services::MediaDecoder* tolvar_media_open_decoder_v1(
+    const char* path, services::MediaResult* result) {
+    using namespace services;
+    MediaResult local;
+    MediaResult& r = result ? *result : local;
+    try {
+        return FfmpegDecoder::open(path ? path : "", r).release();
+    } catch (const std::exception& e) {
+        r.error = MediaError::Corrupt;
+        r.message = std::string("the file cannot be opened (") + e.what() + ")";
+    }
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+// The start-up benchmark's peer: an empty program linked to the same drawing and window
+// libraries as the viewer. It starts the display backend, shows one empty form named
+// "empty" and runs the message loop; with TOLVAR_EXIT_WHEN_SHOWN=empty it ends as soon as
+// that form is drawn, as the viewer does with its main window.
+#include "platform/display/display.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen.h"
+#include "platform/user/user.h"
+
+namespace {
+
+class EmptyForm : public forms::Form {
+  public:
+    EmptyForm() : forms::Form("empty") {}
+
+  protected:
+    void design() override {
+        Caption = "Empty";
+        Move(0, 0, 12000, 9000);  // as large as the viewer's main window
+    }
+};
+
+}  // namespace
+
+int main() {
+    display::start();
+    forms::App.set_exe_name("empty_program");
+    forms::form<EmptyForm>().Show();
+    const int code = user::run_message_loop();
+    forms::reset_all_forms();
+    display::stop();
+    return code;
+}
