@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
+#include "bench/interleaved.h"
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/processing.h"
 #include "imagecontrol/engine/zcolor.h"
@@ -79,12 +79,6 @@ bool run_djpeg(const std::string& in, const std::string& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double seconds_of(const std::function<bool()>& f, bool& ok) {
-    const auto start = std::chrono::steady_clock::now();
-    ok = f() && ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BmpLoad1024x768x24(benchmark::State& state) {
     const fs::path file = write_temp("bench.bmp", qz::encode_bmp(photo(1024, 768)));
     for (auto _ : state) benchmark::DoNotOptimize(qz::load_image(file, qz::ImageFormatByExtension));
@@ -105,9 +99,9 @@ BENCHMARK(ReduceColors640x480To256)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // load_image gives that DIB), checked equal pixel for pixel before timing. djpeg writes
 // its BMP to /dev/null. Every large block of ours comes from fresh pages (no reuse of the
 // last iteration's heap), as a new djpeg process gets. Each iteration runs ours, djpeg on
-// the file and djpeg on a 1 x 1 JPEG (its process start and set-up), in an order that
-// turns every iteration. It runs last: the allocator setting stays for the process. The benchmark's time is
-// ours; "djpeg_decode_ms" is djpeg's time less its start, "ours_vs_djpeg" ours over that.
+// the file and djpeg on a 1 x 1 JPEG (its process start and set-up), in turns. It runs last: the allocator
+// setting stays for the process. The benchmark's time is ours; "djpeg_decode_ms" is djpeg's time less its
+// start, "ours_vs_djpeg" ours over that.
 void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
     const fs::path file = write_temp("bench.jpg", jpeg_file());
     const fs::path tiny = write_temp("bench_1x1.jpg", qz::encode_jpeg(photo(1, 1), 85));
@@ -140,39 +134,21 @@ void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
     // Large blocks always mapped afresh and given back when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const std::string in = file.string(), in_tiny = tiny.string();
-    const std::function<bool()> sides[3] = {
-        [&] {
-            qz::ZImage img = qz::load_image(file, qz::ImageFormatByExtension);
-            benchmark::DoNotOptimize(img.row(0));
-            return !img.is_empty();
-        },
-        [&] { return run_djpeg(in, "/dev/null"); },
-        [&] { return run_djpeg(in_tiny, "/dev/null"); },
-    };
-    double total[3] = {0, 0, 0};
-    int64_t n = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        double t[3];
-        for (int k = 0; k < 3; ++k) {
-            const int side = static_cast<int>((n + k) % 3);
-            t[side] = seconds_of(sides[side], ok);
-        }
-        if (!ok) {
-            state.SkipWithError("a run failed");
-            break;
-        }
-        state.SetIterationTime(t[0]);
-        for (int k = 0; k < 3; ++k) total[k] += t[k];
-        ++n;
-    }
-    if (n == 0) return;
-    const double runs = static_cast<double>(n);
-    const double decode = std::max(total[1] - total[2], 1e-9) / runs;
-    state.counters["djpeg_ms"] = total[1] / runs * 1e3;
-    state.counters["djpeg_start_ms"] = total[2] / runs * 1e3;
-    state.counters["djpeg_decode_ms"] = decode * 1e3;
-    state.counters["ours_vs_djpeg"] = total[0] / runs / decode;
+    const InterleavedTimes t =
+        run_interleaved(state, {{"our load",
+                                 [&] {
+                                     qz::ZImage img = qz::load_image(file, qz::ImageFormatByExtension);
+                                     benchmark::DoNotOptimize(img.row(0));
+                                     return !img.is_empty();
+                                 }},
+                                {"djpeg", [&] { return run_djpeg(in, "/dev/null"); }},
+                                {"djpeg on 1 x 1", [&] { return run_djpeg(in_tiny, "/dev/null"); }}});
+    if (t.runs == 0) return;
+    const double decode_ms = std::max(t.mean_ms(1) - t.mean_ms(2), 1e-6);
+    state.counters["djpeg_ms"] = t.mean_ms(1);
+    state.counters["djpeg_start_ms"] = t.mean_ms(2);
+    state.counters["djpeg_decode_ms"] = decode_ms;
+    state.counters["ours_vs_djpeg"] = t.mean_ms(0) / decode_ms;
 }
 BENCHMARK(JpegLoad1600x1200_VsDjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 

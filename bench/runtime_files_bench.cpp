@@ -12,8 +12,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
-#include <functional>
 #include <unordered_map>
 
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/interleaved.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
@@ -123,69 +122,55 @@ std::unordered_map<std::string, std::string> plain_parse(const std::string& path
     return values;
 }
 
-double seconds_of(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Every key of the file read by name, one pass per side per iteration, the sides taking
-// turns in a changing order. Ours: GetPrivateProfileString on the Windows-form path (path
-// mapped, one stat, lookup in the cached parse). "plain_stat_lookup_ms": one stat of the
-// Linux path and a lookup in a map parsed once. "plain_lookup_only_ms": the lookup alone.
+// Every key of the file read by name, one pass per side per iteration, in turns. Ours:
+// GetPrivateProfileString on the Windows-form path (path mapped, one stat, lookup in the cached parse).
+// "plain_stat_lookup_ms": one stat of the Linux path and a lookup in a map parsed once.
+// "plain_lookup_only_ms": the lookup alone.
 void ProfileRead_EveryKeyByName_VsPlainStatAndLookup(benchmark::State& state) {
     auto& f = profile_fixture();
     const auto plain = plain_parse(f.linux_path);
     char buffer[128];
     GetPrivateProfileStringA("Section 0", "KEY_0", "", buffer, sizeof buffer, f.windows_path.c_str());
     size_t total = 0;
-    const std::function<void()> sides[3] = {
-        [&] {
-            for (const auto& [section, key] : f.keys)
-                total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer,
-                                                  f.windows_path.c_str());
-        },
-        [&] {
-            for (const auto& [section, key] : f.keys) {
-                struct stat st;
-                if (::stat(f.linux_path.c_str(), &st) != 0) continue;
-                auto it = plain.find(lower(section) + '\0' + lower(key));
-                if (it != plain.end()) total += it->second.size();
-            }
-        },
-        [&] {
-            for (const auto& [section, key] : f.keys) {
-                auto it = plain.find(lower(section) + '\0' + lower(key));
-                if (it != plain.end()) total += it->second.size();
-            }
-        },
-    };
-    double sum[3] = {0, 0, 0};
-    int64_t n = 0;
-    for (auto _ : state) {
-        double t[3];
-        for (int k = 0; k < 3; ++k) {
-            const int side = static_cast<int>((n + k) % 3);
-            t[side] = seconds_of(sides[side]);
-        }
-        state.SetIterationTime(t[0]);
-        for (int k = 0; k < 3; ++k) sum[k] += t[k];
-        ++n;
-    }
+    const InterleavedTimes t = run_interleaved(
+        state, {{"GetPrivateProfileString",
+                 [&] {
+                     for (const auto& [section, key] : f.keys)
+                         total += GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer,
+                                                           sizeof buffer, f.windows_path.c_str());
+                     return true;
+                 }},
+                {"the plain stat and lookup",
+                 [&] {
+                     for (const auto& [section, key] : f.keys) {
+                         struct stat st;
+                         if (::stat(f.linux_path.c_str(), &st) != 0) return false;
+                         auto it = plain.find(lower(section) + '\0' + lower(key));
+                         if (it != plain.end()) total += it->second.size();
+                     }
+                     return true;
+                 }},
+                {"the plain lookup", [&] {
+                     for (const auto& [section, key] : f.keys) {
+                         auto it = plain.find(lower(section) + '\0' + lower(key));
+                         if (it != plain.end()) total += it->second.size();
+                     }
+                     return true;
+                 }}});
     benchmark::DoNotOptimize(total);
+    if (t.runs == 0) return;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
-    if (n == 0) return;
-    state.counters["plain_stat_lookup_ms"] = sum[1] / static_cast<double>(n) * 1e3;
-    state.counters["plain_lookup_only_ms"] = sum[2] / static_cast<double>(n) * 1e3;
-    state.counters["ours_vs_plain_stat_lookup"] = sum[0] / sum[1];
-    state.counters["ours_vs_plain_lookup_only"] = sum[0] / sum[2];
+    state.counters["plain_stat_lookup_ms"] = t.mean_ms(1);
+    state.counters["plain_lookup_only_ms"] = t.mean_ms(2);
+    state.counters["ours_vs_plain_stat_lookup"] = t.seconds[0] / t.seconds[1];
+    state.counters["ours_vs_plain_lookup_only"] = t.seconds[0] / t.seconds[2];
 }
 BENCHMARK(ProfileRead_EveryKeyByName_VsPlainStatAndLookup)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
-// The whole file parsed, sides taking turns. Ours: one GetPrivateProfileString after the
+// The whole file parsed, the sides in turns. Ours: one GetPrivateProfileString after the
 // file's time has changed (so the cache is not used: read, parse, lookup). "plain_parse_ms":
 // std::ifstream line by line into a map of every key.
 void ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap(benchmark::State& state) {
@@ -193,32 +178,24 @@ void ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap(benchmark::State& stat
     char buffer[128];
     size_t total = 0;
     int64_t stamp = 1000000000;
-    const std::function<void()> sides[2] = {
-        [&] {
-            const timespec times[2] = {{stamp, 0}, {stamp, 0}};
-            ++stamp;
-            ::utimensat(AT_FDCWD, f.linux_path.c_str(), times, 0);
-            total += GetPrivateProfileStringA("Section 0", "KEY_0", "", buffer, sizeof buffer,
-                                              f.windows_path.c_str());
-        },
-        [&] { total += plain_parse(f.linux_path).size(); },
-    };
-    double sum[2] = {0, 0};
-    int64_t n = 0;
-    for (auto _ : state) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            const int side = static_cast<int>((n + k) % 2);
-            t[side] = seconds_of(sides[side]);
-        }
-        state.SetIterationTime(t[0]);
-        sum[0] += t[0], sum[1] += t[1];
-        ++n;
-    }
+    const InterleavedTimes t =
+        run_interleaved(state, {{"GetPrivateProfileString after a change",
+                                 [&] {
+                                     const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+                                     ++stamp;
+                                     ::utimensat(AT_FDCWD, f.linux_path.c_str(), times, 0);
+                                     total += GetPrivateProfileStringA("Section 0", "KEY_0", "", buffer,
+                                                                       sizeof buffer, f.windows_path.c_str());
+                                     return true;
+                                 }},
+                                {"the ifstream parse", [&] {
+                                     total += plain_parse(f.linux_path).size();
+                                     return true;
+                                 }}});
     benchmark::DoNotOptimize(total);
-    if (n == 0) return;
-    state.counters["plain_parse_ms"] = sum[1] / static_cast<double>(n) * 1e3;
-    state.counters["ours_vs_plain_parse"] = sum[0] / sum[1];
+    if (t.runs == 0) return;
+    state.counters["plain_parse_ms"] = t.mean_ms(1);
+    state.counters["ours_vs_plain_parse"] = t.seconds[0] / t.seconds[1];
 }
 BENCHMARK(ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap)
     ->UseManualTime()

@@ -2,19 +2,21 @@
 // sample book and the headless display, against an empty program (bench/empty_program:
 // the same drawing and window libraries, one empty form) timed the same way in the same
 // run. Both end through TOLVAR_EXIT_WHEN_SHOWN as soon as their window is drawn; the two
-// are started alternately, the order changing every iteration, so that neither gains from
-// a warmer machine. The benchmark's time is the viewer's; "empty_program_ms" is the peer's
-// and "viewer_vs_empty" the ratio of the two.
+// are started in turns (bench/interleaved.h). The benchmark's time is the viewer's; "empty_program_ms" is the
+// peer's and "viewer_vs_empty" the ratio of the two. Run on a 1024 x 768 screen (where the main window draws
+// its background texture with an outline through the image control) and on an 800 x 600 one (where it loads
+// the texture as it is).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/interleaved.h"
 
 extern char** environ;
 
@@ -43,9 +45,11 @@ struct BookDrive {
 // to end at set.
 class Environment {
   public:
-    Environment(const BookDrive& book, const std::string& awaited_form) {
+    Environment(const BookDrive& book, const std::string& awaited_form, int screen_width) {
         const std::vector<std::string> ours = {
             "TOLVAR_DISPLAY=headless",
+            "TOLVAR_SCREEN=" + std::to_string(screen_width) + "x" + std::to_string(screen_width * 3 / 4) +
+                "x32",
             "TOLVAR_DRIVES=D=" + (book.root / "drive").string(),
             "TOLVAR_PROGRAM_DIR=D:\\program",
             "TOLVAR_WINDOWS_DIR=" + (book.root / "windows").string(),
@@ -67,27 +71,20 @@ class Environment {
     std::vector<char*> pointers_;
 };
 
-struct Run {
-    double seconds = 0;
-    bool ended_well = false;  // exit code 0
-};
-
-Run run(const char* program, Environment& env) {
+// Runs a program to its end; true when it ended with exit code 0.
+bool run(const char* program, Environment& env) {
     char* argv[] = {const_cast<char*>(program), nullptr};
-    Run r;
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, env.get()) != 0) return r;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, env.get()) != 0) return false;
     int status = 0;
     ::waitpid(pid, &status, 0);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.ended_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void StartupToMainWindowShown_VsEmptyProgram(benchmark::State& state) {
     BookDrive book;
-    Environment viewer_env(book, "chapter"), empty_env(book, "empty");
+    const int width = static_cast<int>(state.range(0));
+    Environment viewer_env(book, "chapter", width), empty_env(book, "empty", width);
     // Warm the page cache for both before timing.
     for (int i = 0; i < 3; ++i) run(TOLVAR_VIEWER, viewer_env), run(TOLVAR_EMPTY_PROGRAM, empty_env);
     // The viewer ends through the switch only at its main window: without reaching it, it
@@ -96,30 +93,18 @@ void StartupToMainWindowShown_VsEmptyProgram(benchmark::State& state) {
         state.SkipWithError("the viewer ended without showing its main window");
         return;
     }
-    double viewer = 0, empty = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        Run v, e;
-        if (n % 2 == 0) {
-            v = run(TOLVAR_VIEWER, viewer_env);
-            e = run(TOLVAR_EMPTY_PROGRAM, empty_env);
-        } else {
-            e = run(TOLVAR_EMPTY_PROGRAM, empty_env);
-            v = run(TOLVAR_VIEWER, viewer_env);
-        }
-        if (!v.ended_well || !e.ended_well) {
-            state.SkipWithError(v.ended_well ? "the empty program failed" : "the viewer failed");
-            break;
-        }
-        state.SetIterationTime(v.seconds);
-        viewer += v.seconds, empty += e.seconds, ++n;
-    }
-    if (n == 0) return;
-    state.counters["viewer_ms"] = viewer / static_cast<double>(n) * 1e3;
-    state.counters["empty_program_ms"] = empty / static_cast<double>(n) * 1e3;
-    state.counters["viewer_vs_empty"] = viewer / empty;
+    const InterleavedTimes t =
+        run_interleaved(state, {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env); }},
+                                {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env); }}});
+    if (t.runs == 0) return;
+    state.counters["viewer_ms"] = t.mean_ms(0);
+    state.counters["empty_program_ms"] = t.mean_ms(1);
+    state.counters["viewer_vs_empty"] = t.seconds[0] / t.seconds[1];
 }
 BENCHMARK(StartupToMainWindowShown_VsEmptyProgram)
+    ->ArgName("screen_width")
+    ->Arg(1024)
+    ->Arg(800)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);

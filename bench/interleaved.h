@@ -1,0 +1,49 @@
+// Benchmarks that compare sides (ours against a peer) in the same run: every iteration
+// runs each side once, in an order that turns from one iteration to the next, so that no
+// side gains from a warmer cache or a quieter machine. The benchmark's own time is side
+// 0's (register it with UseManualTime); the others' times come back as totals.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct InterleavedTimes {
+    std::vector<double> seconds;  // total per side
+    int64_t runs = 0;
+    double mean_ms(size_t side) const { return runs ? seconds[side] / static_cast<double>(runs) * 1e3 : 0; }
+};
+
+struct Side {
+    std::string name;
+    std::function<bool()> run;  // false when it failed: the benchmark stops with an error
+};
+
+inline InterleavedTimes run_interleaved(benchmark::State& state, const std::vector<Side>& sides) {
+    InterleavedTimes t;
+    t.seconds.assign(sides.size(), 0.0);
+    std::vector<double> now(sides.size());
+    for (auto _ : state) {
+        bool ok = true;
+        size_t failed = 0;
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t side = (static_cast<size_t>(t.runs) + k) % sides.size();
+            const auto start = std::chrono::steady_clock::now();
+            if (!sides[side].run()) ok = false, failed = side;
+            now[side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        if (!ok) {
+            static std::string message;
+            message = sides[failed].name + " failed";
+            state.SkipWithError(message.c_str());
+            break;
+        }
+        state.SetIterationTime(now[0]);
+        for (size_t k = 0; k < sides.size(); ++k) t.seconds[k] += now[k];
+        ++t.runs;
+    }
+    return t;
+}
