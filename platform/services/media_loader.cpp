@@ -20,11 +20,6 @@ std::optional<MediaModule>& loaded_module() {
     return m;
 }
 
-std::string folder_of(const std::string& file) {
-    const size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
-}
-
 }  // namespace
 
 MediaModule load_media_module(const std::vector<std::string>& paths) {
@@ -52,9 +47,14 @@ MediaModule load_media_module(const std::vector<std::string>& paths) {
 
 std::vector<std::string> media_module_paths() {
     std::vector<std::string> paths;
+    // Only an absolute name counts: a program started by a bare or relative name would
+    // otherwise load a module from whatever folder it runs in.
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&media_module_paths), &info) && info.dli_fname && *info.dli_fname)
-        paths.push_back(folder_of(info.dli_fname) + "/" + kMediaModuleFile);
+    if (::dladdr(reinterpret_cast<void*>(&media_module_paths), &info) && info.dli_fname &&
+        info.dli_fname[0] == '/') {
+        const std::string file = info.dli_fname;
+        paths.push_back(file.substr(0, file.rfind('/') + 1) + kMediaModuleFile);
+    }
 #ifdef TOLVAR_MEDIA_MODULE_DIR
     const std::string built = std::string(TOLVAR_MEDIA_MODULE_DIR) + "/" + kMediaModuleFile;
     if (paths.empty() || paths.front() != built) paths.push_back(built);

@@ -136,7 +136,8 @@ TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
     EXPECT_FALSE(MediaDecoder::open(dir_ / "absent.wav", &r));
     EXPECT_EQ(r.error, MediaError::FileNotFound);
 
-    // The module where the program looks for it plays again.
+    // The module where the program looks for it (absolute names only) plays again.
+    for (const std::string& path : media_module_paths()) EXPECT_EQ(path.front(), '/') << path;
     set_media_module(load_media_module(media_module_paths()));
     ASSERT_NE(media_module().open, nullptr) << media_module().error;
     EXPECT_TRUE(MediaDecoder::open(wav_, &r)) << r.message;
