@@ -166,7 +166,9 @@ TEST(Shapes, EllipseStaysInsideItsBoxAndIsSymmetric) {
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 20; ++x) {
             bool inside = x >= 2 && x < 18 && y >= 2 && y < 12;
-            if (!inside) EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+            if (!inside) {
+                EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+            }
             EXPECT_EQ(c.at(x, y), c.at(19 - x, y)) << x << "," << y;
         }
     }
