@@ -2,6 +2,7 @@
 // into the window layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/display/display.h"
@@ -100,6 +101,8 @@ class Sdl : public Backend {
     }
 
     bool open() {
+        // SIGTERM and SIGINT belong to the window layer's termination handler.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
                                    settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
@@ -123,8 +126,10 @@ class Sdl : public Backend {
     }
 
     bool wait(int timeout_ms) override {
+        // Wakes at least every 100 ms so that a termination signal is noticed.
         SDL_Event e;
-        int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+        if (user::termination_pending()) return true;
+        int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100));
         if (got) handle(e);
         return true;
     }
