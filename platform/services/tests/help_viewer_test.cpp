@@ -87,6 +87,39 @@ TEST_F(HelpViewerTest, ContentsForZeroAndForAMissingTopicWithANote) {
     EXPECT_TRUE(dlg.ShowHelp());
 }
 
+// The keyboard works in the viewer: Tab moves between the list and the buttons, the arrows
+// choose in the list, Enter opens the chosen topic or presses the focused button, Escape
+// closes.
+TEST_F(HelpViewerTest, KeyboardMovesChoosesOpensAndCloses) {
+    on_dialog<HelpViewerForm>("HelpViewer", [this](HelpViewerForm& v) {
+        pump();
+        EXPECT_TRUE(v.Topics.has_focus()) << "the list has the focus at the contents";
+        headless_->key(VK_DOWN);
+        pump();
+        EXPECT_EQ(v.Topics.ListIndex.get(), 0);
+        headless_->key(VK_DOWN);
+        pump();
+        EXPECT_EQ(v.Topics.ListIndex.get(), 1);
+        headless_->key(VK_RETURN);
+        pump();
+        EXPECT_EQ(v.current(), std::optional<int32_t>(530));
+        // At a topic: Tab goes round the buttons; Enter presses the focused one.
+        headless_->key(VK_TAB);
+        pump();
+        headless_->key(VK_TAB);
+        pump();
+        EXPECT_TRUE(v.Back.has_focus());
+        headless_->key(VK_RETURN);
+        pump();
+        EXPECT_FALSE(v.current());
+        headless_->key(VK_ESCAPE);
+        pump();
+        EXPECT_FALSE(v.Visible.get());
+    });
+    EXPECT_TRUE(show_help(file_, 0));
+    EXPECT_TRUE(unanswered.empty());
+}
+
 TEST_F(HelpViewerTest, MissingFileShowsNothingAndReturnsFalse) {
     EXPECT_FALSE(show_help(dir_ / "absent.hlp", 220));
     testing::write_file(dir_ / "other.hlp", "not a help file");
