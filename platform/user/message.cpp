@@ -14,6 +14,8 @@
 #include <map>
 #include <thread>
 
+#include "platform/gdi/palette.h"
+#include "platform/gdi/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/user/internal.h"
@@ -490,6 +492,16 @@ void do_events() {
     Loop& l = loop();
     DispatchScope scope;
     notice_termination();
+    // After a palette change on a palette display every window paints again, so that
+    // what it shows maps to the new palette (the windows' answer to the change).
+    static unsigned palette_seen = gdi::system_palette_generation();
+    if (gdi::system_palette_generation() != palette_seen) {
+        palette_seen = gdi::system_palette_generation();
+        if (gdi::palette_display()) {
+            InvalidateRect(nullptr, nullptr, 1);
+            invalidate_screen();
+        }
+    }
     host().poll();
     size_t n = l.queue.size();
     for (size_t i = 0; i < n && !l.queue.empty(); ++i) {

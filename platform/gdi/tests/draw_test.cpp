@@ -348,6 +348,71 @@ TEST(Palettes, PaletteDisplaySnapsColoursToTheRealisedPalette) {
     EXPECT_EQ(t.at(0, 0), RGB(1, 2, 3));
 }
 
+// A palette display: a picture (not the screen) keeps the colours drawn into it; the
+// screen shows every pixel as its nearest system palette entry; a palette realised in the
+// background adds only the colours the system palette lacks, into its free entries.
+TEST(Palettes, PicturesKeepTheirColoursAndBackgroundPalettesFillFreeEntries) {
+    gdi::ScreenInfo saved = gdi::screen_info();
+    gdi::ScreenInfo s = saved;
+    s.bits_per_pixel = 8;
+    gdi::set_screen_info(s);
+    gdi::reset_system_palette();
+    auto make = [](std::vector<PALETTEENTRY> colours) {
+        std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * colours.size());
+        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(colours.size());
+        for (size_t i = 0; i < colours.size(); ++i) lp->palPalEntry[i] = colours[i];
+        return CreatePalette(lp);
+    };
+    const COLORREF beige = RGB(245, 222, 190), purple = RGB(120, 60, 170);
+    Canvas picture(3, 1, true);
+    SetPixel(picture.dc, 0, 0, beige);
+    BYTE px[4] = {170, 60, 120, 0};  // one 24-bit pixel, blue green red
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = 1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    StretchDIBits(picture.dc, 1, 0, 1, 1, 0, 0, 1, 1, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(picture.at(0, 0), beige);
+    EXPECT_EQ(picture.at(1, 0), purple);
+
+    Canvas screen(3, 1);
+    HPALETTE fore = make({{245, 222, 190, 0}, {30, 50, 151, 0}});
+    HGDIOBJ old = SelectPalette(screen.dc, fore, 0);
+    RealizePalette(screen.dc);
+    const unsigned generation = gdi::system_palette_generation();
+    HPALETTE back = make({{30, 50, 151, 0}, {120, 60, 170, 0}});
+    SelectPalette(screen.dc, back, 1);
+    EXPECT_EQ(RealizePalette(screen.dc), 1u);  // only the purple is new
+    EXPECT_NE(gdi::system_palette_generation(), generation);
+    std::vector<PALETTEENTRY> sys = gdi::system_palette();
+    auto has = [&](COLORREF c) {
+        return std::any_of(sys.begin(), sys.end(),
+                           [&](const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue) == c; });
+    };
+    EXPECT_TRUE(has(beige));  // the foreground colours stay
+    EXPECT_TRUE(has(purple));
+    EXPECT_EQ(std::count_if(sys.begin(), sys.end(),
+                            [](const PALETTEENTRY& e) {
+                                return RGB(e.peRed, e.peGreen, e.peBlue) == RGB(30, 50, 151);
+                            }),
+              1);
+    // The screen picture maps to the nearest entries.
+    SetPixel(screen.dc, 0, 0, RGB(246, 221, 191));
+    EXPECT_EQ(screen.at(0, 0), beige);
+    screen.surface.row(0)[1] = 0xFF7A3CAB;  // drawn around the palette (smoothed text)
+    gdi::map_to_system_palette(screen.surface, RECT{0, 0, 3, 1});
+    EXPECT_EQ(screen.at(1, 0), purple);
+    SelectPalette(screen.dc, static_cast<HPALETTE>(old), 0);
+    DeleteObject(fore);
+    DeleteObject(back);
+    gdi::reset_system_palette();
+    gdi::set_screen_info(saved);
+}
+
 TEST(Palettes, BadPalettesAreRefused) {
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
     LOGPALETTE lp;
