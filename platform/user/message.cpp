@@ -594,6 +594,7 @@ void set_termination_handler(std::function<void()> handler) {
     if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = -1;
     struct sigaction sa {};
     sa.sa_handler = on_termination_signal;
+    sa.sa_flags = SA_RESTART;  // reads and writes in progress go on; waits end early
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
