@@ -40,7 +40,10 @@ void ZCntrl32::reset() {
     draw_style_ = 0;
     draw_width_ = 1;
     text_.clear();
-    font_transparent_ = multi_line_ = text_auto_size_ = false;
+    // Text is drawn over the image unless a caller asks for its background: the heading bars
+    // and the layered text styles draw on the bar picture without setting the flag.
+    font_transparent_ = true;
+    multi_line_ = text_auto_size_ = false;
     text_alignment_ = 0;
     scale_image_ = scale_screen_ = 1;
     auto_scale_ = auto_size_ = screen_palette_ = false;

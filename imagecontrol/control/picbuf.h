@@ -191,7 +191,7 @@ class ZCntrl32 : public forms::Control {
     COLORREF fill_color_ = 0;
     int16_t fill_style_ = 0, draw_style_ = 0, draw_width_ = 1;
     std::string text_;
-    bool font_transparent_ = false, multi_line_ = false, text_auto_size_ = false;
+    bool font_transparent_ = true, multi_line_ = false, text_auto_size_ = false;
     int16_t text_alignment_ = 0;
     int16_t scale_image_ = 1, scale_screen_ = 1;
     bool auto_scale_ = false, auto_size_ = false, screen_palette_ = false;

@@ -24,12 +24,18 @@ struct Mask {
         shift = std::countr_zero(m);
         bits = std::bit_width(m >> shift);
     }
-    // The channel of pixel value v, scaled to 0..255.
+    // The channel of pixel value v, scaled to 0..255; fewer than 8 bits are widened by
+    // repeating them (5 bits: v << 3 | v >> 2), as the 5-5-5 pixels of a DIB are.
     uint8_t get(uint32_t v) const {
         if (!mask) return 0;
         const uint64_t x = (v & mask) >> shift;
         if (bits >= 8) return static_cast<uint8_t>(x >> (bits - 8));
-        return static_cast<uint8_t>((x * 255) / ((1u << bits) - 1));
+        uint64_t out = 0;
+        for (int filled = 0; filled < 8; filled += bits) {
+            const int s = 8 - filled - bits;
+            out |= s >= 0 ? x << s : x >> -s;
+        }
+        return static_cast<uint8_t>(out);
     }
 };
 
@@ -127,14 +133,24 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
     }
     size_t table_at = base + hsize + (compression == BI_BITFIELDS_ && hsize == 40 ? 12 : 0);
 
-    // Colour table: needed for 8 bits or fewer, and it must be there.
+    // Colour table: needed for 8 bits or fewer, and it must be there. A table longer than
+    // the depth holds gives its first entries; one that the offset of the bits cuts short
+    // gives the entries before the bits (the others stay black).
     int colors = 0;
+    size_t stored = 0;
     if (bits <= 8) {
-        colors = clr_used ? static_cast<int>(std::min<uint32_t>(clr_used, 1u << 16)) : 1 << bits;
-        if (colors > (1 << bits)) fail(EngineCode::BadFile);
+        stored = clr_used ? std::min<uint32_t>(clr_used, 1u << 16) : 1u << bits;
+        colors = static_cast<int>(std::min<size_t>(stored, 1u << bits));
+        if (off_bits != 0 && off_bits >= table_at) {
+            const size_t room = (off_bits - table_at) / entry_size;
+            if (room == 0) fail(EngineCode::BadFile);
+            stored = std::min(stored, room);
+            colors = std::min(colors, static_cast<int>(room));
+        }
     }
     in.seek(table_at);
     const uint8_t* table = in.bytes(entry_size * colors);
+    if (stored > static_cast<size_t>(colors)) in.skip(entry_size * (stored - colors));
     if (off_bits == 0) off_bits = in.pos();
     if (off_bits < in.pos()) fail(EngineCode::BadFile);  // the bits would overlap the headers
     in.seek(off_bits);

@@ -22,6 +22,8 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     EngineCode code;
+    bool end_supplied = false;  // the file ended and an end marker was supplied
+    bool data_short = false;    // a scan's coded data stopped before its pixels were complete
 };
 
 extern "C" void on_error_exit(j_common_ptr cinfo) {
@@ -29,8 +31,12 @@ extern "C" void on_error_exit(j_common_ptr cinfo) {
     err->code = cinfo->err->msg_code == JERR_OUT_OF_MEMORY ? EngineCode::OutOfMemory : EngineCode::BadFile;
     longjmp(err->jump, 1);
 }
-// Warnings (damaged data that the decoder can step over) stay silent.
-extern "C" void on_message(j_common_ptr, int) {}
+// Warnings (damaged data that the decoder can step over) stay silent; coded data that
+// runs into a marker early is noted.
+extern "C" void on_message(j_common_ptr cinfo, int level) {
+    if (level == -1 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->data_short = true;
+}
 extern "C" void on_output_message(j_common_ptr) {}
 
 extern "C" void progress(j_common_ptr cinfo) {
@@ -44,18 +50,24 @@ extern "C" void progress(j_common_ptr cinfo) {
     }
 }
 
-// Source manager over the whole file in memory; running out of data is an error
-// (a truncated file), not a reason to invent an end marker.
+// Source manager over the whole file in memory. At the end of the data an end marker is
+// supplied, so that a file missing only its end marker decodes whole; a file cut inside
+// its coded data is still refused after decoding (see data_short).
+constexpr JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
 extern "C" void src_init(j_decompress_ptr) {}
 extern "C" boolean src_fill(j_decompress_ptr cinfo) {
-    cinfo->err->msg_code = JERR_INPUT_EOF;
-    on_error_exit(reinterpret_cast<j_common_ptr>(cinfo));
-    return FALSE;
+    reinterpret_cast<ErrorManager*>(cinfo->err)->end_supplied = true;
+    cinfo->src->next_input_byte = kEndMarker;
+    cinfo->src->bytes_in_buffer = sizeof kEndMarker;
+    return TRUE;
 }
 extern "C" void src_skip(j_decompress_ptr cinfo, long n) {
     jpeg_source_mgr* src = cinfo->src;
     if (n <= 0) return;
-    if (static_cast<size_t>(n) > src->bytes_in_buffer) src_fill(cinfo);
+    while (static_cast<size_t>(n) > src->bytes_in_buffer) {
+        n -= static_cast<long>(src->bytes_in_buffer);
+        src_fill(cinfo);
+    }
     src->next_input_byte += n;
     src->bytes_in_buffer -= static_cast<size_t>(n);
 }
@@ -143,6 +155,7 @@ EngineCode run_decode(Decoder& d, std::span<const uint8_t> data, ZImage& img) {
         }
     }
     jpeg_finish_decompress(&d.cinfo);
+    if (d.err.end_supplied && d.err.data_short) return EngineCode::BadFile;
     return EngineCode::Ok;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "imagecontrol/engine/image_file.h"
 
@@ -46,8 +47,14 @@ extern "C" int mem_close(thandle_t) {
 extern "C" toff_t mem_size(thandle_t h) {
     return static_cast<MemFile*>(h)->data.size();
 }
-extern "C" int mem_map(thandle_t, void**, toff_t*) {
-    return 0;
+// The file is already in memory: libtiff reads it through the map hook as through a
+// mapped file (it then takes strip and tile byte counts as they are).
+extern "C" int mem_map(thandle_t h, void** base, toff_t* size) {
+    auto* f = static_cast<MemFile*>(h);
+    if (f->data.empty()) return 0;
+    *base = const_cast<uint8_t*>(f->data.data());
+    *size = f->data.size();
+    return 1;
 }
 extern "C" void mem_unmap(thandle_t, void*, toff_t) {}
 
@@ -77,6 +84,47 @@ void grey_table(ZImage& img, int bits, bool min_is_white) {
     }
 }
 
+// The image turned upright by the TIFF Orientation tag (1 top-left is the stored order;
+// 5 to 8 have rows and columns exchanged).
+ZImage oriented(ZImage img, uint16_t orientation) {
+    if (orientation <= ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) return img;
+    const int32_t w = img.width(), h = img.height();
+    const bool transposed = orientation >= ORIENTATION_LEFTTOP;
+    ZImage out;
+    out.create(transposed ? h : w, transposed ? w : h, img.bits());
+    std::copy(img.color_table(), img.color_table() + img.color_count(), out.color_table());
+    const int32_t ow = out.width(), oh = out.height();
+    for (int32_t y = 0; y < oh; ++y)
+        for (int32_t x = 0; x < ow; ++x) {
+            int32_t sx = x, sy = y;
+            switch (orientation) {
+                case ORIENTATION_TOPRIGHT:
+                    sx = w - 1 - x;
+                    break;
+                case ORIENTATION_BOTRIGHT:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case ORIENTATION_BOTLEFT:
+                    sy = h - 1 - y;
+                    break;
+                case ORIENTATION_LEFTTOP:
+                    sx = y, sy = x;
+                    break;
+                case ORIENTATION_RIGHTTOP:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case ORIENTATION_RIGHTBOT:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+                case ORIENTATION_LEFTBOT:
+                    sx = w - 1 - y, sy = x;
+                    break;
+            }
+            out.set_pixel_index(x, y, img.pixel_index(sx, sy));
+        }
+    return out;
+}
+
 }  // namespace
 
 ZImage decode_tiff(std::span<const uint8_t> data) {
@@ -86,7 +134,7 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), on_error, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), on_warning, &file);
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), static_cast<tmsize_t>(engine_limits().max_bytes));
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "rm", &file, mem_read, mem_write,
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "r", &file, mem_read, mem_write,
                                                             mem_seek, mem_close, mem_size, mem_map, mem_unmap,
                                                             opts.get()));
     if (!tif) fail(EngineCode::BadFile);
@@ -141,7 +189,22 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
                 fail(EngineCode::BadFile);
             std::memcpy(img.row(y), buf.data(), std::min(img.stride(), buf.size()));
         }
-        return img;
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+        return oriented(std::move(img), orientation);
+    }
+
+    // Unassociated alpha is not applied to the colours: libtiff's RGBA reader would
+    // premultiply them (darken), so the samples are read as already associated and the
+    // alpha is dropped.
+    uint16_t extra_count = 0;
+    uint16_t* extra = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extra_count, &extra) && extra_count > 0) {
+        std::vector<uint16_t> kinds(extra, extra + extra_count);
+        bool changed = false;
+        for (uint16_t& k : kinds)
+            if (k == EXTRASAMPLE_UNASSALPHA) k = EXTRASAMPLE_ASSOCALPHA, changed = true;
+        if (changed) TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, extra_count, kinds.data());
     }
 
     // Everything else through the RGBA interface, bottom row first as in a DIB.

@@ -2,7 +2,10 @@
 // into the window layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/display/display.h"
 #include "platform/gdi/surface.h"
@@ -100,12 +103,21 @@ class Sdl : public Backend {
     }
 
     bool open() {
+        // SIGTERM and SIGINT belong to the window layer's termination handler.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The software renderer: copying one screen-sized picture needs no graphics
+        // driver, and loading one (a software OpenGL stack under a virtual X server) would
+        // more than double the program's memory. TOLVAR_SDL_ACCELERATED=1 asks for the
+        // driver's renderer instead.
+        const char* accel = std::getenv("TOLVAR_SDL_ACCELERATED");
+        const bool accelerated = accel && std::string(accel) == "1";
+        if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
                                    settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? 0 : SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? SDL_RENDERER_SOFTWARE : 0);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, settings_.width, settings_.height);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -123,8 +135,10 @@ class Sdl : public Backend {
     }
 
     bool wait(int timeout_ms) override {
+        // Wakes at least every 100 ms so that a termination signal is noticed.
         SDL_Event e;
-        int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+        if (user::termination_pending()) return true;
+        int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100));
         if (got) handle(e);
         return true;
     }

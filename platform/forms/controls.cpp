@@ -47,6 +47,20 @@ void bevel(HDC hdc, int l, int t, int r, int b, bool raised, int width) {
         fill_rect(hdc, r - i - 1, t + i, r - i, b - i, br);
     }
 }
+// Draws a windowed control's border of `b` pixels over its whole window (a sunken bevel,
+// or a black line when flat) and moves the origin inside it, where the client area starts.
+void paint_border(HDC hdc, const Control& c, int b, bool sunken) {
+    if (b <= 0) return;
+    RECT r = c.pixel_rect();
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (sunken)
+        bevel(hdc, 0, 0, w, h, false, b);
+    else
+        frame_rect(hdc, 0, 0, w, h, RGB(0, 0, 0));
+    POINT org{0, 0};
+    GetViewportOrgEx(hdc, &org);
+    SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
+}
 void draw_text(HDC hdc, const Control& c, const std::string& text, RECT rc, UINT format, COLORREF color) {
     if (text.empty()) return;
     SelectObject(hdc, detail::font_handle(c.font()));
@@ -348,6 +362,8 @@ void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
     invalidate();
 }
 void TextBox::paint(HDC hdc) {
+    // The border first: the text box's window is its whole rectangle, border included.
+    paint_border(hdc, *this, border_pixels(), true);
     int w = client_w(*this), h = client_h(*this);
     fill_rect(hdc, 0, 0, w, h, back_color_);
     std::string shown = password_char_.empty() ? text_ : std::string(text_.size(), password_char_[0]);
@@ -536,6 +552,7 @@ void ListBox::key_down(int16_t& key, int16_t shift) {
         select(count() - 1);
 }
 void ListBox::paint(HDC hdc) {
+    paint_border(hdc, *this, border_pixels(), true);
     int w = client_w(*this), h = client_h(*this), ih = item_height_pixels();
     fill_rect(hdc, 0, 0, w, h, back_color_);
     for (int32_t i = top_index_, y = 0; i < count() && y < h; ++i, y += ih) {
@@ -722,19 +739,8 @@ void PictureBox::on_look_changed() {
     invalidate();
 }
 void PictureBox::paint(HDC hdc) {
-    int b = border_pixels();
     SIZE s = client_pixels();
-    if (b) {
-        RECT r = pixel_rect();
-        int w = r.right - r.left, h = r.bottom - r.top;
-        if (appearance_)
-            bevel(hdc, 0, 0, w, h, false, b);
-        else
-            frame_rect(hdc, 0, 0, w, h, RGB(0, 0, 0));
-        POINT org{0, 0};
-        GetViewportOrgEx(hdc, &org);
-        SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
-    }
+    paint_border(hdc, *this, border_pixels(), appearance_ != 0);
     paint_canvas(hdc, s.cx, s.cy);
     paint_windowless_children(hdc);
     if (!AutoRedraw) Paint();

@@ -225,8 +225,14 @@ const PaletteObj* dc_palette(const DeviceContext* dc) {
     return held<PaletteObj>(dc->st.palette, Kind::Palette);
 }
 
+bool snaps(const DeviceContext* dc) {
+    if (!palette_display()) return false;
+    const Surface* s = dc_surface(const_cast<DeviceContext*>(dc));
+    return s && s->palette_device();
+}
+
 uint32_t dc_color(const DeviceContext* dc, COLORREF c) {
-    return resolve_color(c, dc_palette(dc));
+    return resolve_color(c, dc_palette(dc), snaps(dc));
 }
 
 uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen) {

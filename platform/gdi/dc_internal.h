@@ -17,7 +17,8 @@ struct DcState {
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HPALETTE palette = nullptr;
-    HBITMAP bitmap = nullptr;  // memory DCs
+    bool palette_background = false;  // selected with force_background: realised in the background
+    HBITMAP bitmap = nullptr;         // memory DCs
     COLORREF text_color = 0;
     COLORREF bk_color = 0xFFFFFF;
     int bk_mode = OPAQUE;
@@ -43,6 +44,9 @@ RECT clip_box(const DeviceContext* dc);
 Surface* target(DeviceContext* dc);
 const PaletteObj* dc_palette(const DeviceContext* dc);
 uint32_t dc_color(const DeviceContext* dc, COLORREF c);
+// True when colours drawn through this DC snap to the system palette: a palette display
+// and a screen surface as the target.
+bool snaps(const DeviceContext* dc);
 POINT dc_origin(const DeviceContext* dc);
 
 // Writes one pixel in device coordinates through the clip and raster operation.

@@ -151,7 +151,7 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
     int sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
     int asw = std::abs(sw), ash = std::abs(sh);
     RECT area = detail::intersect(RECT{dl, dt, dl + aw, dt + ah}, detail::clip_box(dc));
-    bool snap = palette_display();
+    bool snap = detail::snaps(dc);
     std::vector<int> col(static_cast<size_t>(std::max<LONG>(0, area.right - area.left)));
     for (int dx = area.left; dx < area.right; ++dx) {
         int i = dx - dl;
@@ -389,7 +389,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
             std::memcpy(&copy[static_cast<size_t>(yy - sr.top) * (sr.right - sr.left)], ss->row(yy) + sr.left,
                         sizeof(uint32_t) * (sr.right - sr.left));
     }
-    if (rop == SRCCOPY && w == sw && h == sh && w > 0 && h > 0 && !palette_display()) {
+    if (rop == SRCCOPY && w == sw && h == sh && w > 0 && h > 0 && !detail::snaps(d)) {
         // A plain copy without stretching: whole rows at once.
         Surface* ds = target(d);
         POINT o = d->st.origin;

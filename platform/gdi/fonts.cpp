@@ -44,29 +44,33 @@ constexpr char16_t kSymbolHigh[96] = {
 
 struct Alias {
     const char* windows;
-    const char* family;
+    const char* family;    // the metric-compatible stand-in
+    const char* fallback;  // used when the stand-in is not installed
     bool symbol;
+    bool bitmap = false;  // the stand-in may be a font of fixed pixel sizes
 };
 
-// Windows face names and the installed families that stand in for them.
+// Windows face names and the installed families that stand in for them: faces with the
+// same advance widths and heights where one is installed (the dialogs' designed label
+// sizes assume those metrics), else a face of the same kind.
 constexpr Alias kAliases[] = {
-    {"Arial", "Liberation Sans", false},
-    {"Helvetica", "Liberation Sans", false},
-    {"Arial Narrow", "Liberation Sans Narrow", false},
-    {"Times New Roman", "Liberation Serif", false},
-    {"Times", "Liberation Serif", false},
-    {"Courier New", "Liberation Mono", false},
-    {"Courier", "Liberation Mono", false},
-    {"Verdana", "DejaVu Sans", false},
-    {"MS Sans Serif", "DejaVu Sans", false},
-    {"Tahoma", "DejaVu Sans", false},
-    {"MS Shell Dlg", "DejaVu Sans", false},
-    {"MS Shell Dlg 2", "DejaVu Sans", false},
-    {"System", "DejaVu Sans", false},
-    {"MS Serif", "DejaVu Serif", false},
-    {"Fixedsys", "DejaVu Sans Mono", false},
-    {"Lucida Console", "DejaVu Sans Mono", false},
-    {"Symbol", "DejaVu Sans", true},
+    {"Arial", "Liberation Sans", nullptr, false},
+    {"Helvetica", "Liberation Sans", nullptr, false},
+    {"Arial Narrow", "Liberation Sans Narrow", nullptr, false},
+    {"Times New Roman", "Liberation Serif", nullptr, false},
+    {"Times", "Liberation Serif", nullptr, false},
+    {"Courier New", "Liberation Mono", nullptr, false},
+    {"Courier", "Liberation Mono", nullptr, false},
+    {"Verdana", "DejaVu Sans", nullptr, false},
+    {"MS Sans Serif", "MS Sans Serif", "DejaVu Sans", false, true},
+    {"Tahoma", "Tahoma", "DejaVu Sans", false},
+    {"MS Shell Dlg", "MS Sans Serif", "DejaVu Sans", false, true},
+    {"MS Shell Dlg 2", "Tahoma", "DejaVu Sans", false},
+    {"System", "DejaVu Sans", nullptr, false},
+    {"MS Serif", "DejaVu Serif", nullptr, false},
+    {"Fixedsys", "DejaVu Sans Mono", nullptr, false},
+    {"Lucida Console", "DejaVu Sans Mono", nullptr, false},
+    {"Symbol", "DejaVu Sans", nullptr, true},
 };
 
 std::string lower(std::string s) {
@@ -97,7 +101,7 @@ FcConfig* fc_config() {
         FcConfig* c = FcConfigCreate();
         static const char kConfig[] =
             "<?xml version=\"1.0\"?><fontconfig>"
-            "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+            "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><dir>/usr/share/wine/fonts</dir>"
             "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
         FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kConfig), FcTrue);
         FcConfigBuildFonts(c);
@@ -106,23 +110,24 @@ FcConfig* fc_config() {
     return config;
 }
 
-// The installed scalable family with this name (any case), or "" when none.
-std::string installed_family(const std::string& name) {
+// The installed scalable family with this name (any case), or "" when none; with
+// `bitmap`, a family of fixed pixel sizes counts too.
+std::string installed_family(const std::string& name, bool bitmap = false) {
     static std::map<std::string, std::string> cache;
-    std::string key = lower(name);
+    std::string key = lower(name) + (bitmap ? "|b" : "");
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     std::string found;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    if (!bitmap) FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* set = FcFontList(fc_config(), pat, os);
     if (set) {
         for (int i = 0; i < set->nfont && found.empty(); ++i) {
             FcChar8* fam = nullptr;
             for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
-                if (lower(reinterpret_cast<const char*>(fam)) == key) {
+                if (lower(reinterpret_cast<const char*>(fam)) == lower(name)) {
                     found = reinterpret_cast<const char*>(fam);
                     break;
                 }
@@ -139,6 +144,7 @@ std::string installed_family(const std::string& name) {
 struct Target {
     std::string family;
     bool symbol = false;
+    bool bitmap = false;
 };
 
 // The family a face name stands for, or an empty family when refused.
@@ -147,9 +153,12 @@ Target target_for(const std::string& face) {
     if (name.empty()) name = "System";
     std::string key = lower(name);
     for (const Alias& a : kAliases) {
-        if (lower(a.windows) == key) return {installed_family(a.family), a.symbol};
+        if (lower(a.windows) != key) continue;
+        std::string family = installed_family(a.family, a.bitmap);
+        if (!family.empty()) return {family, a.symbol, a.bitmap};
+        return {a.fallback ? installed_family(a.fallback) : std::string(), a.symbol, false};
     }
-    return {installed_family(name), false};
+    return {installed_family(name), false, false};
 }
 
 struct Resolved {
@@ -176,7 +185,7 @@ const Resolved& resolve(const std::string& face, bool bold, bool italic) {
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(t.family.c_str()));
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        if (!t.bitmap) FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(fc_config(), pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res = FcResultNoMatch;
@@ -218,12 +227,60 @@ void done_face(void* face) {
     FT_Done_Face(static_cast<FT_Face>(face));
 }
 
+std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face,
+                                                    std::shared_ptr<FontInstance> inst, FT_Int32 load_flags,
+                                                    double cairo_size, int ave_char_width);
+
+// Metrics of a font of fixed pixel sizes, as the screen's raster fonts had them: the size
+// whose character height (its ascent) or cell height (for a positive lfHeight) is the
+// largest not above the request, else the smallest; the character height is the ascent.
+bool select_strike(FT_Face face, LONG lf_height, FontInstance& inst) {
+    if (face->num_fixed_sizes <= 0) return false;
+    struct Strike {
+        int index, ascent, descent;
+    };
+    std::vector<Strike> strikes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (FT_Select_Size(face, i) != 0) continue;
+        strikes.push_back({i, static_cast<int>((face->size->metrics.ascender + 63) >> 6),
+                           static_cast<int>((-face->size->metrics.descender + 63) >> 6)});
+    }
+    if (strikes.empty()) return false;
+    auto measure = [&](const Strike& k) { return lf_height > 0 ? k.ascent + k.descent : k.ascent; };
+    const int want = lf_height < 0 ? -lf_height : lf_height > 0 ? lf_height : 0;
+    const Strike* best = nullptr;
+    for (const Strike& k : strikes) {
+        if (measure(k) <= want && (!best || measure(k) > measure(*best))) best = &k;
+    }
+    if (!best) {
+        for (const Strike& k : strikes)
+            if (!best || measure(k) < measure(*best)) best = &k;
+    }
+    FT_Select_Size(face, best->index);
+    inst.ppem = best->ascent;
+    inst.ascent = best->ascent;
+    inst.descent = best->descent;
+    inst.height = best->ascent + best->descent;
+    inst.internal_leading = best->descent;
+    inst.external_leading = 0;
+    inst.underline_offset = std::max(1, best->descent / 2);
+    inst.underline_thickness = 1;
+    inst.strike_offset = best->ascent / 3;
+    inst.strike_thickness = 1;
+    return true;
+}
+
 std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_height) {
     FT_Face face = nullptr;
     if (FT_New_Face(ft_library(), r.file.c_str(), r.index, &face) != 0) return nullptr;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-        FT_Done_Face(face);
-        return nullptr;
+        auto inst = std::make_shared<FontInstance>();
+        if (!select_strike(face, lf_height, *inst)) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+        return finish_instance(r, face, std::move(inst), FT_LOAD_DEFAULT,
+                               static_cast<double>(face->size->metrics.y_ppem), -1);
     }
     const double upem = face->units_per_EM;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -247,20 +304,19 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
     const double scale = ppem / upem;
 
     auto inst = std::make_shared<FontInstance>();
-    inst->family = r.family;
-    inst->symbol = r.symbol;
     inst->ppem = ppem;
-    // Cell extents round up to whole pixels, as the hinted screen fonts did.
-    inst->ascent = static_cast<int>(std::ceil(win_ascent * scale - 1e-6));
-    inst->descent = static_cast<int>(std::ceil(win_descent * scale - 1e-6));
+    // Cell extents round up to whole pixels, as the hinted screen fonts did; less than one
+    // FreeType unit (1/64 pixel) above a whole pixel is not a pixel more (Tahoma's ascent
+    // is 2049 of 2048 units).
+    constexpr double kUnit = 1.0 / 64;
+    inst->ascent = static_cast<int>(std::ceil(win_ascent * scale - kUnit));
+    inst->descent = static_cast<int>(std::ceil(win_descent * scale - kUnit));
     inst->height = inst->ascent + inst->descent;
     inst->internal_leading = std::max(0, inst->height - ppem);
     if (hhea) {
         double gap = hhea->Line_Gap - ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender));
         inst->external_leading = std::max(0, round_int(gap * scale));
     }
-    inst->weight = (face->style_flags & FT_STYLE_FLAG_BOLD) || r.synth_bold ? 700 : 400;
-    inst->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || r.synth_italic;
     inst->underline_offset = std::max(1, round_int(-face->underline_position * scale));
     inst->underline_thickness = std::max(1, round_int(face->underline_thickness * scale));
     if (os2 && os2->yStrikeoutSize > 0) {
@@ -271,6 +327,19 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         inst->strike_thickness = inst->underline_thickness;
     }
 
+    return finish_instance(r, face, std::move(inst), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP, ppem,
+                           os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale) : -1);
+}
+
+// Advances per character and the cairo font of an instance whose size is set on `face`;
+// `ave_char_width` -1 takes the width of "x".
+std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face,
+                                                    std::shared_ptr<FontInstance> inst, FT_Int32 load_flags,
+                                                    double cairo_size, int ave_char_width) {
+    inst->family = r.family;
+    inst->symbol = r.symbol;
+    inst->weight = (face->style_flags & FT_STYLE_FLAG_BOLD) || r.synth_bold ? 700 : 400;
+    inst->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || r.synth_italic;
     // Whole-pixel hinted advances, as the screen measured them; simulated bold widens
     // each character by one pixel.
     int widest = 0;
@@ -279,7 +348,7 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
                                : cp1252_to_unicode(static_cast<unsigned char>(b));
         FT_UInt gi = FT_Get_Char_Index(face, cp);
         int adv = 0;
-        if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+        if (FT_Load_Glyph(face, gi, load_flags) == 0) {
             adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
         }
         if (r.synth_bold && adv > 0) adv += 1;
@@ -288,8 +357,7 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         widest = std::max(widest, adv);
     }
     inst->max_char_width = widest;
-    inst->ave_char_width =
-        os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale) : inst->advance['x'];
+    inst->ave_char_width = ave_char_width >= 0 ? ave_char_width : inst->advance['x'];
 
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
     if (cairo_font_face_set_user_data(cf, &kFaceKey, face, done_face) != CAIRO_STATUS_SUCCESS) {
@@ -297,11 +365,11 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         FT_Done_Face(face);
         return nullptr;
     }
-    unsigned synth =
-        (r.synth_bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0u) | (r.synth_italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0u);
+    unsigned synth = (r.synth_bold ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) |
+                     (r.synth_italic ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u);
     if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
     cairo_matrix_t font_matrix, ctm;
-    cairo_matrix_init_scale(&font_matrix, ppem, ppem);
+    cairo_matrix_init_scale(&font_matrix, cairo_size, cairo_size);
     cairo_matrix_init_identity(&ctm);
     cairo_font_options_t* opts = cairo_font_options_create();
     cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);

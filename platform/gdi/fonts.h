@@ -2,8 +2,10 @@
 // FreeType metrics with hinting and whole-pixel advances, cairo-ft for drawing.
 //
 // Face names: "Arial" -> Liberation Sans, "Times New Roman" -> Liberation Serif,
-// "Courier New" -> Liberation Mono, "Verdana" / "MS Sans Serif" / "Tahoma" -> DejaVu Sans,
-// "Symbol" -> DejaVu Sans with the Symbol character codes mapped to Unicode. Any other
+// "Courier New" -> Liberation Mono, "MS Sans Serif" (and "MS Shell Dlg") and "Tahoma" (and
+// "MS Shell Dlg 2") -> the metric-compatible faces of those names from the fonts-wine
+// package, DejaVu Sans when it is missing; "Verdana" -> DejaVu Sans, "Symbol" -> DejaVu
+// Sans with the Symbol character codes mapped to Unicode. Any other
 // name must be an installed family itself; a name that fontconfig could only answer
 // with an unrelated fallback is refused.
 #pragma once

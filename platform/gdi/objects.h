@@ -88,7 +88,7 @@ T* as(HGDIOBJ h, Kind k) {
 
 // 0xFFRRGGBB of a COLORREF: palette indexes through `palette` (or the default
 // palette), and on a palette display the nearest colour of the system palette.
-uint32_t resolve_color(COLORREF color, const PaletteObj* palette);
+uint32_t resolve_color(COLORREF color, const PaletteObj* palette, bool snap);
 uint32_t snap_to_system_palette(uint32_t argb);
 // Entry i (0..19) of the 20 static colours every palette display keeps.
 PALETTEENTRY static_palette_entry(int i);

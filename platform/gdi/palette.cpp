@@ -23,12 +23,14 @@ constexpr BYTE kStatic[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0}, 
 
 struct SystemPalette {
     std::array<PALETTEENTRY, 256> entries{};
+    unsigned generation = 0;
     int used = 20;                            // entries in force: statics + realised
     std::array<int16_t, 32768> lut{};         // 15-bit colour -> entry, -1 = not yet known
     std::unordered_map<uint32_t, int> exact;  // colours the palette holds exactly
 
     SystemPalette() { reset(); }
     void reset() {
+        ++generation;
         entries = {};
         for (int i = 0; i < 10; ++i) entries[i] = detail::static_palette_entry(i);
         for (int i = 10; i < 20; ++i) entries[236 + i] = detail::static_palette_entry(i);
@@ -83,6 +85,21 @@ void reset_system_palette() {
     sys().reset();
 }
 
+unsigned system_palette_generation() {
+    return sys().generation;
+}
+
+void map_to_system_palette(Surface& screen, const RECT& area) {
+    RECT r = detail::intersect(area, RECT{0, 0, screen.width(), screen.height()});
+    if (detail::empty(r)) return;
+    screen.flush();
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = screen.row(y);
+        for (int x = r.left; x < r.right; ++x) row[x] = detail::snap_to_system_palette(row[x] | 0xFF000000u);
+    }
+    screen.mark_dirty();
+}
+
 namespace detail {
 
 PALETTEENTRY static_palette_entry(int i) {
@@ -111,7 +128,7 @@ uint32_t snap_to_system_palette(uint32_t argb) {
     return 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
 }
 
-uint32_t resolve_color(COLORREF color, const PaletteObj* palette) {
+uint32_t resolve_color(COLORREF color, const PaletteObj* palette, bool snap) {
     uint32_t argb;
     if ((color >> 24) == 0x01) {
         // PALETTEINDEX: an entry of the DC's palette (index 0 when out of range).
@@ -122,7 +139,7 @@ uint32_t resolve_color(COLORREF color, const PaletteObj* palette) {
     } else {
         argb = colorref_to_argb(color & 0xFFFFFF);
     }
-    return palette_display() ? snap_to_system_palette(argb) : argb;
+    return snap && palette_display() ? snap_to_system_palette(argb) : argb;
 }
 
 }  // namespace detail
@@ -146,6 +163,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !as<PaletteObj>(palette, Kind::Palette)) return nullptr;
     HPALETTE old = dc->st.palette;
+    dc->st.palette_background = force_background != 0;
     if (old == palette) return old;
     ++palette->selected;
     dc->st.palette = palette;
@@ -157,8 +175,10 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background) {
     return old;
 }
 
-// Realising a palette puts its colours into the free entries of the system palette
-// (those the statics do not already hold), in order, up to 236 of them.
+// Realising a palette in the foreground puts its colours into the entries of the system
+// palette that the statics do not hold, in order, up to 236 of them; in the background
+// (selected with force_background) the colours the system palette lacks go into the
+// entries still free, and the others keep what is there.
 UINT RealizePalette(HDC hdc) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc) return GDI_ERROR;
@@ -166,20 +186,31 @@ UINT RealizePalette(HDC hdc) {
     if (!pal || pal->stock) return 0;
     if (!palette_display()) return 0;
     SystemPalette& p = sys();
-    p.reset();
-    int next = 10;
+    const bool background = dc->st.palette_background;
+    if (background)
+        ++p.generation;
+    else
+        p.reset();
+    int next = 10 + (p.used - 20);
     UINT mapped = 0;
     for (const PALETTEENTRY& e : pal->entries) {
         if (next >= 246) break;
-        bool is_static = false;
-        for (int i = 0; i < 20 && !is_static; ++i) {
+        bool present = false;
+        for (int i = 0; i < 20 && !present; ++i) {
             PALETTEENTRY s = static_palette_entry(i);
-            is_static = s.peRed == e.peRed && s.peGreen == e.peGreen && s.peBlue == e.peBlue;
+            present = s.peRed == e.peRed && s.peGreen == e.peGreen && s.peBlue == e.peBlue;
         }
-        if (is_static) continue;
+        if (background && !present) {
+            uint32_t key = (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+            present = p.exact.count(key) > 0;
+        }
+        if (present) continue;
         PALETTEENTRY copy = e;
         copy.peFlags = 0;
         p.entries[next++] = copy;
+        if (background) {
+            p.exact.emplace((uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue, next - 1);
+        }
         ++mapped;
     }
     p.used = 20 + (next - 10);

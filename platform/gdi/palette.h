@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 
 namespace gdi {
 
@@ -12,5 +13,11 @@ namespace gdi {
 std::vector<PALETTEENTRY> system_palette();
 // Back to the 20 static colours only (tests, display start).
 void reset_system_palette();
+// Counts the changes of the system palette: the window layer repaints every window (as
+// windows did on a palette change) when it moves on.
+unsigned system_palette_generation();
+// Every pixel of `area` of a screen picture to its nearest system palette entry: what a
+// palette display shows (edges of smoothed text, frames and the desktop included).
+void map_to_system_palette(Surface& screen, const RECT& area);
 
 }  // namespace gdi

@@ -28,6 +28,11 @@ class Surface {
     static long live_count();
 
     bool valid() const { return valid_; }
+    // A surface of the screen (a window's backing store): on a palette display every
+    // colour drawn on it snaps to the system palette. Pictures and memory bitmaps keep
+    // their colours, as device-independent bitmaps do.
+    bool palette_device() const { return palette_device_; }
+    void set_palette_device(bool on) { palette_device_ = on; }
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return stride_; }  // bytes per row
@@ -49,6 +54,7 @@ class Surface {
     int width_;
     int height_;
     bool valid_ = true;
+    bool palette_device_ = false;
     cairo_surface_t* surface_;
     unsigned char* data_ = nullptr;
     int stride_ = 0;

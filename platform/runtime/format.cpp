@@ -293,7 +293,7 @@ std::string format_section(double value, std::string_view pattern, bool negative
             if (!grouping || static_cast<int>(i) < first_digit || static_cast<int>(i) > last_whole_digit)
                 pieces[i] = t.text;
         } else if (t.kind == Tok::Percent) {
-            pieces[i] = "%";
+            pieces[i].assign(1, '%');
         } else if (is_digit_tok(t)) {
             if (grouping) {
                 if (static_cast<int>(i) == first_digit) pieces[i] = whole_text;
@@ -483,7 +483,10 @@ std::string format_date(double date, std::string_view pattern) {
                     double whole = std::trunc(date);
                     bool has_time = whole != date;
                     if (whole != 0 || !has_time) out += format_date(date, "m/d/yyyy");
-                    if (has_time) out += (whole != 0 ? " " : "") + format_date(date, "h:mm:ss AM/PM");
+                    if (has_time) {
+                        if (whole != 0) out += ' ';
+                        out += format_date(date, "h:mm:ss AM/PM");
+                    }
                     break;
                 }
                 default:

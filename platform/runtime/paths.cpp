@@ -1,6 +1,7 @@
 #include "platform/runtime/paths.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,9 +244,52 @@ void forget_path(const std::string& linux_path) {
     for (auto h : hooks) h(linux_path);
 }
 
+namespace {
+
+// The PID in a temporary name ".NAME.~PID-N.tmp" beside NAME, or 0 when `entry` is not one.
+pid_t temp_name_pid(const std::string& entry, const std::string& prefix) {
+    if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
+    std::string_view rest(entry);
+    rest.remove_prefix(prefix.size());
+    rest.remove_suffix(4);
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return 0;
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// Removes temporary files of our naming beside `linux_path` left by a process that has
+// ended (killed during a write); those of live processes, ours included, stay.
+void remove_stale_temps(const std::filesystem::path& p) {
+    const std::string prefix = "." + p.filename().string() + ".~";
+    std::string folder = p.parent_path().string();
+    if (folder.empty()) folder = ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string entry = e->d_name;
+        pid_t pid = temp_name_pid(entry, prefix);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(folder + "/" + entry);
+    }
+    ::closedir(dir);
+    for (const std::string& s : stale) {
+        struct stat st;
+        if (::lstat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(s.c_str());
+    }
+}
+
+}  // namespace
+
 std::string temp_path_beside(const std::string& linux_path) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path p(linux_path);
+    remove_stale_temps(p);
     std::string name(1, '.');
     name.append(p.filename().string()).append(".~").append(std::to_string(::getpid()));
     name.append(1, '-').append(std::to_string(counter++)).append(".tmp");

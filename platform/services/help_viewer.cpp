@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
+#include "platform/user/user.h"
 
 namespace services {
 
@@ -137,6 +139,7 @@ void HelpViewerForm::design() {
     place(Close, 386, 340, 80, 23);
     Close.Caption = "Close";
     Close.Cancel = true;
+    KeyPreview = true;
 
     Contents.Click = [this] {
         remember();
@@ -153,7 +156,21 @@ void HelpViewerForm::design() {
         }
     };
     Close.Click = [this] { Hide(); };
+    // A click opens the topic; the arrow keys only choose one, and Enter opens it.
+    Topics.KeyDown = [this](int16_t& key, int16_t) {
+        keyed_choice_ = key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
+    };
     Topics.Click = [this] {
+        int32_t i = Topics.ListIndex;
+        if (keyed_choice_) {
+            keyed_choice_ = false;
+            return;
+        }
+        if (i >= 0) show_topic(Topics.ItemData(i));
+    };
+    Topics.KeyPress = [this](int16_t& ascii) {
+        if (ascii != 13) return;
+        ascii = 0;
         int32_t i = Topics.ListIndex;
         if (i >= 0) show_topic(Topics.ItemData(i));
     };
@@ -165,6 +182,28 @@ void HelpViewerForm::design() {
 
 void HelpViewerForm::remember() {
     history_.push_back(current_);
+}
+
+void HelpViewerForm::Form_Activate() {
+    if (!ActiveControl.get()) focus_view();
+}
+
+// Tab also leaves the topic's text (a text box keeps Tab otherwise).
+void HelpViewerForm::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+    if (KeyCode == VK_TAB && Body.has_focus()) {
+        tab_focus(Shift & forms::vbShiftMask);
+        KeyCode = 0;
+    }
+}
+
+void HelpViewerForm::focus_view() {
+    if (!Visible.get()) return;
+    forms::Control& target = Topics.Visible.get() ? static_cast<forms::Control&>(Topics) : Body;
+    try {
+        target.SetFocus();
+    } catch (const rt::Error&) {
+        // A hidden or disabled target: the focus stays where it is.
+    }
 }
 
 void HelpViewerForm::show_contents(const std::string& note) {
@@ -184,6 +223,7 @@ void HelpViewerForm::show_contents(const std::string& note) {
     place(Topics, 8, 166, 458, 164);
     Topics.Visible = true;
     Back.Enabled = !history_.empty();
+    focus_view();
 }
 
 void HelpViewerForm::show_topic(int32_t context, bool remember_here) {
@@ -203,6 +243,7 @@ void HelpViewerForm::show_topic(int32_t context, bool remember_here) {
     Body.Text = join_paragraphs(topic->paragraphs);
     place(Body, 8, 50, 458, 280);
     Back.Enabled = !history_.empty();
+    if (!(Back.has_focus() && Back.Enabled.get()) && !Contents.has_focus()) focus_view();
 }
 
 }  // namespace services

@@ -63,11 +63,16 @@ class HelpViewerForm : public forms::Form {
 
   protected:
     void design() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
 
   private:
     void remember();
+    // The focus where the keyboard reads on: the list at the contents, the text at a topic.
+    void focus_view();
     std::optional<int32_t> current_;
     std::vector<std::optional<int32_t>> history_;
+    bool keyed_choice_ = false;  // the list's selection moves by a key: choose, do not open
 };
 
 }  // namespace services

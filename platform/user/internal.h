@@ -134,6 +134,12 @@ void note_mouse(POINT screen);
 void refresh_cursor();
 // One waiting step of a modal loop: false when nothing can ever arrive.
 bool wait_for_events();
+// True when a modal loop must end: the program quits or a termination request waits.
+bool loop_ending();
+// Notes a termination signal that arrived; true while a request waits for delivery.
+bool notice_termination();
+// Runs the termination handler when a request waits and no modal loop runs.
+void deliver_termination();
 void draw_frame(Window* w);
 // Text in the interface font straight onto a surface (frames, menus, icons).
 void surface_text(gdi::Surface* s, const RECT& clip, int x, int y, const std::string& text, COLORREF color,

@@ -615,7 +615,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     ReleaseCapture();
     SendMessageA(owner, WM_ENTERMENULOOP, 1, 0);
     if (open_level(m, x, y, flags, -1, nullptr)) {
-        while (!t.done && IsWindow(owner) && !user::quit_requested()) {
+        while (!t.done && IsWindow(owner) && !loop_ending()) {
             user::do_events();
             if (t.done || t.levels.empty()) break;
             if (!user::input_pending() && !(flags & TPM_NONOTIFY))

@@ -1,13 +1,21 @@
 // Messages and the loop: the event queue (posted messages and input), routing of mouse
 // and keys, capture, focus, timers, do_events, the message loop, modal loops and the
 // move loop, DefWindowProcA.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <thread>
 
+#include "platform/gdi/palette.h"
+#include "platform/gdi/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/user/internal.h"
@@ -52,7 +60,26 @@ struct Loop {
     std::function<void(const std::string&)> reporter;
     user::CursorRef override_cursor;
     const user::Cursor* shown_cursor = nullptr;
+    // A termination request noticed and not yet delivered: modal loops end, and the
+    // outermost loop runs the handler (empty: the loop ends).
+    bool terminating = false;
+    std::function<void()> on_terminate;
 };
+
+// Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
+std::atomic<bool> g_signalled{false};
+int g_wake_pipe[2] = {-1, -1};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void on_termination_signal(int) {
+    int saved = errno;
+    g_signalled.store(true);
+    if (g_wake_pipe[1] >= 0) {
+        char b = 1;
+        [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &b, 1);
+    }
+    errno = saved;
+}
 
 Loop& loop() {
     static Loop l;
@@ -339,8 +366,37 @@ void refresh_cursor() {
     }
 }
 
+bool loop_ending() {
+    Loop& l = loop();
+    return l.quit || l.terminating;
+}
+
+bool notice_termination() {
+    Loop& l = loop();
+    if (g_signalled.exchange(false)) {
+        l.terminating = true;
+        if (g_wake_pipe[0] >= 0) {
+            char buf[64];
+            while (::read(g_wake_pipe[0], buf, sizeof buf) > 0) {
+            }
+        }
+    }
+    return l.terminating;
+}
+
+void deliver_termination() {
+    Loop& l = loop();
+    if (!notice_termination() || l.modal_depth > 0) return;
+    l.terminating = false;
+    if (l.on_terminate)
+        l.on_terminate();
+    else
+        ::PostQuitMessage(0);
+}
+
 bool wait_for_events() {
     Loop& l = loop();
+    if (notice_termination()) return true;
     user::host().poll();
     if (!l.queue.empty() || paint_is_pending()) return true;
     int t = next_timer_in();
@@ -392,9 +448,9 @@ void move_loop(Window* w) {
         }
     } pop{l};
     call_proc(w, WM_ENTERSIZEMOVE, 0, 0);
-    while (!done && w->alive && !l.quit) {
+    while (!done && w->alive && !loop_ending()) {
         user::do_events();
-        if (done || !w->alive || l.quit) break;
+        if (done || !w->alive || loop_ending()) break;
         if (!wait_for_events()) break;
     }
     if (w->alive) call_proc(w, WM_EXITSIZEMOVE, 0, 0);
@@ -414,6 +470,8 @@ void reset_queue() {
     l.timers.clear();
     l.quit = false;
     l.quit_code = 0;
+    l.terminating = false;
+    g_signalled.store(false);
     std::fill(std::begin(l.key_down), std::end(l.key_down), false);
     l.last_click_button = -1;
     l.override_cursor.reset();
@@ -433,6 +491,17 @@ namespace user {
 void do_events() {
     Loop& l = loop();
     DispatchScope scope;
+    notice_termination();
+    // After a palette change on a palette display every window paints again, so that
+    // what it shows maps to the new palette (the windows' answer to the change).
+    static unsigned palette_seen = gdi::system_palette_generation();
+    if (gdi::system_palette_generation() != palette_seen) {
+        palette_seen = gdi::system_palette_generation();
+        if (gdi::palette_display()) {
+            InvalidateRect(nullptr, nullptr, 1);
+            invalidate_screen();
+        }
+    }
     host().poll();
     size_t n = l.queue.size();
     for (size_t i = 0; i < n && !l.queue.empty(); ++i) {
@@ -452,10 +521,15 @@ int run_message_loop() {
         Loop& l;
         ~Depth() { --l.loop_depth; }
     } depth{l};
+    // A nested loop ends on a termination request too; the outermost one delivers it.
+    auto ends = [&] { return l.quit || (l.loop_depth > 1 && l.terminating); };
     try {
-        while (!l.quit) {
+        while (!ends()) {
+            if (l.loop_depth == 1) deliver_termination();
+            if (ends()) break;
             do_events();
-            if (l.quit) break;
+            if (l.loop_depth == 1) deliver_termination();
+            if (ends()) break;
             if (!wait_for_events()) break;
         }
     } catch (const rt::EndProgram& e) {
@@ -487,26 +561,55 @@ void run_modal(HWND hwnd, bool disable_others) {
         for (HWND t : disabled) EnableWindow(t, 0);
     }
     ++l.modal_depth;
-    struct Restore {
-        Loop& l;
-        std::vector<HWND>& disabled;
-        Window* was_active;
-        ~Restore() {
-            --l.modal_depth;
-            for (HWND t : disabled)
-                if (IsWindow(t)) EnableWindow(t, 1);
-            if (was_active && win(was_active) && shows(was_active) && !state().active)
-                set_active(was_active, WA_ACTIVE);
-        }
-    } restore{l, disabled, was_active};
-    while (IsWindow(hwnd) && IsWindowVisible(hwnd) && !l.quit) {
-        do_events();
-        if (!IsWindow(hwnd) || !IsWindowVisible(hwnd) || l.quit) break;
-        if (!wait_for_events()) {
-            report_error("A modal window waits for input that cannot come; it is left open.");
-            break;
+    {
+        struct Restore {
+            Loop& l;
+            std::vector<HWND>& disabled;
+            Window* was_active;
+            ~Restore() {
+                --l.modal_depth;
+                for (HWND t : disabled)
+                    if (IsWindow(t)) EnableWindow(t, 1);
+                if (was_active && win(was_active) && shows(was_active) && !state().active)
+                    set_active(was_active, WA_ACTIVE);
+            }
+        } restore{l, disabled, was_active};
+        while (IsWindow(hwnd) && IsWindowVisible(hwnd) && !loop_ending()) {
+            do_events();
+            if (!IsWindow(hwnd) || !IsWindowVisible(hwnd) || loop_ending()) break;
+            if (!wait_for_events()) {
+                report_error("A modal window waits for input that cannot come; it is left open.");
+                break;
+            }
         }
     }
+    // Without a running message loop (a dialog during start-up) the request is delivered
+    // here, once the outermost modal loop has ended.
+    if (l.loop_depth == 0) deliver_termination();
+}
+
+void set_termination_handler(std::function<void()> handler) {
+    Loop& l = loop();
+    l.on_terminate = std::move(handler);
+    if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = -1;
+    struct sigaction sa {};
+    sa.sa_handler = on_termination_signal;
+    sa.sa_flags = SA_RESTART;  // reads and writes in progress go on; waits end early
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void request_termination() {
+    g_signalled.store(true);
+}
+
+bool termination_pending() {
+    return g_signalled.load() || loop().terminating;
+}
+
+int termination_wake_fd() {
+    return g_wake_pipe[0];
 }
 
 int next_timer_due_in() {

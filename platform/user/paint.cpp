@@ -6,6 +6,8 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/screen.h"
 #include "platform/user/internal.h"
 
 using namespace user::detail;
@@ -469,6 +471,10 @@ RECT compose_screen() {
     }
     cairo_destroy(cr);
     scr.flush();
+    // A palette display shows each pixel as its nearest system palette entry.
+    if (gdi::palette_display()) {
+        for (const RECT& r : dirty.rects()) gdi::map_to_system_palette(scr, r);
+    }
     return dirty.bounds();
 }
 

@@ -495,6 +495,18 @@ int run_message_loop();
 // Runs until `hwnd` is hidden or destroyed, or the program quits. With disable_others,
 // the other top-level windows (except those owned by hwnd) are disabled meanwhile.
 void run_modal(HWND hwnd, bool disable_others = true);
+// SIGTERM and SIGINT end the program as closing its main window does: the first call
+// installs the signal handlers; a signal ends every modal loop (menus, move loops,
+// run_modal, nested message loops) and the outermost loop then runs `handler` (empty:
+// the loop ends as by PostQuitMessage(0)). Without a running message loop, the request is
+// delivered when the outermost modal loop ends.
+void set_termination_handler(std::function<void()> handler);
+// A termination request as a signal makes it (for tests and the backends).
+void request_termination();
+bool termination_pending();
+// Readable when a signal arrived (-1 before set_termination_handler): backends that block
+// in their own wait watch it, or wake at least every 100 ms.
+int termination_wake_fd();
 // Milliseconds until the next timer is due (0 when one is due now, -1 without timers).
 int next_timer_due_in();
 bool quit_requested();

@@ -292,6 +292,7 @@ HWND create_window(const WindowSpec& spec) {
     } else {
         w->owner = parent ? top_of(parent) : nullptr;
         w->surface = std::make_unique<gdi::Surface>(std::max(spec.width, 1), std::max(spec.height, 1));
+        w->surface->set_palette_device(true);
         s.top_levels.push_back(w);
         restack();
     }

@@ -158,6 +158,42 @@ TEST_F(PicbufTest, TextDrawAlignsWithinTheSelectionFromItsTop) {
     EXPECT_EQ(p.GetColor(22, 30), kRed);
 }
 
+// A heading bar as the dialogs draw it: a black bottom line by Rect (fill black), then the
+// caption in white bold by TextDraw without touching FontTransparent. The caption reads as
+// text on the bar: no box, no outline, the bar's colour around the letters.
+TEST_F(PicbufTest, HeadingTextIsDrawnOnTheBarWithoutABox) {
+    PicForm& f = form();
+    auto& p = f.Picbuf1;
+    p.BorderStyle = 0;
+    const COLORREF bar = RGB(30, 50, 152);
+    p.Init(24, 200, 21, bar);
+    EXPECT_TRUE(p.FontTransparent);
+    select(p, 0, 20, 200, 2);
+    p.FillColor = kBlack;
+    p.Rect();
+    p.Text = "Locate CD";
+    p.ForeColor = kWhite;
+    p.FontName = "Arial";
+    p.FontSize = 11;
+    p.FontBold = true;
+    select(p, 3, 1, p.TextWide + 1, p.Yresolution);
+    p.TextDraw();
+    int dark = 0, light = 0;
+    for (int16_t y = 0; y < 20; ++y)
+        for (int16_t x = 0; x < 200; ++x) {
+            COLORREF c = p.GetColor(x, y);
+            if (GetRValue(c) < 20 && GetGValue(c) < 40 && GetBValue(c) < 100) ++dark;
+            if (c == kWhite) ++light;
+        }
+    EXPECT_EQ(dark, 0);  // nothing darker than the bar above the bottom line
+    EXPECT_GT(light, 20);
+    EXPECT_EQ(p.GetColor(3, 1), bar);  // the selection's corners keep the bar
+    EXPECT_EQ(p.GetColor(static_cast<int16_t>(3 + p.SelectWidth - 1), 1), bar);
+    EXPECT_EQ(p.GetColor(100, 19), bar);
+    f.Show();
+    expect_screen(*program_, "picbuf_heading_bar.png");
+}
+
 TEST_F(PicbufTest, ScreenshotOfTextAlignmentsAndRoundRectMarkers) {
     PicForm& f = form();
     auto& p = f.Picbuf1;

@@ -77,6 +77,46 @@ TEST(BmpReader, BitFieldsAndTopDownRows) {
     EXPECT_EQ(img32.pixel_color(0, 0), RGB(10, 20, 30));
 }
 
+// 16-bit colours widen each channel by repeating its bits (5 bits: v << 3 | v >> 2), the
+// same for the 5-5-5 default and for bit masks.
+TEST(BmpReader, SixteenBitChannelsWidenByRepeatingTheirBits) {
+    struct Case {
+        uint16_t pixel;
+        std::vector<uint32_t> masks;
+        COLORREF want;
+    } cases[] = {
+        {uint16_t(3 << 10 | 7 << 5 | 24), {}, RGB(24, 57, 198)},
+        {uint16_t(28 << 10 | 1 << 5 | 30), {}, RGB(231, 8, 247)},
+        {uint16_t(3 << 10 | 7 << 5 | 24), {0x7C00, 0x03E0, 0x001F}, RGB(24, 57, 198)},
+        {uint16_t(28 << 11 | 11 << 5 | 30), {0xF800, 0x07E0, 0x001F}, RGB(231, 44, 247)},
+        {uint16_t(1 << 11 | 48 << 5 | 1), {0xF800, 0x07E0, 0x001F}, RGB(8, 195, 8)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> px = {uint8_t(c.pixel & 0xFF), uint8_t(c.pixel >> 8), 0, 0};
+        ZImage img = decode_bmp(bmp(1, 1, 16, c.masks.empty() ? BI_RGB_ : BI_BITFIELDS_, {}, px, c.masks));
+        EXPECT_EQ(img.pixel_color(0, 0), c.want) << std::hex << c.pixel << " masks " << c.masks.size();
+    }
+}
+
+// Palettes seen in the wild that do not match the depth: longer ones give their first
+// entries, ones cut short by the offset of the bits give what is there.
+TEST(BmpReader, PalettesLongerOrShorterThanTheDepthOpen) {
+    std::vector<uint32_t> long_table(20, 0x0000FF);
+    long_table[1] = 0x00FF00;
+    ZImage longer = decode_bmp(bmp(4, 1, 4, BI_RGB_, long_table, {0x10, 0x11, 0, 0}, {}, 20));
+    EXPECT_EQ(longer.pixel_color(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(longer.pixel_color(1, 0), RGB(0, 0, 255));
+    // An 8-bit file without a colour count whose bits start after 4 entries.
+    std::vector<uint8_t> file =
+        bmp(4, 1, 8, BI_RGB_, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {3, 0, 2, 200});
+    std::fill(file.begin() + 46, file.begin() + 50, 0);  // colours used: 0 (all 256)
+    ZImage shorter = decode_bmp(file);
+    EXPECT_EQ(shorter.pixel_color(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(shorter.pixel_color(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(shorter.pixel_color(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(shorter.pixel_color(3, 0), RGB(0, 0, 0));  // beyond the table
+}
+
 TEST(BmpReader, Os2CoreHeaderWithThreeByteColours) {
     ByteWriter o;
     o.u8('B'), o.u8('M'), o.u32(0), o.u32(0), o.u32(14 + 12 + 6);
@@ -101,8 +141,6 @@ TEST(BmpReader, DamagedFilesAreRefusedWithTheirCode) {
         {"two gigapixels claimed", bmp(65536, 32768, 8, BI_RGB_, gray, std::vector<uint8_t>(16))},
         {"side beyond 32767", bmp(40000, 1, 24, BI_RGB_, {}, std::vector<uint8_t>(120000))},
         {"palette missing", bmp(4, 4, 8, BI_RGB_, {}, std::vector<uint8_t>(16), {}, 256)},
-        {"more colours than the depth holds",
-         bmp(4, 1, 4, BI_RGB_, std::vector<uint32_t>(17), std::vector<uint8_t>(4), {}, 17)},
         {"RLE without its end mark", bmp(4, 4, 8, BI_RLE8_, gray, {4, 1, 0, 0, 4, 1})},
         {"RLE absolute run past the end", bmp(4, 4, 8, BI_RLE8_, gray, {0, 200, 1, 2})},
         {"RLE8 at 4 bits", bmp(4, 4, 4, BI_RLE8_, std::vector<uint32_t>(16), {0, 1})},

@@ -155,11 +155,23 @@ TEST(JpegCodec, GreyFilesBecomeEightBitsWithAGreyRamp) {
 
 TEST(JpegCodec, TruncatedOrGarbageIsCorrupted) {
     std::vector<uint8_t> file = encode_jpeg(test::photo(32, 32));
-    for (size_t cut : {size_t(0), size_t(2), size_t(100), file.size() / 2, file.size() - 2}) {
+    for (size_t cut : {size_t(0), size_t(2), size_t(100), file.size() / 2, file.size() - 3}) {
         std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
         EXPECT_EQ(code_of([&] { decode_jpeg(part); }), EngineCode::BadFile) << cut;
     }
     EXPECT_EQ(code_of([] { decode_jpeg(std::vector<uint8_t>(500, 0x41)); }), EngineCode::BadFile);
+}
+
+// A file whose only fault is a missing end marker shows every row.
+TEST(JpegCodec, AMissingEndMarkerStillShowsEveryRow) {
+    std::vector<uint8_t> file = encode_jpeg(test::photo(40, 56), 90);
+    ASSERT_EQ(file[file.size() - 2], 0xFF);
+    ASSERT_EQ(file.back(), 0xD9);
+    ZImage whole = decode_jpeg(file);
+    file.resize(file.size() - 2);
+    ZImage back;
+    ASSERT_EQ(code_of([&] { back = decode_jpeg(file); }), EngineCode::Ok);
+    EXPECT_TRUE(test::same_pixels(back, whole));
 }
 
 TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
@@ -196,6 +208,87 @@ TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
     EXPECT_TRUE(test::same_pixels(load_image(dir_ / "picture.wpf", ImageFormatTiff), rgb));
     EXPECT_EQ(code_of([&] { load_image(dir_ / "picture.wpf", ImageFormatByExtension); }),
               EngineCode::BadFile);
+}
+
+// Uncompressed tiles of 16 x 16 (byte counts that are not a multiple of 1024) open.
+TEST_F(TempDir, TiffSmallUncompressedTilesOpen) {
+    const fs::path file = dir_ / "tiled.tif";
+    const int w = 40, h = 24;  // partial tiles at the right and the bottom
+    TIFF* t = TIFFOpen(file.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w), TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8), TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB),
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 16), TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+    std::vector<uint8_t> tile(16 * 16 * 3);
+    for (int ty = 0; ty < h; ty += 16)
+        for (int tx = 0; tx < w; tx += 16) {
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    uint8_t* p = &tile[(y * 16 + x) * 3];
+                    p[0] = uint8_t(tx + x), p[1] = uint8_t(ty + y), p[2] = 7;
+                }
+            ASSERT_GT(TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0), 0);
+        }
+    TIFFClose(t);
+    ZImage img = decode_tiff(read_file(file));
+    ASSERT_EQ(img.width(), w);
+    ASSERT_EQ(img.height(), h);
+    for (auto [x, y] : {std::pair{0, 0}, {17, 3}, {39, 23}, {5, 20}})
+        EXPECT_EQ(img.pixel_color(x, y), RGB(x, y, 7)) << x << "," << y;
+}
+
+// The Orientation tag on the 1, 4 and 8-bit path: each stored order comes out upright.
+TEST_F(TempDir, TiffOrientationTurnsPaletteAndGreyImagesUpright) {
+    // Upright, the 3 x 2 grey image is {1 2 3 / 4 5 6}; each case stores it in its order.
+    struct Case {
+        int orientation, w, h;
+        std::vector<std::vector<uint8_t>> rows;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, 3, 2, {{1, 2, 3}, {4, 5, 6}}},
+        {ORIENTATION_TOPRIGHT, 3, 2, {{3, 2, 1}, {6, 5, 4}}},
+        {ORIENTATION_BOTRIGHT, 3, 2, {{6, 5, 4}, {3, 2, 1}}},
+        {ORIENTATION_BOTLEFT, 3, 2, {{4, 5, 6}, {1, 2, 3}}},
+        {ORIENTATION_LEFTTOP, 2, 3, {{1, 4}, {2, 5}, {3, 6}}},
+        {ORIENTATION_RIGHTTOP, 2, 3, {{3, 6}, {2, 5}, {1, 4}}},
+        {ORIENTATION_RIGHTBOT, 2, 3, {{6, 3}, {5, 2}, {4, 1}}},
+        {ORIENTATION_LEFTBOT, 2, 3, {{4, 1}, {5, 2}, {6, 3}}},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / ("o" + std::to_string(c.orientation) + ".tif");
+        write_tiff(file, c.w, c.h, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, c.rows,
+                   [&](TIFF* t) { TIFFSetField(t, TIFFTAG_ORIENTATION, c.orientation); });
+        ZImage img = decode_tiff(read_file(file));
+        ASSERT_EQ(img.bits(), 8) << c.orientation;
+        ASSERT_EQ(img.width(), 3) << c.orientation;
+        ASSERT_EQ(img.height(), 2) << c.orientation;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(img.pixel_index(x, y), uint32_t(1 + x + 3 * y))
+                    << c.orientation << " " << x << "," << y;
+    }
+    // A bilevel image stored bottom row first.
+    write_tiff(dir_ / "bw.tif", 8, 2, 1, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, {{0x00}, {0xFF}},
+               [](TIFF* t) { TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); });
+    ZImage bw = decode_tiff(read_file(dir_ / "bw.tif"));
+    EXPECT_EQ(bw.pixel_color(3, 0), RGB(255, 255, 255));
+    EXPECT_EQ(bw.pixel_color(3, 1), RGB(0, 0, 0));
+}
+
+// Unassociated alpha: the colours are the stored ones, not darkened by the alpha.
+TEST_F(TempDir, TiffUnassociatedAlphaKeepsTheColours) {
+    for (uint16_t kind : {uint16_t(EXTRASAMPLE_UNASSALPHA), uint16_t(EXTRASAMPLE_ASSOCALPHA)}) {
+        const fs::path file = dir_ / ("a" + std::to_string(kind) + ".tif");
+        write_tiff(file, 2, 1, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE,
+                   {{200, 100, 50, 128, 10, 20, 30, 255}},
+                   [&](TIFF* t) { TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind); });
+        ZImage img = decode_tiff(read_file(file));
+        ASSERT_EQ(img.bits(), 24);
+        EXPECT_EQ(img.pixel_color(0, 0), RGB(200, 100, 50)) << kind;
+        EXPECT_EQ(img.pixel_color(1, 0), RGB(10, 20, 30)) << kind;
+    }
 }
 
 TEST(ImageFormat, ChoosesTheReaderByExtensionOrTiff) {

@@ -51,7 +51,9 @@ TEST(ReduceRequest, CountsAndTheirErrors) {
     for (const Case& c : cases) {
         int got = 0;
         EXPECT_EQ(code_of([&] { got = reduce_request(*c.img, c.colors, c.optimize); }), c.code) << c.colors;
-        if (c.code == EngineCode::Ok) EXPECT_EQ(got, c.want) << c.colors;
+        if (c.code == EngineCode::Ok) {
+            EXPECT_EQ(got, c.want) << c.colors;
+        }
     }
 }
 

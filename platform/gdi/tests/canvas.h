@@ -10,7 +10,9 @@ namespace gdi::test {
 struct Canvas {
     Surface surface;
     HDC dc;
-    Canvas(int w, int h) : surface(w, h), dc(create_surface_dc(&surface)) {
+    // A screen surface (a window's backing store) unless `picture`.
+    Canvas(int w, int h, bool picture = false) : surface(w, h), dc(create_surface_dc(&surface)) {
+        surface.set_palette_device(!picture);
         RECT all{0, 0, w, h};
         FillRect(dc, &all, GetStockObject(WHITE_BRUSH));
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
@@ -166,7 +168,9 @@ TEST(Shapes, EllipseStaysInsideItsBoxAndIsSymmetric) {
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 20; ++x) {
             bool inside = x >= 2 && x < 18 && y >= 2 && y < 12;
-            if (!inside) EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+            if (!inside) {
+                EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+            }
             EXPECT_EQ(c.at(x, y), c.at(19 - x, y)) << x << "," << y;
         }
     }
@@ -311,23 +315,37 @@ TEST(DeviceCaps, ReportTheScreenSettings) {
     gdi::set_screen_info(saved);
 }
 
-TEST(Palettes, PaletteDisplaySnapsColoursToTheRealisedPalette) {
+// An emulated 256-colour screen while it lives, with only the static colours realised.
+struct PaletteScreen {
     gdi::ScreenInfo saved = gdi::screen_info();
-    gdi::ScreenInfo s = saved;
-    s.bits_per_pixel = 8;
-    gdi::set_screen_info(s);
-    gdi::reset_system_palette();
+    PaletteScreen() {
+        gdi::ScreenInfo s = saved;
+        s.bits_per_pixel = 8;
+        gdi::set_screen_info(s);
+        gdi::reset_system_palette();
+    }
+    ~PaletteScreen() {
+        gdi::reset_system_palette();
+        gdi::set_screen_info(saved);
+    }
+};
+
+HPALETTE make_palette(const std::vector<PALETTEENTRY>& colours) {
+    std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * colours.size());
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = static_cast<WORD>(colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) lp->palPalEntry[i] = colours[i];
+    return CreatePalette(lp);
+}
+
+TEST(Palettes, PaletteDisplaySnapsColoursToTheRealisedPalette) {
+    auto screen = std::make_unique<PaletteScreen>();
     Canvas c(4, 1);
     // Not in the static colours: snaps to the nearest of them.
     SetPixel(c.dc, 0, 0, RGB(250, 10, 10));
     EXPECT_EQ(c.at(0, 0), kRed);
-    std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
-    lp->palVersion = 0x300;
-    lp->palNumEntries = 2;
-    lp->palPalEntry[0] = PALETTEENTRY{163, 200, 240, 0};
-    lp->palPalEntry[1] = PALETTEENTRY{30, 50, 151, 0};
-    HPALETTE pal = CreatePalette(lp);
+    HPALETTE pal = make_palette({{163, 200, 240, 0}, {30, 50, 151, 0}});
     ASSERT_NE(pal, nullptr);
     HPALETTE old = SelectPalette(c.dc, pal, 0);
     EXPECT_EQ(RealizePalette(c.dc), 2u);
@@ -338,12 +356,62 @@ TEST(Palettes, PaletteDisplaySnapsColoursToTheRealisedPalette) {
     EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(32, 48, 150)), 1u);
     SelectPalette(c.dc, old, 0);
     DeleteObject(pal);
-    gdi::reset_system_palette();
-    gdi::set_screen_info(saved);
+    screen.reset();
     // At true colour nothing snaps; palette-relative colours are plain RGB.
     Canvas t(1, 1);
     SetPixel(t.dc, 0, 0, PALETTERGB(1, 2, 3));
     EXPECT_EQ(t.at(0, 0), RGB(1, 2, 3));
+}
+
+// A palette display: a picture (not the screen) keeps the colours drawn into it; the
+// screen shows every pixel as its nearest system palette entry; a palette realised in the
+// background adds only the colours the system palette lacks, into its free entries.
+TEST(Palettes, PicturesKeepTheirColoursAndBackgroundPalettesFillFreeEntries) {
+    PaletteScreen palette_screen;
+    const COLORREF beige = RGB(245, 222, 190), purple = RGB(120, 60, 170);
+    Canvas picture(3, 1, true);
+    SetPixel(picture.dc, 0, 0, beige);
+    BYTE px[4] = {170, 60, 120, 0};  // one 24-bit pixel, blue green red
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = 1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    StretchDIBits(picture.dc, 1, 0, 1, 1, 0, 0, 1, 1, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(picture.at(0, 0), beige);
+    EXPECT_EQ(picture.at(1, 0), purple);
+
+    Canvas screen(3, 1);
+    HPALETTE fore = make_palette({{245, 222, 190, 0}, {30, 50, 151, 0}});
+    HGDIOBJ old = SelectPalette(screen.dc, fore, 0);
+    RealizePalette(screen.dc);
+    const unsigned generation = gdi::system_palette_generation();
+    HPALETTE back = make_palette({{30, 50, 151, 0}, {120, 60, 170, 0}});
+    SelectPalette(screen.dc, back, 1);
+    EXPECT_EQ(RealizePalette(screen.dc), 1u);  // only the purple is new
+    EXPECT_NE(gdi::system_palette_generation(), generation);
+    std::vector<PALETTEENTRY> sys = gdi::system_palette();
+    auto has = [&](COLORREF c) {
+        return std::any_of(sys.begin(), sys.end(),
+                           [&](const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue) == c; });
+    };
+    EXPECT_TRUE(has(beige));  // the foreground colours stay
+    EXPECT_TRUE(has(purple));
+    EXPECT_EQ(std::count_if(sys.begin(), sys.end(),
+                            [](const PALETTEENTRY& e) {
+                                return RGB(e.peRed, e.peGreen, e.peBlue) == RGB(30, 50, 151);
+                            }),
+              1);
+    // The screen picture maps to the nearest entries.
+    SetPixel(screen.dc, 0, 0, RGB(246, 221, 191));
+    EXPECT_EQ(screen.at(0, 0), beige);
+    screen.surface.row(0)[1] = 0xFF7A3CAB;  // drawn around the palette (smoothed text)
+    gdi::map_to_system_palette(screen.surface, RECT{0, 0, 3, 1});
+    EXPECT_EQ(screen.at(1, 0), purple);
+    SelectPalette(screen.dc, static_cast<HPALETTE>(old), 0);
+    DeleteObject(fore);
+    DeleteObject(back);
 }
 
 TEST(Palettes, BadPalettesAreRefused) {

@@ -25,7 +25,10 @@ TEST(Fonts, WindowsFacesResolveToInstalledStandIns) {
                  {"Times New Roman", "Liberation Serif"},
                  {"Courier New", "Liberation Mono"},
                  {"Verdana", "DejaVu Sans"},
-                 {"MS Sans Serif", "DejaVu Sans"},
+                 {"MS Sans Serif", "MS Sans Serif"},
+                 {"Tahoma", "Tahoma"},
+                 {"MS Shell Dlg", "MS Sans Serif"},
+                 {"MS Shell Dlg 2", "Tahoma"},
                  {"Symbol", "DejaVu Sans"},
                  {"DejaVu Serif", "DejaVu Serif"}};
     for (const Case& k : cases) {
@@ -108,6 +111,55 @@ TEST(Text, ArialElevenPixelsHasTheScreenMetrics) {
     EXPECT_GT(w.cx, i.cx);
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
+}
+
+// The dialog faces keep the screen metrics the designed label sizes assume: 8-point
+// "MS Sans Serif" is a 13-pixel cell (ascent 11, descent 2) with dialog base units of
+// 6 x 13 (the width of "A".."Z" and "a".."z" over 52, rounded); 8-point "Tahoma" has the
+// same base width and ascent (its cell height is checked nowhere: 0).
+TEST(Text, DialogFacesHaveTheScreenMetricsOfTheOriginals) {
+    struct Case {
+        const char* face;
+        int lf_height, height, ascent, base_x;
+    } cases[] = {
+        {"MS Sans Serif", -11, 13, 11, 6},
+        {"MS Shell Dlg", -11, 13, 11, 6},
+        {"MS Sans Serif", -13, 16, 13, 8},  // 10 points
+        {"Tahoma", -11, 0, 11, 6},
+    };
+    Canvas c(10, 10);
+    for (const Case& k : cases) {
+        HFONT f = make_font(k.face, k.lf_height);
+        ASSERT_NE(f, nullptr) << k.face;
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetricsA(c.dc, &tm));
+        if (k.height) {
+            EXPECT_EQ(tm.tmHeight, k.height) << k.face << " " << k.lf_height;
+        }
+        EXPECT_EQ(tm.tmAscent, k.ascent) << k.face << " " << k.lf_height;
+        SIZE letters;
+        const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        GetTextExtentPoint32A(c.dc, abc, 52, &letters);
+        EXPECT_EQ((letters.cx / 26 + 1) / 2, k.base_x) << k.face << " " << k.lf_height;
+        SelectObject(c.dc, old);
+        // The face draws: ink inside the text's cell, none beside it.
+        Canvas t(80, 24);
+        old = SelectObject(t.dc, f);
+        SetBkMode(t.dc, TRANSPARENT);
+        TextOutA(t.dc, 2, 2, "Retry.", 6);
+        SIZE ext;
+        GetTextExtentPoint32A(t.dc, "Retry.", 6, &ext);
+        int ink = 0, outside = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (t.at(x, y) != RGB(255, 255, 255))
+                    ++(x >= 2 && x < 2 + ext.cx && y >= 2 && y < 2 + tm.tmHeight ? ink : outside);
+        EXPECT_GT(ink, 20) << k.face << " " << k.lf_height;
+        EXPECT_EQ(outside, 0) << k.face << " " << k.lf_height;
+        SelectObject(t.dc, old);
+        DeleteObject(f);
+    }
 }
 
 TEST(Text, ExtentsAreSumsOfWholePixelAdvances) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/profile_internal.h"
@@ -160,6 +164,34 @@ TEST_F(Profile, RewritesLeaveNoTemporaryFileAndKeepTheMode) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("app")), {}), 1);
     EXPECT_EQ(std::filesystem::status(at("app/test.ini")).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(get("s", "a"), "4");
+}
+
+// A process killed during a write leaves its temporary file; the next write of that file
+// removes it, and only temporary files of ended processes beside that same file.
+TEST_F(Profile, NextWriteRemovesTemporaryFilesOfEndedProcesses) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), live = std::to_string(getpid());
+    write("app/test.ini", "[s]\r\na=1\r\n");
+    struct Case {
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {".test.ini.~" + dead + "-0.tmp", false},
+        {".test.ini.~" + dead + "-12.tmp", false},
+        {".test.ini.~" + live + "-99.tmp", true},  // a write of this process
+        {".test.ini.~1-0.tmp", true},              // init is alive
+        {".other.ini.~" + dead + "-0.tmp", true},  // beside another file
+        {".test.ini.~" + dead + ".tmp", true},     // not our naming
+        {".test.ini.~x" + dead + "-0.tmp", true},
+        {"test.ini.~" + dead + "-0.tmp", true},
+    };
+    for (const Case& c : cases) write("app/" + c.name, "partial");
+    ASSERT_TRUE(rt::write_profile_string("s", "a", "2", kFile));
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(at("app/" + c.name)), c.stays) << c.name;
+    EXPECT_EQ(get("s", "a"), "2");
 }
 
 TEST_F(Profile, ReadsSeeEveryChange) {

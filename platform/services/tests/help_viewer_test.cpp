@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/surface.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/tests/test_support.h"
 #include "platform/services/tests/ui_fixture.h"
+#include "platform/user/user.h"
 
 namespace services {
 namespace {
@@ -85,6 +87,75 @@ TEST_F(HelpViewerTest, ContentsForZeroAndForAMissingTopicWithANote) {
     dlg.HelpCommand = cdlHelpContext;
     dlg.HelpContext = 777;
     EXPECT_TRUE(dlg.ShowHelp());
+}
+
+// The keyboard works in the viewer: Tab moves between the list and the buttons, the arrows
+// choose in the list, Enter opens the chosen topic or presses the focused button, Escape
+// closes.
+TEST_F(HelpViewerTest, KeyboardMovesChoosesOpensAndCloses) {
+    on_dialog<HelpViewerForm>("HelpViewer", [this](HelpViewerForm& v) {
+        pump();
+        EXPECT_TRUE(v.Topics.has_focus()) << "the list has the focus at the contents";
+        headless_->key(VK_DOWN);
+        pump();
+        EXPECT_EQ(v.Topics.ListIndex.get(), 0);
+        headless_->key(VK_DOWN);
+        pump();
+        EXPECT_EQ(v.Topics.ListIndex.get(), 1);
+        headless_->key(VK_RETURN);
+        pump();
+        EXPECT_EQ(v.current(), std::optional<int32_t>(530));
+        // At a topic: Tab goes round the buttons; Enter presses the focused one.
+        headless_->key(VK_TAB);
+        pump();
+        headless_->key(VK_TAB);
+        pump();
+        EXPECT_TRUE(v.Back.has_focus());
+        headless_->key(VK_RETURN);
+        pump();
+        EXPECT_FALSE(v.current());
+        headless_->key(VK_ESCAPE);
+        pump();
+        EXPECT_FALSE(v.Visible.get());
+    });
+    EXPECT_TRUE(show_help(file_, 0));
+    EXPECT_TRUE(unanswered.empty());
+}
+
+// The text box keeps a whole border when it grows for a topic and shrinks again for the
+// contents: dark on the left and top, light on the right and bottom, no gap anywhere.
+TEST_F(HelpViewerTest, TextBorderStaysWholeWhenTheTextBoxGrowsAndShrinks) {
+    auto border_faults = [](forms::Control& c) {
+        user::compose_screen();
+        gdi::Surface& screen = user::screen_surface();
+        screen.flush();
+        RECT r;
+        GetWindowRect(c.window(), &r);
+        auto at = [&](LONG x, LONG y) { return screen.row(static_cast<int>(y))[x] & 0xFFFFFFu; };
+        std::vector<std::string> faults;
+        for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+            if (at(r.left, y) != 0x808080u) faults.push_back("left " + std::to_string(y - r.top));
+            if (at(r.right - 1, y) != 0xFFFFFFu) faults.push_back("right " + std::to_string(y - r.top));
+        }
+        for (LONG x = r.left + 1; x < r.right - 1; ++x) {
+            if (at(x, r.top) != 0x808080u) faults.push_back("top " + std::to_string(x - r.left));
+            if (at(x, r.bottom - 1) != 0xFFFFFFu) faults.push_back("bottom " + std::to_string(x - r.left));
+        }
+        return faults;
+    };
+    on_dialog<HelpViewerForm>("HelpViewer", [&](HelpViewerForm& v) {
+        pump();
+        EXPECT_EQ(border_faults(v.Body), std::vector<std::string>{});
+        EXPECT_EQ(border_faults(v.Topics), std::vector<std::string>{});
+        v.Topics.ListIndex = 0;  // a topic: the text box grows over the list's place
+        pump();
+        EXPECT_EQ(border_faults(v.Body), std::vector<std::string>{});
+        v.Back.Value = true;  // the contents again: it shrinks
+        pump();
+        EXPECT_EQ(border_faults(v.Body), std::vector<std::string>{});
+        v.Close.Value = true;
+    });
+    EXPECT_TRUE(show_help(file_, 0));
 }
 
 TEST_F(HelpViewerTest, MissingFileShowsNothingAndReturnsFalse) {

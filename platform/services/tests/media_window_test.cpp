@@ -209,7 +209,7 @@ TEST_F(MediaWindowTest, MembersAreReachedByNameAndByNumber) {
 // The sample book's start film and a sound play to their ends through the window.
 TEST_F(MediaWindowTest, SampleBookFilmAndSoundPlayToTheirEnds) {
     const std::string book = std::string(TOLVAR_BINARY_DIR) + "/samplebook/cd/tolvar99/";
-    for (const std::string file : {book + "movies/startupi.avi", book + "sounds/chant.wav"}) {
+    for (const std::string& file : {book + "movies/startupi.avi", book + "sounds/chant.wav"}) {
         if (!std::filesystem::exists(file)) GTEST_SKIP() << "the sample book is not built: " << file;
         MediaWindow& w = form_->picture7;
         w.MciFileName = file;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,84 @@ TEST_F(Messages, SystemMetricsFollowTheScreen) {
     user::set_screen(user::ScreenSettings{640, 480, 8, 12});
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
     EXPECT_EQ(user::screen().twips_per_pixel, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// SIGTERM and SIGINT: a demo with a main window and a modal dialog open over it. The signal
+// ends the dialog's loop, then the outermost loop runs the program's handler.
+class Termination : public Messages {
+  protected:
+    void TearDown() override {
+        user::set_termination_handler(nullptr);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        Messages::TearDown();
+    }
+};
+
+std::vector<std::string> g_steps;
+int g_signal;
+HWND g_dialog;
+
+LRESULT demo_main_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_USER) {
+        // A message box: the signal comes while it waits for its answer.
+        SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            std::raise(g_signal);
+        });
+        user::run_modal(g_dialog);
+        g_steps.push_back(IsWindowVisible(g_dialog) ? "dialog loop ended" : "dialog closed");
+        return 0;
+    }
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+TEST_F(Termination, SignalWhileAModalDialogIsOpenEndsItsLoopThenRunsTheHandler) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        g_steps.clear();
+        g_signal = sig;
+        user::set_termination_handler([] {
+            g_steps.push_back("handler");
+            DestroyWindow(g_dialog);
+            PostQuitMessage(3);
+        });
+        HWND w = make(demo_main_proc);
+        g_dialog = make(DefWindowProcA, nullptr, RECT{20, 20, 120, 80}, WS_POPUP);
+        PostMessageA(w, WM_USER, 0, 0);
+        EXPECT_EQ(user::run_message_loop(), 3) << sig;
+        EXPECT_EQ(g_steps, (std::vector<std::string>{"dialog loop ended", "handler"})) << sig;
+        EXPECT_FALSE(user::termination_pending());
+        EXPECT_TRUE(errors.empty());
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Termination, WithoutAHandlerTheLoopEnds) {
+    user::set_termination_handler(nullptr);
+    make(logging_proc);
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { std::raise(SIGTERM); });
+    EXPECT_EQ(user::run_message_loop(), 0);
+    EXPECT_FALSE(user::termination_pending());
+}
+
+// A dialog shown before the message loop runs (during start-up): the request is handled
+// once its modal loop has ended, and the caller goes on after the handler.
+TEST_F(Termination, ADialogBeforeTheMessageLoopHandsTheRequestOnWhenItsLoopEnds) {
+    g_steps.clear();
+    user::set_termination_handler([] { g_steps.push_back("handler"); });
+    HWND d = make(DefWindowProcA, nullptr, RECT{20, 20, 120, 80}, WS_POPUP);
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        user::request_termination();
+    });
+    user::run_modal(d);
+    g_steps.push_back("after the dialog");
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"handler", "after the dialog"}));
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

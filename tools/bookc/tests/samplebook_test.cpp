@@ -98,12 +98,18 @@ TEST_F(SampleBook, EveryElementFileAndWhatItNamesExists) {
                     EXPECT_TRUE(finds(picture.substr(0, picture.size() - 4))) << picture;
                 else
                     EXPECT_TRUE(fs::exists(disk_path(kData / "pics", picture_path(picture)))) << picture;
-                if (media.ends_with(".wav")) EXPECT_TRUE(fs::exists(kData / "sounds" / media)) << media;
-                if (media.ends_with(".avi")) EXPECT_TRUE(fs::exists(kData / "movies" / media)) << media;
+                if (media.ends_with(".wav")) {
+                    EXPECT_TRUE(fs::exists(kData / "sounds" / media)) << media;
+                }
+                if (media.ends_with(".avi")) {
+                    EXPECT_TRUE(fs::exists(kData / "movies" / media)) << media;
+                }
                 EXPECT_EQ(line.back(), '"');
             }
         }
-        if (count >= 0) EXPECT_EQ(seen, count) << file;
+        if (count >= 0) {
+            EXPECT_EQ(seen, count) << file;
+        }
     }
     EXPECT_GT(with_elements, 40);
 }

@@ -59,7 +59,9 @@ inline std::vector<Record> check_store(const std::filesystem::path& out, const s
     std::map<int, std::string> chapters;
     for (size_t n = 0; n < index.size(); ++n) {
         const Record& r = index[n];
-        if (n > 0) EXPECT_LT(title_sort_key(index[n - 1].title), title_sort_key(r.title)) << "record " << n;
+        if (n > 0) {
+            EXPECT_LT(title_sort_key(index[n - 1].title), title_sort_key(r.title)) << "record " << n;
+        }
         if (!chapters.count(r.chapter))
             chapters[r.chapter] = read_file(data / ("chap" + std::to_string(r.chapter) + ".inf"));
         std::string header = header_at(chapters[r.chapter], r.offset);
