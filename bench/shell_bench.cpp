@@ -12,7 +12,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/chapter_table.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "shell/topic_opener.h"
 

@@ -14,7 +14,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
 #include "tests/support/harness.h"

@@ -4,15 +4,17 @@
 // beyond what is noted.
 #include "chrome/chrome_standin.h"
 
+#include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
-#include "projects/project_state.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
+#include "projects/projects_state.h"
+#include "shell/command_channel.h"
+#include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/render_state.h"
+#include "textengine/text_state.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 void BUILD_TOOLBAR(const std::string&) {
     shell::send_command("fr");
@@ -29,7 +31,7 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     if (tcontents.Visible || BusyFlag == -1) return;
     if (RenderState != 0) {
         PendingProjectFile = "contents";
-        std::string title = viewer::PageTitleStandin;
+        std::string title = PageTitle;
         GOTO_TOPIC(title, 0);
         return;
     }
@@ -58,5 +60,5 @@ void chapter_form::DRAW_PICTURE_BUTTONS() {}
 void chapter_form::ASK_SAVE_EDIT() {
     RT_SKIP(forms::MsgBox("Would you like to save the changes you have made to this page?",
                           forms::vbYesNo + forms::vbQuestion, "Editing"));
-    chrome::TextEditing = 0;
+    TextEditing = 0;
 }

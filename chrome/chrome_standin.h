@@ -6,11 +6,6 @@
 
 #include "platform/runtime/numbers.h"
 
-namespace chrome {
-// 1 while the page text is open for editing.
-inline rt::Integer TextEditing;
-}  // namespace chrome
-
 // Loads the bars and has the main window laid out (the stand-in only sends "fr").
 void BUILD_TOOLBAR(const std::string& unused);
 // Redraws the text window's title strip with a page counter; returns the drawn text.

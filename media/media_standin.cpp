@@ -5,7 +5,7 @@
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 void chapter_form::PLAY_OR_PAUSE_MEDIA() {
     if (BusyFlag == -1) return;

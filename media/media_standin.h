@@ -7,9 +7,6 @@
 
 namespace media {
 
-inline float MouseDownX = 0;
-inline float MouseDownY = 0;
-
 // The start video window: shown modally, it closes itself at its first timer tick (the
 // stand-in plays nothing).
 class vidstart_form : public forms::Form {
@@ -25,8 +22,5 @@ class vidstart_form : public forms::Form {
         Timer1.Tick = [this] { unload(); };
     }
 };
-
-// Times the stand-in start video has been shown (tests read it).
-inline int start_videos_shown = 0;
 
 }  // namespace media

@@ -7,9 +7,9 @@
 #include "platform/runtime/text.h"
 #include "shell/chapter_table.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 

@@ -11,9 +11,9 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 
 #if __has_include("platform/services/help_viewer.h")
 #include "platform/services/help_viewer.h"
@@ -26,19 +26,22 @@ namespace shell {
 
 namespace {
 
-HelpDisplay& help_display() {
-    static HelpDisplay display = [](const std::string& file, int16_t context) {
+// The help viewer of the system.
+void show_help_viewer(const std::string& file, int16_t context) {
 #ifdef SHELL_HAVE_HELP_VIEWER
-        services::show_help(file, context);
+    services::show_help(file, context);
 #endif
-    };
+}
+
+HelpDisplay& help_display() {
+    static HelpDisplay display = show_help_viewer;
     return display;
 }
 
 }  // namespace
 
 void set_help_display(HelpDisplay display) {
-    help_display() = std::move(display);
+    help_display() = display ? std::move(display) : HelpDisplay(show_help_viewer);
 }
 
 void drag_by_heading(forms::Form& form) {

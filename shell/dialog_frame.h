@@ -56,7 +56,7 @@ HBITMAP load_picture(const std::string& path);
 HBITMAP read_bitmap_file(const std::string& path);
 
 // The help display: the file's Linux path and the context (0 = contents). Replaced by
-// tests; by default the platform's help viewer.
+// tests; by default (and when given none) the platform's help viewer.
 using HelpDisplay = std::function<void(const std::string& help_file, int16_t context)>;
 void set_help_display(HelpDisplay display);
 

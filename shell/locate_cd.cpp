@@ -5,8 +5,8 @@
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 

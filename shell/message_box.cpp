@@ -8,10 +8,8 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
-
-rt::Integer MessageResult;
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -11,8 +11,7 @@
 #include "platform/runtime/numbers.h"
 #include "shell/image_control.h"
 
-// The button that closed the last box: 1 OK, 6 Yes, 7 No, 2 Cancel; 0 while a box opens.
-extern rt::Integer MessageResult;
+#include "shell/shell_state.h"  // MessageResult
 
 // A message with one "OK" button, shown modally after giving the main window the focus.
 // The style and title are accepted and not used: the heading shows the product title.

@@ -4,7 +4,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

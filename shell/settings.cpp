@@ -4,24 +4,34 @@
 #include <cmath>
 #include <optional>
 
+#include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/fonts.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
-#include "printing/print_state.h"
+#include "printing/printing_state.h"
 #include "shell/chapter_table.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
+#include "shell/command_channel.h"
 #include "shell/helpers.h"
-#include "viewer/page_history.h"
+#include "shell/placement.h"
+#include "shell/shell_state.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 namespace shell {
 
 namespace {
+
+FaceProbe& face_probe() {
+    static FaceProbe probe = gdi::font_exists;
+    return probe;
+}
 
 std::string path_in(const std::string& windows_folder) {
     std::string base;
@@ -100,16 +110,19 @@ std::string read_setting(std::string_view section, std::string_view key) {
     return value;
 }
 
+void set_face_probe(FaceProbe probe) {
+    face_probe() = probe ? std::move(probe) : FaceProbe(gdi::font_exists);
+}
+
 }  // namespace shell
 
 void LOAD_SETTINGS() {
-    using shell::form_links;
     // 1.
     shell::set_pointer(forms::vbHourglass);
     BackgroundSound = 10;
     WindowsDir = GET_WINDOWS_FOLDER() + "\\";
     // 2. Contents hot-spot frames and the main window's place.
-    RT_SKIP(form_links().place_main_window());
+    RT_SKIP(PLACE_MAIN_WINDOW());
 
     // 3-4. The settings chain; an empty value of a chained key (or no file) sends every
     // setting to its default.
@@ -179,13 +192,19 @@ void LOAD_SETTINGS() {
         // 7. The font probe on the main window's own font.
         TextFontSize = 12.75;
         bool verdana = false;
-        RT_SKIP(verdana = form_links().probe_main_window_face("Verdana"));
+        RT_SKIP({
+            if (!shell::face_probe()("Verdana")) rt::raise(rt::errnum::InvalidCall);
+            chapter().FontName = "Verdana";
+            verdana = true;
+        });
         if (!verdana) {
             TextFontName = "Times New Roman";
-            RT_SKIP(form_links().set_article_font("Times New Roman", 12.75));
+            RT_SKIP(textarea().Picture1.FontName = "Times New Roman");
+            RT_SKIP(textarea().Picture1.FontSize = 12.75f);
         } else {
             TextFontName = "Verdana";
-            RT_SKIP(form_links().set_article_font("Verdana", 11.5));
+            RT_SKIP(textarea().Picture1.FontName = "Verdana");
+            RT_SKIP(textarea().Picture1.FontSize = 11.5f);
             TextFontSize = 11.5;
         }
         TextBackColor = 16777215;
@@ -197,23 +216,24 @@ void LOAD_SETTINGS() {
     } else {
         // 8.
         if (TextFontSize < 6 || TextFontSize > 48) TextFontSize = 12.75;
-        RT_SKIP(form_links().set_article_font(TextFontName, TextFontSize));
-        RT_SKIP(form_links().set_article_colors(TextBackColor, TextColor));
+        RT_SKIP(textarea().Picture1.FontName = TextFontName);
+        RT_SKIP(textarea().Picture1.FontSize = static_cast<float>(TextFontSize));
+        RT_SKIP(textarea().Picture1.BackColor = static_cast<COLORREF>(int32_t(TextBackColor)));
+        RT_SKIP(textarea().Picture1.ForeColor = static_cast<COLORREF>(int32_t(TextColor)));
     }
 
     // 9. The media folders always follow the data folder.
     PictureDir = DataDir + "\\pics\\";
     MovieDir = DataDir + "\\movies\\";
     SoundDir = DataDir + "\\sounds\\";
-    if (ColorCount > 256) RT_SKIP(form_links().set_main_back_color(255 + 209 * 256 + 158 * 65536));
+    if (ColorCount > 256) RT_SKIP(chapter().BackColor = static_cast<COLORREF>(255 + 209 * 256 + 158 * 65536));
     LOAD_CHAPTER_TABLE();
     CurrentChapter = -1;
-    RT_SKIP(form_links().record_base_font_size(form_links().article_font().size));
+    RT_SKIP(TextViewState.BaseFontSize = textarea().Picture1.FontSize);
     if (VideoSpeed < 100) VideoSpeed = 1000;
 }
 
 void SAVE_SETTINGS() {
-    using shell::form_links;
     if (NoIniSwitch == -1) return;
     const std::string path = shell::path_in(GET_WINDOWS_FOLDER());
 
@@ -229,11 +249,27 @@ void SAVE_SETTINGS() {
         uint32_t n = GetShortPathNameA(program_path.c_str(), buffer.data(), 128);
         short_path = (n > 0 && n < 128) ? buffer.substr(0, n) : program_path;
     }
-    shell::WindowBox main_box, text_box;
-    shell::ReportedFont font;
-    RT_SKIP(main_box = form_links().main_window_box());
-    RT_SKIP(text_box = form_links().article_window_box());
-    RT_SKIP(font = form_links().article_font());
+    // The places of the main window and the article window, and the article font.
+    double main_left = 0, main_top = 0, main_width = 0, main_height = 0, text_width = 0, text_height = 0;
+    std::string font_name;
+    double font_size = 0;
+    bool font_bold = false, font_italic = false;
+    RT_SKIP({
+        chapter_form& c = chapter();
+        main_left = c.Left;
+        main_top = c.Top;
+        main_width = c.Width;
+        main_height = c.Height;
+    });
+    RT_SKIP({
+        textarea_form& t = textarea();
+        text_width = t.Width;
+        text_height = t.Height;
+        font_name = t.Picture1.FontName;
+        font_size = t.Picture1.FontSize;
+        font_bold = t.Picture1.FontBold;
+        font_italic = t.Picture1.FontItalic;
+    });
     std::string screen;
     RT_SKIP(screen =
                 shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
@@ -245,13 +281,13 @@ void SAVE_SETTINGS() {
         {"path", program_path},
         {"path16", short_path},
         {"SOUND_ON", n(SoundOn)},
-        {"MAIN_POS", twips(main_box.left) + "," + twips(main_box.top) + "," + twips(main_box.width) + "," +
-                         twips(main_box.height)},
-        {"TEXT_POS", twips(text_box.width) + "," + twips(text_box.height)},
-        {"FONT_USED", font.name},
-        {"FONT_SIZE", shell::decimal_text(font.size, 4)},
-        {"FONT_BOLD", font.bold ? "True" : "False"},
-        {"FONT_ITALIC", font.italic ? "True" : "False"},
+        {"MAIN_POS",
+         twips(main_left) + "," + twips(main_top) + "," + twips(main_width) + "," + twips(main_height)},
+        {"TEXT_POS", twips(text_width) + "," + twips(text_height)},
+        {"FONT_USED", font_name},
+        {"FONT_SIZE", shell::decimal_text(font_size, 4)},
+        {"FONT_BOLD", font_bold ? "True" : "False"},
+        {"FONT_ITALIC", font_italic ? "True" : "False"},
         {"FONT_COLOR", n(TextColor)},
         {"BACK_COLOR", n(TextBackColor)},
         {"PRINTER_FONT", PrinterFontName},

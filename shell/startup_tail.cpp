@@ -5,23 +5,28 @@
 #include <filesystem>
 #include <optional>
 
+#include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
-#include "printing/printing_standin.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "shell/textengine_needs.h"
 #include "shell/topic_opener.h"
-#include "usertools/usertools_standin.h"
-#include "viewer/page_history.h"
+#include "usertools/bookmarks.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/windows_state.h"
 
 using forms::Screen;
 
@@ -66,7 +71,7 @@ void save_at_exit() {
     if (main && main->loaded()) {
         RT_SKIP(main->SAVE_NOTE());
         RT_SKIP(main->picture7a.Command("close"));
-        if (chrome::TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
+        if (TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
     }
     // The settings writer skips a file it cannot write; the reader is told rather than
     // finding the settings gone at the next start.
@@ -91,8 +96,8 @@ void save_at_exit() {
 bool saved_at_exit() {
     return exit_saved();
 }
-void reset_exit_state() {
-    exit_saved() = false;
+void set_exit_saved(bool saved) {
+    exit_saved() = saved;
 }
 
 }  // namespace shell
@@ -108,8 +113,8 @@ void chapter_form::Form_Load() {
 
     VisitedPages.ReDim(0, 2000);
     BackPages.ReDim(0, 2000);
-    usertools::BookmarkNames.ReDim(0, 250);
-    printing::PrintHighlightMode = 2;
+    BookmarkNames.ReDim(0, 250);
+    PrintHighlightMode = 2;
 
     LOAD_SETTINGS();
     TextVisible = 1;

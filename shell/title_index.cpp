@@ -14,7 +14,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "search/text_services.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/textengine_needs.h"
+#include "textengine/host.h"
 #include "textengine/text_state.h"
 
 namespace textengine {

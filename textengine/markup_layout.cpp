@@ -6,7 +6,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "shell/textengine_needs.h"
+#include "textengine/host.h"
+#include "textengine/text_state.h"
 
 namespace textengine {
 

@@ -1,6 +1,7 @@
 // MAKE_PLAIN_TEXT: the current page's text without its heading line, footer and codes,
 // for the copy-text dialog; the result is left in TextBuffer(0).
-#include "shell/textengine_needs.h"
+#include "textengine/host.h"
+#include "textengine/text_state.h"
 #include "textengine/textengine.h"
 
 namespace {

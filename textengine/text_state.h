@@ -1,7 +1,7 @@
-// Shared state of the marked-up text engine (defined here, inline, so that the shell's
-// topic opener can reset the render state and the word-hit slots without linking the engine): the article's
-// line and link tables, the view counters, the render state, the word-hit slots, the caption line table and
-// the scratch text, and the measuring helper every renderer uses.
+// Shared state of the marked-up text engine: the article's line and link tables, the view
+// counters, the render state, the word-hit slots, the caption line table and the scratch
+// text, and the measuring helper every renderer uses. Code uses the design names; each is
+// bound to its member of the one State.
 #pragma once
 
 #include <cstdint>
@@ -32,31 +32,6 @@ struct TextViewStateRecord {
 
 inline constexpr int kLineTableTop = 1000;  // LineStarts and LineTops hold entries 0 to 1000
 
-inline rt::Array<rt::Integer> LineStarts(0, kLineTableTop);  // characters of PageText before each line
-inline rt::Array<rt::Integer> LineTops(0, kLineTableTop);    // pen y when each line began
-inline rt::Integer LineHeight;
-inline rt::Array<LinkAreaRecord> LinkAreas(0, 1);
-inline TextViewStateRecord TextViewState;
-inline SIZE TextExtent{0, 0};
-inline rt::Array<std::string> TextBuffer(0, 1);  // scratch text, elements 0 and 1
-
-// 0 idle, -1 a layout runs, 2 a restart was asked for, 3 finished, 4 stopped for a parked topic.
-inline rt::Integer RenderState;
-inline rt::Integer LayoutSuspended;  // -1: the picture-pane layout returns at once
-inline rt::Integer TextLeftMargin, TextTopMargin;
-
-// Word-hit slots (oldest in slot 1); HitWidth 0 marks a slot empty.
-inline rt::Integer HitLeft1, HitLeft2, HitLeft3;
-inline rt::Integer HitWidth1, HitWidth2, HitWidth3;
-inline rt::Integer HitTop1, HitTop2, HitTop3;
-inline rt::Integer HitHeight1, HitHeight2, HitHeight3;
-inline std::string HitWord1, HitWord2, HitWord3;
-
-// Caption line table: entry k is the number of characters of the normalised caption
-// before line k. It grows with the caption (no line is left without an entry).
-inline rt::Array<rt::Integer> CaptionLineStarts(0, 100);
-inline rt::Integer CaptionLineCount, CaptionLinesPerPage, CaptionShown;
-
 namespace textengine {
 
 // Facts the renderers keep beside the design's tables.
@@ -71,7 +46,81 @@ struct LayoutFacts {
     bool layout_complete = false;
     // Depth of running article layouts (0 or 1; an inner request returns at once).
     int layouts_running = 0;
+    // A check for a topic left parked is waiting in the message loop.
+    bool parked_check_posted = false;
 };
+
+// The text engine's shared tables and slots.
+struct State {
+    rt::Array<rt::Integer> LineStarts{0, kLineTableTop};  // characters of PageText before each line
+    rt::Array<rt::Integer> LineTops{0, kLineTableTop};    // pen y when each line began
+    rt::Integer LineHeight;                               // height of the line being laid out
+    rt::Array<LinkAreaRecord> LinkAreas{0, 1};            // one record per line piece of a link
+    TextViewStateRecord TextViewState;                    // the article view's counters
+    SIZE TextExtent{0, 0};                                // the last measured piece, in pixels
+    rt::Array<std::string> TextBuffer{0, 1};              // scratch text, elements 0 and 1
+
+    // 0 idle, -1 a layout runs, 2 a restart was asked for, 3 finished, 4 stopped for a parked topic.
+    rt::Integer RenderState;
+    rt::Integer LayoutSuspended;  // -1: the picture-pane layout returns at once
+    rt::Integer TextLeftMargin;   // twips left of every article and caption line
+    rt::Integer TextTopMargin;    // twips above the first line
+
+    // Word-hit slots (oldest in slot 1); HitWidth 0 marks a slot empty.
+    rt::Integer HitLeft1, HitLeft2, HitLeft3;
+    rt::Integer HitWidth1, HitWidth2, HitWidth3;
+    rt::Integer HitTop1, HitTop2, HitTop3;
+    rt::Integer HitHeight1, HitHeight2, HitHeight3;
+    std::string HitWord1, HitWord2, HitWord3;
+
+    // Caption line table: entry k is the number of characters of the normalised caption
+    // before line k. It grows with the caption (no line is left without an entry).
+    rt::Array<rt::Integer> CaptionLineStarts{0, 100};
+    rt::Integer CaptionLineCount;     // lines of the caption laid out
+    rt::Integer CaptionLinesPerPage;  // caption lines wholly inside the window
+    rt::Integer CaptionShown;         // the caption window's first line shown
+
+    LayoutFacts facts;  // the renderers' own facts beside the tables
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace textengine
+
+extern rt::Array<rt::Integer>& LineStarts;
+extern rt::Array<rt::Integer>& LineTops;
+extern rt::Integer& LineHeight;
+extern rt::Array<LinkAreaRecord>& LinkAreas;
+extern TextViewStateRecord& TextViewState;
+extern SIZE& TextExtent;
+extern rt::Array<std::string>& TextBuffer;
+extern rt::Integer& RenderState;
+extern rt::Integer& LayoutSuspended;
+extern rt::Integer& TextLeftMargin;
+extern rt::Integer& TextTopMargin;
+extern rt::Integer& HitLeft1;
+extern rt::Integer& HitLeft2;
+extern rt::Integer& HitLeft3;
+extern rt::Integer& HitWidth1;
+extern rt::Integer& HitWidth2;
+extern rt::Integer& HitWidth3;
+extern rt::Integer& HitTop1;
+extern rt::Integer& HitTop2;
+extern rt::Integer& HitTop3;
+extern rt::Integer& HitHeight1;
+extern rt::Integer& HitHeight2;
+extern rt::Integer& HitHeight3;
+extern std::string& HitWord1;
+extern std::string& HitWord2;
+extern std::string& HitWord3;
+extern rt::Array<rt::Integer>& CaptionLineStarts;
+extern rt::Integer& CaptionLineCount;
+extern rt::Integer& CaptionLinesPerPage;
+extern rt::Integer& CaptionShown;
+
+namespace textengine {
+
 LayoutFacts& facts();
 
 // Width in twips of a piece on a surface in the surface's current font, as the renderers

@@ -4,16 +4,19 @@
 // layout and heading procedures do nothing; Escape and DDE pokes behave as described.
 #include "viewer/viewer_standin.h"
 
+#include "windows/textarea.h"
+
 #include <fstream>
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "projects/project_state.h"
-#include "shell/globals.h"
+#include "projects/projects_state.h"
+#include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/render_state.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
 
 void chapter_form::SHOW_PAGE() {
     RT_SKIP(tcontents.Visible = false);
@@ -28,11 +31,9 @@ void chapter_form::SHOW_PAGE() {
         // The header begins with the title in double quotes.
         if (header.size() > 1 && header[0] == '"') {
             size_t end = header.find('"', 1);
-            viewer::PageTitleStandin =
-                header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+            PageTitle = header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
         }
     });
-    ++viewer::pages_shown;
     SET_HEADINGS();
 }
 
@@ -40,7 +41,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
 void chapter_form::LAYOUT_PANES() {}
 
 void chapter_form::SET_HEADINGS() {
-    RT_SKIP(Caption = viewer::PageTitleStandin + " - " + ProgramTitle);
+    RT_SKIP(Caption = PageTitle + " - " + ProgramTitle);
 }
 
 void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
@@ -57,7 +58,7 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
         BusyFlag = 0;
         RenderState = 0;
         PendingTopic.clear();
-        std::string title = viewer::PageTitleStandin;
+        std::string title = PageTitle;
         GOTO_TOPIC(title, 0);
     }
 }
@@ -67,4 +68,9 @@ void chapter_form::ddemsg_Change() {
     if (title.empty()) return;
     RT_SKIP(WindowState = forms::vbNormal);
     GOTO_TOPIC(title, 0);
+}
+
+void REFRESH_TEXT_WINDOW() {
+    if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible)
+        RT_SKIP(f->Refresh());
 }

@@ -7,12 +7,7 @@
 #include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 
-namespace viewer {
-// The current page's title as the stand-in page display read it.
-inline std::string PageTitleStandin;
-// Pages shown so far by the stand-in page display (tests read it).
-inline int pages_shown = 0;
-// The current page's media elements (file, type, caption) and the one on display.
-inline rt::Array2<std::string> MediaItems;
-inline rt::Integer MediaIndex;
-}  // namespace viewer
+#include "viewer/viewer_state.h"
+
+// Refreshes the text window when it is visible.
+void REFRESH_TEXT_WINDOW();

@@ -6,21 +6,24 @@
 #include <algorithm>
 
 #include "app/tests/viewer_fixture.h"
+#include "authoring/authoring_state.h"
 #include "chrome/chrome_standin.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
 #include "platform/user/user.h"
-#include "projects/project_state.h"
+#include "projects/projects_state.h"
+#include "search/search_state.h"
 #include "search/text_services.h"
 #include "shell/color_warning.h"
+#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 using namespace viewer_test;
 
@@ -102,8 +105,7 @@ TEST_F(Startup, OpensThePageNamedWithP) {
     prepare();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show("/p=\"Bach, Johann Sebastian\""));
-    EXPECT_EQ(viewer::pages_shown, 1);
-    EXPECT_EQ(viewer::PageTitleStandin, "Bach, Johann Sebastian");
+    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
     EXPECT_FALSE(chapter().tcontents.Visible);
 }
 
@@ -201,7 +203,7 @@ TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
     ASSERT_TRUE(start_and_show());
     std::string text;
     answer_box(p(), "OK", &text);
-    EXPECT_TRUE(ends_program([] { shell::form_links().send_command("quit"); }));
+    EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
     EXPECT_EQ(text, "This will close down Tolvar Encyclopedia 99.");
     std::string ini = read_file(windows_file("tolvar99.ini"));
     EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
@@ -223,7 +225,7 @@ TEST_F(ShutDown, AnOpenEditIsAskedAboutBeforeTheSettingsAreWritten) {
     prepare();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show());
-    chrome::TextEditing = 1;
+    TextEditing = 1;
     answer_box(p(), "OK");
     std::string prompt, title;
     bool settings_written_first = true;
@@ -239,7 +241,7 @@ TEST_F(ShutDown, AnOpenEditIsAskedAboutBeforeTheSettingsAreWritten) {
     EXPECT_EQ(title, "Editing");
     EXPECT_FALSE(settings_written_first);
     EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
-    EXPECT_EQ(chrome::TextEditing, 0);
+    EXPECT_EQ(TextEditing, 0);
 }
 
 TEST_F(ShutDown, ExitIsRefusedWhileACommandRuns) {

@@ -4,9 +4,17 @@
 
 #include <vector>
 
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "menus/menus_state.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
 #include "shell/chapter_table.h"
+#include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/title_index.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -28,7 +36,18 @@ class TopicOpener : public ShellFixture {
         ShellFixture::SetUp();
         LOAD_CHAPTER_TABLE();
         CurrentChapter = -1;
-        shell::form_links().send_command = [this](const std::string& w) { sent.push_back(w); };
+        on_command([](const std::string&) {});
+    }
+    // The main window's command channel records each word and runs `then` on it instead
+    // of the page display.
+    void on_command(std::function<void(const std::string&)> then) {
+        chapter().Text1.Change = [this, then] {
+            std::string w = chapter().Text1.Text;
+            if (w == "text1") return;
+            sent.push_back(w);
+            chapter().Text1.Text = "text1";
+            then(w);
+        };
     }
     // Opens a request in mode 0 and answers the topic number it became.
     std::string open(std::string request, int mode = 0) {
@@ -277,8 +296,7 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
     // The first request's page display runs a render, during which two more requests
     // arrive; only the second is replayed, relative to the interrupted page.
     int renders = 0;
-    shell::form_links().send_command = [&](const std::string& w) {
-        sent.push_back(w);
+    on_command([&](const std::string& w) {
         if (w != "nso" || renders++ > 0) return;
         RenderState = -1;
         GOTO_TOPIC("Mars", 0);
@@ -286,7 +304,7 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
         GOTO_TOPIC("Venus", 0);
         EXPECT_EQ(PendingTopic, "-Venus");
         EXPECT_EQ(CurrentChapter, SavedChapter);  // the position goes back while parked
-    };
+    });
     PageShowMode = 3;
     open("Saturn");
     EXPECT_EQ(RenderState, 0);
@@ -297,9 +315,6 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
 }
 
 TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
-    std::string tag, clicked;
-    shell::form_links().set_project_window_tag = [&](const std::string& t) { tag = t; };
-    shell::form_links().item_clicked = [&](const std::string& c) { clicked = c; };
     struct Case {
         const char* pending_project;
         const char* last_command;
@@ -311,28 +326,27 @@ TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
     };
     for (const auto& c : cases) {
         sent.clear();
-        tag.clear();
-        clicked.clear();
+        slide_show().Tag = "";
+        NavigationMode = "";
         bool first = true;
-        shell::form_links().send_command = [&](const std::string& w) {
-            sent.push_back(w);
+        on_command([&](const std::string& w) {
             if (!first) return;
             first = false;
             RenderState = -1;
             PendingProjectFile = c.pending_project;
             std::string title = "Saturn";
             GOTO_TOPIC(title, 0);
-        };
+        });
         open("Saturn");
         EXPECT_EQ(sent.back(), c.last_command) << c.pending_project;
         EXPECT_EQ(PendingTopic, "");
         EXPECT_EQ(RenderState, 0);
         if (*c.played) {
             EXPECT_EQ(PendingProjectFile, c.played);
-            EXPECT_EQ(tag, "playit");
-            EXPECT_EQ(clicked, "Run a Tour...");
+            EXPECT_EQ(slide_show().Tag.get(), "playit");
+            EXPECT_EQ(NavigationMode, "tours");  // chapter.ItemClicked "Run a Tour..."
         } else {
-            EXPECT_EQ(clicked, "");
+            EXPECT_EQ(NavigationMode, "");
         }
     }
 }

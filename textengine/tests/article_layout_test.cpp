@@ -1,8 +1,11 @@
 // The article layout: line tables, link records and the first page, on small fixtures.
 #include "platform/user/user.h"
+#include "shell/shell_state.h"
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 

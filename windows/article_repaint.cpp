@@ -5,11 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
-#include "shell/textengine_needs.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "textengine/article_lines.h"
 #include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 namespace {
 

@@ -4,10 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
-#include "shell/textengine_needs.h"
-#include "textengine/textengine.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
+#include "windows/text_windows.h"
+#include "windows/windows_state.h"
 
 namespace {
 

@@ -1,12 +1,23 @@
 // REFLOW_ARTICLE: the one entry that asks for the article to be laid out again, with
 // the restart protocol of the render state.
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/user/user.h"
-#include "projects/project_state.h"
-#include "shell/form_links.h"
-#include "shell/textengine_needs.h"
+#include "printing/printing_state.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
+#include "shell/command_channel.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
-#include "textengine/textengine.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 namespace textengine {
 
@@ -31,11 +42,10 @@ namespace {
 // command, a font change, the print command) would leave RenderState at 4, and every
 // later navigation would be parked. Once the program is back in its message loop, a
 // request still parked is taken up here, as the article window's resize handler does.
-bool parked_check_posted = false;
 // A parked "contents" or project file left in PendingTopic would stop every later layout
 // at its first measured line, so here they are taken up whole, as the topic opener does.
 void take_up_if_left() {
-    parked_check_posted = false;
+    facts().parked_check_posted = false;
     if (RenderState != 4 || facts().layouts_running > 0) return;
     if (PendingTopic.empty() || PendingTopic[0] == '-') {
         RenderState = 0;
@@ -50,8 +60,8 @@ void take_up_if_left() {
         return;
     }
     PendingProjectFile = parked;
-    if (shell::form_links().set_project_window_tag) shell::form_links().set_project_window_tag("playit");
-    if (shell::form_links().item_clicked) shell::form_links().item_clicked("Run a Tour...");
+    RT_SKIP(slide_show().Tag = "playit");
+    RT_SKIP(chapter().ItemClicked("Run a Tour..."));
 }
 }  // namespace
 
@@ -74,8 +84,9 @@ void REFLOW_ARTICLE() {
     if (RenderState == 3) RenderState = 0;
     TextViewState.RepaintLock = 0;
     BusyFlag = busy;
-    if (RenderState == 4 && textengine::facts().layouts_running == 0 && !textengine::parked_check_posted) {
-        textengine::parked_check_posted = true;
+    if (RenderState == 4 && textengine::facts().layouts_running == 0 &&
+        !textengine::facts().parked_check_posted) {
+        textengine::facts().parked_check_posted = true;
         textengine::post_to_loop(textengine::take_up_if_left);
     }
 }

@@ -1,10 +1,19 @@
 // RENDER_ARTICLE_TEXT: the article layout in the article window.
 #include <algorithm>
 
-#include "shell/textengine_needs.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "textengine/markup_layout.h"
-#include "textengine/textengine.h"
+#include "textengine/text_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 void RENDER_ARTICLE_TEXT() {
     textarea_form& w = textarea();
