@@ -150,7 +150,7 @@ int32_t TitleIndex::find_title(std::string_view key) {
     }
     int32_t lo = 0, hi = n;
     for (;;) {
-        int32_t mid = static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0)) + lo;
+        int32_t mid = probe(lo, hi);
         std::string value = comparison_value(title_bytes(mid), true);
         if (value == key) return mid;
         if (value > key)
@@ -162,6 +162,10 @@ int32_t TitleIndex::find_title(std::string_view key) {
             return hi;
         }
     }
+}
+
+int32_t TitleIndex::probe(int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0 + lo));
 }
 
 std::string title_key(std::string_view request) {

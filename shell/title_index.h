@@ -60,6 +60,9 @@ class TitleIndex {
     // title gives 1). An index of fewer than two records answers its one matching record
     // or N.
     int32_t find_title(std::string_view key);
+    // The record the search reads next between lo and hi: the whole of (hi - lo) / 2 + lo
+    // rounded to the nearest, halves to the even neighbour.
+    static int32_t probe(int32_t lo, int32_t hi);
 
   private:
     bool refresh();

@@ -283,6 +283,36 @@ TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
     }
 }
 
+TEST(TitleIndexProbe, TheMiddleIsRoundedWhole) {
+    // A 10-record index, the request equal to record 4's title: records 5, 2 and 4.
+    EXPECT_EQ(shell::TitleIndex::probe(0, 10), 5);
+    EXPECT_EQ(shell::TitleIndex::probe(0, 5), 2);  // 2.5
+    EXPECT_EQ(shell::TitleIndex::probe(2, 5), 4);  // 3.5
+    // The whole sum is rounded, not the half alone: (4 - 1) / 2 + 1 = 2.5 is 2, not 3.
+    const struct {
+        int lo, hi, mid;
+    } cases[] = {{1, 4, 2}, {3, 6, 4}, {5, 10, 8}, {0, 3, 2}, {0, 1, 0}, {1, 2, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::TitleIndex::probe(c.lo, c.hi), c.mid) << c.lo << ".." << c.hi;
+}
+
+TEST_F(TopicOpener, TitlesDifferingOnlyInCaseOpenTheRecordTheProbesReach) {
+    auto record = [](const std::string& title, int offset) {
+        std::string o = std::to_string(offset);
+        return title + std::string(100 - title.size(), ' ') + "     " + std::string(8 - o.size(), ' ') + o +
+               "  1" + "  1" + "    1" + "      0" + "\r\n";
+    };
+    const char* titles[] = {"Alpha", "Beta", "Delta Star", "Gamma", "Mercury", "MERCURY"};
+    std::string index;
+    for (int i = 0; i < 6; ++i) index += record(titles[i], 100 + i);
+    write_file(program / "encyc.inf", index);
+    // Probes 3 and 4: record 4 is equal to the key and opens; (6 - 3) / 2 + 3 = 4.5 is 4.
+    EXPECT_EQ(shell::TitleIndex::program_index().find_title("mercury"), 4);
+    EXPECT_EQ(open("Mercury"), "4");
+    EXPECT_EQ(ArticleOffset, 104);
+    EXPECT_EQ(open("MERCURY"), "4");
+}
+
 TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
     EXPECT_EQ(open("Saturn"), "65");
     std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" +
