@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -84,6 +86,46 @@ std::string decimal_text(double x, int decimals) {
 }
 
 // A value as one line of the file: a line break would start a line of its own.
+// The lines of a settings file that the writer does not produce, by section in the order
+// they stand: keys of other programs, of later versions or added by hand, and whole other
+// sections. Lines before the first section are kept under the name "".
+struct KeptLines {
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    std::vector<std::string>& of(const std::string& section) {
+        for (auto& [name, lines] : sections)
+            if (rt::LCase(name) == rt::LCase(section)) return lines;
+        sections.emplace_back(section, std::vector<std::string>{});
+        return sections.back().second;
+    }
+};
+
+// Reads the old file; `owned(section, key)` says whether the writer produces a key.
+template <class Owned>
+KeptLines lines_not_owned(const std::string& path, Owned owned) {
+    KeptLines kept;
+    int32_t f = 0;
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(path, rt::OpenMode::Input, f))) return kept;
+    std::string section;
+    RT_SKIP({
+        std::string line;
+        while (!rt::Eof(f)) {
+            rt::LineInput(f, line);
+            std::string trimmed = rt::Trim(line);
+            if (trimmed.empty()) continue;
+            if (trimmed.front() == '[' && trimmed.back() == ']') {
+                section = trimmed.substr(1, trimmed.size() - 2);
+                kept.of(section);
+                continue;
+            }
+            size_t eq = trimmed.find('=');
+            std::string key = rt::Trim(eq == std::string::npos ? trimmed : trimmed.substr(0, eq));
+            if (!owned(section, key)) kept.of(section).push_back(line);
+        }
+    });
+    RT_SKIP(rt::Close(f));
+    return kept;
+}
+
 std::string line_value(std::string v) {
     for (char& c : v)
         if (c == '\r' || c == '\n') c = ' ';
@@ -316,16 +358,46 @@ void SAVE_SETTINGS() {
         if (RT_SKIP(last = BackPages(BackIndex - 1))) lines.emplace_back("lastpage", last);
     }
 
+    // What the writer does not produce stays: keys and sections of other programs, of later
+    // versions or added by hand.
+    auto owned = [&lines](const std::string& section, const std::string& key) {
+        const std::string k = rt::LCase(key);
+        if (rt::LCase(section) == rt::LCase(ProgramTitle)) {
+            if (k == "lastpage") return true;
+            for (const auto& line : lines)
+                if (rt::LCase(line.first) == k) return true;
+            return false;
+        }
+        if (rt::LCase(section) == "cprefs")
+            for (int i = 0; i < 16; ++i)
+                if (k == "color" + std::to_string(i)) return true;
+        return false;
+    };
+    shell::KeptLines kept = shell::lines_not_owned(path, owned);
+    auto print_kept = [&kept](int32_t f, const std::string& section) {
+        for (const std::string& line : kept.of(section)) RT_SKIP(rt::Print(f, {line}));
+    };
+
     // The file is written whole; one that cannot be created leaves the old one as it was.
     int32_t f = 0;
     if (RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) {
+        print_kept(f, "");
         RT_SKIP(rt::Print(f, {"[" + ProgramTitle + "]"}));
         for (const auto& [key, value] : lines) RT_SKIP(rt::Print(f, {key + "=" + shell::line_value(value)}));
+        print_kept(f, ProgramTitle);
         RT_SKIP(rt::Print(f, {"[CPREFS]"}));
         for (int i = 0; i < 16; ++i)
             if (!colors[i].empty())
                 RT_SKIP(rt::Print(
                     f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
+        print_kept(f, "CPREFS");
+        for (const auto& [section, section_lines] : kept.sections) {
+            if (section.empty() || rt::LCase(section) == rt::LCase(ProgramTitle) ||
+                rt::LCase(section) == "cprefs")
+                continue;
+            RT_SKIP(rt::Print(f, {"[" + section + "]"}));
+            for (const std::string& line : section_lines) RT_SKIP(rt::Print(f, {line}));
+        }
         RT_SKIP(rt::Close(f));
     }
     shell::set_pointer(forms::vbHourglass);

@@ -22,8 +22,10 @@
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "textengine/text_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -208,6 +210,43 @@ TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
     std::string ini = read_file(windows_file("tolvar99.ini"));
     EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
     EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+}
+
+// The line of a key in a settings file's text.
+std::string setting_line(const std::string& ini, const std::string& key) {
+    size_t at = ini.find("\r\n" + key + "=");
+    if (at == std::string::npos) return "";
+    at += 2;
+    return ini.substr(at, ini.find("\r\n", at) - at);
+}
+
+TEST_F(ShutDown, TheArticleWindowCarriesTheTextFontAndItsPlaceIsSaved) {
+    // Start-up gives the article picture the settings' font, and the exit saves the real
+    // window's size; a second start reads them back the same.
+    std::string ini;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        prepare();
+        if (run == 1) write_file(windows_file("tolvar99.ini"), ini);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        const bool verdana = TextFontName == "Verdana";
+        EXPECT_EQ(TextFontName, verdana ? "Verdana" : "Times New Roman");
+        EXPECT_EQ(TextFontSize, verdana ? 11.5 : 12.75);
+        EXPECT_EQ(textarea().Picture1.FontName.get(), TextFontName);
+        EXPECT_EQ(textarea().Picture1.FontSize.get(), float(TextFontSize));
+        EXPECT_EQ(TextViewState.BaseFontSize, textarea().Picture1.FontSize.get());
+        EXPECT_EQ(DefaultsApplied, run == 0 ? 1 : 0);
+        const std::string text_pos =
+            std::to_string(int(textarea().Width.get())) + "," + std::to_string(int(textarea().Height.get()));
+        EXPECT_NE(text_pos, "0,0");
+        answer_box(p(), "OK");
+        EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+        ini = read_file(windows_file("tolvar99.ini"));
+        EXPECT_EQ(setting_line(ini, "TEXT_POS"), "TEXT_POS=" + text_pos);
+        EXPECT_EQ(setting_line(ini, "FONT_USED"), "FONT_USED=" + TextFontName);
+        EXPECT_EQ(setting_line(ini, "FONT_SIZE"), verdana ? "FONT_SIZE=11.5" : "FONT_SIZE=12.75");
+    }
 }
 
 TEST_F(ShutDown, CancelLeavesTheProgramRunning) {

@@ -316,8 +316,31 @@ TEST_F(Settings, CustomColoursAreCarriedOver) {
     std::string written = read_file(ini());
     size_t at = written.find("[CPREFS]\r\n");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(written.substr(at), "[CPREFS]\r\nCOLOR3=\"123\"\r\n");
-    EXPECT_EQ(written.find("[Extra]"), std::string::npos);
+    // The colours the writer owns are written again; what it does not own stays.
+    EXPECT_EQ(written.substr(at), "[CPREFS]\r\nCOLOR3=\"123\"\r\nOTHER=5\r\n[Extra]\r\nkey=1\r\n");
+}
+
+TEST_F(Settings, KeysAndSectionsTheWriterDoesNotOwnSurvive) {
+    // A key of a later version or added by hand in the program's section, another program's
+    // section, and a key the writer owns written in other letter case (rewritten once).
+    load("[Other Program]\r\nwindow=1,2\r\n" + settings_file({{"SOUND_ON", "0"}}) +
+         "MyKey=hand added\r\nsound_on=1\r\n" + "[Later]\r\nfeature=on\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SAVE_SETTINGS();
+        std::string written = read_file(ini());
+        EXPECT_EQ(shell::read_setting("MyKey"), "hand added") << round;
+        EXPECT_EQ(shell::read_setting("Other Program", "window"), "1,2") << round;
+        EXPECT_EQ(shell::read_setting("Later", "feature"), "on") << round;
+        EXPECT_EQ(written.find("sound_on"), std::string::npos) << round;
+        size_t first = written.find("SOUND_ON=");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(written.find("SOUND_ON=", first + 1), std::string::npos) << round;
+        EXPECT_EQ(written.find("[" + ProgramTitle + "]"), written.rfind("[" + ProgramTitle + "]")) << round;
+    }
+    // Read back, the program's own keys are as written.
+    reset_shell_state();
+    load_settings();
+    EXPECT_EQ(DefaultsApplied, 0);
 }
 
 TEST_F(Settings, NoIniLeavesTheFileExactlyAsItWas) {
