@@ -36,7 +36,7 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         return;
     }
     PendingProjectFile.clear();
-    RT_SKIP(picture7a.Command("stop"));
+    RT_SKIP(picture7a.MciCommand = "stop");
     RT_SKIP(tcontents.ImageFormat = 0);
     RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
     RT_SKIP(tcontents.Load());
@@ -44,8 +44,8 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     RT_SKIP(tcontents.ZOrder());
     RT_SKIP(Picbuf2.FileName = AppPath + "\\mover.jpg");
     RT_SKIP(Picbuf2.Load());
-    RT_SKIP(background.FileName = AppPath + "\\rept1.wav");
-    RT_SKIP(background.Command("play"));
+    RT_SKIP(background.MciFileName = AppPath + "\\rept1.wav");
+    RT_SKIP(background.MciCommand = "play");
     RT_SKIP(Timer1.Enabled = true);
 }
 

@@ -10,9 +10,9 @@
 void chapter_form::PLAY_OR_PAUSE_MEDIA() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
-    RT_SKIP(background.Command("close"));
-    RT_SKIP(background.FileName.clear());
-    if (picture7a.Mode() == "playing") RT_SKIP(picture7a.Command("stop"));
+    RT_SKIP(background.MciCommand = "close");
+    RT_SKIP(background.MciFileName = "");
+    if (picture7a.MciMode.get() == "playing") RT_SKIP(picture7a.MciCommand = "stop");
     BusyFlag = 0;
 }
 

@@ -103,7 +103,7 @@ void amsgbox_form::Form_Load() {
     RT_SKIP(Command3D2.Picture = command3.Picture.get());
     RT_SKIP({
         if (FILE_EXISTS(AppPath + "\\message.wav") && BackgroundSound != 0)
-            MCIWnd1.FileName = AppPath + "\\message.wav";
+            MCIWnd1.MciFileName = AppPath + "\\message.wav";
     });
     DRAW_DIALOG_HEADING(aheading, message_box_heading(ProgramTitle), nullptr, *this, -1);
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
@@ -116,7 +116,7 @@ void amsgbox_form::Timer1_Timer() {
         if (b->Tag == "visible") REVEAL_CONTROL(*b);
         RT_SKIP(aheading.SetFocus());
     }
-    RT_SKIP(MCIWnd1.Command("play"));
+    RT_SKIP(MCIWnd1.MciCommand = "play");
     RT_SKIP(aheading.SetFocus());
 }
 

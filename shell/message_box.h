@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "media/media_window_standin.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
 #include "shell/shell_state.h"  // MessageResult
@@ -35,7 +35,7 @@ class amsgbox_form : public forms::Form {
     forms::SSCommand command3{this, "command3"};
     forms::SSCommand Command3D1{this, "Command3D1"};
     forms::SSCommand Command3D2{this, "Command3D2"};
-    media::MCIWnd MCIWnd1{this, "MCIWnd1"};
+    services::MediaWindow MCIWnd1{this, "MCIWnd1"};
     forms::Timer Timer1{this, "Timer1"};
 
     void Form_Load() override;

@@ -55,7 +55,7 @@ void unload_if_loaded(const char* name) {
     RT_SKIP(main.Picbuf2.Clear());
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
-    RT_SKIP(main.background.Command("close"));
+    RT_SKIP(main.background.MciCommand = "close");
     for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"})
         unload_if_loaded(name);
     RT_SKIP(main.unload());
@@ -70,7 +70,7 @@ void save_at_exit() {
     chapter_form* main = forms::form_instance<chapter_form>();
     if (main && main->loaded()) {
         RT_SKIP(main->SAVE_NOTE());
-        RT_SKIP(main->picture7a.Command("close"));
+        RT_SKIP(main->picture7a.MciCommand = "close");
         if (TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
     }
     // The settings writer skips a file it cannot write; the reader is told rather than
@@ -172,7 +172,7 @@ void chapter_form::QUIT_PROGRAM() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
     TourRunning = 0;
-    if (picture7a.Mode() == "playing") {
+    if (picture7a.MciMode.get() == "playing") {
         BusyFlag = 0;
         RT_SKIP(PLAY_OR_PAUSE_MEDIA());
         BusyFlag = -1;

@@ -101,11 +101,12 @@ TEST_F(Channel, RtcShowsTheContentsScreen) {
 
 TEST_F(Channel, PvcKeepsTheBusyFlag) {
     BusyFlag = -1;
-    chapter().picture7a.FileName = "x.wav";
-    chapter().picture7a.Command("play");
+    chapter().picture7a.MciFileName = AppPath + "\\intro.wav";
+    chapter().picture7a.MciCommand = "play";
+    ASSERT_EQ(chapter().picture7a.MciMode.get(), "playing");
     send("pvc");
     EXPECT_EQ(BusyFlag, -1);
-    EXPECT_EQ(chapter().picture7a.Mode(), "stopped");
+    EXPECT_EQ(chapter().picture7a.MciMode.get(), "stopped");
     BusyFlag = 0;
 }
 
@@ -231,7 +232,7 @@ TEST_F(MessageBox, TheSoundPlaysOnlyWithBackgroundSoundOn) {
         std::string played;
         p().on_modal("amsgbox", [&](forms::Form& f) {
             p().advance(5);
-            played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.Mode();
+            played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.MciMode.get();
             p().click("amsgbox.command3");
         });
         MESSAGE_OK("x", 0, "");
