@@ -1,7 +1,6 @@
-// Stand-in until the main window chrome is built: the bar, layout and window procedures of
-// the main window do the least that the shell relies on. The contents screen loads its
-// picture into tcontents, plays its sound and starts the idle timer; the others do nothing
-// beyond what is noted.
+// STAND-IN until the main window chrome is built (replaced by the bars, the layout and
+// the window procedures of the chrome): BUILD_TOOLBAR only has the main window laid out,
+// the text heading is drawn nowhere, and the others do nothing beyond what is noted.
 #include "chrome/chrome_standin.h"
 
 #include "authoring/authoring_state.h"
@@ -26,28 +25,6 @@ std::string DRAW_TEXT_HEADING(const std::string& text) {
 
 void chapter_form::Form_Resize() {}
 void chapter_form::csform1_move() {}
-
-void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
-    if (tcontents.Visible || BusyFlag == -1) return;
-    if (RenderState != 0) {
-        PendingProjectFile = "contents";
-        std::string title = PageTitle;
-        GOTO_TOPIC(title, 0);
-        return;
-    }
-    PendingProjectFile.clear();
-    RT_SKIP(picture7a.MciCommand = "stop");
-    RT_SKIP(tcontents.ImageFormat = 0);
-    RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
-    RT_SKIP(tcontents.Load());
-    RT_SKIP(tcontents.Visible = true);
-    RT_SKIP(tcontents.ZOrder());
-    RT_SKIP(Picbuf2.FileName = AppPath + "\\mover.jpg");
-    RT_SKIP(Picbuf2.Load());
-    RT_SKIP(background.MciFileName = AppPath + "\\rept1.wav");
-    RT_SKIP(background.MciCommand = "play");
-    RT_SKIP(Timer1.Enabled = true);
-}
 
 void chapter_form::search_mousedown(int16_t, int16_t, float, float) {}
 void chapter_form::maximize_mousedown(int16_t, int16_t, float, float) {}

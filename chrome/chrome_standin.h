@@ -1,5 +1,5 @@
-// Stand-in until the main window chrome is built: the toolbar builder and the text
-// window's heading, and the chrome state that the shell reads.
+// STAND-IN until the main window chrome is built (replaced by the bars' code): the toolbar
+// builder and the text window's heading.
 #pragma once
 
 #include <string>

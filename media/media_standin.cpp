@@ -1,6 +1,6 @@
-// Stand-in until pictures and media are built: the main window's media procedures do the
-// least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background music and
-// stops a playing page sound; the movie channel only empties its caption.
+// STAND-IN until pictures and media are built (replaced by the media players): the main
+// window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
+// music and stops a playing page sound; the movie channel only empties its caption.
 #include "media/media_standin.h"
 
 #include "chrome/chapter_form.h"

@@ -1,5 +1,5 @@
-// Stand-in until pictures and media are built: the point of the last mouse press that
-// asked for a popup menu, and the start video window.
+// STAND-IN until pictures and media are built (replaced by the media players): the start
+// video window.
 #pragma once
 
 #include "platform/forms/controls.h"

@@ -1,15 +1,14 @@
-// Stand-in until the page viewer is built: the main window's page procedures do the
-// least that the shell relies on. SHOW_PAGE reads the title of the current page from its
-// header line in chap<chapter>.inf and shows it in the window's caption; the media,
-// layout and heading procedures do nothing; Escape and DDE pokes behave as described.
+// STAND-IN until the page viewer is built (replaced by the page display): the main
+// window's page procedures do the least that the shell relies on. SHOW_PAGE reads the title of the current
+// page from its header line in chap<chapter>.inf and shows it in the window's caption; the media, layout and
+// heading procedures do nothing; Escape and DDE pokes behave as described.
 #include "viewer/viewer_standin.h"
 
 #include "windows/textarea.h"
 
-#include <fstream>
-
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
@@ -22,13 +21,19 @@ void chapter_form::SHOW_PAGE() {
     RT_SKIP(tcontents.Visible = false);
     RT_SKIP(Timer1.Enabled = false);
     RT_SKIP({
-        std::ifstream in(rt::map_path(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf"),
-                         std::ios::binary);
-        if (!in) rt::raise(rt::errnum::FileNotFound);
-        in.seekg(std::max<int64_t>(0, int64_t(ArticleOffset.value()) - 1));
+        // The header line at the page's offset begins with the title in double quotes.
+        const int32_t n = rt::FreeFile();
+        rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf", rt::OpenMode::Input,
+                 n);
         std::string header;
-        std::getline(in, header);
-        // The header begins with the title in double quotes.
+        try {
+            if (ArticleOffset > 1) rt::Seek(n, int64_t(ArticleOffset.value()));
+            if (!rt::Eof(n)) rt::LineInput(n, header);
+        } catch (...) {
+            rt::Close(n);
+            throw;
+        }
+        rt::Close(n);
         if (header.size() > 1 && header[0] == '"') {
             size_t end = header.find('"', 1);
             PageTitle = header.substr(1, end == std::string::npos ? std::string::npos : end - 1);

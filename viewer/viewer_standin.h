@@ -1,5 +1,6 @@
-// Stand-in until the page viewer is built: the page state that the shell reads and the
-// least of the page display (the page's title read from its header line).
+// STAND-IN until the page viewer is built (replaced by the page display): the least of
+// the page display (the page's title read from its header line) and of the text window's
+// refresh. The page state itself lives in viewer_state.h.
 #pragma once
 
 #include <string>
