@@ -11,6 +11,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "shell/helpers.h"
+#include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "tests/support/harness.h"
@@ -36,6 +37,7 @@ std::string article_32k() {
 
 struct Setup {
     Setup() {
+        program::reset();
         program = std::make_unique<forms::harness::Program>();
         TwipsPerPixel = 15;
         TextFontName = "Arial";
@@ -47,7 +49,7 @@ struct Setup {
         textarea().Move(0, 0, 7500, 8100);
         textarea().Show();
         PageText = article_32k();
-        std::atexit([] { forms::reset_all_forms(); });  // forms go before the run time's tables
+        std::atexit([] { program::reset(); });  // forms go before the run time's tables
     }
     std::unique_ptr<forms::harness::Program> program;
 };

@@ -61,9 +61,7 @@ void chapter_form::Text1_Change() {
         RT_SKIP(DRAW_TEXT_HEADING("Page " + std::to_string(CurrentPage.value()) + " of " +
                                   std::to_string(PageCount.value())));
     } else if (word == "search_click") {
-        RT_SKIP({
-            if (forms::Form* f = forms::find_form("itemsearch")) f->unload();
-        });
+        // The search window (itemsearch) is unloaded here first once search builds it.
         RT_SKIP(search_mousedown(1, 0, 0, 0));
     } else if (word == "an") {
         RT_SKIP(TOGGLE_NOTE_OR_EDIT());

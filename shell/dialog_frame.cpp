@@ -16,6 +16,7 @@
 #include "shell/shell_state.h"
 
 #if __has_include("platform/services/help_viewer.h")
+#include "chrome/chapter_form.h"
 #include "platform/services/help_viewer.h"
 #define SHELL_HAVE_HELP_VIEWER 1
 #endif
@@ -192,10 +193,9 @@ void REVEAL_CONTROL(forms::Control& control) {
     if (!button || PictureDir.empty()) return;
     // The program's hand cursor is the main window's info-strip cursor.
     RT_SKIP({
-        forms::Form* main = forms::find_form("chapter");
-        forms::Control* strip = main ? main->find_control("panel3d5") : nullptr;
-        if (!strip) rt::raise(424);
-        button->MouseIcon = strip->MouseIcon.get();
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (!main || !main->loaded()) rt::raise(424);
+        button->MouseIcon = main->panel3d5.MouseIcon.get();
         button->MousePointer = forms::vbCustom;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
@@ -22,8 +23,8 @@ float round_twips(double v) {
 
 void focus_main_window() {
     RT_SKIP({
-        forms::Form* main = forms::find_form("chapter");
-        if (!main) rt::raise(424);
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (!main || !main->loaded()) rt::raise(424);
         main->SetFocus();
     });
 }

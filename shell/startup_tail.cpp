@@ -15,6 +15,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "printing/printing_state.h"
+#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
@@ -26,6 +27,8 @@
 #include "usertools/bookmarks.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
+#include "windows/textarea.h"
 #include "windows/windows_state.h"
 
 using forms::Screen;
@@ -39,9 +42,10 @@ bool& exit_saved() {
 }
 
 // Unloads a form of another part of the program when it is loaded.
-void unload_if_loaded(const char* name) {
+template <class F>
+void unload_if_loaded() {
     RT_SKIP({
-        if (forms::Form* f = forms::find_form(name)) f->unload();
+        if (F* f = forms::form_instance<F>(); f && f->loaded()) f->unload();
     });
 }
 
@@ -50,14 +54,17 @@ void unload_if_loaded(const char* name) {
     RT_SKIP(rt::Close());
     for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4})
         RT_SKIP(t->Enabled = false);
-    unload_if_loaded("menuicons");
+    // The menus' icon form (menuicons) is unloaded here once the menus build it.
     RT_SKIP(main.picbuf1.Clear());
     RT_SKIP(main.Picbuf2.Clear());
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
     RT_SKIP(main.background.MciCommand = "close");
-    for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"})
-        unload_if_loaded(name);
+    // The search window (itemsearch) and the note window (added_text) join here once their
+    // subsystems build them.
+    unload_if_loaded<ccaption_form>();
+    unload_if_loaded<textarea_form>();
+    unload_if_loaded<slide_show_form>();
     RT_SKIP(main.unload());
     throw rt::EndProgram{0};
 }

@@ -51,7 +51,7 @@ void textarea_form::Form_Load() {
     RT_SKIP(TextLeftMargin = rt::Integer(2 * TwipsPerPixel));
     RT_SKIP(TextTopMargin = rt::Integer(2 * TwipsPerPixel));
     // The main window owns the article window: it stays above it and goes with it.
-    if (forms::Form* main = forms::form_instance<chapter_form>(); main && main != this)
+    if (chapter_form* main = forms::form_instance<chapter_form>(); main && main->loaded())
         RT_SKIP(SetWindowLongA(hWnd.get(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->hWnd.get())));
 }
 
