@@ -11,7 +11,7 @@
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 

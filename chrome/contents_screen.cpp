@@ -4,7 +4,7 @@
 #include "projects/projects_state.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 // Shows the contents screen; while a page render runs, the request is parked and the

@@ -14,7 +14,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/windows_state.h"

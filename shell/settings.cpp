@@ -22,7 +22,7 @@
 #include "shell/helpers.h"
 #include "shell/placement.h"
 #include "shell/shell_state.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 

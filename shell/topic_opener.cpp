@@ -15,7 +15,7 @@
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "textengine/host.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

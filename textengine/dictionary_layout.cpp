@@ -2,7 +2,7 @@
 
 #include "textengine/host.h"
 #include "textengine/markup_layout.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

@@ -7,7 +7,7 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "textengine/host.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

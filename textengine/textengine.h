@@ -2,7 +2,7 @@
 // plain-text conversion (the layout itself is run_markup_layout, markup_layout.h).
 #pragma once
 
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 // Leaves the plain text of PageText in TextBuffer(0).
 void MAKE_PLAIN_TEXT();

@@ -14,7 +14,7 @@
 #include "projects/projects_state.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 void chapter_form::SHOW_PAGE() {

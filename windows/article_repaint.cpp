@@ -14,7 +14,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/article_lines.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 #include "windows/windows_state.h"

@@ -12,7 +12,7 @@
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"

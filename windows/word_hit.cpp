@@ -10,7 +10,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/article_lines.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"

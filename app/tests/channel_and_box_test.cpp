@@ -10,7 +10,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 

@@ -22,7 +22,7 @@
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"

@@ -18,7 +18,7 @@
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "tests/support/harness.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 namespace shell_test {

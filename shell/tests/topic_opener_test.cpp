@@ -13,7 +13,7 @@
 #include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/title_index.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 namespace {

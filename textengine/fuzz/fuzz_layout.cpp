@@ -18,7 +18,7 @@
 #include "tests/support/harness.h"
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"

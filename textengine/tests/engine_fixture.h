@@ -19,7 +19,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "tests/support/harness.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"

@@ -9,7 +9,7 @@
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
 #include "textengine/tests/engine_fixture.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
 #include "textengine/tests/engine_fixture.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 namespace {

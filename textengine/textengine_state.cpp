@@ -1,4 +1,4 @@
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 #include "platform/gdi/gdi.h"
 
