@@ -48,7 +48,6 @@ void slow_warning_form::design() {
     Timer1.Tick = [this] { Timer1_Timer(); };
     command3.Click = [this] { command3_click(); };
     Label2.Click = [this] { Label2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void slow_warning_form::Form_Load() {
@@ -86,10 +85,6 @@ void slow_warning_form::command3_click() {
 
 void slow_warning_form::Label2_Click() {
     Check3D1.Value = !Check3D1.Value;
-}
-
-void slow_warning_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
 }
 
 }  // namespace shell

@@ -59,7 +59,6 @@ void start_error_form::design() {
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void start_error_form::Form_Load() {
@@ -142,10 +141,6 @@ void start_error_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     Command1_Click();
-}
-
-void start_error_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
 }
 
 }  // namespace shell

@@ -91,7 +91,6 @@ void amsgbox_form::design() {
     command3.Click = [this] { command3_click(); };
     Command3D1.Click = [this] { Command3D1_Click(); };
     Command3D2.Click = [this] { Command3D2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void amsgbox_form::Form_Load() {
@@ -143,10 +142,6 @@ void amsgbox_form::Form_KeyPress(int16_t& KeyAscii) {
         KeyAscii = 0;
         command3_click();
     }
-}
-
-void amsgbox_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
 }
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
 #include "platform/services/media_window.h"
+#include "shell/dialog_frame.h"
 #include "shell/image_control.h"
 
 #include "shell/shell_state.h"  // MessageResult
@@ -23,14 +24,10 @@ rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::stri
 
 namespace shell {
 
-class amsgbox_form : public forms::Form {
+class amsgbox_form : public DialogFrameForm {
   public:
-    amsgbox_form() : forms::Form("amsgbox") {}
+    amsgbox_form() : DialogFrameForm("amsgbox") {}
 
-    PicbufControl aheading{this, "aheading"};
-    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
-    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
-    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
     forms::Label Label1{this, "Label1"};
     forms::SSCommand command3{this, "command3"};
     forms::SSCommand Command3D1{this, "Command3D1"};
@@ -44,7 +41,6 @@ class amsgbox_form : public forms::Form {
     void command3_click();
     void Command3D1_Click();
     void Command3D2_Click();
-    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
   protected:
     void design() override;

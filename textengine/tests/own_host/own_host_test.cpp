@@ -6,12 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/controls.h"
-#include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
 #include "tests/support/harness.h"
 #include "textengine/dictionary_layout.h"
 #include "textengine/host.h"
+#include "textengine/tests/definition_form.h"
 
 namespace {
 struct HostState {
@@ -39,28 +38,9 @@ rt::Long& JumpColor = host.JumpColor;
 
 namespace {
 
-class pane_form : public forms::Form {
-  public:
-    pane_form() : Form("webpane") {}
-    forms::PictureBox Picture1{this, "Picture1"};
-    forms::VScrollBar VScroll1{this, "VScroll1"};
-    textengine::DictionaryPane pane{Picture1, VScroll1};
-
-  protected:
-    void design() override {
-        Move(0, 0, 4200, 3600);
-        Picture1.AutoRedraw = true;
-        Picture1.BackColor = 0xFFFFFF;
-        Picture1.Move(0, 0, 3855, 3315);
-        VScroll1.set_container(&Picture1);
-        VScroll1.Move(3585, 0, 240, 3255);
-        VScroll1.Visible = false;
-    }
-};
-
 TEST(TextEngineOwnHost, LaysOutMarkedUpTextOnTheHostsPictureBox) {
     auto screen = std::make_unique<forms::harness::Program>();
-    pane_form& f = forms::form<pane_form>();
+    dict_form& f = forms::form<dict_form>();  // its own picture box and scroll bar
     f.Show();
     f.pane.load_settings(15);
     f.pane.EntryText = "\\HWelcome\\h Links lead on: \\Jthe web page\\j\\p and more text \\Bbold\\b.";
