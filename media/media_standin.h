@@ -23,4 +23,8 @@ class vidstart_form : public forms::Form {
     }
 };
 
+inline vidstart_form& vidstart() {
+    return forms::form<vidstart_form>();
+}
+
 }  // namespace media

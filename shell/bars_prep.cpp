@@ -75,7 +75,7 @@ void chapter_form::PREPARE_BARS() {
         RT_SKIP(ZOrder());
         RT_SKIP(SetFocus());
         if (video) {
-            RT_SKIP(forms::form<media::vidstart_form>().Show(forms::vbModal));
+            RT_SKIP(media::vidstart().Show(forms::vbModal));
             forms::release<media::vidstart_form>();
         }
         RT_SKIP(SetFocus());

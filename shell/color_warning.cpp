@@ -99,7 +99,7 @@ void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
     });
     if (NoColorWarning == 0) {
         RT_SKIP(Screen.MousePointer = forms::vbDefault);
-        RT_SKIP(forms::form<shell::slow_warning_form>().Show(forms::vbModal));
+        RT_SKIP(shell::slow_warning().Show(forms::vbModal));
         RT_SKIP(Screen.MousePointer = forms::vbHourglass);
         forms::release<shell::slow_warning_form>();
     }

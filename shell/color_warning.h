@@ -29,6 +29,10 @@ class slow_warning_form : public DialogFrameForm {
     void design() override;
 };
 
+inline slow_warning_form& slow_warning() {
+    return forms::form<slow_warning_form>();
+}
+
 }  // namespace shell
 
 // The 256-colour step of start-up: reads the head of menu.dat, WindowsDir and NOWARN, shows

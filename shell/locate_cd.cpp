@@ -166,7 +166,7 @@ void FIND_DATA_DIR() {
         }
         RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
         forms::release<shell::start_error_form>();
-        shell::start_error_form& dialog = forms::form<shell::start_error_form>();
+        shell::start_error_form& dialog = shell::start_error();
         RT_SKIP(dialog.Show(forms::vbModal));
         bool retried = dialog.retried;
         forms::release<shell::start_error_form>();

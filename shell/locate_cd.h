@@ -35,6 +35,10 @@ class start_error_form : public DialogFrameForm {
     void design() override;
 };
 
+inline start_error_form& start_error() {
+    return forms::form<start_error_form>();
+}
+
 }  // namespace shell
 
 // Sets DataDir; returns only with a folder that holds the help file. The dialog's Exit

@@ -30,7 +30,7 @@ void austcont_form::design() {
 void PLACE_MAIN_WINDOW() {
     using forms::Screen;
     chapter_form& main = chapter();
-    shell::austcont_form& tmpl = forms::form<shell::austcont_form>();
+    shell::austcont_form& tmpl = shell::austcont();
 
     // Hot-spot frames: copies of frame 0 placed at the template's pixel rectangles.
     RT_SKIP(ContentsAreaCount = rt::Integer(rt::Val(tmpl.cborder(0).Tag.get())));
