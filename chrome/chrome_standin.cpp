@@ -12,7 +12,6 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 
 void BUILD_TOOLBAR(const std::string&) {

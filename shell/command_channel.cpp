@@ -5,14 +5,12 @@
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
-#include "media/media_standin.h"
 #include "media/media_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "search/search_state.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 
 namespace {
