@@ -1,7 +1,5 @@
 #include "chrome/chrome_state.h"
 
-#include "textengine/host.h"  // the same names, declared for the text engine
-
 namespace chrome {
 
 namespace {

@@ -7,7 +7,7 @@
 namespace windows {
 
 struct State {
-    rt::Integer CaptionWindowOpen;  // -1 while the caption window is open; its unload sets 0
+    rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
 };
 
 // Back to the state the program starts with.
