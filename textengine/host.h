@@ -1,7 +1,7 @@
-// What the text engine needs of the program it runs in: plain declarations of the
-// host's shared variables, which the host defines (the viewer binds them to its folders'
-// state). A host that lays out text only in its own panes (DictionaryPane) pulls no
-// object that needs them.
+// What the text engine needs of the program it runs in: plain declarations of shared
+// variables that the host defines. The viewer's program library binds them to its folders'
+// state (shell, viewer, printing); another host (the launcher, a test) defines them
+// itself, as textengine/tests/own_host does.
 #pragma once
 
 #include <string>
