@@ -1,20 +1,25 @@
-// The topic opener on a synthetic 30,000-article book: by title, by number and as the
-// next page. The book is compiled once into a temporary folder with bookc.
+// The topic opener on a synthetic 30,000-article book, in the program with its main window
+// loaded on the headless screen, so each request ends in the main window's page display:
+// by title, by number, as the next page, and the first title look-up after start (the
+// whole index read). The book is compiled once into a temporary folder with bookc.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/synthetic_book.h"
+#include "chrome/chapter_form.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "shell/chapter_table.h"
-#include "shell/globals.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "shell/topic_opener.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -25,10 +30,19 @@ struct SyntheticBook {
     fs::path root = book.root();
     std::vector<std::string> titles;  // a spread of the index's titles
     SyntheticBook() {
+        program::reset();
+        static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
+        (void)screen;
+        fs::create_directories(root / "windows");
         rt::set_app_path((root / "program").string());
+        rt::set_windows_dir((root / "windows").string());
         AppPath = rt::app_path();
         for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
-        LOAD_CHAPTER_TABLE();
+        ProgramTitle = "Bench Book";
+        ProgramFileName = "bench.exe";
+        // The main window's load reads the settings (none: the defaults) and the chapter table.
+        chapter();
+        std::atexit([] { program::reset(); });  // the forms go before the run time's tables
         auto& index = shell::TitleIndex::program_index();
         for (int32_t n = 0; n < index.count(); n += 997) titles.push_back(rt::RTrim(index.record(n)->Title));
     }
@@ -50,6 +64,24 @@ void BM_GotoTopicByTitle(benchmark::State& state) {
     state.counters["records"] = shell::TitleIndex::program_index().count();
 }
 BENCHMARK(BM_GotoTopicByTitle)->Unit(benchmark::kMicrosecond);
+
+// The first title look-up after start: the index file is newer than the one read, so the
+// request reads the whole index again before its search.
+void BM_FirstTitleLookUp(benchmark::State& state) {
+    auto& titles = book().titles;
+    const fs::path index_file = book().root / "program" / "encyc.inf";
+    size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::last_write_time(index_file, fs::last_write_time(index_file) + std::chrono::seconds(1));
+        state.ResumeTiming();
+        std::string request = titles[i++ % titles.size()];
+        GOTO_TOPIC(request, 0);
+        benchmark::DoNotOptimize(CurrentPage);
+    }
+    state.counters["bytes"] = double(fs::file_size(index_file));
+}
+BENCHMARK(BM_FirstTitleLookUp)->Unit(benchmark::kMicrosecond);
 
 void BM_GotoTopicByNumber(benchmark::State& state) {
     book();

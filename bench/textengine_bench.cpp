@@ -6,10 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "shell/textengine_needs.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "tests/support/harness.h"
-#include "textengine/textengine.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 namespace {
 
@@ -27,6 +37,7 @@ std::string article_32k() {
 
 struct Setup {
     Setup() {
+        program::reset();
         program = std::make_unique<forms::harness::Program>();
         TwipsPerPixel = 15;
         TextFontName = "Arial";
@@ -38,7 +49,7 @@ struct Setup {
         textarea().Move(0, 0, 7500, 8100);
         textarea().Show();
         PageText = article_32k();
-        std::atexit([] { forms::reset_all_forms(); });  // forms go before the run time's tables
+        std::atexit([] { program::reset(); });  // forms go before the run time's tables
     }
     std::unique_ptr<forms::harness::Program> program;
 };

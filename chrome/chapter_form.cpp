@@ -3,7 +3,6 @@
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "shell/dialog_frame.h"
-#include "shell/form_links.h"
 #include "shell/placement.h"
 
 chapter_form& chapter() {
@@ -22,28 +21,6 @@ HCURSOR hand_cursor() {
         return image;
     }();
     return hand;
-}
-
-// What the shell's procedures do to the main window.
-void install_main_window_links(chapter_form& f) {
-    shell::FormLinks& links = shell::form_links();
-    links.send_command = [](const std::string& word) {
-        chapter_form& c = chapter();
-        c.Text1.Text = word;
-        c.Text1_Change();
-    };
-    links.place_main_window = [] { PLACE_MAIN_WINDOW(); };
-    links.probe_main_window_face = [](const std::string& face) {
-        if (!gdi::font_exists(face)) return false;
-        chapter().FontName = face;
-        return true;
-    };
-    links.set_main_back_color = [](int32_t color) { chapter().BackColor = static_cast<COLORREF>(color); };
-    links.main_window_box = [] {
-        chapter_form& c = chapter();
-        return shell::WindowBox{c.Left.get(), c.Top.get(), c.Width.get(), c.Height.get()};
-    };
-    (void)f;
 }
 
 }  // namespace
@@ -148,6 +125,4 @@ void chapter_form::design() {
     search.MouseDown = [this](int16_t b, int16_t s, float x, float y) { search_mousedown(b, s, x, y); };
     maximize.MouseDown = [this](int16_t b, int16_t s, float x, float y) { maximize_mousedown(b, s, x, y); };
     back.MouseDown = [this](int16_t b, int16_t s, float x, float y) { back_mousedown(b, s, x, y); };
-
-    install_main_window_links(*this);
 }

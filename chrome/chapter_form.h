@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "media/media_window_standin.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
 class chapter_form : public forms::Form {
@@ -64,8 +64,8 @@ class chapter_form : public forms::Form {
     Picbuf forqt{this, "forqt"};  // scratch image
 
     // ---- Media players -----------------------------------------------------------------------
-    media::MCIWnd picture7a{this, "picture7a"};    // page sound
-    media::MCIWnd background{this, "background"};  // background music
+    services::MediaWindow picture7a{this, "picture7a"};    // page sound
+    services::MediaWindow background{this, "background"};  // background music
 
     // The popup menus' object and the window subclass (released at unload).
     std::shared_ptr<void> MnuSubClass;

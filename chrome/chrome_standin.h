@@ -1,15 +1,10 @@
-// Stand-in until the main window chrome is built: the toolbar builder and the text
-// window's heading, and the chrome state that the shell reads.
+// STAND-IN until the main window chrome is built (replaced by the bars' code): the toolbar
+// builder and the text window's heading.
 #pragma once
 
 #include <string>
 
 #include "platform/runtime/numbers.h"
-
-namespace chrome {
-// 1 while the page text is open for editing.
-inline rt::Integer TextEditing;
-}  // namespace chrome
 
 // Loads the bars and has the main window laid out (the stand-in only sends "fr").
 void BUILD_TOOLBAR(const std::string& unused);

@@ -7,6 +7,19 @@ function(tolvar_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# Adds a program folder's sources (every .cpp below it but tests/, fuzz/ and bench/) to the
+# program library; files named after EXCLUDE (relative to the folder) stay out.
+function(tolvar_program_sources dir)
+  cmake_parse_arguments(arg "" "" "EXCLUDE" ${ARGN})
+  tolvar_sources(srcs ${dir})
+  foreach(f ${arg_EXCLUDE})
+    list(REMOVE_ITEM srcs ${dir}/${f})
+  endforeach()
+  if(srcs)
+    target_sources(tolvar_program PRIVATE ${srcs})
+  endif()
+endfunction()
+
 # One test executable from <dir>/tests/*.cpp, registered with CTest.
 function(tolvar_tests name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)

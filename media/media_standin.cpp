@@ -1,18 +1,18 @@
-// Stand-in until pictures and media are built: the main window's media procedures do the
-// least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background music and
-// stops a playing page sound; the movie channel only empties its caption.
+// STAND-IN until pictures and media are built (replaced by the media players): the main
+// window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
+// music and stops a playing page sound; the movie channel only empties its caption.
 #include "media/media_standin.h"
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 void chapter_form::PLAY_OR_PAUSE_MEDIA() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
-    RT_SKIP(background.Command("close"));
-    RT_SKIP(background.FileName.clear());
-    if (picture7a.Mode() == "playing") RT_SKIP(picture7a.Command("stop"));
+    RT_SKIP(background.MciCommand = "close");
+    RT_SKIP(background.MciFileName = "");
+    if (picture7a.MciMode.get() == "playing") RT_SKIP(picture7a.MciCommand = "stop");
     BusyFlag = 0;
 }
 

@@ -1,14 +1,11 @@
-// Stand-in until pictures and media are built: the point of the last mouse press that
-// asked for a popup menu, and the start video window.
+// STAND-IN until pictures and media are built (replaced by the media players): the start
+// video window.
 #pragma once
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 namespace media {
-
-inline float MouseDownX = 0;
-inline float MouseDownY = 0;
 
 // The start video window: shown modally, it closes itself at its first timer tick (the
 // stand-in plays nothing).
@@ -26,7 +23,8 @@ class vidstart_form : public forms::Form {
     }
 };
 
-// Times the stand-in start video has been shown (tests read it).
-inline int start_videos_shown = 0;
+inline vidstart_form& vidstart() {
+    return forms::form<vidstart_form>();
+}
 
 }  // namespace media

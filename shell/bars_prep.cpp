@@ -7,9 +7,9 @@
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 
@@ -75,8 +75,7 @@ void chapter_form::PREPARE_BARS() {
         RT_SKIP(ZOrder());
         RT_SKIP(SetFocus());
         if (video) {
-            ++media::start_videos_shown;
-            RT_SKIP(forms::form<media::vidstart_form>().Show(forms::vbModal));
+            RT_SKIP(media::vidstart().Show(forms::vbModal));
             forms::release<media::vidstart_form>();
         }
         RT_SKIP(SetFocus());

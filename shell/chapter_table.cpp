@@ -5,7 +5,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 namespace {
 

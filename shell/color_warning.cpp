@@ -7,9 +7,9 @@
 #include "platform/runtime/text.h"
 #include "shell/chapter_table.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 
@@ -48,7 +48,6 @@ void slow_warning_form::design() {
     Timer1.Tick = [this] { Timer1_Timer(); };
     command3.Click = [this] { command3_click(); };
     Label2.Click = [this] { Label2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void slow_warning_form::Form_Load() {
@@ -88,10 +87,6 @@ void slow_warning_form::Label2_Click() {
     Check3D1.Value = !Check3D1.Value;
 }
 
-void slow_warning_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
-}
-
 }  // namespace shell
 
 void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
@@ -104,7 +99,7 @@ void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
     });
     if (NoColorWarning == 0) {
         RT_SKIP(Screen.MousePointer = forms::vbDefault);
-        RT_SKIP(forms::form<shell::slow_warning_form>().Show(forms::vbModal));
+        RT_SKIP(shell::slow_warning().Show(forms::vbModal));
         RT_SKIP(Screen.MousePointer = forms::vbHourglass);
         forms::release<shell::slow_warning_form>();
     }

@@ -5,18 +5,15 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "shell/dialog_frame.h"
 #include "shell/image_control.h"
 
 namespace shell {
 
-class slow_warning_form : public forms::Form {
+class slow_warning_form : public DialogFrameForm {
   public:
-    slow_warning_form() : forms::Form("slow_warning") {}
+    slow_warning_form() : DialogFrameForm("slow_warning") {}
 
-    PicbufControl aheading{this, "aheading"};
-    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
-    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
-    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
     forms::Label Label1{this, "Label1"};
     forms::SSCheck Check3D1{this, "Check3D1"};
     forms::Label Label2{this, "Label2"};
@@ -27,11 +24,14 @@ class slow_warning_form : public forms::Form {
     void Timer1_Timer();
     void command3_click();
     void Label2_Click();
-    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
   protected:
     void design() override;
 };
+
+inline slow_warning_form& slow_warning() {
+    return forms::form<slow_warning_form>();
+}
 
 }  // namespace shell
 

@@ -1,14 +1,17 @@
 // The main window's command channel: chapter.Text1 carries a command word, and its change
 // handler runs the matching action and puts the idle text "text1" back. Words compare
 // whole and with letter case; an unknown word opens the next page of the section.
+#include "shell/command_channel.h"
+
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
-#include "media/media_standin.h"
+#include "media/media_state.h"
+#include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
-#include "search/search_standin.h"
-#include "shell/globals.h"
+#include "search/search_state.h"
+#include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -24,13 +27,13 @@ void chapter_form::Text1_Change() {
     if (word == "text1") return;
 
     if (word == "textmenu1") {
-        search::ChapterMenuForSearch = 0;
-        RT_SKIP(ShowMenu(menu_key(16), media::MouseDownX, media::MouseDownY));
+        ChapterMenuForSearch = 0;
+        RT_SKIP(ShowMenu(menu_key(16), MouseDownX, MouseDownY));
     } else if (word == "textmenu2") {
-        search::ChapterMenuForSearch = 0;
-        RT_SKIP(ShowMenu(menu_key(15), media::MouseDownX, media::MouseDownY));
+        ChapterMenuForSearch = 0;
+        RT_SKIP(ShowMenu(menu_key(15), MouseDownX, MouseDownY));
     } else if (word == "searchmenu1") {
-        RT_SKIP(ShowMenu(menu_key(3), media::MouseDownX, media::MouseDownY));
+        RT_SKIP(ShowMenu(menu_key(3), MouseDownX, MouseDownY));
     } else if (word == "dmc") {
         RT_SKIP(DISABLE_MENU_COMMANDS());
     } else if (word == "emc") {
@@ -44,7 +47,7 @@ void chapter_form::Text1_Change() {
         RT_SKIP(FIX_EDIT_MENU());
     } else if (word == "loadpic") {
         RT_SKIP({
-            std::string file = viewer::MediaItems(viewer::MediaIndex, 0);
+            std::string file = MediaItems(MediaIndex, 0);
             SHOW_MEDIA_ITEM(file);
         });
     } else if (word == "us") {
@@ -56,9 +59,7 @@ void chapter_form::Text1_Change() {
         RT_SKIP(DRAW_TEXT_HEADING("Page " + std::to_string(CurrentPage.value()) + " of " +
                                   std::to_string(PageCount.value())));
     } else if (word == "search_click") {
-        RT_SKIP({
-            if (forms::Form* f = forms::find_form("itemsearch")) f->unload();
-        });
+        // The search window (itemsearch) is unloaded here first once search builds it.
         RT_SKIP(search_mousedown(1, 0, 0, 0));
     } else if (word == "an") {
         RT_SKIP(TOGGLE_NOTE_OR_EDIT());
@@ -95,3 +96,21 @@ void chapter_form::Text1_Change() {
     }
     RT_SKIP(Text1.Text = "text1");
 }
+
+namespace shell {
+
+void send_command(const std::string& word) {
+    chapter_form& c = chapter();
+    // Setting the text raises its change event; a word equal to the text still there (the
+    // same word running further up) raises it as the sender's direct call would.
+    if (c.Text1.Text.get() == word)
+        c.Text1.Change();
+    else
+        c.Text1.Text = word;
+}
+
+void set_pointer(int16_t shape) {
+    RT_SKIP(forms::Screen.MousePointer = shape);
+}
+
+}  // namespace shell

@@ -11,11 +11,12 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 
 #if __has_include("platform/services/help_viewer.h")
+#include "chrome/chapter_form.h"
 #include "platform/services/help_viewer.h"
 #define SHELL_HAVE_HELP_VIEWER 1
 #endif
@@ -26,19 +27,22 @@ namespace shell {
 
 namespace {
 
-HelpDisplay& help_display() {
-    static HelpDisplay display = [](const std::string& file, int16_t context) {
+// The help viewer of the system.
+void show_help_viewer(const std::string& file, int16_t context) {
 #ifdef SHELL_HAVE_HELP_VIEWER
-        services::show_help(file, context);
+    services::show_help(file, context);
 #endif
-    };
+}
+
+HelpDisplay& help_display() {
+    static HelpDisplay display = show_help_viewer;
     return display;
 }
 
 }  // namespace
 
 void set_help_display(HelpDisplay display) {
-    help_display() = std::move(display);
+    help_display() = display ? std::move(display) : HelpDisplay(show_help_viewer);
 }
 
 void drag_by_heading(forms::Form& form) {
@@ -189,10 +193,9 @@ void REVEAL_CONTROL(forms::Control& control) {
     if (!button || PictureDir.empty()) return;
     // The program's hand cursor is the main window's info-strip cursor.
     RT_SKIP({
-        forms::Form* main = forms::find_form("chapter");
-        forms::Control* strip = main ? main->find_control("panel3d5") : nullptr;
-        if (!strip) rt::raise(424);
-        button->MouseIcon = strip->MouseIcon.get();
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (!main || !main->loaded()) rt::raise(424);
+        button->MouseIcon = main->panel3d5.MouseIcon.get();
         button->MousePointer = forms::vbCustom;
     });
 }

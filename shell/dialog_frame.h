@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/image_control.h"
@@ -56,8 +57,26 @@ HBITMAP load_picture(const std::string& path);
 HBITMAP read_bitmap_file(const std::string& path);
 
 // The help display: the file's Linux path and the context (0 = contents). Replaced by
-// tests; by default the platform's help viewer.
+// tests; by default (and when given none) the platform's help viewer.
 using HelpDisplay = std::function<void(const std::string& help_file, int16_t context)>;
 void set_help_display(HelpDisplay display);
+
+// A dialog in the shared frame: the heading strip `aheading` (dragging it moves the dialog)
+// and the frame's header labels and outline shapes. Each dialog's design places them.
+class DialogFrameForm : public forms::Form {
+  public:
+    explicit DialogFrameForm(std::string name) : forms::Form(std::move(name)) {
+        aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+            aheading_MouseDown(b, s, x, y);
+        };
+    }
+
+    PicbufControl aheading{this, "aheading"};
+    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
+    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
+    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
+
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y) { drag_by_heading(*this); }
+};
 
 }  // namespace shell

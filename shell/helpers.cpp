@@ -1,16 +1,16 @@
 #include "shell/helpers.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/services/system.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -62,27 +62,6 @@ bool FILE_EXISTS(std::string_view path) {
     return !rt::Dir(path, rt::vbNormal).empty();
 }
 
-std::string MAKE_ELEMENT_FILE_NAME(std::string_view title) {
-    std::string folded(title);
-    RT_SKIP(folded = REPLACE_ALL(folded, " ", ""));
-    RT_SKIP(folded = REPLACE_ALL(folded, "-", "_"));
-    static const char* const removed[] = {",", "'", "\x92", "\x91", ".",  "?", ")",
-                                          "(", "[", "]",    ":",    "\\", "/"};
-    for (const char* r : removed) RT_SKIP(folded = REPLACE_ALL(folded, r, ""));
-
-    // The code: the sum of the ANSI codes of every character but the last, its last
-    // three digits.
-    int64_t sum = 0;
-    for (size_t i = 0; i + 1 < folded.size(); ++i) sum += static_cast<unsigned char>(folded[i]);
-    std::string code = std::to_string(sum % 1000);
-    code.insert(0, 3 - code.size(), '0');
-
-    std::string first = folded.substr(0, 1);
-    RT_SKIP(rt::MkDir(DataDir + "\\data\\" + first));
-    std::string base = folded.size() <= 8 ? folded : folded.substr(0, 8);
-    return first + "\\" + base + "." + code;
-}
-
 std::string GET_WINDOWS_FOLDER() {
     // The folder is asked for with a buffer of 256 characters; a longer folder (possible
     // here, unlike on the original system) is asked for again with the size it needs, so
@@ -131,23 +110,26 @@ void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound, 
 namespace shell {
 
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length) {
-    const std::string file = rt::map_path(path);
+    // A folder in place of the file cannot be read as one.
     std::error_code ec;
-    // A folder opens as a stream on Linux and then fails with a library exception when read.
-    if (!std::filesystem::is_regular_file(file, ec)) rt::raise(rt::errnum::FileNotFound);
-    auto size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) rt::raise(rt::errnum::FileNotFound);
-    std::string bytes(
-        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(max_bytes, 0))),
-        '\0');
+    if (!std::filesystem::is_regular_file(rt::map_path(path), ec)) rt::raise(rt::errnum::FileNotFound);
+    const int32_t n = rt::FreeFile();
     try {
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    } catch (const std::exception&) {
+        rt::Open(path, rt::OpenMode::Binary, n, 0, rt::OpenAccess::Read);
+    } catch (const rt::Error&) {
         rt::raise(rt::errnum::FileNotFound);
     }
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (length) *length = static_cast<int64_t>(size);
+    std::string bytes;
+    try {
+        const int64_t size = rt::LOF(n);
+        bytes.resize(static_cast<size_t>(std::min(size, std::max<int64_t>(max_bytes, 0))));
+        if (!bytes.empty()) rt::Get(n, 1, bytes);
+        if (length) *length = size;
+    } catch (...) {
+        rt::Close(n);
+        throw;
+    }
+    rt::Close(n);
     return bytes;
 }
 

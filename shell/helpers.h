@@ -1,6 +1,6 @@
 // String and file helpers shared by the whole main program. REPLACE_ALL,
 // REPLACE_ALL_UNLESS_DIGIT, FILE_EXISTS and SHELL_SORT have no error trap: a failure
-// raises rt::Error to the caller. MAKE_ELEMENT_FILE_NAME never fails.
+// raises rt::Error to the caller.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,6 @@ std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view fin
 // True when a listing of the path (wildcards allowed) finds a normal file. A listing that
 // fails (a drive that is not there) raises.
 bool FILE_EXISTS(std::string_view path);
-
-// The page element file name of a page title, "<first character>\<base>.<code>" below
-// <DataDir>\data\; creates the letter folder on the way.
-std::string MAKE_ELEMENT_FILE_NAME(std::string_view title);
 
 // The Windows folder without a closing backslash ("" when it cannot be had).
 std::string GET_WINDOWS_FOLDER();

@@ -5,8 +5,8 @@
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 
@@ -59,7 +59,6 @@ void start_error_form::design() {
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void start_error_form::Form_Load() {
@@ -144,10 +143,6 @@ void start_error_form::Form_KeyPress(int16_t& KeyAscii) {
     Command1_Click();
 }
 
-void start_error_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
-}
-
 }  // namespace shell
 
 void FIND_DATA_DIR() {
@@ -171,7 +166,7 @@ void FIND_DATA_DIR() {
         }
         RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
         forms::release<shell::start_error_form>();
-        shell::start_error_form& dialog = forms::form<shell::start_error_form>();
+        shell::start_error_form& dialog = shell::start_error();
         RT_SKIP(dialog.Show(forms::vbModal));
         bool retried = dialog.retried;
         forms::release<shell::start_error_form>();

@@ -6,18 +6,15 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "shell/dialog_frame.h"
 #include "shell/image_control.h"
 
 namespace shell {
 
-class start_error_form : public forms::Form {
+class start_error_form : public DialogFrameForm {
   public:
-    start_error_form() : forms::Form("start_error") {}
+    start_error_form() : DialogFrameForm("start_error") {}
 
-    PicbufControl aheading{this, "aheading"};
-    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
-    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
-    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
     forms::Label Label1{this, "Label1"};
     forms::Label Label2{this, "Label2"};
     forms::TextBox Text1{this, "Text1"};
@@ -33,11 +30,14 @@ class start_error_form : public forms::Form {
     void Timer1_Timer();
     void Command1_Click();
     void Command2_Click();
-    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
   protected:
     void design() override;
 };
+
+inline start_error_form& start_error() {
+    return forms::form<start_error_form>();
+}
 
 }  // namespace shell
 

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
+#include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
-
-rt::Integer MessageResult;
+#include "shell/shell_state.h"
 
 namespace shell {
 
@@ -24,8 +23,8 @@ float round_twips(double v) {
 
 void focus_main_window() {
     RT_SKIP({
-        forms::Form* main = forms::find_form("chapter");
-        if (!main) rt::raise(424);
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (!main || !main->loaded()) rt::raise(424);
         main->SetFocus();
     });
 }
@@ -92,7 +91,6 @@ void amsgbox_form::design() {
     command3.Click = [this] { command3_click(); };
     Command3D1.Click = [this] { Command3D1_Click(); };
     Command3D2.Click = [this] { Command3D2_Click(); };
-    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
 }
 
 void amsgbox_form::Form_Load() {
@@ -105,7 +103,7 @@ void amsgbox_form::Form_Load() {
     RT_SKIP(Command3D2.Picture = command3.Picture.get());
     RT_SKIP({
         if (FILE_EXISTS(AppPath + "\\message.wav") && BackgroundSound != 0)
-            MCIWnd1.FileName = AppPath + "\\message.wav";
+            MCIWnd1.MciFileName = AppPath + "\\message.wav";
     });
     DRAW_DIALOG_HEADING(aheading, message_box_heading(ProgramTitle), nullptr, *this, -1);
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
@@ -118,7 +116,7 @@ void amsgbox_form::Timer1_Timer() {
         if (b->Tag == "visible") REVEAL_CONTROL(*b);
         RT_SKIP(aheading.SetFocus());
     }
-    RT_SKIP(MCIWnd1.Command("play"));
+    RT_SKIP(MCIWnd1.MciCommand = "play");
     RT_SKIP(aheading.SetFocus());
 }
 
@@ -144,10 +142,6 @@ void amsgbox_form::Form_KeyPress(int16_t& KeyAscii) {
         KeyAscii = 0;
         command3_click();
     }
-}
-
-void amsgbox_form::aheading_MouseDown(int16_t, int16_t, float, float) {
-    drag_by_heading(*this);
 }
 
 }  // namespace shell

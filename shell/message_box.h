@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "media/media_window_standin.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/media_window.h"
+#include "shell/dialog_frame.h"
 #include "shell/image_control.h"
 
-// The button that closed the last box: 1 OK, 6 Yes, 7 No, 2 Cancel; 0 while a box opens.
-extern rt::Integer MessageResult;
+#include "shell/shell_state.h"  // MessageResult
 
 // A message with one "OK" button, shown modally after giving the main window the focus.
 // The style and title are accepted and not used: the heading shows the product title.
@@ -24,19 +24,15 @@ rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::stri
 
 namespace shell {
 
-class amsgbox_form : public forms::Form {
+class amsgbox_form : public DialogFrameForm {
   public:
-    amsgbox_form() : forms::Form("amsgbox") {}
+    amsgbox_form() : DialogFrameForm("amsgbox") {}
 
-    PicbufControl aheading{this, "aheading"};
-    forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0}};
-    forms::ControlArray<forms::Shape> frame1{this, "frame1", {0}};
-    forms::ControlArray<forms::Shape> frame2{this, "frame2", {0}};
     forms::Label Label1{this, "Label1"};
     forms::SSCommand command3{this, "command3"};
     forms::SSCommand Command3D1{this, "Command3D1"};
     forms::SSCommand Command3D2{this, "Command3D2"};
-    media::MCIWnd MCIWnd1{this, "MCIWnd1"};
+    services::MediaWindow MCIWnd1{this, "MCIWnd1"};
     forms::Timer Timer1{this, "Timer1"};
 
     void Form_Load() override;
@@ -45,7 +41,6 @@ class amsgbox_form : public forms::Form {
     void command3_click();
     void Command3D1_Click();
     void Command3D2_Click();
-    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
   protected:
     void design() override;

@@ -4,7 +4,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
-#include "shell/globals.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
@@ -30,7 +30,7 @@ void austcont_form::design() {
 void PLACE_MAIN_WINDOW() {
     using forms::Screen;
     chapter_form& main = chapter();
-    shell::austcont_form& tmpl = forms::form<shell::austcont_form>();
+    shell::austcont_form& tmpl = shell::austcont();
 
     // Hot-spot frames: copies of frame 0 placed at the template's pixel rectangles.
     RT_SKIP(ContentsAreaCount = rt::Integer(rt::Val(tmpl.cborder(0).Tag.get())));

@@ -20,6 +20,10 @@ class austcont_form : public forms::Form {
     void design() override;
 };
 
+inline austcont_form& austcont() {
+    return forms::form<austcont_form>();
+}
+
 }  // namespace shell
 
 // The first steps of chapter.LOAD_SETTINGS: the hot-spot frames of the contents screen

@@ -3,25 +3,37 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/fonts.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
-#include "printing/print_state.h"
+#include "printing/printing_state.h"
 #include "shell/chapter_table.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
+#include "shell/command_channel.h"
 #include "shell/helpers.h"
-#include "viewer/page_history.h"
+#include "shell/placement.h"
+#include "shell/shell_state.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 namespace shell {
 
 namespace {
+
+FaceProbe& face_probe() {
+    static FaceProbe probe = gdi::font_exists;
+    return probe;
+}
 
 std::string path_in(const std::string& windows_folder) {
     std::string base;
@@ -74,6 +86,46 @@ std::string decimal_text(double x, int decimals) {
 }
 
 // A value as one line of the file: a line break would start a line of its own.
+// The lines of a settings file that the writer does not produce, by section in the order
+// they stand: keys of other programs, of later versions or added by hand, and whole other
+// sections. Lines before the first section are kept under the name "".
+struct KeptLines {
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    std::vector<std::string>& of(const std::string& section) {
+        for (auto& [name, lines] : sections)
+            if (rt::LCase(name) == rt::LCase(section)) return lines;
+        sections.emplace_back(section, std::vector<std::string>{});
+        return sections.back().second;
+    }
+};
+
+// Reads the old file; `owned(section, key)` says whether the writer produces a key.
+template <class Owned>
+KeptLines lines_not_owned(const std::string& path, Owned owned) {
+    KeptLines kept;
+    int32_t f = 0;
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(path, rt::OpenMode::Input, f))) return kept;
+    std::string section;
+    RT_SKIP({
+        std::string line;
+        while (!rt::Eof(f)) {
+            rt::LineInput(f, line);
+            std::string trimmed = rt::Trim(line);
+            if (trimmed.empty()) continue;
+            if (trimmed.front() == '[' && trimmed.back() == ']') {
+                section = trimmed.substr(1, trimmed.size() - 2);
+                kept.of(section);
+                continue;
+            }
+            size_t eq = trimmed.find('=');
+            std::string key = rt::Trim(eq == std::string::npos ? trimmed : trimmed.substr(0, eq));
+            if (!owned(section, key)) kept.of(section).push_back(line);
+        }
+    });
+    RT_SKIP(rt::Close(f));
+    return kept;
+}
+
 std::string line_value(std::string v) {
     for (char& c : v)
         if (c == '\r' || c == '\n') c = ' ';
@@ -100,16 +152,19 @@ std::string read_setting(std::string_view section, std::string_view key) {
     return value;
 }
 
+void set_face_probe(FaceProbe probe) {
+    face_probe() = probe ? std::move(probe) : FaceProbe(gdi::font_exists);
+}
+
 }  // namespace shell
 
 void LOAD_SETTINGS() {
-    using shell::form_links;
     // 1.
     shell::set_pointer(forms::vbHourglass);
     BackgroundSound = 10;
     WindowsDir = GET_WINDOWS_FOLDER() + "\\";
     // 2. Contents hot-spot frames and the main window's place.
-    RT_SKIP(form_links().place_main_window());
+    RT_SKIP(PLACE_MAIN_WINDOW());
 
     // 3-4. The settings chain; an empty value of a chained key (or no file) sends every
     // setting to its default.
@@ -179,13 +234,19 @@ void LOAD_SETTINGS() {
         // 7. The font probe on the main window's own font.
         TextFontSize = 12.75;
         bool verdana = false;
-        RT_SKIP(verdana = form_links().probe_main_window_face("Verdana"));
+        RT_SKIP({
+            if (!shell::face_probe()("Verdana")) rt::raise(rt::errnum::InvalidCall);
+            chapter().FontName = "Verdana";
+            verdana = true;
+        });
         if (!verdana) {
             TextFontName = "Times New Roman";
-            RT_SKIP(form_links().set_article_font("Times New Roman", 12.75));
+            RT_SKIP(textarea().Picture1.FontName = "Times New Roman");
+            RT_SKIP(textarea().Picture1.FontSize = 12.75f);
         } else {
             TextFontName = "Verdana";
-            RT_SKIP(form_links().set_article_font("Verdana", 11.5));
+            RT_SKIP(textarea().Picture1.FontName = "Verdana");
+            RT_SKIP(textarea().Picture1.FontSize = 11.5f);
             TextFontSize = 11.5;
         }
         TextBackColor = 16777215;
@@ -197,23 +258,24 @@ void LOAD_SETTINGS() {
     } else {
         // 8.
         if (TextFontSize < 6 || TextFontSize > 48) TextFontSize = 12.75;
-        RT_SKIP(form_links().set_article_font(TextFontName, TextFontSize));
-        RT_SKIP(form_links().set_article_colors(TextBackColor, TextColor));
+        RT_SKIP(textarea().Picture1.FontName = TextFontName);
+        RT_SKIP(textarea().Picture1.FontSize = static_cast<float>(TextFontSize));
+        RT_SKIP(textarea().Picture1.BackColor = static_cast<COLORREF>(int32_t(TextBackColor)));
+        RT_SKIP(textarea().Picture1.ForeColor = static_cast<COLORREF>(int32_t(TextColor)));
     }
 
     // 9. The media folders always follow the data folder.
     PictureDir = DataDir + "\\pics\\";
     MovieDir = DataDir + "\\movies\\";
     SoundDir = DataDir + "\\sounds\\";
-    if (ColorCount > 256) RT_SKIP(form_links().set_main_back_color(255 + 209 * 256 + 158 * 65536));
+    if (ColorCount > 256) RT_SKIP(chapter().BackColor = static_cast<COLORREF>(255 + 209 * 256 + 158 * 65536));
     LOAD_CHAPTER_TABLE();
     CurrentChapter = -1;
-    RT_SKIP(form_links().record_base_font_size(form_links().article_font().size));
+    RT_SKIP(TextViewState.BaseFontSize = textarea().Picture1.FontSize);
     if (VideoSpeed < 100) VideoSpeed = 1000;
 }
 
 void SAVE_SETTINGS() {
-    using shell::form_links;
     if (NoIniSwitch == -1) return;
     const std::string path = shell::path_in(GET_WINDOWS_FOLDER());
 
@@ -229,11 +291,27 @@ void SAVE_SETTINGS() {
         uint32_t n = GetShortPathNameA(program_path.c_str(), buffer.data(), 128);
         short_path = (n > 0 && n < 128) ? buffer.substr(0, n) : program_path;
     }
-    shell::WindowBox main_box, text_box;
-    shell::ReportedFont font;
-    RT_SKIP(main_box = form_links().main_window_box());
-    RT_SKIP(text_box = form_links().article_window_box());
-    RT_SKIP(font = form_links().article_font());
+    // The places of the main window and the article window, and the article font.
+    double main_left = 0, main_top = 0, main_width = 0, main_height = 0, text_width = 0, text_height = 0;
+    std::string font_name;
+    double font_size = 0;
+    bool font_bold = false, font_italic = false;
+    RT_SKIP({
+        chapter_form& c = chapter();
+        main_left = c.Left;
+        main_top = c.Top;
+        main_width = c.Width;
+        main_height = c.Height;
+    });
+    RT_SKIP({
+        textarea_form& t = textarea();
+        text_width = t.Width;
+        text_height = t.Height;
+        font_name = t.Picture1.FontName;
+        font_size = t.Picture1.FontSize;
+        font_bold = t.Picture1.FontBold;
+        font_italic = t.Picture1.FontItalic;
+    });
     std::string screen;
     RT_SKIP(screen =
                 shell::decimal_text(forms::Screen.Width, 0) + shell::decimal_text(forms::Screen.Height, 0));
@@ -245,13 +323,13 @@ void SAVE_SETTINGS() {
         {"path", program_path},
         {"path16", short_path},
         {"SOUND_ON", n(SoundOn)},
-        {"MAIN_POS", twips(main_box.left) + "," + twips(main_box.top) + "," + twips(main_box.width) + "," +
-                         twips(main_box.height)},
-        {"TEXT_POS", twips(text_box.width) + "," + twips(text_box.height)},
-        {"FONT_USED", font.name},
-        {"FONT_SIZE", shell::decimal_text(font.size, 4)},
-        {"FONT_BOLD", font.bold ? "True" : "False"},
-        {"FONT_ITALIC", font.italic ? "True" : "False"},
+        {"MAIN_POS",
+         twips(main_left) + "," + twips(main_top) + "," + twips(main_width) + "," + twips(main_height)},
+        {"TEXT_POS", twips(text_width) + "," + twips(text_height)},
+        {"FONT_USED", font_name},
+        {"FONT_SIZE", shell::decimal_text(font_size, 4)},
+        {"FONT_BOLD", font_bold ? "True" : "False"},
+        {"FONT_ITALIC", font_italic ? "True" : "False"},
         {"FONT_COLOR", n(TextColor)},
         {"BACK_COLOR", n(TextBackColor)},
         {"PRINTER_FONT", PrinterFontName},
@@ -280,16 +358,46 @@ void SAVE_SETTINGS() {
         if (RT_SKIP(last = BackPages(BackIndex - 1))) lines.emplace_back("lastpage", last);
     }
 
+    // What the writer does not produce stays: keys and sections of other programs, of later
+    // versions or added by hand.
+    auto owned = [&lines](const std::string& section, const std::string& key) {
+        const std::string k = rt::LCase(key);
+        if (rt::LCase(section) == rt::LCase(ProgramTitle)) {
+            if (k == "lastpage") return true;
+            for (const auto& line : lines)
+                if (rt::LCase(line.first) == k) return true;
+            return false;
+        }
+        if (rt::LCase(section) == "cprefs")
+            for (int i = 0; i < 16; ++i)
+                if (k == "color" + std::to_string(i)) return true;
+        return false;
+    };
+    shell::KeptLines kept = shell::lines_not_owned(path, owned);
+    auto print_kept = [&kept](int32_t f, const std::string& section) {
+        for (const std::string& line : kept.of(section)) RT_SKIP(rt::Print(f, {line}));
+    };
+
     // The file is written whole; one that cannot be created leaves the old one as it was.
     int32_t f = 0;
     if (RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) {
+        print_kept(f, "");
         RT_SKIP(rt::Print(f, {"[" + ProgramTitle + "]"}));
         for (const auto& [key, value] : lines) RT_SKIP(rt::Print(f, {key + "=" + shell::line_value(value)}));
+        print_kept(f, ProgramTitle);
         RT_SKIP(rt::Print(f, {"[CPREFS]"}));
         for (int i = 0; i < 16; ++i)
             if (!colors[i].empty())
                 RT_SKIP(rt::Print(
                     f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
+        print_kept(f, "CPREFS");
+        for (const auto& [section, section_lines] : kept.sections) {
+            if (section.empty() || rt::LCase(section) == rt::LCase(ProgramTitle) ||
+                rt::LCase(section) == "cprefs")
+                continue;
+            RT_SKIP(rt::Print(f, {"[" + section + "]"}));
+            for (const std::string& line : section_lines) RT_SKIP(rt::Print(f, {line}));
+        }
         RT_SKIP(rt::Close(f));
     }
     shell::set_pointer(forms::vbHourglass);

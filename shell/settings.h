@@ -6,6 +6,7 @@
 // number format, so a file keeps its meaning when the locale changes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,10 @@ std::string read_setting(std::string_view section, std::string_view key);
 // A setting's text stored into a 16-bit variable, rounded half to even; a text that is
 // not a number, or does not fit, leaves the variable as it was.
 void store_setting(rt::Integer& variable, std::string_view text);
+
+// Whether a font face is installed, asked by the default settings' font probe. Replaced by
+// tests; by default (and when given none) the drawing layer's answer.
+using FaceProbe = std::function<bool(const std::string& face)>;
+void set_face_probe(FaceProbe probe);
 
 }  // namespace shell

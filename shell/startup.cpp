@@ -13,14 +13,15 @@
 #include "platform/services/instance.h"
 #include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
-#include "projects/project_state.h"
+#include "projects/projects_state.h"
+#include "search/search_state.h"
 #include "search/text_services.h"
 #include "shell/chapter_table.h"
 #include "shell/color_warning.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 
 using forms::Screen;
 

@@ -5,23 +5,31 @@
 #include <filesystem>
 #include <optional>
 
+#include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
-#include "printing/printing_standin.h"
+#include "printing/printing_state.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "shell/textengine_needs.h"
 #include "shell/topic_opener.h"
-#include "usertools/usertools_standin.h"
-#include "viewer/page_history.h"
+#include "usertools/bookmarks.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
+#include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 using forms::Screen;
 
@@ -34,9 +42,10 @@ bool& exit_saved() {
 }
 
 // Unloads a form of another part of the program when it is loaded.
-void unload_if_loaded(const char* name) {
+template <class F>
+void unload_if_loaded() {
     RT_SKIP({
-        if (forms::Form* f = forms::find_form(name)) f->unload();
+        if (F* f = forms::form_instance<F>(); f && f->loaded()) f->unload();
     });
 }
 
@@ -45,14 +54,17 @@ void unload_if_loaded(const char* name) {
     RT_SKIP(rt::Close());
     for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4})
         RT_SKIP(t->Enabled = false);
-    unload_if_loaded("menuicons");
+    // The menus' icon form (menuicons) is unloaded here once the menus build it.
     RT_SKIP(main.picbuf1.Clear());
     RT_SKIP(main.Picbuf2.Clear());
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
-    RT_SKIP(main.background.Command("close"));
-    for (const char* name : {"ccaption", "itemsearch", "textarea", "slide_show", "added_text"})
-        unload_if_loaded(name);
+    RT_SKIP(main.background.MciCommand = "close");
+    // The search window (itemsearch) and the note window (added_text) join here once their
+    // subsystems build them.
+    unload_if_loaded<ccaption_form>();
+    unload_if_loaded<textarea_form>();
+    unload_if_loaded<slide_show_form>();
     RT_SKIP(main.unload());
     throw rt::EndProgram{0};
 }
@@ -65,8 +77,8 @@ void save_at_exit() {
     chapter_form* main = forms::form_instance<chapter_form>();
     if (main && main->loaded()) {
         RT_SKIP(main->SAVE_NOTE());
-        RT_SKIP(main->picture7a.Command("close"));
-        if (chrome::TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
+        RT_SKIP(main->picture7a.MciCommand = "close");
+        if (TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
     }
     // The settings writer skips a file it cannot write; the reader is told rather than
     // finding the settings gone at the next start.
@@ -91,8 +103,8 @@ void save_at_exit() {
 bool saved_at_exit() {
     return exit_saved();
 }
-void reset_exit_state() {
-    exit_saved() = false;
+void set_exit_saved(bool saved) {
+    exit_saved() = saved;
 }
 
 }  // namespace shell
@@ -108,8 +120,8 @@ void chapter_form::Form_Load() {
 
     VisitedPages.ReDim(0, 2000);
     BackPages.ReDim(0, 2000);
-    usertools::BookmarkNames.ReDim(0, 250);
-    printing::PrintHighlightMode = 2;
+    BookmarkNames.ReDim(0, 250);
+    PrintHighlightMode = 2;
 
     LOAD_SETTINGS();
     TextVisible = 1;
@@ -167,7 +179,7 @@ void chapter_form::QUIT_PROGRAM() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
     TourRunning = 0;
-    if (picture7a.Mode() == "playing") {
+    if (picture7a.MciMode.get() == "playing") {
         BusyFlag = 0;
         RT_SKIP(PLAY_OR_PAUSE_MEDIA());
         BusyFlag = -1;

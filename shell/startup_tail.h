@@ -7,7 +7,8 @@ namespace shell {
 void save_at_exit();
 // True once save_at_exit has run.
 bool saved_at_exit();
-// For tests that start the program again in the same process.
-void reset_exit_state();
+// Whether the exit's saving counts as done (program::reset discards a run: true while its
+// forms go, then false for the next run).
+void set_exit_saved(bool saved);
 
 }  // namespace shell

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "platform/runtime/error.h"
@@ -14,7 +12,8 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "search/text_services.h"
-#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
@@ -85,6 +84,7 @@ TitleIndex& TitleIndex::program_index() {
     static TitleIndex index("");
     std::string path = AppPath + "\\encyc.inf";
     if (index.path_ != path) index = TitleIndex(path);
+    index.refresh();
     return index;
 }
 
@@ -108,9 +108,14 @@ bool TitleIndex::refresh() {
         return false;
     }
     if (stamp->size == size_ && stamp->mtime_ns == mtime_ns_) return true;
-    std::ifstream in(linux_path_, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes_ = std::move(content);
+    try {
+        bytes_ = read_file_bytes(path_, stamp->size);
+    } catch (const rt::Error&) {
+        bytes_.clear();
+        size_ = -1;
+        count_ = 0;
+        return false;
+    }
     size_ = stamp->size;
     mtime_ns_ = stamp->mtime_ns;
     count_ = record_count(static_cast<int64_t>(bytes_.size()), TitleRecordSize);
@@ -121,7 +126,7 @@ bool TitleIndex::refresh() {
 }
 
 int32_t TitleIndex::count() {
-    refresh();
+    load_once();
     return count_;
 }
 
@@ -131,14 +136,14 @@ std::string_view TitleIndex::title_bytes(int32_t n) {
 }
 
 std::optional<TitleRecord> TitleIndex::record(int32_t n) {
-    refresh();
+    load_once();
     if (n < 0 || n >= count_) return std::nullopt;
     return parse_title_record(
         std::string_view(bytes_).substr(static_cast<size_t>(n) * TitleRecordSize, TitleRecordSize));
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {
-    refresh();
+    load_once();
     const int32_t n = count_;
     // Fewer than two records: the halving below would stop moving before it answers, so
     // the one record (if any) is compared directly and anything else is "past the end".
@@ -150,7 +155,7 @@ int32_t TitleIndex::find_title(std::string_view key) {
     }
     int32_t lo = 0, hi = n;
     for (;;) {
-        int32_t mid = static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0)) + lo;
+        int32_t mid = probe(lo, hi);
         std::string value = comparison_value(title_bytes(mid), true);
         if (value == key) return mid;
         if (value > key)
@@ -162,6 +167,10 @@ int32_t TitleIndex::find_title(std::string_view key) {
             return hi;
         }
     }
+}
+
+int32_t TitleIndex::probe(int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0 + lo));
 }
 
 std::string title_key(std::string_view request) {

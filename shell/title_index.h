@@ -38,12 +38,12 @@ struct TitleRecord {
 // A number field that is not a number, or too wide for its field's type, reads as 0.
 TitleRecord parse_title_record(std::string_view bytes);
 
-// A view of one title index file. The records are read once and kept while the file
-// keeps its length and modification time; every call checks that, so a replaced index
-// is read again.
+// A view of one title index file. The records are read once, sized to the file, and kept
+// while the file keeps its length and modification time; program_index() checks that once
+// per call (once per topic request), so a replaced index is read again.
 class TitleIndex {
   public:
-    // <AppPath>\encyc.inf, as the topic opener reads it.
+    // <AppPath>\encyc.inf, as the topic opener reads it, checked against the file.
     static TitleIndex& program_index();
 
     explicit TitleIndex(std::string windows_path);
@@ -60,9 +60,18 @@ class TitleIndex {
     // title gives 1). An index of fewer than two records answers its one matching record
     // or N.
     int32_t find_title(std::string_view key);
+    // The record the search reads next between lo and hi: the whole of (hi - lo) / 2 + lo
+    // rounded to the nearest, halves to the even neighbour.
+    static int32_t probe(int32_t lo, int32_t hi);
+
+    // Reads the file again when its length or modification time changed; false when it
+    // cannot be read. The other members read it only when it was never read.
+    bool refresh();
 
   private:
-    bool refresh();
+    void load_once() {
+        if (size_ < 0) refresh();
+    }
     std::string path_;
     std::string linux_path_;
     std::string bytes_;

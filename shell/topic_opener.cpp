@@ -1,20 +1,22 @@
 #include "shell/topic_opener.h"
+#include "chrome/chapter_form.h"
+#include "projects/projects_standin.h"
 
 #include "chrome/chrome_state.h"
-#include "menus/menu_state.h"
+#include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "projects/project_state.h"
+#include "projects/projects_state.h"
 #include "search/text_services.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
+#include "shell/command_channel.h"
+#include "shell/shell_state.h"
 #include "shell/title_index.h"
-#include "textengine/render_state.h"
-#include "viewer/page_history.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -207,8 +209,8 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             return;
         }
         PendingProjectFile = PendingTopic;
-        shell::form_links().set_project_window_tag("playit");
-        shell::form_links().item_clicked("Run a Tour...");
+        RT_SKIP(slide_show().Tag = "playit");
+        RT_SKIP(chapter().ItemClicked("Run a Tour..."));
         PendingTopic = "";
         return;
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/textengine_needs.h"
-#include "textengine/text_state.h"
+#include "textengine/host.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

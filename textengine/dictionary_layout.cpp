@@ -1,7 +1,8 @@
 #include "textengine/dictionary_layout.h"
 
-#include "shell/globals.h"
+#include "textengine/host.h"
 #include "textengine/markup_layout.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/forms/controls.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

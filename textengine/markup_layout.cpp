@@ -6,7 +6,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "shell/textengine_needs.h"
+#include "textengine/host.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 
@@ -46,6 +47,8 @@ class MarkupLayout {
     void show_first_page(bool with_scroll_bar);
     void finish();
     void pump_events();
+    template <class F>
+    void keeping_pen(F&& work);
     // A link record that the measuring phase may still update.
     bool measured_link_may_touch() const { return open_link_painted_ && !facts().link_areas_rebuilt; }
     LinkAreaRecord* record(int32_t index) {
@@ -370,23 +373,31 @@ void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
     line_end(position_);
 }
 
-void MarkupLayout::pump_events() {
-    // Window events run here. Whatever they draw or measure on the picture (a scroll
-    // repaint, a word hit test) must not change what the rest of the layout measures
-    // with, so the font, colour, pen and line height are put back afterwards.
+template <class F>
+void MarkupLayout::keeping_pen(F&& work) {
+    // Whatever runs here draws or measures on the picture (a scroll repaint, a word hit
+    // test); it must not change what the rest of the layout measures with, so the font,
+    // colour, pen and line height are put back afterwards.
     forms::FontSpec font = pic_.font();
     COLORREF fore = pic_.ForeColor;
     float x = pic_.CurrentX, y = pic_.CurrentY;
     rt::Integer lh = *t_.line_height;
-    ++facts().layouts_running;
-    ReleaseCapture();
-    user::do_events();
-    --facts().layouts_running;
+    work();
     if (!(pic_.font() == font)) pic_.set_font(font);
     if (pic_.ForeColor != fore) pic_.ForeColor = fore;
     pic_.CurrentX = x;
     pic_.CurrentY = y;
     *t_.line_height = lh;
+}
+
+void MarkupLayout::pump_events() {
+    // Window events run here.
+    keeping_pen([] {
+        ++facts().layouts_running;
+        ReleaseCapture();
+        user::do_events();
+        --facts().layouts_running;
+    });
 }
 
 bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
@@ -498,7 +509,8 @@ void MarkupLayout::scroll_check() {
     // Step 8.4.
     if (scroll_target_ != 0 && int(scroll_target_) < int(bar_.Max.get()) && bar_.Value.get() == 0 &&
         scroll_target_ > *t_.lines_per_page) {
-        RT_SKIP(bar_.Value = scroll_target_);
+        // The scroll runs the scroll repaint in the middle of the measuring phase.
+        keeping_pen([this] { RT_SKIP(bar_.Value = scroll_target_); });
         scroll_target_ = -1;
     }
 }

@@ -8,7 +8,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "textengine/text_state.h"
+#include "textengine/textengine_state.h"
 
 namespace textengine {
 

@@ -1,7 +1,8 @@
 // MAKE_PLAIN_TEXT: the current page's text without its heading line, footer and codes,
 // for the copy-text dialog; the result is left in TextBuffer(0).
-#include "shell/textengine_needs.h"
+#include "textengine/host.h"
 #include "textengine/textengine.h"
+#include "textengine/textengine_state.h"
 
 namespace {
 // Every occurrence, left to right, inserted text not searched again. Unlike REPLACE_ALL it

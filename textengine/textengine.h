@@ -1,31 +1,8 @@
-// The marked-up text engine's procedures: the article layout and its render driver, the
-// caption layout, the plain-text conversion and the word hit test. The scroll repaints
-// are the windows' change handlers (textarea.VScroll1_Change, ccaption.VScroll2_Change),
-// defined with the engine.
+// The marked-up text engine's procedures that need no window of the program: the
+// plain-text conversion (the layout itself is run_markup_layout, markup_layout.h).
 #pragma once
 
-#include <string>
+#include "textengine/textengine_state.h"
 
-#include "platform/runtime/numbers.h"
-#include "textengine/text_state.h"
-
-// Lays out PageText in the article window: paints the first page, shows it, then
-// measures the rest while letting window events run once per line.
-void RENDER_ARTICLE_TEXT();
-// Runs RENDER_ARTICLE_TEXT until the render state settles (restart protocol).
-void REFLOW_ARTICLE();
-// Lays out MediaCaption in the caption window.
-void RENDER_CAPTION_TEXT();
 // Leaves the plain text of PageText in TextBuffer(0).
 void MAKE_PLAIN_TEXT();
-// Finds, highlights and remembers the word under a point of the article picture.
-void FIND_WORD_AT_POINT(rt::Integer lineselected, rt::Integer xselected, rt::Integer Shift);
-
-namespace textengine {
-// Takes up a topic request parked while a layout ran, as the article window's resize
-// handler does after its layout: RenderState 0, the parked position back, and a parked
-// title opened through GOTO_TOPIC.
-void take_up_parked_topic();
-// The caption normalisation (seven replacements).
-std::string normalise_caption(const std::string& caption);
-}  // namespace textengine

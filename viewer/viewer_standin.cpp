@@ -1,38 +1,44 @@
-// Stand-in until the page viewer is built: the main window's page procedures do the
-// least that the shell relies on. SHOW_PAGE reads the title of the current page from its
-// header line in chap<chapter>.inf and shows it in the window's caption; the media,
-// layout and heading procedures do nothing; Escape and DDE pokes behave as described.
+// STAND-IN until the page viewer is built (replaced by the page display): the main
+// window's page procedures do the least that the shell relies on. SHOW_PAGE reads the title of the current
+// page from its header line in chap<chapter>.inf and shows it in the window's caption; the media, layout and
+// heading procedures do nothing; Escape and DDE pokes behave as described.
 #include "viewer/viewer_standin.h"
 
-#include <fstream>
+#include "windows/textarea.h"
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "projects/project_state.h"
-#include "shell/globals.h"
+#include "projects/projects_state.h"
+#include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/render_state.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 void chapter_form::SHOW_PAGE() {
     RT_SKIP(tcontents.Visible = false);
     RT_SKIP(Timer1.Enabled = false);
     RT_SKIP({
-        std::ifstream in(rt::map_path(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf"),
-                         std::ios::binary);
-        if (!in) rt::raise(rt::errnum::FileNotFound);
-        in.seekg(std::max<int64_t>(0, int64_t(ArticleOffset.value()) - 1));
+        // The header line at the page's offset begins with the title in double quotes.
+        const int32_t n = rt::FreeFile();
+        rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf", rt::OpenMode::Input,
+                 n);
         std::string header;
-        std::getline(in, header);
-        // The header begins with the title in double quotes.
+        try {
+            if (ArticleOffset > 1) rt::Seek(n, int64_t(ArticleOffset.value()));
+            if (!rt::Eof(n)) rt::LineInput(n, header);
+        } catch (...) {
+            rt::Close(n);
+            throw;
+        }
+        rt::Close(n);
         if (header.size() > 1 && header[0] == '"') {
             size_t end = header.find('"', 1);
-            viewer::PageTitleStandin =
-                header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+            PageTitle = header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
         }
     });
-    ++viewer::pages_shown;
     SET_HEADINGS();
 }
 
@@ -40,7 +46,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
 void chapter_form::LAYOUT_PANES() {}
 
 void chapter_form::SET_HEADINGS() {
-    RT_SKIP(Caption = viewer::PageTitleStandin + " - " + ProgramTitle);
+    RT_SKIP(Caption = PageTitle + " - " + ProgramTitle);
 }
 
 void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
@@ -51,13 +57,13 @@ void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
 
 void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii != 27) return;
-    RT_SKIP(picture7a.Command("stop"));
+    RT_SKIP(picture7a.MciCommand = "stop");
     if (TourRunning != 0) {
         TourRunning = 0;
         BusyFlag = 0;
         RenderState = 0;
         PendingTopic.clear();
-        std::string title = viewer::PageTitleStandin;
+        std::string title = PageTitle;
         GOTO_TOPIC(title, 0);
     }
 }
@@ -67,4 +73,9 @@ void chapter_form::ddemsg_Change() {
     if (title.empty()) return;
     RT_SKIP(WindowState = forms::vbNormal);
     GOTO_TOPIC(title, 0);
+}
+
+void REFRESH_TEXT_WINDOW() {
+    if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible)
+        RT_SKIP(f->Refresh());
 }

@@ -1,8 +1,16 @@
 #include "windows/ccaption.h"
 
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/runtime/numbers.h"
-#include "shell/textengine_needs.h"
-#include "textengine/textengine.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
+#include "windows/windows_state.h"
 
 // The design sheet of the caption window (twips).
 void ccaption_form::design() {

@@ -1,11 +1,24 @@
 #include "windows/textarea.h"
 
+#include "chrome/chapter_form.h"
+#include "dictionary/dictionary_standin.h"
+#include "projects/projects_standin.h"
+
 #include <cmath>
 
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
 #include "platform/user/user.h"
-#include "shell/textengine_needs.h"
-#include "textengine/textengine.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
+#include "windows/windows_state.h"
 
 // The design sheet of the article window (twips).
 void textarea_form::design() {
@@ -32,16 +45,13 @@ void textarea_form::design() {
     Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
     Picture1.MouseUp = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseUp(b, s, x, y); };
     Picture1.DblClick = [this] { Picture1_DblClick(); };
-    textengine_needs::refresh_text_window = [] {
-        if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible) f->Refresh();
-    };
 }
 
 void textarea_form::Form_Load() {
     RT_SKIP(TextLeftMargin = rt::Integer(2 * TwipsPerPixel));
     RT_SKIP(TextTopMargin = rt::Integer(2 * TwipsPerPixel));
     // The main window owns the article window: it stays above it and goes with it.
-    if (forms::Form* main = forms::find_form("chapter"); main && main != this)
+    if (chapter_form* main = forms::form_instance<chapter_form>(); main && main->loaded())
         RT_SKIP(SetWindowLongA(hWnd.get(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->hWnd.get())));
 }
 
@@ -106,7 +116,7 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
         return;
     }
     if (ProjectMode == -1) {
-        if (textengine_needs::step_project) textengine_needs::step_project();
+        STEP_PROJECT_PLAYBACK();
         return;
     }
     if (Button != forms::vbLeftButton) return;
@@ -155,5 +165,5 @@ void textarea_form::Picture1_MouseUp(int16_t, int16_t, float, float) {
 void textarea_form::Picture1_DblClick() {
     if (TourRunning != 0 || HitWord1.empty()) return;
     DictionaryWord = HitWord1;
-    if (textengine_needs::show_dictionary) textengine_needs::show_dictionary();
+    RT_SKIP(Dictionary().Show());
 }

@@ -7,6 +7,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "shell/image_control.h"
 
 class textarea_form : public forms::Form {
   public:
@@ -14,9 +15,8 @@ class textarea_form : public forms::Form {
 
     forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};  // inside Picture1
-    // The heading strip. It stands in for the image control that draws the heading until
-    // that control lands; the engine uses only its Refresh and MouseIcon.
-    forms::PictureBox aheading{this, "aheading"};
+    // The heading strip: the image control; the engine uses its Refresh and MouseIcon.
+    shell::PicbufControl aheading{this, "aheading"};
     forms::TextBox Text3{this, "Text3"};  // command channel: "resize", "ret", "scroll"
 
     void Form_Load() override;

@@ -4,14 +4,15 @@
 #include "app/tests/viewer_fixture.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
+#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
-#include "textengine/render_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 using namespace viewer_test;
 
@@ -24,25 +25,27 @@ class Channel : public ViewerTest {
         prepare();
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show("/p=\"Gregorian Chant\""));
-        ASSERT_EQ(viewer::pages_shown, 1);
+        ASSERT_EQ(PageTitle, "Gregorian Chant");
     }
     void send(const std::string& word) { shell::send_command(word); }
 };
 
 TEST_F(Channel, EveryHandledWordLeavesTheIdleText) {
+    const int32_t page = CurrentPage;
     for (const char* word : {"dmc", "emc", "Add Note", "fem", "us", "DETERMINE_BUTS", "dt", "an", "esc", "db",
                              "pvc", "sut", "fr", "textmenu1", "textmenu2", "searchmenu1", "maxi", "mc"}) {
         send(word);
         EXPECT_EQ(chapter().Text1.Text.get(), "text1") << word;
     }
-    EXPECT_EQ(viewer::pages_shown, 1);  // none of them changes the page
+    EXPECT_EQ(CurrentPage, page);  // none of them changes the page
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
 }
 
 TEST_F(Channel, UnknownWordsOpenTheNextPage) {
     const int32_t page = CurrentPage;
     send("Trig");
-    EXPECT_EQ(viewer::pages_shown, 2);
     EXPECT_EQ(CurrentPage, page + 1);
+    EXPECT_NE(PageTitle, "Gregorian Chant");
     send("Text1");  // the designed text is no word either
     EXPECT_EQ(CurrentPage, page + 2);
     EXPECT_EQ(chapter().Text1.Text.get(), "text1");
@@ -52,36 +55,42 @@ TEST_F(Channel, PlayitStepsExactlyOnePage) {
     const int32_t page = CurrentPage;
     send("playit");
     EXPECT_EQ(CurrentPage, page + 1);
-    EXPECT_EQ(viewer::pages_shown, 2);
     EXPECT_EQ(chapter().Text1.Text.get(), "text1");
 }
 
 TEST_F(Channel, TheIdleTextDoesNothing) {
+    const int32_t page = CurrentPage;
+    PageTitle.clear();
     chapter().Text1_Change();  // the text is "text1" already
-    EXPECT_EQ(viewer::pages_shown, 1);
+    EXPECT_EQ(CurrentPage, page);
+    EXPECT_EQ(PageTitle, "");  // no page shown
 }
 
 TEST_F(Channel, GopgMovesOnlyWithATargetPage) {
+    PageTitle.clear();
     TargetPage = 0;
     send("gopg");
-    EXPECT_EQ(viewer::pages_shown, 1);
+    EXPECT_EQ(PageTitle, "");  // no page shown
     TargetPage = 1;
     send("gopg");
-    EXPECT_EQ(viewer::pages_shown, 2);
+    EXPECT_NE(PageTitle, "");
 }
 
 TEST_F(Channel, NsoShowsTheCurrentPageAndClearsTheBusyFlag) {
     BusyFlag = -1;
+    PageTitle.clear();
     send("nso");
     EXPECT_EQ(BusyFlag, 0);
-    EXPECT_EQ(viewer::pages_shown, 2);
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
 }
 
 TEST_F(Channel, NsoSentWhileNsoRunsRunsAgainNested) {
+    PageTitle.clear();
     chapter().Text1.Text = "nso";  // the same word is still running further up
-    EXPECT_EQ(viewer::pages_shown, 2);
-    chapter().Text1_Change();           // the direct call after an unchanged assignment
-    EXPECT_EQ(viewer::pages_shown, 2);  // the idle text came back first
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    PageTitle.clear();
+    chapter().Text1_Change();  // the direct call after an unchanged assignment
+    EXPECT_EQ(PageTitle, "");  // the idle text came back first: no page shown again
 }
 
 TEST_F(Channel, RtcShowsTheContentsScreen) {
@@ -92,25 +101,26 @@ TEST_F(Channel, RtcShowsTheContentsScreen) {
 
 TEST_F(Channel, PvcKeepsTheBusyFlag) {
     BusyFlag = -1;
-    chapter().picture7a.FileName = "x.wav";
-    chapter().picture7a.Command("play");
+    chapter().picture7a.MciFileName = AppPath + "\\intro.wav";
+    chapter().picture7a.MciCommand = "play";
+    ASSERT_EQ(chapter().picture7a.MciMode.get(), "playing");
     send("pvc");
     EXPECT_EQ(BusyFlag, -1);
-    EXPECT_EQ(chapter().picture7a.Mode(), "stopped");
+    EXPECT_EQ(chapter().picture7a.MciMode.get(), "stopped");
     BusyFlag = 0;
 }
 
 TEST_F(Channel, TopicsOpenByTitleByNumberAndAsTheNextPage) {
     std::string request = "Jupiter";
     GOTO_TOPIC(request, 0);
-    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+    EXPECT_EQ(PageTitle, "Jupiter");
     const std::string number = request;  // the request comes back as its topic number
     EXPECT_NE(number, "Jupiter");
     GOTO_TOPIC("0", 0);
-    EXPECT_EQ(viewer::PageTitleStandin, "1812");
+    EXPECT_EQ(PageTitle, "1812");
     std::string again = number;
     GOTO_TOPIC(again, 0);
-    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+    EXPECT_EQ(PageTitle, "Jupiter");
     GOTO_TOPIC("Gregorian Chant", 0);
     const int32_t page = CurrentPage;
     GOTO_TOPIC("", 0);
@@ -119,15 +129,14 @@ TEST_F(Channel, TopicsOpenByTitleByNumberAndAsTheNextPage) {
 
 TEST_F(Channel, DdePokeOpensThePokedTitle) {
     chapter().ddemsg.Caption = "Jupiter";
-    EXPECT_EQ(viewer::PageTitleStandin, "Jupiter");
+    EXPECT_EQ(PageTitle, "Jupiter");
 }
 
 TEST_F(Channel, TheSameTitlePokedAgainOpensItAgain) {
     for (const char* title : {"Jupiter", "Saturn", "Saturn", "Saturn"}) {
-        const int before = viewer::pages_shown;
+        PageTitle.clear();
         shell::open_poked_title(title);
-        EXPECT_EQ(viewer::pages_shown, before + 1) << title;
-        EXPECT_EQ(viewer::PageTitleStandin, title);
+        EXPECT_EQ(PageTitle, title);
     }
 }
 
@@ -223,7 +232,7 @@ TEST_F(MessageBox, TheSoundPlaysOnlyWithBackgroundSoundOn) {
         std::string played;
         p().on_modal("amsgbox", [&](forms::Form& f) {
             p().advance(5);
-            played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.Mode();
+            played = static_cast<shell::amsgbox_form&>(f).MCIWnd1.MciMode.get();
             p().click("amsgbox.command3");
         });
         MESSAGE_OK("x", 0, "");

@@ -6,8 +6,8 @@
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "shell/dialog_frame.h"
-#include "shell/globals.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 using namespace viewer_test;
@@ -49,14 +49,21 @@ TEST_F(Placement, HotSpotFramesLandOnTheSamePixelsWithLargeFonts) {
 
 TEST_F(Placement, TheStartVideoPlaysOnlyWithoutAMovieFolderSetting) {
     prepare();
-    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    int videos = 0;
+    auto count_video = [&videos](forms::Form& f) {
+        ++videos;
+        f.unload();
+    };
+    p().on_modal("vidstart", count_video);
     ASSERT_TRUE(start_and_show());
-    EXPECT_EQ(media::start_videos_shown, 1);
+    EXPECT_EQ(videos, 1);
 
     prepare();
+    videos = 0;
+    p().on_modal("vidstart", count_video);
     write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=Q:\\nowhere\\\r\n");
     ASSERT_TRUE(start_and_show());
-    EXPECT_EQ(media::start_videos_shown, 0);
+    EXPECT_EQ(videos, 0);
 }
 
 // ---- The dialog frame ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 using namespace viewer_test;
 
@@ -66,11 +67,10 @@ TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show("noprint"));
     ASSERT_TRUE(services::page_pokes_running());
-    const int pages_before = viewer::pages_shown;
+    ASSERT_NE(PageTitle, "Bach, Johann Sebastian");
 
     EXPECT_EQ(poke_from_another_process("Bach, Johann Sebastian"), 0);
     p().advance(services::kPagePokeIntervalMs);
     EXPECT_EQ(chapter().ddemsg.Caption.get(), "Bach, Johann Sebastian");
-    EXPECT_EQ(viewer::pages_shown, pages_before + 1);
-    EXPECT_EQ(viewer::PageTitleStandin, "Bach, Johann Sebastian");
+    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
 }

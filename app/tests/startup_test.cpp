@@ -6,21 +6,26 @@
 #include <algorithm>
 
 #include "app/tests/viewer_fixture.h"
+#include "authoring/authoring_state.h"
 #include "chrome/chrome_standin.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
 #include "platform/user/user.h"
-#include "projects/project_state.h"
+#include "projects/projects_state.h"
+#include "search/search_state.h"
 #include "search/text_services.h"
 #include "shell/color_warning.h"
+#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -102,8 +107,7 @@ TEST_F(Startup, OpensThePageNamedWithP) {
     prepare();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show("/p=\"Bach, Johann Sebastian\""));
-    EXPECT_EQ(viewer::pages_shown, 1);
-    EXPECT_EQ(viewer::PageTitleStandin, "Bach, Johann Sebastian");
+    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
     EXPECT_FALSE(chapter().tcontents.Visible);
 }
 
@@ -201,11 +205,48 @@ TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
     ASSERT_TRUE(start_and_show());
     std::string text;
     answer_box(p(), "OK", &text);
-    EXPECT_TRUE(ends_program([] { shell::form_links().send_command("quit"); }));
+    EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
     EXPECT_EQ(text, "This will close down Tolvar Encyclopedia 99.");
     std::string ini = read_file(windows_file("tolvar99.ini"));
     EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
     EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+}
+
+// The line of a key in a settings file's text.
+std::string setting_line(const std::string& ini, const std::string& key) {
+    size_t at = ini.find("\r\n" + key + "=");
+    if (at == std::string::npos) return "";
+    at += 2;
+    return ini.substr(at, ini.find("\r\n", at) - at);
+}
+
+TEST_F(ShutDown, TheArticleWindowCarriesTheTextFontAndItsPlaceIsSaved) {
+    // Start-up gives the article picture the settings' font, and the exit saves the real
+    // window's size; a second start reads them back the same.
+    std::string ini;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        prepare();
+        if (run == 1) write_file(windows_file("tolvar99.ini"), ini);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        const bool verdana = TextFontName == "Verdana";
+        EXPECT_EQ(TextFontName, verdana ? "Verdana" : "Times New Roman");
+        EXPECT_EQ(TextFontSize, verdana ? 11.5 : 12.75);
+        EXPECT_EQ(textarea().Picture1.FontName.get(), TextFontName);
+        EXPECT_EQ(textarea().Picture1.FontSize.get(), float(TextFontSize));
+        EXPECT_EQ(TextViewState.BaseFontSize, textarea().Picture1.FontSize.get());
+        EXPECT_EQ(DefaultsApplied, run == 0 ? 1 : 0);
+        const std::string text_pos =
+            std::to_string(int(textarea().Width.get())) + "," + std::to_string(int(textarea().Height.get()));
+        EXPECT_NE(text_pos, "0,0");
+        answer_box(p(), "OK");
+        EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+        ini = read_file(windows_file("tolvar99.ini"));
+        EXPECT_EQ(setting_line(ini, "TEXT_POS"), "TEXT_POS=" + text_pos);
+        EXPECT_EQ(setting_line(ini, "FONT_USED"), "FONT_USED=" + TextFontName);
+        EXPECT_EQ(setting_line(ini, "FONT_SIZE"), verdana ? "FONT_SIZE=11.5" : "FONT_SIZE=12.75");
+    }
 }
 
 TEST_F(ShutDown, CancelLeavesTheProgramRunning) {
@@ -223,7 +264,7 @@ TEST_F(ShutDown, AnOpenEditIsAskedAboutBeforeTheSettingsAreWritten) {
     prepare();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show());
-    chrome::TextEditing = 1;
+    TextEditing = 1;
     answer_box(p(), "OK");
     std::string prompt, title;
     bool settings_written_first = true;
@@ -239,7 +280,7 @@ TEST_F(ShutDown, AnOpenEditIsAskedAboutBeforeTheSettingsAreWritten) {
     EXPECT_EQ(title, "Editing");
     EXPECT_FALSE(settings_written_first);
     EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
-    EXPECT_EQ(chrome::TextEditing, 0);
+    EXPECT_EQ(TextEditing, 0);
 }
 
 TEST_F(ShutDown, ExitIsRefusedWhileACommandRuns) {

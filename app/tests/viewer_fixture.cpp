@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include "media/media_standin.h"
-#include "projects/project_state.h"
+#include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
 #include "shell/message_box.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
 
 namespace viewer_test {
 
@@ -22,7 +23,7 @@ void ViewerTest::SetUp() {
 
 void ViewerTest::TearDown() {
     program_.reset();
-    shell::reset_form_links();
+    program::reset();
     rt::reset_paths();
     fs::remove_all(root_);
 }
@@ -47,24 +48,7 @@ void ViewerTest::prepare(Layout layout) {
     rt::set_windows_dir((root_ / "windows").string());
 
     // A fresh run of the program.
-    SplashShown = 0;
-    DataDir.clear();
-    AppPath.clear();
-    ProgramTitle.clear();
-    ProgramFileName.clear();
-    StartTopic.clear();
-    PendingProjectFile.clear();
-    DebugSwitch = 0;
-    NoIniSwitch = 0;
-    NoPrintSwitch = 0;
-    BusyFlag = 0;
-    ColorCount = 0;
-    PictureDir.clear();
-    MessageResult = 0;
-    viewer::pages_shown = 0;
-    viewer::PageTitleStandin.clear();
-    media::start_videos_shown = 0;
-    shell::reset_exit_state();
+    program::reset();
     shell::set_instance_test([] { return false; });
     shell::set_help_display([](const std::string&, int16_t) {});
     program_ = std::make_unique<forms::harness::Program>();

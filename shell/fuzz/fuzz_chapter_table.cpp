@@ -6,6 +6,7 @@
 
 #include "shell/chapter_table.h"
 #include "shell/fuzz/fuzz_folders.h"
+#include "shell/shell_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shell_fuzz::folders().write("program/menu.dat", data, size);

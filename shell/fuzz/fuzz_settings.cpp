@@ -6,10 +6,11 @@
 
 #include "shell/fuzz/fuzz_folders.h"
 #include "shell/settings.h"
+#include "shell/shell_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shell_fuzz::folders().write("windows/fuzz.ini", data, size);
-    LOAD_SETTINGS();
+    shell_fuzz::load_settings();
     if (SoundOn != 0 && SoundOn != 1) std::abort();
     if (TextFontSize < 6 || TextFontSize > 48) std::abort();
     if (VideoSpeed < 100) std::abort();
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     auto before = snapshot();
     SAVE_SETTINGS();
-    LOAD_SETTINGS();
+    shell_fuzz::load_settings();
     if (snapshot() != before) std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace {

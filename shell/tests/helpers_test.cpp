@@ -1,8 +1,10 @@
 #include "shell/helpers.h"
+#include "shell/element_file.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/error.h"
+#include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace {

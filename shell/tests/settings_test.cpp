@@ -1,5 +1,8 @@
 #include "shell/settings.h"
 
+#include "chrome/chapter_form.h"
+#include "windows/textarea.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,12 +11,13 @@
 
 #include "platform/runtime/numbers.h"
 #include "shell/helpers.h"
+#include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
 using shell_test::read_file;
-using shell_test::reset_shell_state;
 using shell_test::ShellFixture;
 namespace fs = std::filesystem;
 using shell_test::write_file;
@@ -55,14 +59,20 @@ class Settings : public ShellFixture {
         install_probe();
     }
     void install_probe() {
-        shell::form_links().probe_main_window_face = [this](const std::string& face) {
-            return face == "Verdana" && verdana;
-        };
+        shell::set_face_probe([this](const std::string& face) { return face == "Verdana" && verdana; });
     }
     void load(const std::string& file) {
         write_file(ini(), file);
         install_probe();
-        LOAD_SETTINGS();
+        load_settings();
+    }
+    // chapter.LOAD_SETTINGS as the program runs it: the main window's load runs it; a main
+    // window already loaded runs it again.
+    void load_settings() {
+        if (chapter_form* f = forms::form_instance<chapter_form>(); f && f->loaded())
+            LOAD_SETTINGS();
+        else
+            chapter();
     }
     void expect_defaults(const char* what) {
         EXPECT_EQ(SoundOn, 1) << what;
@@ -86,11 +96,14 @@ TEST_F(Settings, NoFileRunsOnTheDefaultsWithTheFontProbe) {
         reset_shell_state();
         verdana = has_verdana;
         install_probe();
-        LOAD_SETTINGS();
+        load_settings();
         expect_defaults("no file");
         EXPECT_EQ(TextFontName, has_verdana ? "Verdana" : "Times New Roman");
         EXPECT_EQ(TextFontSize, has_verdana ? 11.5 : 12.75);
-        EXPECT_EQ(shell::form_links().article_font().name, TextFontName);
+        EXPECT_EQ(textarea().Picture1.FontName.get(), TextFontName);
+        EXPECT_EQ(textarea().Picture1.FontSize.get(), float(TextFontSize));
+        EXPECT_EQ(TextViewState.BaseFontSize, TextFontSize);
+        if (has_verdana) EXPECT_EQ(chapter().FontName.get(), "Verdana");
     }
 }
 
@@ -118,9 +131,10 @@ TEST_F(Settings, AFullFileIsReadIntoTheVariables) {
     EXPECT_EQ(WindowsDir, GET_WINDOWS_FOLDER() + "\\");
     EXPECT_EQ(CurrentChapter, -1);
     EXPECT_EQ(ChapterCount, 3);  // the chapter table is loaded
-    auto font = shell::form_links().article_font();
-    EXPECT_EQ(font.name, "Arial");
-    EXPECT_EQ(font.size, 14.25);
+    EXPECT_EQ(textarea().Picture1.FontName.get(), "Arial");
+    EXPECT_EQ(textarea().Picture1.FontSize.get(), 14.25f);
+    EXPECT_EQ(textarea().Picture1.ForeColor.get(), COLORREF(128));
+    EXPECT_EQ(textarea().Picture1.BackColor.get(), COLORREF(12632256));
 }
 
 TEST_F(Settings, AnEmptyChainedValueSendsEverySettingToItsDefault) {
@@ -229,7 +243,7 @@ TEST_F(Settings, RoundTripKeepsEverySetting) {
                         int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
                         int(TextBackColor), PrinterFontName, int(MovieOn), int(VideoSpeed));
     reset_shell_state();
-    LOAD_SETTINGS();
+    load_settings();
     auto after =
         std::make_tuple(int(SoundOn), TextFontName, int(PopupColor), int(JumpColor), int(SmallPictures),
                         int(BackgroundSound), int(HeadingColor), TextFontSize, int(TextColor),
@@ -240,7 +254,7 @@ TEST_F(Settings, RoundTripKeepsEverySetting) {
 }
 
 TEST_F(Settings, FirstRunWritesAduhAndOnlyAShownLastPage) {
-    LOAD_SETTINGS();  // no file: defaults
+    load_settings();  // no file: defaults
     BackPages(0) = "Mars";
     BackIndex = 1;  // one page shown
     SAVE_SETTINGS();
@@ -257,7 +271,7 @@ TEST_F(Settings, FileIsTheSameInEveryLocale) {
         rt::set_decimal_separator(sep);
         rt::set_thousands_separator(sep == ',' ? '.' : ',');
         reset_shell_state();
-        LOAD_SETTINGS();
+        load_settings();
         EXPECT_EQ(TextFontSize, 12.75) << sep;
         SAVE_SETTINGS();
         EXPECT_EQ(read_file(ini()), dot) << sep;
@@ -269,17 +283,17 @@ TEST_F(Settings, FileIsTheSameInEveryLocale) {
 
 TEST_F(Settings, WindowPlacesAreWrittenAsTheShortestTwipsText) {
     struct Case {
-        shell::WindowBox main, text;
+        float main[4], text[2];
         const char* main_pos;
         const char* text_pos;
     } cases[] = {
-        {{1680, 1260, 12000, 9000}, {0, 0, 4500, 6000}, "1680,1260,12000,9000", "4500,6000"},
+        {{1680, 1260, 12000, 9000}, {4500, 6000}, "1680,1260,12000,9000", "4500,6000"},
         // A window centred on a screen an odd number of pixels wider lies at half a twip.
-        {{1672.5, -7.5, 12000, 9000}, {0, 0, 4500.25, 6000}, "1672.5,-7.5,12000,9000", "4500.25,6000"},
+        {{1672.5, -7.5, 12000, 9000}, {4500.25, 6000}, "1672.5,-7.5,12000,9000", "4500.25,6000"},
     };
     for (const Case& c : cases) {
-        shell::form_links().main_window_box = [&] { return c.main; };
-        shell::form_links().article_window_box = [&] { return c.text; };
+        chapter().Move(c.main[0], c.main[1], c.main[2], c.main[3]);
+        textarea().Move(0, 0, c.text[0], c.text[1]);
         SAVE_SETTINGS();
         EXPECT_EQ(shell::read_setting("MAIN_POS"), c.main_pos);
         EXPECT_EQ(shell::read_setting("TEXT_POS"), c.text_pos);
@@ -287,17 +301,11 @@ TEST_F(Settings, WindowPlacesAreWrittenAsTheShortestTwipsText) {
 }
 
 TEST_F(Settings, ReportedFontSizeIsRecordedAndWritten) {
-    // The article surface settles on a size near the one asked for.
-    double recorded = 0;
-    shell::ReportedFont font;
-    shell::form_links().set_article_font = [&](const std::string& face, double size) {
-        font.name = face;
-        font.size = size == 14.25 ? 14.4 : size;
-    };
-    shell::form_links().article_font = [&] { return font; };
-    shell::form_links().record_base_font_size = [&](double s) { recorded = s; };
+    // The article picture's font size is what the text engine and the file take, whatever
+    // size was asked for.
     load(settings_file());
-    EXPECT_DOUBLE_EQ(recorded, 14.4);
+    EXPECT_EQ(TextViewState.BaseFontSize, textarea().Picture1.FontSize.get());
+    textarea().Picture1.FontSize = 14.4f;
     SAVE_SETTINGS();
     EXPECT_EQ(shell::read_setting("FONT_SIZE"), "14.4");
 }
@@ -308,8 +316,31 @@ TEST_F(Settings, CustomColoursAreCarriedOver) {
     std::string written = read_file(ini());
     size_t at = written.find("[CPREFS]\r\n");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(written.substr(at), "[CPREFS]\r\nCOLOR3=\"123\"\r\n");
-    EXPECT_EQ(written.find("[Extra]"), std::string::npos);
+    // The colours the writer owns are written again; what it does not own stays.
+    EXPECT_EQ(written.substr(at), "[CPREFS]\r\nCOLOR3=\"123\"\r\nOTHER=5\r\n[Extra]\r\nkey=1\r\n");
+}
+
+TEST_F(Settings, KeysAndSectionsTheWriterDoesNotOwnSurvive) {
+    // A key of a later version or added by hand in the program's section, another program's
+    // section, and a key the writer owns written in other letter case (rewritten once).
+    load("[Other Program]\r\nwindow=1,2\r\n" + settings_file({{"SOUND_ON", "0"}}) +
+         "MyKey=hand added\r\nsound_on=1\r\n" + "[Later]\r\nfeature=on\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SAVE_SETTINGS();
+        std::string written = read_file(ini());
+        EXPECT_EQ(shell::read_setting("MyKey"), "hand added") << round;
+        EXPECT_EQ(shell::read_setting("Other Program", "window"), "1,2") << round;
+        EXPECT_EQ(shell::read_setting("Later", "feature"), "on") << round;
+        EXPECT_EQ(written.find("sound_on"), std::string::npos) << round;
+        size_t first = written.find("SOUND_ON=");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(written.find("SOUND_ON=", first + 1), std::string::npos) << round;
+        EXPECT_EQ(written.find("[" + ProgramTitle + "]"), written.rfind("[" + ProgramTitle + "]")) << round;
+    }
+    // Read back, the program's own keys are as written.
+    reset_shell_state();
+    load_settings();
+    EXPECT_EQ(DefaultsApplied, 0);
 }
 
 TEST_F(Settings, NoIniLeavesTheFileExactlyAsItWas) {

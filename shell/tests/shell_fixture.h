@@ -10,15 +10,16 @@
 #include <string>
 
 #include "chrome/chrome_state.h"
-#include "menus/menu_state.h"
+#include "menus/menus_state.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
-#include "printing/print_state.h"
-#include "projects/project_state.h"
-#include "shell/form_links.h"
-#include "shell/globals.h"
-#include "textengine/render_state.h"
-#include "viewer/page_history.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "tests/support/harness.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace shell_test {
 
@@ -34,73 +35,10 @@ inline std::string read_file(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Back to the values the shell's state has when the program starts.
-inline void reset_shell_state() {
-    BusyFlag = 0;
-    SoundOn = 0;
-    MovieOn = 0;
-    BackgroundSound = 0;
-    SmallPictures = 0;
-    VideoSpeed = 0;
-    StepDuration = 0;
-    TextFontName.clear();
-    TextFontSize = 0;
-    TextColor = 0;
-    TextBackColor = 0;
-    HeadingColor = 0;
-    PopupColor = 0;
-    JumpColor = 0;
-    PrinterFontName.clear();
-    PictureDir.clear();
-    MovieDir.clear();
-    SoundDir.clear();
-    NoColorWarning = 0;
-    DefaultsApplied = 0;
-    NoIniSwitch = 0;
-    ColorCount = 65536;
-    CurrentChapter = 0;
-    CurrentSection = 0;
-    CurrentPage = 0;
-    ArticleOffset = 0;
-    PageCount = 0;
-    TargetPage = 0;
-    OpenedTopicChapter = 0;
-    SavedArticleOffset = 0;
-    SavedPage = 0;
-    SavedPageCount = 0;
-    SavedChapter = 0;
-    SavedSection = 0;
-    PendingTopic.clear();
-    ParkedPage = 0;
-    ParkedChapter = 0;
-    ParkedSection = 0;
-    ParkedShowMode = 0;
-    ChartBlock.clear();
-    ContentsNames.ReDim(0, 50, 0, 50);
-    ContentsAttributes.ReDim(0, 50, 0, 50);
-    ChapterCount = 0;
-    VisitedPages.ReDim(0, 2000);
-    BackPages.ReDim(0, 2000);
-    VisitedCount = 0;
-    BackIndex = 0;
-    PageShowMode = 0;
-    HistoryMode = 1;
-    NavigationMode = "x";
-    PressedButton = "x";
-    PendingProjectFile.clear();
-    TourRunning = 0;
-    RenderState = 0;
-    HitWidth1 = 1;
-    HitWidth2 = 1;
-    HitWidth3 = 1;
-    PrintHighlightedOnly = 0;
-    ContentsIdleTick = 0;
-    shell::reset_form_links();
-}
-
 class ShellFixture : public ::testing::Test {
   protected:
     fs::path root, program, data, windows;
+    std::unique_ptr<forms::harness::Program> screen;  // the headless screen the forms load on
 
     void SetUp() override {
         std::random_device rd;
@@ -123,11 +61,7 @@ class ShellFixture : public ::testing::Test {
         rt::Close();
         rt::set_app_path(program.string());
         rt::set_windows_dir(windows.string());
-        AppPath = rt::app_path();
-        DataDir = rt::windows_form(data.string());
-        WindowsDir.clear();
-        ProgramTitle = "Tolvar Encyclopedia 99";
-        ProgramFileName = "tolvar99.exe";
+        screen = std::make_unique<forms::harness::Program>();
         reset_shell_state();
     }
 
@@ -137,7 +71,28 @@ class ShellFixture : public ::testing::Test {
         fs::permissions(windows, fs::perms::owner_all, ec);
         fs::remove_all(root, ec);
         rt::reset_paths();
-        shell::reset_form_links();
+        program::reset();
+        screen.reset();
+    }
+
+    // The program at its start in these folders, with what the main window's load makes (the
+    // page lists) and a screen of more than 256 colours; the position markers show which
+    // values a procedure resets.
+    void reset_shell_state() {
+        program::reset();
+        AppPath = rt::app_path();
+        DataDir = rt::windows_form(data.string());
+        ProgramTitle = "Tolvar Encyclopedia 99";
+        ProgramFileName = "tolvar99.exe";
+        ColorCount = 65536;
+        VisitedPages.ReDim(0, 2000);
+        BackPages.ReDim(0, 2000);
+        HistoryMode = 1;
+        NavigationMode = "x";
+        PressedButton = "x";
+        HitWidth1 = 1;
+        HitWidth2 = 1;
+        HitWidth3 = 1;
     }
 
     fs::path ini() const { return windows / "tolvar99.ini"; }

@@ -4,9 +4,17 @@
 
 #include <vector>
 
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "menus/menus_state.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
 #include "shell/chapter_table.h"
+#include "shell/shell_state.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/title_index.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -28,7 +36,18 @@ class TopicOpener : public ShellFixture {
         ShellFixture::SetUp();
         LOAD_CHAPTER_TABLE();
         CurrentChapter = -1;
-        shell::form_links().send_command = [this](const std::string& w) { sent.push_back(w); };
+        on_command([](const std::string&) {});
+    }
+    // The main window's command channel records each word and runs `then` on it instead
+    // of the page display.
+    void on_command(std::function<void(const std::string&)> then) {
+        chapter().Text1.Change = [this, then] {
+            std::string w = chapter().Text1.Text;
+            if (w == "text1") return;
+            sent.push_back(w);
+            chapter().Text1.Text = "text1";
+            then(w);
+        };
     }
     // Opens a request in mode 0 and answers the topic number it became.
     std::string open(std::string request, int mode = 0) {
@@ -264,6 +283,36 @@ TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
     }
 }
 
+TEST(TitleIndexProbe, TheMiddleIsRoundedWhole) {
+    // A 10-record index, the request equal to record 4's title: records 5, 2 and 4.
+    EXPECT_EQ(shell::TitleIndex::probe(0, 10), 5);
+    EXPECT_EQ(shell::TitleIndex::probe(0, 5), 2);  // 2.5
+    EXPECT_EQ(shell::TitleIndex::probe(2, 5), 4);  // 3.5
+    // The whole sum is rounded, not the half alone: (4 - 1) / 2 + 1 = 2.5 is 2, not 3.
+    const struct {
+        int lo, hi, mid;
+    } cases[] = {{1, 4, 2}, {3, 6, 4}, {5, 10, 8}, {0, 3, 2}, {0, 1, 0}, {1, 2, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::TitleIndex::probe(c.lo, c.hi), c.mid) << c.lo << ".." << c.hi;
+}
+
+TEST_F(TopicOpener, TitlesDifferingOnlyInCaseOpenTheRecordTheProbesReach) {
+    auto record = [](const std::string& title, int offset) {
+        std::string o = std::to_string(offset);
+        return title + std::string(100 - title.size(), ' ') + "     " + std::string(8 - o.size(), ' ') + o +
+               "  1" + "  1" + "    1" + "      0" + "\r\n";
+    };
+    const char* titles[] = {"Alpha", "Beta", "Delta Star", "Gamma", "Mercury", "MERCURY"};
+    std::string index;
+    for (int i = 0; i < 6; ++i) index += record(titles[i], 100 + i);
+    write_file(program / "encyc.inf", index);
+    // Probes 3 and 4: record 4 is equal to the key and opens; (6 - 3) / 2 + 3 = 4.5 is 4.
+    EXPECT_EQ(shell::TitleIndex::program_index().find_title("mercury"), 4);
+    EXPECT_EQ(open("Mercury"), "4");
+    EXPECT_EQ(ArticleOffset, 104);
+    EXPECT_EQ(open("MERCURY"), "4");
+}
+
 TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
     EXPECT_EQ(open("Saturn"), "65");
     std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" +
@@ -277,8 +326,7 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
     // The first request's page display runs a render, during which two more requests
     // arrive; only the second is replayed, relative to the interrupted page.
     int renders = 0;
-    shell::form_links().send_command = [&](const std::string& w) {
-        sent.push_back(w);
+    on_command([&](const std::string& w) {
         if (w != "nso" || renders++ > 0) return;
         RenderState = -1;
         GOTO_TOPIC("Mars", 0);
@@ -286,7 +334,7 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
         GOTO_TOPIC("Venus", 0);
         EXPECT_EQ(PendingTopic, "-Venus");
         EXPECT_EQ(CurrentChapter, SavedChapter);  // the position goes back while parked
-    };
+    });
     PageShowMode = 3;
     open("Saturn");
     EXPECT_EQ(RenderState, 0);
@@ -297,9 +345,6 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
 }
 
 TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
-    std::string tag, clicked;
-    shell::form_links().set_project_window_tag = [&](const std::string& t) { tag = t; };
-    shell::form_links().item_clicked = [&](const std::string& c) { clicked = c; };
     struct Case {
         const char* pending_project;
         const char* last_command;
@@ -311,28 +356,27 @@ TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
     };
     for (const auto& c : cases) {
         sent.clear();
-        tag.clear();
-        clicked.clear();
+        slide_show().Tag = "";
+        NavigationMode = "";
         bool first = true;
-        shell::form_links().send_command = [&](const std::string& w) {
-            sent.push_back(w);
+        on_command([&](const std::string& w) {
             if (!first) return;
             first = false;
             RenderState = -1;
             PendingProjectFile = c.pending_project;
             std::string title = "Saturn";
             GOTO_TOPIC(title, 0);
-        };
+        });
         open("Saturn");
         EXPECT_EQ(sent.back(), c.last_command) << c.pending_project;
         EXPECT_EQ(PendingTopic, "");
         EXPECT_EQ(RenderState, 0);
         if (*c.played) {
             EXPECT_EQ(PendingProjectFile, c.played);
-            EXPECT_EQ(tag, "playit");
-            EXPECT_EQ(clicked, "Run a Tour...");
+            EXPECT_EQ(slide_show().Tag.get(), "playit");
+            EXPECT_EQ(NavigationMode, "tours");  // chapter.ItemClicked "Run a Tour..."
         } else {
-            EXPECT_EQ(clicked, "");
+            EXPECT_EQ(NavigationMode, "");
         }
     }
 }

@@ -7,17 +7,28 @@
 #include <memory>
 #include <string>
 
-#include "shell/textengine_needs.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "tests/support/harness.h"
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
-#include "textengine/textengine.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
+#include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto* program = new forms::harness::Program();
     static bool ready = false;
+    if (!ready) program::reset();
+    static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
     if (!ready) {
         TwipsPerPixel = 15;
         TextFontName = "Arial";
@@ -34,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         forms::form<dict_form>().Show();
         forms::form<dict_form>().pane.load_settings(15);
         // The forms go before the run time's own tables at exit.
-        std::atexit([] { forms::reset_all_forms(); });
+        std::atexit([] { program::reset(); });
         ready = true;
     }
     std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4096));
@@ -57,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dict_form& d = forms::form<dict_form>();
     d.pane.EntryText = text;
     textengine::print_definition(d.pane);
-    program->pump();
+    screen->pump();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The article layout: line tables, link records and the first page, on small fixtures.
 #include "platform/user/user.h"
+#include "shell/shell_state.h"
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -282,6 +285,35 @@ TEST_F(ArticleLayout, TheFirstSearchHitScrollsToMidWindow) {
     // A hit on line 0 sets no scroll line: the next one does.
     lay_out("\\2x\\p" + t);
     EXPECT_EQ(w.VScroll1.Value.get(), 46 - per_page + int(rt::round_half_even(per_page / 2.0)));
+}
+
+TEST_F(ArticleLayout, ASearchHitScrollLeavesTheLineTableAsWithoutIt) {
+    // The hit's scroll repaints the window in the middle of the measuring phase; the rest
+    // of the article breaks into the same lines as the text without the hit.
+    show_article(300, 200);
+    // Long bold and large runs cross line ends, so the window's last painted line ends in
+    // another font than the line being measured.
+    auto text = [](int hit) {
+        std::string t;
+        for (int i = 0; i < 70; ++i) {
+            t += (i == hit ? "\\2" : "\\0");
+            t += "\\HHeading " + std::to_string(i) + "\\h";
+            t += "plain words run on \\B";
+            for (int w = 0; w < 12; ++w) t += "bold" + std::to_string(w) + " ";
+            t += "\\b and \\Iitalic\\i then \\U";
+            for (int w = 0; w < 9; ++w) t += "small" + std::to_string(w) + " ";
+            t += "\\u more text to wrap\\p";
+        }
+        return t;
+    };
+    lay_out(text(-1));
+    const std::vector<int> starts_without = starts(), tops_without = tops();
+    for (int hit : {30, 41}) {
+        lay_out(text(hit));
+        ASSERT_GT(textarea().VScroll1.Value.get(), 0) << hit;  // the hit scrolled the window
+        EXPECT_EQ(starts(), starts_without) << hit;
+        EXPECT_EQ(tops(), tops_without) << hit;
+    }
 }
 
 TEST_F(ArticleLayout, ATextLongerThanPositionsCanHoldIsLaidOutUpToThere) {

@@ -8,16 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "shell/form_links.h"
-#include "shell/textengine_needs.h"
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/command_channel.h"
+#include "shell/helpers.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "tests/support/harness.h"
-#include "textengine/textengine.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
+#include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        program::reset();
         program = std::make_unique<forms::harness::Program>();
         TwipsPerPixel = 15;
         TextFontName = "Arial";
@@ -27,27 +39,23 @@ class EngineTest : public ::testing::Test {
         HeadingColor = 0x800000;
         JumpColor = 0x008000;
         PopupColor = 0x008000;
-        TextViewState = TextViewStateRecord{};
         TextViewState.BaseFontSize = 12;
-        BusyFlag = 0;
-        RenderState = 0;
-        PendingTopic.clear();
-        PageButtonMask.clear();
-        PageShowMode = 0;
-        PrintRunning = 0;
-        TourRunning = 0;
-        ProjectMode = 0;
         TextVisible = 1;
         LayoutCode = "a";
-        PageText.clear();
-        for (auto* w : {&HitWidth1, &HitWidth2, &HitWidth3}) *w = 0;
-        for (auto& e : LineTops) e = 0;
-        shell::reset_form_links();
     }
     void TearDown() override {
-        forms::reset_all_forms();
-        shell::reset_form_links();
+        program::reset();
         program.reset();
+    }
+
+    // The main window's command channel hands each word to `then` instead of running it.
+    void on_command(std::function<void(const std::string&)> then) {
+        chapter().Text1.Change = [then] {
+            std::string w = chapter().Text1.Text;
+            if (w == "text1") return;
+            chapter().Text1.Text = "text1";
+            then(w);
+        };
     }
 
     // The article window shown at a size in pixels (its text picture below a heading).

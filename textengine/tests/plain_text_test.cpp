@@ -1,8 +1,17 @@
 // MAKE_PLAIN_TEXT on a table of cases.
 #include <gtest/gtest.h>
 
-#include "shell/textengine_needs.h"
-#include "textengine/textengine.h"
+#include "chrome/chrome_state.h"
+#include "dictionary/dictionary_state.h"
+#include "printing/printing_state.h"
+#include "projects/projects_state.h"
+#include "shell/helpers.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
+#include "windows/windows_state.h"
 
 namespace {
 

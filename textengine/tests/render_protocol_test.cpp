@@ -1,9 +1,16 @@
 // The restart and parking protocol, driven through the layout's event pump: requests
 // that arrive while the rest of a long article is measured.
+#include "menus/menus_state.h"
 #include "platform/user/user.h"
+#include "printing/printing_state.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
+#include "shell/shell_state.h"
 #include "textengine/article_lines.h"
 #include "textengine/loop_post.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -75,7 +82,7 @@ TEST_F(RenderProtocol, ALayoutRequestedMidLayoutRestartsIt) {
 TEST_F(RenderProtocol, ATopicRequestedMidLayoutIsParkedAndTakenUp) {
     show_article(300, 200);
     std::vector<std::string> sent;
-    shell::form_links().send_command = [&](const std::string& w) { sent.push_back(w); };
+    on_command([&](const std::string& w) { sent.push_back(w); });
     arm([&] { GOTO_TOPIC("Other Topic", 0); });
     lay_out(long_text());
     // The layout stopped for the parked request; nobody that started it takes it up.
@@ -95,10 +102,9 @@ TEST_F(RenderProtocol, AParkedContentsOrTourLeftByAnotherCallerIsTakenUpWhole) {
     show_article(300, 200);
     for (const std::string parked : {"contents", "tour.prj"}) {
         SCOPED_TRACE(parked);
-        std::vector<std::string> sent, clicked;
-        shell::form_links().send_command = [&](const std::string& w) { sent.push_back(w); };
-        shell::form_links().item_clicked = [&](const std::string& c) { clicked.push_back(c); };
-        shell::form_links().set_project_window_tag = [](const std::string&) {};
+        std::vector<std::string> sent;
+        on_command([&](const std::string& w) { sent.push_back(w); });
+        NavigationMode = "";
         arm([&] { PendingTopic = parked; });
         lay_out(long_text());
         EXPECT_EQ(RenderState, 4);
@@ -109,7 +115,8 @@ TEST_F(RenderProtocol, AParkedContentsOrTourLeftByAnotherCallerIsTakenUpWhole) {
             EXPECT_EQ(sent, (std::vector<std::string>{"rtc"}));
         } else {
             EXPECT_EQ(PendingProjectFile, parked);
-            EXPECT_EQ(clicked, (std::vector<std::string>{"Run a Tour..."}));
+            EXPECT_EQ(slide_show().Tag.get(), "playit");
+            EXPECT_EQ(NavigationMode, "tours");  // chapter.ItemClicked "Run a Tour..." ran
         }
         // The next layout runs to its end.
         lay_out(long_text());
@@ -124,13 +131,13 @@ TEST_F(RenderProtocol, ATopicOpenerThatStartedTheLayoutReplaysTheParkedTopic) {
     show_article(300, 200);
     std::vector<std::string> opened;
     int nso = 0;
-    shell::form_links().send_command = [&](const std::string& w) {
+    on_command([&](const std::string& w) {
         if (w != "nso" || nso++ > 0) return;
         // The page display of the first request: a long article, clicked meanwhile.
         arm([&] { GOTO_TOPIC("Clicked", 0); });
         lay_out(long_text());
         opened.push_back(PendingTopic);
-    };
+    });
     GOTO_TOPIC("First", 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "-Clicked");
@@ -202,19 +209,10 @@ TEST_F(RenderProtocol, AHiddenTextWindowStaysHiddenForLayoutEOrWhilePrinting) {
     EXPECT_TRUE(w.Visible.get());
 }
 
-// A stand-in for the main window.
-class main_stand_in : public forms::Form {
-  public:
-    main_stand_in() : Form("chapter") {}
-};
-
 TEST_F(RenderProtocol, TheMainWindowOwnsTheArticleWindow) {
-    main_stand_in& main = forms::form<main_stand_in>();
-    main.Show();
+    chapter_form& main = chapter();
     textarea_form& w = show_article();
     EXPECT_EQ(GetWindowLongA(w.hWnd.get(), GWL_HWNDPARENT), reinterpret_cast<LONG_PTR>(main.hWnd.get()));
-    forms::release<textarea_form>();
-    forms::release<main_stand_in>();
 }
 
 TEST_F(RenderProtocol, NoEventsRunWhileTheCaptionIsShownInTheTextWindow) {

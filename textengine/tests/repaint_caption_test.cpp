@@ -1,8 +1,11 @@
 // Scroll repaints of the article and caption windows, the caption layout and the
 // dictionary layout.
+#include "shell/shell_state.h"
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "textengine/dictionary_layout.h"
 #include "textengine/tests/definition_form.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The word hit test: slots, XOR boxes and the lines above.
+#include "shell/shell_state.h"
 #include "textengine/tests/engine_fixture.h"
+#include "textengine/textengine_state.h"
 
 namespace {
 

@@ -1,0 +1,15 @@
+#include "authoring/authoring_state.h"
+
+namespace authoring {
+
+namespace {
+State the_state;
+}  // namespace
+
+void reset_state() {
+    the_state = State{};
+}
+
+}  // namespace authoring
+
+rt::Integer& TextEditing = authoring::the_state.TextEditing;

@@ -1,0 +1,18 @@
+// Shared state of the authoring kit. Code uses the design names; each is bound to its member
+// of the one State.
+#pragma once
+
+#include "platform/runtime/numbers.h"
+
+namespace authoring {
+
+struct State {
+    rt::Integer TextEditing;  // 1 while the page text is open for editing
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace authoring
+
+extern rt::Integer& TextEditing;

@@ -1,0 +1,18 @@
+// Shared state of the dictionary. Code uses the design names; each is bound to its member of
+// the one State.
+#pragma once
+
+#include <string>
+
+namespace dictionary {
+
+struct State {
+    std::string DictionaryWord;  // the word handed to the main dictionary
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace dictionary
+
+extern std::string& DictionaryWord;

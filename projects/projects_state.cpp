@@ -1,0 +1,17 @@
+#include "projects/projects_state.h"
+
+namespace projects {
+
+namespace {
+State the_state;
+}  // namespace
+
+void reset_state() {
+    the_state = State{};
+}
+
+}  // namespace projects
+
+std::string& PendingProjectFile = projects::the_state.PendingProjectFile;
+rt::Integer& TourRunning = projects::the_state.TourRunning;
+rt::Integer& ProjectMode = projects::the_state.ProjectMode;

@@ -1,0 +1,25 @@
+// Shared state of projects and tours. Code uses the design names; each is bound to its
+// member of the one State.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/numbers.h"
+
+namespace projects {
+
+struct State {
+    std::string PendingProjectFile;  // the project or tour file the project window opens next; "contents"
+                                     // while the contents screen waits for a render to end
+    rt::Integer TourRunning;         // -1 while a tour runs
+    rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace projects
+
+extern std::string& PendingProjectFile;
+extern rt::Integer& TourRunning;
+extern rt::Integer& ProjectMode;

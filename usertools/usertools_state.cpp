@@ -1,0 +1,16 @@
+#include "usertools/usertools_state.h"
+
+namespace usertools {
+
+namespace {
+State the_state;
+}  // namespace
+
+void reset_state() {
+    the_state = State{};
+}
+
+}  // namespace usertools
+
+rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;
+rt::Integer& NoteChanged = usertools::the_state.NoteChanged;

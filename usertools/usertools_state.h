@@ -1,0 +1,24 @@
+// Shared state of bookmarks, notes, copying and settings. Code uses the design names; each
+// is bound to its member of the one State.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/array.h"
+#include "platform/runtime/numbers.h"
+
+namespace usertools {
+
+struct State {
+    rt::Array<std::string>
+        BookmarkNames;        // bookmark descriptions, 0 to 250 (created by the main window's load)
+    rt::Integer NoteChanged;  // 1 when the current page's note changed
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace usertools
+
+extern rt::Array<std::string>& BookmarkNames;
+extern rt::Integer& NoteChanged;

@@ -1,0 +1,52 @@
+// Shared state of the page viewer: the current page's title, text and media, the history of
+// shown pages and the page display's modes. Code uses the design names; each is bound to its
+// member of the one State.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/array.h"
+#include "platform/runtime/numbers.h"
+
+namespace viewer {
+
+struct State {
+    std::string PageTitle;                // the current page's title
+    std::string PageText;                 // the current page's marked-up text
+    std::string PageHeading;              // the heading the page display puts in front of the text
+    std::string PageFooter;               // the footer it appends (with "\p"), or ""
+    std::string PageButtonMask;           // "caption" while the caption text is shown in the text window
+    std::string MediaCaption;             // the caption of the shown media element
+    std::string LayoutCode;               // the page's layout letters
+    rt::Array2<std::string> MediaItems;   // the current page's media elements (file, type, caption)
+    rt::Integer MediaIndex;               // the media element on display
+    std::string MediaFile;                // the current page's movie
+    rt::Array<std::string> VisitedPages;  // keys of the pages shown, in the order shown (0 to 2000)
+    rt::Integer VisitedCount;             // the next free index of VisitedPages
+    rt::Array<std::string> BackPages;     // the back-navigation list (0 to 2000)
+    rt::Integer BackIndex;                // the position in BackPages
+    rt::Integer PageShowMode;             // how the next page display runs (0 an ordinary new page)
+    rt::Integer HistoryMode;  // 0: the next page display does not add the page to the recently shown pages
+};
+
+// Back to the state the program starts with.
+void reset_state();
+
+}  // namespace viewer
+
+extern std::string& PageTitle;
+extern std::string& PageText;
+extern std::string& PageHeading;
+extern std::string& PageFooter;
+extern std::string& PageButtonMask;
+extern std::string& MediaCaption;
+extern std::string& LayoutCode;
+extern rt::Array2<std::string>& MediaItems;
+extern rt::Integer& MediaIndex;
+extern std::string& MediaFile;
+extern rt::Array<std::string>& VisitedPages;
+extern rt::Integer& VisitedCount;
+extern rt::Array<std::string>& BackPages;
+extern rt::Integer& BackIndex;
+extern rt::Integer& PageShowMode;
+extern rt::Integer& HistoryMode;

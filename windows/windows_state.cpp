@@ -1,0 +1,15 @@
+#include "windows/windows_state.h"
+
+namespace windows {
+
+namespace {
+State the_state;
+}  // namespace
+
+void reset_state() {
+    the_state = State{};
+}
+
+}  // namespace windows
+
+rt::Integer& CaptionWindowOpen = windows::the_state.CaptionWindowOpen;
