@@ -380,7 +380,9 @@ TEST_F(Startup, FoldersInPlaceOfPicturesAndItemTablesAreSkipped) {
         ASSERT_TRUE(start_and_show()) << name;
         EXPECT_TRUE(chapter().Visible) << name;
         EXPECT_EQ(TopicInfo.UBound(), 30000) << name;
-        if (std::string(name) == "holdp2.inf") EXPECT_EQ(TopicInfoHigh.UBound(), holdp1_length / 4);
+        if (std::string(name) == "holdp2.inf") {
+            EXPECT_EQ(TopicInfoHigh.UBound(), holdp1_length / 4);
+        }
         if (std::string(name) == "dback.bmp") {
             DialogBitmap = "\\dback.bmp";
             EXPECT_EQ(shell::read_bitmap_file(AppPath + DialogBitmap), nullptr);

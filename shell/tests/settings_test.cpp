@@ -103,7 +103,9 @@ TEST_F(Settings, NoFileRunsOnTheDefaultsWithTheFontProbe) {
         EXPECT_EQ(textarea().Picture1.FontName.get(), TextFontName);
         EXPECT_EQ(textarea().Picture1.FontSize.get(), float(TextFontSize));
         EXPECT_EQ(TextViewState.BaseFontSize, TextFontSize);
-        if (has_verdana) EXPECT_EQ(chapter().FontName.get(), "Verdana");
+        if (has_verdana) {
+            EXPECT_EQ(chapter().FontName.get(), "Verdana");
+        }
     }
 }
 
