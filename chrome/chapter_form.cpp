@@ -81,6 +81,17 @@ void chapter_form::design() {
     Picbuf2.Visible = false;
     forqt.Move(0, 0, 150, 150);
     forqt.Visible = false;
+    // Tables and charts.
+    Picture1.set_container(&picbuf1);
+    Picture1.Move(0, 0, 7470, 5355);
+    Picture1.BorderStyle = 0;
+    Picture1.BackColor = 0x00E1FFFF;  // the info background
+    Picture1.Visible = false;
+    VScroll1.set_container(&Picture1);
+    VScroll1.Move(7215, -15, 255, 5370);
+    VScroll1.Visible = false;
+    picbar.Move(0, 6165, 7200, 675);
+    picbar.Visible = false;
 
     // The info strip under the picture, with its sound pictures.
     panel3d5.Move(0, 7965, 12000, 360);
@@ -125,4 +136,6 @@ void chapter_form::design() {
     search.MouseDown = [this](int16_t b, int16_t s, float x, float y) { search_mousedown(b, s, x, y); };
     maximize.MouseDown = [this](int16_t b, int16_t s, float x, float y) { maximize_mousedown(b, s, x, y); };
     back.MouseDown = [this](int16_t b, int16_t s, float x, float y) { back_mousedown(b, s, x, y); };
+    VScroll1.Change = [this] { VScroll1_Change(); };
+    VScroll1.Scroll = [this] { VScroll1_Scroll(); };
 }

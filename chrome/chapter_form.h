@@ -62,6 +62,11 @@ class chapter_form : public forms::Form {
     Picbuf picbuf1{this, "picbuf1"};
     Picbuf Picbuf2{this, "Picbuf2"};
     Picbuf forqt{this, "forqt"};  // scratch image
+    // Tables and charts: the table box inside the picture pane with its scroll bar, and the
+    // picture toolbar strip whose palette the charts take.
+    forms::PictureBox Picture1{this, "Picture1"};
+    forms::VScrollBar VScroll1{this, "VScroll1"};
+    Picbuf picbar{this, "picbar"};
 
     // ---- Media players -----------------------------------------------------------------------
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
@@ -115,6 +120,9 @@ class chapter_form : public forms::Form {
     // ---- Pictures and media --------------------------------------------------------------------------
     void PLAY_OR_PAUSE_MEDIA();
     void Label4_Change();
+    // Tables and charts: the table box's scroll bar redraws the table.
+    void VScroll1_Change();
+    void VScroll1_Scroll();
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

@@ -38,3 +38,8 @@ void chapter_form::ASK_SAVE_EDIT() {
                           forms::vbYesNo + forms::vbQuestion, "Editing"));
     TextEditing = 0;
 }
+
+void RELOAD_PICTURE_BAR() {
+    RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
+    RT_SKIP(chapter().picbar.Load());
+}

@@ -1,6 +1,7 @@
 #include "shell/program_reset.h"
 
 #include "authoring/authoring_state.h"
+#include "charts/charts_state.h"
 #include "chrome/chrome_state.h"
 #include "dictionary/dictionary_state.h"
 #include "media/media_state.h"
@@ -37,6 +38,7 @@ void reset() {
     usertools::reset_state();
     dictionary::reset_state();
     authoring::reset_state();
+    charts::reset_state();
     textengine::reset_state();
     shell::set_command_line("");
     shell::set_instance_test({});

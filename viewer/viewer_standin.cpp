@@ -1,12 +1,15 @@
 // STAND-IN until the page viewer is built (replaced by the page display): the main
 // window's page procedures do the least that the shell relies on. SHOW_PAGE reads the title of the current
 // page from its header line in chap<chapter>.inf and shows it in the window's caption; the media, layout and
-// heading procedures do nothing; Escape and DDE pokes behave as described.
+// heading procedures do nothing (the media display only shows tables and charts); Escape and DDE pokes behave
+// as described.
 #include "viewer/viewer_standin.h"
 
 #include "windows/textarea.h"
 
+#include "charts/charts.h"
 #include "chrome/chapter_form.h"
+#include "chrome/chrome_standin.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
@@ -42,7 +45,45 @@ void chapter_form::SHOW_PAGE() {
     SET_HEADINGS();
 }
 
-void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
+// Tables and charts only: a table element draws the page's own [TABLE] block or the table
+// topic it names; a chart element draws the page's [CHART] block. The canvas is shown in
+// the picture pane as it is.
+void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
+    const std::string kind = rt::LCase(rt::Right(file, 3));
+    if (kind == "tbl") {
+        if (PageText.find("[TABLE]") == std::string::npos) {
+            RT_SKIP(picbuf1.Visible = false);
+            RT_SKIP(Picture1.Visible = false);
+            RT_SKIP(picbar.Visible = false);
+            RT_SKIP(Refresh());
+            std::string topic;
+            RT_SKIP(topic = rt::Left(file, rt::Len(file) - 4));
+            GOTO_TOPIC(topic, 1);
+            if (ChartBlock.find("[TABLE]") == std::string::npos) return;
+        }
+        BusyFlag = -1;
+        DRAW_TABLE(0);
+        RT_SKIP(picbuf1.Move(picbuf1.Left, picbuf1.Top, Picbuf2.Width, Picbuf2.Height));
+        RT_SKIP(picbuf1.Visible = true);
+        RT_SKIP(Picture1.Visible = true);
+        BusyFlag = 0;
+    } else if (kind == "cht") {
+        if (PageText.find("[CHART]") == std::string::npos) {
+            RT_SKIP(picbuf1.Visible = false);
+            RT_SKIP(Refresh());
+            return;
+        }
+        // The chart takes the picture toolbar's colours.
+        if (picbar.Xresolution == 0) RELOAD_PICTURE_BAR();
+        SHOW_CHART();
+        RT_SKIP(picbuf1.Assign(false, &Picbuf2, false));
+        RT_SKIP(picbuf1.ScaleImage = 10);
+        RT_SKIP(picbuf1.ScaleScreen = 10);
+        RT_SKIP(picbuf1.Move(picbuf1.Left, picbuf1.Top, Picbuf2.Width, Picbuf2.Height));
+        RT_SKIP(Picture1.Visible = false);
+        RT_SKIP(picbuf1.Visible = true);
+    }
+}
 void chapter_form::LAYOUT_PANES() {}
 
 void chapter_form::SET_HEADINGS() {
@@ -78,4 +119,10 @@ void chapter_form::ddemsg_Change() {
 void REFRESH_TEXT_WINDOW() {
     if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible)
         RT_SKIP(f->Refresh());
+}
+
+void HIDE_TEXT_PANE() {
+    if (BusyFlag == -1) return;
+    if (!chapter().picbuf1.Visible) return;
+    if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded()) RT_SKIP(f->Hide());
 }

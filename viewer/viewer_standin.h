@@ -12,3 +12,6 @@
 
 // Refreshes the text window when it is visible.
 void REFRESH_TEXT_WINDOW();
+
+// Hides the article window beside a shown picture pane (not while BusyFlag is -1).
+void HIDE_TEXT_PANE();

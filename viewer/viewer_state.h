@@ -27,6 +27,10 @@ struct State {
     rt::Integer BackIndex;                // the position in BackPages
     rt::Integer PageShowMode;             // how the next page display runs (0 an ordinary new page)
     rt::Integer HistoryMode;  // 0: the next page display does not add the page to the recently shown pages
+    // Tables and charts use these of the page display.
+    std::string PictureFile;                 // the lower-cased media element shown for the page ("0": none)
+    std::string ShownPictureFile;            // the file last shown in the picture pane
+    rt::Array2<std::string> PictureRegions;  // the picture pane's click regions (0 To 8, 0 To 25)
 };
 
 // Back to the state the program starts with.
@@ -50,3 +54,6 @@ extern rt::Array<std::string>& BackPages;
 extern rt::Integer& BackIndex;
 extern rt::Integer& PageShowMode;
 extern rt::Integer& HistoryMode;
+extern std::string& PictureFile;
+extern std::string& ShownPictureFile;
+extern rt::Array2<std::string>& PictureRegions;

@@ -13,3 +13,5 @@ void reset_state() {
 }  // namespace windows
 
 rt::Integer& CaptionWindowOpen = windows::the_state.CaptionWindowOpen;
+rt::Long& TextAreaWidth = windows::the_state.TextAreaWidth;
+rt::Long& TextAreaHeight = windows::the_state.TextAreaHeight;

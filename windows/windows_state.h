@@ -8,6 +8,8 @@ namespace windows {
 
 struct State {
     rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
+    rt::Long TextAreaWidth;         // twips: the article window's outer width at its docked place
+    rt::Long TextAreaHeight;        // twips: its outer height there
 };
 
 // Back to the state the program starts with.
@@ -16,3 +18,5 @@ void reset_state();
 }  // namespace windows
 
 extern rt::Integer& CaptionWindowOpen;
+extern rt::Long& TextAreaWidth;
+extern rt::Long& TextAreaHeight;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_palette.h"
 #include "compile.h"
 #include "files.h"
 #include "generators.h"
@@ -98,10 +99,12 @@ void toolbars(const fs::path& program) {
     for (auto [name, width, w] : {std::tuple{"pbar8", 800, 54}, std::tuple{"pbar", 640, 44}}) {
         std::vector<int> lefts;
         for (int i = 0; i < 7; ++i) lefts.push_back(i * w);
-        write_file(program / (std::string(name) + ".bmp"),
-                   encode_bmp24(button_bar(width, 22, lefts, w, kPicture, false, false)));
+        // 8-bit: the charts take the strip's colour table.
+        write_file(
+            program / (std::string(name) + ".bmp"),
+            encode_bmp8(to_chart_bar_indexed(button_bar(width, 22, lefts, w, kPicture, false, false))));
         write_file(program / (std::string(name) + "d.bmp"),
-                   encode_bmp24(button_bar(width, 22, lefts, w, kPicture, true, false)));
+                   encode_bmp8(to_chart_bar_indexed(button_bar(width, 22, lefts, w, kPicture, true, false))));
     }
     // The Create Project button face, one toolbar cell. The program also realises its
     // colour table as the screen palette at 256 colours, so it is palettised.

@@ -179,10 +179,16 @@ std::vector<std::string> validate(const Book& book) {
             if (!mplace.empty() && !drawn.count(lcase(mplace)))
                 err(w, "sound or video not in media.txt: " + mplace);
         }
-        if (is_block_page(a) && (!a.elements.empty() || !a.related.empty()))
+        // A chart page may name its own block with a ".cht" element: the element file is
+        // written apart, so the page text stays the block alone.
+        bool own_chart_elements_only = true;
+        for (const Element& e : a.elements)
+            if (extension(e.file) != "cht" || lcase(e.file.substr(0, e.file.size() - 4)) != lcase(a.title))
+                own_chart_elements_only = false;
+        if (is_block_page(a) && (!own_chart_elements_only || !a.related.empty()))
             err(w,
-                "a table or chart page has no elements or related topics: its text must stay the block "
-                "alone");
+                "a table or chart page has no elements (but a chart page's own \".cht\") or related topics: "
+                "its text must stay the block alone");
         if (!a.elements.empty() || !a.related.empty()) {
             std::string name = lcase(make_element_file_name(a.title));
             auto [it, fresh] = element_names.insert({name, w});

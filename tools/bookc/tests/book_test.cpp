@@ -130,6 +130,13 @@ TEST(Validate, ReportsEachFault) {
          "double quote"},
         {"table page with topics", "title: A\nsection: Planets\npage: 1\nrelated: Saturn\n\n[TABLE]\na\tb\n",
          "table or chart page"},
+        {"table page with an element",
+         "title: A\nsection: Planets\npage: 1\nelement: a.tbl | 0 | x\n\n[TABLE]\na\tb\n",
+         "table or chart page"},
+        {"chart page naming another chart",
+         "title: A\nsection: Planets\npage: 1\nelement: saturn.cht | 0 | x\n\n"
+         "[CHART]\nheading=x\n",
+         "table or chart page"},
     };
     for (const Case& c : cases) {
         TempDir tmp;
@@ -147,6 +154,17 @@ TEST(Validate, ReportsEachFault) {
             EXPECT_NE(all.find(c.message), std::string::npos) << c.name << ": " << all;
         }
     }
+}
+
+TEST(Validate, AChartPageMayNameItsOwnChart) {
+    TempDir tmp;
+    small_source(tmp.path);
+    put(tmp.path / "articles/z.txt",
+        "title: Rain Chart\nsection: Planets\npage: 3\nlayout: c\nelement: rain chart.cht | 0 | Rain\n\n"
+        "[CHART]\nheading=Rain\nrowcnt=1\n");
+    std::string all;
+    for (const auto& e : validate(load_book(tmp.path))) all += e + "\n";
+    EXPECT_EQ(all.find("table or chart page"), std::string::npos) << all;
 }
 
 TEST(Links, ExpandAndYieldTheirTargets) {

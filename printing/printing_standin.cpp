@@ -1,0 +1,16 @@
+// STAND-IN until printing is built (replaced by the print engine's progress window).
+#include "printing/printing_standin.h"
+
+void printing_form_form::design() {
+    BorderStyle = forms::vbBSNone;
+    Move(0, 0, 4500, 1800);
+    aheading.Move(0, 0, 4500, 375);
+    Label1.Move(150, 600, 4200, 375);
+    Label1.Alignment = 2;
+    command1.Move(1800, 1200, 900, 375);
+    command1.Caption = "Cancel";
+}
+
+printing_form_form& printing_form() {
+    return forms::form<printing_form_form>();
+}
