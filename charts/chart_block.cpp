@@ -63,7 +63,6 @@ void READ_CHART_BLOCK(std::string text) {
 
     // The axis keys, each at its first occurrence; c ends the line of the last key found.
     auto key_value = [&](std::string_view key) {
-        std::string value;
         const int32_t k = find_from(text, 1, key);
         c = find_from(text, k, "\r");
         return rt::Mid(text, k + static_cast<int32_t>(key.size()), c - k - static_cast<int32_t>(key.size()));

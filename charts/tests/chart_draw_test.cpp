@@ -153,6 +153,33 @@ TEST_F(ChartDrawing, TenRowsShareRowEightsColourAndTheLegendListsThem) {
     EXPECT_EQ(columns(eighth).size(), 3u);
 }
 
+TEST_F(ChartDrawing, ANameWiderThanItsGroupIsTurned) {
+    show(block("T", 1, 0, 10, 2, 2, "Flat,Extraordinarily-long-name", {"A,5,6"}));
+    auto& c = chapter().Picbuf2;
+    // The white ink of each name cell under the floor: the flat name is wider than high,
+    // the turned one higher than wide.
+    auto wall =
+        std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.left == 65 && d.top == 50; });
+    ASSERT_NE(wall, drawn.end());
+    const int names_top = wall->top + wall->height + 360 / 27 + 1;
+    auto ink = [&](int from, int to) {
+        int left = 10000, right = -1, top = 10000, bottom = -1;
+        for (int y = names_top; y < 360; ++y)
+            for (int x = from; x < to; ++x)
+                if (c.GetColor(int16_t(x), int16_t(y)) == 0xFFFFFF) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return std::pair{right - left, bottom - top};
+    };
+    const double group = (500 - 65 - 35 - 20 - 1 - 20.0) / 5;  // about, with a short legend label
+    auto [flat_w, flat_h] = ink(85, int(85 + group * 0.9));
+    auto [turned_w, turned_h] = ink(int(85 + group * 1.1), int(85 + group * 1.9));
+    EXPECT_GT(flat_w, flat_h);
+    EXPECT_GT(turned_h, turned_w);
+    EXPECT_GT(turned_h, 0);
+}
+
 TEST_F(ChartDrawing, OneUnlabelledRowHasNoLegend) {
     show(block("T", 1, 0, 10, 2, 1, "a", {",5"}));
     int swatches = 0;
