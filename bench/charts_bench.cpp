@@ -22,6 +22,7 @@ void prepare() {
     if (done) return;
     done = true;
     program::reset();
+    chapter();  // its load reads the settings
     TwipsPerPixel = 15;
     SmallPictures = 0;
     PageHeading = "Bench";
@@ -56,6 +57,8 @@ void BM_ShowChart(benchmark::State& state) {
     prepare();
     PageText = "\\HBench\\h\\b\\p" + chart_block();
     for (auto _ : state) SHOW_CHART();
+    state.counters["width"] = double(chapter().Picbuf2.Xresolution.get());
+    state.counters["height"] = double(chapter().Picbuf2.Yresolution.get());
 }
 BENCHMARK(BM_ShowChart)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +70,8 @@ void BM_DrawTableNewDisplay(benchmark::State& state) {
         DRAW_TABLE(0);
     }
     BusyFlag = 0;
-    state.counters["rows"] = TableRowCount;
+    state.counters["rows"] = double(TableRowCount);
+    state.counters["width"] = double(chapter().Picbuf2.Xresolution.get());
 }
 BENCHMARK(BM_DrawTableNewDisplay)->Unit(benchmark::kMillisecond);
 
