@@ -21,6 +21,7 @@
 #include "viewer/viewer_state.h"
 
 void chapter_form::SHOW_PAGE() {
+    if (PageShowMode == 0) CLEAR_CHART_DATA();  // a new page forgets the last chart and table
     RT_SKIP(tcontents.Visible = false);
     RT_SKIP(Timer1.Enabled = false);
     RT_SKIP({
