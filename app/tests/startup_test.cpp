@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
+#include "app/tests/label_fit.h"
 #include "app/tests/viewer_fixture.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chrome_standin.h"
@@ -22,6 +24,7 @@
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
@@ -320,10 +323,56 @@ TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(start_and_show());
     std::filesystem::create_directories(windows_file("tolvar99.ini"));  // a folder in its place
     answer_box(p(), "OK");
-    std::string text;
-    answer_box(p(), "OK", &text);
+    std::string text, misfit = "not shown";
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        auto& box = static_cast<shell::amsgbox_form&>(f);
+        text = box.Label1.Caption;
+        misfit = label_misfit(box.Label1);
+        box.command3_click();
+    });
     EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
-    EXPECT_EQ(text.rfind("Your settings could not be saved to ", 0), 0u) << text;
+    // The file's Linux path, broken at its "/" where the box's lines end: all of it shows.
+    std::string joined = text;
+    for (size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.erase(at, 2);
+    EXPECT_EQ(joined, "Your settings could not be saved to " + windows_file("tolvar99.ini") +
+                          ". Check that its folder can be written to.");
+    EXPECT_NE(text, joined) << "a long path is broken into lines";
+    EXPECT_EQ(misfit, "");
+}
+
+// SIGTERM and SIGINT end the program at any moment as closing its window does: an open
+// message box closes, and what the exit saves is saved without its question.
+TEST_F(ShutDown, ATerminationSignalWhileAMessageBoxIsOpenSavesAndEnds) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        shell::install_termination_handler();
+        bool box_open = false;
+        p().on_modal("amsgbox", [&box_open, signal](forms::Form& f) {
+            box_open = f.loaded();
+            std::raise(signal);
+        });
+        EXPECT_TRUE(ends_program([] { MESSAGE_OK("A message.", 0, ""); })) << signal;
+        EXPECT_TRUE(box_open);
+        EXPECT_FALSE(forms::find_form("chapter"));
+        std::string ini = read_file(windows_file("tolvar99.ini"));
+        EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos) << signal;
+        EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+        user::set_termination_handler({});
+    }
+}
+
+// A signal during start-up (the Locate CD dialog open) ends the program as its Exit does:
+// the settings, not read yet, are not written.
+TEST_F(ShutDown, ATerminationSignalDuringStartUpSavesNothing) {
+    prepare(Layout::CdOnOtherDrive);
+    shell::install_termination_handler();
+    p().on_modal("start_error", [](forms::Form&) { std::raise(SIGTERM); });
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(forms::find_form("chapter"));
+    EXPECT_FALSE(std::filesystem::exists(windows_file("tolvar99.ini")));
+    user::set_termination_handler({});
 }
 
 TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
