@@ -25,6 +25,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
+#include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
@@ -413,6 +414,44 @@ TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
         d.Command1_Click();
         EXPECT_EQ(DataDir, c.data_dir_after) << c.typed;
         forms::release<shell::start_error_form>();
+    }
+}
+
+// Damaged content, pictures and settings: start-up ends in the main window or with a
+// message, never a crash or a hang, and a page opened from the damaged index does not
+// take the program down either.
+TEST_F(Startup, DamagedFilesStartWithoutACrashOrAHang) {
+    const std::string junk =
+        std::string("\x00\xff\x7f garbage \r\n\"\",,,#\r\n", 21) + std::string(300, '\xee');
+    struct Case {
+        std::string folder, file, content;
+        bool main_window = true;
+    } cases[] = {
+        {"program", "encyc.inf", junk},     // the title index
+        {"program", "encyc.inf", "short"},  // a partial record
+        {"program", "c1s1n.idx", junk},     // a page list
+        {"tolvar99", "chap1.inf", junk},    // a chapter file
+        {"program", "contents.jpg", junk},  // pictures
+        {"program", "feet.bmp", "BM" + junk},
+        {"program", "startup.pcx", junk},
+        // The chapter table: a junk program file name names no help file, so the Locate CD
+        // dialog asks (closed here, which ends the program).
+        {"program", "menu.dat", junk, false},
+        {"program", "menu.dat", ""},
+        {"windows", "tolvar99.ini", junk},  // the settings
+        {"windows", "tolvar99.ini", "[Tolvar Encyclopedia 99]\r\nTEXTSIZE=99999999999\r\nTEXTCOLOR=-\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " (" + std::to_string(c.content.size()) + " bytes)");
+        prepare();
+        write_file((root_ / c.folder / c.file).string(), c.content);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        const bool shown = start_and_show();
+        EXPECT_EQ(shown, c.main_window);
+        if (!shown) continue;
+        EXPECT_TRUE(chapter().Visible);
+        ends_program([] { GOTO_TOPIC("Bach, Johann Sebastian", 0); });
+        ends_program([this] { p().advance(50); });
     }
 }
 
