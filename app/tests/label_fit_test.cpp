@@ -7,7 +7,6 @@
 
 #include "app/tests/label_fit.h"
 #include "app/tests/viewer_fixture.h"
-#include "platform/gdi/palette.h"
 #include "shell/color_warning.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
@@ -40,13 +39,6 @@ std::vector<std::string> misfits(const forms::Form& form) {
 
 class LabelFit : public ViewerTest {
   protected:
-    void prepare_screen(int bits, int twips, Layout layout) {
-        prepare(layout);
-        program_.reset();
-        program_ =
-            std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, bits, twips});
-        gdi::reset_system_palette();
-    }
     // Checks the form once its reveal has run.
     std::vector<std::string> revealed(forms::Form& f) {
         p().advance(5);

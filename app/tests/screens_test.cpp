@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/tests/viewer_fixture.h"
-#include "platform/gdi/palette.h"
 #include "shell/color_warning.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
@@ -30,12 +29,8 @@ class Screens : public ViewerTest {
   protected:
     // A fresh run on a screen of that depth and size of fonts. With `warn` false the
     // settings say not to show the colour warning.
-    void prepare_screen(Screen s, Layout layout, bool warn) {
-        prepare(layout);
-        program_.reset();
-        program_ =
-            std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, s.bits, s.twips});
-        gdi::reset_system_palette();
+    void prepare_on(Screen s, Layout layout, bool warn) {
+        ViewerTest::prepare_screen(s.bits, s.twips, layout);
         if (!warn) write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nNOWARN=-1\r\n");
     }
 
@@ -56,7 +51,7 @@ class Screens : public ViewerTest {
 
 TEST_F(Screens, LocateCdDialog) {
     for (Screen s : kScreens) {
-        prepare_screen(s, Layout::CdOnOtherDrive, false);
+        prepare_on(s, Layout::CdOnOtherDrive, false);
         bool shown = false;
         p().on_modal("start_error", [&](forms::Form& f) {
             shown = true;
@@ -70,7 +65,7 @@ TEST_F(Screens, LocateCdDialog) {
 
 TEST_F(Screens, MessageBox) {
     for (Screen s : kScreens) {
-        prepare_screen(s, Layout::CdOnProgramDrive, false);
+        prepare_on(s, Layout::CdOnProgramDrive, false);
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show());
         bool shown = false;
@@ -87,7 +82,7 @@ TEST_F(Screens, MessageBox) {
 TEST_F(Screens, ColourWarning) {
     for (Screen s : kScreens) {
         // At 256 colours start-up shows it; above, it is shown as start-up would.
-        prepare_screen(s, Layout::CdOnProgramDrive, true);
+        prepare_on(s, Layout::CdOnProgramDrive, true);
         bool shown = false;
         p().on_modal("slow_warning", [&](forms::Form& f) {
             shown = true;

@@ -233,6 +233,17 @@ COLORREF get_color(const ZImage& img, int32_t x, int32_t y) {
     return img.pixel_color(x, y);
 }
 
+namespace {
+// Clips the area x0 .. x1, y0 .. y1 to the image; false when nothing is left.
+bool clip_to_image(const ZImage& img, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, img.width());
+    y1 = std::min(y1, img.height());
+    return x0 < x1 && y0 < y1;
+}
+}  // namespace
+
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride) {
     to_argb32(img, dst, stride, 0, 0, img.width(), img.height());
 }
@@ -243,11 +254,7 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
 
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, img.width());
-    y1 = std::min(y1, img.height());
-    if (x0 >= x1 || y0 >= y1) return;
+    if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data());
@@ -260,11 +267,7 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
 
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, img.width());
-    y1 = std::min(y1, img.height());
-    if (x0 >= x1 || y0 >= y1) return;
+    if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
     for (int32_t y = y0; y < y1; ++y) {
