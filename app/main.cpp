@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
     shell::set_command_line(argument_text(argc, argv));
     display::start();
+    shell::install_termination_handler();
     forms::App.set_exe_name("tolvar99");
 
     int code = 0;

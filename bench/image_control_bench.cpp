@@ -130,4 +130,34 @@ void ControlLoad1024x768x24(benchmark::State& state) {
 }
 BENCHMARK(ControlLoad1024x768x24)->Unit(benchmark::kMillisecond);
 
+// The main window's background on a wide screen: an 800 x 600 texture loaded, a hollow
+// rectangle drawn around it, and the result taken as a picture.
+void ControlOutlineAndPicture800x600x24(benchmark::State& state) {
+    const fs::path file = write_bmp(800, 600);
+    user::reset();
+    display::start("headless", display::Settings{});
+    PicForm& form = forms::form<PicForm>();
+    form.Show();
+    user::do_events();
+    qz::Picbuf& pb = form.Picbuf1;
+    pb.FileName = file.string();
+    for (auto _ : state) {
+        pb.Load();
+        pb.FillStyle = 1;
+        pb.SelectLeft = 0;
+        pb.SelectTop = 0;
+        pb.SelectWidth = 800;
+        pb.SelectHeight = 600;
+        pb.ForeColor = 0;
+        pb.DrawStyle = 0;
+        pb.Rect();
+        benchmark::DoNotOptimize(pb.Picture.get());
+    }
+    forms::reset_all_forms();
+    user::reset();
+    display::stop();
+    fs::remove(file);
+}
+BENCHMARK(ControlOutlineAndPicture800x600x24)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "shell/dialog_frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/screen.h"
+#include "platform/forms/window_binding.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
@@ -118,6 +121,60 @@ void design_panel_text(forms::Label& label, const std::string& caption, float si
     label.WordWrap = wrap;
     label.ForeColor = 0xFFFFFF;
     label.Visible = false;
+}
+
+std::string break_long_words(const std::string& text, const forms::Label& label) {
+    const int width = label.client_pixels().cx;
+    auto fits = [&](std::string_view piece) {
+        return forms::detail::measure_text(label.font(), piece).cx <= width;
+    };
+    std::string out;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
+        std::string_view word = std::string_view(text).substr(i, end - i);
+        while (!fits(word)) {
+            // The longest head that fits, ending before a separator when one does.
+            size_t cut = 0, chars = 0;
+            for (size_t k = 1; k < word.size() && fits(word.substr(0, k)); ++k) {
+                chars = k;
+                if (word[k] == '/' || word[k] == '\\') cut = k;
+            }
+            if (cut == 0) cut = std::max<size_t>(chars, 1);
+            out.append(word.substr(0, cut));
+            out += "\r\n";
+            word.remove_prefix(cut);
+        }
+        out.append(word);
+        if (end < text.size()) out += text[end];
+        i = end + 1;
+    }
+    return out;
+}
+
+int caption_pixel_height(const forms::Label& label) {
+    const std::string caption = label.Caption;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, forms::detail::font_handle(label.font()));
+    RECT rc{0, 0, label.client_pixels().cx, 0};
+    UINT format =
+        DT_CALCRECT | DT_NOPREFIX | (label.WordWrap || !label.AutoSize ? DT_WORDBREAK : DT_SINGLELINE);
+    DrawTextA(dc, caption.data(), static_cast<int>(caption.size()), &rc, format);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return rc.bottom - rc.top;
+}
+
+void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
+                     std::initializer_list<forms::Shape*> frames) {
+    const float tpp = Screen.TwipsPerPixelY;
+    const float more = caption_pixel_height(label) * tpp - label.Height;
+    if (more <= 0) return;
+    RT_SKIP(label.Height = label.Height + more);
+    for (forms::Control* c : below) RT_SKIP(c->Top = c->Top + more);
+    for (forms::Shape* f : frames) RT_SKIP(f->Height = f->Height + more);
+    RT_SKIP(form.Height = form.Height + more);
 }
 
 void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/forms/control_array.h"
@@ -46,6 +47,17 @@ void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms
                          const std::string& title, float title_size, float width, float height);
 // A designed text of the panel: white Arial on the panel, hidden until the reveal.
 void design_panel_text(forms::Label& label, const std::string& caption, float size, bool wrap);
+// The text with every word too wide for a line of the label broken into lines that fit:
+// before a "/" or "\\" where one serves (a long path), else between letters.
+std::string break_long_words(const std::string& text, const forms::Label& label);
+// The pixel height of the label's caption laid out as the label draws it (wrapped to its
+// width when it wraps).
+int caption_pixel_height(const forms::Label& label);
+// A label whose caption needs more lines than its designed height holds grows to hold
+// them; the controls below it, the panel's frames and the form grow or move down by as
+// much. A caption that fits changes nothing.
+void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
+                     std::initializer_list<forms::Shape*> frames);
 
 // Centres a form on the screen.
 void centre_on_screen(forms::Form& form);

@@ -107,6 +107,10 @@ void start_error_form::Form_Load() {
                 "seconds, and click on the Retry button.\r\n\r\nIf you have changed your CD-ROM "
                 "identifying letter from the one listed below, edit this text box now to reflect the "
                 "new drive letter, and click on Retry.");
+    // The designed label is some lines short of the whole message (its last lines were cut
+    // off): the label grows to show it whole, and the dialog with it.
+    grow_to_caption(*this, Label1, {&Label2, &Text1, &command1, &Command2}, {&frame1(0), &frame2(0)});
+    centre_on_screen(*this);
 }
 
 void start_error_form::Timer1_Timer() {

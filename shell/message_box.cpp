@@ -34,7 +34,7 @@ amsgbox_form& open_box(const std::string& text) {
     MessageResult = 0;
     forms::release<amsgbox_form>();
     amsgbox_form& box = amsgbox();
-    RT_SKIP(box.Label1.Caption = text);
+    RT_SKIP(box.Label1.Caption = break_long_words(text, box.Label1));
     return box;
 }
 

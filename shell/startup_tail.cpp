@@ -14,6 +14,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "platform/user/user.h"
 #include "printing/printing_state.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
@@ -95,9 +97,17 @@ void save_at_exit() {
     std::error_code ec;
     auto after = std::filesystem::last_write_time(path, ec);
     if (ec || !std::filesystem::is_regular_file(path, ec) || (before && *before == after))
-        MESSAGE_OK_PLAIN("Your settings could not be saved to " + settings_path() +
-                             ". Check that the Windows folder can be written to.",
+        MESSAGE_OK_PLAIN("Your settings could not be saved to " + rt::from_utf8(path) +
+                             ". Check that its folder can be written to.",
                          16, ProgramTitle);
+}
+
+void install_termination_handler() {
+    user::set_termination_handler([] {
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (main && main->loaded()) shut_down(*main);
+        throw rt::EndProgram{0};
+    });
 }
 
 bool saved_at_exit() {

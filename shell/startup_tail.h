@@ -10,5 +10,9 @@ bool saved_at_exit();
 // Whether the exit's saving counts as done (program::reset discards a run: true while its
 // forms go, then false for the next run).
 void set_exit_saved(bool saved);
+// SIGTERM and SIGINT end the program as the exit command does, without its question, at
+// any moment (an open dialog closes first): with the main window loaded, what the exit
+// saves is saved; during start-up nothing is. Installed by the program's main.
+void install_termination_handler();
 
 }  // namespace shell

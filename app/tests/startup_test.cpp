@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
+#include "app/tests/label_fit.h"
 #include "app/tests/viewer_fixture.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chrome_standin.h"
@@ -22,6 +24,8 @@
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
+#include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
@@ -320,10 +324,56 @@ TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(start_and_show());
     std::filesystem::create_directories(windows_file("tolvar99.ini"));  // a folder in its place
     answer_box(p(), "OK");
-    std::string text;
-    answer_box(p(), "OK", &text);
+    std::string text, misfit = "not shown";
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        auto& box = static_cast<shell::amsgbox_form&>(f);
+        text = box.Label1.Caption;
+        misfit = label_misfit(box.Label1);
+        box.command3_click();
+    });
     EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
-    EXPECT_EQ(text.rfind("Your settings could not be saved to ", 0), 0u) << text;
+    // The file's Linux path, broken at its "/" where the box's lines end: all of it shows.
+    std::string joined = text;
+    for (size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.erase(at, 2);
+    EXPECT_EQ(joined, "Your settings could not be saved to " + windows_file("tolvar99.ini") +
+                          ". Check that its folder can be written to.");
+    EXPECT_NE(text, joined) << "a long path is broken into lines";
+    EXPECT_EQ(misfit, "");
+}
+
+// SIGTERM and SIGINT end the program at any moment as closing its window does: an open
+// message box closes, and what the exit saves is saved without its question.
+TEST_F(ShutDown, ATerminationSignalWhileAMessageBoxIsOpenSavesAndEnds) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        shell::install_termination_handler();
+        bool box_open = false;
+        p().on_modal("amsgbox", [&box_open, signal](forms::Form& f) {
+            box_open = f.loaded();
+            std::raise(signal);
+        });
+        EXPECT_TRUE(ends_program([] { MESSAGE_OK("A message.", 0, ""); })) << signal;
+        EXPECT_TRUE(box_open);
+        EXPECT_FALSE(forms::find_form("chapter"));
+        std::string ini = read_file(windows_file("tolvar99.ini"));
+        EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos) << signal;
+        EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+        user::set_termination_handler({});
+    }
+}
+
+// A signal during start-up (the Locate CD dialog open) ends the program as its Exit does:
+// the settings, not read yet, are not written.
+TEST_F(ShutDown, ATerminationSignalDuringStartUpSavesNothing) {
+    prepare(Layout::CdOnOtherDrive);
+    shell::install_termination_handler();
+    p().on_modal("start_error", [](forms::Form&) { std::raise(SIGTERM); });
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(forms::find_form("chapter"));
+    EXPECT_FALSE(std::filesystem::exists(windows_file("tolvar99.ini")));
+    user::set_termination_handler({});
 }
 
 TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
@@ -364,6 +414,44 @@ TEST_F(Startup, LocateCdDialogTextsHeadingAndRetry) {
         d.Command1_Click();
         EXPECT_EQ(DataDir, c.data_dir_after) << c.typed;
         forms::release<shell::start_error_form>();
+    }
+}
+
+// Damaged content, pictures and settings: start-up ends in the main window or with a
+// message, never a crash or a hang, and a page opened from the damaged index does not
+// take the program down either.
+TEST_F(Startup, DamagedFilesStartWithoutACrashOrAHang) {
+    const std::string junk =
+        std::string("\x00\xff\x7f garbage \r\n\"\",,,#\r\n", 21) + std::string(300, '\xee');
+    struct Case {
+        std::string folder, file, content;
+        bool main_window = true;
+    } cases[] = {
+        {"program", "encyc.inf", junk},     // the title index
+        {"program", "encyc.inf", "short"},  // a partial record
+        {"program", "c1s1n.idx", junk},     // a page list
+        {"tolvar99", "chap1.inf", junk},    // a chapter file
+        {"program", "contents.jpg", junk},  // pictures
+        {"program", "feet.bmp", "BM" + junk},
+        {"program", "startup.pcx", junk},
+        // The chapter table: a junk program file name names no help file, so the Locate CD
+        // dialog asks (closed here, which ends the program).
+        {"program", "menu.dat", junk, false},
+        {"program", "menu.dat", ""},
+        {"windows", "tolvar99.ini", junk},  // the settings
+        {"windows", "tolvar99.ini", "[Tolvar Encyclopedia 99]\r\nTEXTSIZE=99999999999\r\nTEXTCOLOR=-\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " (" + std::to_string(c.content.size()) + " bytes)");
+        prepare();
+        write_file((root_ / c.folder / c.file).string(), c.content);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        const bool shown = start_and_show();
+        EXPECT_EQ(shown, c.main_window);
+        if (!shown) continue;
+        EXPECT_TRUE(chapter().Visible);
+        ends_program([] { GOTO_TOPIC("Bach, Johann Sebastian", 0); });
+        ends_program([this] { p().advance(50); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "media/media_standin.h"
+#include "platform/gdi/palette.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
@@ -52,6 +53,13 @@ void ViewerTest::prepare(Layout layout) {
     shell::set_instance_test([] { return false; });
     shell::set_help_display([](const std::string&, int16_t) {});
     program_ = std::make_unique<forms::harness::Program>();
+}
+
+void ViewerTest::prepare_screen(int bits, int twips, Layout layout) {
+    prepare(layout);
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, bits, twips});
+    gdi::reset_system_palette();
 }
 
 bool ViewerTest::start(const std::string& arguments) {

@@ -30,6 +30,9 @@ class ViewerTest : public ::testing::Test {
 
     // Lays out the book and resets the program's state.
     void prepare(Layout layout = Layout::CdOnProgramDrive);
+    // The same on a screen of that depth and twips per pixel, with the default system
+    // palette.
+    void prepare_screen(int bits, int twips, Layout layout);
     // Starts the program with an argument text; false when start-up ended the program.
     bool start(const std::string& arguments = {});
     // Start-up and the first tick of the main window's timer.

@@ -11,6 +11,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/runtime/paths.h"
 #include "platform/user/user.h"
 
@@ -192,8 +193,14 @@ HBITMAP ZCntrl32::get_Picture() const {
     auto* self = const_cast<ZCntrl32*>(this);
     return self->guarded([&] {
         if (!picture_) {
-            auto packed = image_.packed();
-            HBITMAP b = gdi::bitmap_from_surface(gdi::packed_dib_to_surface(packed.data(), packed.size()));
+            // Straight from the image's rows, without a packed copy in between.
+            auto s = gdi::Surface::create(image_.width(), image_.height());
+            if (s) {
+                s->flush();
+                to_argb32(image_, s->row(0), static_cast<size_t>(s->stride()));
+                s->mark_dirty();
+            }
+            HBITMAP b = gdi::bitmap_from_surface(std::move(s));
             if (!b) throw ZQzException(EngineCode::OutOfMemory);
             self->pictures_.push_back(b);
             self->picture_ = b;

@@ -18,10 +18,14 @@ namespace qz {
 
 // ---- The image as a drawing surface -------------------------------------------------------
 
-ImageCanvas::ImageCanvas(ZImage& img) : img_(img), surface_(img.width(), img.height()) {
+ImageCanvas::ImageCanvas(ZImage& img, std::vector<RECT> areas)
+    : img_(img), areas_(std::move(areas)), surface_(img.width(), img.height()) {
     if (!surface_.valid()) throw ZQzException(EngineCode::OutOfMemory);
+    if (areas_.empty()) areas_.push_back(RECT{0, 0, img.width(), img.height()});
     surface_.flush();
-    to_argb32(img, surface_.row(0), static_cast<size_t>(surface_.stride()));
+    for (const RECT& a : areas_)
+        to_argb32(img, surface_.row(0), static_cast<size_t>(surface_.stride()), a.left, a.top, a.right,
+                  a.bottom);
     surface_.mark_dirty();
     dc_ = gdi::create_surface_dc(&surface_);
     if (!dc_) throw ZQzException(EngineCode::OutOfMemory);
@@ -33,7 +37,9 @@ ImageCanvas::~ImageCanvas() {
 
 void ImageCanvas::commit() {
     surface_.flush();
-    from_argb32(img_, surface_.row(0), static_cast<size_t>(surface_.stride()));
+    for (const RECT& a : areas_)
+        from_argb32(img_, surface_.row(0), static_cast<size_t>(surface_.stride()), a.left, a.top, a.right,
+                    a.bottom);
 }
 
 // ---- Pens, brushes, fonts ---------------------------------------------------------------------
@@ -186,13 +192,12 @@ int pen_style(int16_t draw_style) {
 }  // DrawStyle values are the pen styles
 }  // namespace
 
-// Runs `draw` on a DC for the destination (0 image, 1 window) with the selection in
-// that DC's coordinates; the image is written back and repainted afterwards.
-void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw) {
+void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw,
+             std::vector<RECT> areas) {
     RECT sel{c.SelectLeft.get(), c.SelectTop.get(), c.SelectLeft.get() + c.SelectWidth.get(),
              c.SelectTop.get() + c.SelectHeight.get()};
     if (destination == 0) {
-        ImageCanvas canvas(const_cast<ZImage&>(c.image()));
+        ImageCanvas canvas(const_cast<ZImage&>(c.image()), std::move(areas));
         draw(canvas.dc(), sel);
         canvas.commit();
         c.image_drawn();
@@ -215,11 +220,22 @@ void ZCntrl32::Rect(int16_t destination) {
         if (destination != 0 && destination != 1) fail(ControlMessage::BadRectTarget);
         require_image();
         if (sel_width_ <= 0 || sel_height_ <= 0) throw ZQzException(EngineCode::EmptySelection);
-        draw_to(*this, destination, [&](HDC dc, RECT r) {
-            DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor), fill_style_,
-                        fill_color_, forms::resolve_color(BackColor));
-            Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        });
+        // A hollow rectangle touches only the bands along its edges, as wide as the pen.
+        std::vector<RECT> bands;
+        if (fill_style_ == 1) {
+            const LONG l = sel_left_, t = sel_top_, r = sel_left_ + sel_width_, b = sel_top_ + sel_height_;
+            const LONG m = std::max<LONG>(draw_width_, 1) + 2;
+            bands = {RECT{l - m, t - m, r + m, t + m}, RECT{l - m, b - m, r + m, b + m},
+                     RECT{l - m, t - m, l + m, b + m}, RECT{r - m, t - m, r + m, b + m}};
+        }
+        draw_to(
+            *this, destination,
+            [&](HDC dc, RECT r) {
+                DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor),
+                            fill_style_, fill_color_, forms::resolve_color(BackColor));
+                Rectangle(dc, r.left, r.top, r.right, r.bottom);
+            },
+            std::move(bands));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "imagecontrol/engine/dib.h"
 #include "platform/forms/widget.h"
@@ -18,7 +19,9 @@ class ZCntrl32;
 // pixels back (nearest palette entries for images of 8 bits or fewer).
 class ImageCanvas {
   public:
-    explicit ImageCanvas(ZImage& img);
+    // The copy holds only `areas` (image pixels) when given, else the whole image; what is
+    // drawn outside them is not written back.
+    explicit ImageCanvas(ZImage& img, std::vector<RECT> areas = {});
     ~ImageCanvas();
     ImageCanvas(const ImageCanvas&) = delete;
     HDC dc() const { return dc_; }
@@ -26,6 +29,7 @@ class ImageCanvas {
 
   private:
     ZImage& img_;
+    std::vector<RECT> areas_;
     gdi::Surface surface_;
     HDC dc_ = nullptr;
 };
@@ -58,7 +62,9 @@ class TextMeasure {
 int text_height_px(const ZCntrl32& c, TextMeasure& m);
 
 // Runs `draw` with the selection on the DC of the destination: 0 the image (written
-// back and repainted), 1 the control's window.
-void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw);
+// back and repainted), 1 the control's window. `areas` (image pixels) bound what the
+// drawing touches in the image; empty: anywhere.
+void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw,
+             std::vector<RECT> areas = {});
 
 }  // namespace qz

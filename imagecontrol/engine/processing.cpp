@@ -233,24 +233,47 @@ COLORREF get_color(const ZImage& img, int32_t x, int32_t y) {
     return img.pixel_color(x, y);
 }
 
+namespace {
+// Clips the area x0 .. x1, y0 .. y1 to the image; false when nothing is left.
+bool clip_to_image(const ZImage& img, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, img.width());
+    y1 = std::min(y1, img.height());
+    return x0 < x1 && y0 < y1;
+}
+}  // namespace
+
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride) {
+    to_argb32(img, dst, stride, 0, 0, img.width(), img.height());
+}
+
+void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
+    from_argb32(img, src, stride, 0, 0, img.width(), img.height());
+}
+
+void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int32_t y0, int32_t x1,
+               int32_t y1) {
+    if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
-    for (int32_t y = 0; y < img.height(); ++y) {
+    for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data());
         auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
-        for (int32_t x = 0; x < img.width(); ++x)
+        for (int32_t x = x0; x < x1; ++x)
             d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) |
                    line[3 * x];
     }
 }
 
-void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
+void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1) {
+    if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
-    for (int32_t y = 0; y < img.height(); ++y) {
+    for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data());
         const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
-        for (int32_t x = 0; x < img.width(); ++x) {
+        for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;
             img.set_pixel_index(x, y,

@@ -50,5 +50,11 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride);
 // palette indices stay as they were; changed pixels of images of 8 bits or fewer take
 // the nearest palette entry.
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride);
+// The same for the pixels x0 .. x1 - 1 of rows y0 .. y1 - 1 alone (clipped to the image);
+// `dst` and `src` are whole-image surfaces.
+void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int32_t y0, int32_t x1,
+               int32_t y1);
+void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1);
 
 }  // namespace qz

@@ -74,6 +74,23 @@ struct DibSource {
             }
         }
     }
+    // Pixels x0 .. x0 + n - 1 of row y, each as at() reads it.
+    void read_run(int x0, int y, int n, uint32_t* out) const {
+        const uint8_t* row = bits + stride * static_cast<size_t>(top_down ? y : height - 1 - y);
+        switch (bpp) {
+            case 8:
+                for (int i = 0; i < n; ++i) out[i] = lookup(row[x0 + i]);
+                return;
+            case 24: {
+                const uint8_t* p = row + 3 * static_cast<size_t>(x0);
+                for (int i = 0; i < n; ++i, p += 3)
+                    out[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                return;
+            }
+            default:
+                for (int i = 0; i < n; ++i) out[i] = at(x0 + i, y);
+        }
+    }
     uint32_t lookup(unsigned i) const {
         return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u;
     }
@@ -169,6 +186,29 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
             uint32_t out = detail::rop3_pixel(rop, row[dx], c);
             row[dx] = snap ? detail::snap_to_system_palette(out) : out;
         }
+    }
+    s->mark_dirty();
+    return true;
+}
+
+// The 1:1 copy of a DIB's rectangle (no stretching, no mirroring, SRCCOPY): each row is
+// decoded straight into the target, as the nearest-pixel stretch would place it.
+bool copy_rows(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, const DibSource& src) {
+    Surface* s = detail::target(dc);
+    if (!s) return false;
+    POINT o = dc->st.origin;
+    int dl = x + o.x, dt = y + o.y;
+    RECT area = detail::intersect(RECT{dl, dt, dl + w, dt + h}, detail::clip_box(dc));
+    // Destination columns whose source column lies inside the picture.
+    int lo = std::max<int>(area.left, dl - sx), hi = std::min<int>(area.right, dl - sx + src.width);
+    bool snap = detail::snaps(dc);
+    for (int dy = area.top; dy < area.bottom && lo < hi; ++dy) {
+        int py = sy + (dy - dt);
+        if (py < 0 || py >= src.height) continue;
+        uint32_t* row = s->row(dy) + lo;
+        src.read_run(sx + lo - dl, py, hi - lo, row);
+        if (snap)
+            for (int i = 0; i < hi - lo; ++i) row[i] = detail::snap_to_system_palette(row[i]);
     }
     s->mark_dirty();
     return true;
@@ -334,7 +374,11 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
         out = src.at(px, py);
         return true;
     };
-    if (!stretch(dc, x, y, w, h, sx, s_top, sw, sh, rop, sample)) return 0;
+    if (rop == SRCCOPY && w > 0 && h > 0 && w == sw && h == sh) {
+        if (!copy_rows(dc, x, y, w, h, sx, s_top, src)) return 0;
+    } else if (!stretch(dc, x, y, w, h, sx, s_top, sw, sh, rop, sample)) {
+        return 0;
+    }
     return std::abs(sh);
 }
 

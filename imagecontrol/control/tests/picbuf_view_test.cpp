@@ -74,6 +74,33 @@ TEST_F(PicbufTest, RectFillsOutlinesAndClipsToTheImage) {
     EXPECT_EQ(p.Xresolution, 20);
 }
 
+// A hollow rectangle with a wide pen: its whole outline shows on all four edges, and the
+// inside and outside stay as they were (the rectangle over a whole window's texture at
+// start-up draws only along its edges).
+TEST_F(PicbufTest, AHollowRectangleWithAWidePenDrawsItsWholeOutline) {
+    auto& p = form().Picbuf1;
+    for (int16_t width : {1, 3, 6}) {
+        p.Init(24, 40, 40, kWhite);
+        select(p, 5, 5, 30, 30);
+        p.ForeColor = kBlack;
+        p.FillStyle = 1;
+        p.DrawStyle = 0;
+        p.DrawWidth = width;
+        p.Rect();
+        int black = 0;
+        for (int16_t y = 0; y < 40; ++y)
+            for (int16_t x = 0; x < 40; ++x) black += p.GetColor(x, y) == kBlack;
+        // Each edge is `width` pixels thick around the 30 x 30 outline.
+        const int outer = 30 + (width - 1), inner = 30 - (width - 1) - 2;
+        EXPECT_EQ(black, outer * outer - inner * inner) << width;
+        EXPECT_EQ(p.GetColor(20, 20), kWhite);
+        EXPECT_EQ(p.GetColor(5, 20), kBlack);
+        EXPECT_EQ(p.GetColor(34, 20), kBlack);
+        EXPECT_EQ(p.GetColor(20, 5), kBlack);
+        EXPECT_EQ(p.GetColor(20, 34), kBlack);
+    }
+}
+
 TEST_F(PicbufTest, DrawingOnAPalettedImageUsesItsNearestEntries) {
     auto& p = form().Picbuf1;
     p.Init(8, 10, 10, kNavy);

@@ -328,3 +328,67 @@ TEST(Png, SavedSurfaceReadsBackEqual) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose every pixel has its own colour, in 8, 24 or 32 bits.
+Dib make_numbered(int w, int h, int bpp, bool top_down) {
+    Dib d(w, top_down ? -h : h, bpp);
+    auto colour = [](int x, int y) { return RGB(20 * x + 5, 30 * y + 7, 11 * (x + y) + 3); };
+    if (bpp == 8) d.h().biClrUsed = static_cast<DWORD>(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = colour(x, y);
+            uint8_t* p = d.row(y);
+            if (bpp == 8) {
+                d.color(y * w + x, c);
+                p[x] = static_cast<uint8_t>(y * w + x);
+            } else {
+                int n = bpp / 8;
+                p[n * x] = GetBValue(c);
+                p[n * x + 1] = GetGValue(c);
+                p[n * x + 2] = GetRValue(c);
+            }
+        }
+    return d;
+}
+
+}  // namespace
+
+// Drawn one to one, each row of the picture lands on the canvas as it is: parts of the
+// source rectangle outside the picture, and of the target outside the canvas or the clip,
+// leave the canvas alone.
+TEST(Dib, OneToOneCopiesMatchThePicturePixelByPixel) {
+    const int W = 5, H = 4;
+    struct Case {
+        int x, y, w, h, sx, sy;
+        bool clip;
+    } cases[] = {{1, 1, 5, 4, 0, 0, false},  {0, 0, 3, 2, 1, 1, false}, {-2, 3, 5, 4, 0, 0, false},
+                 {2, 0, 4, 3, -1, 2, false}, {0, 0, 5, 4, 0, 0, true},  {1, 2, 6, 5, 2, -1, true}};
+    for (int bpp : {8, 24, 32}) {
+        for (bool top_down : {false, true}) {
+            Dib d = make_numbered(W, H, bpp, top_down);
+            for (const Case& k : cases) {
+                Canvas c(8, 7, true);
+                const int saved = SaveDC(c.dc);
+                if (k.clip) IntersectClipRect(c.dc, 1, 1, 4, 5);
+                StretchDIBits(c.dc, k.x, k.y, k.w, k.h, k.sx, k.sy, k.w, k.h, d.bits.data(), d.info(),
+                              DIB_RGB_COLORS, SRCCOPY);
+                RestoreDC(c.dc, saved);
+                // The source rectangle's top row, counted from the picture's top.
+                const int top = top_down ? k.sy : H - (k.sy + k.h);
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        const int px = k.sx + (x - k.x), py = top + (y - k.y);
+                        const bool drawn = x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h &&
+                                           px >= 0 && px < W && py >= 0 && py < H &&
+                                           (!k.clip || (x >= 1 && x < 4 && y >= 1 && y < 5));
+                        const COLORREF want =
+                            drawn ? RGB(20 * px + 5, 30 * py + 7, 11 * (px + py) + 3) : RGB(255, 255, 255);
+                        EXPECT_EQ(c.at(x, y), want) << bpp << " top-down " << top_down << " case "
+                                                    << (&k - cases) << " at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}

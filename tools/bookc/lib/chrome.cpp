@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Rgb kNavy{16, 36, 96}, kSky{80, 130, 200}, kCream{255, 243, 220}, kWhite{255, 255, 255};
+using ui::kCream, ui::kNavy, ui::kSky;
+const Rgb kWhite{255, 255, 255};
 
 std::string upper_ascii(std::string s) {
     for (char& c : s) {
@@ -120,7 +121,7 @@ void contents_screen(const Book& book, const fs::path& program) {
         img.text(24, 18, upper_ascii(book.product_title), 3, {255, 230, 150});
         int y = 70;
         for (size_t c = 0; c < book.chapters.size() && y < 480; ++c) {
-            img.fill_rect(20, y - 4, 360, 22, lit ? Rgb{250, 200, 80} : Rgb{30, 50, 110});
+            img.fill_rect(20, y - 4, 360, 22, lit ? ui::kChapterLit : ui::kChapterBar);
             img.text(28, y + 1, upper_ascii(book.chapters[c].name), 2, lit ? kNavy : kWhite);
             y += 26;
             for (const Section& s : book.chapters[c].sections) {
@@ -147,9 +148,9 @@ void render_chrome(const Book& book, const fs::path& program) {
     splash.text(x, 120, title, scale, {255, 225, 140});
     write_file(program / "startup.pcx", encode_pcx(to_indexed(splash)));
 
-    both_depths(texture(400, 320, {255, 255, 192}, {200, 180, 120}), program, "dback.bmp", "dback256.bmp");
+    both_depths(texture(400, 320, ui::kDialog, ui::kStraw), program, "dback.bmp", "dback256.bmp");
     Image button(96, 32);
-    button.vertical_gradient({235, 240, 255}, {160, 175, 220});
+    button.vertical_gradient(ui::kButtonTop, ui::kButtonFoot);
     button.bevel(0, 0, 96, 32, true);
     both_depths(button, program, "bback.bmp", "bback256.bmp");
     both_depths(heading_bar(800, 21), program, "dbar.bmp", "dbar256.bmp");
@@ -161,7 +162,7 @@ void render_chrome(const Book& book, const fs::path& program) {
     for (size_t i = 0; i < dc.index.size(); ++i) dc.index[i] = static_cast<uint8_t>(i);
     write_file(program / "dc.bmp", encode_bmp8(dc));
     both_depths(heading_bar(800, 22), program, "tbar.bmp", "tbar256.bmp");
-    write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, {210, 160, 110})));
+    write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, ui::kTan)));
 
     Image vidback = texture(344, 284, {40, 40, 70}, {90, 90, 140});
     vidback.frame_rect(10, 10, 324, 244, {200, 170, 90});

@@ -178,31 +178,55 @@ void Image::bevel(int x, int y, int w, int h, bool raised) {
     fill_rect(x + w - 1, y, 1, h, dark);
 }
 
+const std::array<Rgb, 256>& book_palette() {
+    static const std::array<Rgb, 256> palette = [] {
+        std::array<Rgb, 256> p{};
+        size_t n = 0;
+        auto ramp = [&](Rgb from, Rgb to, int steps) {
+            for (int i = 0; i < steps; ++i) p[n++] = mix(from, to, double(i) / (steps - 1));
+        };
+        // 18 interface colours and 10 greys between the cube's: with the 208 colours of the
+        // cube that are not among the screen's 20 static colours they fill the 236 free
+        // places of the screen palette.
+        ramp(ui::kCream, mix(ui::kCream, ui::kTan, 0.34), 5);
+        ramp(ui::kDialog, mix(ui::kDialog, ui::kStraw, 0.34), 3);
+        ramp(ui::kSky, ui::kNavy, 4);
+        ramp(ui::kButtonTop, ui::kButtonFoot, 2);
+        for (Rgb c : {ui::kPanel, ui::kPanelEdge, ui::kChapterBar, ui::kChapterLit}) p[n++] = c;
+        for (int v : {20, 39, 59, 78, 118, 137, 177, 216, 235, 245})
+            p[n++] = {uint8_t(v), uint8_t(v), uint8_t(v)};
+        static const int kCube[6] = {0, 51, 102, 153, 204, 255};
+        for (int i = 0; i < 216; ++i)
+            p[n++] = {uint8_t(kCube[i / 36]), uint8_t(kCube[(i / 6) % 6]), uint8_t(kCube[i % 6])};
+        // The last places (past what a screen palette takes): more greys.
+        for (int v = 10; n < p.size(); v += 20) p[n++] = {uint8_t(v), uint8_t(v), uint8_t(v)};
+        return p;
+    }();
+    return palette;
+}
+
 IndexedImage to_indexed(const Image& img) {
     IndexedImage out;
     out.width = img.width();
     out.height = img.height();
     out.index.resize(static_cast<size_t>(out.width) * out.height);
-    static const int kCube[6] = {0, 51, 102, 153, 204, 255};
-    for (int i = 0; i < 216; ++i)
-        out.palette[i] = {uint8_t(kCube[i / 36]), uint8_t(kCube[(i / 6) % 6]), uint8_t(kCube[i % 6])};
-    for (int i = 0; i < 40; ++i) {
-        auto v = static_cast<uint8_t>(i * 255 / 39);
-        out.palette[216 + i] = {v, v, v};
-    }
+    out.palette = book_palette();
+    constexpr int kCubeStart = 28;
     auto nearest = [&](double r, double g, double b) {
         int best = 0;
         double bestd = 1e18;
-        int ci = std::clamp(int(r / 51 + 0.5), 0, 5) * 36 + std::clamp(int(g / 51 + 0.5), 0, 5) * 6 +
-                 std::clamp(int(b / 51 + 0.5), 0, 5);
-        for (int cand : {ci, 216 + std::clamp(int((r + g + b) / 3 * 39 / 255 + 0.5), 0, 39)}) {
+        auto consider = [&](int cand) {
             const Rgb& p = out.palette[cand];
             double d = (p.r - r) * (p.r - r) + (p.g - g) * (p.g - g) + (p.b - b) * (p.b - b);
             if (d < bestd) {
                 bestd = d;
                 best = cand;
             }
-        }
+        };
+        consider(kCubeStart + std::clamp(int(r / 51 + 0.5), 0, 5) * 36 +
+                 std::clamp(int(g / 51 + 0.5), 0, 5) * 6 + std::clamp(int(b / 51 + 0.5), 0, 5));
+        for (int i = 0; i < kCubeStart; ++i) consider(i);
+        for (int i = kCubeStart + 216; i < 256; ++i) consider(i);
         return best;
     };
     // Floyd-Steinberg error diffusion, one row of carried error at a time.

@@ -15,6 +15,22 @@ struct Rgb {
 
 Rgb mix(Rgb a, Rgb b, double t);
 
+// The program's interface colours, which its pictures are drawn in and which the book's
+// palette carries so that a 256-colour screen shows them as they are.
+namespace ui {
+inline constexpr Rgb kNavy{16, 36, 96}, kSky{80, 130, 200};          // heading bars
+inline constexpr Rgb kCream{255, 243, 220}, kTan{210, 160, 110};     // the window texture
+inline constexpr Rgb kDialog{255, 255, 192}, kStraw{200, 180, 120};  // the dialog texture
+inline constexpr Rgb kButtonTop{235, 240, 255}, kButtonFoot{160, 175, 220};
+inline constexpr Rgb kPanel{30, 50, 152}, kPanelEdge{116, 181, 232};       // the dialogs' panel
+inline constexpr Rgb kChapterBar{30, 50, 110}, kChapterLit{250, 200, 80};  // the contents screen
+}  // namespace ui
+
+// The book's 256-colour palette: the interface colours and their shades first (a screen
+// palette realises the first colours of a table when it cannot take them all), then a
+// 6x6x6 colour cube, then greys.
+const std::array<Rgb, 256>& book_palette();
+
 class Image {
   public:
     Image(int w, int h, Rgb fill = {});
@@ -52,8 +68,7 @@ struct IndexedImage {
     std::array<Rgb, 256> palette{};
 };
 
-// Maps a picture onto a fixed 256-colour palette (a 6x6x6 colour cube and 40 greys)
-// with error diffusion.
+// Maps a picture onto the book's palette with error diffusion.
 IndexedImage to_indexed(const Image& img);
 
 std::string encode_bmp24(const Image& img);
