@@ -79,3 +79,13 @@ void REFRESH_TEXT_WINDOW() {
     if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible)
         RT_SKIP(f->Refresh());
 }
+
+void LOAD_PICTURE_FILE() {
+    auto& buffer = chapter().Picbuf2;
+    RT_SKIP(buffer.Clear());
+    RT_SKIP(buffer.ScaleImage = 10);
+    RT_SKIP(buffer.ScaleScreen = 10);
+    RT_SKIP(buffer.ImageFormat = rt::LCase(rt::Right(PictureFile, 3)) == "wpf" ? 1 : 0);
+    RT_SKIP(buffer.FileName = PictureDir + PictureFile);
+    RT_SKIP(buffer.Load());
+}

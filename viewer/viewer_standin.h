@@ -12,3 +12,8 @@
 
 // Refreshes the text window when it is visible.
 void REFRESH_TEXT_WINDOW();
+
+// Loads the picture folder's file named by PictureFile into the hidden image control
+// chapter.Picbuf2 at a 1:1 zoom ("wpf" files as TIFF); a file that cannot be read leaves it
+// empty.
+void LOAD_PICTURE_FILE();

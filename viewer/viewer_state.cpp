@@ -30,3 +30,6 @@ rt::Array<std::string>& BackPages = viewer::the_state.BackPages;
 rt::Integer& BackIndex = viewer::the_state.BackIndex;
 rt::Integer& PageShowMode = viewer::the_state.PageShowMode;
 rt::Integer& HistoryMode = viewer::the_state.HistoryMode;
+std::string& PictureFile = viewer::the_state.PictureFile;
+std::string& ShownPictureFile = viewer::the_state.ShownPictureFile;
+rt::Integer& MediaCount = viewer::the_state.MediaCount;

@@ -27,6 +27,9 @@ struct State {
     rt::Integer BackIndex;                // the position in BackPages
     rt::Integer PageShowMode;             // how the next page display runs (0 an ordinary new page)
     rt::Integer HistoryMode;  // 0: the next page display does not add the page to the recently shown pages
+    std::string PictureFile;  // the shown element's file ("atable.tbl", "achart.cht" for a table or chart)
+    std::string ShownPictureFile;  // the picture file loaded in the picture pane
+    rt::Integer MediaCount;        // the number of elements in MediaItems
 };
 
 // Back to the state the program starts with.
@@ -50,3 +53,6 @@ extern rt::Array<std::string>& BackPages;
 extern rt::Integer& BackIndex;
 extern rt::Integer& PageShowMode;
 extern rt::Integer& HistoryMode;
+extern std::string& PictureFile;
+extern std::string& ShownPictureFile;
+extern rt::Integer& MediaCount;
