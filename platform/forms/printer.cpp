@@ -370,8 +370,9 @@ void PrinterObject::text_out(std::string_view text) {
     if (text.empty()) return;
     auto f = font_at(font_, dpi());
     if (!f) return;
-    // A line that would run off the sheet goes to the top of the next one.
-    if (y_px_ > 0 && y_px_ + f->height > device()->printable_height_px()) {
+    // A line that would run off the sheet goes to the top of the next one. A line placed to
+    // end right at the printable bottom (computed from the scale in single precision) stays.
+    if (y_px_ > 0 && y_px_ + f->height > device()->printable_height_px() + 0.5) {
         NewPage();
         y_px_ = 0;
     }

@@ -94,7 +94,7 @@ TEST_F(SampleBook, EveryElementFileAndWhatItNamesExists) {
                 std::string picture = line.substr(0, line.find(','));
                 std::string media =
                     line.substr(picture.size() + 1, line.find(',', picture.size() + 1) - picture.size() - 1);
-                if (picture.ends_with(".tbl"))
+                if (picture.ends_with(".tbl") || picture.ends_with(".cht"))
                     EXPECT_TRUE(finds(picture.substr(0, picture.size() - 4))) << picture;
                 else
                     EXPECT_TRUE(fs::exists(disk_path(kData / "pics", picture_path(picture)))) << picture;
