@@ -109,7 +109,8 @@ int32_t printing::print_small_pictures(int16_t picture_count) {
         const float W = P.ScaleWidth(), H = P.ScaleHeight();
         const int32_t w = picture_width(), h = picture_height();
         const int16_t print_width = rounded(W / 4);
-        print_height = w > 0 ? rounded(float(print_width) * float(h) / float(w)) : 0;
+        print_height =
+            w > 0 && h > 0 ? std::max<int16_t>(1, rounded(float(print_width) * float(h) / float(w))) : 0;
         if (picture_count == 1) {
             print_left = rounded(W - W / 4 - W / 10);
             print_top = rounded(float(PictureStartY.value()) / tppy + tppy);
@@ -217,9 +218,17 @@ void printing::print_large_pictures(int16_t picture_count) {
             top = rounded(P.CurrentY() / tppy);
             fitted = std::max<int32_t>(1, fitting(scale));
         }
+        // A picture wider than 9/10 of the sheet, or taller than the room below, is shrunk to
+        // fit rather than printed past the paper's edge.
+        double factor = fitted;
         RT_SKIP(P.ScaleMode(3));
-        const int16_t width = rounded(float(w) * float(fitted));
-        const int16_t height = rounded(float(h) * float(fitted));
+        const double widest = P.ScaleWidth() / 10 * 9;
+        if (w * factor > widest) factor = widest / w;
+        RT_SKIP(P.ScaleMode(1));
+        if (tppy * h * factor > room() && room() > 0) factor = room() / (tppy * h);
+        RT_SKIP(P.ScaleMode(3));
+        const int16_t width = std::max<int16_t>(1, rounded(float(w) * float(factor)));
+        const int16_t height = std::max<int16_t>(1, rounded(float(h) * float(factor)));
         set_print_box(rounded((P.ScaleWidth() - 41 - float(width)) / 2), top, width, height);
         print_picture(P, width, height);
     }

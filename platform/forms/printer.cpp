@@ -140,6 +140,7 @@ void PrinterObject::reset() {
     if (device_) device_->kill_doc();
     device_.reset();
     drop_raster();
+    cached_font_.reset();
     x_px_ = y_px_ = 0;
     scale_mode_ = vbTwips;
     scale_left_ = scale_top_ = 0;
@@ -351,9 +352,24 @@ int16_t PrinterObject::get_Page() const {
 
 // ---- Text ---------------------------------------------------------------------------------------
 
+std::shared_ptr<const gdi::FontInstance> PrinterObject::current_font() const {
+    // Text is measured character by character by the page layouts: the font of the last
+    // look-up serves until the font or the resolution changes.
+    const int d = dpi();
+    if (!cached_font_ || !(cached_spec_ == font_) || cached_dpi_ != d) {
+        cached_font_ = font_at(font_, d);
+        cached_spec_ = font_;
+        cached_dpi_ = d;
+    }
+    return cached_font_;
+}
+
 float PrinterObject::TextWidth(std::string_view text) const {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return 0;
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        return static_cast<float>(f->text_width(text.data(), static_cast<int>(text.size())) /
+                                  px_per_unit_x());
     int widest = 0;
     for (std::string_view line : lines_of(text))
         widest = std::max(widest, f->text_width(line.data(), static_cast<int>(line.size())));
@@ -361,14 +377,14 @@ float PrinterObject::TextWidth(std::string_view text) const {
 }
 
 float PrinterObject::TextHeight(std::string_view text) const {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return 0;
     return static_cast<float>(double(f->height) * lines_of(text).size() / px_per_unit_y());
 }
 
 void PrinterObject::text_out(std::string_view text) {
     if (text.empty()) return;
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return;
     // A line that would run off the sheet goes to the top of the next one. A line placed to
     // end right at the printable bottom (computed from the scale in single precision) stays.
@@ -404,7 +420,7 @@ void PrinterObject::text_out(std::string_view text) {
 }
 
 void PrinterObject::new_line() {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     y_px_ += f ? f->height : 0;
     x_px_ = 0;
 }
@@ -420,7 +436,7 @@ void PrinterObject::Print(std::initializer_list<PrintItem> items) {
         ended_with_sep = it.sep != 0;
         if (it.sep == ',') {
             // Print zones are 14 columns of the average character, as on the screen.
-            auto f = font_at(font_, dpi());
+            auto f = current_font();
             double zone = f ? f->text_width("00000000000000", 14) : 0;
             if (zone > 0) x_px_ = (std::floor(x_px_ / zone + 1e-9) + 1) * zone;
         }

@@ -217,6 +217,14 @@ TEST_F(PagePrint, ALargePictureIsTheLargestWholeMultipleThatFits) {
     PRINT_PAGE(mode);
     ASSERT_EQ(rec.pictures.size(), 1u);
     EXPECT_EQ(rec.pictures[0].width, 100);
+    // So does a picture of one pixel.
+    make_picture("dot.bmp", 1, 1);
+    MediaItems(1, 0) = "dot.bmp";
+    rec = RecordingSurface();
+    PRINT_PAGE(mode);
+    ASSERT_EQ(rec.pictures.size(), 1u);
+    EXPECT_EQ(rec.pictures[0].width, 50);
+    EXPECT_EQ(rec.pictures[0].height, 50);
 }
 
 TEST_F(PagePrint, APictureWithNoRoomLeftGoesToANewSheet) {
@@ -252,6 +260,29 @@ TEST_F(PagePrint, MissingOrUnreadablePicturesPrintNothing) {
         EXPECT_TRUE(rec.pictures.empty());
         EXPECT_FALSE(rec.texts().empty());
     }
+    // A picture 20,000 pixels wide is fitted into the sheet.
+    {
+        auto le32 = [](uint32_t v) {
+            return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        };
+        const uint32_t row = 20000 * 3;
+        std::string bmp = "BM" + le32(54 + row) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(1);
+        bmp += std::string{1, 0, 24, 0} + le32(0) + le32(row) + le32(2835) + le32(2835) + le32(0) + le32(0);
+        bmp += std::string(row, '\x7f');
+        std::ofstream(dir / "huge.bmp", std::ios::binary) << bmp;
+    }
+    MediaItems(1, 0) = "huge.bmp";
+    MediaIndex = 1;
+    PrintAllPictures = 0;
+    for (int16_t m : {1, 2}) {
+        rec = RecordingSurface();
+        rt::Integer mode = m;
+        PRINT_PAGE(mode);
+        ASSERT_EQ(rec.pictures.size(), 1u) << m;
+        EXPECT_LE(rec.pictures[0].left + rec.pictures[0].width, 4800) << m;
+        EXPECT_GE(rec.pictures[0].left, 0) << m;
+    }
+    EXPECT_EQ(rec.pictures[0].width, 1200);  // small: a quarter of the sheet
     // A page with no elements at all, printed small.
     MediaCount = 0;
     MediaItems.ReDim(0, 0);
