@@ -54,6 +54,9 @@ std::shared_ptr<const gdi::FontInstance> font_at(const FontSpec& f, int dpi) {
     return gdi::font_instance(lf);
 }
 
+// The most pixels of the hDC layer put into the document for one area (about 1200 x 1000).
+constexpr int64_t kMaxRasterPixels = 1200 * 1000;
+
 // The lines of a text (CR LF, CR or LF separate them).
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -525,16 +528,29 @@ void PrinterObject::flush_raster() {
     const int bw = right - left + 1, bh = bottom - top + 1;
     cairo_t* cr = page();
     if (cr) {
-        cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+        // A large area goes into the document at a lower resolution, one pixel for each
+        // step x step block, so that a picture stretched across the sheet does not make a
+        // document of tens of megabytes; pictures of the screen's resolution lose nothing.
+        int step = 1;
+        while (int64_t(bw / step) * (bh / step) > kMaxRasterPixels) ++step;
+        const int pw = std::max(1, bw / step), ph = std::max(1, bh / step);
+        cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
         if (cairo_surface_status(part) == CAIRO_STATUS_SUCCESS) {
             unsigned char* data = cairo_image_surface_get_data(part);
             const int stride = cairo_image_surface_get_stride(part);
-            for (int y = 0; y < bh; ++y)
-                std::memcpy(data + static_cast<size_t>(y) * stride, s.row(top + y) + left,
-                            sizeof(uint32_t) * bw);
+            for (int y = 0; y < ph; ++y) {
+                const uint32_t* from = s.row(top + y * step + step / 2) + left + step / 2;
+                auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                if (step == 1)
+                    std::memcpy(to, from, sizeof(uint32_t) * pw);
+                else
+                    for (int x = 0; x < pw; ++x) to[x] = from[x * step];
+            }
             cairo_surface_mark_dirty(part);
             cairo_save(cr);
-            cairo_set_source_surface(cr, part, left, top);
+            cairo_translate(cr, left, top);
+            cairo_scale(cr, double(bw) / pw, double(bh) / ph);
+            cairo_set_source_surface(cr, part, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_paint(cr);
             cairo_restore(cr);
