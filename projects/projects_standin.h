@@ -1,13 +1,19 @@
 // STAND-IN until projects and tours are built (replaced by the project window's code): the
-// project window `slide_show` as a bare form whose Tag the topic opener sets, and the
-// press that steps a playing project, which does nothing yet.
+// project window `slide_show` as a bare form whose Tag the topic opener sets, with the boxes
+// that page printing reads (project title, author, page heading, the project's pages), and
+// the press that steps a playing project, which does nothing yet.
 #pragma once
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 class slide_show_form : public forms::Form {
   public:
     slide_show_form() : Form("slide_show") {}
+    forms::TextBox Text1{this, "Text1"};            // "Your Name:"
+    forms::TextBox Text2{this, "Text2"};            // "Project Title:"
+    forms::TextBox Text4{this, "Text4"};            // "Page Heading:"
+    forms::ListBox found_list{this, "found_list"};  // "Pages in Project:"
 
   protected:
     void design() override { Visible = false; }

@@ -15,3 +15,5 @@ void reset_state() {
 std::string& PendingProjectFile = projects::the_state.PendingProjectFile;
 rt::Integer& TourRunning = projects::the_state.TourRunning;
 rt::Integer& ProjectMode = projects::the_state.ProjectMode;
+rt::Integer& ProjectPrinting = projects::the_state.ProjectPrinting;
+rt::Integer& KeepTextShown = projects::the_state.KeepTextShown;

@@ -13,6 +13,8 @@ struct State {
                                      // while the contents screen waits for a render to end
     rt::Integer TourRunning;         // -1 while a tour runs
     rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
+    rt::Integer ProjectPrinting;     // -1 while the project window prints the project's pages
+    rt::Integer KeepTextShown;       // project printing: non-zero prints the pages' own text
 };
 
 // Back to the state the program starts with.
@@ -23,3 +25,5 @@ void reset_state();
 extern std::string& PendingProjectFile;
 extern rt::Integer& TourRunning;
 extern rt::Integer& ProjectMode;
+extern rt::Integer& ProjectPrinting;
+extern rt::Integer& KeepTextShown;

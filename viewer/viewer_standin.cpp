@@ -126,4 +126,12 @@ void HIDE_TEXT_PANE() {
     if (BusyFlag == -1) return;
     if (!chapter().picbuf1.Visible) return;
     if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded()) RT_SKIP(f->Hide());
+void LOAD_PICTURE_FILE() {
+    auto& buffer = chapter().Picbuf2;
+    RT_SKIP(buffer.Clear());
+    RT_SKIP(buffer.ScaleImage = 10);
+    RT_SKIP(buffer.ScaleScreen = 10);
+    RT_SKIP(buffer.ImageFormat = rt::LCase(rt::Right(PictureFile, 3)) == "wpf" ? 1 : 0);
+    RT_SKIP(buffer.FileName = PictureDir + PictureFile);
+    RT_SKIP(buffer.Load());
 }

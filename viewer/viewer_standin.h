@@ -15,3 +15,7 @@ void REFRESH_TEXT_WINDOW();
 
 // Hides the article window beside a shown picture pane (not while BusyFlag is -1).
 void HIDE_TEXT_PANE();
+// Loads the picture folder's file named by PictureFile into the hidden image control
+// chapter.Picbuf2 at a 1:1 zoom ("wpf" files as TIFF); a file that cannot be read leaves it
+// empty.
+void LOAD_PICTURE_FILE();

@@ -33,3 +33,4 @@ rt::Integer& HistoryMode = viewer::the_state.HistoryMode;
 std::string& PictureFile = viewer::the_state.PictureFile;
 std::string& ShownPictureFile = viewer::the_state.ShownPictureFile;
 rt::Array2<std::string>& PictureRegions = viewer::the_state.PictureRegions;
+rt::Integer& MediaCount = viewer::the_state.MediaCount;

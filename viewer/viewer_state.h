@@ -31,6 +31,9 @@ struct State {
     std::string PictureFile;                 // the lower-cased media element shown for the page ("0": none)
     std::string ShownPictureFile;            // the file last shown in the picture pane
     rt::Array2<std::string> PictureRegions;  // the picture pane's click regions (0 To 8, 0 To 25)
+    std::string PictureFile;  // the shown element's file ("atable.tbl", "achart.cht" for a table or chart)
+    std::string ShownPictureFile;  // the picture file loaded in the picture pane
+    rt::Integer MediaCount;        // the number of elements in MediaItems
 };
 
 // Back to the state the program starts with.
@@ -57,3 +60,4 @@ extern rt::Integer& HistoryMode;
 extern std::string& PictureFile;
 extern std::string& ShownPictureFile;
 extern rt::Array2<std::string>& PictureRegions;
+extern rt::Integer& MediaCount;

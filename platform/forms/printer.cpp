@@ -54,6 +54,9 @@ std::shared_ptr<const gdi::FontInstance> font_at(const FontSpec& f, int dpi) {
     return gdi::font_instance(lf);
 }
 
+// The most pixels of the hDC layer put into the document for one area (about 1200 x 1000).
+constexpr int64_t kMaxRasterPixels = 1200 * 1000;
+
 // The lines of a text (CR LF, CR or LF separate them).
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -140,6 +143,7 @@ void PrinterObject::reset() {
     if (device_) device_->kill_doc();
     device_.reset();
     drop_raster();
+    cached_font_.reset();
     x_px_ = y_px_ = 0;
     scale_mode_ = vbTwips;
     scale_left_ = scale_top_ = 0;
@@ -351,9 +355,24 @@ int16_t PrinterObject::get_Page() const {
 
 // ---- Text ---------------------------------------------------------------------------------------
 
+std::shared_ptr<const gdi::FontInstance> PrinterObject::current_font() const {
+    // Text is measured character by character by the page layouts: the font of the last
+    // look-up serves until the font or the resolution changes.
+    const int d = dpi();
+    if (!cached_font_ || !(cached_spec_ == font_) || cached_dpi_ != d) {
+        cached_font_ = font_at(font_, d);
+        cached_spec_ = font_;
+        cached_dpi_ = d;
+    }
+    return cached_font_;
+}
+
 float PrinterObject::TextWidth(std::string_view text) const {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return 0;
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        return static_cast<float>(f->text_width(text.data(), static_cast<int>(text.size())) /
+                                  px_per_unit_x());
     int widest = 0;
     for (std::string_view line : lines_of(text))
         widest = std::max(widest, f->text_width(line.data(), static_cast<int>(line.size())));
@@ -361,17 +380,18 @@ float PrinterObject::TextWidth(std::string_view text) const {
 }
 
 float PrinterObject::TextHeight(std::string_view text) const {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return 0;
     return static_cast<float>(double(f->height) * lines_of(text).size() / px_per_unit_y());
 }
 
 void PrinterObject::text_out(std::string_view text) {
     if (text.empty()) return;
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     if (!f) return;
-    // A line that would run off the sheet goes to the top of the next one.
-    if (y_px_ > 0 && y_px_ + f->height > device()->printable_height_px()) {
+    // A line that would run off the sheet goes to the top of the next one. A line placed to
+    // end right at the printable bottom (computed from the scale in single precision) stays.
+    if (y_px_ > 0 && y_px_ + f->height > device()->printable_height_px() + 0.5) {
         NewPage();
         y_px_ = 0;
     }
@@ -403,7 +423,7 @@ void PrinterObject::text_out(std::string_view text) {
 }
 
 void PrinterObject::new_line() {
-    auto f = font_at(font_, dpi());
+    auto f = current_font();
     y_px_ += f ? f->height : 0;
     x_px_ = 0;
 }
@@ -419,7 +439,7 @@ void PrinterObject::Print(std::initializer_list<PrintItem> items) {
         ended_with_sep = it.sep != 0;
         if (it.sep == ',') {
             // Print zones are 14 columns of the average character, as on the screen.
-            auto f = font_at(font_, dpi());
+            auto f = current_font();
             double zone = f ? f->text_width("00000000000000", 14) : 0;
             if (zone > 0) x_px_ = (std::floor(x_px_ / zone + 1e-9) + 1) * zone;
         }
@@ -508,16 +528,29 @@ void PrinterObject::flush_raster() {
     const int bw = right - left + 1, bh = bottom - top + 1;
     cairo_t* cr = page();
     if (cr) {
-        cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+        // A large area goes into the document at a lower resolution, one pixel for each
+        // step x step block, so that a picture stretched across the sheet does not make a
+        // document of tens of megabytes; pictures of the screen's resolution lose nothing.
+        int step = 1;
+        while (int64_t(bw / step) * (bh / step) > kMaxRasterPixels) ++step;
+        const int pw = std::max(1, bw / step), ph = std::max(1, bh / step);
+        cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
         if (cairo_surface_status(part) == CAIRO_STATUS_SUCCESS) {
             unsigned char* data = cairo_image_surface_get_data(part);
             const int stride = cairo_image_surface_get_stride(part);
-            for (int y = 0; y < bh; ++y)
-                std::memcpy(data + static_cast<size_t>(y) * stride, s.row(top + y) + left,
-                            sizeof(uint32_t) * bw);
+            for (int y = 0; y < ph; ++y) {
+                const uint32_t* from = s.row(top + y * step + step / 2) + left + step / 2;
+                auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                if (step == 1)
+                    std::memcpy(to, from, sizeof(uint32_t) * pw);
+                else
+                    for (int x = 0; x < pw; ++x) to[x] = from[x * step];
+            }
             cairo_surface_mark_dirty(part);
             cairo_save(cr);
-            cairo_set_source_surface(cr, part, left, top);
+            cairo_translate(cr, left, top);
+            cairo_scale(cr, double(bw) / pw, double(bh) / ph);
+            cairo_set_source_surface(cr, part, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_paint(cr);
             cairo_restore(cr);

@@ -29,7 +29,8 @@
 
 namespace gdi {
 class Surface;
-}
+struct FontInstance;
+}  // namespace gdi
 
 namespace forms {
 
@@ -158,6 +159,7 @@ class PrinterObject {
   private:
     friend class PrinterFont;
     PrintDevice* device() const;  // made on first use
+    std::shared_ptr<const gdi::FontInstance> current_font() const;
     cairo_t* page();
     int dpi() const;
     double px_per_unit_x() const;  // printer pixels per scale unit
@@ -189,6 +191,9 @@ class PrinterObject {
     mutable std::unique_ptr<gdi::Surface> raster_;
     mutable HDC raster_dc_ = nullptr;
     mutable bool raster_used_ = false;
+    mutable FontSpec cached_spec_;
+    mutable int cached_dpi_ = 0;
+    mutable std::shared_ptr<const gdi::FontInstance> cached_font_;
 };
 
 // The run time's printer.

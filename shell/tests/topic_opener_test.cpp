@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "chrome/chapter_form.h"
@@ -27,7 +29,10 @@ using shell_test::write_file;
 constexpr int Saturn = 65;         // 1, 1, 7, 4386
 constexpr int PlanetaryData = 54;  // 1, 1, 8
 constexpr int TheSun = 81;         // 1, 1, 1
-constexpr int RecordCount = 98;
+// The sample book's title index holds this many 133-byte records; a number this large is one
+// past the last record.
+const int RecordCount = static_cast<int>(
+    std::filesystem::file_size(std::filesystem::path(TOLVAR_SAMPLEBOOK_DIR) / "program" / "encyc.inf") / 133);
 
 class TopicOpener : public ShellFixture {
   protected:
@@ -120,7 +125,7 @@ TEST_F(TopicOpener, LeadingQuoteOrParenthesisIsNotPartOfTheKey) {
 
 TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
     struct Case {
-        const char* request;
+        std::string request;
         bool opens;
         int chapter, section, page;
     };
@@ -128,7 +133,8 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
         {"65", true, 1, 1, 7},    {" 65 ", true, 1, 1, 7},  {"0", true, 2, 2, 6},  // record 0 is "1812"
         {"-5", true, 2, 2, 6},                                                     // negative: record 0
         {"1812", false, 0, 0, 0},  // the title "1812" reads as a number past the end
-        {"98", false, 0, 0, 0},   {"1e12", false, 0, 0, 0},  // 98: one past the last record
+        {std::to_string(RecordCount), false, 0, 0, 0},  // one past the last record
+        {"1e12", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         CurrentChapter = 3;

@@ -186,5 +186,39 @@ TEST_F(PrinterTest, LongTextRunsOntoANewSheet) {
     EXPECT_EQ(pdf_pages(P.last_outcome().where), 2);
 }
 
+TEST_F(PrinterTest, ALineEndingAtTheFootStaysOnTheSheet) {
+    no_queues();
+    auto& P = forms::Printer();
+    for (float size : {9.0f, 12.0f, 21.0f}) {
+        P.Font.Size = size;
+        P.CurrentY = P.ScaleHeight - P.TextHeight("P");
+        P.Print("Footer line");
+        EXPECT_EQ(P.Page.get(), 1) << size;
+    }
+    P.set_announce(false);
+    P.KillDoc();
+}
+
+TEST_F(PrinterTest, TextWidthIsWhatPrintAdvancesAndALineFeedRunMovesDownALine) {
+    no_queues();
+    auto& P = forms::Printer();
+    P.Font.Name = "Times New Roman";
+    for (float size : {10.0f, 12.0f, 13.0f}) {
+        P.Font.Size = size;
+        P.CurrentX = 1000;
+        P.CurrentY = 1000;
+        P.PrintOn("Saturn rings ");
+        EXPECT_FLOAT_EQ(P.CurrentX, 1000 + P.TextWidth("Saturn rings ")) << size;
+        // A run that starts with a line feed ends one line lower per line it holds, so the
+        // layout can take that height back.
+        P.CurrentY = 1000;
+        P.Print("\n ");
+        EXPECT_NEAR(P.CurrentY, 1000 + 2 * P.TextHeight(" "), 0.01) << size;
+        EXPECT_FLOAT_EQ(P.TextWidth("\n"), 0);
+    }
+    P.set_announce(false);
+    P.KillDoc();
+}
+
 }  // namespace
 }  // namespace services
