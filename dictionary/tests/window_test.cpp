@@ -307,3 +307,25 @@ TEST_F(DictionaryTest, WinDirEndsInOneBackslash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DictionaryTest, ScrollingTheDefinitionDrawsTheLinesBelowAndTheirLinks) {
+    std::string entry = "<hw>long</hw>";
+    for (int i = 1; i <= 30; ++i) entry += " line " + std::to_string(i) + "\\p";
+    entry += "see \\Jthe end\\j.";
+    write_set({entry, "<hw>the end</hw> x."}, "nat_hist");
+    DictionaryName = "nat_hist";
+    Dictionary_form& d = open();
+    ASSERT_TRUE(d.VScroll1.Visible);
+    const rt::Array<LinkAreaRecord>& areas = d.pane.LinkAreas;
+    ASSERT_TRUE(areas.contains(0));
+    d.VScroll1.Value = d.VScroll1.Max;
+    ASSERT_TRUE(areas.contains(0));
+    EXPECT_EQ(areas(0).LinkText, "the end");
+    EXPECT_LT(int(areas(0).Top), int(d.Picture1.ScaleHeight));  // now drawn in the pane
+    d.Picture1_MouseDown(1, 0, float(areas(0).Left + 1), float(areas(0).Top + 1));
+    EXPECT_EQ(d.txtEntry.Text.get(), "the end");
+}
+
+}  // namespace
