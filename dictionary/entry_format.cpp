@@ -159,6 +159,8 @@ void pass(std::string& text, std::string_view find, std::string_view replacement
 }  // namespace
 
 void expand_abbreviation(std::string& text, std::string_view a, std::string_view e) {
+    // Every pass searches for a text holding the abbreviation: without it none finds anything.
+    if (text.find(a) == std::string::npos) return;
     const std::string abbr(a), exp(e);
     pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
     static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
