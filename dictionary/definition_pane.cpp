@@ -9,6 +9,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "shell/shell_state.h"
+#include "textengine/article_lines.h"
 #include "textengine/dictionary_layout.h"
 #include "textengine/textengine_state.h"
 
@@ -64,53 +65,35 @@ struct PanePaint {
     }
 
     void line_end(bool heading) {
-        if (heading) {
-            pen_x = f.PaneLeftMargin;
-            if (!overflowed) {
+        pen_x = f.PaneLeftMargin;
+        if (!heading) pen_y += line_height;
+        if (overflowed) {
+            virtual_x = 1;
+        } else {
+            if (heading) {
+                // The surface ends a line of the heading's font, back at its left edge.
                 pen_x = 0;
                 RT_SKIP(pen_y += pic.TextHeight("P"));
-                if (fits_new_line())
-                    fitted += 1;
-                else
-                    overflow();
-            } else {
-                virtual_x = 1;
             }
-        } else {
-            pen_y += line_height;
-            pen_x = f.PaneLeftMargin;
-            if (!overflowed) {
-                if (fits_new_line())
-                    fitted += 1;
-                else
-                    overflow();
-            } else {
-                virtual_x = 1;
-            }
+            if (fits_new_line())
+                fitted += 1;
+            else
+                overflow();
         }
         copy("\r\n");
         line_count += 1;
     }
 
     void apply(char c) {
-        const float size = float(TextFontSize);
+        // The font codes as the text engine applies them, with the shared text settings.
+        textengine::apply_font_code(pic, c, textengine::article_look());
         switch (c) {
             case 'F':
             case 'f':
-                RT_SKIP(pic.Font.Name = std::string("Symbol"));
-                RT_SKIP(pic.Font.Size = pic.Font.Size + 1);
                 symbol = true;
                 break;
             case 'n':
-                RT_SKIP(pic.Font.Name = TextFontName);
-                RT_SKIP(pic.Font.Size = size);
                 symbol = false;
-                break;
-            case 'B':
-                RT_SKIP(pic.Font.Bold = true);
-                break;
-            case 'b':
-                RT_SKIP(pic.Font.Bold = false);
                 break;
             case '1':
                 RT_SKIP(pic.ForeColor = 0x0000FF);
@@ -130,38 +113,16 @@ struct PanePaint {
             case 'p':
                 line_end(false);
                 break;
-            case 'I':
-                RT_SKIP(pic.Font.Italic = true);
-                break;
-            case 'i':
-                RT_SKIP(pic.Font.Italic = false);
-                break;
-            case 'H':
-                RT_SKIP(pic.Font.Size = size + 2);
-                RT_SKIP(pic.Font.Bold = true);
-                RT_SKIP(pic.ForeColor = COLORREF(int32_t(HeadingColor)));
-                break;
             case 'h':
-                RT_SKIP(pic.Font.Size = size);
-                RT_SKIP(pic.Font.Bold = false);
-                RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor)));
                 line_end(true);
                 break;
             case 'U':
-                RT_SKIP(pic.Font.Size = size - 2);
-                superscript = true;
-                break;
             case 'u':
-                RT_SKIP(pic.Font.Size = size);
-                superscript = false;
+                superscript = c == 'U';
                 break;
             case 'D':
-                RT_SKIP(pic.Font.Size = size - 2);
-                subscript = true;
-                break;
             case 'd':
-                RT_SKIP(pic.Font.Size = size);
-                subscript = false;
+                subscript = c == 'D';
                 break;
             case 'J':
                 new_area(pen_x, pen_y, pen_x);

@@ -76,6 +76,21 @@ void contained(F&& body) {
     rt::skip(std::forward<F>(body));
 }
 
+// Opens the index (fixed records, read only) or the entry text (lines); 0 when it cannot be
+// opened, the failure logged under the routine's name.
+int32_t open_file(Dictionary_form& form, const char* routine, const std::string& path, bool index) {
+    int32_t opened = 0;
+    logged(form, routine, [&] {
+        int32_t n = rt::FreeFile();
+        if (index)
+            rt::Open(path, rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
+        else
+            rt::Open(path, rt::OpenMode::Input, n);
+        opened = n;
+    });
+    return opened;
+}
+
 bool is_number(std::string_view s) {
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -311,11 +326,7 @@ int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
     const std::string w = rt::LCase(word);
     int32_t result = 0;
     int32_t f = 0;
-    logged(*this, "GetMatch", [&] {
-        int32_t n = rt::FreeFile();
-        rt::Open(index_path(), rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
-        f = n;
-    });
+    f = open_file(*this, "GetMatch", index_path(), true);
     if (f == 0) return 0;
     logged(*this, "GetMatch", [&] {
         const int32_t n = rt::LOF(f) / kRecordLength;
@@ -344,16 +355,8 @@ int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
 void Dictionary_form::GetMatch(int32_t& start) {
     SelectedRow = -1;
     int32_t fi = 0, ft = 0;
-    logged(*this, "GetMatch", [&] {
-        int32_t n = rt::FreeFile();
-        rt::Open(index_path(), rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
-        fi = n;
-    });
-    logged(*this, "GetMatch", [&] {
-        int32_t n = rt::FreeFile();
-        rt::Open(text_path(), rt::OpenMode::Input, n);
-        ft = n;
-    });
+    fi = open_file(*this, "GetMatch", index_path(), true);
+    ft = open_file(*this, "GetMatch", text_path(), false);
     logged(*this, "GetMatch", [&] { picEntries.Cls(); });
     TopEntry = start;
     // Records below 1 are never read: an index shorter than a page starts at its first.
@@ -452,16 +455,8 @@ void Dictionary_form::ShowDefinition(int32_t& entry) {
     // Only records of the index are read.
     if (entry >= 1 && entry <= EntryCount) {
         int32_t fi = 0, ft = 0;
-        logged(*this, "ShowDefinition", [&] {
-            int32_t n = rt::FreeFile();
-            rt::Open(index_path(), rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
-            fi = n;
-        });
-        logged(*this, "ShowDefinition", [&] {
-            int32_t n = rt::FreeFile();
-            rt::Open(text_path(), rt::OpenMode::Input, n);
-            ft = n;
-        });
+        fi = open_file(*this, "ShowDefinition", index_path(), true);
+        ft = open_file(*this, "ShowDefinition", text_path(), false);
         if (fi != 0 && ft != 0) {
             logged(*this, "ShowDefinition", [&] { found = read_record(fi, entry, h); });
             if (found) logged(*this, "ShowDefinition", [&] { line = read_line_at(ft, h.Offset); });
