@@ -7,7 +7,8 @@
 namespace dictionary {
 
 struct State {
-    std::string DictionaryWord;  // the word handed to the main dictionary
+    std::string DictionaryWord;  // the word the dictionary window looks up when it opens, or ""
+    std::string DictionaryName;  // the data set: "maindict" or "nat_hist"; "" is taken as "maindict"
 };
 
 // Back to the state the program starts with.
@@ -16,3 +17,4 @@ void reset_state();
 }  // namespace dictionary
 
 extern std::string& DictionaryWord;
+extern std::string& DictionaryName;

@@ -7,22 +7,46 @@
 
 namespace textengine {
 
-std::string_view article_line(int32_t k) {
-    int32_t count = TextViewState.LineCount;
+LineSource article_source() {
+    LineSource src;
     std::string_view text(PageText);
-    text = text.substr(0, std::min<size_t>(text.size(), 32767));
-    if (k < 0 || k > count) return {};
+    src.text = text.substr(0, std::min<size_t>(text.size(), 32767));
+    src.starts = &LineStarts;
+    src.count = TextViewState.LineCount;
+    src.last_start = facts().last_line_start;
+    src.complete = facts().layout_complete;
+    return src;
+}
+
+TextLook article_look() {
+    return TextLook{TextFontName, TextFontSize, COLORREF(int32_t(TextColor)), COLORREF(int32_t(HeadingColor)),
+                    COLORREF(int32_t(JumpColor))};
+}
+
+std::string_view source_line(const LineSource& src, int32_t k) {
+    const int32_t count = src.count;
+    std::string_view text = src.text;
+    if (k < 0 || k > count || !src.starts) return {};
     // The line being measured has no known end yet.
-    if (k == count && !facts().layout_complete) return {};
-    auto entry = [](int32_t i) -> int32_t { return LineStarts.contains(i) ? int32_t(LineStarts(i)) : -1; };
-    int32_t start = k == count ? facts().last_line_start : entry(k);
-    int32_t end = k == count ? int32_t(text.size()) : k + 1 == count ? facts().last_line_start : entry(k + 1);
+    if (k == count && !src.complete) return {};
+    const rt::Array<rt::Integer>& starts = *src.starts;
+    auto entry = [&](int32_t i) -> int32_t { return starts.contains(i) ? int32_t(starts(i)) : -1; };
+    int32_t start = k == count ? src.last_start : entry(k);
+    int32_t end = k == count ? int32_t(text.size()) : k + 1 == count ? src.last_start : entry(k + 1);
     if (start < 0 || end < 0 || end <= start || size_t(start) >= text.size()) return {};
-    return text.substr(size_t(start), size_t(end - start));
+    return text.substr(size_t(start), std::min(size_t(end - start), text.size() - size_t(start)));
+}
+
+std::string_view article_line(int32_t k) {
+    return source_line(article_source(), k);
 }
 
 bool apply_font_code(forms::PictureBox& pic, char code) {
-    const float normal = float(TextFontSize);
+    return apply_font_code(pic, code, article_look());
+}
+
+bool apply_font_code(forms::PictureBox& pic, char code, const TextLook& look) {
+    const float normal = float(look.font_size);
     switch (code) {
         case 'f':
         case 'F':
@@ -30,18 +54,18 @@ bool apply_font_code(forms::PictureBox& pic, char code) {
             RT_SKIP(pic.Font.Size = pic.Font.Size + 1);
             return true;
         case 'n':
-            RT_SKIP(pic.Font.Name = TextFontName);
+            RT_SKIP(pic.Font.Name = look.font_name);
             RT_SKIP(pic.Font.Size = normal);
             return true;
         case 'H':
             RT_SKIP(pic.Font.Size = normal + 2);
             RT_SKIP(pic.Font.Bold = true);
-            RT_SKIP(pic.ForeColor = COLORREF(int32_t(HeadingColor)));
+            RT_SKIP(pic.ForeColor = look.heading);
             return true;
         case 'h':
             RT_SKIP(pic.Font.Size = normal);
             RT_SKIP(pic.Font.Bold = false);
-            RT_SKIP(pic.ForeColor = COLORREF(int32_t(TextColor)));
+            RT_SKIP(pic.ForeColor = look.text);
             return true;
         case 'B':
             RT_SKIP(pic.Font.Bold = true);
@@ -69,17 +93,26 @@ bool apply_font_code(forms::PictureBox& pic, char code) {
 }
 
 ReplayState normal_replay_state() {
+    return normal_replay_state(article_look());
+}
+
+ReplayState normal_replay_state(const TextLook& look) {
     ReplayState s;
-    s.font.name = TextFontName;
-    s.font.size = float(TextFontSize);
-    s.fore = COLORREF(int32_t(TextColor));
+    s.font.name = look.font_name;
+    s.font.size = float(look.font_size);
+    s.fore = look.text;
     return s;
 }
 
 void replay_lines(ReplayState& s, int32_t upto, bool links_and_colours) {
-    const float normal = float(TextFontSize);
+    replay_lines(s, article_source(), article_look(), upto, links_and_colours);
+}
+
+void replay_lines(ReplayState& s, const LineSource& source, const TextLook& look, int32_t upto,
+                  bool links_and_colours) {
+    const float normal = float(look.font_size);
     for (int32_t i = 0; i < upto; ++i) {
-        std::string_view line = article_line(i);
+        std::string_view line = source_line(source, i);
         bool no_code = true;
         size_t at = 0;
         for (;;) {
@@ -97,19 +130,19 @@ void replay_lines(ReplayState& s, int32_t upto, bool links_and_colours) {
                     s.symbol = true;
                     break;
                 case 'n':
-                    s.font.name = TextFontName;
+                    s.font.name = look.font_name;
                     s.font.size = normal;
                     s.symbol = false;
                     break;
                 case 'H':
                     s.font.size = normal + 2;
                     s.font.bold = true;
-                    s.fore = COLORREF(int32_t(HeadingColor));
+                    s.fore = look.heading;
                     break;
                 case 'h':
                     s.font.size = normal;
                     s.font.bold = false;
-                    s.fore = COLORREF(int32_t(TextColor));
+                    s.fore = look.text;
                     break;
                 case 'B':
                     s.font.bold = true;
@@ -144,15 +177,15 @@ void replay_lines(ReplayState& s, int32_t upto, bool links_and_colours) {
                     if (c == '1' || c == '2')
                         s.fore = 0x0000FF;
                     else if (c == 'c' || c == '0')
-                        s.fore = COLORREF(int32_t(TextColor));
+                        s.fore = look.text;
                     else if (c == 'J') {
-                        s.fore = COLORREF(int32_t(JumpColor));
+                        s.fore = look.jump;
                         s.font.underline = true;
                         // A link that does not close on its line carries its words on.
                         if (line.find("\\j", at) == std::string_view::npos)
                             s.link_text = std::string(line.substr(at));
                     } else if (c == 'j') {
-                        s.fore = COLORREF(int32_t(TextColor));
+                        s.fore = look.text;
                         s.font.underline = false;
                         s.link_text.clear();
                     }

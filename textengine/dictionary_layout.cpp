@@ -1,7 +1,11 @@
 #include "textengine/dictionary_layout.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "textengine/host.h"
 #include "textengine/markup_layout.h"
+#include "textengine/scroll_repaint.h"
 #include "textengine/textengine_state.h"
 
 namespace textengine {
@@ -42,7 +46,34 @@ void print_definition(DictionaryPane& pane) {
     t.line_count = &pane.LineCount;
     t.first_page_shown = &pane.FirstPageShown;
     t.lines_per_page = &pane.LinesPerPage;
+    // The layout notes where its last line starts; the article's note is kept.
+    const int32_t article_last_start = facts().last_line_start;
     run_markup_layout(t);
+    pane.LastLineStart = facts().last_line_start;
+    facts().last_line_start = article_last_start;
+}
+
+void repaint_definition(DictionaryPane& pane) {
+    if (BusyFlag == -1) return;
+    forms::PictureBox& pic = pane.Picture1;
+    RT_SKIP(fill_white(pic, pic.ScaleWidth, pic.ScaleHeight));
+    std::string_view text(pane.EntryText);
+    LineSource lines{text.substr(0, std::min<size_t>(text.size(), 32767)), &pane.LineStarts,
+                     int32_t(pane.LineCount), pane.LastLineStart, true};
+    TextLook look{pane.TextFontName, pane.TextFontSize, pane.TextColor, pane.HeadingColor, pane.JumpColor};
+    ScrollRepaint r{pic,
+                    lines,
+                    look,
+                    pane.TextBackColor,
+                    pane.LinkAreas,
+                    pane.LineHeight,
+                    pane.TwipsPerPixel,
+                    float(pane.TextLeftMargin),
+                    float(pane.TextTopMargin),
+                    1,
+                    std::abs(int32_t(pane.VScroll1.Value.get())),
+                    pane.LinesPerPage};
+    repaint_lines(r);
 }
 
 }  // namespace textengine

@@ -23,6 +23,7 @@ struct DictionaryPane {
     rt::Integer LineHeight;
     rt::Array<rt::Integer> LineStarts{0, kLineTableTop};
     rt::Integer LineCount, FirstPageShown, LinesPerPage;
+    int32_t LastLineStart = 0;  // where the last line begins (its table entry is rewritten)
     rt::Array<LinkAreaRecord> LinkAreas{0, 1};
     COLORREF TextColor = 0, TextBackColor = 0xFFFFFF, JumpColor = 0x008000, HeadingColor = 0;
     std::string TextFontName = "Arial";
@@ -35,5 +36,9 @@ struct DictionaryPane {
 // Lays the definition out: draws the first page, measures the rest into the line table
 // and the link records, sets the scroll range. BusyFlag is -1 throughout and 0 after.
 void print_definition(DictionaryPane& pane);
+
+// The definition's scroll repaint (Dictionary.VScroll1_Change): returns at once while
+// BusyFlag is -1; else draws the lines from the scroll value on and rebuilds LinkAreas.
+void repaint_definition(DictionaryPane& pane);
 
 }  // namespace textengine

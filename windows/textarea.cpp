@@ -1,7 +1,7 @@
 #include "windows/textarea.h"
 
 #include "chrome/chapter_form.h"
-#include "dictionary/dictionary_standin.h"
+#include "dictionary/dictionary_form.h"
 #include "projects/projects_standin.h"
 
 #include <cmath>
@@ -165,5 +165,5 @@ void textarea_form::Picture1_MouseUp(int16_t, int16_t, float, float) {
 void textarea_form::Picture1_DblClick() {
     if (TourRunning != 0 || HitWord1.empty()) return;
     DictionaryWord = HitWord1;
-    RT_SKIP(Dictionary().Show());
+    show_dictionary();
 }

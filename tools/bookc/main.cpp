@@ -1,8 +1,11 @@
 // bookc: compiles a book source folder into the system's content files.
 //   bookc <source dir> <output dir>
 //   bookc --synthetic <N> <output dir>
+//   bookc --dictionary <N> <data dir>   a generated main dictionary of N headwords alone,
+//                                       written to <data dir>/diction
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "lib/book.h"
@@ -17,10 +20,19 @@ int main(int argc, char** argv) {
             std::printf("bookc: %d synthetic articles, %d titles\n", s.articles, s.topics);
             return 0;
         }
+        if (argc == 4 && first == "--dictionary") {
+            int n = std::stoi(argv[2]);
+            if (n < 1 || n > 2000000)
+                throw std::runtime_error("a synthetic dictionary has 1 to 2000000 headwords");
+            bookc::write_dictionaries({bookc::synthetic_dictionary(n)}, argv[3], argv[3], false);
+            std::printf("bookc: %d synthetic headwords\n", n);
+            return 0;
+        }
         if (argc != 3 || first.starts_with("-")) {
             std::fprintf(
                 stderr,
-                "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir>\n");
+                "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir>\n       "
+                "bookc --dictionary <N> <data dir>\n");
             return 2;
         }
         bookc::CompileSummary s = bookc::compile_book(bookc::load_book(argv[1]), argv[2]);

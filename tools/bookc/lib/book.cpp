@@ -240,6 +240,7 @@ Book load_book(const fs::path& source) {
     for (const fs::path& f : files) {
         book.articles.push_back(load_article(book, f));
     }
+    book.dictionaries = load_dictionaries(source);
     return book;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dictionary.h"
+
 namespace bookc {
 
 struct Element {
@@ -62,6 +64,8 @@ struct Book {
     std::vector<MediaSpec> media;
     // Positions on the world map (page title -> x, y in pixels of maplwmap.jpg).
     std::map<std::string, std::pair<int, int>> map_positions;
+    // The dictionaries (diction/<set>.txt).
+    std::vector<DictionarySet> dictionaries;
 
     std::string program_base() const;  // program file name without its extension
 };

@@ -45,6 +45,7 @@ Book synthetic_book(int count) {
                   {"sounds\\synth.wav", "tones C4:150 E4:150 G4:300"},
                   {"movies\\startupi.avi", "title 160x120 fps=10 seconds=2 text=SYNTHETIC"}};
     book.help = {{0, "Contents", {"Synthetic book for benchmarks."}}};
+    book.dictionaries.push_back(synthetic_dictionary(count));
 
     std::mt19937 rng(1998);
     book.articles.reserve(count);

@@ -1,0 +1,139 @@
+// The dictionary window in the running program on the sample book: opened as the article
+// window's double-click opens it, searched, scrolled, followed by a link, and closed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "dictionary/dictionary_form.h"
+#include "dictionary/dictionary_state.h"
+#include "shell/shell_state.h"
+#include "textengine/textengine_state.h"
+#include "windows/textarea.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class DictionaryWindow : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        font_name = TextFontName;
+        font_size = TextFontSize;
+    }
+    // Opens the window as the double-click on a word does; `inside` runs while it is open,
+    // after its reveal, and closes it by its Close button unless it closed it itself.
+    void open_with(const std::string& word, const std::function<void(Dictionary_form&)>& inside) {
+        HitWord1 = word;
+        p().on_modal("Dictionary", [this, inside](forms::Form& f) {
+            p().advance(5);
+            auto& d = static_cast<Dictionary_form&>(f);
+            inside(d);
+            if (d.loaded()) p().click("Dictionary.closeit");
+        });
+        textarea().Picture1_DblClick();
+        EXPECT_EQ(forms::form_instance<Dictionary_form>(), nullptr);  // released after closing
+    }
+    std::string font_name;
+    double font_size = 0;
+};
+
+TEST_F(DictionaryWindow, ADoubleClickedWordLosesItsApostrophesAndItsS) {
+    bool idle_timer = true;
+    open_with("'cats'", [&](Dictionary_form& d) {
+        EXPECT_EQ(DictionaryWord, "cat");
+        EXPECT_EQ(d.txtEntry.Text.get(), "cat");
+        EXPECT_EQ(d.DefinitionText.substr(0, 11), "\\Bcat\\b\\p\\I");
+        EXPECT_NE(d.DefinitionText.find("\\Inoun\\i"), std::string::npos);
+        EXPECT_EQ(TextFontName, "Arial");
+        idle_timer = chapter().Timer1.Enabled;
+    });
+    EXPECT_FALSE(idle_timer);
+    EXPECT_EQ(DictionaryWord, "");
+    EXPECT_EQ(TextFontName, font_name);
+    EXPECT_EQ(TextFontSize, font_size);
+    EXPECT_EQ(chapter().Timer1.Enabled.get(), chapter().tcontents.Visible.get());
+}
+
+TEST_F(DictionaryWindow, WithoutAWordTheFirstEntryShows) {
+    DictionaryName = "";
+    DictionaryWord = "";
+    p().on_modal("Dictionary", [this](forms::Form& f) {
+        p().advance(5);
+        auto& d = static_cast<Dictionary_form&>(f);
+        EXPECT_EQ(d.SelectedRow, 0);
+        EXPECT_EQ(d.txtEntry.Text.get(), "aardvark");
+        p().click("Dictionary.closeit");
+    });
+    show_dictionary();
+    EXPECT_EQ(DictionaryName, "maindict");
+}
+
+TEST_F(DictionaryWindow, TypingScrollsTheListAndEnterShowsTheTopRow) {
+    open_with("", [this](Dictionary_form& d) {
+        const std::string shown = d.DefinitionText;
+        p().type("Dictionary.txtEntry", "ze");
+        EXPECT_EQ(d.DefinitionText, shown);
+        const int32_t top = d.TopEntry;
+        EXPECT_GT(top, 1);
+        p().type("Dictionary.txtEntry", "\r");
+        EXPECT_EQ(d.SelectedRow, 0);
+        EXPECT_NE(d.DefinitionText, shown);
+        EXPECT_EQ(d.TopEntry, top);
+    });
+}
+
+TEST_F(DictionaryWindow, ACrossReferenceClickLooksUpTheCleanedWord) {
+    DictionaryName = "nat_hist";
+    open_with("otter", [this](Dictionary_form& d) {
+        ASSERT_EQ(d.txtEntry.Text.get(), "otter");
+        const rt::Array<LinkAreaRecord>& areas = d.pane.LinkAreas;
+        int32_t beaver = -1;
+        for (int32_t i = areas.LBound(); i <= areas.UBound(); ++i)
+            if (areas(i).LinkText == "beaver") beaver = i;
+        ASSERT_GE(beaver, 0);
+        const LinkAreaRecord a = areas(beaver);
+        p().click("Dictionary.Picture1", (a.Left + a.Right) / 30, (a.Top + a.Bottom) / 30);
+        EXPECT_EQ(d.txtEntry.Text.get(), "beaver");
+    });
+}
+
+TEST_F(DictionaryWindow, AMissingIndexClosesTheWindowAndRestoresTheFonts) {
+    std::filesystem::remove(root_ / "tolvar99" / "diction" / "maindict.hw");
+    std::string shown;
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        shown = static_cast<forms::Label*>(f.find_control("Label1"))->Caption;
+        f.unload();
+    });
+    textarea().Picture1_DblClick();
+    HitWord1 = "cat";
+    textarea().Picture1_DblClick();
+    EXPECT_EQ(shown, "maindict dictionary file not found.");
+    EXPECT_EQ(TextFontName, font_name);
+    EXPECT_EQ(TextFontSize, font_size);
+    EXPECT_EQ(chapter().Timer1.Enabled.get(), chapter().tcontents.Visible.get());
+    EXPECT_EQ(DictionaryWord, "cat");  // kept: the window never showed
+}
+
+TEST_F(DictionaryWindow, TheScreenOfAnEntry) {
+    const std::string golden = std::string(TOLVAR_SOURCE_DIR) + "/app/tests/golden/dictionary_entry.png";
+    open_with("volcano", [&](Dictionary_form& d) {
+        EXPECT_EQ(d.txtEntry.Text.get(), "volcano");
+        if (std::getenv("TOLVAR_UPDATE_GOLDEN") || !std::filesystem::exists(golden)) {
+            ASSERT_TRUE(p().save_screen(golden));
+            return;
+        }
+        const std::string got =
+            (std::filesystem::temp_directory_path() / "app_dictionary_entry.png").string();
+        p().save_screen(got);
+        EXPECT_LT(p().screen_difference(golden, 24), 0.01) << "screen saved in " << got;
+    });
+}
+
+}  // namespace

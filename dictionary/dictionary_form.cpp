@@ -1,0 +1,626 @@
+#include "dictionary/dictionary_form.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "chrome/chapter_form.h"
+#include "dictionary/dictionary_state.h"
+#include "dictionary/entry_format.h"
+#include "dictionary/share_lib.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/fs.h"
+#include "platform/runtime/text.h"
+#include "platform/user/user.h"
+#include "shell/dialog_frame.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr int32_t kRecordLength = 66;
+
+// One HeadwordRecord as it lies in the index.
+struct Headword {
+    std::string Key;  // 60 characters, blank-padded
+    int32_t Offset = 0;
+    int16_t TagEnd = 0;
+};
+
+Headword decode(const std::array<char, kRecordLength>& raw) {
+    Headword h;
+    h.Key.assign(raw.data(), 60);
+    uint8_t b[6];
+    std::memcpy(b, raw.data() + 60, 6);
+    h.Offset = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    h.TagEnd = int16_t(uint16_t(b[4] | b[5] << 8));
+    return h;
+}
+
+// Reads record `n` of the open index; false past its end.
+bool read_record(int32_t file, int32_t n, Headword& out) {
+    std::array<char, kRecordLength> raw{};
+    rt::Get(file, n, raw);
+    if (rt::Eof(file)) return false;
+    out = decode(raw);
+    return true;
+}
+
+// The entry line at a record's offset of the open text, "" when the offset lies outside
+// the text.
+std::string read_line_at(int32_t file, int32_t offset) {
+    if (offset < 1 || offset > rt::LOF(file)) return {};
+    rt::Seek(file, offset);
+    if (rt::Eof(file)) return {};
+    return rt::LineInput(file);
+}
+
+// Runs a statement; a failure is logged under the routine's name and skipped.
+template <class F>
+void logged(Dictionary_form& form, const char* routine, F&& statement) {
+    try {
+        statement();
+    } catch (const rt::Error& e) {
+        form.slWriteErrLog(routine, e.number());
+    } catch (const std::bad_alloc&) {
+        form.slWriteErrLog(routine, rt::errnum::OutOfMemory);
+    }
+}
+
+// A handler that traps nothing still never ends the program: its failure stops the handler.
+template <class F>
+void contained(F&& body) {
+    rt::skip(std::forward<F>(body));
+}
+
+// Opens the index (fixed records, read only) or the entry text (lines); 0 when it cannot be
+// opened, the failure logged under the routine's name.
+int32_t open_file(Dictionary_form& form, const char* routine, const std::string& path, bool index) {
+    int32_t opened = 0;
+    logged(form, routine, [&] {
+        int32_t n = rt::FreeFile();
+        if (index)
+            rt::Open(path, rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
+        else
+            rt::Open(path, rt::OpenMode::Input, n);
+        opened = n;
+    });
+    return opened;
+}
+
+bool is_number(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digit = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+chapter_form* main_window() {
+    chapter_form* c = forms::form_instance<chapter_form>();
+    return c && c->loaded() ? c : nullptr;
+}
+
+}  // namespace
+
+Dictionary_form& Dictionary() {
+    return forms::form<Dictionary_form>();
+}
+
+void show_dictionary() {
+    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    Dictionary_form& d = Dictionary();
+    if (d.loaded()) RT_SKIP(d.Show(forms::vbModal));
+    forms::release<Dictionary_form>();
+    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+}
+
+void Dictionary_form::design() {
+    Caption = "";
+    BorderStyle = forms::vbFixedDialog;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    ShowInTaskbar = false;
+    BackColor = 0;
+    Move(0, 0, 8805, 4785);
+
+    txtEntry.Move(1305, 750, 3255, 345);
+    txtEntry.Visible = false;
+    txtEntry.Tag = "Type a word to locate its entry";
+
+    picEntries.Move(1305, 1170, 3255, 3450);
+    picEntries.BackColor = 0xFFFFFF;
+    picEntries.ForeColor = 0;
+    picEntries.AutoRedraw = true;
+    picEntries.FillStyle = forms::vbFSSolid;
+    picEntries.DrawMode = forms::vbInvert;
+    picEntries.set_font({"Arial", 8.25f, false});
+    picEntries.Tag = "Click on an entry to see its definition";
+    picEntries.Visible = false;
+    picEntries.ScaleMode = forms::vbPixels;
+    vscEntries.set_container(&picEntries);
+    vscEntries.Move(182, 6, 17, 135);
+    vscEntries.Min = 1;
+    vscEntries.LargeChange = 10;
+    vscEntries.Value = 1;
+
+    Picture1.Move(4755, 735, 3855, 3315);
+    Picture1.BackColor = 0xFFFFFF;
+    Picture1.AutoRedraw = true;
+    Picture1.set_font({"Arial", 10.5f, false});
+    Picture1.Visible = false;
+    VScroll1.set_container(&Picture1);
+    VScroll1.Move(3555, 0, 240, 3255);
+    VScroll1.Visible = false;
+
+    picText.Move(4995, 390, 3855, 3300);
+    picText.AutoRedraw = true;
+    picText.Visible = false;
+    vscText.set_container(&picText);
+    vscText.Move(3210, 75, 255, 2535);
+    vscText.Min = 0;
+    vscText.Visible = false;
+
+    closeit.Move(6180, 4185, 1005, 420);
+    closeit.Caption = "Close";
+    closeit.set_font({"Arial", 8.25f, true});
+    closeit.Visible = false;
+
+    Timer1.Interval = 1;
+    Timer1.Enabled = true;
+
+    Timer1.Tick = [this] { Timer1_Timer(); };
+    txtEntry.Change = [this] { txtEntry_Change(); };
+    txtEntry.KeyPress = [this](int16_t& k) { txtEntry_KeyPress(k); };
+    vscEntries.Change = [this] { vscEntries_Change(); };
+    vscEntries.Scroll = [this] { vscEntries_Scroll(); };
+    picEntries.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+        picEntries_MouseDown(b, s, x, y);
+    };
+    Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
+    Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+    VScroll1.Change = [this] { VScroll1_Change(); };
+    VScroll1.Scroll = [this] { VScroll1_Scroll(); };
+    vscText.Change = [this] { vscText_Change(); };
+    picText.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picText_MouseDown(b, s, x, y); };
+    picText.MouseMove = [this](int16_t b, int16_t s, float x, float y) { picText_MouseMove(b, s, x, y); };
+    closeit.Click = [this] { closeit_Click(); };
+}
+
+std::string Dictionary_form::index_path() const {
+    return DictionaryFolder + DictionaryName + ".hw";
+}
+
+std::string Dictionary_form::text_path() const {
+    return DictionaryFolder + DictionaryName + ".dat";
+}
+
+// ---- Loading, revealing, closing --------------------------------------------------------------
+
+void Dictionary_form::Form_Load() {
+    const float tpp = forms::Screen.TwipsPerPixelX;
+    RT_SKIP(pane.load_settings(tpp));
+    RT_SKIP(shell::centre_on_screen(*this));
+    RT_SKIP({
+        if (chapter_form* c = main_window()) Picture1.MouseIcon = c->panel3d5.MouseIcon.get();
+    });
+    RT_SKIP({
+        if (chapter_form* c = main_window())
+            if (c->Timer1.Enabled) c->Timer1.Enabled = false;
+    });
+    if (DictionaryName.empty()) DictionaryName = "maindict";
+    RT_SKIP({
+        if (HBITMAP b = shell::load_picture(AppPath + "\\" + DictionaryName + ".bmp")) Picture = b;
+    });
+    RT_SKIP({
+        if (HBITMAP b = shell::load_picture(AppPath + ButtonBitmap)) closeit.Picture = b;
+    });
+    RT_SKIP(slInit());
+    SavedFontName = TextFontName;
+    SavedFontSize = TextFontSize;
+    TextFontName = "Arial";
+    TextFontSize = 10.25;
+    DictionaryFolder = DataDir + "\\diction\\";
+    if (!slExist(text_path()) || !slExist(index_path())) {
+        RT_SKIP(MESSAGE_OK(DictionaryName + " dictionary file not found.", 0, ""));
+        unload();
+        return;
+    }
+    RT_SKIP(EntryCount = rt::FileLen(index_path()) / kRecordLength);
+    SelectedRow = -1;
+    RT_SKIP(RowHeight = int32_t(std::lround(picEntries.TextHeight("W"))));
+    RT_SKIP(RowsPerPage = int16_t(std::lround(picEntries.ScaleHeight.get()) / (RowHeight + 2)));
+    RT_SKIP(SetupTextPane());
+    RT_SKIP(InitAccentTable());
+    int32_t first = 1;
+    RT_SKIP(GetMatch(first));
+    RT_SKIP(SetupEntryScroll());
+}
+
+void Dictionary_form::Timer1_Timer() {
+    RT_SKIP(Timer1.Enabled = false);
+    REVEAL_CONTROL(txtEntry);
+    if (!DictionaryWord.empty()) {
+        RT_SKIP({
+            picEntries.DrawMode = forms::vbCopyPen;
+            picEntries.Line(0, 0, picEntries.ScaleWidth, picEntries.ScaleHeight, 0xFFFFFF,
+                            forms::Canvas::Box::BF);
+            picEntries.DrawMode = forms::vbInvert;
+        });
+    }
+    REVEAL_CONTROL(picEntries);
+    REVEAL_CONTROL(Picture1);
+    REVEAL_CONTROL(closeit);
+    if (!DictionaryWord.empty()) {
+        std::string& w = DictionaryWord;
+        if (w.size() >= 2 && w.front() == '\'' && w.back() == '\'') w = w.substr(1, w.size() - 2);
+        if (!w.empty() && w.back() == 's') w.pop_back();
+        RT_SKIP(LookUpEntry(w, false));
+    } else {
+        RT_SKIP(picEntries_MouseDown(1, 0, 1, 1));
+    }
+    RT_SKIP(txtEntry.SetFocus());
+    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+}
+
+void Dictionary_form::closeit_Click() {
+    DictionaryWord.clear();
+    RT_SKIP(unload());
+    RT_SKIP({
+        if (chapter_form* c = main_window()) c->SetFocus();
+    });
+}
+
+void Dictionary_form::Form_Unload(int16_t&) {
+    TextFontName = SavedFontName;
+    TextFontSize = SavedFontSize;
+    RT_SKIP({
+        if (chapter_form* c = main_window())
+            if (c->tcontents.Visible) c->Timer1.Enabled = true;
+    });
+}
+
+void Dictionary_form::Form_MouseDown(int16_t, int16_t, float, float) {
+    contained([&] { shell::drag_by_heading(*this); });
+}
+
+void Dictionary_form::mCopy_Click() {
+    contained([&] { user::clipboard_set_text(PaneCopyText); });
+}
+
+// ---- Search box -----------------------------------------------------------------------------
+
+void Dictionary_form::txtEntry_Change() {
+    contained([&] {
+        if (BusyFlag == -1) return;
+        std::string text = txtEntry.Text;
+        int32_t entry = text.empty() ? 1 : FIND_ENTRY(text, false);
+        ScrollToEntry(entry);
+    });
+}
+
+void Dictionary_form::txtEntry_KeyPress(int16_t& KeyAscii) {
+    contained([&] {
+        if (KeyAscii != 13) return;
+        picEntries_MouseDown(1, 0, 1, 1);
+        txtEntry.SelStart = 0;
+        txtEntry.SelLength = rt::Len(txtEntry.Text.get());
+        KeyAscii = 0;
+    });
+}
+
+// ---- The headword list ------------------------------------------------------------------------
+
+int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
+    const std::string w = rt::LCase(word);
+    int32_t result = 0;
+    int32_t f = 0;
+    f = open_file(*this, "GetMatch", index_path(), true);
+    if (f == 0) return 0;
+    logged(*this, "GetMatch", [&] {
+        const int32_t n = rt::LOF(f) / kRecordLength;
+        if (n < 1) return;
+        int32_t lo = 1, hi = n;
+        while (lo <= hi) {
+            int32_t mid = lo + (hi - lo) / 2;
+            Headword h;
+            if (!read_record(f, mid, h)) break;
+            std::string key = rt::Trim(h.Key);
+            if (w == key) {
+                result = mid;
+                return;
+            }
+            if (w > key)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        if (!ExactMatch) result = std::min(lo, n);
+    });
+    rt::Close(f);
+    return result;
+}
+
+void Dictionary_form::GetMatch(int32_t& start) {
+    SelectedRow = -1;
+    int32_t fi = 0, ft = 0;
+    fi = open_file(*this, "GetMatch", index_path(), true);
+    ft = open_file(*this, "GetMatch", text_path(), false);
+    logged(*this, "GetMatch", [&] { picEntries.Cls(); });
+    TopEntry = start;
+    // Records below 1 are never read: an index shorter than a page starts at its first.
+    const int32_t first = std::max<int32_t>(start, 1);
+    if (fi != 0 && ft != 0) {
+        for (int32_t i = first; i <= first + RowsPerPage; ++i) {
+            Headword h;
+            bool more = true;
+            logged(*this, "GetMatch", [&] { more = read_record(fi, i, h); });
+            if (!more) break;
+            std::string line;
+            logged(*this, "GetMatch", [&] { line = read_line_at(ft, h.Offset); });
+            std::string word;
+            logged(*this, "GetMatch", [&] {
+                int32_t s = rt::Left(line, 4) == "<hw>" ? 5 : 1;
+                word = rt::Mid(line, s, std::max<int32_t>(0, int32_t(h.TagEnd) - s));
+            });
+            word = slFindReplace(word, "\\b", "", false, false);
+            word = slFindReplace(word, "\\i", "", false, false);
+            logged(*this, "GetMatch", [&] {
+                picEntries.CurrentX = 2;
+                picEntries.CurrentY = float((i - first) * (RowHeight + 2));
+                picEntries.Print(word);
+            });
+        }
+    }
+    if (fi != 0) rt::Close(fi);
+    if (ft != 0) rt::Close(ft);
+    TopEntry = first;
+}
+
+void Dictionary_form::SetupEntryScroll() {
+    RT_SKIP(vscEntries.Move(picEntries.ScaleWidth - vscEntries.Width, 0, vscEntries.Width,
+                            picEntries.ScaleHeight));
+    const int32_t n = EntryCount, r = RowsPerPage;
+    LargeIndex = n > 32767;
+    int32_t lo = LargeIndex ? -32768 : 1;
+    int32_t hi = LargeIndex ? n - r - 32769 : n - r;
+    // An index no longer than a page has one position, showing records 1 to N.
+    hi = std::clamp(hi, lo, 32767);
+    vscEntries.Min = int16_t(lo);
+    vscEntries.Max = int16_t(hi);
+    vscEntries.Value = int16_t(lo);
+    vscEntries.LargeChange = int16_t(std::max<int32_t>(r, 1));
+    vscEntries.SmallChange = 1;
+}
+
+void Dictionary_form::ScrollToEntry(int32_t entry) {
+    const int32_t lo = vscEntries.Min, hi = vscEntries.Max;
+    int32_t value = LargeIndex ? entry - 32769 : entry;
+    // A record outside the list (0 from an index that can no longer be read) shows entry 1.
+    value = std::clamp(value, lo, hi);
+    if (value != vscEntries.Value.get()) vscEntries.Value = int16_t(value);
+}
+
+void Dictionary_form::vscEntries_Change() {
+    contained([&] {
+        int32_t top = top_entry_for(vscEntries.Value);
+        GetMatch(top);
+    });
+}
+
+void Dictionary_form::vscEntries_Scroll() {
+    contained([&] {
+        vscEntries_Change();
+        picEntries.Refresh();
+    });
+}
+
+void Dictionary_form::InvertEntryRow(int16_t row) {
+    const float y = float((RowHeight + 2) * row);
+    picEntries.Line(0, y, picEntries.ScaleWidth, y + float(RowHeight) - 1, -1, forms::Canvas::Box::BF);
+    picEntries.Refresh();
+}
+
+void Dictionary_form::picEntries_MouseDown(int16_t, int16_t, float, float Y) {
+    BusyFlag = -1;
+    contained([&] {
+        if (SelectedRow != -1) InvertEntryRow(SelectedRow);
+        int16_t row = int16_t(std::floor(Y / float(RowHeight + 2)));
+        InvertEntryRow(row);
+        SelectedRow = row;
+        int32_t entry = TopEntry + row;
+        ShowDefinition(entry);
+        txtEntry.SelStart = 0;
+        txtEntry.SelLength = rt::Len(txtEntry.Text.get());
+        txtEntry.SetFocus();
+    });
+    BusyFlag = 0;
+}
+
+void Dictionary_form::ShowDefinition(int32_t& entry) {
+    Headword h;
+    std::string line;
+    bool found = false;
+    // Only records of the index are read.
+    if (entry >= 1 && entry <= EntryCount) {
+        int32_t fi = 0, ft = 0;
+        fi = open_file(*this, "ShowDefinition", index_path(), true);
+        ft = open_file(*this, "ShowDefinition", text_path(), false);
+        if (fi != 0 && ft != 0) {
+            logged(*this, "ShowDefinition", [&] { found = read_record(fi, entry, h); });
+            if (found) logged(*this, "ShowDefinition", [&] { line = read_line_at(ft, h.Offset); });
+        }
+        if (fi != 0) rt::Close(fi);
+        if (ft != 0) rt::Close(ft);
+    }
+    logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(h.Key); });
+    logged(*this, "ShowDefinition", [&] {
+        if (rt::Left(line, 4) == "<hw>") {
+            int32_t tag = std::max<int32_t>(h.TagEnd, 5);
+            line = "\\B" + rt::Mid(line, 5, tag - 5) + "\\b" + rt::Mid(line, tag + 5);
+        }
+    });
+    RawDefinition = FoldAccents(line);
+    logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
+    PaneRepaintOnly = false;
+    FIX_TEXT();
+    PRINT_STBTEXT();
+}
+
+void Dictionary_form::LookUpEntry(const std::string& LookUpText, bool ExactMatch) {
+    int32_t entry = FIND_ENTRY(LookUpText, ExactMatch);
+    if (entry == 0) {
+        ScrollToEntry(1);
+        int32_t first = 1;
+        GetMatch(first);
+        RT_SKIP(vscText.Visible = false);
+        RT_SKIP(picText.Cls());
+        RT_SKIP(txtEntry.Text = std::string());
+        RT_SKIP(txtEntry.SetFocus());
+        return;
+    }
+    ScrollToEntry(entry);
+    picEntries_MouseDown(1, 0, 1, float((entry - TopEntry) * (RowHeight + 2)));
+}
+
+void Dictionary_form::InitAccentTable() {
+    for (int i = 1; i <= 64; ++i) AccentTable[i] = dictionary::fold_accents(std::string(1, char(191 + i)));
+}
+
+std::string Dictionary_form::FoldAccents(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto code = static_cast<unsigned char>(ch);
+        if (code >= 192 && !AccentTable[code - 191].empty())
+            out += AccentTable[code - 191];
+        else if (code == 150 || code == 151)
+            out += '-';
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// ---- The definition ---------------------------------------------------------------------------
+
+void Dictionary_form::FIX_TEXT() {
+    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    DefinitionText = dictionary::format_entry(RawDefinition, DictionaryName);
+    if (DictionaryName == "maindict") RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+}
+
+void Dictionary_form::FIX_ABBREVIATION(const std::string& str1, const std::string& str2) {
+    dictionary::expand_abbreviation(DefinitionText, str1, str2);
+}
+
+void Dictionary_form::PRINT_STBTEXT() {
+    RT_SKIP(textengine::print_definition(pane));
+    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+}
+
+void Dictionary_form::clean_link_text(std::string& t) {
+    // A trailing number ("word 12,") goes.
+    if (t.size() >= 2) {
+        for (size_t i = t.size() - 1; i-- > 0;) {
+            if (t[i] != ' ') continue;
+            std::string_view between(t.data() + i + 1, t.size() - 1 - (i + 1));
+            if (!between.empty() && is_number(between)) t = rt::RTrim(t.substr(0, i));
+            break;
+        }
+    }
+    if (!t.empty() && t.front() == '(') t.erase(0, 1);
+    for (char c : {',', ';', ':', '.', '\''})
+        if (!t.empty() && t.back() == c) t.pop_back();
+    if (!t.empty() && t.front() == '\'') t.erase(0, 1);
+    if (!t.empty() && t.back() == ')' && t.find('(') == std::string::npos) t.pop_back();
+}
+
+void Dictionary_form::Picture1_MouseDown(int16_t, int16_t, float X, float Y) {
+    const rt::Array<LinkAreaRecord>& areas = pane.LinkAreas;
+    if (!areas.dimensioned()) return;
+    for (int32_t i = areas.LBound(); i <= areas.UBound(); ++i) {
+        const LinkAreaRecord& a = areas(i);
+        if (!(a.Left <= X && X <= a.Right && a.Top <= Y && Y <= a.Bottom)) continue;
+        RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+        // A copy is cleaned, so a second click on the link looks up the same word.
+        std::string word = FoldAccents(a.LinkText);
+        clean_link_text(word);
+        RT_SKIP(LookUpEntry(word, false));
+        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        return;
+    }
+}
+
+void Dictionary_form::Picture1_MouseMove(int16_t, int16_t, float X, float Y) {
+    bool over = false;
+    const rt::Array<LinkAreaRecord>& areas = pane.LinkAreas;
+    if (areas.dimensioned())
+        for (int32_t i = areas.LBound(); i <= areas.UBound() && !over; ++i) {
+            const LinkAreaRecord& a = areas(i);
+            over = a.Left <= X && X <= a.Right && a.Top <= Y && Y <= a.Bottom;
+        }
+    RT_SKIP(Picture1.MousePointer = over ? forms::vbCustom : forms::vbDefault);
+}
+
+// ---- Shared procedures --------------------------------------------------------------------------
+
+std::string Dictionary_form::slWinDir() {
+    return dictionary::sl_win_dir();
+}
+
+void Dictionary_form::slInit() {
+    TwipsX = int16_t(std::lround(forms::Screen.TwipsPerPixelX.get()));
+    TwipsY = int16_t(std::lround(forms::Screen.TwipsPerPixelY.get()));
+    WinDir = slWinDir();
+    if (WinDir.empty() || WinDir.back() != '\\') WinDir += '\\';
+    CrLf = "\r\n";
+}
+
+std::string Dictionary_form::slFindReplace(const std::string& TheStr, const std::string& FindStr,
+                                           const std::string& ReplStr, bool MatchWhole, bool MatchCase) {
+    try {
+        return dictionary::sl_find_replace(TheStr, FindStr, ReplStr, MatchWhole, MatchCase);
+    } catch (const rt::Error& e) {
+        slWriteErrLog("ShareLib:slFindReplace(" + FindStr + "," + ReplStr + ")", e.number());
+    }
+    return TheStr;
+}
+
+void Dictionary_form::slWriteErrLog(const std::string& SubNm, int32_t errnum) {
+    rt::skip([&] {
+        std::string base = ProgramFileName;
+        size_t dot = base.rfind('.');
+        if (dot != std::string::npos) base.erase(dot);
+        if (base.empty()) base = "tolvar99";
+        dictionary::write_error_line(WinDir + base + ".log", dictionary::error_log_stamp(), SubNm, errnum);
+    });
+    rt::skip([&] {
+        std::vector<forms::Form*> loaded = forms::loaded_forms();
+        if (loaded.empty() || !slCheckDesign(loaded.front()) || NoErrorPrompt) return;
+        int16_t answer = forms::MsgBox("Error: \"" + rt::error_text(errnum) + "\" in " + SubNm + "." + CrLf +
+                                           "Select Yes to Step through the code, No to resume, or Cancel to "
+                                           "not show this message again.",
+                                       forms::vbYesNoCancel | forms::vbExclamation, ProgramTitle);
+        NoErrorPrompt = answer == forms::vbCancel;
+    });
+}
+
+bool Dictionary_form::slCheckDesign(forms::Form*) {
+    return dictionary::sl_check_design();
+}
+
+bool Dictionary_form::slExist(const std::string& Epath) {
+    return dictionary::sl_exist(Epath);
+}

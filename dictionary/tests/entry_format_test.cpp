@@ -1,0 +1,116 @@
+// The entry formatting, the accent folding and the find-and-replace, by tables of cases.
+#include <gtest/gtest.h>
+
+#include "dictionary/entry_format.h"
+#include "dictionary/share_lib.h"
+#include "platform/runtime/error.h"
+
+namespace {
+
+using dictionary::format_entry;
+
+struct FormatCase {
+    const char* set;
+    const char* raw;
+    const char* expected;
+};
+
+TEST(EntryFormat, TheHouseStyleBecomesReadableMarkup) {
+    const FormatCase cases[] = {
+        {"nat_hist", "a \\Jlink\\j\\Kt\\k b", "a \\Jlink\\j\\Kt\\k b\\p"},
+        {"maindict", "\\Bcat\\b \\In.\\i \\B1\\b a small animal. \\B2\\b \\Icolloq.\\i a person.",
+         "\\Bcat\\b\\p\\Inoun\\i\\p\\B1\\b a small animal. \\B2\\b\\p\\Icolloquial\\i\\pa person.\\p"},
+        {"maindict", "\\Bgive\\b \\B1\\b \\Iv.tr.\\i hand over.",
+         "\\Bgive\\b \\B1\\b \\Itransitive verb\\i\\phand over.\\p"},
+        {"maindict", "see \\JMUSIC\\j\\KMUSIC\\k.", "see MUSIC.\\p"},
+        {"maindict", "(foll. by", "(followed by\\p"},
+        {"maindict", "(usu. in \\Ipl.\\i)", "(usually in\\p\\Iplural\\i\\p)\\p"},
+        {"maindict", "\\Bwho\\b \\Iinterrog.pron.\\i", "\\Bwho\\b\\p\\Iinterrogative pronoun\\i\\p"},
+        {"maindict", "\\Bphr\\b", "\\Bphrase\\b\\p"},
+        {"maindict", "\\Bx\\b \\B1\\b\\p\\B2\\b\\p\\B4\\b\\p", "\\Bx\\b \\B1\\b \\B2\\b \\B4\\b\\p"},
+        {"maindict", "a\\p\\p\\p\\pb", "a\\p\\pb\\p"},  // four breaks become two
+        {"maindict", "a \\X b", "a  b\\p"},             // removed after the blank tidying
+        {"maindict", "\\IPhilos.\\i", "\\p\\IPhilosphy\\i\\p"},
+        {"maindict", "in\\Sc.", "in\\Sc.\\p"},  // no opener before it: unchanged
+        // A target without its end drops the rest of the text, and never hangs.
+        {"maindict", "see \\JX\\j\\Kunclosed target", "see X"},
+        {"maindict", "\\Konly a target", "\\Konly a target\\p"},  // the copy would be empty: kept
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(format_entry(c.raw, c.set), c.expected) << c.raw;
+}
+
+TEST(EntryFormat, TheTableHoldsItsRowsInOrder) {
+    EXPECT_STREQ(dictionary::kAbbreviations[0].abbreviation, "v.aux");
+    EXPECT_STREQ(dictionary::kAbbreviations[100].expansion, "Philosphy");
+    EXPECT_STREQ(dictionary::kAbbreviations[140].abbreviation, "Zool");
+}
+
+TEST(EntryFormat, AnEntryPastSixteenBitPositionsKeepsItsLatePartsUnchanged) {
+    std::string raw = "\\Bbig\\b \\In.\\i " + std::string(40000, 'x') + " \\In.\\i";
+    std::string out = format_entry(raw, "maindict");
+    // Every pass over the whole text meets the late label and fails, so nothing changes but
+    // the closing line break and the passes that find nothing at all.
+    EXPECT_EQ(out.substr(0, 15), "\\Bbig\\b \\In.\\i ");
+    EXPECT_EQ(out.size(), raw.size() + 2);
+}
+
+struct FoldCase {
+    const char* in;
+    const char* out;
+};
+
+TEST(Folding, AccentsFoldAndSomeSignsStay) {
+    const FoldCase cases[] = {
+        {"\xC6gir", "aegir"},    {"\xC9t\xE9", "ete"},
+        {"na\xEFve", "naive"},   {"ABC", "ABC"},
+        {"a\x96z\x97", "a-z-"},  {"\xD7\xF7\xDE\xFE\xDF", "\xD7\xF7\xDE\xFE\xDF"},
+        {"\xFF\xDD\xFD", "yyy"}, {"\xD1\xF1\xC7\xE7", "nncc"},
+    };
+    for (const FoldCase& c : cases) EXPECT_EQ(dictionary::fold_accents(c.in), c.out) << c.in;
+}
+
+struct ReplaceCase {
+    const char* text;
+    const char* find;
+    const char* repl;
+    bool whole, match_case;
+    const char* expected;
+};
+
+TEST(FindReplace, WholeWordsAndCase) {
+    const ReplaceCase cases[] = {
+        {"ab", "abc", "x", false, false, "ab"},                               // find longer than text
+        {"hello", "z", "x", false, false, "hello"},                           // not found
+        {"\\Bone\\b and \\Btwo\\b", "\\b", "", false, false, "one and two"},  // all four codes
+        {"\\Bone\\b", "\\b", "", false, true, "\\Bone"},                      // case kept
+        {"cat, cat.", "cat", "dog", true, false, "cat, cat."},                // punctuation no boundary
+        {"cat a cat\nx cat", "cat", "dog", true, false, "dog a dog\nx dog"},  // ends, blanks, LF
+        {"concat cat", "cat", "dog", true, false, "concat dog"},              // inside a word: kept
+        {"aaa", "aa", "b", false, false, "ba"},                               // never overlapping
+        {"x\xBFy", "\xBF", " ", false, false, "x y"},
+    };
+    for (const ReplaceCase& c : cases)
+        EXPECT_EQ(dictionary::sl_find_replace(c.text, c.find, c.repl, c.whole, c.match_case), c.expected)
+            << c.text << " / " << c.find;
+}
+
+TEST(FindReplace, PositionsPastSixteenBitsOverflow) {
+    std::string text(40000, 'a');
+    text += "\\b";
+    try {
+        dictionary::sl_find_replace(text, "\\b", "", false, false);
+        FAIL() << "no overflow";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), rt::errnum::Overflow);
+    }
+}
+
+TEST(ShareLib, TheDesignTestIsFalseForOurBuilds) {
+    EXPECT_FALSE(dictionary::sl_check_design());
+    EXPECT_FALSE(dictionary::is_design_environment_path("/usr/bin/tolvar99"));
+    EXPECT_FALSE(dictionary::is_design_environment_path(""));
+    EXPECT_TRUE(dictionary::is_design_environment_path("C:\\tools\\dev.exe"));
+    EXPECT_FALSE(dictionary::is_design_environment_path("C:\\my.tools\\dev.exe"));  // a dotted folder
+}
+
+}  // namespace
