@@ -13,3 +13,4 @@ void reset_state() {
 }  // namespace dictionary
 
 std::string& DictionaryWord = dictionary::the_state.DictionaryWord;
+std::string& DictionaryName = dictionary::the_state.DictionaryName;

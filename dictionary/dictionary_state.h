@@ -8,6 +8,7 @@ namespace dictionary {
 
 struct State {
     std::string DictionaryWord;  // the word handed to the main dictionary
+    std::string DictionaryName;  // the dictionary the dictionary window opens
 };
 
 // Back to the state the program starts with.
@@ -16,3 +17,4 @@ void reset_state();
 }  // namespace dictionary
 
 extern std::string& DictionaryWord;
+extern std::string& DictionaryName;

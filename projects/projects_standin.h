@@ -1,13 +1,29 @@
 // STAND-IN until projects and tours are built (replaced by the project window's code): the
-// project window `slide_show` as a bare form whose Tag the topic opener sets, and the
-// press that steps a playing project, which does nothing yet.
+// project window `slide_show` as a hidden form whose Tag the topic opener sets, with the
+// page list that its command word "mload" fills from PendingProjectFile (one title a
+// line), and the press that steps a playing project, the documentary start and the title
+// page, which are only noted.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+
+namespace projects {
+std::vector<std::string>& standin_calls();
+}  // namespace projects
 
 class slide_show_form : public forms::Form {
   public:
     slide_show_form() : Form("slide_show") {}
+    forms::Label Label1{this, "Label1"};  // command channel: "mload"
+    forms::ListBox found_list{this, "found_list"};
+    forms::SSCommand Command3D1{this, "Command3D1"};
+
+    void Form_Load() override;
+    void Form_Unload(int16_t& Cancel) override;
 
   protected:
     void design() override { Visible = false; }
@@ -17,3 +33,5 @@ slide_show_form& slide_show();
 
 // Steps the project playback one page (a press in the article text while ProjectMode is -1).
 void STEP_PROJECT_PLAYBACK();
+void START_DOCUMENTARY();
+void START_SHOW_TITLE();

@@ -15,3 +15,6 @@ void reset_state() {
 std::string& PendingProjectFile = projects::the_state.PendingProjectFile;
 rt::Integer& TourRunning = projects::the_state.TourRunning;
 rt::Integer& ProjectMode = projects::the_state.ProjectMode;
+rt::Integer& ProjectWindowOpen = projects::the_state.ProjectWindowOpen;
+rt::Long& StepStartTick = projects::the_state.StepStartTick;
+rt::Long& LastTick = projects::the_state.LastTick;

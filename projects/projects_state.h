@@ -13,6 +13,9 @@ struct State {
                                      // while the contents screen waits for a render to end
     rt::Integer TourRunning;         // -1 while a tour runs
     rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
+    rt::Integer ProjectWindowOpen;   // -1 while the project window is loaded
+    rt::Long StepStartTick;          // tick of the page start of a tour
+    rt::Long LastTick;               // tick of the tour timer's last tick
 };
 
 // Back to the state the program starts with.
@@ -23,3 +26,6 @@ void reset_state();
 extern std::string& PendingProjectFile;
 extern rt::Integer& TourRunning;
 extern rt::Integer& ProjectMode;
+extern rt::Integer& ProjectWindowOpen;
+extern rt::Long& StepStartTick;
+extern rt::Long& LastTick;

@@ -1,8 +1,38 @@
 // STAND-IN until notes are built (replaced by the note window's code): SAVE_NOTE has no
 // note window to save from and only clears the changed flag.
+#include "usertools/usertools_standin.h"
 #include "chrome/chapter_form.h"
 #include "usertools/usertools_state.h"
 
 void chapter_form::SAVE_NOTE() {
     NoteChanged = 0;
+}
+
+namespace usertools {
+std::vector<std::string>& standin_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+}  // namespace usertools
+
+void COPY_MEDIA_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_MEDIA_TO_CLIPBOARD");
+}
+void COPY_TEXT_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_TEXT_TO_CLIPBOARD");
+}
+void COPY_NOTE_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_NOTE_TO_CLIPBOARD");
+}
+void CREATE_BOOKMARK() {
+    usertools::standin_calls().push_back("CREATE_BOOKMARK");
+}
+void GOTO_BOOKMARK() {
+    usertools::standin_calls().push_back("GOTO_BOOKMARK");
+}
+void GOTO_USER_NOTE() {
+    usertools::standin_calls().push_back("GOTO_USER_NOTE");
+}
+internet_linker_form& internet_linker() {
+    return forms::form<internet_linker_form>();
 }

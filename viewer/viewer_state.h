@@ -26,7 +26,9 @@ struct State {
     rt::Array<std::string> BackPages;     // the back-navigation list (0 to 2000)
     rt::Integer BackIndex;                // the position in BackPages
     rt::Integer PageShowMode;             // how the next page display runs (0 an ordinary new page)
-    rt::Integer HistoryMode;  // 0: the next page display does not add the page to the recently shown pages
+    rt::Integer HistoryMode;   // 0: the next page display does not add the page to the recently shown pages
+    rt::Integer RelatedCount;  // related topics of the page
+    rt::Integer RequestedMediaIndex;  // the element a tour or project shows next
 };
 
 // Back to the state the program starts with.
@@ -50,3 +52,5 @@ extern rt::Array<std::string>& BackPages;
 extern rt::Integer& BackIndex;
 extern rt::Integer& PageShowMode;
 extern rt::Integer& HistoryMode;
+extern rt::Integer& RelatedCount;
+extern rt::Integer& RequestedMediaIndex;

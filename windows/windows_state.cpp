@@ -13,3 +13,4 @@ void reset_state() {
 }  // namespace windows
 
 rt::Integer& CaptionWindowOpen = windows::the_state.CaptionWindowOpen;
+std::string& DialogChoice = windows::the_state.DialogChoice;

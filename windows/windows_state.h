@@ -2,12 +2,15 @@
 // bound to its member of the one State.
 #pragma once
 
+#include <string>
+
 #include "platform/runtime/numbers.h"
 
 namespace windows {
 
 struct State {
     rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
+    std::string DialogChoice;       // the result of the pickers
 };
 
 // Back to the state the program starts with.
@@ -16,3 +19,4 @@ void reset_state();
 }  // namespace windows
 
 extern rt::Integer& CaptionWindowOpen;
+extern std::string& DialogChoice;
