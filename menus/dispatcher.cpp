@@ -92,14 +92,19 @@ void on_this_day(const char* year) {
     if (!title.empty()) RT_SKIP(GOTO_TOPIC(title, 0));
 }
 
+// The picker hgoto shown modally for a navigation mode, then released.
+void show_picker(const char* mode) {
+    NavigationMode = mode;
+    RT_SKIP(hgoto().Show(forms::vbModal));
+    NavigationMode.clear();
+    RT_SKIP(forms::release<hgoto_form>());
+}
+
 void related_topics() {
     if (RelatedCount >= 1) {
         hourglass();
         focus_main();
-        NavigationMode = "related";
-        RT_SKIP(hgoto().Show(forms::vbModal));
-        NavigationMode.clear();
-        RT_SKIP(forms::release<hgoto_form>());
+        show_picker("related");
         focus_main();
         if (!DialogChoice.empty()) {
             user::do_events();
@@ -138,9 +143,7 @@ void run_tour() {
     focus_main();
     NavigationMode = "tours";
     if (PendingProjectFile.empty()) {
-        RT_SKIP(hgoto().Show(forms::vbModal));
-        NavigationMode.clear();
-        RT_SKIP(forms::release<hgoto_form>());
+        show_picker("tours");
         if (PendingProjectFile.empty()) {
             default_pointer();
             return;
@@ -174,10 +177,7 @@ void run_tour() {
 void load_project() {
     hourglass();
     focus_main();
-    NavigationMode = "projects";
-    RT_SKIP(hgoto().Show(forms::vbModal));
-    NavigationMode.clear();
-    RT_SKIP(forms::release<hgoto_form>());
+    show_picker("projects");
     if (!PendingProjectFile.empty()) {
         reload_project_window(true);
         PendingProjectFile.clear();

@@ -51,7 +51,10 @@ class PopupMenus : public ViewerTest {
         projects::standin_calls().clear();
     }
     void start_book(bool with_ext = true) {
-        if (with_ext) write_file((root_ / "program" / "ext.dat").string(), kExtDat);
+        if (with_ext)
+            write_file((root_ / "program" / "ext.dat").string(), kExtDat);
+        else
+            fs::remove(root_ / "program" / "ext.dat");
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show("/p=\"Gregorian Chant\""));
     }
@@ -238,16 +241,28 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
 
 TEST_F(PopupMenus, ChaptersOpenByTheirChapterName) {
     start_book();
-    // The book menu's chapter items carry section 1's name; only a chapter's own name opens
-    // a chapter, so an item whose section is not named as its chapter does nothing.
-    choose(ContentsNames(1, 1));
-    EXPECT_EQ(PageTitle, "Gregorian Chant");
-    EXPECT_EQ(CurrentChapter, 2);
-    // Named as its chapter, the item opens the section of that name.
-    ContentsNames(2, 0) = ContentsNames(2, 1);
-    chapter().ItemClicked(ContentsNames(2, 1));
-    EXPECT_EQ(CurrentChapter, 3);
-    EXPECT_NE(PageTitle, "Gregorian Chant");
+    // Chapter items carry section 1's name; a section named as its chapter opens it.
+    choose("Antarctica");
+    EXPECT_EQ(CurrentChapter, 4);
+    EXPECT_EQ(PageTitle, "Yearbook: Antarctica");
+    // A section not named as its chapter runs nothing: the dispatcher knows chapter names.
+    choose("Inventions and Discoveries");
+    EXPECT_EQ(CurrentChapter, 4);
+    choose(ContentsNames(1, 1));  // "Early Music" of "Music History"
+    EXPECT_EQ(PageTitle, "Yearbook: Antarctica");
+    // A caption with "&" works like any other.
+    choose("Rivers & Lakes");
+    EXPECT_EQ(PageTitle, "Yearbook: Rivers & Lakes");
+}
+
+TEST_F(PopupMenus, TheSampleBooksExtDat) {
+    ASSERT_TRUE(fs::exists(root_ / "program" / "ext.dat"));
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("/p=\"Gregorian Chant\""));
+    EXPECT_EQ(Dict1Caption, "Main Dictionary...");
+    EXPECT_EQ(Prog9Caption, "Sketch Pad...");
+    EXPECT_EQ(path_of("History in General").second, (std::vector<int>{6}));
+    EXPECT_EQ(path_of("Our World").first, 3);
 }
 
 TEST_F(PopupMenus, ChaptersInSearchModeGoToTheBookSelector) {

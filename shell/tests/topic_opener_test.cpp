@@ -27,7 +27,7 @@ using shell_test::write_file;
 constexpr int Saturn = 65;         // 1, 1, 7, 4386
 constexpr int PlanetaryData = 54;  // 1, 1, 8
 constexpr int TheSun = 81;         // 1, 1, 1
-constexpr int RecordCount = 95;
+constexpr int RecordCount = 123;
 
 class TopicOpener : public ShellFixture {
   protected:
@@ -128,7 +128,7 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
         {"65", true, 1, 1, 7},    {" 65 ", true, 1, 1, 7},  {"0", true, 2, 2, 6},  // record 0 is "1812"
         {"-5", true, 2, 2, 6},                                                     // negative: record 0
         {"1812", false, 0, 0, 0},  // the title "1812" reads as a number past the end
-        {"95", false, 0, 0, 0},   {"1e12", false, 0, 0, 0},
+        {"123", false, 0, 0, 0},  {"1e12", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         CurrentChapter = 3;
