@@ -430,4 +430,75 @@ TEST_F(PopupMenus, RunATourDuringAndAfterARender) {
     EXPECT_EQ(slide_show().Command3D1.Tag.get(), "0");
 }
 
+TEST_F(PopupMenus, TheHelpMenuAtTwelveTwipsPerPixelAndTheNarrowColours) {
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{1024, 768, 8, 12});
+    p().on_modal("slow_warning", [](forms::Form& f) { f.unload(); });
+    start_book();
+    ASSERT_EQ(TwipsPerPixel, 12);
+    RECT menu_rect{};
+    uint32_t key = 0, item = 0, highlight = 0;
+    p().while_menu_open([&] {
+        HWND m = open_menu_window();
+        GetWindowRect(m, &menu_rect);
+        p().key(VK_DOWN);
+        p().key(VK_DOWN);
+        p().pump();
+        key = p().screen_pixel(menu_rect.left + 3 + 100, menu_rect.top + 3 + 18);
+        highlight = p().screen_pixel(menu_rect.left + 3 + 100, menu_rect.top + 3 + 36 + 18);
+        item = p().screen_pixel(menu_rect.left + 3 + 100, menu_rect.top + 3 + 72 + 18);
+        p().save_screen((root_ / "help_menu_256.png").string());
+    });
+    chapter().helpbutton.Click();
+    const auto& b = chapter().helpbutton;
+    POINT origin{0, 0};
+    ClientToScreen(chapter().hWnd, &origin);
+    EXPECT_NEAR(menu_rect.left, static_cast<int>(b.Left + b.Width) / 12 - 279 + origin.x, 1);
+    EXPECT_NEAR(menu_rect.top, static_cast<int>(b.Top + b.Height) / 12 + 1 + origin.y, 1);
+    ASSERT_EQ(ColorCount, 256);
+    EXPECT_EQ(key, 0xC0C0C0u);
+    EXPECT_EQ(highlight, 0x000080u);
+    EXPECT_EQ(item, 0xFFFFFFu);
+}
+
+TEST_F(PopupMenus, DamagedExtDat) {
+    struct Case {
+        std::string text;
+        std::string dict1;
+    };
+    const std::string long_value(200, 'x');
+    const std::vector<Case> cases = {
+        {std::string("\x00\x01\xff\xfe[Extras\x00dict1=\x02", 12), ""},
+        {"[Extras]\r\ndict1=First\r\ndict1=Second\r\n", "First"},
+        {"[Extras]\r\ndict1=" + long_value + "\r\n", std::string(127, 'x')},
+        {"[Extras]\r\ndict1=Caf\xE9 \"Fine\" & Co\r\n", "Caf\xE9 \"Fine\" & Co"},
+    };
+    start_book(false);
+    for (const Case& c : cases) {
+        write_file((root_ / "program" / "ext.dat").string(), c.text);
+        chapter().CreateMenus2();
+        EXPECT_EQ(MenuItems.size(), 184u);
+        EXPECT_EQ(Dict1Caption, c.dict1);
+    }
+}
+
+TEST_F(PopupMenus, CommandsOfChildControlsReachTheWindow) {
+    start_book();
+    // A control's notification (its window in lp) and an owner-drawn control's requests are
+    // not the menus': the hook leaves them to the window.
+    HWND child = chapter().Text1.hWnd;
+    MenuItems.front().CommandId = 100;
+    LRESULT r = SendMessageA(chapter().hWnd, WM_COMMAND, 100, reinterpret_cast<LPARAM>(child));
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    MEASUREITEMSTRUCT mis;
+    mis.CtlType = 3;  // a list box
+    mis.itemHeight = 17;
+    SendMessageA(chapter().hWnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    EXPECT_EQ(mis.itemHeight, 17u);
+    // A key item's command closes its menu and runs nothing.
+    choose(menus::menu_key(4));
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
+}
+
 }  // namespace
