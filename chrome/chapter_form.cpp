@@ -131,7 +131,7 @@ void chapter_form::design() {
     ddemsg.Change = [this] { ddemsg_Change(); };
     Timer4.Tick = [this] { Timer4_Timer(); };
     max.Click = [this] { max_Click(); };
-    helpbutton.Click = [] { SHOW_HELP(0); };
+    helpbutton.Click = [] { chapter().helpbutton_Click(); };
     return_to.MouseDown = [this](int16_t b, int16_t s, float x, float y) { return_to_mousedown(b, s, x, y); };
     search.MouseDown = [this](int16_t b, int16_t s, float x, float y) { search_mousedown(b, s, x, y); };
     maximize.MouseDown = [this](int16_t b, int16_t s, float x, float y) { maximize_mousedown(b, s, x, y); };

@@ -15,6 +15,11 @@
 #include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
+namespace menus {
+class dwSubClass;
+class WPmnuClass;
+}  // namespace menus
+
 class chapter_form : public forms::Form {
   public:
     using Picbuf = shell::PicbufControl;
@@ -72,9 +77,9 @@ class chapter_form : public forms::Form {
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
     services::MediaWindow background{this, "background"};  // background music
 
-    // The popup menus' object and the window subclass (released at unload).
-    std::shared_ptr<void> MnuSubClass;
-    std::shared_ptr<void> PopupMenus;
+    // The popup menus' builder and the window's menu hook (released at unload).
+    std::shared_ptr<menus::dwSubClass> MnuSubClass;
+    std::shared_ptr<menus::WPmnuClass> MnuClass;
 
     // ---- Form events ---------------------------------------------------------------------------
     void Form_Load() override;                                            // shell/startup_tail.cpp
@@ -116,6 +121,12 @@ class chapter_form : public forms::Form {
     void FIX_EDIT_MENU();
     void ItemClicked(const std::string& caption);
     void ShowMenu(const std::string& key, float x, float y);
+    void ADD_A_MENU_ITEM(COLORREF menu_backcolor, COLORREF menu_forecol, const std::string& menu_caption,
+                         HICON menu_picture_holder, int16_t menuid);
+    void MnuSubClass_WndMessage(HWND hwnd, int32_t& Msg, WPARAM& wp, LPARAM& lp, LRESULT& retval,
+                                bool& nodef);
+    void helpbutton_Click();
+    void mdisplay2_click();
 
     // ---- Pictures and media --------------------------------------------------------------------------
     void PLAY_OR_PAUSE_MEDIA();

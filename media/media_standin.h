@@ -2,6 +2,9 @@
 // video window.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
@@ -28,3 +31,13 @@ inline vidstart_form& vidstart() {
 }
 
 }  // namespace media
+
+// The picture commands of the menus: calls that are only noted.
+namespace media {
+std::vector<std::string>& standin_calls();
+}  // namespace media
+void TOGGLE_PICTURE_SIZE();
+void ZOOM_IN_PICTURE();
+void SET_PICTURE_AS_WALLPAPER();
+void SHOW_MOVIE_SPEED_DIALOG();
+void SET_MOVIE_SIZE();

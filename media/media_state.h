@@ -2,11 +2,14 @@
 // member of the one State.
 #pragma once
 
+#include <string>
+
 namespace media {
 
 struct State {
-    float MouseDownX = 0;  // x of the last mouse press that asked for a popup menu
-    float MouseDownY = 0;  // y of that press
+    float MouseDownX = 0;     // x of the last mouse press that asked for a popup menu
+    float MouseDownY = 0;     // y of that press
+    std::string PictureFile;  // the element shown in the picture pane
 };
 
 // Back to the state the program starts with.
@@ -16,3 +19,4 @@ void reset_state();
 
 extern float& MouseDownX;
 extern float& MouseDownY;
+extern std::string& PictureFile;

@@ -4,8 +4,21 @@
 // the press that steps a playing project, which does nothing yet.
 #pragma once
 
+// project window `slide_show` as a hidden form whose Tag the topic opener sets, with the
+// page list that its command word "mload" fills from PendingProjectFile (one title a
+// line), and the press that steps a playing project, the documentary start and the title
+// page, which are only noted.
+#pragma once
+
+#include <string>
+#include <vector>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+
+namespace projects {
+std::vector<std::string>& standin_calls();
+}  // namespace projects
 
 class slide_show_form : public forms::Form {
   public:
@@ -14,6 +27,12 @@ class slide_show_form : public forms::Form {
     forms::TextBox Text2{this, "Text2"};            // "Project Title:"
     forms::TextBox Text4{this, "Text4"};            // "Page Heading:"
     forms::ListBox found_list{this, "found_list"};  // "Pages in Project:"
+    forms::Label Label1{this, "Label1"};  // command channel: "mload"
+    forms::ListBox found_list{this, "found_list"};
+    forms::SSCommand Command3D1{this, "Command3D1"};
+
+    void Form_Load() override;
+    void Form_Unload(int16_t& Cancel) override;
 
   protected:
     void design() override { Visible = false; }
@@ -23,3 +42,5 @@ slide_show_form& slide_show();
 
 // Steps the project playback one page (a press in the article text while ProjectMode is -1).
 void STEP_PROJECT_PLAYBACK();
+void START_DOCUMENTARY();
+void START_SHOW_TITLE();

@@ -17,3 +17,6 @@ rt::Integer& TourRunning = projects::the_state.TourRunning;
 rt::Integer& ProjectMode = projects::the_state.ProjectMode;
 rt::Integer& ProjectPrinting = projects::the_state.ProjectPrinting;
 rt::Integer& KeepTextShown = projects::the_state.KeepTextShown;
+rt::Integer& ProjectWindowOpen = projects::the_state.ProjectWindowOpen;
+rt::Long& StepStartTick = projects::the_state.StepStartTick;
+rt::Long& LastTick = projects::the_state.LastTick;

@@ -15,6 +15,9 @@ struct State {
     rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
     rt::Integer ProjectPrinting;     // -1 while the project window prints the project's pages
     rt::Integer KeepTextShown;       // project printing: non-zero prints the pages' own text
+    rt::Integer ProjectWindowOpen;   // -1 while the project window is loaded
+    rt::Long StepStartTick;          // tick of the page start of a tour
+    rt::Long LastTick;               // tick of the tour timer's last tick
 };
 
 // Back to the state the program starts with.
@@ -27,3 +30,6 @@ extern rt::Integer& TourRunning;
 extern rt::Integer& ProjectMode;
 extern rt::Integer& ProjectPrinting;
 extern rt::Integer& KeepTextShown;
+extern rt::Integer& ProjectWindowOpen;
+extern rt::Long& StepStartTick;
+extern rt::Long& LastTick;

@@ -15,3 +15,6 @@ void reset_state() {
 rt::Integer& ChapterMenuForSearch = search::the_state.ChapterMenuForSearch;
 rt::Array<int32_t>& TopicInfo = search::the_state.TopicInfo;
 rt::Array<int32_t>& TopicInfoHigh = search::the_state.TopicInfoHigh;
+std::string& SearchPhrase1 = search::the_state.SearchPhrase1;
+std::string& SearchPhrase2 = search::the_state.SearchPhrase2;
+std::string& SearchPhrase3 = search::the_state.SearchPhrase3;

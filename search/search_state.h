@@ -2,6 +2,8 @@
 // State.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "platform/runtime/array.h"
@@ -14,6 +16,9 @@ struct State {
         ChapterMenuForSearch;  // -1 when the chapter menu was opened from the search window's chapter picker
     rt::Array<int32_t> TopicInfo;      // item table holdp1.inf: entry i describes item i
     rt::Array<int32_t> TopicInfoHigh;  // item table holdp2.inf: the items above TopicInfo's
+    std::string SearchPhrase1;         // the words of the next keyword search
+    std::string SearchPhrase2;
+    std::string SearchPhrase3;
 };
 
 // Back to the state the program starts with.
@@ -24,3 +29,6 @@ void reset_state();
 extern rt::Integer& ChapterMenuForSearch;
 extern rt::Array<int32_t>& TopicInfo;
 extern rt::Array<int32_t>& TopicInfoHigh;
+extern std::string& SearchPhrase1;
+extern std::string& SearchPhrase2;
+extern std::string& SearchPhrase3;

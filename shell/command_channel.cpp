@@ -6,6 +6,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_standin.h"
 #include "media/media_state.h"
+#include "menus/menu_tree.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "search/search_state.h"
@@ -13,14 +14,7 @@
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
 
-namespace {
-
-// The key of the n-th popup menu: "Hide Menu" followed by n blanks.
-std::string menu_key(int blanks) {
-    return "Hide Menu" + std::string(static_cast<size_t>(blanks), ' ');
-}
-
-}  // namespace
+using menus::menu_key;
 
 void chapter_form::Text1_Change() {
     const std::string word = Text1.Text;

@@ -8,6 +8,7 @@
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
+#include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/fonts.h"
 #include "platform/runtime/error.h"
@@ -217,6 +218,18 @@ void LOAD_SETTINGS() {
         }();
     }
 
+    // The outside services of the menus, read whatever the chain gave; an empty or missing
+    // key keeps the built-in value.
+    if (exists) {
+        for (auto [key, variable] : {std::pair<const char*, std::string*>{"WEBADDR", &WebServiceAddress},
+                                     {"UPDUSER", &UpdateUserName},
+                                     {"UPDPASS", &UpdatePassword}}) {
+            std::string v;
+            RT_SKIP(v = rt::profile_string(ProgramTitle, key, "", path, 128));
+            if (!v.empty()) *variable = v;
+        }
+    }
+
     // 5. Defaults.
     if (defaults) {
         SoundOn = 1;
@@ -352,6 +365,8 @@ void SAVE_SETTINGS() {
         {"vidspeed", n(VideoSpeed)},
         {"success", n(ContentsIdleTick)},
         {"NOWARN", n(NoColorWarning)},
+        {"WEBADDR", WebServiceAddress},
+        {"UPDUSER", UpdateUserName},
     };
     if (BackIndex > 1) {
         std::string last;

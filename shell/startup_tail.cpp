@@ -217,5 +217,5 @@ void chapter_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 
 void chapter_form::Form_Unload(int16_t&) {
     MnuSubClass.reset();
-    PopupMenus.reset();
+    MnuClass.reset();
 }

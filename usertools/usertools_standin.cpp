@@ -11,4 +11,31 @@ void chapter_form::SAVE_NOTE() {
 
 added_text_form& added_text() {
     return forms::form<added_text_form>();
+namespace usertools {
+std::vector<std::string>& standin_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+}  // namespace usertools
+
+void COPY_MEDIA_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_MEDIA_TO_CLIPBOARD");
+}
+void COPY_TEXT_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_TEXT_TO_CLIPBOARD");
+}
+void COPY_NOTE_TO_CLIPBOARD() {
+    usertools::standin_calls().push_back("COPY_NOTE_TO_CLIPBOARD");
+}
+void CREATE_BOOKMARK() {
+    usertools::standin_calls().push_back("CREATE_BOOKMARK");
+}
+void GOTO_BOOKMARK() {
+    usertools::standin_calls().push_back("GOTO_BOOKMARK");
+}
+void GOTO_USER_NOTE() {
+    usertools::standin_calls().push_back("GOTO_USER_NOTE");
+}
+internet_linker_form& internet_linker() {
+    return forms::form<internet_linker_form>();
 }

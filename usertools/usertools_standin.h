@@ -18,3 +18,33 @@ class added_text_form : public forms::Form {
 };
 
 added_text_form& added_text();
+// STAND-IN until bookmarks, notes and copying are built (replaced by their code): the
+// commands of the menus as calls that are only noted, and the web-link window as a bare
+// modal form.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace usertools {
+// The stand-in commands called so far, by name.
+std::vector<std::string>& standin_calls();
+}  // namespace usertools
+
+void COPY_MEDIA_TO_CLIPBOARD();
+void COPY_TEXT_TO_CLIPBOARD();
+void COPY_NOTE_TO_CLIPBOARD();
+void CREATE_BOOKMARK();
+void GOTO_BOOKMARK();
+void GOTO_USER_NOTE();
+
+class internet_linker_form : public forms::Form {
+  public:
+    internet_linker_form() : Form("internet_linker") {}
+
+  protected:
+    void design() override { Visible = false; }
+};
+internet_linker_form& internet_linker();

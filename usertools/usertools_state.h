@@ -11,8 +11,9 @@ namespace usertools {
 
 struct State {
     rt::Array<std::string>
-        BookmarkNames;        // bookmark descriptions, 0 to 250 (created by the main window's load)
-    rt::Integer NoteChanged;  // 1 when the current page's note changed
+        BookmarkNames;           // bookmark descriptions, 0 to 250 (created by the main window's load)
+    rt::Integer NoteChanged;     // 1 when the current page's note changed
+    std::string LinkServiceKey;  // the key or address that the web-link window opens
 };
 
 // Back to the state the program starts with.
@@ -22,3 +23,4 @@ void reset_state();
 
 extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
+extern std::string& LinkServiceKey;

@@ -34,3 +34,5 @@ std::string& PictureFile = viewer::the_state.PictureFile;
 std::string& ShownPictureFile = viewer::the_state.ShownPictureFile;
 rt::Array2<std::string>& PictureRegions = viewer::the_state.PictureRegions;
 rt::Integer& MediaCount = viewer::the_state.MediaCount;
+rt::Integer& RelatedCount = viewer::the_state.RelatedCount;
+rt::Integer& RequestedMediaIndex = viewer::the_state.RequestedMediaIndex;

@@ -34,6 +34,9 @@ struct State {
     std::string PictureFile;  // the shown element's file ("atable.tbl", "achart.cht" for a table or chart)
     std::string ShownPictureFile;  // the picture file loaded in the picture pane
     rt::Integer MediaCount;        // the number of elements in MediaItems
+    rt::Integer HistoryMode;   // 0: the next page display does not add the page to the recently shown pages
+    rt::Integer RelatedCount;  // related topics of the page
+    rt::Integer RequestedMediaIndex;  // the element a tour or project shows next
 };
 
 // Back to the state the program starts with.
@@ -61,3 +64,5 @@ extern std::string& PictureFile;
 extern std::string& ShownPictureFile;
 extern rt::Array2<std::string>& PictureRegions;
 extern rt::Integer& MediaCount;
+extern rt::Integer& RelatedCount;
+extern rt::Integer& RequestedMediaIndex;

@@ -2,6 +2,8 @@
 // bound to its member of the one State.
 #pragma once
 
+#include <string>
+
 #include "platform/runtime/numbers.h"
 
 namespace windows {
@@ -10,6 +12,7 @@ struct State {
     rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
     rt::Long TextAreaWidth;         // twips: the article window's outer width at its docked place
     rt::Long TextAreaHeight;        // twips: its outer height there
+    std::string DialogChoice;       // the result of the pickers
 };
 
 // Back to the state the program starts with.
@@ -20,3 +23,4 @@ void reset_state();
 extern rt::Integer& CaptionWindowOpen;
 extern rt::Long& TextAreaWidth;
 extern rt::Long& TextAreaHeight;
+extern std::string& DialogChoice;

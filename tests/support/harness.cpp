@@ -172,6 +172,24 @@ void Program::answer_msgbox(int16_t code) {
     });
 }
 
+void Program::choose_menu_item(std::vector<int> positions) {
+    headless_->on_idle([this, positions] {
+        for (size_t level = 0; level < positions.size(); ++level) {
+            if (level > 0) headless_->key(VK_RIGHT);  // opens the sub-menu on its first item
+            int steps = level == 0 ? positions[level] + 1 : positions[level];
+            for (int i = 0; i < steps; ++i) headless_->key(VK_DOWN);
+        }
+        headless_->key(VK_RETURN);
+    });
+}
+
+void Program::while_menu_open(std::function<void()> action) {
+    headless_->on_idle([this, action] {
+        action();
+        EndMenu();
+    });
+}
+
 bool Program::save_screen(const std::string& png_path) {
     pump();
     user::invalidate_screen();

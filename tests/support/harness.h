@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/forms/control.h"
@@ -66,6 +67,15 @@ class Program {
     void answer_msgbox(int16_t code);
     // Modal forms that showed with no answer registered (their names).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
+
+    // ---- Popup menus -------------------------------------------------------------------------
+    // The next time a popup menu waits for input, its item is chosen with the keyboard: the
+    // item at positions[0] of the menu, then (for a sub-menu) positions[1] of the sub-menu
+    // it opens, and so on; Enter chooses the last.
+    void choose_menu_item(std::vector<int> positions);
+    // The next time a popup menu waits for input, `action` runs (look at the screen, press
+    // keys); then the menu closes unchosen.
+    void while_menu_open(std::function<void()> action);
 
     // ---- Screen ------------------------------------------------------------------------------
     bool save_screen(const std::string& png_path);

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "ext_dat.h"
 #include "files.h"
 #include "generators.h"
 #include "records.h"
@@ -323,6 +324,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
         map += "\"" + title + "\"=" + std::to_string(xy.first * 15) + "-" + std::to_string(xy.second * 15) +
                kCrLf;
     write_file(program / "mapdata.dat", map);
+    write_file(program / "ext.dat", ext_dat_text());
 
     fs::create_directories(data / "pics");
     fs::create_directories(data / "movies");

@@ -1,0 +1,26 @@
+// STAND-IN until the article window's menus and the pickers are built (replaced by the
+// article and navigation windows' code): the text menu's commands as calls that are only
+// noted, the picker `hgoto` as a bare modal form, and the history picker.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace windows {
+std::vector<std::string>& standin_calls();
+}  // namespace windows
+
+// textarea.MENUSELECT: runs the text-menu command of the caption.
+void textarea_MENUSELECT(std::string& caption);
+void SHOW_HISTORY();
+
+class hgoto_form : public forms::Form {
+  public:
+    hgoto_form() : Form("hgoto") {}
+
+  protected:
+    void design() override { Visible = false; }
+};
+hgoto_form& hgoto();
