@@ -6,3 +6,9 @@ slide_show_form& slide_show() {
 }
 
 void STEP_PROJECT_PLAYBACK() {}
+int16_t project_list_selected() {
+    return -1;
+}
+int16_t project_list_count() {
+    return 0;
+}

@@ -3,6 +3,8 @@
 // press that steps a playing project, which does nothing yet.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/forms/form.h"
 
 class slide_show_form : public forms::Form {
@@ -17,3 +19,7 @@ slide_show_form& slide_show();
 
 // Steps the project playback one page (a press in the article text while ProjectMode is -1).
 void STEP_PROJECT_PLAYBACK();
+
+// The project window's page list: the selected entry (-1 none) and the number of entries.
+int16_t project_list_selected();
+int16_t project_list_count();

@@ -15,3 +15,4 @@ void reset_state() {
 rt::Integer& ChapterMenuForSearch = search::the_state.ChapterMenuForSearch;
 rt::Array<int32_t>& TopicInfo = search::the_state.TopicInfo;
 rt::Array<int32_t>& TopicInfoHigh = search::the_state.TopicInfoHigh;
+rt::Integer& HighlightHits = search::the_state.HighlightHits;

@@ -14,6 +14,7 @@ struct State {
         ChapterMenuForSearch;  // -1 when the chapter menu was opened from the search window's chapter picker
     rt::Array<int32_t> TopicInfo;      // item table holdp1.inf: entry i describes item i
     rt::Array<int32_t> TopicInfoHigh;  // item table holdp2.inf: the items above TopicInfo's
+    rt::Integer HighlightHits;         // -1 while the search words are highlighted in the page
 };
 
 // Back to the state the program starts with.
@@ -24,3 +25,4 @@ void reset_state();
 extern rt::Integer& ChapterMenuForSearch;
 extern rt::Array<int32_t>& TopicInfo;
 extern rt::Array<int32_t>& TopicInfoHigh;
+extern rt::Integer& HighlightHits;

@@ -79,3 +79,16 @@ void REFRESH_TEXT_WINDOW() {
     if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded() && f->Visible)
         RT_SKIP(f->Refresh());
 }
+
+void HIDE_TEXT_PANE() {
+    if (BusyFlag == -1) return;
+    RT_SKIP(textarea().Visible = false);
+}
+
+// The whole-window layout runs here once the page viewer has it; the resize is guarded so
+// that it never runs inside another command.
+void chapter_form::Form_Resize() {
+    if (BusyFlag == -1) return;
+    BusyFlag = -1;
+    BusyFlag = 0;
+}

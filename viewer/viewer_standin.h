@@ -12,3 +12,6 @@
 
 // Refreshes the text window when it is visible.
 void REFRESH_TEXT_WINDOW();
+// Hides the text pane (the article window, and the caption window while it is open) and
+// lays out the panes again; does nothing while BusyFlag is -1.
+void HIDE_TEXT_PANE();
