@@ -172,6 +172,9 @@ void chapter_form::design() {
     helpbar.Alignment = 1;
     tcontents.MouseIcon = hand_cursor();
     tcontents.AutoSize = true;  // as large as its picture, at any pixel size
+    Picbuf3.Visible = false;    // the chapter bar's clean copy is never shown
+    // The title strip's buttons sit on the strip (which lies at the window's origin).
+    for (forms::SSCommand* b : {&helpbutton, &min, &max}) b->set_container(&aheading);
     sound.MouseMove = [this](int16_t b, int16_t s, float x, float y) { sound_mousemove(b, s, x, y); };
     sound.MouseDown = [this](int16_t b, int16_t s, float x, float y) { sound_MouseDown(b, s, x, y); };
     sound.MouseUp = [this](int16_t b, int16_t s, float x, float y) { sound_MouseUp(b, s, x, y); };

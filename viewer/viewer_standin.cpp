@@ -90,5 +90,7 @@ void HIDE_TEXT_PANE() {
 void chapter_form::Form_Resize() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
+    // The least of the layout: the info strip under the chapter bar.
+    RT_SKIP(panel3d5.Move(0, sound.Top + sound.Height));
     BusyFlag = 0;
 }

@@ -143,6 +143,7 @@ TEST_F(Chrome, EachContentsItemHighlightsAndRestoresTheSamePixels) {
             }
             EXPECT_NE(pixels(m.tcontents), clean);
             const auto lit = pixels(m.tcontents);
+            if (i == 4) shot("rollover_world_" + std::to_string(screen.width));
             m.tcontents_mousemove(0, 0, x + 1, y);  // within the same area: nothing drawn again
             EXPECT_EQ(pixels(m.tcontents), lit);
         }
