@@ -401,10 +401,15 @@ void chapter_form::tcontents_MouseDown(int16_t, int16_t, float X, float Y) {
             shell::set_pointer(forms::vbDefault);
             break;
         case 10:
-        case 14:
+        case 14: {
+            // A book without that chapter has no section to open: the item does nothing.
+            std::string name;
+            RT_SKIP(name = ContentsNames(area == 10 ? 1 : 30, 1));
+            if (name.empty()) break;
             shell::set_pointer(forms::vbHourglass);
-            RT_SKIP(GOTO_SECTION(ContentsNames(area == 10 ? 1 : 30, 1)));
+            RT_SKIP(GOTO_SECTION(name));
             break;
+        }
         default:
             break;
     }

@@ -16,6 +16,7 @@
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -433,6 +434,79 @@ TEST_F(Chrome, InfoStripLinkRectanglesFollowWhatIsDue) {
     chapter().panel3d5.Tag = "wide";
     DRAW_INFO_STRIP_BUTTONS();
     EXPECT_TRUE(rt::IsNumeric(chapter().panel3d5.Tag.get()));
+}
+
+TEST_F(Chrome, AProjectFileNamedAtStartUpIsKeptAndTheNoteIsSavedBeforeItsWindowGoes) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}, "/a=\"Tours\\Planets.prj\""));
+    EXPECT_EQ(PendingProjectFile, "Tours\\Planets.prj");
+    // A page, the note shown and changed, then back to the contents screen.
+    chapter_form& m = chapter();
+    std::string title = "Bach, Johann Sebastian";
+    GOTO_TOPIC(title, 0);
+    p().advance(20);
+    m.TOGGLE_NOTE_OR_EDIT();
+    NoteChanged = 1;
+    m.return_to_mousedown(1, 0, 0, 0);
+    EXPECT_TRUE(m.tcontents.Visible);
+    EXPECT_EQ(NoteChanged, 0);
+    EXPECT_EQ(forms::find_form("added_text"), nullptr);
+}
+
+TEST_F(Chrome, TheDockRuleRunsOnReleaseOnlyOnScreensWiderThan800Pixels) {
+    for (int width : {800, 801}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(start_on({width, 600, 32, 15}));
+        chapter_form& m = chapter();
+        m.TOGGLE_NOTE_OR_EDIT();
+        added_text().Move(0, 0);
+        m.aheading_MouseUp(1, 0, 0, 0);
+        if (width == 800) {
+            EXPECT_EQ(added_text().Left.get(), 0);
+        } else {
+            EXPECT_EQ(added_text().Left.get(), m.Left + 5 * 15);
+            EXPECT_EQ(added_text().Top + added_text().Height, m.Top + m.Height - 5 * 15);
+        }
+    }
+}
+
+TEST_F(Chrome, MissingBarBitmapsAndRolloverImageAreSkipped) {
+    prepare();
+    for (const char* f : {"8oolbar.bmp", "8oolbard.bmp", "mover.jpg"})
+        std::filesystem::remove(root_ / "program" / f);
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    chapter_form& m = chapter();
+    EXPECT_TRUE(m.tcontents.Visible);
+    const auto clean = pixels(m.tcontents);
+    auto [x, y] = area_centre(4);
+    m.tcontents_mousemove(0, 0, x, y);
+    EXPECT_EQ(m.tcontents.MousePointer.get(), forms::vbCustom);
+    EXPECT_EQ(pixels(m.tcontents), clean);  // no rollover image: the picture stays
+    // The bar without its bitmaps: hover, press and release change nothing and end cleanly.
+    for (float px : {-40.0f, 10.0f, 80.0f, 300.0f, 790.0f, 5000.0f}) {
+        m.sound_mousemove(0, 0, px * 15, 5 * 15);
+        m.sound_MouseDown(1, 0, px * 15, 5 * 15);
+        m.sound_MouseUp(1, 0, px * 15, 5 * 15);
+        m.sound_Click();
+        if (forms::Form* s = forms::find_form("itemsearch")) s->unload();
+    }
+    EXPECT_EQ(PressedButton, "");
+    EXPECT_EQ(BusyFlag, 0);
+}
+
+TEST_F(Chrome, ASectionItemWithoutItsChapterDoesNothing) {
+    // The sample book has fewer than 31 chapters; a table of ten rows has no row 30 at all.
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    ASSERT_LT(ChapterCount, 31);
+    auto [x, y] = area_centre(14);
+    chapter().tcontents_MouseDown(1, 0, x, y);
+    p().advance(50);
+    EXPECT_TRUE(chapter().tcontents.Visible);
+    ContentsNames.ReDim(9, 3);
+    chapter().tcontents_MouseDown(1, 0, x, y);
+    p().advance(50);
+    EXPECT_TRUE(chapter().tcontents.Visible);
+    EXPECT_EQ(BusyFlag, 0);
 }
 
 }  // namespace
