@@ -81,6 +81,16 @@ forms::Widget* release_test(chapter_form& m, const std::string& word, bool& know
     return nullptr;
 }
 
+// The button under X (twips); in a gap the tip goes, the bar step ends and -1 comes back.
+int button_or_gap(float X, chrome::BarGeometry b) {
+    const int k = chrome::bar_button_at(X / static_cast<double>(TwipsPerPixel), b);
+    if (k < 0) {
+        HIDE_TOOLTIP();
+        BarButtonDown = 0;
+    }
+    return k;
+}
+
 void pointer(int16_t shape) {
     shell::set_pointer(shape);
 }
@@ -130,12 +140,8 @@ void chapter_form::sound_mousemove(int16_t, int16_t, float X, float) {
     if (!PressedButton.empty() || BarButtonDown == -1) return;
     BarButtonDown = -1;
     const chrome::BarGeometry b = chrome::bar_geometry();
-    const int k = chrome::bar_button_at(X / static_cast<double>(TwipsPerPixel), b);
-    if (k < 0) {
-        HIDE_TOOLTIP();
-        BarButtonDown = 0;
-        return;
-    }
+    const int k = button_or_gap(X, b);
+    if (k < 0) return;
     const int e = k == 0 ? 1 : k <= 4 ? 0 : k <= 8 ? b.g : 2 * b.g;
     int16_t height = 0;
     RT_SKIP(height = sound.Yresolution());
@@ -166,13 +172,8 @@ void chapter_form::sound_MouseDown(int16_t Button, int16_t, float X, float Y) {
         // The page slide show stops; the picture bar redraws itself once it is built.
         RT_SKIP(Timer2.Enabled = false);
     }
-    const chrome::BarGeometry b = chrome::bar_geometry();
-    const int k = chrome::bar_button_at(X / static_cast<double>(TwipsPerPixel), b);
-    if (k < 0) {
-        HIDE_TOOLTIP();
-        BarButtonDown = 0;
-        return;
-    }
+    const int k = button_or_gap(X, chrome::bar_geometry());
+    if (k < 0) return;
     if (k != 10 && k != 11) HIDE_TOOLTIP();
     const float px = static_cast<float>(TwipsPerPixel);
     if (k <= 9) {
@@ -273,13 +274,7 @@ void chapter_form::SHOW_OPTIONS(int16_t Button, int16_t, float, float) {
     BusyFlag = -1;
     TourRunning = 0;
     RT_SKIP(background.MciCommand = "STOP");
-    bool playing = false;
-    RT_SKIP(playing = picture7a.MciMode() == "playing");
-    if (playing) {
-        BusyFlag = 0;
-        RT_SKIP(PLAY_OR_PAUSE_MEDIA());
-        BusyFlag = -1;
-    }
+    chrome::pause_page_sound(*this);
     RT_SKIP(SAVE_NOTE());
     RT_SKIP(Options().Show(forms::vbModal));
     forms::release<Options_form>();

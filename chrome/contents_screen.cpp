@@ -163,13 +163,7 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     HIDE_TOOLTIP();
     TourRunning = 0;
 
-    bool playing = false;
-    RT_SKIP(playing = picture7a.MciMode() == "playing");
-    if (playing) {
-        BusyFlag = 0;
-        RT_SKIP(PLAY_OR_PAUSE_MEDIA());
-        BusyFlag = -1;
-    }
+    chrome::pause_page_sound(*this);
     RT_SKIP(tcontents.ZOrder(0));
 
     RT_SKIP(sound.Assign(false, &Picbuf3, false));

@@ -20,6 +20,15 @@ BarGeometry bar_geometry() {
     return wide ? BarGeometry{55, 17} : BarGeometry{44, 13};
 }
 
+void pause_page_sound(chapter_form& main) {
+    bool playing = false;
+    RT_SKIP(playing = main.picture7a.MciMode() == "playing");
+    if (!playing) return;
+    BusyFlag = 0;
+    RT_SKIP(main.PLAY_OR_PAUSE_MEDIA());
+    BusyFlag = -1;
+}
+
 int bar_button_at(double x, BarGeometry b) {
     const double u = b.u, g = b.g;
     if (x >= 5 * u && x < 5 * u + g) return -1;

@@ -13,7 +13,11 @@ std::string DRAW_TEXT_HEADING(const std::string& text);
 // Draws the info strip's link buttons at its right end and records their rectangles.
 void DRAW_INFO_STRIP_BUTTONS();
 
+class chapter_form;
+
 namespace chrome {
+// Pauses the page's sound when it plays, as a command that runs (BusyFlag -1) does.
+void pause_page_sound(chapter_form& main);
 // The toolbar's cell pitch and group gap in pixels for the present screen.
 struct BarGeometry {
     int u, g;
