@@ -1,5 +1,7 @@
 #include "chrome/chrome_state.h"
 
+#include "chrome/form_extender.h"
+
 namespace chrome {
 
 namespace {
@@ -8,6 +10,7 @@ State the_state;
 
 void reset_state() {
     the_state = State{};
+    CSForm1().detach();
 }
 
 }  // namespace chrome

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chrome/chapter_form.h"
+#include "chrome/form_extender.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "shell/command_channel.h"
@@ -90,6 +91,11 @@ void BUILD_TOOLBAR(const std::string&) {
     RT_SKIP(m.aheading.ForeColor = 0xF0FBFF);  // RGB(255, 251, 240)
     RT_SKIP(m.aheading.Font.Name = "Arial");
     place_title_strip(m);
+    // The form extender on the main window, hooked once its window exists.
+    chrome::FormExtender& extender = chrome::CSForm1();
+    extender.move = [] { chapter().csform1_move(); };
+    extender.MenuBrowse = [](const std::string& caption) { chapter().CSForm1_MenuBrowse(caption); };
+    RT_SKIP(extender.attach(m.hWnd()));
     load_bar(textarea().aheading, "dbar.bmp", "dbar256.bmp");
     load_bar(m.sound, bar, bar256);
 

@@ -350,6 +350,7 @@ TEST_F(Chrome, TheTitleStripDragsOnlyOnScreensWiderThan800Pixels) {
         ASSERT_TRUE(start_on({width, 600, 32, 15}));
         chapter_form& m = chapter();
         const float left = m.Left;
+        m.TOGGLE_NOTE_OR_EDIT();
         // The press, the moves and the release are queued together, as the system's move
         // loop reads them.
         p().pump();
@@ -364,6 +365,8 @@ TEST_F(Chrome, TheTitleStripDragsOnlyOnScreensWiderThan800Pixels) {
             EXPECT_EQ(m.Left.get(), left);
         } else {
             EXPECT_NE(m.Left.get(), left);
+            // The extender reports the move and the note window follows the window.
+            EXPECT_EQ(added_text().Left.get(), m.Left + 5 * 15);
         }
     }
 }
