@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 class Viewer {
   public:
     explicit Viewer(int bits) {
-        root_ = fs::temp_directory_path() / ("tolvar99_chrome_bench_" + std::to_string(::getpid()) + "_" +
-                                             std::to_string(bits));
+        root_ = fs::temp_directory_path() /
+                ("tolvar99_chrome_bench_" + std::to_string(::getpid()) + "_" + std::to_string(bits));
         fs::remove_all(root_);
         fs::create_directories(root_ / "windows");
         const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
