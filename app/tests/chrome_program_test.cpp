@@ -246,6 +246,30 @@ TEST_F(Chrome, AReleaseWhileBusyRunsNothing) {
     BusyFlag = 0;
 }
 
+TEST_F(Chrome, DuringProjectPlaybackAPressOnlyEndsItAndShowsNoTip) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    chapter_form& m = chapter();
+    ProjectMode = -1;
+    m.sound_mousemove(0, 0, 80 * 15.0f, 10 * 15.0f);
+    EXPECT_FALSE(m.helpbar.Visible);
+    m.sound_MouseDown(1, 0, 80 * 15.0f, 10 * 15.0f);
+    EXPECT_EQ(PressedButton, "");
+    m.sound_MouseUp(1, 0, 80 * 15.0f, 10 * 15.0f);
+    EXPECT_EQ(forms::find_form("itemsearch"), nullptr);
+    ProjectMode = 0;
+}
+
+TEST_F(Chrome, PressingAnywhereOnTheBarStopsATourAndTheSlideShow) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    chapter_form& m = chapter();
+    TourRunning = 1;
+    m.Timer2.Enabled = true;
+    m.sound_MouseDown(1, 0, 280 * 15.0f, 10 * 15.0f);  // in the first gap
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_FALSE(m.Timer2.Enabled);
+    EXPECT_EQ(BarButtonDown, 0);
+}
+
 TEST_F(Chrome, GoToPageIsRefusedOnTheContentsScreenAndAnsweredOnAPage) {
     ASSERT_TRUE(start_on({800, 600, 32, 15}, "/p=\"Bach, Johann Sebastian\""));
     chapter_form& m = chapter();
