@@ -14,6 +14,7 @@
 #include "chrome/toolbar.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
+#include "shell/dialog_frame.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
