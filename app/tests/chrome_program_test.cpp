@@ -7,6 +7,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chrome_state.h"
+#include "chrome/drawing.h"
 #include "chrome/toolbar.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
@@ -268,6 +269,50 @@ TEST_F(Chrome, PressingAnywhereOnTheBarStopsATourAndTheSlideShow) {
     EXPECT_EQ(TourRunning, 0);
     EXPECT_FALSE(m.Timer2.Enabled);
     EXPECT_EQ(BarButtonDown, 0);
+}
+
+TEST_F(Chrome, DrawingPrimitivesLeaveTheControlStateTheyGive) {
+    ASSERT_TRUE(start_on({800, 600, 32, 12}));
+    chapter_form& m = chapter();
+    shell::PicbufControl& c = m.forqt;
+    c.Init(24, 200, 40, 0x808080);
+    // The embossed style: a size at 15 twips per pixel scaled to 12; a text too wide is cut
+    // with "..."; the selection ends one pixel up and left, the colour white.
+    DRAW_PICBUF_TEXT(c, "A rather long caption for a narrow strip", 10, 5, 80, 20, "Times", 10, 0);
+    EXPECT_FLOAT_EQ(c.Font.Size.get(), 8.0f);
+    EXPECT_EQ(c.Font.Name.get(), "Arial");
+    EXPECT_TRUE(c.Font.Bold.get());
+    const std::string cut = c.Text;
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_LT(c.TextWide(), 80);
+    EXPECT_EQ(c.SelectLeft(), 9);
+    EXPECT_EQ(c.SelectTop(), 4);
+    EXPECT_EQ(c.ForeColor.get(), 0xFFFFFFu);
+    EXPECT_FALSE(c.TextAutoSize.get());
+    // The plain style: never cut, not bold, left-aligned, one pixel above the top.
+    DRAW_PICBUF_TEXT(c, "A rather long caption for a narrow strip", 10, 5, 80, 20, "Arial", 10, 5);
+    EXPECT_EQ(c.Text.get(), "A rather long caption for a narrow strip");
+    EXPECT_FALSE(c.Font.Bold.get());
+    EXPECT_EQ(c.SelectLeft(), 10);
+    EXPECT_EQ(c.SelectTop(), 4);
+    // A rectangle narrower than "..." leaves the text empty.
+    DRAW_PICBUF_TEXT(c, "Caption", 0, 2, 4, 20, "Arial", 10, 0);
+    EXPECT_EQ(c.Text.get(), "");
+    // The bevel box restores the selection it was given (drawn here without outlines).
+    c.DrawStyle = 5;
+    DRAW_BEVEL_BOX(c, 3, 4, 50, 20, 0xFFFFFF, 0, 0x00FF0000);
+    EXPECT_EQ(c.SelectLeft(), 3);
+    EXPECT_EQ(c.SelectTop(), 4);
+    EXPECT_EQ(c.SelectWidth(), 50);
+    EXPECT_EQ(c.SelectHeight(), 20);
+    EXPECT_EQ(c.GetColor(3, 10), 0xFFFFFFu);   // the left edge
+    EXPECT_EQ(c.GetColor(51, 10), 0u);         // the right edge
+    EXPECT_EQ(c.GetColor(20, 12), 0xFF0000u);  // the face
+    FRAME_TITLE_BAR();
+    EXPECT_EQ(m.aheading.FillStyle.get(), 1);
+    EXPECT_EQ(m.aheading.ForeColor.get(), 0u);
+    EXPECT_EQ(m.aheading.SelectHeight(), 22 + 12);
 }
 
 TEST_F(Chrome, GoToPageIsRefusedOnTheContentsScreenAndAnsweredOnAPage) {
