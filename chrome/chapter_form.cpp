@@ -1,5 +1,7 @@
 #include "chrome/chapter_form.h"
 
+#include "chrome/tooltip.h"
+
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "shell/dialog_frame.h"
@@ -11,12 +13,31 @@ chapter_form& chapter() {
 
 namespace {
 
-// The program's hand cursor. A control whose pointer is custom shows the pointing hand;
-// the handle marks which icon it carries.
+// The program's pointing hand (32 x 32, hot spot 9, 2): the custom pointer of the chapter
+// bar, the info strip and the contents picture. Its image is drawn here once: a white hand
+// with a black outline, the index finger up.
 HCURSOR hand_cursor() {
     static HCURSOR hand = [] {
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP image = CreateCompatibleBitmap(dc, 32, 32);
+        HGDIOBJ old = SelectObject(dc, image);
+        RECT all{0, 0, 32, 32};
+        HBRUSH clear = CreateSolidBrush(0x00FF00FF);  // the transparent colour
+        FillRect(dc, &all, clear);
+        DeleteObject(clear);
+        HBRUSH white = CreateSolidBrush(0x00FFFFFF);
+        HGDIOBJ old_brush = SelectObject(dc, white);
+        HPEN black = CreatePen(PS_SOLID, 1, 0);
+        HGDIOBJ old_pen = SelectObject(dc, black);
+        Rectangle(dc, 7, 1, 12, 16);    // the index finger, its tip at (9, 2)
+        Rectangle(dc, 4, 13, 21, 26);   // the palm and folded fingers
+        Rectangle(dc, 12, 9, 16, 16);   // the middle finger's knuckle
+        Rectangle(dc, 16, 10, 20, 16);  // the ring finger's knuckle
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+        DeleteObject(black);
+        DeleteObject(white);
+        SelectObject(dc, old);
         DeleteDC(dc);
         return image;
     }();
@@ -113,17 +134,17 @@ void chapter_form::design() {
         b->Move(static_cast<float>(x), 8325, 900, 675);
         x += 900;
     }
-    search.Tag = "Search";
+    search.Tag = "Search...";
     maximize.Tag = "Hide Text";
-    begin.Tag = "First Page";
-    back.Tag = "Previous Page";
+    begin.Tag = "Go To Page...";
+    back.Tag = "Back One Page...";
     next_step.Tag = "Next Page";
-    endd.Tag = "Last Page";
+    endd.Tag = "Create Project...";
     return_to.Tag = "Contents";
-    print_topic.Tag = "Print";
+    print_topic.Tag = "Print...";
     edit_text.Tag = "Add Note";
-    play_video.Tag = "Play Video";
-    interactive.Tag = "Interactive";
+    play_video.Tag = "Edit Menu";
+    interactive.Tag = "Elements Menu";
 
     // Wiring.
     Text1.Change = [this] { Text1_Change(); };
@@ -138,4 +159,56 @@ void chapter_form::design() {
     back.MouseDown = [this](int16_t b, int16_t s, float x, float y) { back_mousedown(b, s, x, y); };
     VScroll1.Change = [this] { VScroll1_Change(); };
     VScroll1.Scroll = [this] { VScroll1_Scroll(); };
+
+    // Main window chrome: the chapter bar, the tooltip strip, the title strip, the contents
+    // picture and their events.
+    sound.Tag = "Settings...";
+    sound.AutoSize = true;
+    sound.MouseIcon = hand_cursor();
+    sound.MousePointer = forms::vbCustom;
+    page_options.Tag = "Page Options Menu";
+    page_options.Visible = false;
+    thehelp.Tag = "Activities Menu";
+    thehelp.Visible = false;
+    for (Picbuf* b : {&search, &maximize, &begin, &back, &next_step, &endd, &return_to, &print_topic,
+                      &edit_text, &play_video, &interactive})
+        b->Visible = false;
+    helpbar.Move(0, 0, 900, 300);
+    helpbar.Visible = false;
+    helpbar.ForeColor = 0x00000000;
+    helpbar.BackColor = 0x0080FFFF;
+    helpbar.Font.Name = "Arial";
+    helpbar.Font.Size = 8.25f;
+    helpbar.Font.Bold = false;
+    helpbar.BevelOuter = 0;
+    helpbar.BorderWidth = 1;
+    helpbar.Alignment = 1;
+    tcontents.MouseIcon = hand_cursor();
+    tcontents.AutoSize = true;  // as large as its picture, at any pixel size
+    Picbuf3.Visible = false;    // the chapter bar's clean copy is never shown
+    // The title strip's buttons sit on the strip (which lies at the window's origin).
+    for (forms::SSCommand* b : {&helpbutton, &min, &max}) b->set_container(&aheading);
+    sound.MouseMove = [this](int16_t b, int16_t s, float x, float y) { sound_mousemove(b, s, x, y); };
+    sound.MouseDown = [this](int16_t b, int16_t s, float x, float y) { sound_MouseDown(b, s, x, y); };
+    sound.MouseUp = [this](int16_t b, int16_t s, float x, float y) { sound_MouseUp(b, s, x, y); };
+    sound.Click = [this] { sound_Click(); };
+    tcontents.MouseMove = [this](int16_t b, int16_t s, float x, float y) { tcontents_mousemove(b, s, x, y); };
+    tcontents.MouseDown = [this](int16_t b, int16_t s, float x, float y) { tcontents_MouseDown(b, s, x, y); };
+    aheading.MouseDown = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseDown(b, s, x, y); };
+    aheading.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
+    aheading.MouseUp = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseUp(b, s, x, y); };
+    helpbar.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
+    helpbutton.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
+    max.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
+    min.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
+    min.Click = [this] { min_click(); };
+    Timer1.Tick = [this] { Timer1_Timer(); };
+    next_step.MouseDown = [this](int16_t b, int16_t s, float x, float y) { next_step_mousedown(b, s, x, y); };
+    edit_text.MouseDown = [this](int16_t b, int16_t s, float x, float y) { edit_text_mousedown(b, s, x, y); };
+    play_video.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+        play_video_mousedown(b, s, x, y);
+    };
+    page_options.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+        page_options_mousedown(b, s, x, y);
+    };
 }

@@ -12,6 +12,7 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/numbers.h"
 #include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
@@ -60,6 +61,10 @@ class chapter_form : public forms::Form {
     forms::PictureBox vidbut2{this, "vidbut2"};
     forms::PictureBox eaudio{this, "eaudio"};
     forms::PictureBox saudio{this, "saudio"};
+    // Main window chrome: the button controls of cells 11 and 13 and the tooltip strip.
+    Picbuf page_options{this, "page_options"};
+    Picbuf thehelp{this, "thehelp"};
+    forms::SSPanel helpbar{this, "helpbar"};
 
     // ---- Pictures --------------------------------------------------------------------------
     Picbuf tcontents{this, "tcontents"};                              // the contents screen
@@ -112,6 +117,28 @@ class chapter_form : public forms::Form {
     void TOGGLE_NOTE_OR_EDIT();
     void DRAW_PICTURE_BUTTONS();
     void ASK_SAVE_EDIT();
+    void sound_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_Click();
+    void SHOW_OPTIONS(int16_t Button, int16_t Shift, float X, float Y);
+    void SHOW_BUTTON_TIP(forms::Widget& button);
+    void next_step_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void play_video_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void page_options_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void edit_text_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void tcontents_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void tcontents_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void UPDATE_CONTENTS(rt::Integer& x, rt::Integer& y);
+    void CLEAR_CONTENTS_HIGHLIGHT();
+    void Timer1_Timer();
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void aheading_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void min_click();
+    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void CSForm1_MenuBrowse(const std::string& MenuCaption);
+    void print_topic_mousedown(int16_t Button, int16_t Shift, float X, float Y);  // printing
+    void SAVE_PAGE_TEXT();                                                        // authoring
 
     // ---- Popup menus ---------------------------------------------------------------------------------
     void CreateMenus2();

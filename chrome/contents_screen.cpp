@@ -1,14 +1,111 @@
-// The return to the contents screen (the return_to button and the command word "rtc").
+// The contents screen: the picture of the book's main areas with the window's bars, shown by
+// the Contents button, "rtc", start-up and the page display; its rollover highlight copied in
+// from the rollover image, and its presses that open menus, search and two sections.
+#include <cmath>
+
 #include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "chrome/drawing.h"
+#include "chrome/toolbar.h"
+#include "chrome/tooltip.h"
+#include "menus/menus_state.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
+#include "platform/user/user.h"
+#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "search/search_state.h"
+#include "shell/command_channel.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
+#include "usertools/usertools_standin.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
+#include "windows/textarea.h"
+#include "windows/windows_state.h"
 
-// Shows the contents screen; while a page render runs, the request is parked and the
-// contents screen shows once the render has stopped.
+using forms::Screen;
+
+namespace {
+
+float px() {
+    return static_cast<float>(TwipsPerPixel);
+}
+
+// The authoring bar's button reports itself visible: the bar stays hidden but the button's
+// own flag is set, so the tests on it always pass.
+constexpr bool kAuthoringButtonVisible = true;
+
+void hide_if_loaded(const char* name) {
+    if (forms::Form* f = forms::find_form(name)) RT_SKIP(f->Visible = false);
+}
+
+void palette_message(const std::string& what, const rt::Error& e) {
+    if (!kAuthoringButtonVisible) return;
+    RT_SKIP(forms::MsgBox("Error " + what + " palette. Error " + e.description() + ".", forms::vbInformation,
+                          ProgramTitle));
+}
+
+// Area i of the contents picture contains the point (twips, area coordinates).
+bool area_contains(chapter_form& m, int i, double x, double y) {
+    bool inside = false;
+    RT_SKIP({
+        forms::Shape& a = m.cborder(static_cast<int16_t>(i));
+        inside = a.Left <= x && x <= a.Left + a.Width && a.Top <= y && y <= a.Top + a.Height;
+    });
+    return inside;
+}
+
+// The first hot (even) area containing the point, or -1.
+int hot_area_at(chapter_form& m, double x, double y) {
+    for (int i = 0; i < ContentsAreaCount && i <= 14; i += 2)
+        if (area_contains(m, i, x, y)) return i;
+    return -1;
+}
+
+// Area i's rectangle in pixels of the (possibly cut) picture, clipped at its top edge.
+struct PixelRect {
+    int left, top, width, height;
+};
+PixelRect area_pixels(chapter_form& m, int i) {
+    PixelRect r{0, 0, 0, 0};
+    RT_SKIP({
+        forms::Shape& a = m.cborder(static_cast<int16_t>(i));
+        r.left = static_cast<int>(std::lround(a.Left / px()));
+        r.top = static_cast<int>(std::lround(a.Top / px())) - ContentsTopOffset;
+        r.width = static_cast<int>(std::lround(a.Width / px()));
+        r.height = static_cast<int>(std::lround(a.Height / px()));
+    });
+    if (r.top < 0) {
+        r.height += r.top;
+        r.top = 0;
+    }
+    return r;
+}
+
+void select(shell::PicbufControl& c, int left, int top, int width, int height) {
+    RT_SKIP(c.SelectLeft = static_cast<int16_t>(left));
+    RT_SKIP(c.SelectTop = static_cast<int16_t>(top));
+    RT_SKIP(c.SelectWidth = static_cast<int16_t>(width));
+    RT_SKIP(c.SelectHeight = static_cast<int16_t>(height));
+}
+
+// The image is replaced by its own part below the top `rows` rows.
+void cut_top(shell::PicbufControl& c, int rows) {
+    RT_SKIP(c.SelectLeft = 0);
+    RT_SKIP(c.SelectTop = static_cast<int16_t>(rows));
+    RT_SKIP(c.SelectWidth = c.Xresolution());
+    RT_SKIP(c.SelectHeight = static_cast<int16_t>(c.Yresolution() - c.SelectTop()));
+    RT_SKIP(c.Assign(false, &c, true));
+}
+
+}  // namespace
+
 void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     if (tcontents.Visible || BusyFlag == -1) return;
     if (RenderState != 0) {
@@ -17,16 +114,313 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         GOTO_TOPIC(title, 0);
         return;
     }
-    PendingProjectFile.clear();
-    RT_SKIP(picture7a.MciCommand = "stop");
+    // A parked return is done now; a project file named at start-up stays for the project
+    // window.
+    if (PendingProjectFile == "contents") PendingProjectFile.clear();
+    RT_SKIP(Timer2.Enabled = false);
+    ContentsHighlight = -1;
+
+    RT_SKIP(Picbuf2.FileName = AppPath + "\\mover.jpg");
+    RT_SKIP(Picbuf2.ImageFormat = 0);
+    NavigationMode = "contents";
+    RT_SKIP(Picbuf2.Load());
+
+    HIDE_TOOLTIP();
+    BusyFlag = -1;
+    shell::set_pointer(forms::vbHourglass);
+
+    // The title strip with the product title.
+    RT_SKIP(aheading.FillColor = aheading.GetColor(3, 3));
+    RT_SKIP(aheading.FillStyle = panel3d5.FillStyle);
+    RT_SKIP(aheading.DrawStyle = panel3d5.DrawStyle);
+    RT_SKIP(aheading.SelectLeft = 2);
+    RT_SKIP(aheading.SelectWidth = static_cast<int16_t>(aheading.Width / px() - 4));
+    RT_SKIP(aheading.SelectTop = 2);
+    RT_SKIP(aheading.SelectHeight = aheading.Yresolution());
+    RT_SKIP(aheading.Load());
+    if (Screen.Width > 800 * px()) FRAME_TITLE_BAR();
+    RT_SKIP(aheading.Font.Name = "Arial");
+    RT_SKIP(aheading.ZOrder(1));
+    {
+        const bool narrow = Screen.Width <= 640 * px();
+        int16_t w = 0, h = 0;
+        RT_SKIP(w = aheading.Xresolution());
+        RT_SKIP(h = aheading.Yresolution());
+        DRAW_PICBUF_TEXT(aheading, ProgramTitle, 5, narrow ? 1 : 2, w, h, aheading.Font.Name,
+                         narrow ? 11 : 13, 0);
+    }
+
+    // The floating windows go; the note is saved before its window is unloaded.
+    if (CaptionWindowOpen == -1) hide_if_loaded("ccaption");
+    if (forms::Form* note = forms::find_form("added_text")) {
+        RT_SKIP(SAVE_NOTE());
+        RT_SKIP(note->unload());
+    }
+    DRAW_TEXT_HEADING("");
+    hide_if_loaded("slide_show");
+    hide_if_loaded("itemsearch");
+    shell::set_pointer(forms::vbHourglass);
+    HIDE_TOOLTIP();
+    TourRunning = 0;
+
+    chrome::pause_page_sound(*this);
+    RT_SKIP(tcontents.ZOrder(0));
+
+    RT_SKIP(sound.Assign(false, &Picbuf3, false));
+    if (Screen.Width > 800 * px()) FRAME_CHAPTER_BAR();
+
+    RT_SKIP(picbuf1.Clear());
+    RT_SKIP(picbuf1.Visible = false);
+    RT_SKIP(textarea().Visible = false);
+    RT_SKIP(textarea().Left = Screen.Width);
+    RT_SKIP(if (!picture7a.MciFileName().empty()) picture7a.MciCommand = "close");
+    RT_SKIP(forqt.Clear());
+    RT_SKIP(forqt.Visible = false);
+    RT_SKIP(vidbut2.Visible = false);
+    RT_SKIP(Refresh());
+
+    LayoutCode.clear();
+    const float bars = sound.Height + panel3d5.Height + aheading.Height - px();
+
+    // The contents picture; a missing or damaged picture ends the program (with the
+    // exit's saving, without its question).
+    RT_SKIP(tcontents.ScreenPalette = false);
     RT_SKIP(tcontents.ImageFormat = 0);
     RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
-    RT_SKIP(tcontents.Load());
+    int32_t error = 0;
+    try {
+        tcontents.Load();
+    } catch (const rt::Error& e) {
+        error = e.number();
+    }
+    if (error == 20100 || error == 20101 || error == 20102) {
+        shell::set_pointer(forms::vbDefault);
+        MESSAGE_OK(error == 20102 ? "Out of Memory. Could not load Contents screen."
+                                  : "Could not locate Contents screen, or it was corrupted.",
+                   0, ProgramTitle);
+        BusyFlag = 0;
+        shell::shut_down(*this);
+    }
+
+    if (ColorCount <= 256) {
+        RT_SKIP(Picbuf2.ReduceColors(256, -1, -1, -1));
+        RT_SKIP(tcontents.ReduceColors(256, -1, -1, -1));
+        try {
+            Picbuf2.RemapPal(&sound);
+            tcontents.RemapPal(&sound);
+        } catch (const rt::Error& e) {
+            palette_message("remapping", e);
+            try {
+                Picbuf2.DitherPal(&search);
+                tcontents.DitherPal(&search);
+            } catch (const rt::Error& d) {
+                palette_message("dithering", d);
+            }
+        }
+        RT_SKIP(search.Clear());
+    } else {
+        user::do_events();
+    }
+    RT_SKIP(tcontents.ZOrder(0));
+
+    // The info strip reads "Contents".
+    RT_SKIP(panel3d5.Load());
+    RT_SKIP(panel3d5.Tag = "invisible");
+    if (Screen.Width <= 640 * px()) {
+        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, 2, panel3d5.Xresolution() - 12,
+                                 panel3d5.Yresolution(), panel3d5.Font.Name, 11, 0));
+    } else {
+        RT_SKIP(panel3d5.Font.Size = 13 * px() / 15);
+        RT_SKIP(if (panel3d5.Text().empty()) panel3d5.Text = ProgramTitle);
+        int t = 0;
+        RT_SKIP(
+            t = static_cast<int>(std::nearbyint((panel3d5.Height / px() - panel3d5.TextHigh()) / 2.0 - 1)));
+        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, t, panel3d5.Xresolution() - 12,
+                                 panel3d5.Yresolution(), panel3d5.Font.Name, 13, 0));
+    }
+    RT_SKIP(panel3d5.Refresh());
+
+    // Fitting the picture to the window.
+    if (Height >= 481 * px()) {
+        RT_SKIP(tcontents.BorderStyle = 1);
+        RT_SKIP(tcontents.Move(static_cast<float>((scale_width() - tcontents.Width) / 2),
+                               static_cast<float>(bars + (scale_height() - bars - tcontents.Height) / 2)));
+        RT_SKIP(select(tcontents, 0, 0, tcontents.Xresolution(), tcontents.Yresolution()));
+        ContentsTopOffset = 0;
+    } else {
+        const double c = (sound.Height + panel3d5.Height + aheading.Height) / px() - 3;
+        const int rows = static_cast<int>(std::lround(c));
+        cut_top(tcontents, rows);
+        cut_top(Picbuf2, rows);
+        RT_SKIP(tcontents.Move(0, sound.Height + panel3d5.Height + aheading.Height - 3 * px()));
+        ContentsTopOffset = rt::Integer(rows);
+    }
+
+    // The bars to the front.
+    if (!sound.Visible) {
+        RT_SKIP(helpbutton.Visible = false);
+        RT_SKIP(max.Visible = false);
+        RT_SKIP(min.Visible = false);
+        RT_SKIP(sound.Visible = true);
+        RT_SKIP(aheading.SetFocus());
+        RT_SKIP(aheading.Refresh());
+        for (forms::SSCommand* b : {&helpbutton, &min, &max}) {
+            RT_SKIP(b->Visible = true);
+            RT_SKIP(b->Refresh());
+        }
+        RT_SKIP(sound.Visible = true);
+        RT_SKIP(sound.SetFocus());
+        RT_SKIP(sound.Refresh());
+        RT_SKIP(sound.ZOrder(0));
+    }
+    RT_SKIP(aheading.ZOrder(0));
+    RT_SKIP(sound.ZOrder(0));
+    RT_SKIP(panel3d5.ZOrder(0));
+
     RT_SKIP(tcontents.Visible = true);
-    RT_SKIP(tcontents.ZOrder());
-    RT_SKIP(Picbuf2.FileName = AppPath + "\\mover.jpg");
-    RT_SKIP(Picbuf2.Load());
-    RT_SKIP(background.MciFileName = AppPath + "\\rept1.wav");
-    RT_SKIP(background.MciCommand = "play");
+    RT_SKIP(tcontents.Refresh());
+    RT_SKIP(tcontents.SetFocus());
+    RT_SKIP(sound.SetFocus());
+
+    bool music = false;
+    RT_SKIP(music = FILE_EXISTS(AppPath + "\\rept1.wav") && BackgroundSound != 0);
+    if (music) {
+        const std::string file = AppPath + "\\rept1.wav";
+        RT_SKIP(if (background.MciFileName() != file) background.MciFileName = file);
+        RT_SKIP(background.MciCommand = "play");
+    }
+    RT_SKIP(DISABLE_MENU_COMMANDS());
+
+    for (rt::Long* v : {&AtlasButtonLeft, &AtlasButtonTop, &AtlasButtonWidth, &AtlasButtonHeight,
+                        &RelatedButtonLeft, &RelatedButtonTop, &RelatedButtonWidth, &RelatedButtonHeight,
+                        &GoBackButtonLeft, &GoBackButtonTop, &GoBackButtonWidth, &GoBackButtonHeight,
+                        &UpdateButtonLeft, &UpdateButtonTop, &UpdateButtonWidth, &UpdateButtonHeight})
+        *v = -1;
+    for (Picbuf* b : {&edit_text, &maximize, &begin, &back, &next_step})
+        RT_SKIP(if (b->Enabled) b->Enabled = false);
+
+    shell::set_pointer(forms::vbDefault);
+    BusyFlag = 0;
+    RT_SKIP(tcontents.Tag = "0");
+    ContentsIdleTick = rt::Long(static_cast<int32_t>(::GetTickCount()));
     RT_SKIP(Timer1.Enabled = true);
+}
+
+// ---- Rollover and presses ------------------------------------------------------------------
+
+void chapter_form::tcontents_mousemove(int16_t, int16_t, float X, float Y) {
+    if (std::lround(X) == ContentsMouseX && std::lround(Y) == ContentsMouseY) return;
+    ContentsIdleTick = rt::Long(static_cast<int32_t>(::GetTickCount()));
+    ContentsMouseX = rt::Long(static_cast<int32_t>(std::lround(X)));
+    ContentsMouseY = rt::Long(static_cast<int32_t>(std::lround(Y)));
+    const double y = Y + static_cast<double>(ContentsTopOffset) * px();
+    const bool hot = hot_area_at(*this, X, y) >= 0;
+    RT_SKIP(tcontents.MousePointer = hot ? forms::vbCustom : forms::vbDefault);
+    rt::Integer ix(static_cast<int16_t>(ContentsMouseX.value()));
+    rt::Integer iy(static_cast<int16_t>(ContentsMouseY.value()));
+    UPDATE_CONTENTS(ix, iy);
+}
+
+void chapter_form::UPDATE_CONTENTS(rt::Integer& x, rt::Integer& y) {
+    HIDE_TOOLTIP();
+    RT_SKIP(y = rt::Integer(static_cast<int32_t>(y + ContentsTopOffset * TwipsPerPixel)));
+    const int i = hot_area_at(*this, x, y);
+    if (i < 0) {
+        CLEAR_CONTENTS_HIGHLIGHT();
+        return;
+    }
+    if (ContentsHighlight == i + 1) return;
+    if (ContentsHighlight != -1) CLEAR_CONTENTS_HIGHLIGHT();
+    const PixelRect r = area_pixels(*this, i + 1);
+    RT_SKIP(tcontents.SelectLeft = static_cast<int16_t>(r.left));
+    RT_SKIP(tcontents.SelectTop = static_cast<int16_t>(r.top));
+    RT_SKIP(tcontents.SelectHeight = static_cast<int16_t>(r.height));
+    RT_SKIP(tcontents.SelectWidth = static_cast<int16_t>(r.width));
+    RT_SKIP(maximize.Clear());
+    RT_SKIP(maximize.Assign(false, &tcontents, true));
+    RT_SKIP(Picbuf2.SelectLeft = tcontents.SelectLeft());
+    RT_SKIP(Picbuf2.SelectTop = tcontents.SelectTop());
+    RT_SKIP(Picbuf2.SelectWidth = tcontents.SelectWidth());
+    RT_SKIP(Picbuf2.SelectHeight = tcontents.SelectHeight());
+    RT_SKIP(tcontents.Assign(true, &Picbuf2, true));
+    ContentsHighlight = rt::Integer(i + 1);
+}
+
+void chapter_form::CLEAR_CONTENTS_HIGHLIGHT() {
+    if (ContentsHighlight == -1) return;
+    const PixelRect r = area_pixels(*this, ContentsHighlight);
+    RT_SKIP(tcontents.SelectTop = static_cast<int16_t>(r.top));
+    RT_SKIP(tcontents.SelectHeight = static_cast<int16_t>(r.height));
+    RT_SKIP(tcontents.SelectLeft = static_cast<int16_t>(r.left));
+    RT_SKIP(tcontents.SelectWidth = static_cast<int16_t>(r.width));
+    RT_SKIP(tcontents.Assign(true, &maximize, false));
+    ContentsHighlight = -1;
+}
+
+void chapter_form::tcontents_MouseDown(int16_t, int16_t, float X, float Y) {
+    if (BusyFlag == -1) return;
+    // The pressed point itself goes to the mouse-move handler, which adds the offset.
+    tcontents_mousemove(0, 0, X, Y);
+    HIDE_TOOLTIP();
+    const double y = Y + static_cast<double>(ContentsTopOffset) * px();
+    ChapterMenuForSearch = 0;
+    int area = -1;
+    for (int i = 0; i < ContentsAreaCount && area < 0; ++i)
+        if (area_contains(*this, i, X, y)) area = i;
+    if (area < 0) return;
+    auto menu = [&](int blanks) {
+        ChapterMenuForSearch = 0;
+        RT_SKIP(ShowMenu("Hide Menu" + std::string(static_cast<size_t>(blanks), ' '), tcontents.Left + X,
+                         tcontents.Top + Y));
+    };
+    switch (area) {
+        case 0:
+            menu(1);
+            break;
+        case 2:
+            menu(8);
+            break;
+        case 4:
+            menu(2);
+            break;
+        case 6:
+            menu(6);
+            break;
+        case 12:
+            menu(9);
+            break;
+        case 8:
+            shell::set_pointer(forms::vbHourglass);
+            RT_SKIP(search_mousedown(1, 0, 1, 1));
+            shell::set_pointer(forms::vbDefault);
+            break;
+        case 10:
+        case 14: {
+            // A book without that chapter has no section to open: the item does nothing.
+            std::string name;
+            RT_SKIP(name = ContentsNames(area == 10 ? 1 : 30, 1));
+            if (name.empty()) break;
+            shell::set_pointer(forms::vbHourglass);
+            RT_SKIP(GOTO_SECTION(name));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The idle timer stops at its first tick: the authoring bar's button reports itself visible.
+void chapter_form::Timer1_Timer() {
+    if (kAuthoringButtonVisible) RT_SKIP(Timer1.Enabled = false);
+    if (static_cast<int64_t>(::GetTickCount()) < static_cast<int64_t>(ContentsIdleTick) + 5000) return;
+    RT_SKIP(Timer1.Interval = 1000);
+    int n = 0;
+    RT_SKIP(n = static_cast<int>(rt::Val(tcontents.Tag.get())));
+    RT_SKIP({
+        rt::Integer x(static_cast<int32_t>(std::lround(cborder(static_cast<int16_t>(n)).Left + 1)));
+        rt::Integer y(static_cast<int32_t>(std::lround(cborder(static_cast<int16_t>(n)).Top + 1)));
+        UPDATE_CONTENTS(x, y);
+    });
+    RT_SKIP(tcontents.Tag = std::to_string(n + 2 == 16 ? 0 : n + 2));
+    RT_SKIP(tcontents.Refresh());
 }

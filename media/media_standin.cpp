@@ -56,3 +56,8 @@ void SHOW_MOVIE_SPEED_DIALOG() {
 void SET_MOVIE_SIZE() {
     media::standin_calls().push_back("SET_MOVIE_SIZE");
 }
+
+void RELOAD_PICTURE_BAR() {
+    RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
+    RT_SKIP(chapter().picbar.Load());
+}

@@ -41,3 +41,6 @@ void ZOOM_IN_PICTURE();
 void SET_PICTURE_AS_WALLPAPER();
 void SHOW_MOVIE_SPEED_DIALOG();
 void SET_MOVIE_SIZE();
+
+// Loads the picture toolbar's strip image (\pbar.bmp of the program folder) into chapter.picbar.
+void RELOAD_PICTURE_BAR();

@@ -43,4 +43,9 @@ void START_DOCUMENTARY() {
 }
 void START_SHOW_TITLE() {
     projects::standin_calls().push_back("START_SHOW_TITLE");
+int16_t project_list_selected() {
+    return -1;
+}
+int16_t project_list_count() {
+    return 0;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/forms/controls.h"
+#include <cstdint>
+
 #include "platform/forms/form.h"
 
 namespace projects {
@@ -44,3 +46,7 @@ slide_show_form& slide_show();
 void STEP_PROJECT_PLAYBACK();
 void START_DOCUMENTARY();
 void START_SHOW_TITLE();
+
+// The project window's page list: the selected entry (-1 none) and the number of entries.
+int16_t project_list_selected();
+int16_t project_list_count();

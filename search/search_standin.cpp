@@ -13,4 +13,9 @@ void itemsearch_DISPLAY_CHAPTER(rt::Integer c) {
 }
 void itemsearch_command(const std::string& word) {
     search::standin_calls().push_back("Label2 " + word);
+// STAND-IN until search is built (replaced by the search window).
+#include "search/search_standin.h"
+
+itemsearch_form& itemsearch() {
+    return forms::form<itemsearch_form>();
 }

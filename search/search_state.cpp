@@ -18,3 +18,4 @@ rt::Array<int32_t>& TopicInfoHigh = search::the_state.TopicInfoHigh;
 std::string& SearchPhrase1 = search::the_state.SearchPhrase1;
 std::string& SearchPhrase2 = search::the_state.SearchPhrase2;
 std::string& SearchPhrase3 = search::the_state.SearchPhrase3;
+rt::Integer& HighlightHits = search::the_state.HighlightHits;

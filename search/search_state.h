@@ -19,6 +19,7 @@ struct State {
     std::string SearchPhrase1;         // the words of the next keyword search
     std::string SearchPhrase2;
     std::string SearchPhrase3;
+    rt::Integer HighlightHits;         // -1 while the search words are highlighted in the page
 };
 
 // Back to the state the program starts with.
@@ -32,3 +33,4 @@ extern rt::Array<int32_t>& TopicInfoHigh;
 extern std::string& SearchPhrase1;
 extern std::string& SearchPhrase2;
 extern std::string& SearchPhrase3;
+extern rt::Integer& HighlightHits;

@@ -1,7 +1,7 @@
 // chapter.PREPARE_BARS: the start-up look of the main window's bars, the start video at the
 // first run, and the toolbar.
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
+#include "chrome/toolbar.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"

@@ -4,7 +4,7 @@
 #include "shell/command_channel.h"
 
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
+#include "chrome/toolbar.h"
 #include "media/media_state.h"
 #include "menus/menu_tree.h"
 #include "platform/forms/screen.h"

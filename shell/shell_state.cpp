@@ -73,3 +73,4 @@ rt::Array2<std::string>& ContentsAttributes = shell::the_state.ContentsAttribute
 rt::Integer& ChapterCount = shell::the_state.ChapterCount;
 rt::Integer& MessageResult = shell::the_state.MessageResult;
 rt::Integer& ContentsAreaCount = shell::the_state.ContentsAreaCount;
+std::string& DialogChoice = shell::the_state.DialogChoice;

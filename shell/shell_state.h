@@ -75,6 +75,7 @@ struct State {
     rt::Integer MessageResult;  // the button that closed the last box: 1 OK, 6 Yes, 7 No, 2 Cancel; 0 while a
                                 // box opens
     rt::Integer ContentsAreaCount;  // frames 0 .. ContentsAreaCount - 1 of chapter.cborder
+    std::string DialogChoice;       // what the last modal picker chose ("" nothing)
 };
 
 // Back to the state the program starts with.
@@ -141,3 +142,4 @@ extern rt::Array2<std::string>& ContentsAttributes;
 extern rt::Integer& ChapterCount;
 extern rt::Integer& MessageResult;
 extern rt::Integer& ContentsAreaCount;
+extern std::string& DialogChoice;

@@ -7,8 +7,8 @@
 
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
 #include "chrome/chrome_state.h"
+#include "chrome/toolbar.h"
 #include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
@@ -51,8 +51,10 @@ void unload_if_loaded() {
     });
 }
 
+}  // namespace
+
 // Steps 6 to 16 of the exit: everything closed, saved and unloaded, then the end.
-[[noreturn]] void shut_down(chapter_form& main) {
+void shut_down(chapter_form& main) {
     RT_SKIP(rt::Close());
     for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4})
         RT_SKIP(t->Enabled = false);
@@ -70,8 +72,6 @@ void unload_if_loaded() {
     RT_SKIP(main.unload());
     throw rt::EndProgram{0};
 }
-
-}  // namespace
 
 void save_at_exit() {
     if (exit_saved()) return;

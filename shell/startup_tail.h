@@ -1,7 +1,12 @@
 // Shut-down shared by the exit command and every other way the main window closes.
 #pragma once
 
+class chapter_form;
+
 namespace shell {
+
+// The exit without its question: everything closed, saved and unloaded, then the end.
+[[noreturn]] void shut_down(chapter_form& main);
 
 // Saves what the exit command saves (the note, an edited page, the settings), once per run.
 void save_at_exit();

@@ -38,4 +38,9 @@ void GOTO_USER_NOTE() {
 }
 internet_linker_form& internet_linker() {
     return forms::form<internet_linker_form>();
+Options_form& Options() {
+    return forms::form<Options_form>();
+}
+added_text_form& added_text() {
+    return forms::form<added_text_form>();
 }

@@ -15,3 +15,4 @@ void reset_state() {
 rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;
 rt::Integer& NoteChanged = usertools::the_state.NoteChanged;
 std::string& LinkServiceKey = usertools::the_state.LinkServiceKey;
+rt::Integer& NoteShown = usertools::the_state.NoteShown;

@@ -14,6 +14,9 @@ struct State {
         BookmarkNames;           // bookmark descriptions, 0 to 250 (created by the main window's load)
     rt::Integer NoteChanged;     // 1 when the current page's note changed
     std::string LinkServiceKey;  // the key or address that the web-link window opens
+        BookmarkNames;        // bookmark descriptions, 0 to 250 (created by the main window's load)
+    rt::Integer NoteChanged;  // 1 when the current page's note changed
+    rt::Integer NoteShown;    // 1 while the note window is shown
 };
 
 // Back to the state the program starts with.
@@ -24,3 +27,4 @@ void reset_state();
 extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
 extern std::string& LinkServiceKey;
+extern rt::Integer& NoteShown;

@@ -9,7 +9,7 @@
 
 #include "charts/charts.h"
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
+#include "media/media_standin.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
@@ -134,4 +134,15 @@ void LOAD_PICTURE_FILE() {
     RT_SKIP(buffer.ImageFormat = rt::LCase(rt::Right(PictureFile, 3)) == "wpf" ? 1 : 0);
     RT_SKIP(buffer.FileName = PictureDir + PictureFile);
     RT_SKIP(buffer.Load());
+    RT_SKIP(textarea().Visible = false);
+}
+
+// The whole-window layout runs here once the page viewer has it; the resize is guarded so
+// that it never runs inside another command.
+void chapter_form::Form_Resize() {
+    if (BusyFlag == -1) return;
+    BusyFlag = -1;
+    // The least of the layout: the info strip under the chapter bar.
+    RT_SKIP(panel3d5.Move(0, sound.Top + sound.Height));
+    BusyFlag = 0;
 }

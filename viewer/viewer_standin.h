@@ -19,3 +19,6 @@ void HIDE_TEXT_PANE();
 // chapter.Picbuf2 at a 1:1 zoom ("wpf" files as TIFF); a file that cannot be read leaves it
 // empty.
 void LOAD_PICTURE_FILE();
+// Hides the text pane (the article window, and the caption window while it is open) and
+// lays out the panes again; does nothing while BusyFlag is -1.
+void HIDE_TEXT_PANE();

@@ -37,6 +37,15 @@ struct State {
     rt::Integer HistoryMode;   // 0: the next page display does not add the page to the recently shown pages
     rt::Integer RelatedCount;  // related topics of the page
     rt::Integer RequestedMediaIndex;  // the element a tour or project shows next
+    // Used by the main window chrome:
+    rt::Long TextAreaWidth;  // the article window's size as last laid out, twips
+    rt::Long TextAreaHeight;
+    rt::Integer MediaCount;                     // the number of media elements of the page
+    rt::Array<std::string> RecentPages{0, 20};  // the recently shown pages, newest first
+    rt::Integer AtlasLinkPresent;               // -1 when the page links to the atlas
+    rt::Integer UpdateTextPresent;              // not 0 when the page has an Internet update text
+    rt::Integer DdeTopicReceived;               // -1 when the page came from the timeline program
+    rt::Integer HeadingLinkState;  // the article heading's link state (-1, 2 and 3: more information)
 };
 
 // Back to the state the program starts with.
@@ -66,3 +75,11 @@ extern rt::Array2<std::string>& PictureRegions;
 extern rt::Integer& MediaCount;
 extern rt::Integer& RelatedCount;
 extern rt::Integer& RequestedMediaIndex;
+extern rt::Long& TextAreaWidth;
+extern rt::Long& TextAreaHeight;
+extern rt::Integer& MediaCount;
+extern rt::Array<std::string>& RecentPages;
+extern rt::Integer& AtlasLinkPresent;
+extern rt::Integer& UpdateTextPresent;
+extern rt::Integer& DdeTopicReceived;
+extern rt::Integer& HeadingLinkState;

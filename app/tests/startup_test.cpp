@@ -9,7 +9,7 @@
 #include "app/tests/label_fit.h"
 #include "app/tests/viewer_fixture.h"
 #include "authoring/authoring_state.h"
-#include "chrome/chrome_standin.h"
+#include "chrome/toolbar.h"
 #include "media/media_standin.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/palette.h"

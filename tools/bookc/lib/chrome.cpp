@@ -2,6 +2,7 @@
 // bars, the window texture, the toolbars and the contents screen. They are drawn
 // here rather than listed in media.txt because their names and sizes belong to the
 // program, not to the book.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,22 +115,42 @@ void toolbars(const fs::path& program) {
 }
 
 void contents_screen(const Book& book, const fs::path& program) {
-    // The contents picture lists the chapters and their sections; the rollover picture
-    // is the same picture in its highlighted look.
+    // The contents picture (640 x 480) shows eight items, each drawn inside its highlight
+    // rectangle with its label over its hot area; the rollover picture is the same picture
+    // with every item lit. Rectangles are the contents frames' (left, top, width, height).
+    struct Item {
+        int hot[4], lit[4];
+        std::string label;
+    };
+    auto section_name = [&](size_t chapter) {
+        if (chapter < book.chapters.size() && !book.chapters[chapter].sections.empty())
+            return upper_ascii(book.chapters[chapter].sections[0].name);
+        return std::string("SECTIONS");
+    };
+    const std::vector<Item> items = {
+        {{25, 96, 160, 79}, {37, 65, 123, 151}, "HISTORY"},
+        {{452, 95, 160, 79}, {456, 75, 148, 115}, "ACTIVITIES"},
+        {{238, 94, 160, 96}, {249, 75, 133, 129}, "WORLD"},
+        {{11, 260, 143, 70}, {6, 245, 155, 99}, "DICTIONARY"},
+        {{22, 412, 167, 49}, {0, 349, 110, 131}, "SEARCH"},
+        {{182, 367, 166, 53}, {184, 330, 182, 115}, section_name(1)},
+        {{190, 236, 177, 68}, {200, 206, 130, 126}, "TOPICS"},
+        {{389, 202, 212, 53}, {420, 193, 155, 75}, section_name(30)},
+    };
     for (bool lit : {false, true}) {
-        Image img = render_picture("galaxy 800x514 seed=5");
-        img.text(24, 18, upper_ascii(book.product_title), 3, {255, 230, 150});
-        int y = 70;
-        for (size_t c = 0; c < book.chapters.size() && y < 480; ++c) {
-            img.fill_rect(20, y - 4, 360, 22, lit ? ui::kChapterLit : ui::kChapterBar);
-            img.text(28, y + 1, upper_ascii(book.chapters[c].name), 2, lit ? kNavy : kWhite);
-            y += 26;
-            for (const Section& s : book.chapters[c].sections) {
-                if (y > 490) break;
-                img.text(44, y, upper_ascii(s.name), 1, lit ? Rgb{255, 240, 160} : Rgb{200, 210, 240});
-                y += 12;
-            }
-            y += 8;
+        Image img = render_picture("galaxy 640x480 seed=5");
+        img.text(24, 18, upper_ascii(book.product_title), 2, {255, 230, 150});
+        for (const Item& it : items) {
+            const int* r = it.lit;
+            img.fill_rect(r[0] + 2, r[1] + 2, r[2] - 4, r[3] - 4, lit ? Rgb{250, 200, 80} : Rgb{30, 50, 110});
+            img.frame_rect(r[0] + 2, r[1] + 2, r[2] - 4, r[3] - 4, lit ? kWhite : kSky);
+            const int* h = it.hot;
+            std::string label = it.label;
+            while (!label.empty() && Image::text_width(label, 1) > r[2] - 8) label.pop_back();
+            const int lx =
+                std::max(r[0] + 4, h[0] + (std::min(h[2], r[2]) - Image::text_width(label, 1)) / 2);
+            const int ly = std::max(r[1] + 4, h[1] + h[3] / 2 - 3);
+            img.text(lx, ly, label, 1, lit ? kNavy : kWhite);
         }
         write_file(program / (lit ? "mover.jpg" : "contents.jpg"), encode_jpeg(img, 90));
     }

@@ -1,0 +1,50 @@
+#include "chrome/tooltip.h"
+
+#include "chrome/chapter_form.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/error.h"
+#include "platform/user/user.h"
+#include "shell/shell_state.h"
+
+void HIDE_TOOLTIP() {
+    forms::Form* main = forms::find_form("chapter");
+    if (!main) return;
+    RT_SKIP(chapter().helpbar.Visible = false);
+}
+
+void SHOW_ATLAS_BAR_TIP(const std::string&, int16_t) {}
+
+// The tip of a chapter-bar button: under the bar, one pixel left of the button's control,
+// kept inside the window.
+void chapter_form::SHOW_BUTTON_TIP(forms::Widget& button) {
+    const float px = static_cast<float>(TwipsPerPixel);
+    std::string tip;
+    RT_SKIP(tip = button.Enabled ? "  " + button.Tag.get() + "  "
+                                 : "  " + button.Tag.get() + " (unavailable)  ");
+    const bool was_visible = helpbar.Visible;
+    if (was_visible && helpbar.Caption.get() == tip) return;
+    RT_SKIP(helpbar.ZOrder(0));
+    HIDE_TOOLTIP();
+    if (was_visible) {
+        RT_SKIP(helpbar.Refresh());
+        user::do_events();
+    }
+    RT_SKIP(helpbar.Caption = tip);
+    RT_SKIP(Font.Name = helpbar.Font.Name.get());
+    RT_SKIP(Font.Size = helpbar.Font.Size.get());
+    RT_SKIP(Font.Bold = helpbar.Font.Bold.get());
+    RT_SKIP(helpbar.Width = TextWidth(helpbar.Caption.get()) + 6 * px);
+    float a = 0, top = 0, left = 0;
+    RT_SKIP(a = button.Left);
+    RT_SKIP(top = aheading.Height + sound.Height - 2 * px);
+    const float w = helpbar.Width;
+    if (a - px + w < static_cast<float>(scale_width())) {
+        left = a - px;
+    } else {
+        RT_SKIP(left = a + button.Width - w);
+    }
+    if (left < 0) left = 0;
+    if (left + w > Width) left = Width - w;
+    RT_SKIP(helpbar.Move(left, top));
+    RT_SKIP(helpbar.Visible = true);
+}
