@@ -7,7 +7,9 @@
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 #include "projects/projects_state.h"
+#include "search/itemsearch.h"
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -25,7 +27,26 @@ std::string DRAW_TEXT_HEADING(const std::string& text) {
 void chapter_form::Form_Resize() {}
 void chapter_form::csform1_move() {}
 
-void chapter_form::search_mousedown(int16_t, int16_t, float, float) {}
+// Shows the search window, expanded, above the main window; loads it when it is not.
+void chapter_form::search_mousedown(int16_t, int16_t, float, float) {
+    if (BusyFlag == -1) return;
+    itemsearch_form* s = forms::form_instance<itemsearch_form>();
+    if (s && s->loaded()) {
+        if (!s->Visible) RT_SKIP(s->Show());
+        RT_SKIP(s->ZOrder(0));
+        if (!s->search(0).Visible) {
+            RT_SKIP(s->Height = float(rt::CDbl(s->min.Tag.get())));
+            RT_SKIP(s->Timer1.Enabled = true);
+        }
+    } else {
+        itemsearch();
+    }
+    RT_SKIP(itemsearch().Text1.SelStart = 0);
+    RT_SKIP(itemsearch().Text1.SelLength = rt::Len(itemsearch().Text1.Text.get()));
+    RT_SKIP(itemsearch().Text1.SetFocus());
+}
+
+void HIDE_TOOLTIP() {}
 void chapter_form::maximize_mousedown(int16_t, int16_t, float, float) {}
 void chapter_form::REDRAW_TEXT_WINDOW() {}
 void chapter_form::TOGGLE_NOTE_OR_EDIT() {}

@@ -10,3 +10,5 @@
 void BUILD_TOOLBAR(const std::string& unused);
 // Redraws the text window's title strip with a page counter; returns the drawn text.
 std::string DRAW_TEXT_HEADING(const std::string& text);
+// Hides the main window's tooltip strip (the stand-in has none to hide).
+void HIDE_TOOLTIP();

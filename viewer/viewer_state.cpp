@@ -30,3 +30,4 @@ rt::Array<std::string>& BackPages = viewer::the_state.BackPages;
 rt::Integer& BackIndex = viewer::the_state.BackIndex;
 rt::Integer& PageShowMode = viewer::the_state.PageShowMode;
 rt::Integer& HistoryMode = viewer::the_state.HistoryMode;
+rt::Integer& RequestedMediaIndex = viewer::the_state.RequestedMediaIndex;

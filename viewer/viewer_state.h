@@ -27,6 +27,7 @@ struct State {
     rt::Integer BackIndex;                // the position in BackPages
     rt::Integer PageShowMode;             // how the next page display runs (0 an ordinary new page)
     rt::Integer HistoryMode;  // 0: the next page display does not add the page to the recently shown pages
+    rt::Integer RequestedMediaIndex;  // the element the next page display shows (-1 taken as 0)
 };
 
 // Back to the state the program starts with.
@@ -50,3 +51,4 @@ extern rt::Array<std::string>& BackPages;
 extern rt::Integer& BackIndex;
 extern rt::Integer& PageShowMode;
 extern rt::Integer& HistoryMode;
+extern rt::Integer& RequestedMediaIndex;
