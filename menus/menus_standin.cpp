@@ -38,9 +38,10 @@ HICON menu_icon(int16_t index) {
     static std::array<HICON, 33> icons{};
     if (index < 0 || index > 32) return nullptr;
     if (!icons[static_cast<size_t>(index)]) {
-        const COLORREF colour = RGB((index * 97) % 200 + 40, (index * 57) % 200 + 40, (index * 31) % 200 + 40);
-        std::vector<uint32_t> pixels(32 * 32, 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) |
-                                                 GetBValue(colour));
+        const COLORREF colour =
+            RGB((index * 97) % 200 + 40, (index * 57) % 200 + 40, (index * 31) % 200 + 40);
+        std::vector<uint32_t> pixels(
+            32 * 32, 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
         std::vector<uint8_t> mask(32 * 4, 0);
         ICONINFO info;
         info.hbmColor = CreateBitmap(32, 32, 1, 32, pixels.data());

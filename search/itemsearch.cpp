@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chrome/chapter_form.h"
+#include "chrome/chrome_standin.h"
 #include "media/media_state.h"
 #include "menus/menus_standin.h"
 #include "menus/menus_state.h"
@@ -19,7 +20,6 @@
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
-#include "chrome/chrome_standin.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
@@ -29,18 +29,25 @@ using forms::Screen;
 namespace {
 
 constexpr int16_t kFilterCode[7] = {-1, 0, 1, 3, 2, 4, 5};
-const char* const kTooltip[7] = {"Word...", "Article", "Picture", "Movies and Animations",
+const char* const kTooltip[7] = {"Word...", "Article",   "Picture",        "Movies and Animations",
                                  "Sound",   "All Media", "Tables & Charts"};
 
 std::string category_text(int16_t code) {
     switch (code) {
-        case 0: return " Articles";
-        case 1: return " Photographs and Illustrations";
-        case 2: return " Sounds";
-        case 3: return " Movies and Animations";
-        case 4: return " Pictures, Movies, Tables, Graphs, and Sounds";
-        case 5: return " Charts and Tables";
-        default: return "";
+        case 0:
+            return " Articles";
+        case 1:
+            return " Photographs and Illustrations";
+        case 2:
+            return " Sounds";
+        case 3:
+            return " Movies and Animations";
+        case 4:
+            return " Pictures, Movies, Tables, Graphs, and Sounds";
+        case 5:
+            return " Charts and Tables";
+        default:
+            return "";
     }
 }
 
@@ -267,8 +274,8 @@ void itemsearch_form::Timer1_Timer() {
         RT_SKIP(aheading.SetFocus());
         RT_SKIP(search(i).Refresh());
     }
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&Label1(0), &Picture4, &Label1(5), &Picture1,
-                                                                    &Label1(1), &Text1})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&Label1(0), &Picture4, &Label1(5),
+                                                                    &Picture1, &Label1(1), &Text1})
         RT_SKIP(c->Visible = true);
     REVEAL_CONTROL(infoheader);
     REVEAL_CONTROL(infolabel);
@@ -279,9 +286,9 @@ void itemsearch_form::Timer1_Timer() {
 
 void itemsearch_form::collapse_or_expand(bool collapse) {
     std::initializer_list<forms::Control*> parts = {
-        &frame_header(0), &frame1(0), &frame2(0), &search(0), &search(1), &search(2), &search(3), &search(4),
-        &search(5),       &search(6), &Label1(0), &Picture4,  &Label1(5), &Picture1,  &Label1(1), &Text1,
-        &infoheader,      &infolabel, &search6,   &search7,   &search8};
+        &frame_header(0), &frame1(0), &frame2(0),  &search(0), &search(1), &search(2), &search(3),
+        &search(4),       &search(5), &search(6),  &Label1(0), &Picture4,  &Label1(5), &Picture1,
+        &Label1(1),       &Text1,     &infoheader, &infolabel, &search6,   &search7,   &search8};
     if (collapse) {
         RT_SKIP(min.Tag = rt::CStr(double(Height.get())));
         RT_SKIP(Height = float(aheading.Height + px()));
@@ -459,7 +466,8 @@ void itemsearch_form::search_click(int16_t Index) {
     } else {
         shell::set_pointer(forms::vbDefault);
         MESSAGE_OK(
-            "Common words, such as 'the', 'he' and 'here' cannot be searched for. Please enter a more specific word "
+            "Common words, such as 'the', 'he' and 'here' cannot be searched for. Please enter a more "
+            "specific word "
             "for searching.",
             64, ProgramTitle);
         QueryTopics = search::empty_topic_list();
@@ -468,7 +476,8 @@ void itemsearch_form::search_click(int16_t Index) {
     const int32_t n = search::store_query_results(FilterBook);
     ListMode = "array";
     const std::string join = SearchJoin == 1 ? " or " : SearchJoin == 2 ? " and " : "";
-    RT_SKIP(Label1(5).Caption = std::to_string(n) + " Articles containing " + search::quoted_phrases(join, "") + ".");
+    RT_SKIP(Label1(5).Caption =
+                std::to_string(n) + " Articles containing " + search::quoted_phrases(join, "") + ".");
     RT_SKIP(Label1(5).Refresh());
     fill_protocol(n, 0, false);
     shell::set_pointer(forms::vbDefault);
@@ -591,7 +600,8 @@ void itemsearch_form::SEARCH_UPDATE_ARTICLES() {
         if (match && search::store_result(n, static_cast<int32_t>(i))) ++n;
     }
     const std::string join = SearchJoin == 1 ? " or " : SearchJoin == 2 ? " and " : "";
-    RT_SKIP(Label1(5).Caption = std::to_string(n) + " Articles containing " + search::quoted_phrases(join, " ") + ".");
+    RT_SKIP(Label1(5).Caption =
+                std::to_string(n) + " Articles containing " + search::quoted_phrases(join, " ") + ".");
     RT_SKIP(Label1(5).Refresh());
     fill_protocol(n, 0, true);
     shell::set_pointer(forms::vbDefault);
@@ -649,8 +659,8 @@ void itemsearch_form::draw_row(int16_t row, int32_t position, const std::string&
     const double rowH = row_height();
     const double textH = Picture1.TextHeight("P");
     if (selected)
-        RT_SKIP(Picture1.Line(0, float(rowH * row), Picture1.Width, float(rowH * row + rowH - p), RGB(0, 0, 255),
-                              forms::Canvas::Box::BF));
+        RT_SKIP(Picture1.Line(0, float(rowH * row), Picture1.Width, float(rowH * row + rowH - p),
+                              RGB(0, 0, 255), forms::Canvas::Box::BF));
     const double y = rowH * row + (rowH - textH) / 2;
     RT_SKIP(Picture1.CurrentX = float(40 * p));
     RT_SKIP(Picture1.CurrentY = float(y));
@@ -676,13 +686,20 @@ void itemsearch_form::draw_row(int16_t row, int32_t position, const std::string&
     switch (type) {
         case 0:
         case 32:
-        case 6: label = text; break;
+        case 6:
+            label = text;
+            break;
         case 1:
         case 3:
         case 4:
-        case 5: label = cut > 0 ? rt::Left(text, cut - 1) : std::string(); break;
-        case 2: label = cut > 0 ? rt::Left(text, cut - 1) : text; break;
-        default: break;
+        case 5:
+            label = cut > 0 ? rt::Left(text, cut - 1) : std::string();
+            break;
+        case 2:
+            label = cut > 0 ? rt::Left(text, cut - 1) : text;
+            break;
+        default:
+            break;
     }
     RT_SKIP(Picture1.PrintOn(label));
     RT_SKIP(Picture1.FontBold = false);
@@ -799,14 +816,26 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
                 T = rt::Mid(T, k + 1);
                 if (rt::Left(T, 1) == "(" && rt::Right(T, 1) != ")") T += "/" + std::to_string(S.lines) + ")";
                 switch (type) {
-                    case 0: D = "Article with " + S.text; break;
-                    case 1: D = "Picture " + T; break;
+                    case 0:
+                        D = "Article with " + S.text;
+                        break;
+                    case 1:
+                        D = "Picture " + T;
+                        break;
                     case 2:
-                    case 10: D = "Sound " + T; break;
-                    case 3: D = "Movie " + T; break;
+                    case 10:
+                        D = "Sound " + T;
+                        break;
+                    case 3:
+                        D = "Movie " + T;
+                        break;
                     case 4:
-                    case 5: D = "Chart or Table " + T; break;
-                    default: D = S.text; break;
+                    case 5:
+                        D = "Chart or Table " + T;
+                        break;
+                    default:
+                        D = S.text;
+                        break;
                 }
             }
             info = D.empty() ? B : B + "\r\n" + D;
@@ -946,7 +975,8 @@ void itemsearch_form::search6_click() {
         const int32_t p = rt::InStr(t, ":(");
         int32_t number = 0;
         if (p > 0)
-            for (size_t k = static_cast<size_t>(p) + 1; k < t.size() && t[k] >= '0' && t[k] <= '9' && number < 10000; ++k)
+            for (size_t k = static_cast<size_t>(p) + 1;
+                 k < t.size() && t[k] >= '0' && t[k] <= '9' && number < 10000; ++k)
                 number = number * 10 + (t[k] - '0');
         RequestedMediaIndex = static_cast<int16_t>(std::max(number, 1) - 1);
     }

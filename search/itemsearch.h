@@ -21,13 +21,13 @@ class itemsearch_form : public shell::DialogFrameForm {
     // 4 "Sound", 5 "All Media", 6 "Tables & Charts".
     forms::ControlArray<forms::SSCommand> search{this, "search", {0, 1, 2, 3, 4, 5, 6}};
     forms::PictureBox iconholder{this, "iconholder"};  // Tag: the row whose book tip shows
-    forms::SSCommand search8{this, "search8"};          // Help
-    forms::SSCommand search7{this, "search7"};          // Hide
-    forms::SSCommand search6{this, "search6"};          // Go To &Selection
-    forms::TextBox Text1{this, "Text1"};                // the title type-ahead
-    forms::PictureBox Picture1{this, "Picture1"};       // the result list
-    forms::VScrollBar VScroll1{this, "VScroll1"};       // inside Picture1; Tag: the result count
-    forms::PictureBox Picture4{this, "Picture4"};       // the book selector
+    forms::SSCommand search8{this, "search8"};         // Help
+    forms::SSCommand search7{this, "search7"};         // Hide
+    forms::SSCommand search6{this, "search6"};         // Go To &Selection
+    forms::TextBox Text1{this, "Text1"};               // the title type-ahead
+    forms::PictureBox Picture1{this, "Picture1"};      // the result list
+    forms::VScrollBar VScroll1{this, "VScroll1"};      // inside Picture1; Tag: the result count
+    forms::PictureBox Picture4{this, "Picture4"};      // the book selector
     forms::TextBox Text2{this, "Text2"};
     forms::ListBox List2{this, "List2"};
     forms::Timer Timer1{this, "Timer1"};

@@ -68,7 +68,8 @@ std::string TitleIndexReader::line(int32_t t) {
 
 int32_t media_offset(const std::string& line) {
     std::string field = rt::Trim(rt::Right(line, 7));
-    if (field.empty() || !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (field.empty() ||
+        !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return static_cast<int32_t>(std::stol(field));
 }

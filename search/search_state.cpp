@@ -39,8 +39,9 @@ int32_t item_entry(int32_t t) {
 int32_t result_at(int32_t position) {
     if (position < 30000)
         return the_state.SearchResults.contains(position) ? the_state.SearchResults(position) : 0;
-    return the_state.SearchResultsHigh.contains(position - 30000) ? the_state.SearchResultsHigh(position - 30000)
-                                                                   : 0;
+    return the_state.SearchResultsHigh.contains(position - 30000)
+               ? the_state.SearchResultsHigh(position - 30000)
+               : 0;
 }
 
 bool store_result(int32_t position, int32_t value) {

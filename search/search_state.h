@@ -24,11 +24,11 @@ struct State {
 
     // The query of the word search.
     std::string SearchPhrase1, SearchPhrase2, SearchPhrase3;
-    rt::Integer SearchJoin;          // 1 "or", 2 "and", 0 at start and after Cancel
-    rt::Integer SearchUpdatesOnly;   // -1: the list holds update articles
-    rt::Integer SearchBookOnly;      // -1: keep only topics of the selected book
+    rt::Integer SearchJoin;                 // 1 "or", 2 "and", 0 at start and after Cancel
+    rt::Integer SearchUpdatesOnly;          // -1: the list holds update articles
+    rt::Integer SearchBookOnly;             // -1: keep only topics of the selected book
     rt::Array<std::string> HighlightTerms;  // terms the page display marks; last element spare
-    rt::Integer HighlightHits;       // -1: shown pages mark the HighlightTerms
+    rt::Integer HighlightHits;              // -1: shown pages mark the HighlightTerms
 
     // The topic lists of the word search; WordTopics[1] .. WordTopics[10] are the design's
     // WordTopics1 .. WordTopics10 (element 0 unused).

@@ -50,7 +50,8 @@ void string_search_form::design() {
     Label2.Caption = "Search Internet Updated Articles Only";
     Label3.Caption = "Tip:";
     Label4.Caption =
-        "Did you know that when you click on any word in the main text box, then right-click the mouse, you get a "
+        "Did you know that when you click on any word in the main text box, then right-click the mouse, you "
+        "get a "
         "range of search options?";
     Label4.WordWrap = true;
     for (forms::Label* l : {&frame_header(0), &Label1, &Label5, &Label2, &Label3, &Label4}) {
@@ -103,8 +104,9 @@ void string_search_form::Form_Load() {
 
 void string_search_form::Timer1_Timer() {
     shell::reveal_dialog_panel(*this, Timer1, frame_header(0), frame1(0), frame2(0));
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&Label1, &Text2, &Combo1, &Text1, &Text4, &Text3,
-                                                                    &SSCheck1, &Label5, &Check3D1, &Label2, &Label3})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&Label1, &Text2, &Combo1, &Text1, &Text4, &Text3, &SSCheck1,
+                                                &Label5, &Check3D1, &Label2, &Label3})
         REVEAL_CONTROL(*c);
     REVEAL_FRAME(frame1(1));
     RT_SKIP(frame2(1).BorderColor = 0xC0C0C0);

@@ -100,7 +100,8 @@ void combine_phrases(const int32_t words[4], bool third_given) {
         const TopicList& l = PhraseTopics[static_cast<size_t>(p)];
         for (int32_t i = 0; i < entry_count(l); ++i) {
             TopicList unused = empty_topic_list();
-            if (entry_count(first_sorted) > 0 && FIND_ARTICLE_NUMBER(first_sorted, unused, l(i)) == 1) continue;
+            if (entry_count(first_sorted) > 0 && FIND_ARTICLE_NUMBER(first_sorted, unused, l(i)) == 1)
+                continue;
             append_topic(QueryTopics, l(i));
         }
     }
@@ -118,7 +119,8 @@ int32_t store_query_results(int16_t filter_book) {
             last = x;
             continue;
         }
-        if (filter_book != 0 && SearchBookOnly == -1 && chapter_number_of(item_entry(x)) != filter_book) continue;
+        if (filter_book != 0 && SearchBookOnly == -1 && chapter_number_of(item_entry(x)) != filter_book)
+            continue;
         // Past 30000 the results go on in SearchResultsHigh, as the category filter's do.
         if (!store_result(n, x)) break;
         ++n;

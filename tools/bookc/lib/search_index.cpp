@@ -10,11 +10,11 @@ namespace bookc {
 namespace {
 
 constexpr std::array<std::string_view, 54> kStopWords = {
-    "use",  "like", "any",  "you",   "can",  "our",  "one",   "than", "who",  "also", "often",
-    "she",  "the",  "and",  "them",  "with", "there", "some", "from", "that", "your", "many",
-    "only", "may",  "how",  "all",   "these", "does", "will", "now",  "here", "are",  "this",
-    "what", "but",  "which", "why",  "not",  "for",  "him",  "his",  "her",  "were", "was",
-    "set",  "been", "way",  "yet",   "have", "had",  "has",  "said", "its",  "more"};
+    "use",  "like", "any",   "you",  "can",   "our",   "one",  "than", "who",  "also", "often",
+    "she",  "the",  "and",   "them", "with",  "there", "some", "from", "that", "your", "many",
+    "only", "may",  "how",   "all",  "these", "does",  "will", "now",  "here", "are",  "this",
+    "what", "but",  "which", "why",  "not",   "for",   "him",  "his",  "her",  "were", "was",
+    "set",  "been", "way",   "yet",  "have",  "had",   "has",  "said", "its",  "more"};
 
 bool has_vowel(std::string_view w) {
     return w.size() >= 2 && w.substr(0, w.size() - 1).find_first_of("aeiou") != std::string_view::npos;
@@ -134,8 +134,8 @@ KeywordFiles keyword_files(const std::map<std::string, std::vector<int>>& topics
             size_t k = 0;
             while (k < entries.size() && entries[k].first.compare(0, 2, pair) < 0) ++k;
             const long v = k < entries.size() ? starts[k] : static_cast<long>(list.size()) + 1;
-            f.small_index += std::string{static_cast<char>('A' + a), static_cast<char>('A' + b)} + padded(v, 7) +
-                             "\r\n";
+            f.small_index +=
+                std::string{static_cast<char>('A' + a), static_cast<char>('A' + b)} + padded(v, 7) + "\r\n";
         }
     f.small_index += list;
     return f;
