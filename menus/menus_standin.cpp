@@ -47,6 +47,8 @@ HICON menu_icon(int16_t index) {
         info.hbmColor = CreateBitmap(32, 32, 1, 32, pixels.data());
         info.hbmMask = CreateBitmap(32, 32, 1, 1, mask.data());
         icons[static_cast<size_t>(index)] = CreateIconIndirect(&info);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
     }
     return icons[static_cast<size_t>(index)];
 }

@@ -29,6 +29,8 @@ using forms::Screen;
 namespace {
 
 constexpr int16_t kFilterCode[7] = {-1, 0, 1, 3, 2, 4, 5};
+// The buttons' faces: short words in place of the design's pictures.
+const char* const kFace[7] = {"Word...", "Article", "Picture", "Movie", "Sound", "Media", "Tables"};
 const char* const kTooltip[7] = {"Word...", "Article",   "Picture",        "Movies and Animations",
                                  "Sound",   "All Media", "Tables & Charts"};
 
@@ -90,7 +92,8 @@ void itemsearch_form::design() {
     for (int16_t i = 0; i < 7; ++i) {
         search(i).Move(button_left[i], 705, 675, 600);
         search(i).Tag = kTooltip[i];
-        search(i).Caption = i == 0 ? "Word" : "";
+        search(i).Caption = kFace[i];
+        search(i).set_font({"Arial", 7.5f, true});
         search(i).Visible = false;
         search(i).Click = [this, i] { search_click(i); };
     }
@@ -151,6 +154,7 @@ void itemsearch_form::design() {
         l->Visible = false;
     }
     infolabel.set_font({"Arial", 8.25f, true});
+    infoheader.WordWrap = false;
     infoheader.set_font({"Arial", 8.25f, false});
     frame2(0).Move(120, 585, 5010, 5445);
     frame1(0).Move(135, 600, 5010, 5445);
@@ -379,7 +383,9 @@ void itemsearch_form::press_button(int16_t index, bool pressed) {
     if (index < 0 || index >= 7) return;
     pressed_[index] = pressed;
     RT_SKIP(search(index).Value = false);
-    RT_SKIP(search(index).BevelWidth = static_cast<int16_t>(pressed ? 0 : 2));
+    RT_SKIP(search(index).BevelWidth = static_cast<int16_t>(pressed ? 1 : 2));
+    RT_SKIP(search(index).BackColor = pressed ? 0x808080 : 0xC0C0C0);
+    RT_SKIP(search(index).ForeColor = pressed ? 0xFFFFFF : 0);
     RT_SKIP(search(index).Refresh());
 }
 

@@ -296,7 +296,8 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     for (size_t n = 0; n < entries.size(); ++n) {
         const IndexEntry& e = entries[n];
         const Article& a = *articles[e.article];
-        index += title_record({e.title, offsets[e.article], a.chapter, a.section, a.page, media_offsets[e.article]});
+        index += title_record(
+            {e.title, offsets[e.article], a.chapter, a.section, a.page, media_offsets[e.article]});
         if (e.type == kArticle || e.type == kArticleAndMedia) {
             std::string text = a.title;
             for (const std::string& l : a.lines) text += " " + markup_words(l);
