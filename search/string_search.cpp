@@ -139,9 +139,9 @@ void string_search_form::Command1_Click() {
     unload();
 }
 
+// Cancel clears the phrases only: the list on show stays what it is, so an update-article
+// list keeps its titles and mode and its rows are never read as topics.
 void string_search_form::Command2_Click() {
-    SearchUpdatesOnly = 0;
-    RT_SKIP(itemsearch().List1.Clear());
     SearchPhrase1.clear();
     SearchPhrase2.clear();
     SearchPhrase3.clear();

@@ -234,7 +234,14 @@ TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
     p().on_modal("string_search",
                  [](forms::Form& f) { static_cast<string_search_form&>(f).Command2_Click(); });
     s().Label2.Caption = "wordsearch";
+    EXPECT_EQ(SearchUpdatesOnly, -1);
+    s().LastScrollValue = -1;
+    s().VScroll1_Change();
     EXPECT_EQ(s().ResultRowText(0), "Lava Update");
+    ContentsNames(31, 0) = "Editorial and Internet Updates";
+    s().search6_click();
+    EXPECT_EQ(CurrentChapter, 32);
+    EXPECT_EQ(CurrentSection, 1);
 }
 
 }  // namespace
