@@ -244,4 +244,23 @@ TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
     EXPECT_EQ(CurrentSection, 1);
 }
 
+TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
+    SearchResultsHigh.ReDim(0, 40);
+    for (int32_t i = 0; i < 30000; ++i) SearchResults(i) = 1;    // "1812 Overture Finale (sound)"
+    for (int32_t i = 0; i <= 40; ++i) SearchResultsHigh(i) = 2;  // "Bach, Johann Sebastian"
+    s().ListMode = "array";
+    s().VScroll1.Tag = "30040";
+    s().VScroll1.Max = static_cast<int16_t>(30040 - s().VScroll1.LargeChange - 32501);
+    BusyFlag = -1;
+    s().VScroll1.Value = 29999 - 32500;
+    BusyFlag = 0;
+    s().LastScrollValue = -1;
+    s().VScroll1_Change();
+    EXPECT_EQ(s().ResultRowText(0), "1812 Overture Finale (sound)");
+    EXPECT_EQ(s().ResultRowText(1), "Bach, Johann Sebastian");
+    s().Picture1_MouseDown(1, 0, 0, float(s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1) * 1.5));
+    EXPECT_EQ(s().SelectedPosition, 30000);
+    EXPECT_EQ(CurrentTopicNumber, 2);
+}
+
 }  // namespace

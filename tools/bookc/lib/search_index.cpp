@@ -97,7 +97,7 @@ std::set<std::string> index_words(std::string_view text) {
             while (a <= key.size()) {
                 size_t b = key.find(' ', a);
                 if (b == std::string::npos) b = key.size();
-                std::string part = key.substr(a, b - a);
+                std::string part = normalize_search_word(key.substr(a, b - a));
                 if (part.size() >= 3 && part[0] >= 'a' && part[0] <= 'z') words.insert(part);
                 a = b + 1;
             }
