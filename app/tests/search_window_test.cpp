@@ -263,4 +263,30 @@ TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
     EXPECT_EQ(CurrentTopicNumber, 2);
 }
 
+TEST_F(SearchWindow, GoToReadsEveryDigitOfTheElementNumber) {
+    s().search_click(2);
+    s().Text1.Text = "saturn";
+    const int32_t row = s().SelectedPosition - (s().VScroll1.Value + 32500);
+    for (const auto& [text, index] :
+         {std::pair<const char*, int>{"Twelve:(12", 11}, {"Ten:(10/12)", 9}, {"One:(1", 0}, {"None", 0}}) {
+        s().ResultRowText(row) = text;
+        s().LastScrollValue = s().VScroll1.Value.get();
+        RequestedMediaIndex = -5;
+        s().search6_click();
+        EXPECT_EQ(RequestedMediaIndex, index) << text;
+    }
+}
+
+TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
+    const std::string index = read_file((root_ / "program" / "encyc.inf").string());
+    write_file((root_ / "program" / "encyc.inf").string(), index.substr(0, 10 * 133));
+    s().search_click(1);
+    EXPECT_LE(s().result_count(), 10);
+    EXPECT_EQ(caption(), std::to_string(expected(0, 0)) + " Articles");
+    write_file((root_ / "program" / "dindex.dat").string(), "");  // offsets past its end
+    s().search_click(5);
+    s().Text1.Text = "1812";
+    EXPECT_EQ(selected_title(), "1812 Overture Finale (sound)");
+}
+
 }  // namespace
