@@ -289,4 +289,39 @@ TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
     EXPECT_EQ(selected_title(), "1812 Overture Finale (sound)");
 }
 
+TEST_F(SearchWindow, BookMenuChoiceFiltersTheListAndUnloadForgetsTheQuery) {
+    s().search_click(2);
+    ChapterMenuForSearch = -1;
+    chapter().ItemClicked("Music History");
+    EXPECT_EQ(s().FilterBook, 2);
+    EXPECT_EQ(ChapterMenuForSearch, 0);
+    EXPECT_TRUE(s().button_pressed(2)) << "the pressed category runs again";
+    EXPECT_EQ(caption(), std::to_string(expected(1, 2)) + " Photographs and Illustrations");
+    chapter().ItemClicked("Entire CD-ROM");
+    EXPECT_EQ(s().FilterBook, 0);
+
+    SearchPhrase1 = "lava";
+    HighlightHits = -1;
+    s().unload();
+    EXPECT_EQ(SearchWindowOpen, 0);
+    EXPECT_EQ(SearchPhrase1, "");
+    EXPECT_EQ(HighlightHits, 0);
+}
+
+TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
+    s().search_click(2);
+    const float rowH = s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1);
+    s().Picture1_MouseMove(0, 0, 10 * 15, rowH / 2);
+    EXPECT_FALSE(s().Picture1_ToolTipText.empty());
+    EXPECT_EQ(s().iconholder.Tag.get(), "0");
+    s().Picture1_MouseMove(0, 0, 100 * 15, rowH / 2);
+    EXPECT_EQ(s().iconholder.Tag.get(), "");
+    s().Picture1_MouseDown(2, 0, 100 * 15, rowH / 2);
+    EXPECT_EQ(s().SelectedPosition, 0);
+    EXPECT_NE(s().infolabel.Caption.get().find("Picture"), std::string::npos) << s().infolabel.Caption.get();
+    const std::string info = s().infolabel.Caption;
+    s().Picture1_MouseDown(1, 0, 0, rowH * (s().VScroll1.LargeChange + 0.5f) + 100000);
+    EXPECT_EQ(s().infolabel.Caption.get(), info) << "below the last row nothing changes";
+}
+
 }  // namespace
