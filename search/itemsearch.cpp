@@ -375,15 +375,17 @@ void itemsearch_form::Label2_Change() {
 
 // ---- Category buttons ----------------------------------------------------------------------
 
+// A category button is pressed by the 3-D button's latched state and its outline (True
+// and 0), released by False and 1; the state reads back from the button.
 bool itemsearch_form::button_pressed(int16_t index) {
-    return index >= 0 && index < 7 && pressed_[index];
+    bool down = false;
+    RT_SKIP(down = search(index).Down);
+    return down;
 }
 
 void itemsearch_form::press_button(int16_t index, bool pressed) {
-    if (index < 0 || index >= 7) return;
-    pressed_[index] = pressed;
-    RT_SKIP(search(index).Value = false);
-    RT_SKIP(search(index).BevelWidth = static_cast<int16_t>(pressed ? 1 : 2));
+    RT_SKIP(search(index).Down = pressed);
+    RT_SKIP(search(index).Outline = static_cast<int16_t>(pressed ? 0 : 1));
     RT_SKIP(search(index).BackColor = pressed ? 0x808080 : 0xC0C0C0);
     RT_SKIP(search(index).ForeColor = pressed ? 0xFFFFFF : 0);
     RT_SKIP(search(index).Refresh());

@@ -96,7 +96,6 @@ class itemsearch_form : public shell::DialogFrameForm {
     double row_height();
     int16_t row_under(float Y);
     void read_update_titles(bool fill_results, int32_t& count);
-    bool pressed_[7] = {};
 };
 
 inline itemsearch_form& itemsearch() {
