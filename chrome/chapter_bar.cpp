@@ -11,7 +11,7 @@
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
-#include "search/search_standin.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"

@@ -11,7 +11,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
-#include "search/search_standin.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"

@@ -19,7 +19,7 @@
 #include "platform/services/process.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
-#include "search/search_standin.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
@@ -79,7 +79,7 @@ void search_for_title() {
     SearchPhrase2.clear();
     SearchPhrase3.clear();
     NavigationMode = "sneaky";
-    RT_SKIP(itemsearch_command("wordsearch"));
+    RT_SKIP(itemsearch().Label2.Caption = "wordsearch");
     NavigationMode.clear();
 }
 
@@ -221,7 +221,7 @@ void chapter_form::ItemClicked(const std::string& caption) {
         std::string name;
         if (!RT_SKIP(name = ContentsNames(c, 0)) || name != ItemText) continue;
         if (ChapterMenuForSearch != 0) {
-            RT_SKIP(itemsearch_DISPLAY_CHAPTER(static_cast<int16_t>(c)));
+            RT_SKIP(itemsearch().DISPLAY_CHAPTER(static_cast<int16_t>(c)));
             ChapterMenuForSearch = 0;
         } else {
             RT_SKIP(GOTO_SECTION(name));
@@ -251,7 +251,7 @@ void chapter_form::ItemClicked(const std::string& caption) {
           "Search for Word in Encyclopedia...", "Search for Word in Dictionary...",
           "Customize Search Options..."},
          nullptr},  // handed to the article window with the caption
-        {{"Entire CD-ROM"}, [] { itemsearch_DISPLAY_CHAPTER(0); }},
+        {{"Entire CD-ROM"}, [] { itemsearch().DISPLAY_CHAPTER(0); }},
         {{"Display Pictures at Full Size...", "Display Pictures at Smaller Size..."},
          [] { chapter().mdisplay2_click(); }},
         {{"Zoom In..."}, [] { ZOOM_IN_PICTURE(); }},

@@ -9,6 +9,7 @@
 #include "menus/menu_tree.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -53,7 +54,9 @@ void chapter_form::Text1_Change() {
         RT_SKIP(DRAW_TEXT_HEADING("Page " + std::to_string(CurrentPage.value()) + " of " +
                                   std::to_string(PageCount.value())));
     } else if (word == "search_click") {
-        // The search window (itemsearch) is unloaded here first once search builds it.
+        RT_SKIP({
+            if (itemsearch_form* f = forms::form_instance<itemsearch_form>(); f && f->loaded()) f->unload();
+        });
         RT_SKIP(search_mousedown(1, 0, 0, 0));
     } else if (word == "an") {
         RT_SKIP(TOGGLE_NOTE_OR_EDIT());

@@ -15,7 +15,6 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "search/search_state.h"
-#include "search/text_services.h"
 #include "shell/chapter_table.h"
 #include "shell/color_warning.h"
 #include "shell/helpers.h"

@@ -19,6 +19,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "search/itemsearch.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
@@ -64,8 +65,8 @@ void shut_down(chapter_form& main) {
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
     RT_SKIP(main.background.MciCommand = "close");
-    // The search window (itemsearch) and the note window (added_text) join here once their
-    // subsystems build them.
+    // The note window (added_text) joins here once its subsystem builds it.
+    unload_if_loaded<itemsearch_form>();
     unload_if_loaded<ccaption_form>();
     unload_if_loaded<textarea_form>();
     unload_if_loaded<slide_show_form>();

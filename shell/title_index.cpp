@@ -11,7 +11,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "search/text_services.h"
+#include "search/search_words.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 

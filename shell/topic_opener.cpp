@@ -11,7 +11,7 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
-#include "search/text_services.h"
+#include "search/file_scanner.h"
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
@@ -61,7 +61,8 @@ std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32
         std::string_view line = std::string_view(header).substr(0, eol);
         if (before[0] == '\r' && line.find("\",") != std::string_view::npos) return offset;
     }
-    int32_t p = FIND_IN_FILE(chapter_path, "\"" + title + "\"", 1);
+    int32_t from = 1;
+    int32_t p = FIND_IN_FILE(chapter_path, "\"" + title + "\"", from);
     if (p == 0) return std::nullopt;
     for (int32_t q = p; q >= 1 && q >= p - 230; --q) {
         std::string b(1, '\0');

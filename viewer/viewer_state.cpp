@@ -44,3 +44,4 @@ rt::Integer& AtlasLinkPresent = viewer::the_state.AtlasLinkPresent;
 rt::Integer& UpdateTextPresent = viewer::the_state.UpdateTextPresent;
 rt::Integer& DdeTopicReceived = viewer::the_state.DdeTopicReceived;
 rt::Integer& HeadingLinkState = viewer::the_state.HeadingLinkState;
+rt::Integer& RequestedMediaIndex = viewer::the_state.RequestedMediaIndex;

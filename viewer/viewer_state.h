@@ -46,6 +46,7 @@ struct State {
     rt::Integer UpdateTextPresent;              // not 0 when the page has an Internet update text
     rt::Integer DdeTopicReceived;               // -1 when the page came from the timeline program
     rt::Integer HeadingLinkState;  // the article heading's link state (-1, 2 and 3: more information)
+    rt::Integer RequestedMediaIndex;  // the element the next page display shows (-1 taken as 0)
 };
 
 // Back to the state the program starts with.
@@ -83,3 +84,4 @@ extern rt::Integer& AtlasLinkPresent;
 extern rt::Integer& UpdateTextPresent;
 extern rt::Integer& DdeTopicReceived;
 extern rt::Integer& HeadingLinkState;
+extern rt::Integer& RequestedMediaIndex;

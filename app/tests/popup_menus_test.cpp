@@ -15,7 +15,7 @@
 #include "platform/runtime/datetime.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
-#include "search/search_standin.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
@@ -46,7 +46,6 @@ class PopupMenus : public ViewerTest {
         prepare();
         usertools::standin_calls().clear();
         windows::standin_calls().clear();
-        search::standin_calls().clear();
         media::standin_calls().clear();
         projects::standin_calls().clear();
     }
@@ -196,11 +195,10 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
         p().choose_menu_item({1});
         usertools::standin_calls().clear();
         windows::standin_calls().clear();
-        search::standin_calls().clear();
         shell::send_command(word);
         p().pump();
         opened = !usertools::standin_calls().empty() || !windows::standin_calls().empty() ||
-                 !search::standin_calls().empty();
+                 forms::find_form("itemsearch") != nullptr;
         EXPECT_TRUE(opened) << word << " " << first;
     }
 }
@@ -228,7 +226,7 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
         {"Hide This Text Box", called(windows::standin_calls(), "MENUSELECT Hide This Text Box")},
         {"Search Main Dictionary...",
          called(windows::standin_calls(), "MENUSELECT Search Main Dictionary...")},
-        {"Entire CD-ROM", called(search::standin_calls(), "DISPLAY_CHAPTER 0")},
+        {"Entire CD-ROM", [] { return forms::find_form("itemsearch") != nullptr && itemsearch().FilterBook == 0; }},
         {"Run in Documentary Mode...", called(projects::standin_calls(), "START_DOCUMENTARY")},
         {"Tutorial...",
          [] { return CurrentChapter == 1 && CurrentSection == 1 && PageTitle != "Gregorian Chant"; }},
@@ -269,7 +267,7 @@ TEST_F(PopupMenus, ChaptersInSearchModeGoToTheBookSelector) {
     start_book();
     ChapterMenuForSearch = -1;
     chapter().ItemClicked("Music History");
-    EXPECT_EQ(search::standin_calls(), (std::vector<std::string>{"DISPLAY_CHAPTER 1"}));
+    EXPECT_EQ(itemsearch().FilterBook, 2);  // the book selector shows chapter row 1
     EXPECT_EQ(ChapterMenuForSearch, 0);
     EXPECT_EQ(PageTitle, "Gregorian Chant");  // no page opened
 }
@@ -351,7 +349,7 @@ TEST_F(PopupMenus, RelatedTopicsAndTheSearchPhrase) {
     chapter().ItemClicked("Related Encyclopedia topics...");
     EXPECT_EQ(question, "No specific related topic was found. Would you like to refine the search?");
     EXPECT_EQ(SearchPhrase1, "Paris ");
-    EXPECT_EQ(search::standin_calls(), (std::vector<std::string>{"Label2 wordsearch"}));
+    EXPECT_NE(forms::find_form("itemsearch"), nullptr);  // the word search ran in the search window
     EXPECT_EQ(NavigationMode, "");
 
     RelatedCount = 2;

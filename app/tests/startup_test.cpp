@@ -17,7 +17,6 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "search/search_state.h"
-#include "search/text_services.h"
 #include "shell/color_warning.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_frame.h"

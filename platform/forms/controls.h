@@ -401,12 +401,17 @@ class SSCommand : public CommandButton {
     FORMS_PROPERTY(SSCommand, int16_t, BevelWidth);
     FORMS_PROPERTY(SSCommand, int16_t, Font3D);
     FORMS_PROPERTY(SSCommand, bool, AutoSize);
+    // The latched pressed state (dispatch identifier 9): drawn sunken while True and read
+    // back as set; it raises no Click, unlike Value.
+    FORMS_PROPERTY(SSCommand, bool, Down);
+    // The outline (dispatch identifier 8): 1 draws the raised outline, 0 none.
+    FORMS_PROPERTY(SSCommand, int16_t, Outline);
     void paint(HDC hdc) override;
     void reset() override;
 
   private:
-    int16_t bevel_width_ = 2, font3d_ = 0;
-    bool auto_size_ = false;
+    int16_t bevel_width_ = 2, font3d_ = 0, outline_ = 1;
+    bool auto_size_ = false, down_ = false;
 };
 
 class CheckBox : public Control {

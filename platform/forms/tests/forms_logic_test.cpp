@@ -436,3 +436,41 @@ TEST_F(FormsRules, HdcWithoutAPersistentImageIsOneDcKeptUntilTheWindowGoes) {
     EXPECT_EQ(rules().Picture1.hDC.get(), again);
 }
 }  // namespace
+
+// A command label that empties itself inside its own change runs the word once and then
+// once more with the empty caption; the 3-D button's latched state reads back as set.
+class ChannelForm : public Form {
+  public:
+    ChannelForm() : Form("channel") {}
+    Label Label2{this, "Label2"};
+    SSCommand search{this, "search"};
+    std::vector<std::string> seen;
+    int clicks = 0;
+
+  protected:
+    void design() override {
+        Label2.Change = [this] {
+            seen.push_back(Label2.Caption);
+            if (!Label2.Caption.get().empty()) Label2.Caption = "";
+        };
+        search.Click = [this] { ++clicks; };
+    }
+};
+
+TEST_F(FormsRules, LabelChangeReenteredInItsOwnWriteAndLatchedButtonsReadBack) {
+    auto& f = form<ChannelForm>();
+    f.Label2.Caption = "min";
+    EXPECT_EQ(f.seen, (std::vector<std::string>{"min", ""}));
+    EXPECT_EQ(f.Label2.Caption.get(), "");
+
+    EXPECT_FALSE(f.search.Down);
+    EXPECT_EQ(f.search.Outline, 1);
+    f.search.Down = true;
+    f.search.Outline = 0;
+    EXPECT_TRUE(f.search.Down);
+    EXPECT_EQ(f.search.Outline, 0);
+    EXPECT_EQ(f.clicks, 0) << "the latched state is no click";
+    EXPECT_EQ(raised_number([&] { f.search.Outline = 2; }), 380);
+    f.search.Down = false;
+    EXPECT_FALSE(f.search.Down);
+}

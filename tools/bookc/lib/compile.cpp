@@ -9,6 +9,7 @@
 #include "files.h"
 #include "generators.h"
 #include "records.h"
+#include "search_index.h"
 #include "text1252.h"
 
 namespace bookc {
@@ -288,10 +289,27 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     std::vector<IndexEntry> entries = index_entries(articles);
     std::string index, items_low, items_high;
     std::vector<int> topic_of_article(articles.size(), -1);
+    // The media index: one entry per page with elements; its records point there.
+    std::string dindex;
+    std::vector<long> media_offsets(articles.size(), 0);
+    for (size_t i = 0; i < articles.size(); ++i) {
+        const Article& a = *articles[i];
+        if (a.elements.empty()) continue;
+        media_offsets[i] = static_cast<long>(dindex.size()) + 2;
+        dindex += std::to_string(a.elements.size()) + kCrLf;
+        for (const Element& e : a.elements) dindex += e.file + "," + e.media + "," + e.caption + kCrLf;
+    }
+    std::map<std::string, std::vector<int>> topics_of_word;
     for (size_t n = 0; n < entries.size(); ++n) {
         const IndexEntry& e = entries[n];
         const Article& a = *articles[e.article];
-        index += title_record({e.title, offsets[e.article], a.chapter, a.section, a.page, 0});
+        index += title_record(
+            {e.title, offsets[e.article], a.chapter, a.section, a.page, media_offsets[e.article]});
+        if (e.type == kArticle || e.type == kArticleAndMedia) {
+            std::string text = a.title;
+            for (const std::string& l : a.lines) text += " " + markup_words(l);
+            for (const std::string& w : index_words(text)) topics_of_word[w].push_back(static_cast<int>(n));
+        }
         if (e.type == kArticle || e.type == kArticleAndMedia)
             topic_of_article[e.article] = static_cast<int>(n);
         if (n <= 30000) append_item_record(items_low, e.type, static_cast<int16_t>(a.chapter));
@@ -301,6 +319,10 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     write_file(program / "encyc.inf", index);
     write_file(program / "holdp1.inf", items_low);
     write_file(program / "holdp2.inf", items_high);
+    write_file(program / "dindex.dat", dindex);
+    KeywordFiles keywords = keyword_files(topics_of_word);
+    write_file(program / "smlindex.kwi", keywords.small_index);
+    write_file(program / "bigindex.kwi", keywords.big_index);
     std::map<std::pair<int, int>, std::string> lists;
     for (size_t i = 0; i < articles.size(); ++i)
         lists[{articles[i]->chapter, articles[i]->section}] += page_list_record(topic_of_article[i]);

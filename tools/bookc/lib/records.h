@@ -5,7 +5,8 @@
 //   1-100   title, blank-padded (the accent-folded title)
 //   101-105 five blanks (read by nothing)
 //   106-113 ArticleOffset: 1-based byte position of the page header in chap<N>.inf
-//   114-116 chapter   117-119 section   120-124 page   125-131 MediaOffset (0)
+//   114-116 chapter   117-119 section   120-124 page   125-131 MediaOffset
+//           (the dindex.dat entry's 1-based position + 1; 0 for none)
 //   132-133 CR LF
 // Numbers are right-aligned decimal text padded with blanks.
 //

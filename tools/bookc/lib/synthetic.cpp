@@ -71,6 +71,10 @@ Book synthetic_book(int count) {
             a.lines.push_back("");
         }
         a.lines.pop_back();
+        // Words of a few hundred articles each, for searches that meet in some of them.
+        a.lines.push_back("");
+        a.lines.push_back("lex" + std::to_string(n % 97) + " mix" + std::to_string(n % 89) + " nod" +
+                          std::to_string(n % 83) + " oak" + std::to_string(n % 79) + ".");
         if (n % 5 == 0)
             a.elements.push_back({n % 10 ? "synth2.bmp" : "synth1.jpg", n % 20 == 0 ? "synth.wav" : "0",
                                   "A picture of \\B" + a.title + "\\b", ""});

@@ -1,0 +1,327 @@
+// The search window on the sample book: opening, collapsing and hiding it, its command
+// channel, the category lists, word searches through the options dialog and direct ones,
+// the title type-ahead and Go To, and the update-article lists.
+#include <gtest/gtest.h>
+
+#include "app/tests/viewer_fixture.h"
+#include "menus/menus_state.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "search/string_search.h"
+#include "shell/shell_state.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class SearchWindow : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        prepare();
+        ASSERT_TRUE(start_and_show());
+        chapter().search_mousedown(1, 0, 0, 0);
+        p().advance(5);
+    }
+    itemsearch_form& s() { return itemsearch(); }
+    std::string caption() { return s().Label1(5).Caption; }
+    // Items of the item table by the category filter's rule, counted from the file.
+    int32_t expected(int16_t code, int16_t book) {
+        const std::string table = read_file((root_ / "program" / "holdp1.inf").string());
+        const int32_t records = static_cast<int32_t>(fs::file_size(root_ / "program" / "encyc.inf") / 133);
+        int32_t n = 0;
+        for (int32_t i = 0; i < records && (i + 1) * 4 <= int32_t(table.size()); ++i) {
+            int16_t type = int16_t(uint8_t(table[i * 4]) | uint8_t(table[i * 4 + 1]) << 8);
+            int16_t chapter = int16_t(uint8_t(table[i * 4 + 2]) | uint8_t(table[i * 4 + 3]) << 8);
+            bool media = type == code || (code == 4 && type != 0) || (type == 32 && code == 0);
+            if (media && (book == 0 || chapter == book)) ++n;
+        }
+        return n;
+    }
+    // Runs a word search through the options dialog.
+    void word_search(const std::string& p1, const std::string& p2 = {}, const std::string& p3 = {},
+                     int join = 0, bool updates = false) {
+        p().on_modal("string_search", [=, this](forms::Form& f) {
+            auto& d = static_cast<string_search_form&>(f);
+            p().advance(5);
+            d.Text2.Text = p1;
+            d.Text1.Text = p2;
+            d.Text3.Text = p3;
+            d.Combo1.ListIndex = join;
+            d.Check3D1.Value = updates;
+            d.Command1_Click();
+        });
+        s().Label2.Caption = "wordsearch";
+    }
+    std::string selected_title() {
+        const int32_t row = s().SelectedPosition - (s().VScroll1.Value + 32500);
+        return s().ResultRowText.contains(row) ? s().ResultRowText(row) : std::string("?");
+    }
+};
+
+TEST_F(SearchWindow, OpensExpandedWithTheArticlesOfEveryBook) {
+    ASSERT_EQ(SearchWindowOpen, 1);
+    EXPECT_TRUE(s().Visible);
+    EXPECT_TRUE(s().search(0).Visible);
+    EXPECT_TRUE(s().button_pressed(1));
+    EXPECT_EQ(caption(), std::to_string(expected(0, 0)) + " Articles");
+    EXPECT_EQ(s().result_count(), expected(0, 0));
+    EXPECT_EQ(s().ResultRowText(0), "1812");
+    EXPECT_EQ(s().SelectedPosition, -1);
+    p().save_screen((root_ / "search.png").string());
+}
+
+TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
+    const char* texts[7] = {"",
+                            " Articles",
+                            " Photographs and Illustrations",
+                            " Movies and Animations",
+                            " Sounds",
+                            " Pictures, Movies, Tables, Graphs, and Sounds",
+                            " Charts and Tables"};
+    const int16_t codes[7] = {-1, 0, 1, 3, 2, 4, 5};
+    for (int16_t book_row : {0, 1}) {
+        s().DISPLAY_CHAPTER(book_row);
+        const int16_t book = book_row == 0 ? 0 : book_row + 1;
+        EXPECT_EQ(s().FilterBook, book);
+        for (int16_t i = 1; i <= 6; ++i) {
+            s().search_click(i);
+            EXPECT_TRUE(s().button_pressed(i));
+            for (int16_t k = 1; k <= 6; ++k) {
+                if (k != i) {
+                    EXPECT_FALSE(s().button_pressed(k)) << i << " " << k;
+                }
+            }
+            EXPECT_EQ(caption(), std::to_string(expected(codes[i], book)) + texts[i])
+                << i << " book " << book;
+            if (expected(codes[i], book) == 0) {
+                EXPECT_EQ(s().ResultRowText(0), "");
+            }
+        }
+    }
+}
+
+TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
+    word_search("Planet");
+    EXPECT_EQ(caption(), "9 Articles containing 'planet'.");
+    EXPECT_EQ(s().FilterMediaType, -1);
+    EXPECT_TRUE(s().button_pressed(0));
+    EXPECT_EQ(s().SelectedPosition, 0);
+
+    word_search("planet", "ring", "saturn", 1);
+    EXPECT_EQ(caption(), "1 Articles containing 'planet' and 'ring' and 'saturn'.");
+    EXPECT_EQ(s().ResultRowText(0), "Saturn");
+
+    word_search("planet", "ring", "saturn", 0);
+    EXPECT_EQ(caption(), "10 Articles containing 'planet' or 'ring' or 'saturn'.");
+
+    bool refused = false;
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        refused = true;
+        f.unload();
+    });
+    word_search("the");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(caption(), "0 Articles containing 'the'.");
+    EXPECT_EQ(s().result_count(), 0);
+}
+
+TEST_F(SearchWindow, CancelKeepsTheListAndUpdateRows) {
+    word_search("jupiter");
+    const std::string before = caption();
+    p().on_modal("string_search",
+                 [](forms::Form& f) { static_cast<string_search_form&>(f).Command2_Click(); });
+    s().Label2.Caption = "wordsearch";
+    EXPECT_EQ(caption(), before);
+    EXPECT_TRUE(SearchPhrase1.empty());
+}
+
+TEST_F(SearchWindow, SneakySearchRunsWithoutTheDialog) {
+    SearchPhrase1 = "Jupiter";
+    NavigationMode = "sneaky";
+    s().Label2.Caption = "sneaky";
+    NavigationMode = "";
+    EXPECT_EQ(s().Label2.Caption.get(), "");
+    EXPECT_EQ(caption(), "3 Articles containing 'jupiter'.");
+    for (const std::string& form : p().unanswered()) EXPECT_NE(form, "string_search");
+    s().search6_click();
+    EXPECT_EQ(HighlightHits, -1);
+    EXPECT_EQ(PageTitle, s().ResultRowText(0));
+}
+
+TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
+    const std::string before = PageTitle;
+    s().search6_click();  // no chosen row: nothing opens
+    EXPECT_EQ(PageTitle, before);
+
+    struct Case {
+        const char* typed;
+        const char* title;
+    } cases[] = {{"sat", "Saturn"},
+                 {"SATURN", "Saturn"},
+                 {"the) four", "(The) Four Seasons"},
+                 {"", "1812"},
+                 {"zzzz", nullptr}};
+    for (const Case& c : cases) {
+        s().Text1.Text = c.typed;
+        if (c.title) {
+            EXPECT_EQ(selected_title(), c.title) << c.typed;
+        }
+    }
+    EXPECT_EQ(s().SelectedPosition, s().result_count() - 1) << "past the last title: the last entry";
+
+    s().Text1.Text = "sat";
+    s().search6_click();
+    EXPECT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(HighlightHits, 0);
+}
+
+TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
+    s().search_click(2);
+    s().Text1.Text = "saturn";
+    EXPECT_EQ(selected_title(), "Saturn (picture)");
+    s().search6_click();
+    EXPECT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(RequestedMediaIndex, 0);
+}
+
+TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
+    const float full = s().Height;
+    s().Label2.Caption = "min";
+    EXPECT_FALSE(s().search(0).Visible);
+    EXPECT_LT(s().Height.get(), full);
+    EXPECT_EQ(s().Label2.Caption.get(), "");
+    s().max_Click();
+    EXPECT_FALSE(s().Visible);
+    EXPECT_EQ(SearchWindowOpen, 1);
+
+    s().Label2.Caption = "gotopage";
+    EXPECT_TRUE(s().Visible);
+    EXPECT_TRUE(s().search(0).Visible);
+    EXPECT_EQ(s().Height.get(), full);
+    EXPECT_TRUE(s().button_pressed(1));
+
+    BusyFlag = -1;
+    s().max_Click();
+    EXPECT_TRUE(s().Visible) << "no hiding while a command runs";
+    BusyFlag = 0;
+}
+
+TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
+    write_file((root_ / "program" / "a1.w98").string(),
+               "\"Nile Delta Update\",1,0\r\nThe delta of the Nile.\r\n");
+    write_file((root_ / "program" / "b2.w98").string(),
+               "\"Lava Update\",1,0\r\nFresh lava" + std::string(9000, '.') + " and a nile mention.\r\n");
+    write_file((root_ / "program" / "c3.w98").string(), std::string("\0\xff\x01binary", 9));
+    s().DISPLAY_CHAPTER(31);
+    EXPECT_EQ(s().FilterBook, 32);
+    EXPECT_EQ(SearchUpdatesOnly, -1);
+    EXPECT_EQ(caption(), "3 Articles");
+    EXPECT_EQ(s().ResultRowText(0), "Nile Delta Update");
+    EXPECT_FALSE(s().Text1.Enabled);
+    s().search_click(2);
+    EXPECT_EQ(caption(), "0 Photographs and Illustrations");
+    EXPECT_EQ(s().VScroll1.Tag.get(), "0");
+
+    word_search("NILE", "", "", 0, true);
+    EXPECT_EQ(caption(), "2 Articles containing 'NILE'.");
+    word_search("nile", "lava", "", 1, true);
+    EXPECT_EQ(caption(), "1 Articles containing 'nile'  and  'lava'.");
+    EXPECT_EQ(s().ResultRowText(0), "Lava Update");
+
+    // Cancel after an update list keeps it an update list.
+    p().on_modal("string_search",
+                 [](forms::Form& f) { static_cast<string_search_form&>(f).Command2_Click(); });
+    s().Label2.Caption = "wordsearch";
+    EXPECT_EQ(SearchUpdatesOnly, -1);
+    s().LastScrollValue = -1;
+    s().VScroll1_Change();
+    EXPECT_EQ(s().ResultRowText(0), "Lava Update");
+    ContentsNames(31, 0) = "Editorial and Internet Updates";
+    s().search6_click();
+    EXPECT_EQ(CurrentChapter, 32);
+    EXPECT_EQ(CurrentSection, 1);
+}
+
+TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
+    SearchResultsHigh.ReDim(0, 40);
+    for (int32_t i = 0; i < 30000; ++i) SearchResults(i) = 1;    // "1812 Overture Finale (sound)"
+    for (int32_t i = 0; i <= 40; ++i) SearchResultsHigh(i) = 2;  // "Bach, Johann Sebastian"
+    s().ListMode = "array";
+    s().VScroll1.Tag = "30040";
+    s().VScroll1.Max = static_cast<int16_t>(30040 - s().VScroll1.LargeChange - 32501);
+    BusyFlag = -1;
+    s().VScroll1.Value = 29999 - 32500;
+    BusyFlag = 0;
+    s().LastScrollValue = -1;
+    s().VScroll1_Change();
+    EXPECT_EQ(s().ResultRowText(0), "1812 Overture Finale (sound)");
+    EXPECT_EQ(s().ResultRowText(1), "Bach, Johann Sebastian");
+    s().Picture1_MouseDown(1, 0, 0, float(s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1) * 1.5));
+    EXPECT_EQ(s().SelectedPosition, 30000);
+    EXPECT_EQ(CurrentTopicNumber, 2);
+}
+
+TEST_F(SearchWindow, GoToReadsEveryDigitOfTheElementNumber) {
+    s().search_click(2);
+    s().Text1.Text = "saturn";
+    const int32_t row = s().SelectedPosition - (s().VScroll1.Value + 32500);
+    for (const auto& [text, index] :
+         {std::pair<const char*, int>{"Twelve:(12", 11}, {"Ten:(10/12)", 9}, {"One:(1", 0}, {"None", 0}}) {
+        s().ResultRowText(row) = text;
+        s().LastScrollValue = s().VScroll1.Value.get();
+        RequestedMediaIndex = -5;
+        s().search6_click();
+        EXPECT_EQ(RequestedMediaIndex, index) << text;
+    }
+}
+
+TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
+    const std::string index = read_file((root_ / "program" / "encyc.inf").string());
+    write_file((root_ / "program" / "encyc.inf").string(), index.substr(0, 10 * 133));
+    s().search_click(1);
+    EXPECT_LE(s().result_count(), 10);
+    EXPECT_EQ(caption(), std::to_string(expected(0, 0)) + " Articles");
+    write_file((root_ / "program" / "dindex.dat").string(), "");  // offsets past its end
+    s().search_click(5);
+    s().Text1.Text = "1812";
+    EXPECT_EQ(selected_title(), "1812 Overture Finale (sound)");
+}
+
+TEST_F(SearchWindow, BookMenuChoiceFiltersTheListAndUnloadForgetsTheQuery) {
+    s().search_click(2);
+    ChapterMenuForSearch = -1;
+    chapter().ItemClicked("Music History");
+    EXPECT_EQ(s().FilterBook, 2);
+    EXPECT_EQ(ChapterMenuForSearch, 0);
+    EXPECT_TRUE(s().button_pressed(2)) << "the pressed category runs again";
+    EXPECT_EQ(caption(), std::to_string(expected(1, 2)) + " Photographs and Illustrations");
+    chapter().ItemClicked("Entire CD-ROM");
+    EXPECT_EQ(s().FilterBook, 0);
+
+    SearchPhrase1 = "lava";
+    HighlightHits = -1;
+    s().unload();
+    EXPECT_EQ(SearchWindowOpen, 0);
+    EXPECT_EQ(SearchPhrase1, "");
+    EXPECT_EQ(HighlightHits, 0);
+}
+
+TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
+    s().search_click(2);
+    const float rowH = s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1);
+    s().Picture1_MouseMove(0, 0, 10 * 15, rowH / 2);
+    EXPECT_FALSE(s().Picture1_ToolTipText.empty());
+    EXPECT_EQ(s().iconholder.Tag.get(), "0");
+    s().Picture1_MouseMove(0, 0, 100 * 15, rowH / 2);
+    EXPECT_EQ(s().iconholder.Tag.get(), "");
+    s().Picture1_MouseDown(2, 0, 100 * 15, rowH / 2);
+    EXPECT_EQ(s().SelectedPosition, 0);
+    EXPECT_NE(s().infolabel.Caption.get().find("Picture"), std::string::npos) << s().infolabel.Caption.get();
+    const std::string info = s().infolabel.Caption;
+    s().Picture1_MouseDown(1, 0, 0, rowH * (s().VScroll1.LargeChange + 0.5f) + 100000);
+    EXPECT_EQ(s().infolabel.Caption.get(), info) << "below the last row nothing changes";
+}
+
+}  // namespace

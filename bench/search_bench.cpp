@@ -1,0 +1,96 @@
+// The search window on a synthetic 30,000-article book, in the program with its main window
+// loaded on the headless screen: a word search of three two-word phrases from the query to
+// the first page painted, the "All Media" list over every item, and one type-ahead keystroke
+// with its repaint. The book is compiled once into a temporary folder with bookc.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/synthetic_book.h"
+#include "chrome/chapter_form.h"
+#include "menus/menus_state.h"
+#include "platform/runtime/paths.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SyntheticBook {
+    TempSyntheticBook book{"tolvar-search-bench", ".", 30000};
+    fs::path root = book.root();
+    SyntheticBook() {
+        program::reset();
+        static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
+        (void)screen;
+        fs::create_directories(root / "windows");
+        rt::set_app_path((root / "program").string());
+        rt::set_windows_dir((root / "windows").string());
+        AppPath = rt::app_path();
+        for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
+        ProgramTitle = "Bench Book";
+        ProgramFileName = "bench.exe";
+        TwipsPerPixel = 15;
+        TopicInfo.ReDim(0, 30000);
+        std::ifstream low(root / "program" / "holdp1.inf", std::ios::binary);
+        low.read(reinterpret_cast<char*>(TopicInfo.data()), 30001 * 4);
+        TopicInfoHigh.ReDim(0, 0);
+        chapter();
+        std::atexit([] { program::reset(); });  // the forms go before the run time's tables
+        itemsearch();
+    }
+};
+
+SyntheticBook& book() {
+    static SyntheticBook b;
+    return b;
+}
+
+void BM_WordSearchThreePhrases(benchmark::State& state) {
+    book();
+    int k = 0;
+    for (auto _ : state) {
+        SearchPhrase1 = "lex" + std::to_string(k % 97) + " mix" + std::to_string(k % 89);
+        SearchPhrase2 = "nod" + std::to_string(k % 83) + " oak" + std::to_string(k % 79);
+        SearchPhrase3 = "lex" + std::to_string((k + 1) % 97) + " nod" + std::to_string((k + 1) % 83);
+        SearchJoin = 1;
+        NavigationMode = "sneaky";
+        itemsearch().Label2.Caption = "sneaky";
+        NavigationMode = "";
+        ++k;
+        benchmark::DoNotOptimize(itemsearch().ResultRowText(0));
+    }
+    state.counters["results"] = itemsearch().result_count();
+}
+BENCHMARK(BM_WordSearchThreePhrases)->Unit(benchmark::kMillisecond);
+
+void BM_AllMediaOverEveryItem(benchmark::State& state) {
+    book();
+    for (auto _ : state) {
+        itemsearch().search_click(5);
+        benchmark::DoNotOptimize(itemsearch().ResultRowText(0));
+    }
+    state.counters["results"] = itemsearch().result_count();
+}
+BENCHMARK(BM_AllMediaOverEveryItem)->Unit(benchmark::kMillisecond);
+
+void BM_TypeAheadKeystroke(benchmark::State& state) {
+    book();
+    itemsearch().search_click(1);
+    const char* typed[] = {"a", "ab", "abc", "m", "mo", "z", "zz", "q"};
+    size_t i = 0;
+    for (auto _ : state) {
+        itemsearch().Text1.Text = typed[i++ % 8];
+        benchmark::DoNotOptimize(itemsearch().SelectedPosition);
+    }
+}
+BENCHMARK(BM_TypeAheadKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
