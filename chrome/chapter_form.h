@@ -67,6 +67,9 @@ class chapter_form : public forms::Form {
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
     services::MediaWindow background{this, "background"};  // background music
 
+    // ---- Page viewer: the page's related topics ----------------------------------------------------
+    forms::ListBox related_list{this, "related_list"};  // hidden, sorted
+
     // The popup menus' object and the window subclass (released at unload).
     std::shared_ptr<void> MnuSubClass;
     std::shared_ptr<void> PopupMenus;

@@ -3,11 +3,14 @@
 // press that steps a playing project, which does nothing yet.
 #pragma once
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 class slide_show_form : public forms::Form {
   public:
     slide_show_form() : Form("slide_show") {}
+    forms::ListBox found_list{this, "found_list"};  // the project's pages
+    forms::TextBox Text4{this, "Text4"};            // the heading of the project page shown
 
   protected:
     void design() override { Visible = false; }

@@ -15,3 +15,9 @@ void reset_state() {
 std::string& PendingProjectFile = projects::the_state.PendingProjectFile;
 rt::Integer& TourRunning = projects::the_state.TourRunning;
 rt::Integer& ProjectMode = projects::the_state.ProjectMode;
+std::string& ProjectFile = projects::the_state.ProjectFile;
+rt::Integer& KeepTextShown = projects::the_state.KeepTextShown;
+rt::Integer& ProjectNotesShown = projects::the_state.ProjectNotesShown;
+rt::Integer& LoopDocumentary = projects::the_state.LoopDocumentary;
+rt::Long& StepStartTick = projects::the_state.StepStartTick;
+rt::Array<std::string>& ProjectPages = projects::the_state.ProjectPages;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 
 namespace projects {
@@ -13,6 +14,13 @@ struct State {
                                      // while the contents screen waits for a render to end
     rt::Integer TourRunning;         // -1 while a tour runs
     rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
+    // Read by the page display.
+    std::string ProjectFile;                      // the open project file, "" when none
+    rt::Integer KeepTextShown;                    // -1 when the documentary keeps the text shown
+    rt::Integer ProjectNotesShown{-1};            // 0 when the project's notes are not shown
+    rt::Integer LoopDocumentary;                  // -1 when the documentary starts again after its end
+    rt::Long StepStartTick;                       // tick count at the start of the current tour step
+    rt::Array<std::string> ProjectPages{0, 500};  // the project's page entries in order
 };
 
 // Back to the state the program starts with.
@@ -23,3 +31,9 @@ void reset_state();
 extern std::string& PendingProjectFile;
 extern rt::Integer& TourRunning;
 extern rt::Integer& ProjectMode;
+extern std::string& ProjectFile;
+extern rt::Integer& KeepTextShown;
+extern rt::Integer& ProjectNotesShown;
+extern rt::Integer& LoopDocumentary;
+extern rt::Long& StepStartTick;
+extern rt::Array<std::string>& ProjectPages;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
@@ -14,6 +15,12 @@ struct State {
         ChapterMenuForSearch;  // -1 when the chapter menu was opened from the search window's chapter picker
     rt::Array<int32_t> TopicInfo;      // item table holdp1.inf: entry i describes item i
     rt::Array<int32_t> TopicInfoHigh;  // item table holdp2.inf: the items above TopicInfo's
+    // Read by the page display.
+    std::string SearchPhrase1;              // the first phrase of the last search
+    rt::Integer HighlightHits;              // -1 when the last search asked for its words to be marked
+    rt::Integer SearchUpdatesOnly;          // -1 when the last search took the update articles only
+    rt::Array<std::string> HighlightTerms;  // the terms of the last search, the last slot empty
+    rt::Integer SearchWindowOpen;           // 1 while the search window is loaded
 };
 
 // Back to the state the program starts with.
@@ -24,3 +31,8 @@ void reset_state();
 extern rt::Integer& ChapterMenuForSearch;
 extern rt::Array<int32_t>& TopicInfo;
 extern rt::Array<int32_t>& TopicInfoHigh;
+extern std::string& SearchPhrase1;
+extern rt::Integer& HighlightHits;
+extern rt::Integer& SearchUpdatesOnly;
+extern rt::Array<std::string>& HighlightTerms;
+extern rt::Integer& SearchWindowOpen;

@@ -14,3 +14,4 @@ void reset_state() {
 
 rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;
 rt::Integer& NoteChanged = usertools::the_state.NoteChanged;
+rt::Integer& NoteShown = usertools::the_state.NoteShown;

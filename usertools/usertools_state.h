@@ -13,6 +13,8 @@ struct State {
     rt::Array<std::string>
         BookmarkNames;        // bookmark descriptions, 0 to 250 (created by the main window's load)
     rt::Integer NoteChanged;  // 1 when the current page's note changed
+    // Read by the page display.
+    rt::Integer NoteShown;  // 1 while the note window shows a note
 };
 
 // Back to the state the program starts with.
@@ -22,3 +24,4 @@ void reset_state();
 
 extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
+extern rt::Integer& NoteShown;

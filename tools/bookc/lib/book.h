@@ -62,6 +62,8 @@ struct Book {
     std::vector<MediaSpec> media;
     // Positions on the world map (page title -> x, y in pixels of maplwmap.jpg).
     std::map<std::string, std::pair<int, int>> map_positions;
+    // The source folder (its "updates" folder holds the program folder's update files).
+    std::filesystem::path source;
 
     std::string program_base() const;  // program file name without its extension
 };
