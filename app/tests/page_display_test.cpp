@@ -206,7 +206,8 @@ TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
               std::string::npos)
         << PageText;
     EXPECT_NE(PageText.find("\\BArea:\\b  12 sq km"), std::string::npos);
-    EXPECT_NE(PageText.find("\\BSee:\\b \\JZone of Costa Rica\\j - \\JWorld Oceans Atlas\\j\\j"), std::string::npos);
+    EXPECT_NE(PageText.find("\\BSee:\\b \\JZone of Costa Rica\\j - \\JWorld Oceans Atlas\\j\\j"),
+              std::string::npos);
     EXPECT_NE(PageText.find("A painter \xAE of \xBD mile long murals \x97 and of \\BPopulation:\\b (1990)"),
               std::string::npos)
         << PageText;
@@ -217,7 +218,8 @@ TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
               "E");
     EXPECT_EQ(LayoutCode, "g");
     EXPECT_NE(
-        PageText.find("\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of Costa Rica\\j\\p"),
+        PageText.find(
+            "\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of Costa Rica\\j\\p"),
         std::string::npos);
     p().save_screen((root_ / "zoller.png").string());
 }
