@@ -367,7 +367,7 @@ void chapter_form::SHOW_PAGE() {
     std::string page_note;
     if (PageTitle != "!") {
         if (ProjectMode == -1) {
-            RT_SKIP(page_note = rt::profile_string("Notes", "\"" + PageTitle + "\"", "", ProjectFile, 10000));
+            RT_SKIP(page_note = rt::profile_string("Notes", "\"" + PageTitle + "\"", "", ProjectFile));
             page_note = viewer::replace_every(page_note, "##", "\\p  ");
             page_note = viewer::replace_every(page_note, "    ", "  ");
             page_note = viewer::replace_every(page_note, "   ", "  ");

@@ -4,6 +4,7 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
@@ -287,4 +288,58 @@ TEST_F(PageDisplay, ATourAtASectionsEndLoopsOnOrStops) {
     shell::send_command("nso");
     EXPECT_EQ(TourRunning, 0);
     EXPECT_TRUE(chapter().tcontents.Visible);
+}
+
+TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
+    start_book();
+    open("Saturn");
+    const rt::Long saturn_offset = SavedArticleOffset;
+    // A binary update text and a binary note file.
+    write_file((root_ / "program" / (std::to_string(CurrentTopicNumber) + ".i98")).string(),
+               std::string("\0\x01\xff\r\n\x80", 6));
+    write_file(windows_file("tolvar99.uat"), std::string("\0\xff[USERTEXT]\r\n\"Saturn\"=\x01\x02", 20));
+    open("Saturn");
+    EXPECT_EQ(UpdateTextPresent, -1);
+    EXPECT_EQ(BusyFlag, 0);
+    // An offset inside a line reads that line as a header.
+    open("Saturn");
+    ArticleOffset = rt::Long(ArticleOffset + 5);
+    shell::send_command("nso");
+    EXPECT_EQ(BusyFlag, 0);
+    // A page of a 100 KB line, a short header with an open quote, a page number that is no
+    // number, and an element file whose count disagrees with its lines.
+    const std::string chap = (root_ / "tolvar99" / "chap1.inf").string();
+    std::string text = read_file(chap);
+    const size_t at = text.find("\"Saturn\",");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"Open quote,x\r\n" + std::string(100000, 'a') + "\r\n#\r\n");
+    write_file(chap, text);
+    ArticleOffset = rt::Long(int32_t(at) + 1);
+    CurrentPage = 4;
+    shell::send_command("nso");
+    EXPECT_EQ(PageTitle, "Open quote,x");
+    EXPECT_EQ(CurrentPage, 4);  // the page number read was no number
+    EXPECT_GT(PageText.size(), 100000u);
+    // A missing chapter file leaves the page as it was.
+    fs::remove(chap);
+    ArticleOffset = saturn_offset;
+    shell::send_command("nso");
+    EXPECT_EQ(PageTitle, "Open quote,x");
+    EXPECT_EQ(BusyFlag, 0);
+}
+
+TEST_F(PageDisplay, AProjectPageShowsItsEntryAndTheProjectNote) {
+    start_book();
+    const std::string project = (root_ / "program" / "trip.prj").string();
+    write_file(project, "[Notes]\r\n\"Saturn\"=Visited in May\r\n");
+    ProjectFile = "D:\\program\\trip.prj";
+    ProjectMode = -1;
+    ProjectPages(0) = "My trip: Saturn";
+    slide_show().found_list.AddItem("Saturn");
+    slide_show().found_list.ListIndex = 0;
+    open("Saturn");
+    EXPECT_EQ(PageText, "\\HMy trip: Saturn\\hVisited in May\\p\\p");
+    EXPECT_EQ(PageHeading, "My trip: Saturn");
+    EXPECT_EQ(PageFooter, "");
+    ProjectMode = 0;
 }
