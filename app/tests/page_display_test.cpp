@@ -57,10 +57,16 @@ TEST_F(PageDisplay, APageOpenedByTitleHasItsTextMediaAndPosition) {
     EXPECT_GT(CurrentTopicNumber, -1);
     EXPECT_EQ(VisitedPages(VisitedCount - 1), "Saturn");
     // ArticleOffset now points at the next page's header.
-    std::string chapter = read_file((root_ / "tolvar99" / "chap1.inf").string());
+    std::string chap1 = read_file((root_ / "tolvar99" / "chap1.inf").string());
     ASSERT_GT(ArticleOffset, 1);
-    EXPECT_EQ(chapter.substr(size_t(ArticleOffset - 1), 14), "\"Planetary Dat")
-        << chapter.substr(size_t(ArticleOffset - 1), 30);
+    EXPECT_EQ(chap1.substr(size_t(ArticleOffset - 1), 14), "\"Planetary Dat")
+        << chap1.substr(size_t(ArticleOffset - 1), 30);
+    // Layout "c": the text window docked in the main window's lower right corner.
+    const float px = float(TwipsPerPixel);
+    auto& ta = textarea();
+    EXPECT_TRUE(ta.Visible);
+    EXPECT_FLOAT_EQ(ta.Left + ta.Width, chapter().Left + chapter().ScaleWidth - 5 * px);
+    EXPECT_FLOAT_EQ(ta.Top + ta.Height, chapter().Top + chapter().Height - 5 * px);
     p().save_screen((root_ / "saturn.png").string());
 }
 
@@ -222,6 +228,12 @@ TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
         PageText.find(
             "\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of Costa Rica\\j\\p"),
         std::string::npos);
+    // Layout "g": the text window spread over the page area.
+    const float px = float(TwipsPerPixel);
+    auto& ta = textarea();
+    EXPECT_TRUE(ta.Visible);
+    EXPECT_FLOAT_EQ(ta.Left, chapter().Left + 50 * px);
+    EXPECT_FLOAT_EQ(ta.Width, chapter().ScaleWidth - 100 * px);
     p().save_screen((root_ / "zoller.png").string());
 }
 
