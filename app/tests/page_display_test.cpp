@@ -103,6 +103,11 @@ TEST_F(PageDisplay, NotesFromTheNoteFileAreShownWhateverTheirLength) {
     EXPECT_EQ(chapter().edit_text.Tag.get(), "Hide Note");
     open("Comets");
     EXPECT_EQ(added_text().Text5.Text.get(), "line one\r\nline two");
+    // A note longer than 9999 characters comes back whole.
+    const std::string long_note(12000, 'n');
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=" + long_note + "\r\n");
+    open("Saturn");
+    EXPECT_EQ(added_text().Text5.Text.get(), long_note);
     open("Jupiter");
     EXPECT_EQ(NoteShown, 0);
     EXPECT_EQ(chapter().edit_text.Tag.get(), "Add Note");
