@@ -364,7 +364,9 @@ void apply_fixed_texts(std::string& text, int32_t chapter, int32_t page, const s
 
 std::string correct_text(std::string text, int32_t chapter, const std::string& title) {
     if (ends(text, "\r\n\r\n")) drop_last(text, 2);
-    auto rep = [&](std::string_view f, std::string_view r) { text = replace_every(text, f, r); };
+    auto rep = [&](std::string_view f, std::string_view r) {
+        if (text.find(f) != std::string::npos) text = replace_every(text, f, r);
+    };
     rep("\r\n", "\\p");
     rep("\\p ", "\\p");
     text = replace_unless_digit(text, "1/4", "\xBC");
@@ -451,7 +453,10 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
     const size_t base = title_length + 5;
     for (const std::string& term : terms) {
         if (term.empty()) continue;
-        size_t start = base;
+        // One pass per term: the marked text is built as the search moves on; the search
+        // goes on after a marked word.
+        std::string out;
+        size_t copied = 0, start = base;
         for (;;) {
             size_t p = find_nocase(text, term, start);
             if (p == std::string::npos) break;
@@ -461,10 +466,17 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
             size_t e = p + 3;
             while (e < text.size() && is_word_char(text[e])) ++e;
             if (e >= text.size()) continue;
-            std::string w = text.substr(p, e - p);
-            start = p + w.size() + 5;
-            text = text.substr(0, p) + "\\2\\B" + w + "\\c\\b" + text.substr(e);
+            if (out.empty()) out.reserve(text.size() + text.size() / 8);
+            out.append(text, copied, p - copied);
+            out += "\\2\\B";
+            out.append(text, p, e - p);
+            out += "\\c\\b";
+            copied = e;
+            start = e;
         }
+        if (copied == 0) continue;
+        out.append(text, copied, std::string::npos);
+        text = std::move(out);
     }
     return text;
 }
