@@ -11,6 +11,8 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
+#include "textengine/textengine_state.h"
 #include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_display.h"
@@ -359,4 +361,20 @@ TEST_F(PageDisplay, AProjectPageShowsItsEntryAndTheProjectNote) {
     EXPECT_EQ(PageHeading, "My trip: Saturn");
     EXPECT_EQ(PageFooter, "");
     ProjectMode = 0;
+}
+
+TEST_F(PageDisplay, ATopicAskedForDuringTheRenderIsParkedAndOpenedAfter) {
+    start_book();
+    std::string parked;
+    textengine::post_to_loop([&] {
+        parked = "during the render";
+        std::string t = "Comets";
+        GOTO_TOPIC(t, 0);
+        parked = PendingTopic;
+    });
+    open("Saturn");
+    EXPECT_EQ(parked, "-Comets");
+    EXPECT_EQ(PageTitle, "Comets");
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(PendingTopic.empty());
 }
