@@ -146,6 +146,11 @@ void chapter_form::design() {
     play_video.Tag = "Edit Menu";
     interactive.Tag = "Elements Menu";
 
+    // Page viewer: the related topics of the page shown, never shown, kept sorted.
+    related_list.Move(0, 0, 1215, 255);
+    related_list.Sorted = true;
+    related_list.Visible = false;
+
     // Wiring.
     Text1.Change = [this] { Text1_Change(); };
     Label4.Change = [this] { Label4_Change(); };

@@ -82,6 +82,9 @@ class chapter_form : public forms::Form {
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
     services::MediaWindow background{this, "background"};  // background music
 
+    // ---- Page viewer: the page's related topics ----------------------------------------------------
+    forms::ListBox related_list{this, "related_list"};  // hidden, sorted
+
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;
     std::shared_ptr<menus::WPmnuClass> MnuClass;

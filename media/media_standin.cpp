@@ -35,29 +35,29 @@ void chapter_form::VScroll1_Change() {
 
 void chapter_form::VScroll1_Scroll() {
     VScroll1_Change();
-namespace media {
-std::vector<std::string>& standin_calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-}  // namespace media
-void TOGGLE_PICTURE_SIZE() {
-    media::standin_calls().push_back("TOGGLE_PICTURE_SIZE");
-}
-void ZOOM_IN_PICTURE() {
-    media::standin_calls().push_back("ZOOM_IN_PICTURE");
-}
-void SET_PICTURE_AS_WALLPAPER() {
-    media::standin_calls().push_back("SET_PICTURE_AS_WALLPAPER");
-}
-void SHOW_MOVIE_SPEED_DIALOG() {
-    media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
-}
-void SET_MOVIE_SIZE() {
-    media::standin_calls().push_back("SET_MOVIE_SIZE");
-}
+    namespace media {
+    std::vector<std::string>& standin_calls() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    }  // namespace media
+    void TOGGLE_PICTURE_SIZE() {
+        media::standin_calls().push_back("TOGGLE_PICTURE_SIZE");
+    }
+    void ZOOM_IN_PICTURE() {
+        media::standin_calls().push_back("ZOOM_IN_PICTURE");
+    }
+    void SET_PICTURE_AS_WALLPAPER() {
+        media::standin_calls().push_back("SET_PICTURE_AS_WALLPAPER");
+    }
+    void SHOW_MOVIE_SPEED_DIALOG() {
+        media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
+    }
+    void SET_MOVIE_SIZE() {
+        media::standin_calls().push_back("SET_MOVIE_SIZE");
+    }
 
-void RELOAD_PICTURE_BAR() {
-    RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
-    RT_SKIP(chapter().picbar.Load());
-}
+    void RELOAD_PICTURE_BAR() {
+        RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
+        RT_SKIP(chapter().picbar.Load());
+    }

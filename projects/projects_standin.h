@@ -16,6 +16,7 @@
 #include "platform/forms/controls.h"
 #include <cstdint>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 namespace projects {
@@ -35,6 +36,8 @@ class slide_show_form : public forms::Form {
 
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
+    forms::ListBox found_list{this, "found_list"};  // the project's pages
+    forms::TextBox Text4{this, "Text4"};            // the heading of the project page shown
 
   protected:
     void design() override { Visible = false; }

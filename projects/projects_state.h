@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 
 namespace projects {
@@ -18,6 +19,13 @@ struct State {
     rt::Integer ProjectWindowOpen;   // -1 while the project window is loaded
     rt::Long StepStartTick;          // tick of the page start of a tour
     rt::Long LastTick;               // tick of the tour timer's last tick
+    // Read by the page display.
+    std::string ProjectFile;                      // the open project file, "" when none
+    rt::Integer KeepTextShown;                    // -1 when the documentary keeps the text shown
+    rt::Integer ProjectNotesShown{-1};            // 0 when the project's notes are not shown
+    rt::Integer LoopDocumentary;                  // -1 when the documentary starts again after its end
+    rt::Long StepStartTick;                       // tick count at the start of the current tour step
+    rt::Array<std::string> ProjectPages{0, 500};  // the project's page entries in order
 };
 
 // Back to the state the program starts with.
@@ -33,3 +41,9 @@ extern rt::Integer& KeepTextShown;
 extern rt::Integer& ProjectWindowOpen;
 extern rt::Long& StepStartTick;
 extern rt::Long& LastTick;
+extern std::string& ProjectFile;
+extern rt::Integer& KeepTextShown;
+extern rt::Integer& ProjectNotesShown;
+extern rt::Integer& LoopDocumentary;
+extern rt::Long& StepStartTick;
+extern rt::Array<std::string>& ProjectPages;

@@ -26,7 +26,6 @@
 
 using forms::Screen;
 
-
 namespace search {
 // The menus' icon of a book (0: the whole work, c + 1: chapter row c), or none outside the table.
 HICON book_icon(int book) {

@@ -73,3 +73,7 @@ rt::Array<int32_t>& SearchResults = search::the_state.SearchResults;
 rt::Array<int32_t>& SearchResultsHigh = search::the_state.SearchResultsHigh;
 rt::Integer& SearchWindowOpen = search::the_state.SearchWindowOpen;
 rt::Long& CurrentTopicNumber = search::the_state.CurrentTopicNumber;
+rt::Integer& HighlightHits = search::the_state.HighlightHits;
+rt::Integer& SearchUpdatesOnly = search::the_state.SearchUpdatesOnly;
+rt::Array<std::string>& HighlightTerms = search::the_state.HighlightTerms;
+rt::Integer& SearchWindowOpen = search::the_state.SearchWindowOpen;

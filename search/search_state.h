@@ -48,6 +48,12 @@ struct State {
     rt::Array<int32_t> SearchResultsHigh;
     rt::Integer SearchWindowOpen;  // 1 while the search window is loaded
     rt::Long CurrentTopicNumber;   // the topic of the result row last looked at
+    // Read by the page display.
+    std::string SearchPhrase1;              // the first phrase of the last search
+    rt::Integer HighlightHits;              // -1 when the last search asked for its words to be marked
+    rt::Integer SearchUpdatesOnly;          // -1 when the last search took the update articles only
+    rt::Array<std::string> HighlightTerms;  // the terms of the last search, the last slot empty
+    rt::Integer SearchWindowOpen;           // 1 while the search window is loaded
 };
 
 // Back to the state the program starts with.
@@ -96,3 +102,7 @@ extern rt::Array<int32_t>& SearchResults;
 extern rt::Array<int32_t>& SearchResultsHigh;
 extern rt::Integer& SearchWindowOpen;
 extern rt::Long& CurrentTopicNumber;
+extern rt::Integer& HighlightHits;
+extern rt::Integer& SearchUpdatesOnly;
+extern rt::Array<std::string>& HighlightTerms;
+extern rt::Integer& SearchWindowOpen;

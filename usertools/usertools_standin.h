@@ -2,6 +2,7 @@
 // `added_text` as a bare form whose box Text5 holds the shown page's note.
 // STAND-IN until settings and notes are built (replaced by the options dialog and the note
 // window): the options dialog `Options` and the note window `added_text` as bare forms.
+// `added_text` as a bare hidden form with its text box.
 #pragma once
 
 #include "platform/forms/controls.h"
@@ -22,6 +23,7 @@ class added_text_form : public forms::Form {
     added_text_form() : Form("added_text") {}
     shell::PicbufControl aheading{this, "aheading"};
     forms::TextBox Text5{this, "Text5"};
+    forms::TextBox Text5{this, "Text5"};  // the note text
 
   protected:
     void design() override {

@@ -3,6 +3,9 @@
 // page from its header line in chap<chapter>.inf and shows it in the window's caption; the media, layout and
 // heading procedures do nothing (the media display only shows tables and charts); Escape and DDE pokes behave
 // as described.
+// STAND-IN until the second half of the page viewer is built (replaced by the media display, the pane
+// layout, the headings and the page navigation): the media and layout procedures do nothing, the headings
+// show the page title in the window's caption; Escape and DDE pokes behave as described.
 #include "viewer/viewer_standin.h"
 
 #include "windows/textarea.h"
@@ -85,6 +88,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
         RT_SKIP(picbuf1.Visible = true);
     }
 }
+void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
 void chapter_form::LAYOUT_PANES() {}
 
 void chapter_form::SET_HEADINGS() {

@@ -1,6 +1,5 @@
-// STAND-IN until the page viewer is built (replaced by the page display): the least of
-// the page display (the page's title read from its header line) and of the text window's
-// refresh. The page state itself lives in viewer_state.h.
+// STAND-IN until the second half of the page viewer is built (replaced by the pane layout
+// code): the text window's refresh. The page state itself lives in viewer_state.h.
 #pragma once
 
 #include <string>

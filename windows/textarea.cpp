@@ -34,6 +34,9 @@ void textarea_form::design() {
     Picture1.MousePointer = forms::vbCustom;
     Picture1.Visible = false;
     Picture1.Move(0, 315, 6000, 6285);
+    // Page viewer: the atlas bar stays hidden until atlas mode shows it.
+    atlasbar.Move(0, 315, 6000, 315);
+    atlasbar.Visible = false;
     VScroll1.set_container(&Picture1);
     VScroll1.Min = 0;
     VScroll1.Visible = false;

@@ -18,6 +18,8 @@ class textarea_form : public forms::Form {
     // The heading strip: the image control; the engine uses its Refresh and MouseIcon.
     shell::PicbufControl aheading{this, "aheading"};
     forms::TextBox Text3{this, "Text3"};  // command channel: "resize", "ret", "scroll"
+    // Page viewer: the atlas bar; its Tag "show" while the window is in atlas mode.
+    shell::PicbufControl atlasbar{this, "atlasbar"};
 
     void Form_Load() override;
     void Form_Resize() override;

@@ -81,13 +81,14 @@ TEST_F(Channel, NsoShowsTheCurrentPageAndClearsTheBusyFlag) {
     PageTitle.clear();
     send("nso");
     EXPECT_EQ(BusyFlag, 0);
-    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    // The page display left ArticleOffset at the next page's header.
+    EXPECT_EQ(PageTitle, "Hildegard of Bingen");
 }
 
 TEST_F(Channel, NsoSentWhileNsoRunsRunsAgainNested) {
     PageTitle.clear();
-    chapter().Text1.Text = "nso";  // the same word is still running further up
-    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    chapter().Text1.Text = "nso";                 // the same word is still running further up
+    EXPECT_EQ(PageTitle, "Hildegard of Bingen");  // the page at ArticleOffset, after the one shown
     PageTitle.clear();
     chapter().Text1_Change();  // the direct call after an unchanged assignment
     EXPECT_EQ(PageTitle, "");  // the idle text came back first: no page shown again

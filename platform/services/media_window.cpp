@@ -17,10 +17,11 @@ namespace services {
 
 namespace {
 
-// Which window each running timer belongs to.
+// Which window each running timer belongs to. Never destroyed: forms unloaded by a
+// program reset at exit still stop their timers after static destruction has begun.
 std::map<UINT_PTR, MediaWindow*>& timers() {
-    static std::map<UINT_PTR, MediaWindow*> t;
-    return t;
+    static auto* t = new std::map<UINT_PTR, MediaWindow*>;
+    return *t;
 }
 
 // The loop's clock, unwrapped: virtual on the headless display, real otherwise.

@@ -109,10 +109,10 @@ TEST_F(TopicOpener, TitleLookUpTable) {
         {"The) Four Seasons", 83},        // held as (The) Four Seasons
         {"the) rite of spring", 84},
         {"1812 Overture Finale (sound)", 1},
-        {"!Bang", 1},            // before every title: record 1
-        {"Aardvark", 2},         // between "1812 ..." and "Bach, ..."
-        {"Mars Rover", 36},      // not in the index: the next record ("Mercury")
-        {"Zebra", RecordCount},  // after every title: past the end
+        {"!Bang", 1},          // before every title: record 1
+        {"Aardvark", 2},       // between "1812 ..." and "Bach, ..."
+        {"Mars Rover", 36},    // not in the index: the next record ("Mercury")
+        {"Zzz", RecordCount},  // after every title: past the end
     };
     for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
@@ -130,9 +130,11 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
         int chapter, section, page;
     };
     const Case cases[] = {
-        {"65", true, 1, 1, 7},    {" 65 ", true, 1, 1, 7},  {"0", true, 2, 2, 6},  // record 0 is "1812"
-        {"-5", true, 2, 2, 6},                                                     // negative: record 0
-        {"1812", false, 0, 0, 0},  // the title "1812" reads as a number past the end
+        {"65", true, 1, 1, 7},
+        {" 65 ", true, 1, 1, 7},
+        {"0", true, 2, 2, 6},                           // record 0 is "1812"
+        {"-5", true, 2, 2, 6},                          // negative: record 0
+        {"1812", false, 0, 0, 0},                       // the title "1812" reads as a number past the end
         {std::to_string(RecordCount), false, 0, 0, 0},  // one past the last record
         {"1e12", false, 0, 0, 0},
     };

@@ -230,6 +230,7 @@ std::vector<std::string> link_targets(const std::string& line) {
 
 Book load_book(const fs::path& source) {
     Book book;
+    book.source = source;
     load_frame(book, source / "book.txt");
     if (fs::exists(source / "media.txt")) load_media(book, source / "media.txt");
     if (fs::exists(source / "help.txt")) load_help(book, source / "help.txt");

@@ -66,6 +66,8 @@ struct Book {
     std::map<std::string, std::pair<int, int>> map_positions;
     // The dictionaries (diction/<set>.txt).
     std::vector<DictionarySet> dictionaries;
+    // The source folder (its "updates" folder holds the program folder's update files).
+    std::filesystem::path source;
 
     std::string program_base() const;  // program file name without its extension
 };

@@ -11,6 +11,7 @@
 #include "records.h"
 #include "search_index.h"
 #include "text1252.h"
+#include "updates.h"
 
 namespace bookc {
 namespace {
@@ -164,8 +165,10 @@ std::vector<std::string> validate(const Book& book) {
             for (const std::string& t : link_targets(line))
                 if (!known(t)) err(w, "link to a title that is not in the book: " + t);
         }
+        // The viewer drops a "football" topic line and lists "(atlas)" topics for its Atlas button.
         for (const std::string& r : a.related)
-            if (!known(r)) err(w, "related topic that is not in the book: " + r);
+            if (!known(r) && lcase(trim(r)) != "football" && lcase(r).find("(atlas)") == std::string::npos)
+                err(w, "related topic that is not in the book: " + r);
         for (const Element& e : a.elements) {
             if (e.caption.find('"') != std::string::npos) err(w, "a caption cannot hold a double quote");
             if (e.file.find(',') != std::string::npos || e.media.find(',') != std::string::npos)
@@ -339,6 +342,9 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     }
 
     write_file(program / "menu.dat", menu_dat_text(book, page_counts));
+    std::map<std::string, int> topic_of_title;
+    for (size_t i = 0; i < articles.size(); ++i) topic_of_title[articles[i]->title] = topic_of_article[i];
+    if (!book.source.empty()) write_update_files(book.source / "updates", topic_of_title, program);
     write_file(data / cp1252_to_utf8(book.program_base() + ".hlp"), help_file_text(book));
 
     std::string map = std::string("[MAPDATA]") + kCrLf;

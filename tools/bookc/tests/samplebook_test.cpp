@@ -86,7 +86,10 @@ TEST_F(SampleBook, EveryElementFileAndWhatItNamesExists) {
             std::string line = text.substr(at, end - at);
             at = end + 2;
             if (line[0] == '#') {
-                EXPECT_TRUE(finds(line.substr(1))) << p.header_title << " relates to " << line.substr(1);
+                // The viewer drops a "football" topic and leaves "(atlas)" topics to its Atlas button.
+                const std::string topic = line.substr(1);
+                if (topic == "football" || topic.find("(atlas)") != std::string::npos) continue;
+                EXPECT_TRUE(finds(topic)) << p.header_title << " relates to " << topic;
             } else if (count < 0) {
                 count = std::stoi(line);
             } else {

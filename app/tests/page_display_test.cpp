@@ -1,0 +1,380 @@
+// The page display in the running program: pages opened by title, their text, media list,
+// layout and position; paging past a section's end; notes; update texts.
+#include <gtest/gtest.h>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "projects/projects_standin.h"
+#include "projects/projects_state.h"
+#include "search/search_state.h"
+#include "shell/command_channel.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
+#include "textengine/textengine_state.h"
+#include "usertools/usertools_standin.h"
+#include "usertools/usertools_state.h"
+#include "viewer/page_display.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class PageDisplay : public ViewerTest {
+  protected:
+    void start_book() {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("noprint"));
+    }
+    void open(const std::string& title) {
+        std::string t = title;
+        GOTO_TOPIC(t, 0);
+        p().advance(20);
+    }
+};
+
+}  // namespace
+
+TEST_F(PageDisplay, APageOpenedByTitleHasItsTextMediaAndPosition) {
+    start_book();
+    open("Saturn");
+    EXPECT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(PageHeading, "Saturn");
+    EXPECT_EQ(PageText.rfind("\\HSaturn\\h\\b\\pSaturn is the sixth planet", 0), 0u) << PageText;
+    EXPECT_NE(PageText.find("like \\JJupiter.\\j"), std::string::npos) << PageText;
+    EXPECT_NE(PageText.find("\\p\\i\\BSee Also:\\b\\p\\JJupiter\\j\\p\\JOumuamua\\j\\p"), std::string::npos);
+    EXPECT_EQ(LayoutCode, "c");
+    EXPECT_EQ(MediaCount, 2);
+    EXPECT_EQ(MediaItems(0, 0), "saturn.jpg");
+    EXPECT_EQ(MediaItems(1, 0), "x\\satu0002.jpg");
+    EXPECT_EQ(MediaItems(0, 2), "\\BSaturn\\b and its rings");
+    EXPECT_EQ(RelatedCount, 2);
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_EQ(PageShowMode, 0);
+    EXPECT_GT(CurrentTopicNumber, -1);
+    EXPECT_EQ(VisitedPages(VisitedCount - 1), "Saturn");
+    // ArticleOffset now points at the next page's header.
+    std::string chap1 = read_file((root_ / "tolvar99" / "chap1.inf").string());
+    ASSERT_GT(ArticleOffset, 1);
+    EXPECT_EQ(chap1.substr(size_t(ArticleOffset - 1), 14), "\"Planetary Dat")
+        << chap1.substr(size_t(ArticleOffset - 1), 30);
+    // Layout "c": the text window docked in the main window's lower right corner.
+    const float px = float(TwipsPerPixel);
+    auto& ta = textarea();
+    EXPECT_TRUE(ta.Visible);
+    EXPECT_FLOAT_EQ(ta.Left + ta.Width, chapter().Left + chapter().ScaleWidth - 5 * px);
+    EXPECT_FLOAT_EQ(ta.Top + ta.Height, chapter().Top + chapter().Height - 5 * px);
+    p().save_screen((root_ / "saturn.png").string());
+}
+
+TEST_F(PageDisplay, PagingPastTheSectionsEndAsksAndPutsTheLastPageBack) {
+    start_book();
+    open("Comets");
+    const rt::Long page = CurrentPage;
+    for (const char* button : {"Command3D1", "command3"}) {
+        std::string asked;
+        p().on_modal("amsgbox", [&](forms::Form& f) {
+            asked = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            p().advance(5);  // the box's buttons show
+            p().click(std::string("amsgbox.") + button);
+        });
+        // The next page's header is the section's end marker.
+        shell::send_command("nso");
+        EXPECT_EQ(asked, "This section is complete. Would you like to return to the contents?");
+        EXPECT_EQ(PageTitle, "Comets");
+        EXPECT_EQ(CurrentPage, page);
+        EXPECT_EQ(BusyFlag, 0);
+        EXPECT_EQ(SectionComplete, 1);
+    }
+    // After Yes the contents screen shows.
+    EXPECT_TRUE(chapter().tcontents.Visible);
+}
+
+TEST_F(PageDisplay, NotesFromTheNoteFileAreShownWhateverTheirLength) {
+    start_book();
+    write_file(windows_file("tolvar99.uat"),
+               "[USERTEXT]\r\n\"Saturn\"=Hi\r\n\"Comets\"=line one##line two\r\n");
+    open("Saturn");
+    EXPECT_EQ(NoteShown, 1);
+    EXPECT_EQ(added_text().Text5.Text.get(), "Hi");
+    EXPECT_EQ(chapter().edit_text.Tag.get(), "Hide Note");
+    open("Comets");
+    EXPECT_EQ(added_text().Text5.Text.get(), "line one\r\nline two");
+    // A note longer than 9999 characters comes back whole.
+    const std::string long_note(12000, 'n');
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=" + long_note + "\r\n");
+    open("Saturn");
+    EXPECT_EQ(added_text().Text5.Text.get(), long_note);
+    open("Jupiter");
+    EXPECT_EQ(NoteShown, 0);
+    EXPECT_EQ(chapter().edit_text.Tag.get(), "Add Note");
+}
+
+TEST_F(PageDisplay, SearchWordsAreMarkedInTextAndCaptionOnce) {
+    start_book();
+    SearchPhrase1 = "rings";
+    HighlightHits = -1;
+    HighlightTerms.ReDim(0, 1);
+    HighlightTerms(0) = "rings";
+    open("Saturn");
+    EXPECT_NE(PageText.find("bright \\2\\Brings\\c\\b,"), std::string::npos) << PageText;
+    // A word that ends the caption is not marked; the first caption with a mark is shown.
+    EXPECT_EQ(MediaItems(0, 2), "\\BSaturn\\b and its rings");
+    EXPECT_EQ(MediaItems(1, 2), "The \\1\\Brings\\c\\b seen nearly edge on");
+    EXPECT_EQ(MediaIndex, 1);
+    EXPECT_EQ(HighlightHits, 0);
+    open("Saturn");
+    EXPECT_EQ(PageText.find("\\2\\B"), std::string::npos);
+}
+
+TEST_F(PageDisplay, UpdateTextIsAppendedAndAnEmptyFileIsNone) {
+    start_book();
+    open("Saturn");
+    const std::string update = (root_ / "program" / (std::to_string(CurrentTopicNumber) + ".i98")).string();
+    write_file(update, "\\BNew:\\b the\r\n bridge opened.\\p");
+    open("Saturn");
+    EXPECT_EQ(UpdateTextPresent, -1);
+    EXPECT_NE(PageText.find("\\BUpdate Obtained from the Internet:\\b\\p\\p\\BNew:\\b the bridge opened.\\p"),
+              std::string::npos);
+    write_file(update, "");
+    open("Saturn");
+    EXPECT_EQ(UpdateTextPresent, 0);
+    EXPECT_EQ(PageText.find("Update Obtained"), std::string::npos);
+}
+
+TEST_F(PageDisplay, ARequestedRowPastTheListShowsTheFirstElement) {
+    start_book();
+    RequestedMediaIndex = 40;
+    open("Saturn");
+    EXPECT_EQ(MediaIndex, 0);
+    EXPECT_EQ(PictureFile, "saturn.jpg");
+    EXPECT_EQ(RequestedMediaIndex, 0);
+}
+
+TEST_F(PageDisplay, RecentPagesKeepTheTitlesLeft) {
+    start_book();
+    open("Saturn");
+    open("Comets");
+    bool found = false;
+    for (int i = 0; i < 100; ++i) found = found || RecentPages(i) == "Saturn";
+    EXPECT_TRUE(found);
+}
+
+TEST(HistoryLists, AFullListDropsItsOldestEntry) {
+    rt::Array<std::string> list;
+    rt::Integer index = 0;
+    for (int i = 0; i < 2005; ++i) add_history_key(list, index, "k" + std::to_string(i));
+    EXPECT_EQ(index, 2001);
+    EXPECT_EQ(list(2000), "k2004");
+    EXPECT_EQ(list(0), "k4");
+}
+
+TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
+    start_book();
+    ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
+    const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found"};
+    for (int n = 1; n <= 3; ++n) {
+        CurrentChapter = 5;
+        CurrentSection = 1;
+        CurrentPage = n;
+        open("");
+        EXPECT_EQ(PageTitle, titles[n - 1]);
+        EXPECT_EQ(PageCount, 3);
+        EXPECT_EQ(CurrentTopicNumber, -1);
+        EXPECT_EQ(LayoutCode, n == 1 ? "c" : "g");
+    }
+    CurrentPage = 1;
+    open("");
+    EXPECT_EQ(MediaCount, 1);
+    EXPECT_EQ(MediaItems(0, 0), "comet.jpg");
+    EXPECT_EQ(MediaItems(0, 2), "A bright comet over the dunes");
+    EXPECT_NE(PageText.find("Observers in the desert saw"), std::string::npos);
+    // Page 4 puts page 3 back and asks.
+    CurrentPage = 3;
+    open("");
+    p().on_modal("amsgbox", [&](forms::Form&) {
+        p().advance(5);
+        p().click("amsgbox.Command3D1");
+    });
+    CurrentPage = 4;
+    open("");
+    EXPECT_EQ(PageTitle, titles[2]);
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(SectionComplete, 1);
+}
+
+TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
+    start_book();
+    open("Zoller, Anna");
+    EXPECT_EQ(PageHeading, "Zoller, Anna - (1)");
+    EXPECT_EQ(PageText.rfind("\\HZoller, Anna - (1)\\h\\b\\p\\BSex:\\b \\1\\IFemale\\i\\c\\p", 0), 0u)
+        << PageText;
+    EXPECT_NE(PageText.find("\\BPronunciation:\\b \\1\\Izoller\\i\\c\\b"), std::string::npos);
+    EXPECT_NE(PageText.find("\\BLife:\\b \\1(1901\x97"
+                            "1980)\\c"),
+              std::string::npos)
+        << PageText;
+    EXPECT_NE(PageText.find("\\BArea:\\b  12 sq km"), std::string::npos);
+    EXPECT_NE(PageText.find("\\BSee:\\b \\JZone of Costa Rica\\j - \\JWorld Oceans Atlas\\j\\j"),
+              std::string::npos);
+    EXPECT_NE(PageText.find("A painter \xAE of \xBD mile long murals \x97 and of \\BPopulation:\\b (1990)"),
+              std::string::npos)
+        << PageText;
+    EXPECT_EQ(PageText.find("hidden"), std::string::npos);
+    EXPECT_EQ(CoordinateText1, "Sydney");
+    EXPECT_EQ(CoordinateText2,
+              "33\xB0S 151\xB0"
+              "E");
+    EXPECT_EQ(LayoutCode, "g");
+    EXPECT_NE(
+        PageText.find(
+            "\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of Costa Rica\\j\\p"),
+        std::string::npos);
+    // Layout "g": the text window spread over the page area.
+    const float px = float(TwipsPerPixel);
+    auto& ta = textarea();
+    EXPECT_TRUE(ta.Visible);
+    EXPECT_FLOAT_EQ(ta.Left, chapter().Left + 50 * px);
+    EXPECT_FLOAT_EQ(ta.Width, chapter().ScaleWidth - 100 * px);
+    p().save_screen((root_ / "zoller.png").string());
+}
+
+TEST_F(PageDisplay, AtlasPagesGetTheirMaskAndTheBar) {
+    start_book();
+    open("World Oceans Atlas");
+    EXPECT_EQ(PageButtonMask, "1101111");  // "world": all but Government
+    EXPECT_EQ(textarea().atlasbar.Tag.get(), "");
+    EXPECT_EQ(AtlasLinkPresent, -1);
+    open("Zone of the Indian Ocean (atlas)");
+    EXPECT_EQ(PageButtonMask, "1001101");
+    EXPECT_EQ(textarea().atlasbar.Tag.get(), "show");
+    EXPECT_EQ(MediaItems(0, 2), "The Indian Ocean \x97 between Africa, Asia and Australia");
+    open("Zone of Costa Rica");
+    EXPECT_EQ(PageButtonMask, "1111011");
+    EXPECT_EQ(textarea().atlasbar.Tag.get(), "show");
+    EXPECT_EQ(RelatedCount, 1);  // "football" is dropped
+    open("Saturn");
+    EXPECT_EQ(textarea().atlasbar.Tag.get(), "");
+}
+
+TEST_F(PageDisplay, APlaceholderPageGivesWayToItsUpdate) {
+    start_book();
+    open("Zebra Finch");
+    EXPECT_EQ(UpdateTextPresent, -1);
+    EXPECT_EQ(PageText.rfind("The zebra finch is a small bird of Australia.\\p", 0), 0u) << PageText;
+    EXPECT_EQ(MediaCount, 3);
+    open("Jupiter");  // its update file has 0 bytes
+    EXPECT_EQ(UpdateTextPresent, 0);
+}
+
+TEST_F(PageDisplay, ModesOneAndFive) {
+    start_book();
+    open("Saturn");
+    const int visited = VisitedCount;
+    const rt::Long offset = ArticleOffset;
+    PageShowMode = 5;
+    open("Saturn");
+    EXPECT_EQ(VisitedCount, visited);
+    EXPECT_EQ(PageShowMode, 0);
+    EXPECT_EQ(PageTitle, "Saturn");
+    PageShowMode = 1;
+    open("Jupiter");
+    EXPECT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(PageHeading, "Jupiter");
+    EXPECT_EQ(PageText.rfind("\\HJupiter\\h\\b\\p", 0), 0u);
+    EXPECT_EQ(RelatedCount, 2);
+    EXPECT_EQ(VisitedCount, visited);
+    (void)offset;
+}
+
+TEST_F(PageDisplay, ATourAtASectionsEndLoopsOnOrStops) {
+    start_book();
+    open("Comets");
+    TourRunning = 1;
+    LoopDocumentary = -1;
+    shell::send_command("nso");
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Stars");
+    EXPECT_EQ(CurrentSection, 2);
+    EXPECT_EQ(BusyFlag, 0);
+    open("Comets");
+    LoopDocumentary = 0;
+    shell::send_command("nso");
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_TRUE(chapter().tcontents.Visible);
+}
+
+TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
+    start_book();
+    open("Saturn");
+    const rt::Long saturn_offset = SavedArticleOffset;
+    // A binary update text and a binary note file.
+    write_file((root_ / "program" / (std::to_string(CurrentTopicNumber) + ".i98")).string(),
+               std::string("\0\x01\xff\r\n\x80", 6));
+    write_file(windows_file("tolvar99.uat"), std::string("\0\xff[USERTEXT]\r\n\"Saturn\"=\x01\x02", 20));
+    open("Saturn");
+    EXPECT_EQ(UpdateTextPresent, -1);
+    EXPECT_EQ(BusyFlag, 0);
+    // An offset inside a line reads that line as a header.
+    open("Saturn");
+    ArticleOffset = rt::Long(ArticleOffset + 5);
+    shell::send_command("nso");
+    EXPECT_EQ(BusyFlag, 0);
+    // A page of a 100 KB line, a short header with an open quote, a page number that is no
+    // number, and an element file whose count disagrees with its lines.
+    const std::string chap = (root_ / "tolvar99" / "chap1.inf").string();
+    std::string text = read_file(chap);
+    const size_t at = text.find("\"Saturn\",");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"Open quote,x\r\n" + std::string(100000, 'a') + "\r\n#\r\n");
+    write_file(chap, text);
+    ArticleOffset = rt::Long(int32_t(at) + 1);
+    CurrentPage = 4;
+    shell::send_command("nso");
+    EXPECT_EQ(PageTitle, "Open quote,x");
+    EXPECT_EQ(CurrentPage, 4);  // the page number read was no number
+    EXPECT_GT(PageText.size(), 100000u);
+    // A missing chapter file leaves the page as it was.
+    fs::remove(chap);
+    ArticleOffset = saturn_offset;
+    shell::send_command("nso");
+    EXPECT_EQ(PageTitle, "Open quote,x");
+    EXPECT_EQ(BusyFlag, 0);
+}
+
+TEST_F(PageDisplay, AProjectPageShowsItsEntryAndTheProjectNote) {
+    start_book();
+    const std::string project = (root_ / "program" / "trip.prj").string();
+    write_file(project, "[Notes]\r\n\"Saturn\"=Visited in May\r\n");
+    ProjectFile = "D:\\program\\trip.prj";
+    ProjectMode = -1;
+    ProjectPages(0) = "My trip: Saturn";
+    slide_show().found_list.AddItem("Saturn");
+    slide_show().found_list.ListIndex = 0;
+    open("Saturn");
+    EXPECT_EQ(PageText, "\\HMy trip: Saturn\\hVisited in May\\p\\p");
+    EXPECT_EQ(PageHeading, "My trip: Saturn");
+    EXPECT_EQ(PageFooter, "");
+    ProjectMode = 0;
+}
+
+TEST_F(PageDisplay, ATopicAskedForDuringTheRenderIsParkedAndOpenedAfter) {
+    start_book();
+    std::string parked;
+    textengine::post_to_loop([&] {
+        parked = "during the render";
+        std::string t = "Comets";
+        GOTO_TOPIC(t, 0);
+        parked = PendingTopic;
+    });
+    open("Saturn");
+    EXPECT_EQ(parked, "-Comets");
+    EXPECT_EQ(PageTitle, "Comets");
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(PendingTopic.empty());
+}

@@ -1,0 +1,255 @@
+// The page display's text steps: the corrections, the field codes, the heading marks, the
+// update text, the atlas mask, the element file and the "See Also" block.
+#include <gtest/gtest.h>
+
+#include "viewer/page_text.h"
+
+using namespace viewer;
+
+namespace {
+
+const std::string CRLF = "\r\n";
+
+std::string lines_of(const std::string& body, int32_t chapter = 1, const std::string& title = "Page",
+                     PageLines* out = nullptr) {
+    StringLineSource src(body);
+    TextReadContext ctx;
+    ctx.chapter = chapter;
+    ctx.title = title;
+    PageLines r = read_page_lines(src, ctx, "Tolvar Encyclopedia 99", 2);
+    if (out) *out = r;
+    return r.text;
+}
+
+}  // namespace
+
+TEST(Corrections, RowsInOrder) {
+    struct Case {
+        int32_t chapter;
+        std::string title, in, out;
+    } cases[] = {
+        {1, "T", "end." + CRLF + CRLF, "end.\\p"},
+        {1, "T", "end." + CRLF + CRLF + CRLF, "end.\\p\\p"},
+        {1, "T", "1/2 mile and 1/25 inch", "\xBD mile and 1/25 inch"},
+        {1, "T", "1/25 inch and 1/2 mile", "1/25 inch and \xBD mile"},
+        {1, "T", "3/4 and 1/4", "\xBE and \xBC"},
+        {2, "T", "River Nile", "R Nile"},
+        {3, "T", "River Nile", "River Nile"},
+        {1, "T", "pop (1990) 5,000; area 300 sq km", "\\BPopulation:\\b (1990) 5,000; \\BArea:\\b 300 sq km"},
+        {1, "Black bear", "a \\JBlack bear\\j b", "a \\IBlack bear\\i b"},
+        {1, "Black bear", "a \\Jblack bear\\j b", "a Black bear b"},
+        {1, "Black bear", "a \\JBlack Bear\\j b", "a Black bear b"},
+        {1, "Black bear", "a \\JBLACK BEAR\\j b", "a \\JBLACK BEAR\\j b"},
+        {1, "New York", "a \\JNew york\\j b", "a New york b"},
+        {1, "T", "see (\\Jmammal\\j), then", "see \\J(mammal),\\j then"},
+        {1, "T", "a\xBF\\Jlink\\j", "a \\Jlink\\j"},
+        {23, "T", "\\JDownload \\JInternet\\j Updates\\j", "\\JDownload Internet Updates\\j"},
+        {22, "T", "\\JDownload \\JInternet\\j Updates\\j", "\\JDownload \\JInternet\\j Updates\\j"},
+        {31, "T", "Neutrinos Have a Cycle Too.", "Neutrinos Have a Cycle Too.."},
+        {31, "T", "Breast Cancer \"Gene\" Not Such A Sure Sign", "Breast Cancer Genes"},
+        {1, "T", "a--b\xAC  ",
+         "a\x97"
+         "b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(correct_text(c.in, c.chapter, c.title), c.out) << c.in;
+}
+
+TEST(Corrections, CoverTheWholeTextPastThe16BitLimit) {
+    std::string text(40000, 'x');
+    text += CRLF + "1/2 mile";
+    std::string out = correct_text(text, 1, "T");
+    EXPECT_EQ(out.substr(40000), "\\p\xBD mile");
+}
+
+TEST(Footer, HintLines) {
+    EXPECT_EQ(choose_footer(1, 1, 2, 5, false),
+              "\\p\\BClick on \\JNext Page\\j to move on, or on \\JContents\\j to start viewing the CD.");
+    EXPECT_EQ(choose_footer(1, 1, 5, 5, false),
+              "\\p\\BClick on \\JBack\\j to go back, or on \\JContents\\j to select a section.");
+    EXPECT_EQ(choose_footer(6, 2, 1, 1, false),
+              "\\p\\BClick on \\JBack\\j to go back, or on \\JContents\\j to select a new section.");
+    EXPECT_EQ(choose_footer(6, 2, 1, 4, false),
+              "\\p\\BClick on \\JNext Page\\j to start this section, or on \\JContents\\j to select a new "
+              "section.");
+    EXPECT_EQ(choose_footer(6, 2, 2, 4, false), "\\p\\BClick on \\JNext Page\\j to move on.");
+    EXPECT_EQ(choose_footer(6, 2, 2, 4, true), "");
+    for (int32_t ch : {2, 3, 4, 5, 25}) EXPECT_EQ(choose_footer(ch, 2, 2, 4, false), "");
+}
+
+// One fixture page with every field code.
+TEST(FieldCodes, FixturePage) {
+    const std::string body = "EN Smith, John" + CRLF + "PN smith" + CRLF + "XE hidden" + CRLF + "DT1 x1901" +
+                             CRLF + "DT2 1980" + CRLF + "HS , old history" + CRLF + "DT died young" + CRLF +
+                             "SX m" + CRLF + "SX M" + CRLF + "XCY gone" + CRLF + "MEX gone" + CRLF +
+                             "CC gone" + CRLF + "NT gone" + CRLF + "BK ambg" + CRLF +
+                             "EN see Alpha; 12345 Beta" + CRLF + "    four (r)" + CRLF + "#" + CRLF +
+                             "\"Page - (2)\",2,0,a,0" + CRLF;
+    PageLines r;
+    std::string text = lines_of(body, 2, "Page", &r);
+    EXPECT_EQ(text, "\\BSex:\\b \\1\\IMale\\i\\c" + CRLF +
+                        "Smith, John\\BPronunciation:\\b \\1\\Ismith\\i\\c\\b" + CRLF +
+                        "\\BLife:\\b \\1(1901--1980)\\c\\BHistory:\\b \\1\\Iold history\\i\\c\\b" + CRLF +
+                        "\\BLife:\\b \\1\\Idied young\\i\\c" + CRLF + CRLF +
+                        "\\BSee:\\b \\JAlpha\\j - \\JBeta\\j\\j" + CRLF + " four \xAE" + CRLF);
+    EXPECT_EQ(r.heading_suffix, " - (1)");
+    EXPECT_EQ(r.source_line, "Tolvar Encyclopedia 99 - The Thornwick Dictionary of American Biography");
+    EXPECT_TRUE(r.plain_line_seen);
+}
+
+TEST(FieldCodes, EntryFormsAndCoordinates) {
+    PageLines r;
+    std::string text = lines_of(
+        "EN Sydney 33\xB0S 151\xB0"
+        "E, city" +
+            CRLF + "EN area 5" + CRLF + "#" + CRLF,
+        1, "Page", &r);
+    EXPECT_EQ(r.coordinate1, "Sydney");
+    EXPECT_EQ(r.coordinate2,
+              "33\xB0S 151\xB0"
+              "E");
+    EXPECT_EQ(text,
+              "Sydney 33\xB0S 151\xB0"
+              "E, city" +
+                  CRLF + CRLF + "\\BArea:\\b  5" + CRLF);
+    // Only "BK" on chapter 2 is the source code; elsewhere it is text.
+    EXPECT_EQ(lines_of("BK ambg" + CRLF + "#" + CRLF, 3), "BK ambg" + CRLF);
+}
+
+TEST(FieldCodes, DateRuns) {
+    // A plain DT1 line without DT2 shows nothing; DT1a repeats its birth text later.
+    PageLines r;
+    EXPECT_EQ(lines_of("DT1 x1900" + CRLF + "text" + CRLF + "DT1a -" + CRLF + "#" + CRLF, 1, "P", &r),
+              "text" + CRLF.substr(0, 0) + "\\BLife:\\b \\1(1900-)\\c" + CRLF);
+    // A run at the very end of a file without its "#" ends there.
+    EXPECT_EQ(lines_of("DT1 x1900" + CRLF + "DT2 1950"), "\\BLife:\\b \\1(1900--1950)\\c" + CRLF);
+}
+
+TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
+    EXPECT_EQ(lines_of(" a" + CRLF + "  b" + CRLF + "   c" + CRLF + "    d" + CRLF + "#" + CRLF),
+              "a" + CRLF + "b" + CRLF + "c" + CRLF + " d" + CRLF);
+    // A file whose last "#" is missing keeps its last line.
+    EXPECT_EQ(lines_of("one" + CRLF + "last"), "one" + CRLF + "last" + CRLF);
+    StringLineSource src("a" + CRLF + "#" + CRLF + "next");
+    TextReadContext ctx;
+    ctx.title_empty = true;
+    EXPECT_EQ(read_page_lines(src, ctx, "", 1).text, "");
+    std::string line;
+    ASSERT_TRUE(src.next(line));
+    EXPECT_EQ(line, "next");
+    // A pronunciation line keeps its "(r)".
+    EXPECT_EQ(lines_of("PN a(r)" + CRLF + "#"), "\\BPronunciation:\\b \\1\\Ia(r)\\i\\c\\b" + CRLF + CRLF);
+}
+
+TEST(Header, Fields) {
+    PageHeader h = parse_header("\"Saturn, the planet\",7,saturn.jpg , a,0");
+    EXPECT_EQ(h.title, "Saturn, the planet");
+    EXPECT_EQ(h.page, "7");
+    EXPECT_EQ(h.picture, "saturn.jpg");
+    EXPECT_EQ(h.media, "0");
+    EXPECT_EQ(header_page_number(h.page), 7);
+    EXPECT_EQ(header_page_number("x"), 0);
+    PageHeader open = parse_header("\"no end,1,2");
+    EXPECT_EQ(open.title, "no end,1,2");
+    EXPECT_EQ(open.page, "");
+    PageHeader end = parse_header("!,!,!,!,!");
+    EXPECT_EQ(end.title, "!");
+    EXPECT_EQ(end.picture, "!");
+}
+
+TEST(Highlighting, WordsOfTheSearch) {
+    const std::string head = "\\HBlack bear\\h\\b\\p";
+    EXPECT_EQ(highlight_text(head + "the black bear.", 10, {"bear", "black"}, false),
+              head + "the \\2\\Bblack\\c\\b \\2\\Bbear\\c\\b.");
+    EXPECT_EQ(highlight_text(head + "a polar bearskin rug", 10, {"bear"}, false),
+              head + "a polar \\2\\Bbearskin\\c\\b rug");
+    EXPECT_EQ(highlight_text(head + "a forbear of", 10, {"bear"}, false), head + "a forbear of");
+    EXPECT_EQ(highlight_text(head + "a forbear of", 10, {"bear"}, true), head + "a for\\2\\Bbear\\c\\b of");
+    EXPECT_EQ(highlight_text(head + "\\Bbear\\b", 10, {"bear"}, false), head + "\\B\\2\\Bbear\\c\\b\\b");
+    EXPECT_EQ(highlight_text(head + "end bear", 10, {"bear"}, false), head + "end bear");
+    // Past the 16-bit positions too.
+    std::string longtext = head + std::string(40000, ' ') + "bear.";
+    EXPECT_EQ(highlight_text(longtext, 10, {"bear"}, false).substr(head.size() + 40000), "\\2\\Bbear\\c\\b.");
+}
+
+TEST(Highlighting, Captions) {
+    std::string c = "A polar bear, resting";
+    EXPECT_TRUE(highlight_caption(c, {"bear", "rest"}));
+    EXPECT_EQ(c, "A polar \\1\\Bbear\\c\\b, resting");  // "resting" runs to the end: not marked
+    c = "A polar bear, resting";
+    highlight_caption(c, {"rest"});
+    EXPECT_EQ(c, "A polar bear, resting");
+    c = "xbear y";
+    EXPECT_FALSE(highlight_caption(c, {"bear"}));
+}
+
+TEST(UpdateText, JoinsOrReplaces) {
+    EXPECT_EQ(merge_update_text("a\\p", "\\BNew:\\b the bridge opened.\\p"),
+              "a\\p\\p\\BUpdate Obtained from the Internet:\\b\\p\\p\\BNew:\\b the bridge opened.\\p");
+    EXPECT_EQ(merge_update_text("please download an update from the Internet now", "U"), "U");
+    EXPECT_EQ(
+        merge_update_text("please Download an update from the Internet", "U"),
+        "please Download an update from the Internet\\p\\BUpdate Obtained from the Internet:\\b\\p\\pU");
+}
+
+TEST(AtlasMask, Table) {
+    struct {
+        const char* title;
+        const char* mask;
+    } cases[] = {{"Indian Ocean", "1001101"},  {"Arctic Ocean", "1001101"},
+                 {"ARCTIC OCEAN", "1111111"},  {"World Oceans", "1101111"},
+                 {"Pacific Ocean", "1001101"}, {"South Atlantic Ocean World Map", "1101111"},
+                 {"Costa Rica", "1111011"},    {"Kazakhstan", "1111011"},
+                 {"France", "1111111"}};
+    for (const auto& c : cases) EXPECT_EQ(atlas_mask(c.title), c.mask) << c.title;
+}
+
+TEST(ElementFile, Reads) {
+    ElementFile ef = parse_element_file(
+        "3\r\nA.JPG,HELLO.WAV,\"One, two -- three\"\r\nb.tbl,0,\"x\"\r\nc.jpg, ,\"y\"\r\n#Zebra\r\n# "
+        "football \r\n#Map "
+        "(ATLAS)\r\n#football club\r\n",
+        true);
+    EXPECT_TRUE(ef.count_is_number);
+    EXPECT_EQ(ef.count, 3);
+    ASSERT_EQ(ef.elements.size(), 3u);
+    EXPECT_EQ(ef.elements[0][0], "a.jpg");
+    EXPECT_EQ(ef.elements[0][1], "hello.wav");
+    EXPECT_EQ(ef.elements[0][2], "One, two \x97 three");
+    EXPECT_EQ(ef.topics, (std::vector<std::string>{"Zebra", "Map (ATLAS)", "football club"}));
+    EXPECT_TRUE(ef.atlas);
+
+    ElementFile topics = parse_element_file("#B\r\n#A\r\n", true);
+    EXPECT_TRUE(topics.topics_only);
+    EXPECT_EQ(topics.topics.size(), 2u);
+    // A count larger than its lines stops at the end; a huge count does not fit.
+    ElementFile short_file = parse_element_file("5\r\na.jpg,0,\"c\"\r\n", true);
+    EXPECT_EQ(short_file.count, 5);
+    EXPECT_EQ(short_file.elements.size(), 1u);
+    EXPECT_FALSE(parse_element_file("99999999\r\n", true).count_is_number);
+    EXPECT_FALSE(parse_element_file("", true).present);
+    EXPECT_FALSE(parse_element_file("x\r\na,b,c\r\n#T\r\n", true).count_is_number);
+    // Without the topics (a display in mode 1).
+    EXPECT_TRUE(parse_element_file("#A\r\n", false).topics.empty());
+}
+
+TEST(SeeAlso, TwentySixAndTwentySeven) {
+    std::vector<std::string> topics;
+    for (int i = 0; i < 26; ++i) topics.push_back(std::string("T") + char('A' + i));
+    std::string block = see_also_block(topics);
+    EXPECT_EQ(block.find("\\p\\i\\BSee Also:\\b\\p\\JTA\\j\\p"), 0u);
+    EXPECT_EQ(block.find("Click here"), std::string::npos);
+    EXPECT_NE(block.find("\\JTZ\\j\\p"), std::string::npos);
+    topics.push_back("TZZ");
+    block = see_also_block(topics);
+    const std::string tail = "\\JTZ\\j\\p\\B\\JClick here for even more related topics...\\j\\n\\p";
+    EXPECT_EQ(block.substr(block.size() - tail.size()), tail);
+    EXPECT_EQ(block.find("TZZ"), std::string::npos);
+    EXPECT_EQ(see_also_block({}), "");
+}
+
+TEST(RecentPages, DropsTheOldest) {
+    std::vector<std::string> recent;
+    for (int i = 0; i < 101; ++i) add_recent_page(recent, "p" + std::to_string(i));
+    EXPECT_EQ(recent[0], "p1");
+    EXPECT_EQ(recent[99], "p100");
+}
