@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
+#include "windows/windows_state.h"
 
 using forms::Screen;
 

@@ -9,8 +9,6 @@ namespace dictionary {
 struct State {
     std::string DictionaryWord;  // the word the dictionary window looks up when it opens, or ""
     std::string DictionaryName;  // the data set: "maindict" or "nat_hist"; "" is taken as "maindict"
-    std::string DictionaryWord;  // the word handed to the main dictionary
-    std::string DictionaryName;  // the dictionary the dictionary window opens
 };
 
 // Back to the state the program starts with.

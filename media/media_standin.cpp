@@ -1,8 +1,11 @@
 // STAND-IN until pictures and media are built (replaced by the media players): the main
 // window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
 // music and stops a playing page sound; the movie channel only empties its caption; the table box's
-// scroll bar redraws the table.
+// scroll bar redraws the table; the picture and movie commands of the menus are only noted.
 #include "media/media_standin.h"
+
+#include <string>
+#include <vector>
 
 #include "charts/charts.h"
 
@@ -35,29 +38,31 @@ void chapter_form::VScroll1_Change() {
 
 void chapter_form::VScroll1_Scroll() {
     VScroll1_Change();
-    namespace media {
-    std::vector<std::string>& standin_calls() {
-        static std::vector<std::string> calls;
-        return calls;
-    }
-    }  // namespace media
-    void TOGGLE_PICTURE_SIZE() {
-        media::standin_calls().push_back("TOGGLE_PICTURE_SIZE");
-    }
-    void ZOOM_IN_PICTURE() {
-        media::standin_calls().push_back("ZOOM_IN_PICTURE");
-    }
-    void SET_PICTURE_AS_WALLPAPER() {
-        media::standin_calls().push_back("SET_PICTURE_AS_WALLPAPER");
-    }
-    void SHOW_MOVIE_SPEED_DIALOG() {
-        media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
-    }
-    void SET_MOVIE_SIZE() {
-        media::standin_calls().push_back("SET_MOVIE_SIZE");
-    }
+}
 
-    void RELOAD_PICTURE_BAR() {
-        RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
-        RT_SKIP(chapter().picbar.Load());
-    }
+namespace media {
+std::vector<std::string>& standin_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+}  // namespace media
+void TOGGLE_PICTURE_SIZE() {
+    media::standin_calls().push_back("TOGGLE_PICTURE_SIZE");
+}
+void ZOOM_IN_PICTURE() {
+    media::standin_calls().push_back("ZOOM_IN_PICTURE");
+}
+void SET_PICTURE_AS_WALLPAPER() {
+    media::standin_calls().push_back("SET_PICTURE_AS_WALLPAPER");
+}
+void SHOW_MOVIE_SPEED_DIALOG() {
+    media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
+}
+void SET_MOVIE_SIZE() {
+    media::standin_calls().push_back("SET_MOVIE_SIZE");
+}
+
+void RELOAD_PICTURE_BAR() {
+    RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
+    RT_SKIP(chapter().picbar.Load());
+}

@@ -14,4 +14,3 @@ void reset_state() {
 
 float& MouseDownX = media::the_state.MouseDownX;
 float& MouseDownY = media::the_state.MouseDownY;
-std::string& PictureFile = media::the_state.PictureFile;

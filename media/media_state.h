@@ -7,9 +7,8 @@
 namespace media {
 
 struct State {
-    float MouseDownX = 0;     // x of the last mouse press that asked for a popup menu
-    float MouseDownY = 0;     // y of that press
-    std::string PictureFile;  // the element shown in the picture pane
+    float MouseDownX = 0;  // x of the last mouse press that asked for a popup menu
+    float MouseDownY = 0;  // y of that press
 };
 
 // Back to the state the program starts with.
@@ -19,4 +18,3 @@ void reset_state();
 
 extern float& MouseDownX;
 extern float& MouseDownY;
-extern std::string& PictureFile;

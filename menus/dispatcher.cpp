@@ -7,7 +7,7 @@
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
-#include "dictionary/dictionary_standin.h"
+#include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
 #include "media/media_standin.h"
 #include "media/media_state.h"
@@ -187,11 +187,8 @@ void load_project() {
 }
 
 void open_dictionary(const char* name) {
-    hourglass();
     DictionaryName = name;
-    RT_SKIP(Dictionary().Show(forms::vbModal));
-    RT_SKIP(forms::release<Dictionary_form>());
-    default_pointer();
+    show_dictionary();
 }
 
 // An outside program started from its path and argument list; a failure is told plainly.

@@ -3,7 +3,8 @@
 // picture itself into its print rectangle, in printer pixels.
 #include <algorithm>
 
-#include "charts/charts_standin.h"
+#include "charts/charts.h"
+#include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"

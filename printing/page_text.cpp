@@ -4,7 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "charts/charts_standin.h"
+#include "charts/charts.h"
+#include "charts/charts_state.h"
 #include "platform/runtime/error.h"
 #include "printing/page_print.h"
 #include "printing/printing_state.h"

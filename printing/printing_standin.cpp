@@ -1,5 +1,9 @@
-// STAND-IN until printing is built (replaced by the print engine's progress window).
+// STAND-IN until the print command is built (replaced by the progress window and the print
+// dialog): the progress window as a bare form; the Print command of the chapter bar does
+// nothing yet.
 #include "printing/printing_standin.h"
+
+#include "chrome/chapter_form.h"
 
 void printing_form_form::design() {
     BorderStyle = forms::vbBSNone;
@@ -14,8 +18,5 @@ void printing_form_form::design() {
 printing_form_form& printing_form() {
     return forms::form<printing_form_form>();
 }
-// STAND-IN until printing is built (replaced by the print dialog and printing): the Print
-// command of the chapter bar does nothing yet.
-#include "chrome/chapter_form.h"
 
 void chapter_form::print_topic_mousedown(int16_t, int16_t, float, float) {}

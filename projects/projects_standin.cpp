@@ -43,6 +43,7 @@ void START_DOCUMENTARY() {
 }
 void START_SHOW_TITLE() {
     projects::standin_calls().push_back("START_SHOW_TITLE");
+}
 int16_t project_list_selected() {
     return -1;
 }

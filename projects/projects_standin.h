@@ -1,20 +1,14 @@
 // STAND-IN until projects and tours are built (replaced by the project window's code): the
 // project window `slide_show` as a bare form whose Tag the topic opener sets, with the boxes
 // that page printing reads (project title, author, page heading, the project's pages), and
-// the press that steps a playing project, which does nothing yet.
+// the press that steps a playing project, which does nothing yet. Its command word "mload"
+// fills the page list from PendingProjectFile (one title a line); the documentary start and
+// the title page are only noted.
 #pragma once
 
-// project window `slide_show` as a hidden form whose Tag the topic opener sets, with the
-// page list that its command word "mload" fills from PendingProjectFile (one title a
-// line), and the press that steps a playing project, the documentary start and the title
-// page, which are only noted.
-#pragma once
-
+#include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/forms/controls.h"
-#include <cstdint>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -30,14 +24,11 @@ class slide_show_form : public forms::Form {
     forms::TextBox Text2{this, "Text2"};            // "Project Title:"
     forms::TextBox Text4{this, "Text4"};            // "Page Heading:"
     forms::ListBox found_list{this, "found_list"};  // "Pages in Project:"
-    forms::Label Label1{this, "Label1"};  // command channel: "mload"
-    forms::ListBox found_list{this, "found_list"};
+    forms::Label Label1{this, "Label1"};            // command channel: "mload"
     forms::SSCommand Command3D1{this, "Command3D1"};
 
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
-    forms::ListBox found_list{this, "found_list"};  // the project's pages
-    forms::TextBox Text4{this, "Text4"};            // the heading of the project page shown
 
   protected:
     void design() override { Visible = false; }

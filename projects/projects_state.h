@@ -21,10 +21,8 @@ struct State {
     rt::Long LastTick;               // tick of the tour timer's last tick
     // Read by the page display.
     std::string ProjectFile;                      // the open project file, "" when none
-    rt::Integer KeepTextShown;                    // -1 when the documentary keeps the text shown
     rt::Integer ProjectNotesShown{-1};            // 0 when the project's notes are not shown
     rt::Integer LoopDocumentary;                  // -1 when the documentary starts again after its end
-    rt::Long StepStartTick;                       // tick count at the start of the current tour step
     rt::Array<std::string> ProjectPages{0, 500};  // the project's page entries in order
 };
 
@@ -42,8 +40,6 @@ extern rt::Integer& ProjectWindowOpen;
 extern rt::Long& StepStartTick;
 extern rt::Long& LastTick;
 extern std::string& ProjectFile;
-extern rt::Integer& KeepTextShown;
 extern rt::Integer& ProjectNotesShown;
 extern rt::Integer& LoopDocumentary;
-extern rt::Long& StepStartTick;
 extern rt::Array<std::string>& ProjectPages;

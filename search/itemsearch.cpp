@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
+#include "chrome/tooltip.h"
 #include "media/media_state.h"
 #include "menus/menuicons_form.h"
 #include "menus/menus_state.h"

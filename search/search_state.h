@@ -26,15 +26,13 @@ struct State {
     std::string SearchPhrase1;         // the words of the next keyword search
     std::string SearchPhrase2;
     std::string SearchPhrase3;
-    rt::Integer HighlightHits;         // -1 while the search words are highlighted in the page
+    rt::Integer HighlightHits;  // -1 while the search words are highlighted in the page
 
     // The query of the word search.
-    std::string SearchPhrase1, SearchPhrase2, SearchPhrase3;
     rt::Integer SearchJoin;                 // 1 "or", 2 "and", 0 at start and after Cancel
     rt::Integer SearchUpdatesOnly;          // -1: the list holds update articles
     rt::Integer SearchBookOnly;             // -1: keep only topics of the selected book
     rt::Array<std::string> HighlightTerms;  // terms the page display marks; last element spare
-    rt::Integer HighlightHits;              // -1: shown pages mark the HighlightTerms
 
     // The topic lists of the word search; WordTopics[1] .. WordTopics[10] are the design's
     // WordTopics1 .. WordTopics10 (element 0 unused).
@@ -47,13 +45,7 @@ struct State {
     rt::Array<int32_t> SearchResults;
     rt::Array<int32_t> SearchResultsHigh;
     rt::Integer SearchWindowOpen;  // 1 while the search window is loaded
-    rt::Long CurrentTopicNumber;   // the topic of the result row last looked at
     // Read by the page display.
-    std::string SearchPhrase1;              // the first phrase of the last search
-    rt::Integer HighlightHits;              // -1 when the last search asked for its words to be marked
-    rt::Integer SearchUpdatesOnly;          // -1 when the last search took the update articles only
-    rt::Array<std::string> HighlightTerms;  // the terms of the last search, the last slot empty
-    rt::Integer SearchWindowOpen;           // 1 while the search window is loaded
 };
 
 // Back to the state the program starts with.
@@ -94,15 +86,9 @@ extern rt::Integer& SearchJoin;
 extern rt::Integer& SearchUpdatesOnly;
 extern rt::Integer& SearchBookOnly;
 extern rt::Array<std::string>& HighlightTerms;
-extern rt::Integer& HighlightHits;
 extern std::array<search::TopicList, 11>& WordTopics;
 extern std::array<search::TopicList, 4>& PhraseTopics;
 extern search::TopicList& QueryTopics;
 extern rt::Array<int32_t>& SearchResults;
 extern rt::Array<int32_t>& SearchResultsHigh;
-extern rt::Integer& SearchWindowOpen;
-extern rt::Long& CurrentTopicNumber;
-extern rt::Integer& HighlightHits;
-extern rt::Integer& SearchUpdatesOnly;
-extern rt::Array<std::string>& HighlightTerms;
 extern rt::Integer& SearchWindowOpen;

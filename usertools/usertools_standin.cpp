@@ -1,5 +1,6 @@
-// STAND-IN until notes are built (replaced by the note window's code): SAVE_NOTE has no
-// note window to save from and only clears the changed flag.
+// STAND-IN until bookmarks, notes, copying and settings are built (replaced by their code):
+// SAVE_NOTE has no note window to save from and only clears the changed flag; the menus'
+// commands are only noted.
 #include "usertools/usertools_standin.h"
 
 #include "chrome/chapter_form.h"
@@ -9,8 +10,6 @@ void chapter_form::SAVE_NOTE() {
     NoteChanged = 0;
 }
 
-added_text_form& added_text() {
-    return forms::form<added_text_form>();
 namespace usertools {
 std::vector<std::string>& standin_calls() {
     static std::vector<std::string> calls;
@@ -38,6 +37,7 @@ void GOTO_USER_NOTE() {
 }
 internet_linker_form& internet_linker() {
     return forms::form<internet_linker_form>();
+}
 Options_form& Options() {
     return forms::form<Options_form>();
 }

@@ -1,9 +1,11 @@
-// STAND-IN until notes are built (replaced by the note window's code): the note window
-// `added_text` as a bare form whose box Text5 holds the shown page's note.
-// STAND-IN until settings and notes are built (replaced by the options dialog and the note
-// window): the options dialog `Options` and the note window `added_text` as bare forms.
-// `added_text` as a bare hidden form with its text box.
+// STAND-IN until bookmarks, notes, copying and settings are built (replaced by their code):
+// the options dialog `Options` and the note window `added_text` as bare forms (Text5 holds
+// the shown page's note), the menus' commands as calls that are only noted, and the
+// web-link window as a bare modal form.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -22,26 +24,16 @@ class added_text_form : public forms::Form {
   public:
     added_text_form() : Form("added_text") {}
     shell::PicbufControl aheading{this, "aheading"};
-    forms::TextBox Text5{this, "Text5"};
     forms::TextBox Text5{this, "Text5"};  // the note text
 
   protected:
     void design() override {
         Visible = false;
         Text5.MultiLine = true;
+        Move(0, 0, 4500, 3000);
     }
 };
-
 added_text_form& added_text();
-// STAND-IN until bookmarks, notes and copying are built (replaced by their code): the
-// commands of the menus as calls that are only noted, and the web-link window as a bare
-// modal form.
-#pragma once
-
-#include <string>
-#include <vector>
-
-#include "platform/forms/form.h"
 
 namespace usertools {
 // The stand-in commands called so far, by name.
@@ -63,7 +55,3 @@ class internet_linker_form : public forms::Form {
     void design() override { Visible = false; }
 };
 internet_linker_form& internet_linker();
-        Move(0, 0, 4500, 3000);
-    }
-};
-added_text_form& added_text();

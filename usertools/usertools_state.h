@@ -14,11 +14,8 @@ struct State {
         BookmarkNames;           // bookmark descriptions, 0 to 250 (created by the main window's load)
     rt::Integer NoteChanged;     // 1 when the current page's note changed
     std::string LinkServiceKey;  // the key or address that the web-link window opens
-        BookmarkNames;        // bookmark descriptions, 0 to 250 (created by the main window's load)
-    rt::Integer NoteChanged;  // 1 when the current page's note changed
-    rt::Integer NoteShown;    // 1 while the note window is shown
+    rt::Integer NoteShown;       // 1 while the note window is shown
     // Read by the page display.
-    rt::Integer NoteShown;  // 1 while the note window shows a note
 };
 
 // Back to the state the program starts with.

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "chrome/chapter_form.h"
-#include "chrome/chrome_standin.h"
 #include "chrome/chrome_state.h"
+#include "chrome/toolbar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
@@ -19,8 +19,9 @@
 #include "printing/printing_state.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "search/file_scanner.h"
 #include "search/search_state.h"
-#include "search/text_services.h"
+#include "search/search_words.h"
 #include "shell/element_file.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"

@@ -1,11 +1,7 @@
-// STAND-IN until the page viewer is built (replaced by the page display): the main
-// window's page procedures do the least that the shell relies on. SHOW_PAGE reads the title of the current
-// page from its header line in chap<chapter>.inf and shows it in the window's caption; the media, layout and
-// heading procedures do nothing (the media display only shows tables and charts); Escape and DDE pokes behave
-// as described.
-// STAND-IN until the second half of the page viewer is built (replaced by the media display, the pane
-// layout, the headings and the page navigation): the media and layout procedures do nothing, the headings
-// show the page title in the window's caption; Escape and DDE pokes behave as described.
+// STAND-IN until the second half of the page viewer is built (replaced by the media display,
+// the pane layout, the headings and the page navigation): the media display shows only tables
+// and charts, the layout does nothing, the headings show the page title in the window's
+// caption; Escape and DDE pokes behave as described.
 #include "viewer/viewer_standin.h"
 
 #include "windows/textarea.h"
@@ -22,32 +18,6 @@
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
-
-void chapter_form::SHOW_PAGE() {
-    if (PageShowMode == 0) CLEAR_CHART_DATA();  // a new page forgets the last chart and table
-    RT_SKIP(tcontents.Visible = false);
-    RT_SKIP(Timer1.Enabled = false);
-    RT_SKIP({
-        // The header line at the page's offset begins with the title in double quotes.
-        const int32_t n = rt::FreeFile();
-        rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf", rt::OpenMode::Input,
-                 n);
-        std::string header;
-        try {
-            if (ArticleOffset > 1) rt::Seek(n, int64_t(ArticleOffset.value()));
-            if (!rt::Eof(n)) rt::LineInput(n, header);
-        } catch (...) {
-            rt::Close(n);
-            throw;
-        }
-        rt::Close(n);
-        if (header.size() > 1 && header[0] == '"') {
-            size_t end = header.find('"', 1);
-            PageTitle = header.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        }
-    });
-    SET_HEADINGS();
-}
 
 // Tables and charts only: a table element draws the page's own [TABLE] block or the table
 // topic it names; a chart element draws the page's [CHART] block. The canvas is shown in
@@ -88,7 +58,6 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
         RT_SKIP(picbuf1.Visible = true);
     }
 }
-void chapter_form::SHOW_MEDIA_ITEM(std::string&) {}
 void chapter_form::LAYOUT_PANES() {}
 
 void chapter_form::SET_HEADINGS() {
@@ -128,8 +97,9 @@ void REFRESH_TEXT_WINDOW() {
 
 void HIDE_TEXT_PANE() {
     if (BusyFlag == -1) return;
-    if (!chapter().picbuf1.Visible) return;
-    if (auto* f = forms::form_instance<textarea_form>(); f && f->loaded()) RT_SKIP(f->Hide());
+    RT_SKIP(textarea().Visible = false);
+}
+
 void LOAD_PICTURE_FILE() {
     auto& buffer = chapter().Picbuf2;
     RT_SKIP(buffer.Clear());

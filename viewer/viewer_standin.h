@@ -12,8 +12,6 @@
 // Refreshes the text window when it is visible.
 void REFRESH_TEXT_WINDOW();
 
-// Hides the article window beside a shown picture pane (not while BusyFlag is -1).
-void HIDE_TEXT_PANE();
 // Loads the picture folder's file named by PictureFile into the hidden image control
 // chapter.Picbuf2 at a 1:1 zoom ("wpf" files as TIFF); a file that cannot be read leaves it
 // empty.

@@ -31,41 +31,23 @@ struct State {
     std::string PictureFile;                 // the lower-cased media element shown for the page ("0": none)
     std::string ShownPictureFile;            // the file last shown in the picture pane
     rt::Array2<std::string> PictureRegions;  // the picture pane's click regions (0 To 8, 0 To 25)
-    std::string PictureFile;  // the shown element's file ("atable.tbl", "achart.cht" for a table or chart)
-    std::string ShownPictureFile;  // the picture file loaded in the picture pane
-    rt::Integer MediaCount;        // the number of elements in MediaItems
-    rt::Integer HistoryMode;   // 0: the next page display does not add the page to the recently shown pages
-    rt::Integer RelatedCount;  // related topics of the page
-    rt::Integer RequestedMediaIndex;  // the element a tour or project shows next
-    // Used by the main window chrome:
-    rt::Long TextAreaWidth;  // the article window's size as last laid out, twips
-    rt::Long TextAreaHeight;
-    rt::Integer MediaCount;                     // the number of media elements of the page
-    rt::Array<std::string> RecentPages{0, 20};  // the recently shown pages, newest first
+    rt::Integer MediaCount;                  // the number of elements in MediaItems
+    rt::Integer RelatedCount;                // related topics of the page
+    rt::Integer RequestedMediaIndex;         // the element a tour or project shows next
+    rt::Array<std::string> RecentPages{0, 99};  // titles of pages left, newest last
     rt::Integer AtlasLinkPresent;               // -1 when the page links to the atlas
     rt::Integer UpdateTextPresent;              // not 0 when the page has an Internet update text
     rt::Integer DdeTopicReceived;               // -1 when the page came from the timeline program
     rt::Integer HeadingLinkState;  // the article heading's link state (-1, 2 and 3: more information)
-    rt::Integer RequestedMediaIndex;  // the element the next page display shows (-1 taken as 0)
-    std::string PictureFile;  // the file of the media element shown, "0" for none
-    std::string ShownPictureFile;               // the picture now in the picture pane
-    rt::Integer MediaCount;                     // the current page's number of media elements
-    rt::Integer RequestedMediaIndex;            // the row of MediaItems the next display shows
-    rt::Integer RelatedCount;                   // entries of chapter.related_list for this page
-    rt::Integer AtlasLinkPresent;               // -1 when a related topic holds "(atlas)"
-    rt::Integer UpdateTextPresent;              // -1 when the page has an update text
-    rt::Long CurrentTopicNumber;                // the page's title-index record, -1 for update articles
-    std::string ElementFileName;                // the page element file of the page shown last
-    std::string CoordinateText1;                // latitude word of the last place entry read
-    std::string CoordinateText2;                // longitude word of the last place entry read
-    rt::Array<std::string> RecentPages{0, 99};  // titles of pages left, newest last
-    std::string PreviousTitle;                  // the title of the page being left
-    std::string HeaderTitle;                    // the title field of the header just read
-    rt::Integer SectionComplete;                // 1 when the page source had no further page
-    std::string BirthText;                      // the birth text of the last plain DT1 line
-    std::string SourceLine;                     // the source-work line of the page shown
-    float TextAreaWidth = 0;                    // the text window's standard width (twips), 0 until laid out
-    float TextAreaHeight = 0;                   // its standard height
+    rt::Long CurrentTopicNumber;   // the page's title-index record, -1 for update articles
+    std::string ElementFileName;   // the page element file of the page shown last
+    std::string CoordinateText1;   // latitude word of the last place entry read
+    std::string CoordinateText2;   // longitude word of the last place entry read
+    std::string PreviousTitle;     // the title of the page being left
+    std::string HeaderTitle;       // the title field of the header just read
+    rt::Integer SectionComplete;   // 1 when the page source had no further page
+    std::string BirthText;         // the birth text of the last plain DT1 line
+    std::string SourceLine;        // the source-work line of the page shown
 };
 
 // Back to the state the program starts with.
@@ -95,29 +77,17 @@ extern rt::Array2<std::string>& PictureRegions;
 extern rt::Integer& MediaCount;
 extern rt::Integer& RelatedCount;
 extern rt::Integer& RequestedMediaIndex;
-extern rt::Long& TextAreaWidth;
-extern rt::Long& TextAreaHeight;
-extern rt::Integer& MediaCount;
 extern rt::Array<std::string>& RecentPages;
 extern rt::Integer& AtlasLinkPresent;
 extern rt::Integer& UpdateTextPresent;
 extern rt::Integer& DdeTopicReceived;
 extern rt::Integer& HeadingLinkState;
-extern rt::Integer& RequestedMediaIndex;
-extern rt::Integer& MediaCount;
-extern rt::Integer& RequestedMediaIndex;
-extern rt::Integer& RelatedCount;
-extern rt::Integer& AtlasLinkPresent;
-extern rt::Integer& UpdateTextPresent;
 extern rt::Long& CurrentTopicNumber;
 extern std::string& ElementFileName;
 extern std::string& CoordinateText1;
 extern std::string& CoordinateText2;
-extern rt::Array<std::string>& RecentPages;
 extern std::string& PreviousTitle;
 extern std::string& HeaderTitle;
 extern rt::Integer& SectionComplete;
 extern std::string& BirthText;
 extern std::string& SourceLine;
-extern float& TextAreaWidth;
-extern float& TextAreaHeight;

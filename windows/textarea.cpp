@@ -1,5 +1,7 @@
 #include "windows/textarea.h"
 
+#include "authoring/authoring_state.h"
+
 #include "chrome/chapter_form.h"
 #include "dictionary/dictionary_form.h"
 #include "projects/projects_standin.h"
@@ -76,6 +78,8 @@ void textarea_form::Form_Resize() {
 }
 
 void textarea_form::Text3_Change() {
+    // While the page text is being edited the box holds the author's text, not a command.
+    if (TextEditing != 0) return;
     std::string word = Text3.Text;
     if (word == "resize") {
         Form_Resize();

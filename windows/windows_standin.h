@@ -1,6 +1,7 @@
 // STAND-IN until the article window's menus and the pickers are built (replaced by the
 // article and navigation windows' code): the text menu's commands as calls that are only
-// noted, the picker `hgoto` as a bare modal form, and the history picker.
+// noted, the picker `hgoto` as a bare modal form, the history picker, and the page picker
+// `pgoto` as a modal form with nothing on it (closing it chooses nothing).
 #pragma once
 
 #include <string>
@@ -24,11 +25,6 @@ class hgoto_form : public forms::Form {
     void design() override { Visible = false; }
 };
 hgoto_form& hgoto();
-// STAND-IN until the page picker is built (replaced by the article and navigation windows'
-// page picker): the modal form `pgoto` with nothing on it; closing it chooses nothing.
-#pragma once
-
-#include "platform/forms/form.h"
 
 class pgoto_form : public forms::Form {
   public:
@@ -37,5 +33,4 @@ class pgoto_form : public forms::Form {
   protected:
     void design() override { Move(3000, 3000, 4500, 3000); }
 };
-
 pgoto_form& pgoto();

@@ -15,4 +15,3 @@ void reset_state() {
 rt::Integer& CaptionWindowOpen = windows::the_state.CaptionWindowOpen;
 rt::Long& TextAreaWidth = windows::the_state.TextAreaWidth;
 rt::Long& TextAreaHeight = windows::the_state.TextAreaHeight;
-std::string& DialogChoice = windows::the_state.DialogChoice;

@@ -12,7 +12,6 @@ struct State {
     rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
     rt::Long TextAreaWidth;         // twips: the article window's outer width at its docked place
     rt::Long TextAreaHeight;        // twips: its outer height there
-    std::string DialogChoice;       // the result of the pickers
 };
 
 // Back to the state the program starts with.
@@ -23,4 +22,3 @@ void reset_state();
 extern rt::Integer& CaptionWindowOpen;
 extern rt::Long& TextAreaWidth;
 extern rt::Long& TextAreaHeight;
-extern std::string& DialogChoice;

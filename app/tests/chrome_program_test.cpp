@@ -567,9 +567,10 @@ TEST_F(Chrome, MissingBarBitmapsAndRolloverImageAreSkipped) {
 }
 
 TEST_F(Chrome, ASectionItemWithoutItsChapterDoesNothing) {
-    // The sample book has fewer than 31 chapters; a table of ten rows has no row 30 at all.
+    // A book of 30 chapters has an empty row 30; a table of ten rows has no row 30 at all.
     ASSERT_TRUE(start_on({800, 600, 32, 15}));
-    ASSERT_LT(ChapterCount, 31);
+    for (int c = 0; c <= ContentsNames.UBound(2); ++c) ContentsNames(30, c) = "";
+    ChapterCount = 30;
     auto [x, y] = area_centre(14);
     chapter().tcontents_MouseDown(1, 0, x, y);
     p().advance(50);

@@ -179,7 +179,7 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
     const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found"};
     for (int n = 1; n <= 3; ++n) {
-        CurrentChapter = 5;
+        CurrentChapter = 32;
         CurrentSection = 1;
         CurrentPage = n;
         open("");

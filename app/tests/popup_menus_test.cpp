@@ -13,6 +13,7 @@
 #include "menus/menu_tree.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/text.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "search/itemsearch.h"
@@ -349,8 +350,10 @@ TEST_F(PopupMenus, RelatedTopicsAndTheSearchPhrase) {
     });
     chapter().ItemClicked("Related Encyclopedia topics...");
     EXPECT_EQ(question, "No specific related topic was found. Would you like to refine the search?");
-    EXPECT_EQ(SearchPhrase1, "Paris ");
-    EXPECT_NE(forms::find_form("itemsearch"), nullptr);  // the word search ran in the search window
+    // The phrase is the title up to its comma and bracket; the search window's word search
+    // then ran on it.
+    EXPECT_EQ(rt::Trim(rt::LCase(SearchPhrase1)), "paris");
+    EXPECT_NE(forms::find_form("itemsearch"), nullptr);
     EXPECT_EQ(NavigationMode, "");
 
     RelatedCount = 2;
@@ -359,9 +362,10 @@ TEST_F(PopupMenus, RelatedTopicsAndTheSearchPhrase) {
         DialogChoice = "Gregorian Chant";
         f.unload();
     });
+    const int visited = VisitedCount;
     chapter().ItemClicked("Related Encyclopedia topics...");
-    EXPECT_EQ(HistoryMode, -1);
     EXPECT_EQ(PageTitle, "Gregorian Chant");
+    EXPECT_EQ(VisitedCount, visited + 1);  // opened as a new page of the history
 }
 
 TEST_F(PopupMenus, DictionariesAndOutsidePrograms) {

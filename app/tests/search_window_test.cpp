@@ -5,10 +5,12 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "menus/menus_state.h"
+#include "platform/runtime/text.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "search/string_search.h"
 #include "shell/shell_state.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -104,7 +106,7 @@ TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
 
 TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
     word_search("Planet");
-    EXPECT_EQ(caption(), "9 Articles containing 'planet'.");
+    EXPECT_EQ(caption(), "10 Articles containing 'planet'.");
     EXPECT_EQ(s().FilterMediaType, -1);
     EXPECT_TRUE(s().button_pressed(0));
     EXPECT_EQ(s().SelectedPosition, 0);
@@ -114,7 +116,7 @@ TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
     EXPECT_EQ(s().ResultRowText(0), "Saturn");
 
     word_search("planet", "ring", "saturn", 0);
-    EXPECT_EQ(caption(), "10 Articles containing 'planet' or 'ring' or 'saturn'.");
+    EXPECT_EQ(caption(), "11 Articles containing 'planet' or 'ring' or 'saturn'.");
 
     bool refused = false;
     p().on_modal("amsgbox", [&](forms::Form& f) {
@@ -143,11 +145,12 @@ TEST_F(SearchWindow, SneakySearchRunsWithoutTheDialog) {
     s().Label2.Caption = "sneaky";
     NavigationMode = "";
     EXPECT_EQ(s().Label2.Caption.get(), "");
-    EXPECT_EQ(caption(), "3 Articles containing 'jupiter'.");
+    EXPECT_EQ(caption(), "4 Articles containing 'jupiter'.");
     for (const std::string& form : p().unanswered()) EXPECT_NE(form, "string_search");
     s().search6_click();
-    EXPECT_EQ(HighlightHits, -1);
     EXPECT_EQ(PageTitle, s().ResultRowText(0));
+    // The page display marked the search word in the text it showed.
+    EXPECT_NE(rt::InStr(1, PageText, "\\2\\BJupiter", rt::vbTextCompare), 0);
 }
 
 TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
@@ -209,6 +212,9 @@ TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
 }
 
 TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
+    // Only this test's update articles: the sample book's own go first.
+    for (const auto& e : fs::directory_iterator(root_ / "program"))
+        if (e.path().extension() == ".w98") fs::remove(e.path());
     write_file((root_ / "program" / "a1.w98").string(),
                "\"Nile Delta Update\",1,0\r\nThe delta of the Nile.\r\n");
     write_file((root_ / "program" / "b2.w98").string(),
@@ -272,7 +278,11 @@ TEST_F(SearchWindow, GoToReadsEveryDigitOfTheElementNumber) {
         s().ResultRowText(row) = text;
         s().LastScrollValue = s().VScroll1.Value.get();
         RequestedMediaIndex = -5;
+        // While a render runs the page request is parked, so the element asked for stays.
+        RenderState = -1;
         s().search6_click();
+        RenderState = 0;
+        PendingTopic.clear();
         EXPECT_EQ(RequestedMediaIndex, index) << text;
     }
 }

@@ -430,7 +430,8 @@ TEST_F(Startup, DamagedFilesStartWithoutACrashOrAHang) {
         {"program", "encyc.inf", "short"},  // a partial record
         {"program", "c1s1n.idx", junk},     // a page list
         {"tolvar99", "chap1.inf", junk},    // a chapter file
-        {"program", "contents.jpg", junk},  // pictures
+        // A contents picture that cannot be read is told and ends the program (settings saved).
+        {"program", "contents.jpg", junk, false},
         {"program", "feet.bmp", "BM" + junk},
         {"program", "startup.pcx", junk},
         // The chapter table: a junk program file name names no help file, so the Locate CD

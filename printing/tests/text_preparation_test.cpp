@@ -1,6 +1,7 @@
 #include <string>
 
-#include "charts/charts_standin.h"
+#include "charts/charts.h"
+#include "charts/charts_state.h"
 #include "printing/tests/print_fixture.h"
 
 namespace print_test {
@@ -63,6 +64,8 @@ TEST_F(Preparation, ProjectPagesWithoutTheirTextPrintNone) {
 }
 
 TEST_F(Preparation, TableRowsBecomeMarkupLines) {
+    TableCells.ReDim(0, charts::TableLastRow, 0,
+                     charts::TableLastColumn);  // as the table reader dimensions them
     TableColumnCount = 3;
     TableRowCount = 4;
     const char* rows[3][3] = {{"Name", "Size", "Note"}, {"only", "", ""}, {"a", "", "c"}};
