@@ -175,17 +175,33 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
         int u = static_cast<int>((2LL * i + 1) * asw / (2LL * aw));
         col[static_cast<size_t>(dx - area.left)] = sl + (flip_x ? asw - 1 - u : u);
     }
+    bool copy = rop == SRCCOPY;
+    // With SRCCOPY a row does not depend on the target, so a destination row taken from the
+    // same source row as the one above, fully drawn, is a copy of it.
+    int last_row = -1;
+    bool last_full = false;
+    const size_t n = col.size();
     for (int dy = area.top; dy < area.bottom; ++dy) {
         int j = dy - dt;
         int v = static_cast<int>((2LL * j + 1) * ash / (2LL * ah));
         int srow = st + (flip_y ? ash - 1 - v : v);
         uint32_t* row = s->row(dy);
-        for (int dx = area.left; dx < area.right; ++dx) {
-            uint32_t c;
-            if (!sample(col[static_cast<size_t>(dx - area.left)], srow, c)) continue;
-            uint32_t out = detail::rop3_pixel(rop, row[dx], c);
-            row[dx] = snap ? detail::snap_to_system_palette(out) : out;
+        if (copy && last_full && srow == last_row) {
+            std::memcpy(row + area.left, s->row(dy - 1) + area.left, n * sizeof(uint32_t));
+            continue;
         }
+        bool full = true;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t c;
+            if (!sample(col[i], srow, c)) {
+                full = false;
+                continue;
+            }
+            uint32_t out = copy ? c | 0xFF000000u : detail::rop3_pixel(rop, row[area.left + i], c);
+            row[area.left + i] = snap ? detail::snap_to_system_palette(out) : out;
+        }
+        last_row = srow;
+        last_full = full;
     }
     s->mark_dirty();
     return true;
@@ -369,9 +385,22 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
     int lo = std::min(sy, sy + sh), hi = std::max(sy, sy + sh);
     int start = src.top_down ? lo : src.height - hi;
     int s_top = sh < 0 ? start + std::abs(sh) : start;
+    // Source rows are decoded whole, once each, unless the picture is shrunk so far that
+    // most of a row would go unused.
+    bool whole_rows = std::abs(int64_t{sw}) <= 2 * std::abs(int64_t{w});
+    std::vector<uint32_t> line(whole_rows ? static_cast<size_t>(src.width) : 0);
+    int decoded = -1;
     auto sample = [&](int px, int py, uint32_t& out) {
         if (px < 0 || py < 0 || px >= src.width || py >= src.height) return false;
-        out = src.at(px, py);
+        if (!whole_rows) {
+            out = src.at(px, py);
+            return true;
+        }
+        if (py != decoded) {
+            src.read_run(0, py, src.width, line.data());
+            decoded = py;
+        }
+        out = line[static_cast<size_t>(px)];
         return true;
     };
     if (rop == SRCCOPY && w > 0 && h > 0 && w == sw && h == sh) {

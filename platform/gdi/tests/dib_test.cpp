@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -385,6 +387,45 @@ TEST(Dib, OneToOneCopiesMatchThePicturePixelByPixel) {
                                            (!k.clip || (x >= 1 && x < 4 && y >= 1 && y < 5));
                         const COLORREF want =
                             drawn ? RGB(20 * px + 5, 30 * py + 7, 11 * (px + py) + 3) : RGB(255, 255, 255);
+                        EXPECT_EQ(c.at(x, y), want) << bpp << " top-down " << top_down << " case "
+                                                    << (&k - cases) << " at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
+// Stretched, each target pixel takes the source pixel nearest its centre; rows taken from
+// the same source row match, source pixels outside the picture leave the canvas alone, and
+// a raster operation other than a copy combines each pixel with the canvas.
+TEST(Dib, StretchedCopiesPickTheNearestPixelOfEachRow) {
+    const int W = 5, H = 4;
+    struct Case {
+        int x, y, w, h, sx, sy, sw, sh;
+        DWORD rop;
+    } cases[] = {{0, 0, 8, 7, 0, 0, 5, 4, SRCCOPY},    {1, 0, 7, 6, -1, 1, 4, 4, SRCCOPY},
+                 {7, 1, -6, 5, 1, 0, 4, 3, SRCCOPY},   {0, 0, 2, 2, 0, 0, 5, 4, SRCCOPY},
+                 {-3, -2, 11, 9, 2, 1, 3, 3, SRCCOPY}, {0, 0, 8, 7, 0, 0, 5, 4, SRCINVERT},
+                 {1, 1, 6, 5, 0, -1, 5, 6, SRCCOPY}};
+    for (int bpp : {8, 24, 32}) {
+        for (bool top_down : {false, true}) {
+            Dib d = make_numbered(W, H, bpp, top_down);
+            for (const Case& k : cases) {
+                Canvas c(8, 7, true);
+                StretchDIBits(c.dc, k.x, k.y, k.w, k.h, k.sx, k.sy, k.sw, k.sh, d.bits.data(), d.info(),
+                              DIB_RGB_COLORS, k.rop);
+                const int left = std::min(k.x, k.x + k.w), aw = std::abs(k.w);
+                const int top = top_down ? k.sy : H - (k.sy + k.sh);
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        const int i = x - left, j = y - k.y;
+                        const int u = (2 * i + 1) * k.sw / (2 * aw), v = (2 * j + 1) * k.sh / (2 * k.h);
+                        const int px = k.sx + (k.w < 0 ? k.sw - 1 - u : u), py = top + v;
+                        const bool drawn =
+                            i >= 0 && i < aw && j >= 0 && j < k.h && px >= 0 && px < W && py >= 0 && py < H;
+                        COLORREF want = RGB(255, 255, 255);
+                        if (drawn) want = RGB(20 * px + 5, 30 * py + 7, 11 * (px + py) + 3);
+                        if (drawn && k.rop == SRCINVERT) want ^= 0xFFFFFF;
                         EXPECT_EQ(c.at(x, y), want) << bpp << " top-down " << top_down << " case "
                                                     << (&k - cases) << " at " << x << "," << y;
                     }
