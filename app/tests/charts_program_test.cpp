@@ -12,6 +12,7 @@
 #include "chrome/chapter_form.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -28,7 +29,9 @@ class ChartsProgram : public ViewerTest {
     }
 
     // Shows a page of the book whose own text is a block, as the page display builds it,
-    // through its media element.
+    // through its media element: the block's lines go through the page text corrections,
+    // which turn their line breaks into "\p", so the article window shows one block line
+    // per line.
     void show_block_page(const std::string& title, std::string element) {
         std::string topic = title;
         GOTO_TOPIC(topic, 1);
@@ -38,7 +41,7 @@ class ChartsProgram : public ViewerTest {
         PageTitle = title;
         PageHeading = title;
         PageFooter.clear();
-        PageText = "\\H" + title + "\\h\\b\\p" + block;
+        PageText = "\\H" + title + "\\h\\b\\p" + viewer::correct_text(block, int32_t(CurrentChapter), title);
         LayoutCode = "c";
         PictureFile = element;
         chapter().tcontents.Visible = false;
@@ -63,6 +66,8 @@ TEST_F(ChartsProgram, TheRainfallChartPage) {
     EXPECT_EQ(ChartSeriesCount, 3);
     EXPECT_EQ(chapter().Picbuf2.Xresolution, 500);
     EXPECT_TRUE(chapter().picbuf1.Visible);
+    // The block's lines are paragraphs of the article, one per line.
+    EXPECT_EQ(PageText.find('\r'), std::string::npos);
     expect_screen("chart_rainfall");
 }
 

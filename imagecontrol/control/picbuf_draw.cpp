@@ -190,6 +190,19 @@ namespace {
 int pen_style(int16_t draw_style) {
     return draw_style;
 }  // DrawStyle values are the pen styles
+
+// How far outside a shape's edge its pen can reach.
+LONG pen_margin(int16_t draw_width) {
+    return std::max<LONG>(draw_width, 1) + 2;
+}
+
+// The selection with the pen around it: all that a TextDraw into the image can touch, as
+// the text is clipped to the selection.
+std::vector<RECT> selection_area(ZCntrl32& c) {
+    const LONG m = pen_margin(c.DrawWidth.get());
+    const LONG l = c.SelectLeft.get(), t = c.SelectTop.get();
+    return {RECT{l - m, t - m, l + c.SelectWidth.get() + m, t + c.SelectHeight.get() + m}};
+}
 }  // namespace
 
 void draw_to(ZCntrl32& c, int16_t destination, const std::function<void(HDC, RECT)>& draw,
@@ -220,14 +233,16 @@ void ZCntrl32::Rect(int16_t destination) {
         if (destination != 0 && destination != 1) fail(ControlMessage::BadRectTarget);
         require_image();
         if (sel_width_ <= 0 || sel_height_ <= 0) throw ZQzException(EngineCode::EmptySelection);
-        // A hollow rectangle touches only the bands along its edges, as wide as the pen.
+        // A hollow rectangle touches only the bands along its edges, as wide as the pen; a
+        // filled one only its own area and the pen around it.
         std::vector<RECT> bands;
-        if (fill_style_ == 1) {
-            const LONG l = sel_left_, t = sel_top_, r = sel_left_ + sel_width_, b = sel_top_ + sel_height_;
-            const LONG m = std::max<LONG>(draw_width_, 1) + 2;
+        const LONG l = sel_left_, t = sel_top_, r = sel_left_ + sel_width_, b = sel_top_ + sel_height_;
+        const LONG m = pen_margin(draw_width_);
+        if (fill_style_ == 1)
             bands = {RECT{l - m, t - m, r + m, t + m}, RECT{l - m, b - m, r + m, b + m},
                      RECT{l - m, t - m, l + m, b + m}, RECT{r - m, t - m, r + m, b + m}};
-        }
+        else
+            bands = {RECT{l - m, t - m, r + m, b + m}};
         draw_to(
             *this, destination,
             [&](HDC dc, RECT r) {
@@ -260,24 +275,27 @@ void ZCntrl32::TextDraw(int16_t destination) {
         TextMeasure m(font(), multi_line_);
         int px = text_height_px(*this, m);
         SIZE size = m.measure(text_, sel_width_);
-        draw_to(*this, destination, [&](HDC dc, RECT r) {
-            if (!font_transparent_) {
-                DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor),
-                            fill_style_, fill_color_, forms::resolve_color(BackColor));
-                Rectangle(dc, r.left, r.top, r.right, r.bottom);
-            }
-            HFONT f = create_font(font(), px);
-            HGDIOBJ old = SelectObject(dc, f);
-            SetTextColor(dc, forms::resolve_color(ForeColor));
-            SetBkMode(dc, TRANSPARENT);
-            UINT fmt = multi_line_ ? DT_WORDBREAK : DT_SINGLELINE;
-            if (text_alignment_ == 1) fmt |= DT_RIGHT;
-            if (text_alignment_ >= 2) fmt |= DT_CENTER;
-            if (text_alignment_ == 3) r.top += std::max<LONG>(0, (r.bottom - r.top - size.cy) / 2);
-            DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &r, fmt);
-            SelectObject(dc, old);
-            DeleteObject(f);
-        });
+        draw_to(
+            *this, destination,
+            [&](HDC dc, RECT r) {
+                if (!font_transparent_) {
+                    DrawTools t(dc, pen_style(draw_style_), draw_width_, forms::resolve_color(ForeColor),
+                                fill_style_, fill_color_, forms::resolve_color(BackColor));
+                    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+                }
+                HFONT f = create_font(font(), px);
+                HGDIOBJ old = SelectObject(dc, f);
+                SetTextColor(dc, forms::resolve_color(ForeColor));
+                SetBkMode(dc, TRANSPARENT);
+                UINT fmt = multi_line_ ? DT_WORDBREAK : DT_SINGLELINE;
+                if (text_alignment_ == 1) fmt |= DT_RIGHT;
+                if (text_alignment_ >= 2) fmt |= DT_CENTER;
+                if (text_alignment_ == 3) r.top += std::max<LONG>(0, (r.bottom - r.top - size.cy) / 2);
+                DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &r, fmt);
+                SelectObject(dc, old);
+                DeleteObject(f);
+            },
+            selection_area(*this));
     });
 }
 

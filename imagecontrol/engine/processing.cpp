@@ -34,14 +34,20 @@ int floor_div2(int32_t v) {
 }  // namespace
 
 void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out) {
+    read_row_bgr(img, y, out, 0, img.width());
+}
+
+void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out, int32_t x0, int32_t x1) {
     const uint8_t* p = img.row(y);
-    const int32_t w = img.width();
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, img.width());
+    if (x0 >= x1) return;
     switch (img.bits()) {
         case 24:
-            std::memcpy(out, p, static_cast<size_t>(w) * 3);
+            std::memcpy(out + 3 * x0, p + 3 * x0, static_cast<size_t>(x1 - x0) * 3);
             return;
         case 32:
-            for (int32_t x = 0; x < w; ++x) {
+            for (int32_t x = x0; x < x1; ++x) {
                 out[3 * x] = p[4 * x];
                 out[3 * x + 1] = p[4 * x + 1];
                 out[3 * x + 2] = p[4 * x + 2];
@@ -49,7 +55,7 @@ void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out) {
             return;
         case 8: {
             const DibColor* t = img.color_table();
-            for (int32_t x = 0; x < w; ++x) {
+            for (int32_t x = x0; x < x1; ++x) {
                 const DibColor c = t[p[x]];
                 out[3 * x] = c.blue;
                 out[3 * x + 1] = c.green;
@@ -58,7 +64,7 @@ void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out) {
             return;
         }
         default:
-            for (int32_t x = 0; x < w; ++x) {
+            for (int32_t x = x0; x < x1; ++x) {
                 const COLORREF c = img.pixel_color(x, y);
                 out[3 * x] = static_cast<uint8_t>(GetBValue(c));
                 out[3 * x + 1] = static_cast<uint8_t>(GetGValue(c));
@@ -257,7 +263,7 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     for (int32_t y = y0; y < y1; ++y) {
-        read_row_bgr(img, y, line.data());
+        read_row_bgr(img, y, line.data(), x0, x1);
         auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
         for (int32_t x = x0; x < x1; ++x)
             d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) |
@@ -271,7 +277,7 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, in
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
     for (int32_t y = y0; y < y1; ++y) {
-        read_row_bgr(img, y, line.data());
+        read_row_bgr(img, y, line.data(), x0, x1);
         const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
         for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;

@@ -39,6 +39,8 @@ ZImage increase_colors(const ZImage& src, int bits);
 
 // Row y (top-down) as blue, green, red bytes, 3 per pixel, whatever the depth.
 void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out);
+// The same for the pixels x0 .. x1 - 1 alone (clipped to the image), at their places in `out`.
+void read_row_bgr(const ZImage& img, int32_t y, uint8_t* out, int32_t x0, int32_t x1);
 
 // Colour (red + 256 * green + 65536 * blue) of pixel x, y; OutsideImage off the image.
 COLORREF get_color(const ZImage& img, int32_t x, int32_t y);

@@ -155,4 +155,20 @@ TEST(SurfaceBridge, RoundTripKeepsUntouchedIndices) {
     EXPECT_EQ(rgb.pixel_color(0, 0), RGB(0x12, 0x34, 0x56));
 }
 
+TEST(SurfaceBridge, ARowPartReadsAsTheWholeRowThere) {
+    // Every depth: the pixels x0 .. x1 - 1 read alone equal the whole row's, and nothing
+    // outside them is written.
+    for (int bits : {4, 8, 24, 32}) {
+        ZImage img =
+            test::make(bits, 7, 2, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x + 3 * y); });
+        std::vector<uint8_t> whole(7 * 3), part(7 * 3, 0xEE);
+        read_row_bgr(img, 1, whole.data());
+        read_row_bgr(img, 1, part.data(), 2, 5);
+        for (size_t i = 0; i < part.size(); ++i)
+            EXPECT_EQ(part[i], i >= 6 && i < 15 ? whole[i] : 0xEE) << bits << " bits, byte " << i;
+        read_row_bgr(img, 1, part.data(), -3, 40);  // clipped to the row
+        EXPECT_EQ(part, whole) << bits;
+    }
+}
+
 }  // namespace qz
