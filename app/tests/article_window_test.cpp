@@ -67,6 +67,9 @@ class ArticleWindow : public ViewerTest {
 TEST_F(ArticleWindow, SizesBelowTheMinimumsComeBack) {
     start_book();
     auto& ta = textarea();
+    // TOLVAR_KEEP_SCREENS names a folder to look at the window in.
+    if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+        p().save_screen(std::string(keep) + "/article.png");
     ASSERT_TRUE(ta.Visible);
     ta.Width = 100 * px();
     EXPECT_FLOAT_EQ(ta.Width, 265 * px());
