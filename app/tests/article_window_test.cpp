@@ -347,6 +347,41 @@ TEST_F(ArticleWindow, ARightPressOnAFramedWordOpensTheWordMenu) {
     EXPECT_FLOAT_EQ(MouseDownX, 200 + ta.Left + ta.Picture1.Left - chapter().Left);
 }
 
+TEST_F(ArticleWindow, PointerOverAFramedWordAndTheButtonRelease) {
+    start_book();
+    auto& ta = textarea();
+    LinkAreas.Erase();
+    HitLeft1 = 100, HitTop1 = 100, HitWidth1 = 400, HitHeight1 = 200, HitWord1 = "ring";
+    ta.Picture1_MouseMove(0, 0, 300, 200);
+    EXPECT_EQ(ta.Picture1.MousePointer.get(), forms::vbCustom);
+    ta.Picture1_MouseMove(0, 0, 2000, 200);
+    EXPECT_EQ(ta.Picture1.MousePointer.get(), forms::vbDefault);
+    // A held button with no press on the text before frames nothing.
+    ta.Picture1.Tag = std::string();
+    ta.Picture1_MouseMove(1, 0, 300, 200);
+    EXPECT_EQ(ta.Picture1.MousePointer.get(), forms::vbCustom);
+    EXPECT_EQ(HitWord1, "ring");
+    ta.Picture1.Tag = std::string("md");
+    ta.Picture1_MouseUp(2, 0, 0, 0);
+    EXPECT_EQ(ta.Picture1.Tag.get(), "");
+}
+
+TEST_F(ArticleWindow, TheDoubleClickOpensTheMainDictionary) {
+    start_book();
+    HitWord1 = "";
+    DictionaryName = "nat_hist";
+    textarea().Picture1_DblClick();
+    EXPECT_EQ(DictionaryName, "nat_hist");  // no framed word: nothing
+    HitWord1 = "cat";
+    TourRunning = 1;
+    textarea().Picture1_DblClick();
+    EXPECT_EQ(DictionaryName, "nat_hist");  // during a tour: nothing
+    TourRunning = 0;
+    p().on_modal("Dictionary", [](forms::Form& f) { f.unload(); });
+    textarea().Picture1_DblClick();
+    EXPECT_EQ(DictionaryName, "maindict");
+}
+
 TEST_F(ArticleWindow, AtlasTabsByPixel) {
     start_book();
     open("Zone of Costa Rica");
