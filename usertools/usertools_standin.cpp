@@ -6,6 +6,9 @@
 #include "chrome/chapter_form.h"
 #include "usertools/usertools_state.h"
 
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+
 void chapter_form::SAVE_NOTE() {
     NoteChanged = 0;
 }
@@ -43,4 +46,12 @@ Options_form& Options() {
 }
 added_text_form& added_text() {
     return forms::form<added_text_form>();
+}
+
+bool WRITE_INTERNET_SHORTCUT(const std::string& path, const std::string& url) {
+    int32_t f = 0;
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) return false;
+    bool ok = RT_SKIP(rt::Print(f, {"[InternetShortcut]"})) && RT_SKIP(rt::Print(f, {"URL=" + url}));
+    RT_SKIP(rt::Close(f));
+    return ok;
 }

@@ -55,3 +55,7 @@ class internet_linker_form : public forms::Form {
     void design() override { Visible = false; }
 };
 internet_linker_form& internet_linker();
+
+// Writes the Internet shortcut file `path` for `url` ("[InternetShortcut]" and "URL=" with
+// the address, each line ended by CR LF); false when it could not be written.
+bool WRITE_INTERNET_SHORTCUT(const std::string& path, const std::string& url);

@@ -47,8 +47,13 @@ namespace {
 void take_up_if_left() {
     facts().parked_check_posted = false;
     if (RenderState != 4 || facts().layouts_running > 0) return;
+    RenderState = 0;
+    take_up_parked_request();
+}
+}  // namespace
+
+void take_up_parked_request() {
     if (PendingTopic.empty() || PendingTopic[0] == '-') {
-        RenderState = 0;
         take_up_parked_topic();
         return;
     }
@@ -63,7 +68,6 @@ void take_up_if_left() {
     RT_SKIP(slide_show().Tag = "playit");
     RT_SKIP(chapter().ItemClicked("Run a Tour..."));
 }
-}  // namespace
 
 }  // namespace textengine
 

@@ -20,9 +20,23 @@ class textarea_form : public forms::Form {
     forms::TextBox Text3{this, "Text3"};  // command channel: "resize", "ret", "scroll"
     // Page viewer: the atlas bar; its Tag "show" while the window is in atlas mode.
     shell::PicbufControl atlasbar{this, "atlasbar"};
+    // Article window: the heading strip's buttons (inside aheading).
+    forms::SSCommand expand{this, "expand"};  // over the page area, and back
+    forms::SSCommand min{this, "min"};        // rolls up; its Tag holds the height before
+    forms::SSCommand max{this, "max"};        // hides the text
 
     void Form_Load() override;
     void Form_Resize() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
+    void Form_KeyPress(int16_t& KeyAscii) override;
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void aheading_DblClick();
+    void expand_Click();
+    void min_click();
+    void max_Click();
+    void atlasbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void atlasbar_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 
     // Scroll repaint of the article (text engine).
     void VScroll1_Change();
@@ -36,6 +50,16 @@ class textarea_form : public forms::Form {
     void design() override;
 
   private:
+    void resize_layout();
+    // True when the layout's rolled-up branch ran (the rest of the layout is skipped).
+    bool layout_rolled_up();
+    void layout_limits();
+    void layout_buttons();
+    void layout_record();
+    void refresh_controls();
+    // Follows the link record `index`; false when the press goes on as one outside links.
+    bool follow_link(int index);
+    int resize_depth_ = 0;
     // The window row r with LineTops(r) < y < LineTops(r + 1), or -1.
     int window_row_at(float y) const;
     // The first LinkAreas record under the point, or -1.

@@ -15,3 +15,6 @@ void reset_state() {
 rt::Integer& CaptionWindowOpen = windows::the_state.CaptionWindowOpen;
 rt::Long& TextAreaWidth = windows::the_state.TextAreaWidth;
 rt::Long& TextAreaHeight = windows::the_state.TextAreaHeight;
+rt::Long& TextAreaLeft = windows::the_state.TextAreaLeft;
+rt::Long& TextAreaTop = windows::the_state.TextAreaTop;
+rt::Integer& WebAddressesAllowed = windows::the_state.WebAddressesAllowed;

@@ -12,6 +12,10 @@ struct State {
     rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
     rt::Long TextAreaWidth;         // twips: the article window's outer width at its docked place
     rt::Long TextAreaHeight;        // twips: its outer height there
+    // Article window (text window frame and clicks).
+    rt::Long TextAreaLeft;            // twips: the article window's outer left at its docked place
+    rt::Long TextAreaTop;             // twips: its outer top there
+    rt::Integer WebAddressesAllowed;  // -1 once the reader may follow web-address links
 };
 
 // Back to the state the program starts with.
@@ -22,3 +26,6 @@ void reset_state();
 extern rt::Integer& CaptionWindowOpen;
 extern rt::Long& TextAreaWidth;
 extern rt::Long& TextAreaHeight;
+extern rt::Long& TextAreaLeft;
+extern rt::Long& TextAreaTop;
+extern rt::Integer& WebAddressesAllowed;

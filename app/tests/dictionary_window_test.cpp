@@ -37,7 +37,14 @@ class DictionaryWindow : public ViewerTest {
             inside(d);
             if (d.loaded()) p().click("Dictionary.closeit");
         });
-        textarea().Picture1_DblClick();
+        // The double-click always opens the main dictionary; the other one opens as the word
+        // menu opens it.
+        if (DictionaryName == "nat_hist") {
+            DictionaryWord = word;
+            show_dictionary();
+        } else {
+            textarea().Picture1_DblClick();
+        }
         EXPECT_EQ(forms::form_instance<Dictionary_form>(), nullptr);  // released after closing
     }
     std::string font_name;
