@@ -1,46 +1,10 @@
 // STAND-IN until bookmarks, notes, copying and settings are built (replaced by their code):
-// SAVE_NOTE has no note window to save from and only clears the changed flag; the menus'
-// commands are only noted.
+// the web-link window and the settings dialog.
 #include "usertools/usertools_standin.h"
 
-#include "chrome/chapter_form.h"
-#include "usertools/usertools_state.h"
-
-void chapter_form::SAVE_NOTE() {
-    NoteChanged = 0;
-}
-
-namespace usertools {
-std::vector<std::string>& standin_calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-}  // namespace usertools
-
-void COPY_MEDIA_TO_CLIPBOARD() {
-    usertools::standin_calls().push_back("COPY_MEDIA_TO_CLIPBOARD");
-}
-void COPY_TEXT_TO_CLIPBOARD() {
-    usertools::standin_calls().push_back("COPY_TEXT_TO_CLIPBOARD");
-}
-void COPY_NOTE_TO_CLIPBOARD() {
-    usertools::standin_calls().push_back("COPY_NOTE_TO_CLIPBOARD");
-}
-void CREATE_BOOKMARK() {
-    usertools::standin_calls().push_back("CREATE_BOOKMARK");
-}
-void GOTO_BOOKMARK() {
-    usertools::standin_calls().push_back("GOTO_BOOKMARK");
-}
-void GOTO_USER_NOTE() {
-    usertools::standin_calls().push_back("GOTO_USER_NOTE");
-}
 internet_linker_form& internet_linker() {
     return forms::form<internet_linker_form>();
 }
 Options_form& Options() {
     return forms::form<Options_form>();
-}
-added_text_form& added_text() {
-    return forms::form<added_text_form>();
 }
