@@ -54,9 +54,11 @@ BENCHMARK(BM_ReadPageNote)->Unit(benchmark::kMicrosecond);
 void BM_StoreChangedNote(benchmark::State& state) {
     setup();
     int i = 0;
-    for (auto _ : state)
-        usertools::store_note("Page " + std::to_string(i++ * 7919 % 10000),
+    for (auto _ : state) {
+        ++i;
+        usertools::store_note("Page " + std::to_string(i * 7919 % 10000),
                               "changed\r\nnote " + std::to_string(i));
+    }
 }
 BENCHMARK(BM_StoreChangedNote)->Unit(benchmark::kMillisecond);
 

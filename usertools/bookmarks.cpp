@@ -13,6 +13,7 @@
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "usertools/dialog_design.h"
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -59,33 +60,11 @@ void CREATE_BOOKMARK() {
 }
 
 void Bookmark_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    KeyPreview = true;
+    usertools::design_dialog(*this, 4590, 2880);
     BackColor = 0xFFFFC0;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 4590, 2880);
-    aheading.Move(0, 0, 2325, 330);
-    frame_header(0).Move(165, 405);
-    frame_header(0).Caption = "Create Bookmark:";
-    frame_header(0).BackStyle = 0;
-    frame_header(0).AutoSize = true;
-    frame_header(0).set_font({"Arial", 8.25f, true});
-    frame1(0).Move(165, 645, 4215, 1605);
-    frame1(0).BorderColor = 0xFFFFFF;
-    frame2(0).Move(180, 660, 4215, 1605);
-    frame2(0).BackStyle = 1;
-    frame2(0).BackColor = 0x98321E;
-    frame2(0).BorderColor = 0xE8B574;
-    Label1.Move(345, 825, 3840, 870);
-    Label1.Alignment = 2;
-    Label1.BackStyle = 0;
-    Label1.WordWrap = true;
-    Label1.ForeColor = 0xFFFFFF;
-    Label1.set_font({"Arial", 8.25f, false});
+    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Create Bookmark:", 405, 165, 645, 4215,
+                            1605);
+    usertools::design_panel_label(Label1, 345, 825, 3840, 870);
     Text1.Move(420, 1755, 3690, 315);
     Text1.set_font({"Arial", 8.25f, false});
     command1.Move(495, 2340, 1230, 420);
@@ -94,10 +73,7 @@ void Bookmark_form::design() {
     command1.Caption = "OK";
     command2.Caption = "Cancel";
     helpit.Caption = "Help";
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    usertools::hide_until_revealed(*this, Timer1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };

@@ -15,6 +15,7 @@
 #include "shell/shell_state.h"
 #include "textengine/textengine.h"
 #include "textengine/textengine_state.h"
+#include "usertools/dialog_design.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
@@ -139,62 +140,39 @@ void COPY_MEDIA_TO_CLIPBOARD() {
 // ---- Copy Text ----------------------------------------------------------------------------
 
 void copytext_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    KeyPreview = true;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 4080, 5730);
-    aheading.Move(0, 0, 2325, 330);
-    frame_header(0).Move(165, 3270);
-    frame_header(0).Caption = "Copyright Warning:";
-    frame1(0).Move(165, 3525, 3735, 1605);
-    frame2(0).Move(180, 3540, 3735, 1605);
+    usertools::design_dialog(*this, 4080, 5730);
+    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 3270, 165, 3525,
+                            3735, 1605);
     Text1.Move(345, 825, 3420, 2190);
     Text1.MultiLine = true;
     Text1.ScrollBars = 2;
     Text1.set_font({"Arial", 8.25f, false});
-    Label4.Move(315, 3720, 3420, 1260);
+    usertools::design_panel_label(Label4, 315, 3720, 3420, 1260);
     command3.Move(765, 5235, 1230, 420);
     command2.Move(2055, 5235, 1185, 420);
     command3.Caption = "Copy";
     command2.Caption = "Cancel";
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    usertools::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command3.Click = [this] { command3_click(); };
     command2.Click = [this] { Command2_Click(); };
 }
 
 void copytext_form::Form_Load() {
-    // The upper frame: a second element of each frame line.
-    RT_SKIP(if (!frame_header.exists(1)) frame_header.Load(1).Move(165, 405));
-    RT_SKIP(if (!frame1.exists(1)) frame1.Load(1).Move(165, 645, 3735, 2505));
-    RT_SKIP(if (!frame2.exists(1)) frame2.Load(1).Move(180, 660, 3735, 2505));
-    RT_SKIP(frame_header(1).Caption = "Select Text to Copy:");
-    for (forms::Label* l : {&frame_header(0), &frame_header(1), &Label4}) {
-        RT_SKIP(l->BackStyle = 0);
-        RT_SKIP(l->ForeColor = 0xFFFFFF);
-        RT_SKIP(l->set_font({"Arial", 8.25f, l != &Label4}));
-    }
-    RT_SKIP(frame_header(0).AutoSize = true);
-    RT_SKIP(frame_header(1).AutoSize = true);
-    RT_SKIP(Label4.Alignment = 2);
-    RT_SKIP(Label4.WordWrap = true);
+    // The upper panel: a second element of each frame line, hidden until the reveal.
+    RT_SKIP({
+        if (!frame_header.exists(1)) {
+            frame_header.Load(1);
+            frame1.Load(1);
+            frame2.Load(1);
+        }
+        usertools::design_panel(frame_header(1), frame1(1), frame2(1), "Select Text to Copy:", 405, 165, 645,
+                                3735, 2505);
+        for (forms::Control* c :
+             std::initializer_list<forms::Control*>{&frame_header(1), &frame1(1), &frame2(1)})
+            c->Visible = false;
+    });
     RT_SKIP(Label4.Caption = kCopyrightWarning);
-    for (int16_t i : {0, 1}) {
-        RT_SKIP(frame1(i).BorderColor = 0xFFFFFF);
-        RT_SKIP(frame2(i).BackStyle = 1);
-        RT_SKIP(frame2(i).BackColor = 0x98321E);
-        RT_SKIP(frame2(i).BorderColor = 0xE8B574);
-        RT_SKIP(frame_header(i).Visible = false);
-        RT_SKIP(frame1(i).Visible = false);
-        RT_SKIP(frame2(i).Visible = false);
-    }
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 2));
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Copy Text", nullptr, *this, -1));
     RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
@@ -244,41 +222,17 @@ void copytext_form::Form_KeyDown(int16_t& KeyCode, int16_t) {
 // ---- Copyright confirmation ---------------------------------------------------------------
 
 void copyright_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
+    usertools::design_dialog(*this, 4095, 2880);
     BackColor = 0xFFFFC0;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 4095, 2880);
-    aheading.Move(0, 0, 2325, 330);
-    frame_header(0).Move(165, 405);
-    frame_header(0).Caption = "Copyright Warning:";
-    frame_header(0).BackStyle = 0;
-    frame_header(0).AutoSize = true;
-    frame_header(0).set_font({"Arial", 8.25f, true});
-    frame1(0).Move(165, 660, 3735, 1560);
-    frame1(0).BorderColor = 0xFFFFFF;
-    frame2(0).Move(180, 675, 3735, 1560);
-    frame2(0).BackStyle = 1;
-    frame2(0).BackColor = 0x98321E;
-    frame2(0).BorderColor = 0xE8B574;
-    Label4.Move(315, 795, 3420, 1260);
-    Label4.Alignment = 2;
-    Label4.WordWrap = true;
-    Label4.BackStyle = 0;
-    Label4.ForeColor = 0xFFFFFF;
-    Label4.set_font({"Arial", 8.25f, false});
+    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 405, 165, 660, 3735,
+                            1560);
+    usertools::design_panel_label(Label4, 315, 795, 3420, 1260);
     Label4.Caption = kCopyrightWarning;
     command1.Move(765, 2340, 1230, 420);
     command2.Move(2055, 2340, 1185, 420);
     command1.Caption = "Copy";
     command2.Caption = "Cancel";
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    usertools::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };
     command2.Click = [this] { Command2_Click(); };

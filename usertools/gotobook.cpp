@@ -15,6 +15,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/bookmarks.h"
+#include "usertools/dialog_design.h"
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -87,27 +88,10 @@ bool gotobook_form::notes() const {
 }
 
 void gotobook_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    KeyPreview = true;
+    usertools::design_dialog(*this, 5865, 3780);
     BackColor = 0xFFFFC0;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 5865, 3780);
-    aheading.Move(0, 0, 2325, 330);
-    frame_header(0).Move(165, 405);
-    frame_header(0).Caption = "Select Bookmark:";
-    frame_header(0).BackStyle = 0;
-    frame_header(0).AutoSize = true;
-    frame_header(0).set_font({"Arial", 8.25f, true});
-    frame1(0).Move(165, 630, 5505, 2490);
-    frame1(0).BorderColor = 0xFFFFFF;
-    frame2(0).Move(180, 645, 5505, 2490);
-    frame2(0).BackStyle = 1;
-    frame2(0).BackColor = 0x98321E;
-    frame2(0).BorderColor = 0xE8B574;
+    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Select Bookmark:", 405, 165, 630, 5505,
+                            2490);
     List1.Move(360, 810, 5130, 2160);
     List1.set_font({"Arial", 8.25f, false});
     Command3.Move(735, 3240, 1515, 420);
@@ -118,10 +102,7 @@ void gotobook_form::design() {
     command1.Caption = "Delete";
     Command2.Caption = "Cancel";
     helpit.Caption = "Help";
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    usertools::hide_until_revealed(*this, Timer1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     Command3.Click = [this] { command3_click(); };

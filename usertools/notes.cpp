@@ -88,6 +88,7 @@ void added_text_form::design() {
     set_font({"MS Sans Serif", 8.25f, true});
     aheading.Move(15, 0, 2325, 330);
     max.Move(300, 45, 240, 210);
+    max.Caption = "";
     Text5.Move(240, 375, 1530, 1515);
     Text5.MultiLine = true;
     Text5.BackColor = 0x00FFFF;
