@@ -1,6 +1,5 @@
 // STAND-IN until bookmarks, notes, copying and settings are built (replaced by their code):
-// SAVE_NOTE has no note window to save from and only clears the changed flag; the menus'
-// commands are only noted.
+// the web-link window and the settings dialog.
 #include "usertools/usertools_standin.h"
 
 #include "chrome/chapter_form.h"

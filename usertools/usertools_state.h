@@ -15,6 +15,8 @@ struct State {
     rt::Integer NoteChanged;     // 1 when the current page's note changed
     std::string LinkServiceKey;  // the key or address that the web-link window opens
     rt::Integer NoteShown;       // 1 while the note window is shown
+    rt::Integer NoteWindowOpen;  // -1 while the note window is loaded
+    rt::Integer DialogResult;    // the copyright confirmation's answer: -1 Cancel, 0 go ahead
     // Read by the page display.
 };
 
@@ -27,3 +29,5 @@ extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
 extern std::string& LinkServiceKey;
 extern rt::Integer& NoteShown;
+extern rt::Integer& NoteWindowOpen;
+extern rt::Integer& DialogResult;

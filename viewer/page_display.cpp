@@ -28,6 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
@@ -124,20 +125,6 @@ void add_history_key(rt::Array<std::string>& list, rt::Integer& index, const std
     }
     list(index) = key;
     index = index + 1;
-}
-
-std::string read_page_note(const std::string& title) {
-    std::string note;
-    const std::string key = "\"" + title + "\"";
-    RT_SKIP({
-        if (!ProjectFile.empty())
-            note = rt::profile_string("Notes", key, "", ProjectFile);
-        else
-            note = rt::profile_string(
-                "usertext", key, "",
-                WindowsDir + ProgramFileName.substr(0, ProgramFileName.size() - 4) + ".uat");
-    });
-    return note;
 }
 
 int32_t READ_TOPIC_NUMBER(int32_t chapter, int32_t section, int32_t page) {
@@ -624,9 +611,8 @@ void chapter_form::SHOW_PAGE() {
     if (ProjectMode != 0) {
         RT_SKIP(added_text().Visible = false);
     } else if (mode_at_entry != 5) {
-        std::string note = viewer::replace_every(read_page_note(PageTitle), "##", "\r\n");
-        // Any note with a character other than a blank is shown, however short.
-        const bool shown = new_page && note.find_first_not_of(" \r\n") != std::string::npos;
+        const std::string note = usertools::read_note(PageTitle);
+        const bool shown = new_page && usertools::note_is_shown(note);
         if (shown) {
             RT_SKIP(added_text().Move(Left + 5 * float(TwipsPerPixel),
                                       Top + ScaleHeight - added_text().Height - 5 * float(TwipsPerPixel)));

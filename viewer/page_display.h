@@ -13,9 +13,6 @@ std::vector<std::string> editorial_File1();
 // Stores a page key at `index` and moves it on; a full list (2001 entries) drops its
 // oldest entry first.
 void add_history_key(rt::Array<std::string>& list, rt::Integer& index, const std::string& key);
-// The reader's note of a page (from the open project, else from the note file), "##"
-// still in it; "" when there is none.
-std::string read_page_note(const std::string& title);
 // The title-index record of page `page` of a section, from its page list; -1 when it
 // cannot be read.
 int32_t READ_TOPIC_NUMBER(int32_t chapter, int32_t section, int32_t page);

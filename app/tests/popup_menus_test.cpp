@@ -14,6 +14,7 @@
 #include "menus/menus_state.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
+#include "platform/user/user.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "search/itemsearch.h"
@@ -23,7 +24,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/windows_standin.h"
@@ -45,7 +46,6 @@ class PopupMenus : public ViewerTest {
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
-        usertools::standin_calls().clear();
         windows::standin_calls().clear();
         media::standin_calls().clear();
         projects::standin_calls().clear();
@@ -194,12 +194,15 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
                                {"textmenu2", "Copy Text to Clipboard..."}}) {
         bool opened = false;
         p().choose_menu_item({1});
-        usertools::standin_calls().clear();
         windows::standin_calls().clear();
+        if (std::string(word) == "textmenu2")
+            p().on_modal("copytext", [&](forms::Form& f) {
+                opened = true;
+                f.unload();
+            });
         shell::send_command(word);
         p().pump();
-        opened = !usertools::standin_calls().empty() || !windows::standin_calls().empty() ||
-                 forms::find_form("itemsearch") != nullptr;
+        opened = opened || !windows::standin_calls().empty() || forms::find_form("itemsearch") != nullptr;
         EXPECT_TRUE(opened) << word << " " << first;
     }
 }
@@ -214,12 +217,35 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
     auto called = [](std::vector<std::string>& log, const std::string& name) {
         return [&log, name] { return std::find(log.begin(), log.end(), name) != log.end(); };
     };
+    bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false;
+    p().on_modal("copytext", [&](forms::Form& f) {
+        copy_text = true;
+        f.unload();
+    });
+    p().on_modal("copyright", [&](forms::Form& f) {
+        confirmation = true;
+        f.unload();
+    });
+    chapter().picbuf1.Visible = true;
+    added_text().Text5.Text = "the note";
+    p().on_modal("gotobook", [&](forms::Form& f) {
+        picker = true;
+        f.unload();
+    });
+    p().on_modal("Bookmark", [&](forms::Form& f) {
+        bookmark_dialog = true;
+        f.unload();
+    });
     const std::vector<Effect> effects = {
-        {"Copy Text to Clipboard...", called(usertools::standin_calls(), "COPY_TEXT_TO_CLIPBOARD")},
-        {"Copy Picture to Clipboard...", called(usertools::standin_calls(), "COPY_MEDIA_TO_CLIPBOARD")},
-        {"Copy User Note to Clipboard...", called(usertools::standin_calls(), "COPY_NOTE_TO_CLIPBOARD")},
-        {"Go To Bookmark...", called(usertools::standin_calls(), "GOTO_BOOKMARK")},
-        {"Create Bookmark...", called(usertools::standin_calls(), "CREATE_BOOKMARK")},
+        {"Copy Text to Clipboard...", [&] { return copy_text; }},
+        {"Copy Picture to Clipboard...", [&] { return confirmation; }},
+        {"Copy User Note to Clipboard...",
+         [] {
+             auto text = GetClipboardData(CF_TEXT);
+             return text && std::string(text->begin(), text->end()) == "the note";
+         }},
+        {"Go To Bookmark...", [&] { return picker; }},
+        {"Create Bookmark...", [&] { return bookmark_dialog; }},
         {"History...", called(windows::standin_calls(), "SHOW_HISTORY")},
         {"Zoom In...", called(media::standin_calls(), "ZOOM_IN_PICTURE")},
         {"Display Pictures at Full Size...", called(media::standin_calls(), "TOGGLE_PICTURE_SIZE")},
@@ -293,7 +319,7 @@ TEST_F(PopupMenus, TheContentsScreenRefusesCopyingAndBookmarks) {
         chapter().ItemClicked(caption);
         EXPECT_EQ(shown, message) << caption;
     }
-    EXPECT_TRUE(usertools::standin_calls().empty());
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 TEST_F(PopupMenus, AboutTutorialAndOnThisDay) {

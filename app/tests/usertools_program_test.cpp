@@ -1,0 +1,414 @@
+// The reader's own tools in the running program: bookmarks made in the dialog, kept in the
+// bookmark file and read back; notes saved, read back and removed, in the note file or the
+// open project; the removal of one entry from such a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "charts/charts_state.h"
+#include "chrome/chapter_form.h"
+#include "menus/menus_state.h"
+#include "platform/runtime/profile.h"
+#include "platform/user/user.h"
+#include "projects/projects_state.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "usertools/bookmarks.h"
+#include "usertools/copy_commands.h"
+#include "usertools/gotobook.h"
+#include "usertools/notes.h"
+#include "usertools/user_files.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class UserTools : public ViewerTest {
+  protected:
+    void start_book() {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("noprint"));
+    }
+    void open(const std::string& title) {
+        std::string t = title;
+        GOTO_TOPIC(t, 0);
+        p().advance(20);
+    }
+    // The next message box is answered with OK; its text lands in `text`.
+    void expect_message(std::string& text) {
+        p().on_modal("amsgbox", [&text](forms::Form& f) {
+            text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            f.unload();
+        });
+    }
+    // "Create Bookmark..." with this description typed and OK.
+    void bookmark(const std::string& description) {
+        p().on_modal("Bookmark", [description](forms::Form& f) {
+            auto& b = static_cast<Bookmark_form&>(f);
+            b.Text1.Text = description;
+            b.Command1_Click();
+        });
+        CREATE_BOOKMARK();
+    }
+    std::vector<std::string> listed() const {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i <= BookmarkNames.UBound() && !BookmarkNames(i).empty(); ++i)
+            names.push_back(BookmarkNames(i));
+        return names;
+    }
+    std::string clipboard() const {
+        auto text = GetClipboardData(CF_TEXT);
+        return text ? std::string(text->begin(), text->end()) : std::string("(none)");
+    }
+    // The main window's note window, shown, with the reader's text typed into it.
+    void type_note(const std::string& text) {
+        if (!added_text().Visible) chapter().TOGGLE_NOTE_OR_EDIT();
+        added_text().Text5.Text = text;
+    }
+};
+
+}  // namespace
+
+TEST_F(UserTools, BookmarksAreStoredListedAndReadBackAfterARestart) {
+    start_book();
+    open("Saturn");
+    bookmark("Rings");
+    open("Comets");
+    bookmark("RINGS");  // the same description in other case: one entry, the newer page
+    bookmark("0");      // never stored
+    open("Jupiter");
+    bookmark("");  // stored, never listed
+    bookmark(" Giant ");
+    EXPECT_EQ(read_file(windows_file("tolvar99.bok")),
+              "[BOOKMARK]\r\n\"Rings\"=\"Comets\"\r\n\"\"=\"Jupiter\"\r\n\" Giant \"=\"Jupiter\"\r\n");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Rings", " Giant "}));
+    EXPECT_EQ(forms::find_form("Bookmark"), nullptr);
+    EXPECT_EQ(BusyFlag, 0);
+
+    // A restart reads the same list.
+    for (int32_t i = 0; i <= 250; ++i) BookmarkNames(i) = "stale";
+    LOAD_BOOKMARKS();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Rings", " Giant "}));
+
+    // Deleting the middle one of three leaves the other two, in file and list.
+    write_file(windows_file("tolvar99.bok"),
+               "[BOOKMARK]\r\n\"Alpha\"=\"Saturn\"\r\n\"Beta\"=\"Comets\"\r\n\"Gamma\"=\"Jupiter\"\r\n");
+    LOAD_BOOKMARKS();
+    EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "tolvar99.bok", "beta"));
+    LOAD_BOOKMARKS();
+    EXPECT_EQ(read_file(windows_file("tolvar99.bok")),
+              "[BOOKMARK]\r\n\"Alpha\"=\"Saturn\"\r\n\"Gamma\"=\"Jupiter\"\r\n");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Gamma"}));
+}
+
+TEST_F(UserTools, ABookmarkThatCannotBeStoredIsNotListedAndTheReaderIsTold) {
+    start_book();
+    open("Saturn");
+    std::string text;
+    expect_message(text);
+    bookmark("a=b");  // a key holding "=" is refused by the writer
+    EXPECT_NE(text.find("could not be stored"), std::string::npos) << text;
+    EXPECT_TRUE(listed().empty());
+
+    // A full list refuses a 252nd description, in the file as in the list.
+    for (int32_t i = 0; i <= 250; ++i) BookmarkNames(i) = "b" + std::to_string(i);
+    text.clear();
+    expect_message(text);
+    bookmark("one more");
+    EXPECT_NE(text.find("251 bookmarks"), std::string::npos) << text;
+    EXPECT_EQ(rt::profile_string("BOOKMARK", "\"one more\"", "", WindowsDir + "tolvar99.bok"), "");
+    // A description listed already only gets the new page.
+    bookmark("B7");
+    EXPECT_EQ(rt::profile_string("BOOKMARK", "\"b7\"", "", WindowsDir + "tolvar99.bok"), "Saturn");
+}
+
+TEST_F(UserTools, DamagedBookmarkFilesGiveOnlyTheirListableLines) {
+    start_book();
+    struct Case {
+        std::string file;
+        std::vector<std::string> names;
+    };
+    const std::string overlong(100000, 'x');
+    const std::vector<Case> cases = {
+        {"\"First\"=\"Saturn\"\r\n\"Second\"=\"Comets\"\r\n", {"Second"}},  // no section line
+        {"[BOOKMARK]\r\n", {}},
+        {"[BOOKMARK]\r\nno pair here\r\n\"quote\" = \"x\"\r\n", {}},
+        {"[BOOKMARK]\r\n\"blank\"=\r\n\"one\"=x\r\n\"two\"=\"\"\r\n\"0\"=\"Saturn\"\r\n", {"two"}},
+        {std::string("[BOOKMARK]\r\n\0\xff\x01\"\r\n\"bin\xe9\"=\"a\0b\"\r\n", 32), {"bin\xe9"}},
+        {"[BOOKMARK]\r\n\"" + overlong + "\"=\"Saturn\"\r\n\"after\"=\"Comets\"\r\n", {overlong, "after"}},
+        {"[BOOKMARK]\r\n\"Same\"=\"Saturn\"\r\n\"SAME\"=\"Comets\"\r\n", {"Same"}},
+    };
+    for (const Case& c : cases) {
+        write_file(windows_file("tolvar99.bok"), c.file);
+        LOAD_BOOKMARKS();
+        EXPECT_EQ(listed(), c.names) << c.file.substr(0, 60);
+    }
+    // 10,000 entries: the first 251 are listed.
+    std::string many = "[BOOKMARK]\r\n";
+    for (int i = 0; i < 10000; ++i) many += "\"n" + std::to_string(i) + "\"=\"Saturn\"\r\n";
+    write_file(windows_file("tolvar99.bok"), many);
+    LOAD_BOOKMARKS();
+    ASSERT_EQ(listed().size(), 251u);
+    EXPECT_EQ(BookmarkNames(250), "n250");
+}
+
+TEST_F(UserTools, DeletingAnEntryDropsOnlyLinesStartingWithTheQuotedKey) {
+    start_book();
+    const std::string file =
+        "[USERTEXT]\r\n\"Saturn\"=one\r\n\"SATURN\" other\r\nSaturn=bare\r\n\"Saturn "
+        "V\"=longer\r\n\r\n[Notes]\r\n"
+        "\"saturn\"=two\r\n\"Jupiter\"=three";
+    write_file(windows_file("notes.ini"), file);
+    EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "notes.ini", "Saturn"));
+    EXPECT_EQ(read_file(windows_file("notes.ini")),
+              "[USERTEXT]\r\nSaturn=bare\r\n\"Saturn V\"=longer\r\n\r\n[Notes]\r\n\"Jupiter\"=three\r\n");
+    EXPECT_FALSE(fs::exists(windows_file("temp.!!!")));
+    // A missing file stays missing.
+    EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "none.ini", "Saturn"));
+    EXPECT_FALSE(fs::exists(windows_file("none.ini")));
+    // A temporary file that cannot be written leaves the file as it was.
+    write_file(windows_file("x.ini"), "[A]\r\n\"k\"=v\r\n");
+    fs::create_directory(root_ / "windows" / "temp.!!!");
+    EXPECT_FALSE(DELETE_FILE_ENTRY(WindowsDir, "x.ini", "k"));
+    EXPECT_EQ(read_file(windows_file("x.ini")), "[A]\r\n\"k\"=v\r\n");
+    EXPECT_TRUE(fs::is_directory(root_ / "windows" / "temp.!!!"));
+}
+
+TEST_F(UserTools, ANoteIsSavedShownAgainAndRemovedWhenEmptied) {
+    start_book();
+    open("Saturn");
+    type_note("My note##with\r\ntwo lines");
+    EXPECT_EQ(NoteChanged, 1);
+    open("Jupiter");
+    EXPECT_EQ(rt::profile_string("USERTEXT", "\"Saturn\"", "", WindowsDir + "tolvar99.uat"),
+              "My note##with##two lines");
+    EXPECT_EQ(NoteShown, 0);
+    open("Saturn");
+    EXPECT_EQ(NoteShown, 1);
+    EXPECT_TRUE(added_text().Visible);
+    EXPECT_EQ(added_text().Text5.Text.get(), "My note\r\nwith\r\ntwo lines");
+    EXPECT_EQ(NoteChanged, 0);
+    type_note("");
+    open("Jupiter");
+    EXPECT_EQ(read_file(windows_file("tolvar99.uat")), "[USERTEXT]\r\n");
+    open("Saturn");
+    EXPECT_EQ(NoteShown, 0);
+
+    // While a project is open notes go to its "Notes" and the note file is left alone.
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=from the note file\r\n");
+    write_file(windows_file("trip.kvq"), "[Project]\r\nTitle=Trip\r\n");
+    ProjectFile = WindowsDir + "trip.kvq";
+    open("Saturn");
+    EXPECT_EQ(NoteShown, 0);
+    type_note("project note");
+    open("Jupiter");
+    EXPECT_EQ(rt::profile_string("Notes", "\"Saturn\"", "", ProjectFile), "project note");
+    open("Saturn");
+    EXPECT_EQ(added_text().Text5.Text.get(), "project note");
+    type_note("");
+    open("Jupiter");
+    EXPECT_EQ(read_file(windows_file("trip.kvq")), "[Project]\r\nTitle=Trip\r\n[Notes]\r\n");
+    ProjectFile.clear();
+    open("Saturn");
+    EXPECT_EQ(added_text().Text5.Text.get(), "from the note file");
+}
+
+TEST_F(UserTools, AChangedNoteIsSavedWhenItsWindowUnloads) {
+    start_book();
+    open("Saturn");
+    type_note("kept across the contents screen");
+    added_text().max_Click();  // hidden, still changed
+    EXPECT_EQ(NoteShown, 0);
+    EXPECT_EQ(NoteChanged, 1);
+    chapter().return_to_mousedown(1, 0, 0, 0);  // the contents screen unloads the window
+    EXPECT_EQ(forms::find_form("added_text"), nullptr);
+    EXPECT_EQ(NoteWindowOpen, 0);
+    open("Saturn");
+    EXPECT_EQ(added_text().Text5.Text.get(), "kept across the contents screen");
+    EXPECT_EQ(NoteWindowOpen, -1);
+}
+
+TEST_F(UserTools, ANoteThatCannotBeStoredStaysChangedAndTheReaderIsTold) {
+    start_book();
+    open("Saturn");
+    type_note("a note for a title the writer refuses");
+    PageTitle = "a=b";
+    std::string text;
+    expect_message(text);
+    chapter().SAVE_NOTE();
+    EXPECT_NE(text.find("could not be stored"), std::string::npos) << text;
+    EXPECT_EQ(NoteChanged, 1);
+    // A note too long for the line-break replacement is not stored either.
+    PageTitle = "Saturn";
+    std::string long_note;
+    while (long_note.size() < 40000) long_note += "a line\r\n";
+    type_note(long_note);
+    text.clear();
+    expect_message(text);
+    chapter().SAVE_NOTE();
+    EXPECT_NE(text.find("could not be stored"), std::string::npos);
+    EXPECT_EQ(NoteChanged, 1);
+    NoteChanged = 0;  // nothing more to store when the window goes
+}
+
+TEST_F(UserTools, ThePickerOpensABookmarkAndDeletesOne) {
+    start_book();
+    write_file(windows_file("tolvar99.bok"),
+               "[BOOKMARK]\r\n\"Alpha\"=\"Saturn\"\r\n\"Beta\"=\"Comets\"\r\n\"Gamma\"=\"Jupiter\"\r\n");
+    LOAD_BOOKMARKS();
+    std::vector<std::string> shown;
+    p().on_modal("gotobook", [&](forms::Form& f) {
+        auto& g = static_cast<gotobook_form&>(f);
+        EXPECT_EQ(NavigationMode, "bookmarks");
+        for (int32_t i = 0; i < g.List1.ListCount; ++i) shown.push_back(g.List1.List(i));
+        EXPECT_EQ(g.List1.ListIndex.get(), 0);
+        g.List1.ListIndex = 1;
+        g.command3_click();
+    });
+    GOTO_BOOKMARK();
+    p().advance(20);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(PageTitle, "Comets");
+    EXPECT_EQ(DialogChoice, "");
+    EXPECT_EQ(BusyFlag, 0);
+
+    // Delete the first; Go To Selection with nothing selected then tells the reader; Cancel.
+    std::string text;
+    p().on_modal("gotobook", [&](forms::Form& f) {
+        auto& g = static_cast<gotobook_form&>(f);
+        g.List1.ListIndex = 0;
+        g.Command1_Click();
+        EXPECT_EQ(g.List1.ListIndex.get(), -1);
+        EXPECT_EQ(g.List1.ListCount, 2);
+        expect_message(text);
+        g.command3_click();
+        EXPECT_TRUE(g.loaded());
+        g.Command2_Click();
+    });
+    GOTO_BOOKMARK();
+    p().advance(20);
+    EXPECT_EQ(text, "Nothing is selected from the list.");
+    EXPECT_EQ(PageTitle, "Comets");
+    EXPECT_EQ(read_file(windows_file("tolvar99.bok")),
+              "[BOOKMARK]\r\n\"Beta\"=\"Comets\"\r\n\"Gamma\"=\"Jupiter\"\r\n");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Beta", "Gamma"}));
+}
+
+TEST_F(UserTools, TheNotePickerListsTheNoteFilesPagesAndOpensOne) {
+    start_book();
+    write_file(windows_file("tolvar99.uat"),
+               "[USERTEXT]\r\n\"Saturn\"=rings\r\n\"Comets\"=\r\nno equals\r\n=x\r\n\"\"=empty title\r\n"
+               "\"Jupiter\"=a=b\r\n\"SATURN\"=again\r\n");
+    EXPECT_EQ(usertools::note_titles(), (std::vector<std::string>{"Saturn", "", "Jupiter", "SATURN"}));
+    p().on_modal("gotobook", [&](forms::Form& f) {
+        auto& g = static_cast<gotobook_form&>(f);
+        EXPECT_EQ(NavigationMode, "notes");
+        EXPECT_EQ(g.frame_header(0).Caption.get(), "Select User Note");
+        g.List1.ListIndex = 0;
+        g.Command1_Click();  // both "Saturn" lines go
+        EXPECT_EQ(g.List1.ListCount, 3);
+        g.List1.ListIndex = 1;
+        g.command3_click();
+    });
+    GOTO_USER_NOTE();
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Jupiter");
+    EXPECT_EQ(usertools::note_titles(), (std::vector<std::string>{"", "Jupiter"}));
+}
+
+TEST_F(UserTools, CopyTextPutsTheSelectedTextWithItsSourceLine) {
+    start_book();
+    open("Saturn");
+    usertools::put_clipboard_text("before", true);
+    std::string shown;
+    p().on_modal("copytext", [&](forms::Form& f) {
+        auto& c = static_cast<copytext_form&>(f);
+        shown = c.Text1.Text;
+        EXPECT_EQ(c.Text1.SelStart.get(), 0);
+        EXPECT_EQ(c.Text1.SelLength.get(), int32_t(shown.size()));
+        c.command3_click();
+    });
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(shown.rfind("Saturn\r\n\r\nSaturn is the sixth planet", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\r\n\r\n" + usertools::source_line()), std::string::npos);
+    EXPECT_EQ(clipboard(), shown);
+    EXPECT_EQ(BusyFlag, 0);
+
+    // Part of the text, an empty selection, and Cancel.
+    p().on_modal("copytext", [&](forms::Form& f) {
+        auto& c = static_cast<copytext_form&>(f);
+        c.Text1.SelStart = 10;
+        c.Text1.SelLength = 6;
+        c.command3_click();
+    });
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(clipboard(), "Saturn");
+    p().on_modal("copytext", [&](forms::Form& f) {
+        auto& c = static_cast<copytext_form&>(f);
+        c.Text1.SelLength = 0;
+        c.command3_click();
+    });
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(clipboard(), "Saturn");
+    p().on_modal("copytext", [&](forms::Form& f) { static_cast<copytext_form&>(f).Command2_Click(); });
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(clipboard(), "Saturn");
+
+    // A page without a text window has no text to copy.
+    LayoutCode = "e";
+    std::string text;
+    expect_message(text);
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(text, "There is no text associated with this page.");
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+TEST_F(UserTools, TablesAndPicturesAreCopiedAfterTheConfirmation) {
+    start_book();
+    open("Saturn");
+    TableColumnCount = 3;
+    TableRowCount = 3;
+    TableCells.ReDim(0, 1000, 0, 25);
+    TableCells(0, 0) = "\\BMoon\\b";
+    TableCells(0, 1) = "Size";
+    TableCells(0, 2) = "Found";
+    TableCells(1, 0) = "";
+    TableCells(1, 1) = "5,150 km";
+    TableCells(1, 2) = "1655\\pby Huygens";
+    TableCells(2, 0) = "Rhea";
+    chapter().Picture1.Visible = true;
+    usertools::put_clipboard_text("before", true);
+    p().on_modal("copyright", [](forms::Form& f) { static_cast<copyright_form&>(f).Command2_Click(); });
+    COPY_MEDIA_TO_CLIPBOARD();
+    EXPECT_EQ(DialogResult, -1);
+    EXPECT_EQ(clipboard(), "before");
+    p().on_modal("copyright", [](forms::Form& f) {
+        auto& c = static_cast<copyright_form&>(f);
+        EXPECT_EQ(c.command1.Caption.get(), "Copy");
+        EXPECT_FALSE(c.Label4.Caption.get().empty());
+        c.Command1_Click();
+    });
+    COPY_MEDIA_TO_CLIPBOARD();
+    EXPECT_EQ(DialogResult, 0);
+    EXPECT_EQ(clipboard(), "Moon\tSize\tFound\r\n\t5,150 km\t1655\r\nby Huygens\r\nRhea\t\t\r\n\r\n" +
+                               usertools::source_line());
+
+    // A picture goes on as a bitmap.
+    chapter().Picture1.Visible = false;
+    chapter().picbuf1.Visible = true;
+    p().on_modal("copyright", [](forms::Form& f) { static_cast<copyright_form&>(f).Command1_Click(); });
+    COPY_MEDIA_TO_CLIPBOARD();
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(p().unanswered().empty());
+
+    // The note, as the window holds it.
+    added_text().Text5.Text = "note text";
+    COPY_NOTE_TO_CLIPBOARD();
+    EXPECT_EQ(clipboard(), "note text");
+}

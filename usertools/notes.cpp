@@ -1,0 +1,143 @@
+// The note window and the notes kept per page in the note file or the open project.
+#include "usertools/notes.h"
+
+#include "chrome/chapter_form.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/profile.h"
+#include "platform/user/user.h"
+#include "projects/projects_state.h"
+#include "shell/command_channel.h"
+#include "shell/dialog_frame.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "usertools/user_files.h"
+#include "usertools/usertools_state.h"
+#include "viewer/page_text.h"
+#include "viewer/viewer_state.h"
+
+using forms::Screen;
+
+added_text_form& added_text() {
+    return forms::form<added_text_form>();
+}
+
+namespace usertools {
+
+std::string read_note(const std::string& page_title) {
+    std::string note;
+    const std::string key = "\"" + page_title + "\"";
+    RT_SKIP({
+        if (!ProjectFile.empty())
+            note = rt::profile_string("Notes", key, "", ProjectFile);
+        else
+            note = rt::profile_string("usertext", key, "", WindowsDir + note_file_name());
+    });
+    return viewer::replace_every(note, "##", "\r\n");
+}
+
+bool note_is_shown(const std::string& note) {
+    return note.find_first_not_of(" \r\n") != std::string::npos;
+}
+
+bool store_note(const std::string& page_title, const std::string& text) {
+    std::string folder = WindowsDir, name = note_file_name(), section = "USERTEXT";
+    if (!ProjectFile.empty()) {
+        const size_t slash = ProjectFile.find_last_of("\\/");
+        folder = slash == std::string::npos ? std::string() : ProjectFile.substr(0, slash + 1);
+        name = ProjectFile.substr(slash == std::string::npos ? 0 : slash + 1);
+        section = "Notes";
+    }
+    bool stored = false;
+    if (text.empty()) {
+        RT_SKIP(stored = DELETE_FILE_ENTRY(folder, name, page_title));
+    } else {
+        RT_SKIP(stored = rt::write_profile_string(section, "\"" + page_title + "\"",
+                                                  REPLACE_ALL(text, "\r\n", "##"), folder + name));
+    }
+    if (!stored)
+        MESSAGE_OK("Your note for \"" + page_title + "\" could not be stored. It stays in the note window.",
+                   48, ProgramTitle);
+    return stored;
+}
+
+}  // namespace usertools
+
+// Saves the note of the page on screen when it changed. A note window unloaded since has
+// saved its note itself, so an unloaded window saves nothing.
+void chapter_form::SAVE_NOTE() {
+    shell::set_pointer(forms::vbHourglass);
+    if (NoteChanged != 1) return;
+    added_text_form* note = forms::form_instance<added_text_form>();
+    if (!note || !note->loaded()) return;
+    const std::string text = note->Text5.Text;
+    if (!usertools::store_note(PageTitle, text)) return;
+    if (text.empty()) return;  // a removed note leaves the flag set
+    NoteChanged = 0;
+    shell::set_pointer(forms::vbDefault);
+}
+
+void added_text_form::design() {
+    Visible = false;
+    Caption = "";
+    ControlBox = false;
+    KeyPreview = true;
+    ShowInTaskbar = false;
+    BackColor = 0x80000005;
+    set_font({"MS Sans Serif", 8.25f, true});
+    aheading.Move(15, 0, 2325, 330);
+    max.Move(300, 45, 240, 210);
+    max.Caption = "";
+    Text5.Move(240, 375, 1530, 1515);
+    Text5.MultiLine = true;
+    Text5.BackColor = 0x00FFFF;
+    Text5.ScrollBars = 2;
+    Move(0, 0, 4500, 3000);
+    max.Click = [this] { max_Click(); };
+    Text5.Change = [this] { Text5_Change(); };
+    aheading.MouseDown = [this](int16_t, int16_t, float, float) { shell::drag_by_heading(*this); };
+}
+
+void added_text_form::Form_Load() {
+    NoteWindowOpen = -1;
+    RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Note", &max, *this, -1));
+    RT_SKIP(SetWindowLongA(hWnd(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(chapter().hWnd())));
+    RT_SKIP({
+        const float side = chapter().ScaleWidth / 7 * 2;
+        Move(Left, Top, side, side);
+    });
+    RT_SKIP(Text5.set_font({"Arial", Screen.Height / Screen.TwipsPerPixelX / 50, false}));
+}
+
+void added_text_form::Form_Resize() {
+    const float p = TwipsPerPixel == 0 ? 15.0f : float(TwipsPerPixel);
+    RT_SKIP(aheading.Move(-p, -p, ScaleWidth + 2 * p));
+    RT_SKIP(max.Move(aheading.Width - 22 * p));
+    RT_SKIP(Text5.Move(0, aheading.Height - p, ScaleWidth, ScaleHeight - aheading.Height + p));
+}
+
+void added_text_form::max_Click() {
+    RT_SKIP(chapter().SetFocus());
+    RT_SKIP(Visible = false);
+    RT_SKIP(chapter().edit_text.Tag = "Add Note");
+    NoteShown = 0;
+}
+
+void added_text_form::Text5_Change() {
+    if (NoteShown != 0) NoteChanged = 1;
+}
+
+void added_text_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
+    if (UnloadMode != forms::vbFormControlMenu) return;
+    RT_SKIP(chapter().SetFocus());
+    RT_SKIP(Visible = false);
+    Cancel = 1;
+}
+
+// A changed note is saved before its text goes with the window.
+void added_text_form::Form_Unload(int16_t&) {
+    if (NoteChanged == 1) RT_SKIP(usertools::store_note(PageTitle, Text5.Text));
+    NoteChanged = 0;
+    NoteWindowOpen = 0;
+}

@@ -1,0 +1,39 @@
+// The reader's notes: the note window, the note read for a page and the note saved.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "shell/image_control.h"
+
+class added_text_form : public forms::Form {
+  public:
+    added_text_form() : Form("added_text") {}
+    shell::PicbufControl aheading{this, "aheading"};
+    forms::SSCommand max{this, "max"};    // the close button inside the heading
+    forms::TextBox Text5{this, "Text5"};  // the note text
+
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+    void Form_Unload(int16_t& Cancel) override;
+    void max_Click();
+    void Text5_Change();
+
+  protected:
+    void design() override;
+};
+added_text_form& added_text();
+
+namespace usertools {
+// The stored note of the page of this title, whole, its "##" turned back into line breaks:
+// from the open project's "Notes" while ProjectFile is set, else from the note file.
+std::string read_note(const std::string& page_title);
+// Whether a note read for a new page is shown: any note holding more than blanks and line
+// breaks, so that no stored note is hidden from the reader.
+bool note_is_shown(const std::string& note);
+// Writes (or, when empty, removes) the note text for the page of this title where notes
+// go now; false, with the reader told, when it could not be stored.
+bool store_note(const std::string& page_title, const std::string& text);
+}  // namespace usertools

@@ -1,0 +1,94 @@
+#include "usertools/user_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/forms/screen.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "shell/command_channel.h"
+#include "shell/shell_state.h"
+
+namespace usertools {
+
+std::string base_name() {
+    return ProgramFileName.size() >= 4 ? ProgramFileName.substr(0, ProgramFileName.size() - 4)
+                                       : std::string();
+}
+
+std::string bookmark_file() {
+    return WindowsDir + base_name() + ".bok";
+}
+
+std::string note_file_name() {
+    return base_name() + ".uat";
+}
+
+}  // namespace usertools
+
+namespace {
+
+// The file without the lines that start with the quoted key; false when it cannot be read.
+bool copy_without(const std::string& path, const std::string& key, std::string& out, bool& dropped) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return false;
+    const std::string prefix = "\"" + rt::LCase(key) + "\"";
+    size_t pos = 0;
+    while (pos < data.size()) {
+        // A line ends at CR LF, LF or CR, as the run time's line input reads it.
+        size_t end = data.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = data.size();
+        const std::string line = data.substr(pos, end - pos);
+        pos = end;
+        if (pos < data.size() && data[pos] == '\r') {
+            ++pos;
+            if (pos < data.size() && data[pos] == '\n') ++pos;
+        } else if (pos < data.size()) {
+            ++pos;
+        }
+        if (rt::LCase(line.substr(0, prefix.size())) == prefix) {
+            dropped = true;
+            continue;
+        }
+        out += line;
+        out += "\r\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DELETE_FILE_ENTRY(const std::string& folder, const std::string& fileName, const std::string& key) {
+    shell::set_pointer(forms::vbHourglass);
+    bool done = false;
+    const std::string path = rt::map_path(folder + fileName);
+    std::string kept;
+    bool dropped = false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        done = true;  // no file, no entry
+    } else if (copy_without(path, key, kept, dropped)) {
+        if (!dropped) {
+            done = true;
+        } else {
+            const std::string temp = rt::map_path(folder + "temp.!!!");
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            if (out.is_open()) {
+                out.write(kept.data(), std::streamsize(kept.size()));
+                out.close();
+                if (out.good()) {
+                    ::chmod(temp.c_str(), st.st_mode & 07777);
+                    done = std::rename(temp.c_str(), path.c_str()) == 0;
+                }
+                if (!done) std::remove(temp.c_str());
+            }
+        }
+    }
+    shell::set_pointer(forms::vbDefault);
+    return done;
+}
