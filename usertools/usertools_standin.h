@@ -2,6 +2,8 @@
 // the options dialog `Options` as a bare form and the web-link window as a bare modal form.
 #pragma once
 
+#include <string>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/image_control.h"
