@@ -61,7 +61,7 @@ TEST_F(ChartsProgram, TheRainfallChartPage) {
     EXPECT_EQ(ChartTitle, "Average Monthly Rainfall (mm)");
     EXPECT_EQ(ChartRowCount, 12);
     EXPECT_EQ(ChartSeriesCount, 3);
-    EXPECT_EQ(chapter().Picbuf2.Xresolution, 500);
+    EXPECT_EQ(chapter().picbuf1.Xresolution, 500);
     EXPECT_TRUE(chapter().picbuf1.Visible);
     expect_screen("chart_rainfall");
 }
