@@ -3,6 +3,8 @@
 // without a table ends without a stuck busy state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -20,15 +22,9 @@ class MediaDisplay : public ViewerTest {
   protected:
     void SetUp() override {
         ViewerTest::SetUp();
-        prepare();
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
+        start_book();
     }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
 };
 
 TEST_F(MediaDisplay, APagePictureIsShownFramedBesideTheText) {
@@ -48,6 +44,7 @@ TEST_F(MediaDisplay, APagePictureIsShownFramedBesideTheText) {
     EXPECT_GE(c.picbuf1.Top, c.aheading.Height + c.sound.Height + c.panel3d5.Height - 15);
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
+    if (const char* out = std::getenv("TOLVAR_SHOW_SCREEN")) p().save_screen(out);
 }
 
 TEST_F(MediaDisplay, APictureNameOutsideThePicturesFolderLoadsNothing) {
@@ -68,6 +65,16 @@ TEST_F(MediaDisplay, ATableTopicWithoutATableEndsAsADisplayEnds) {
     EXPECT_FALSE(chapter().picbuf1.Visible);
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
+}
+
+TEST_F(MediaDisplay, TheWorldMapIsMarkedOnlyWhereAPositionIsStored) {
+    // mapdata.dat holds the World Map page's point (320, 160) in twips.
+    open("World Map");
+    ASSERT_NE(chapter().picbuf1.Contents, 0);
+    EXPECT_EQ(chapter().picbuf1.image().pixel_color(320, 160), COLORREF(255));
+    open("Maps and Projections");
+    ASSERT_NE(chapter().picbuf1.Contents, 0);
+    EXPECT_NE(chapter().picbuf1.image().pixel_color(320, 160), COLORREF(255));
 }
 
 }  // namespace
