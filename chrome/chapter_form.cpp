@@ -150,6 +150,20 @@ void chapter_form::design() {
     related_list.Move(0, 0, 1215, 255);
     related_list.Sorted = true;
     related_list.Visible = false;
+    // Page viewer: the picture pane's black drop shadow, the sound marker, the movie window
+    // and the sound bar's play/pause button; all hidden until a page shows them.
+    for (forms::PictureBox* box : {&shape1, &shape3}) {
+        box->BorderStyle = 0;
+        box->BackColor = 0;
+        box->Visible = false;
+    }
+    Shape2.set_container(&panel3d5);
+    Shape2.Visible = false;
+    picture7.Move(0, 765, 4800, 3600);
+    picture7.Visible = false;
+    playpausebut.set_container(&panel3d5);
+    playpausebut.Move(0, 0, 360, 360);
+    playpausebut.Visible = false;
 
     // Wiring.
     Text1.Change = [this] { Text1_Change(); };

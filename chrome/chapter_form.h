@@ -84,6 +84,13 @@ class chapter_form : public forms::Form {
 
     // ---- Page viewer: the page's related topics ----------------------------------------------------
     forms::ListBox related_list{this, "related_list"};  // hidden, sorted
+    // ---- Page viewer: the picture pane's drop shadow, the sound position marker, the page
+    // movie and the sound bar's play/pause button.
+    forms::PictureBox shape1{this, "shape1"};             // shadow along the bottom
+    forms::PictureBox shape3{this, "shape3"};             // shadow along the right
+    forms::Shape Shape2{this, "Shape2"};                  // inside panel3d5
+    services::MediaWindow picture7{this, "picture7"};     // page movie
+    forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
 
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;

@@ -426,6 +426,7 @@ void chapter_form::SHOW_PAGE() {
     BirthText = lines.birth_text;
     CoordinateText1 = lines.coordinate1;
     CoordinateText2 = lines.coordinate2;
+    PageHasCoordinates = lines.coordinates_read ? -1 : 0;
     SourceLine = lines.source_line;
     viewer::apply_fixed_texts(PageText, CurrentChapter, int32_t(CurrentPage.value()), PageTitle,
                               ProgramTitle);

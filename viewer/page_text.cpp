@@ -180,6 +180,7 @@ std::string entry_title_line(std::string line, PageLines& out) {
             } else {
                 out.coordinate2 = t;
             }
+            out.coordinates_read = true;
         }
     }
     line = drop(line, 3);

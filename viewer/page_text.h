@@ -94,6 +94,7 @@ struct PageLines {
     std::string birth_text;
     std::string coordinate1;
     std::string coordinate2;
+    bool coordinates_read = false;  // the page has a coordinate field of its own
 };
 
 // Reads the page's lines up to the line "#" (or the end of the source, the last line

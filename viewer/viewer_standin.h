@@ -7,15 +7,12 @@
 #include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 
 // Refreshes the text window when it is visible.
 void REFRESH_TEXT_WINDOW();
 
-// Loads the picture folder's file named by PictureFile into the hidden image control
-// chapter.Picbuf2 at a 1:1 zoom ("wpf" files as TIFF); a file that cannot be read leaves it
-// empty.
-void LOAD_PICTURE_FILE();
 // Hides the text pane (the article window, and the caption window while it is open) and
 // lays out the panes again; does nothing while BusyFlag is -1.
 void HIDE_TEXT_PANE();

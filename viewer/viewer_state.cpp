@@ -45,6 +45,7 @@ rt::Long& CurrentTopicNumber = viewer::the_state.CurrentTopicNumber;
 std::string& ElementFileName = viewer::the_state.ElementFileName;
 std::string& CoordinateText1 = viewer::the_state.CoordinateText1;
 std::string& CoordinateText2 = viewer::the_state.CoordinateText2;
+rt::Integer& PageHasCoordinates = viewer::the_state.PageHasCoordinates;
 std::string& PreviousTitle = viewer::the_state.PreviousTitle;
 std::string& HeaderTitle = viewer::the_state.HeaderTitle;
 rt::Integer& SectionComplete = viewer::the_state.SectionComplete;

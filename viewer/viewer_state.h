@@ -38,16 +38,17 @@ struct State {
     rt::Integer AtlasLinkPresent;               // -1 when the page links to the atlas
     rt::Integer UpdateTextPresent;              // not 0 when the page has an Internet update text
     rt::Integer DdeTopicReceived;               // -1 when the page came from the timeline program
-    rt::Integer HeadingLinkState;  // the article heading's link state (-1, 2 and 3: more information)
-    rt::Long CurrentTopicNumber;   // the page's title-index record, -1 for update articles
-    std::string ElementFileName;   // the page element file of the page shown last
-    std::string CoordinateText1;   // latitude word of the last place entry read
-    std::string CoordinateText2;   // longitude word of the last place entry read
-    std::string PreviousTitle;     // the title of the page being left
-    std::string HeaderTitle;       // the title field of the header just read
-    rt::Integer SectionComplete;   // 1 when the page source had no further page
-    std::string BirthText;         // the birth text of the last plain DT1 line
-    std::string SourceLine;        // the source-work line of the page shown
+    rt::Integer HeadingLinkState;    // the article heading's link state (-1, 2 and 3: more information)
+    rt::Long CurrentTopicNumber;     // the page's title-index record, -1 for update articles
+    std::string ElementFileName;     // the page element file of the page shown last
+    std::string CoordinateText1;     // latitude word of the last place entry read
+    std::string CoordinateText2;     // longitude word of the last place entry read
+    rt::Integer PageHasCoordinates;  // -1 when the page shown has a coordinate field of its own
+    std::string PreviousTitle;       // the title of the page being left
+    std::string HeaderTitle;         // the title field of the header just read
+    rt::Integer SectionComplete;     // 1 when the page source had no further page
+    std::string BirthText;           // the birth text of the last plain DT1 line
+    std::string SourceLine;          // the source-work line of the page shown
 };
 
 // Back to the state the program starts with.
@@ -86,6 +87,7 @@ extern rt::Long& CurrentTopicNumber;
 extern std::string& ElementFileName;
 extern std::string& CoordinateText1;
 extern std::string& CoordinateText2;
+extern rt::Integer& PageHasCoordinates;
 extern std::string& PreviousTitle;
 extern std::string& HeaderTitle;
 extern rt::Integer& SectionComplete;

@@ -64,7 +64,7 @@ TEST_F(ChartsProgram, TheRainfallChartPage) {
     EXPECT_EQ(ChartTitle, "Average Monthly Rainfall (mm)");
     EXPECT_EQ(ChartRowCount, 12);
     EXPECT_EQ(ChartSeriesCount, 3);
-    EXPECT_EQ(chapter().Picbuf2.Xresolution, 500);
+    EXPECT_EQ(chapter().picbuf1.Xresolution, 500);
     EXPECT_TRUE(chapter().picbuf1.Visible);
     // The block's lines are paragraphs of the article, one per line.
     EXPECT_EQ(PageText.find('\r'), std::string::npos);

@@ -25,16 +25,7 @@ namespace {
 
 class PageDisplay : public ViewerTest {
   protected:
-    void start_book() {
-        prepare();
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
 };
 
 }  // namespace

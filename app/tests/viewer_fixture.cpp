@@ -10,6 +10,7 @@
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
+#include "shell/topic_opener.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 
@@ -60,6 +61,18 @@ void ViewerTest::prepare_screen(int bits, int twips, Layout layout) {
     program_.reset();
     program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, bits, twips});
     gdi::reset_system_palette();
+}
+
+void ViewerTest::start_book() {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+}
+
+void ViewerTest::open_page(const std::string& title) {
+    std::string t = title;
+    GOTO_TOPIC(t, 0);
+    p().advance(20);
 }
 
 bool ViewerTest::start(const std::string& arguments) {

@@ -37,6 +37,10 @@ class ViewerTest : public ::testing::Test {
     bool start(const std::string& arguments = {});
     // Start-up and the first tick of the main window's timer.
     bool start_and_show(const std::string& arguments = {});
+    // The book started on the command line "noprint", the start video closed at once.
+    void start_book();
+    // Opens a page by its title and lets the display run.
+    void open_page(const std::string& title);
     // Runs an action that may end the program; true when it did.
     template <class F>
     bool ends_program(F&& action) {
