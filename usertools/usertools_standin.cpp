@@ -44,3 +44,22 @@ Options_form& Options() {
 added_text_form& added_text() {
     return forms::form<added_text_form>();
 }
+
+copyright_form& copyright() {
+    return forms::form<copyright_form>();
+}
+void copyright_form::design() {
+    Move(2000, 2000, 5000, 3000);
+    command1.Move(600, 2200, 1500, 400);
+    command1.Caption = "Copy";
+    command2.Move(2700, 2200, 1500, 400);
+    command2.Caption = "Cancel";
+    command1.Click = [this] { unload(); };
+    command2.Click = [this] {
+        DialogResult = -1;
+        unload();
+    };
+}
+void copyright_form::Form_Load() {
+    DialogResult = 0;
+}

@@ -1,7 +1,8 @@
 // STAND-IN until bookmarks, notes, copying and settings are built (replaced by their code):
 // the options dialog `Options` and the note window `added_text` as bare forms (Text5 holds
 // the shown page's note), the menus' commands as calls that are only noted, and the
-// web-link window as a bare modal form.
+// web-link window as a bare modal form, and the copyright dialog `copyright` with its two
+// buttons and heading.
 #pragma once
 
 #include <string>
@@ -55,3 +56,17 @@ class internet_linker_form : public forms::Form {
     void design() override { Visible = false; }
 };
 internet_linker_form& internet_linker();
+
+class copyright_form : public forms::Form {
+  public:
+    copyright_form() : Form("copyright") {}
+    shell::PicbufControl aheading{this, "aheading"};
+    forms::CommandButton command1{this, "command1"};  // closes it
+    forms::CommandButton command2{this, "command2"};  // Cancel: DialogResult -1
+
+    void Form_Load() override;
+
+  protected:
+    void design() override;
+};
+copyright_form& copyright();

@@ -16,3 +16,4 @@ rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;
 rt::Integer& NoteChanged = usertools::the_state.NoteChanged;
 std::string& LinkServiceKey = usertools::the_state.LinkServiceKey;
 rt::Integer& NoteShown = usertools::the_state.NoteShown;
+rt::Integer& DialogResult = usertools::the_state.DialogResult;

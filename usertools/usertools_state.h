@@ -16,6 +16,7 @@ struct State {
     std::string LinkServiceKey;  // the key or address that the web-link window opens
     rt::Integer NoteShown;       // 1 while the note window is shown
     // Read by the page display.
+    rt::Integer DialogResult;  // the copyright dialog's answer: -1 after Cancel, else 0
 };
 
 // Back to the state the program starts with.
@@ -27,3 +28,4 @@ extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
 extern std::string& LinkServiceKey;
 extern rt::Integer& NoteShown;
+extern rt::Integer& DialogResult;

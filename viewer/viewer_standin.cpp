@@ -120,3 +120,13 @@ void chapter_form::Form_Resize() {
     RT_SKIP(panel3d5.Move(0, sound.Top + sound.Height));
     BusyFlag = 0;
 }
+
+void DRAW_CAPTION_STRIP(const std::string& text) {
+    if (!text.empty()) return;
+    RELOAD_PICTURE_BAR();
+    RT_SKIP(chapter().picbar.Refresh());
+}
+
+void START_PAGE_VIDEO() {
+    RT_SKIP(chapter().Label4.Caption = "trig");
+}

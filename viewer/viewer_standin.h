@@ -19,3 +19,8 @@ void LOAD_PICTURE_FILE();
 // Hides the text pane (the article window, and the caption window while it is open) and
 // lays out the panes again; does nothing while BusyFlag is -1.
 void HIDE_TEXT_PANE();
+
+// Reloads the picture bar when the text is empty; the caption strip itself is not drawn.
+void DRAW_CAPTION_STRIP(const std::string& text);
+// Writes "trig" into the movie channel chapter.Label4.
+void START_PAGE_VIDEO();
