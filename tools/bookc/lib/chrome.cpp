@@ -97,7 +97,7 @@ void toolbars(const fs::path& program) {
     }
     // The picture toolbar: seven buttons of equal width from the left edge (previous, next,
     // slide show, caption, enlarge, go to image, more options), then the caption strip.
-    static const std::vector<std::string> kPicture = {"<", ">", "SHOW", "CAPT", "ZOOM", "GO", "MORE"};
+    static const std::vector<std::string> kPicture = {"PREV", "NEXT", "SHOW", "CAPT", "ZOOM", "GO", "MORE"};
     for (auto [name, width, w] : {std::tuple{"pbar8", 800, 31}, std::tuple{"pbar", 640, 25}}) {
         std::vector<int> lefts;
         for (int i = 0; i < 7; ++i) lefts.push_back(i == 0 ? 0 : i * w - 1);
