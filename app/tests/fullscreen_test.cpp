@@ -25,14 +25,6 @@ class FullScreen : public ViewerTest {
         ASSERT_TRUE(start_and_show("noprint"));
     }
     // The picture pane shows a picture file of the book.
-    void show_in_pane(const std::string& file) {
-        PictureFile = file;
-        LOAD_PICTURE_FILE();
-        chapter_form& m = chapter();
-        m.picbuf1.Picture = m.Picbuf2.Picture;
-        m.picbuf1.Visible = true;
-        m.Picture1.Visible = false;
-    }
     float px() const { return static_cast<float>(TwipsPerPixel); }
     // Opens the view; `look` runs on it while it is shown and should close it.
     void open_view(std::function<void(fullscreen_form&)> look) {
@@ -55,7 +47,7 @@ class FullScreen : public ViewerTest {
 }  // namespace
 
 TEST_F(FullScreen, APictureGrowsToFillTheScreenAndZoomsInStepsOfTenPixels) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     open_view([this](fullscreen_form& f) {
         EXPECT_FLOAT_EQ(f.Width, forms::Screen.Width);
         EXPECT_FLOAT_EQ(f.Height, forms::Screen.Height);
@@ -88,7 +80,7 @@ TEST_F(FullScreen, APictureGrowsToFillTheScreenAndZoomsInStepsOfTenPixels) {
 }
 
 TEST_F(FullScreen, DraggingDrawsARedStrokeAndTheRightButtonCloses) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     open_view([this](fullscreen_form& f) {
         p().pump();
         int16_t other = 'a';
@@ -109,7 +101,7 @@ TEST_F(FullScreen, DraggingDrawsARedStrokeAndTheRightButtonCloses) {
 }
 
 TEST_F(FullScreen, ATinyPictureEndsItsLoopAndNothingShownOpensBlack) {
-    show_in_pane("dot.jpg");  // 3 x 3
+    show_picture_in_pane("dot.jpg");  // 3 x 3
     open_view([](fullscreen_form& f) {
         EXPECT_LE(f.picture1.Height, forms::Screen.Height);
         EXPECT_GT(f.picture1.Height, forms::Screen.Height / 2);
@@ -124,7 +116,7 @@ TEST_F(FullScreen, ATinyPictureEndsItsLoopAndNothingShownOpensBlack) {
 }
 
 TEST_F(FullScreen, APictureTallerThan480PixelsTakesTheScreensHeight) {
-    show_in_pane("tower.jpg");  // 360 x 600
+    show_picture_in_pane("tower.jpg");  // 360 x 600
     ASSERT_EQ(chapter().picbuf1.Yresolution, 600);
     open_view([](fullscreen_form& f) {
         EXPECT_FLOAT_EQ(f.picture1.Height, forms::Screen.Height);

@@ -29,14 +29,6 @@ using namespace viewer_test;
 
 namespace {
 
-std::vector<uint32_t> pixels(const shell::PicbufControl& c) {
-    std::vector<uint32_t> out;
-    const auto& img = c.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) out.push_back(img.pixel_index(x, y));
-    return out;
-}
-
 class PictureBar : public ViewerTest {
   protected:
     void start_on(forms::harness::ScreenSetup screen = {}) {

@@ -35,14 +35,6 @@ class PictureCommands : public ViewerTest {
         ::unsetenv("TOLVAR_WALLPAPER_CMD");
         ViewerTest::TearDown();
     }
-    void show_in_pane(const std::string& file) {
-        PictureFile = file;
-        LOAD_PICTURE_FILE();
-        chapter_form& m = chapter();
-        m.picbuf1.Picture = m.Picbuf2.Picture;
-        m.picbuf1.Visible = true;
-        m.Picture1.Visible = false;
-    }
     void answer_copyright(bool create) {
         p().on_modal("copyright", [create](forms::Form& f) {
             if (!create) DialogResult = -1;
@@ -81,7 +73,7 @@ TEST_F(PictureCommands, TheWallpaperFileNameKeepsInsideTheWindowsFolder) {
 }
 
 TEST_F(PictureCommands, ThePictureIsStoredAndHandedToTheWallpaperCommand) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     const auto got = root_ / "got.bmp";
     ::setenv("TOLVAR_WALLPAPER_CMD", ("cp %f " + got.string()).c_str(), 1);
     answer_copyright(true);
@@ -95,7 +87,7 @@ TEST_F(PictureCommands, ThePictureIsStoredAndHandedToTheWallpaperCommand) {
 }
 
 TEST_F(PictureCommands, CancelLeavesTheWindowsFolderAndNoMethodIsSaid) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     const auto stored = root_ / "windows" / "saturn.bmp";
     answer_copyright(false);
     SET_PICTURE_AS_WALLPAPER();
@@ -110,7 +102,7 @@ TEST_F(PictureCommands, CancelLeavesTheWindowsFolderAndNoMethodIsSaid) {
 }
 
 TEST_F(PictureCommands, NoPictureOrATableStoresNothing) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     PictureFile = "0";
     answer_copyright(true);
     next_message();
@@ -125,7 +117,7 @@ TEST_F(PictureCommands, NoPictureOrATableStoresNothing) {
 }
 
 TEST_F(PictureCommands, ZoomInAddsATenthPerUse) {
-    show_in_pane("saturn.jpg");
+    show_picture_in_pane("saturn.jpg");
     auto& pane = chapter().picbuf1;
     pane.ScaleScreen = 10;
     pane.ScaleImage = 10;
