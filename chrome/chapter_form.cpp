@@ -230,4 +230,11 @@ void chapter_form::design() {
     page_options.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
         page_options_mousedown(b, s, x, y);
     };
+
+    // Pictures and media: the picture bar's events; its clean strip is never shown.
+    clipboard_options.Visible = false;
+    picbar.MouseMove = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseMove(b, s, x, y); };
+    picbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseDown(b, s, x, y); };
+    picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
+    picbar.Click = [this] { picbar_Click(); };
 }

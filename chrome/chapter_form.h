@@ -77,6 +77,8 @@ class chapter_form : public forms::Form {
     forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};
     Picbuf picbar{this, "picbar"};
+    // Pictures and media: the picture bar's clean strip, never shown.
+    Picbuf clipboard_options{this, "clipboard_options"};
 
     // ---- Media players -----------------------------------------------------------------------
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
@@ -171,6 +173,12 @@ class chapter_form : public forms::Form {
     // Tables and charts: the table box's scroll bar redraws the table.
     void VScroll1_Change();
     void VScroll1_Scroll();
+    // Pictures and media: the picture bar and the tooltip strip over it.
+    void picbar_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_Click();
+    void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

@@ -4,6 +4,7 @@
 
 #include "chrome/chapter_form.h"
 #include "chrome/form_extender.h"
+#include "media/picture_bar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "shell/command_channel.h"
@@ -85,6 +86,7 @@ void BUILD_TOOLBAR(const std::string&) {
     // The picture toolbar and its clean copy are the picture bar's own.
     load_bar(m.edit_text, wide() ? "pbar8d.bmp" : "pbard.bmp");
     RT_SKIP(m.edit_text.Height = (m.edit_text.Yresolution() + 2) * tpp);
+    LOAD_PICTURE_BAR_STRIPS();
     load_bar(m.aheading, "tbar.bmp", "tbar256.bmp");
     RT_SKIP(m.aheading.Height = 22 * tpp);
     RT_SKIP(m.aheading.Font.Size = 12);

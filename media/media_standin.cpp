@@ -1,7 +1,8 @@
 // STAND-IN until pictures and media are built (replaced by the media players): the main
 // window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
 // music and stops a playing page sound; the movie channel only empties its caption; the table box's
-// scroll bar redraws the table; the picture and movie commands of the menus are only noted.
+// scroll bar redraws the table; the picture and movie commands of the menus are only noted; the playback
+// share's slide show, full-screen film and movie window are only noted or absent.
 #include "media/media_standin.h"
 
 #include <string>
@@ -46,15 +47,6 @@ std::vector<std::string>& standin_calls() {
     return calls;
 }
 }  // namespace media
-void TOGGLE_PICTURE_SIZE() {
-    media::standin_calls().push_back("TOGGLE_PICTURE_SIZE");
-}
-void ZOOM_IN_PICTURE() {
-    media::standin_calls().push_back("ZOOM_IN_PICTURE");
-}
-void SET_PICTURE_AS_WALLPAPER() {
-    media::standin_calls().push_back("SET_PICTURE_AS_WALLPAPER");
-}
 void SHOW_MOVIE_SPEED_DIALOG() {
     media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
 }
@@ -62,7 +54,15 @@ void SET_MOVIE_SIZE() {
     media::standin_calls().push_back("SET_MOVIE_SIZE");
 }
 
-void RELOAD_PICTURE_BAR() {
-    RT_SKIP(chapter().picbar.FileName = AppPath + "\\pbar.bmp");
-    RT_SKIP(chapter().picbar.Load());
+bool movie_window_visible() {
+    return false;
+}
+float movie_window_width() {
+    return 0;
+}
+void RUN_OR_STOP_SLIDE_SHOW() {
+    media::standin_calls().push_back("RUN_OR_STOP_SLIDE_SHOW");
+}
+void PLAY_PAGE_FILM_FULL_SCREEN() {
+    media::standin_calls().push_back("PLAY_PAGE_FILM_FULL_SCREEN");
 }

@@ -8,6 +8,8 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
+#include "media/picture_bar.h"
+
 namespace media {
 
 // The start video window: shown modally, it closes itself at its first timer tick (the
@@ -32,15 +34,16 @@ inline vidstart_form& vidstart() {
 
 }  // namespace media
 
-// The picture commands of the menus: calls that are only noted.
+// The playback share: the movie window is never shown; the slide show and the full-screen
+// film are calls that are only noted. The picture commands of the menus: calls that are
+// only noted.
 namespace media {
 std::vector<std::string>& standin_calls();
 }  // namespace media
-void TOGGLE_PICTURE_SIZE();
-void ZOOM_IN_PICTURE();
-void SET_PICTURE_AS_WALLPAPER();
 void SHOW_MOVIE_SPEED_DIALOG();
 void SET_MOVIE_SIZE();
 
-// Loads the picture toolbar's strip image (\pbar.bmp of the program folder) into chapter.picbar.
-void RELOAD_PICTURE_BAR();
+bool movie_window_visible();
+float movie_window_width();
+void RUN_OR_STOP_SLIDE_SHOW();
+void PLAY_PAGE_FILM_FULL_SCREEN();

@@ -14,3 +14,4 @@ void reset_state() {
 
 float& MouseDownX = media::the_state.MouseDownX;
 float& MouseDownY = media::the_state.MouseDownY;
+rt::Integer& SlideShowRunning = media::the_state.SlideShowRunning;

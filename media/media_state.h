@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "platform/runtime/numbers.h"
+
 namespace media {
 
 struct State {
-    float MouseDownX = 0;  // x of the last mouse press that asked for a popup menu
-    float MouseDownY = 0;  // y of that press
+    float MouseDownX = 0;          // x of the last mouse press that asked for a popup menu
+    float MouseDownY = 0;          // y of that press
+    rt::Integer SlideShowRunning;  // 1 while the documentary stepper runs a page's slide show
 };
 
 // Back to the state the program starts with.
@@ -18,3 +21,4 @@ void reset_state();
 
 extern float& MouseDownX;
 extern float& MouseDownY;
+extern rt::Integer& SlideShowRunning;

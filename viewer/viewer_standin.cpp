@@ -69,3 +69,7 @@ void chapter_form::Form_Resize() {
     RT_SKIP(panel3d5.Move(0, sound.Top + sound.Height));
     BusyFlag = 0;
 }
+
+void START_PAGE_VIDEO() {
+    RT_SKIP(chapter().Label4.Caption = "trig");
+}

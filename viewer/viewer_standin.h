@@ -16,3 +16,6 @@ void REFRESH_TEXT_WINDOW();
 // Hides the text pane (the article window, and the caption window while it is open) and
 // lays out the panes again; does nothing while BusyFlag is -1.
 void HIDE_TEXT_PANE();
+
+// Writes "trig" into the movie channel chapter.Label4.
+void START_PAGE_VIDEO();

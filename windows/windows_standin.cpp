@@ -20,3 +20,7 @@ hgoto_form& hgoto() {
 pgoto_form& pgoto() {
     return forms::form<pgoto_form>();
 }
+
+imagego_form& imagego() {
+    return forms::form<imagego_form>();
+}

@@ -1,7 +1,8 @@
 // STAND-IN until the article window's menus and the pickers are built (replaced by the
 // article and navigation windows' code): the text menu's commands as calls that are only
 // noted, the picker `hgoto` as a bare modal form, the history picker, and the page picker
-// `pgoto` as a modal form with nothing on it (closing it chooses nothing).
+// `pgoto` as a modal form with nothing on it (closing it chooses nothing), and the go-to-image
+// dialog `imagego` as a bare modal form (closing it chooses nothing).
 #pragma once
 
 #include <string>
@@ -34,3 +35,12 @@ class pgoto_form : public forms::Form {
     void design() override { Move(3000, 3000, 4500, 3000); }
 };
 pgoto_form& pgoto();
+
+class imagego_form : public forms::Form {
+  public:
+    imagego_form() : Form("imagego") {}
+
+  protected:
+    void design() override { Move(3000, 3000, 4500, 3000); }
+};
+imagego_form& imagego();

@@ -28,15 +28,6 @@ namespace {
 
 using forms::harness::ScreenSetup;
 
-// Every pixel of an image control's image.
-std::vector<uint32_t> pixels(const shell::PicbufControl& c) {
-    std::vector<uint32_t> out;
-    const auto& img = c.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) out.push_back(img.pixel_index(x, y));
-    return out;
-}
-
 // The program's own message box answered with OK; its text kept.
 void answer_ok(forms::harness::Program& p, std::string* text) {
     p.on_modal("amsgbox", [text](forms::Form& f) {

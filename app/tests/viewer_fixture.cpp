@@ -85,4 +85,21 @@ bool ViewerTest::start_and_show(const std::string& arguments) {
     return !ends_program([this] { p().advance(20); });
 }
 
+void ViewerTest::show_picture_in_pane(const std::string& file) {
+    PictureFile = file;
+    LOAD_PICTURE_FILE();
+    chapter_form& m = chapter();
+    m.picbuf1.Picture = m.Picbuf2.Picture;
+    m.picbuf1.Visible = true;
+    m.Picture1.Visible = false;
+}
+
+std::vector<uint32_t> pixels(const shell::PicbufControl& c) {
+    std::vector<uint32_t> out;
+    const auto& img = c.image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) out.push_back(img.pixel_index(x, y));
+    return out;
+}
+
 }  // namespace viewer_test

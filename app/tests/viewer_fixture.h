@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
@@ -64,6 +65,12 @@ class ViewerTest : public ::testing::Test {
     fs::path root_;
     std::unique_ptr<forms::harness::Program> program_;
     forms::harness::Program& p() { return *program_; }
+
+    // The picture pane shows a picture file of the book, as the page display leaves it.
+    void show_picture_in_pane(const std::string& file);
 };
+
+// Every pixel of an image control's image.
+std::vector<uint32_t> pixels(const shell::PicbufControl& c);
 
 }  // namespace viewer_test

@@ -792,6 +792,12 @@ bool Image::get_Stretch() const {
 }
 void Image::set_Stretch(bool v) {
     stretch_ = v;
+    // Without stretching the control takes its picture's natural size.
+    BITMAP info;
+    if (!v && picture_ && GetObjectA(picture_, sizeof info, &info)) {
+        double tpp = twips_per_pixel();
+        set_rect_twips(left_, top_, info.bmWidth * tpp, info.bmHeight * tpp);
+    }
     if (container_) detail::invalidate(*container_);
 }
 void Image::paint(HDC hdc) {

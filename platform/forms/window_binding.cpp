@@ -64,7 +64,9 @@ Control* windowless_at(Widget& host, int x, int y, POINT& local) {
     int off = child_offset(host);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* c = *it;
-        if (!c->windowless() || !c->takes_mouse() || c->invisible_at_run_time() || !c->visible_flag())
+        // A disabled windowless control passes the mouse on to its container.
+        if (!c->windowless() || !c->takes_mouse() || c->invisible_at_run_time() || !c->visible_flag() ||
+            !c->Enabled)
             continue;
         RECT r = c->pixel_rect();
         int lx = x - off - r.left, ly = y - off - r.top;

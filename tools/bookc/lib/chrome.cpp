@@ -95,12 +95,12 @@ void toolbars(const fs::path& program) {
         write_file(program / (s.prefix + "c.bmp"),
                    encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, true, true))));
     }
-    // The picture toolbar: previous, next, zoom, copy, print, caption, slide show.
-    static const std::vector<std::string> kPicture = {"PREV",  "NEXT",    "ZOOM",  "COPY",
-                                                      "PRINT", "CAPTION", "SLIDES"};
-    for (auto [name, width, w] : {std::tuple{"pbar8", 800, 54}, std::tuple{"pbar", 640, 44}}) {
+    // The picture toolbar: seven buttons of equal width from the left edge (previous, next,
+    // slide show, caption, enlarge, go to image, more options), then the caption strip.
+    static const std::vector<std::string> kPicture = {"PREV", "NEXT", "SHOW", "CAPT", "ZOOM", "GO", "MORE"};
+    for (auto [name, width, w] : {std::tuple{"pbar8", 800, 31}, std::tuple{"pbar", 640, 25}}) {
         std::vector<int> lefts;
-        for (int i = 0; i < 7; ++i) lefts.push_back(i * w);
+        for (int i = 0; i < 7; ++i) lefts.push_back(i == 0 ? 0 : i * w - 1);
         // 8-bit: the charts take the strip's colour table.
         write_file(
             program / (std::string(name) + ".bmp"),

@@ -1,0 +1,143 @@
+// The picture menus' commands in the running program: the picture stored and made the
+// desktop background (through a stand-in wallpaper command), Cancel leaving everything,
+// the zoom ratios and the picture-size toggle.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
+#include "platform/forms/screen.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class PictureCommands : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("noprint"));
+        ::unsetenv("TOLVAR_WALLPAPER_CMD");
+    }
+    void TearDown() override {
+        ::unsetenv("TOLVAR_WALLPAPER_CMD");
+        ViewerTest::TearDown();
+    }
+    void answer_copyright(bool create) {
+        p().on_modal("copyright", [create](forms::Form& f) {
+            if (!create) DialogResult = -1;
+            f.unload();
+        });
+    }
+    void next_message() {
+        message_ = std::make_shared<std::string>();
+        auto m = message_;
+        p().on_modal("amsgbox", [m](forms::Form& f) {
+            *m = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            f.unload();
+        });
+    }
+    std::shared_ptr<std::string> message_;
+};
+
+}  // namespace
+
+TEST_F(PictureCommands, TheWallpaperFileNameKeepsInsideTheWindowsFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"lion.jpg", "lion.bmp"},
+        {"pics\\lion.jpg", "lion.bmp"},
+        {"x\\abcd*lion.jpg", "lion.bmp"},
+        {"a*b.jpg", ""},
+        {"0", ""},
+        {"jpg", ""},
+        {"..jpg", ""},
+        {"../x.jpg", ""},
+        {"c:x.jpg", ""},
+        {"x\\..\\..\\w.jpg", "w.bmp"},
+        {"a..b.jpg", ""},
+        {"what?.jpg", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(media::wallpaper_file_name(in), out) << in;
+}
+
+TEST_F(PictureCommands, ThePictureIsStoredAndHandedToTheWallpaperCommand) {
+    show_picture_in_pane("saturn.jpg");
+    const auto got = root_ / "got.bmp";
+    ::setenv("TOLVAR_WALLPAPER_CMD", ("cp %f " + got.string()).c_str(), 1);
+    answer_copyright(true);
+    SET_PICTURE_AS_WALLPAPER();
+    const auto stored = root_ / "windows" / "saturn.bmp";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    EXPECT_EQ(read_file(stored.string()).substr(0, 2), "BM");
+    EXPECT_TRUE(std::filesystem::exists(got));
+    EXPECT_TRUE(p().unanswered().empty());
+    EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
+}
+
+TEST_F(PictureCommands, CancelLeavesTheWindowsFolderAndNoMethodIsSaid) {
+    show_picture_in_pane("saturn.jpg");
+    const auto stored = root_ / "windows" / "saturn.bmp";
+    answer_copyright(false);
+    SET_PICTURE_AS_WALLPAPER();
+    EXPECT_FALSE(std::filesystem::exists(stored));
+    // A failing command is reported, never shown as done.
+    ::setenv("TOLVAR_WALLPAPER_CMD", "false", 1);
+    answer_copyright(true);
+    next_message();
+    SET_PICTURE_AS_WALLPAPER();
+    EXPECT_TRUE(std::filesystem::exists(stored));
+    EXPECT_FALSE(message_->empty());
+}
+
+TEST_F(PictureCommands, NoPictureOrATableStoresNothing) {
+    show_picture_in_pane("saturn.jpg");
+    PictureFile = "0";
+    answer_copyright(true);
+    next_message();
+    SET_PICTURE_AS_WALLPAPER();
+    EXPECT_EQ(*message_, "There is no picture on this page to use as a background bitmap.");
+    PictureFile = "saturn.jpg";
+    chapter().Picture1.Visible = true;
+    answer_copyright(true);
+    next_message();
+    SET_PICTURE_AS_WALLPAPER();
+    EXPECT_FALSE(std::filesystem::exists(root_ / "windows" / "saturn.bmp"));
+}
+
+TEST_F(PictureCommands, ZoomInAddsATenthPerUse) {
+    show_picture_in_pane("saturn.jpg");
+    auto& pane = chapter().picbuf1;
+    pane.ScaleScreen = 10;
+    pane.ScaleImage = 10;
+    ZOOM_IN_PICTURE();
+    EXPECT_EQ(pane.ScaleScreen, 11);
+    EXPECT_EQ(pane.ScaleImage, 10);
+    EXPECT_EQ(pane.ScrollBars, 3);
+    pane.ScaleScreen = 1;
+    pane.ScaleImage = 2;
+    ZOOM_IN_PICTURE();
+    ZOOM_IN_PICTURE();
+    EXPECT_EQ(pane.ScaleScreen, 12);
+    EXPECT_EQ(pane.ScaleImage, 10);
+}
+
+TEST_F(PictureCommands, TheSizeToggleFlipsAndShowsTheElementAgain) {
+    SmallPictures = -1;
+    TOGGLE_PICTURE_SIZE();
+    EXPECT_EQ(SmallPictures, 0);
+    EXPECT_EQ(PageShowMode, 0);
+    TOGGLE_PICTURE_SIZE();
+    EXPECT_EQ(SmallPictures, -1);
+}
