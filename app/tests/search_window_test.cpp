@@ -188,6 +188,15 @@ TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
     s().search6_click();
     EXPECT_EQ(PageTitle, "Saturn");
     EXPECT_EQ(RequestedMediaIndex, 0);
+
+    // Elements from 10 up: every digit after ":(" counts.
+    for (const auto& [typed, element] : {std::pair<const char*, int>{"gallery m", 9}, {"gallery t", 11}}) {
+        s().search_click(2);
+        s().Text1.Text = typed;
+        s().search6_click();
+        EXPECT_EQ(PageTitle, "Zoom Gallery: Twelve Pictures") << typed;
+        EXPECT_EQ(MediaIndex, element) << typed;
+    }
 }
 
 TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
