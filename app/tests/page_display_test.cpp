@@ -168,16 +168,17 @@ TEST(HistoryLists, AFullListDropsItsOldestEntry) {
 TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     start_book();
     ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
-    const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found"};
-    for (int n = 1; n <= 3; ++n) {
+    const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found",
+                            "The Year in the Sky: A Review"};
+    for (int n = 1; n <= 4; ++n) {
         CurrentChapter = 32;
         CurrentSection = 1;
         CurrentPage = n;
         open("");
         EXPECT_EQ(PageTitle, titles[n - 1]);
-        EXPECT_EQ(PageCount, 3);
+        EXPECT_EQ(PageCount, 4);
         EXPECT_EQ(CurrentTopicNumber, -1);
-        EXPECT_EQ(LayoutCode, n == 1 ? "c" : "g");
+        EXPECT_EQ(LayoutCode, n == 1 || n == 4 ? "c" : "g");
     }
     CurrentPage = 1;
     open("");
@@ -185,17 +186,21 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     EXPECT_EQ(MediaItems(0, 0), "comet.jpg");
     EXPECT_EQ(MediaItems(0, 2), "A bright comet over the dunes");
     EXPECT_NE(PageText.find("Observers in the desert saw"), std::string::npos);
-    // Page 4 puts page 3 back and asks.
-    CurrentPage = 3;
+    // The long one (over 8 KB) is read whole.
+    CurrentPage = 4;
+    open("");
+    EXPECT_NE(PageText.find("aurora borealis"), std::string::npos);
+    // Page 5 puts page 4 back and asks.
+    CurrentPage = 4;
     open("");
     p().on_modal("amsgbox", [&](forms::Form&) {
         p().advance(5);
         p().click("amsgbox.Command3D1");
     });
-    CurrentPage = 4;
+    CurrentPage = 5;
     open("");
-    EXPECT_EQ(PageTitle, titles[2]);
-    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(PageTitle, titles[3]);
+    EXPECT_EQ(CurrentPage, 4);
     EXPECT_EQ(SectionComplete, 1);
 }
 
