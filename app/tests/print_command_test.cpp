@@ -19,6 +19,8 @@
 #include "printing/progress_window.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "usertools/notes.h"
@@ -332,9 +334,21 @@ TEST_F(PrintCommand, ARangeJobClearsTheScreenAndReturnsToTheStartPage) {
         EXPECT_EQ(CaptionWindowOpen, 0);
         EXPECT_EQ(PageBeforePrint, 7);
     };
-    // Page 1 to 1 while the reader is on page 7 is a range job.
+    // Page 1 to 1 while the reader is on page 7 is a range job; the search window stays out of
+    // the way while it runs and comes back afterwards.
+    itemsearch().Show();
+    ASSERT_EQ(SearchWindowOpen, 1);
+    bool search_hidden = false;
+    const auto check = watched_.on_line;
+    watched_.on_line = [&](const std::string& line) {
+        search_hidden = search_hidden || !itemsearch().Visible;
+        check(line);
+    };
     print({2, 3, "1", "1"});
     EXPECT_TRUE(checked);
+    EXPECT_TRUE(search_hidden);
+    EXPECT_TRUE(itemsearch().Visible);
+    watched_.on_line = check;
     EXPECT_EQ(footers(), std::vector<std::string>{"Page 1 of 10"});
     EXPECT_EQ(PageTitle, "Saturn");
     EXPECT_EQ(CurrentPage, 7);
@@ -388,10 +402,13 @@ TEST_F(PrintCommand, CancelAndEscStopBeforeTheNextPage) {
         watched_.on_line = [&](const std::string& line) {
             if (pressed || line != c.at_title) return;
             pressed = true;
-            if (std::string(c.how) == "Esc")
+            if (std::string(c.how) == "Esc") {
                 p().key(0x1B);
-            else
+            } else {
                 p().click("printing_form.command1");
+            }
+            // A second Cancel finds the window gone; Esc then reaches the main window.
+            if (std::string(c.how) == "Cancel twice") p().key(0x1B);
             EXPECT_TRUE(chapter().Enabled);  // at once
         };
         EXPECT_EQ(print({1}).rfind(c.message_start, 0), 0u);
@@ -562,6 +579,20 @@ TEST_F(PrintCommand, ChoicesAreRememberedAndTheModesSetTheDialog) {
         EXPECT_EQ(PrintAllPictures, 0);
         forms::release<print_form_form>();
     }
+}
+
+TEST_F(PrintCommand, MissingBitmapsDoNotStopTheJob) {
+    start_on("Saturn");
+    for (const char* name :
+         {"dback.bmp", "bback.bmp", "prevw0.bmp", "prevw1.bmp", "prevw2.bmp", "prevw3.bmp"})
+        fs::remove(root_ / "program" / name);
+    std::string message;
+    answer({0, 0});
+    catch_message(message);
+    chapter().print_topic_mousedown(1, 0, 0, 0);
+    EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u);
+    // (Pictures read once are kept for the run, so only the job itself is checked here.)
+    EXPECT_EQ(print_form().Picture2(1).Tag.get(), "visible");
 }
 
 TEST_F(PrintCommand, ThePrinterAndFontButtonsUseTheSystemDialogs) {
