@@ -68,7 +68,7 @@ void clear_screen_for_range(chapter_form& m) {
     RT_SKIP(m.Enabled = false);
     TextVisible = 0;
     shell::set_pointer(forms::vbHourglass);
-    PageBeforePrint = rt::Integer(CurrentPage.value());
+    RT_SKIP(PageBeforePrint = rt::Integer(CurrentPage.value()));
     ShownPictureFile.clear();
     PictureFile.clear();
     RT_SKIP(m.shape1.Visible = false);
@@ -85,7 +85,7 @@ void clear_screen_for_range(chapter_form& m) {
     hide_if_loaded<added_text_form>();
     RT_SKIP(m.edit_text.Tag = "Add Note");
     hide_if_loaded<textarea_form>();
-    TargetPage = rt::Integer(PrintFromPage.value());
+    RT_SKIP(TargetPage = rt::Integer(PrintFromPage.value()));
     RT_SKIP(CurrentPage = TargetPage - 1);
     RT_SKIP(rt::Close(1));
     if (in_updates_chapter()) RT_SKIP(CurrentPage = CurrentPage + 1);
