@@ -82,6 +82,7 @@ void BM_PrintFortyPages(benchmark::State& state) {
         });
         b.screen->on_modal("amsgbox", [](forms::Form& f) { f.unload(); });
         chapter().print_topic_mousedown(1, 0, 0, 0);
+        if (!forms::Printer().last_outcome().ok()) state.SkipWithError("the document was not saved");
     }
     state.SetLabel(pictures ? "small pictures" : "no pictures");
 }
