@@ -145,6 +145,8 @@ class PrintCommand : public ViewerTest {
     // The last document's sheets as pdftotext reads them.
     std::vector<std::string> sheets() {
         const std::string pdf = forms::Printer().last_outcome().where;
+        if (const char* keep = std::getenv("TOLVAR_KEEP_PRINT"))
+            fs::copy_file(pdf, std::string(keep) + ".pdf", fs::copy_options::overwrite_existing);
         services::RunResult r = services::run_and_wait({"pdftotext", "-layout", pdf, "-"});
         EXPECT_TRUE(r.succeeded()) << pdf << r.errors;
         std::vector<std::string> out(1);
@@ -447,6 +449,11 @@ TEST_F(PrintCommand, RefusalsAndPresses) {
     catch_message(message);
     chapter().print_topic_mousedown(2, 0, 0, 0);
     EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u);
+    // The chapter bar's Print cell.
+    answer({0});
+    catch_message(message = "");
+    p().click("chapter.sound", 136, 20);
+    EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
     // A press while a command runs does nothing.
     BusyFlag = -1;
     chapter().print_topic_mousedown(1, 0, 0, 0);
