@@ -230,6 +230,10 @@ void chapter_form::design() {
     page_options.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
         page_options_mousedown(b, s, x, y);
     };
+    // Printing: the Print button.
+    print_topic.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+        print_topic_mousedown(b, s, x, y);
+    };
 
     // Pictures and media: the picture bar's events; its clean strip is never shown.
     clipboard_options.Visible = false;

@@ -26,6 +26,7 @@ class slide_show_form : public forms::Form {
     forms::ListBox found_list{this, "found_list"};  // "Pages in Project:"
     forms::Label Label1{this, "Label1"};            // command channel: "mload"
     forms::SSCommand Command3D1{this, "Command3D1"};
+    forms::SSCheck Check3D1{this, "Check3D1"};  // printing: "Include User Notes" of the project
 
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;

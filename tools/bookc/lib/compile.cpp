@@ -392,6 +392,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     if (options.draw_media)
         for (const MediaSpec& m : book.media) render_media(data, m.name, m.generator);
     if (options.draw_chrome) render_chrome(book, program);
+    if (options.draw_chrome) render_print_previews(program);
     if (options.draw_chrome) render_atlas_bar(program);
     write_dictionaries(book.dictionaries, program, data, options.draw_chrome);
     return summary;
