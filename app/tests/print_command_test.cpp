@@ -373,7 +373,8 @@ TEST_F(PrintCommand, TheUpdateChapterPrintsItsArticles) {
     open_page("");
     ASSERT_EQ(PageTitle, "New Moons of Saturn");
     print({1});
-    EXPECT_EQ(footers(), (std::vector<std::string>{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}));
+    EXPECT_EQ(footers(),
+              (std::vector<std::string>{"Page 1 of 4", "Page 2 of 4", "Page 3 of 4", "Page 4 of 4"}));
     const std::string text = all_text();
     const size_t comet = text.find("Comet Seen Over the Desert"), moons = text.find("New Moons of Saturn"),
                  lost = text.find("Lost Manuscript Found");
