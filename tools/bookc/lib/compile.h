@@ -59,5 +59,7 @@ std::string menu_dat_text(const Book& book, const std::vector<std::vector<int>>&
 void render_chrome(const Book& book, const std::filesystem::path& program);
 // The article window's atlas bar picture, atlas.bmp.
 void render_atlas_bar(const std::filesystem::path& program);
+// The web-link window's background internet.jpg and the launcher's icon lintaro.ico.
+void render_weblink_art(const std::filesystem::path& program);
 
 }  // namespace bookc
