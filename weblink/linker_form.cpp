@@ -1,16 +1,11 @@
 #include "weblink/linker_form.h"
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/user.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/paths.h"
+#include "platform/user/user.h"
 #include "textengine/host.h"
 
 namespace weblink {

@@ -22,13 +22,10 @@ namespace {
 
 class SettingsDialog : public ViewerTest {
   protected:
-    void start_book() {
-        prepare();
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-        std::string t = "Saturn";
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
+    // The book started, the Saturn page shown.
+    void start_on_a_page() {
+        start_book();
+        open_page("Saturn");
     }
     // Opens the dialog from the settings button; `work` runs on it once it is revealed.
     void with_dialog(std::function<void(Options_form&)> work) {
@@ -65,7 +62,7 @@ class SettingsDialog : public ViewerTest {
 };
 
 TEST_F(SettingsDialog, OKStoresTheChoicesOrRefusesAColourLikeTheBackground) {
-    start_book();
+    start_on_a_page();
     struct Case {
         int text, heading, popup, jump, back;  // list positions
         const char* refusal;                   // empty: stored
@@ -122,7 +119,7 @@ TEST_F(SettingsDialog, OKStoresTheChoicesOrRefusesAColourLikeTheBackground) {
 }
 
 TEST_F(SettingsDialog, AColourOutsideTheListsCountsByItsValue) {
-    start_book();
+    start_on_a_page();
     TextColor = 0x123456;  // shown as "Black"
     std::string message;
     bool closed = false;
@@ -138,7 +135,7 @@ TEST_F(SettingsDialog, AColourOutsideTheListsCountsByItsValue) {
 }
 
 TEST_F(SettingsDialog, CancelPutsBackTheColoursAndFont) {
-    start_book();
+    start_on_a_page();
     const rt::Long text = TextColor, back = TextBackColor, heading = HeadingColor;
     const std::string face = TextFontName;
     const double size = TextFontSize;
@@ -158,7 +155,7 @@ TEST_F(SettingsDialog, CancelPutsBackTheColoursAndFont) {
 }
 
 TEST_F(SettingsDialog, FontSizesAreKeptBetween6And30) {
-    start_book();
+    start_on_a_page();
     struct Case {
         const char* typed;
         double stored;
@@ -176,7 +173,7 @@ TEST_F(SettingsDialog, FontSizesAreKeptBetween6And30) {
 }
 
 TEST_F(SettingsDialog, FileLocationsFoldOutAndBack) {
-    start_book();
+    start_on_a_page();
     with_dialog([&](Options_form& d) {
         if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
             p().save_screen(std::string(keep) + "/settings.png");
@@ -195,7 +192,7 @@ TEST_F(SettingsDialog, FileLocationsFoldOutAndBack) {
 }
 
 TEST_F(SettingsDialog, TheColourCommandsRefuseTheOtherColour) {
-    start_book();
+    start_on_a_page();
     TextColor = 0;
     TextBackColor = 0xFFFFFF;
     std::string message;
@@ -226,7 +223,7 @@ TEST_F(SettingsDialog, TheColourCommandsRefuseTheOtherColour) {
 }
 
 TEST_F(SettingsDialog, TheFontCommandTakesNameAndSizeOnly) {
-    start_book();
+    start_on_a_page();
     // The same text in Arial 30 chosen plain, and then chosen bold and italic: no difference.
     p().on_modal("FontDialog", [](forms::Form& f) {
         auto& d = static_cast<services::FontDialogForm&>(f);

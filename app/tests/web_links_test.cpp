@@ -29,13 +29,10 @@ namespace {
 
 class WebLinkWindow : public ViewerTest {
   protected:
-    void start_book() {
-        prepare();
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-        std::string t = "Saturn";
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
+    // The book started, the Saturn page shown.
+    void start_on_a_page() {
+        start_book();
+        open_page("Saturn");
     }
     std::unique_ptr<forms::harness::FakeOpener> opener_;
     // PATH holds only a stand-in opener that exits with `code`; without `code`, none.
@@ -64,7 +61,7 @@ class WebLinkWindow : public ViewerTest {
 };
 
 TEST_F(WebLinkWindow, RelatedSitesOpenTheAddressInLowerCase) {
-    start_book();
+    start_on_a_page();
     opener(0);
     PageTitle = "Solar System";
     CurrentChapter = 3;
@@ -91,7 +88,7 @@ TEST_F(WebLinkWindow, RelatedSitesOpenTheAddressInLowerCase) {
 }
 
 TEST_F(WebLinkWindow, TheVariantFollowsTheService) {
-    start_book();
+    start_on_a_page();
     opener(0);
     struct Case {
         const char* key;
@@ -116,7 +113,7 @@ TEST_F(WebLinkWindow, TheVariantFollowsTheService) {
 }
 
 TEST_F(WebLinkWindow, TheSearchTextNamesThePageInBold) {
-    start_book();
+    start_on_a_page();
     opener(0);
     PageTitle = "Saturn";
     std::string text, caption;
@@ -129,7 +126,7 @@ TEST_F(WebLinkWindow, TheSearchTextNamesThePageInBold) {
 }
 
 TEST_F(WebLinkWindow, CancelOpensNothing) {
-    start_book();
+    start_on_a_page();
     opener(0);
     run_command(Prog8Caption, false);
     EXPECT_EQ(LinkServiceKey, "corvaneworld");
@@ -150,7 +147,7 @@ TEST_F(WebLinkWindow, TheGatewayTakesItsAddressAndPasswordFromTheSettings) {
 }
 
 TEST_F(WebLinkWindow, FailuresTellTheReaderAndOpenNothing) {
-    start_book();
+    start_on_a_page();
     // The address as passed in, less the password, which is never shown.
     const std::string address = "'HTTP://www.corvane.example/cgi-bin/internetlinks.cgi'.";
     struct Case {

@@ -122,6 +122,7 @@ TEST_F(Launcher, StartsWithTheGatewayText) {
     EXPECT_NE(w.OK.Picture.get(), nullptr);
     EXPECT_EQ(w.GatewayText.size(), 698u);
     EXPECT_GT(w.pane.LineCount, 0);
+    EXPECT_TRUE(w.VScroll1.Visible);  // the text is longer than the box
     // Text was painted: the box is not white all over.
     EXPECT_NE(p().screen_pixel(int(w.Left / 15) + 330, int(w.Top / 15) + 60), 0xFFFFFFu);
 }
@@ -235,13 +236,27 @@ TEST_F(Launcher, MissingPicturesLeaveTheWindowWithoutThem) {
 }
 
 TEST_F(Launcher, TheSettingsGiveAddressAndPassword) {
-    std::ofstream(root_ / "windows" / "tolvar99.ini")
-        << "[Tolvar Encyclopedia 99]\r\nWEBADDR=https://Secure.Example\r\nWEBPASS=Q1w2E3\r\n";
-    opener(0);
-    start(24);
-    window().OK.Value = true;
-    p().advance(5);
-    EXPECT_EQ(opened(), "https://secure.example/cgi-bin/lintaro.cgi?password=q1w2e3|");
+    struct Case {
+        const char* settings;  // the settings file's text, or none
+        std::string opened;
+    } cases[] = {
+        {"[Tolvar Encyclopedia 99]\r\nWEBADDR=https://Secure.Example\r\nWEBPASS=Q1w2E3\r\n",
+         "https://secure.example/cgi-bin/lintaro.cgi?password=q1w2e3|"},
+        {"[Tolvar Encyclopedia 99]\r\nWEBADDR=\r\nWEBPASS=   \r\n", kGateway + "|"},
+        {"[Another Book]\r\nWEBPASS=nothing\r\n", kGateway + "|"},
+        {nullptr, kGateway + "|"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root_ / "windows" / "tolvar99.ini");
+        if (c.settings) std::ofstream(root_ / "windows" / "tolvar99.ini") << c.settings;
+        opener(0);
+        start(24);
+        window().OK.Value = true;
+        p().advance(5);
+        EXPECT_EQ(opened(), c.opened) << (c.settings ? c.settings : "no settings");
+        program_.reset();
+        launcher::reset_state();
+    }
 }
 
 TEST_F(Launcher, AFolderTheUserDoesNotOwnTakesTheShortcutInTheUsersFolder) {

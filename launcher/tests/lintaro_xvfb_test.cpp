@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/xvfb_tools.h"
+
 #define Window XWindow
 #include <X11/Xlib.h>
 #undef Window
@@ -23,31 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool wait_for(const std::function<bool()>& cond, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return cond();
-}
-
-template <class F>
-F sym(void* lib, const char* name) {
-    return reinterpret_cast<F>(dlsym(lib, name));
-}
-
-#define MISSING(what)                                                 \
-    do {                                                              \
-        if (std::getenv("CI")) FAIL() << what << " (required in CI)"; \
-        GTEST_SKIP() << what;                                         \
-    } while (0)
+using forms::harness::sym;
+using forms::harness::wait_for;
 
 TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) MISSING("Xvfb is not installed");
+    if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst) MISSING("libX11 or libXtst missing");
+    if (!x11 || !xtst) TOLVAR_MISSING("libX11 or libXtst missing");
     auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
     auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
     auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
@@ -55,25 +40,12 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     auto fake_button = sym<int (*)(Display*, unsigned, Bool, unsigned long)>(xtst, "XTestFakeButtonEvent");
     ASSERT_TRUE(open_display && close_display && sync && fake_motion && fake_button);
 
-    int number = 300 + getpid() % 200;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        ++number;
-    std::string name = ":" + std::to_string(number);
-    pid_t xvfb = fork();
-    if (xvfb == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(xvfb, 0);
+    forms::harness::XvfbServer xvfb(300 + getpid() % 200);
+    ASSERT_TRUE(xvfb.started());
+    const std::string& name = xvfb.name();
     Display* dpy = nullptr;
     wait_for([&] { return (dpy = open_display(name.c_str())) != nullptr; }, 10000);
-    if (!dpy) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-        MISSING("Xvfb did not start");
-    }
+    if (!dpy) TOLVAR_MISSING("Xvfb did not start");
 
     // The program folder with the launcher's pictures, a Windows folder and the opener.
     fs::path dir = fs::temp_directory_path() / ("lintaro_e2e_" + std::to_string(getpid()));
@@ -129,8 +101,6 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
               "http://www.corvane.example/cgi-bin/lintaro.cgi?password=k2v7dmq0zbla5nxe8cuhs1jfgt6ybr|");
     EXPECT_FALSE(fs::exists(dir / "program" / "temp.url"));
     close_display(dpy);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     fs::remove_all(dir);
 }
 
