@@ -112,6 +112,27 @@ TEST_F(WebLinkWindow, TheVariantFollowsTheService) {
     }
 }
 
+TEST_F(WebLinkWindow, TheWindowPictureAtEachDepthAndWithoutIt) {
+    start_on_a_page();
+    struct Case {
+        int32_t colours;
+        bool picture_there;
+    } cases[] = {{256, true}, {1000, true}, {1000, false}};
+    for (const Case& c : cases) {
+        ColorCount = c.colours;
+        ButtonBitmap = c.colours == 256 ? "\\bback256.bmp" : "\\bback.bmp";
+        for (const char* folder : {"program", "tolvar99"})
+            if (!c.picture_there) fs::remove(root_ / folder / "internet.jpg");
+        LinkServiceKey = "corvaneworld";
+        internet_linker_form& w = internet_linker();
+        EXPECT_EQ(w.Picture.get() != nullptr, c.picture_there) << c.colours;
+        EXPECT_NE(w.OK.Picture.get(), nullptr) << c.colours;
+        EXPECT_EQ(w.aheading.Contents, 0) << c.colours;  // the work image is cleared
+        EXPECT_FALSE(w.aheading.Visible);
+        forms::release<internet_linker_form>();
+    }
+}
+
 TEST_F(WebLinkWindow, TheSearchTextNamesThePageInBold) {
     start_on_a_page();
     opener(0);
