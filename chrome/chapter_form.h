@@ -13,6 +13,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/common_dialog.h"
 #include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
@@ -93,6 +94,8 @@ class chapter_form : public forms::Form {
     forms::Shape Shape2{this, "Shape2"};                  // inside panel3d5
     services::MediaWindow picture7{this, "picture7"};     // page movie
     forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
+    // ---- Bookmarks, notes, copying and settings: the colour and font dialogs of the text commands.
+    services::CommonDialog CMDialog1{this, "CMDialog1"};
 
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;

@@ -30,7 +30,6 @@
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
-#include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
 #include "viewer/viewer_standin.h"

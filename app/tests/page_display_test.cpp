@@ -13,7 +13,7 @@
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_state.h"

@@ -394,6 +394,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     if (options.draw_chrome) render_chrome(book, program);
     if (options.draw_chrome) render_print_previews(program);
     if (options.draw_chrome) render_atlas_bar(program);
+    if (options.draw_chrome) render_weblink_art(program);
     write_dictionaries(book.dictionaries, program, data, options.draw_chrome);
     return summary;
 }

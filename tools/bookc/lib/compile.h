@@ -61,5 +61,7 @@ void render_chrome(const Book& book, const std::filesystem::path& program);
 void render_print_previews(const std::filesystem::path& program);
 // The article window's atlas bar picture, atlas.bmp.
 void render_atlas_bar(const std::filesystem::path& program);
+// The web-link window's background internet.jpg and the launcher's icon lintaro.ico.
+void render_weblink_art(const std::filesystem::path& program);
 
 }  // namespace bookc
