@@ -19,7 +19,7 @@
 #include "textengine/textengine_state.h"
 #include "usertools/usertools_standin.h"
 #include "viewer/viewer_state.h"
-#include "windows/windows_standin.h"
+#include "windows/goto_page.h"
 
 using forms::Screen;
 

@@ -175,7 +175,7 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
         CurrentPage = n;
         open("");
         EXPECT_EQ(PageTitle, titles[n - 1]);
-        EXPECT_EQ(PageCount, 3);
+        EXPECT_EQ(PageCount, 7);
         EXPECT_EQ(CurrentTopicNumber, -1);
         EXPECT_EQ(LayoutCode, n == 1 ? "c" : "g");
     }
@@ -185,17 +185,18 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     EXPECT_EQ(MediaItems(0, 0), "comet.jpg");
     EXPECT_EQ(MediaItems(0, 2), "A bright comet over the dunes");
     EXPECT_NE(PageText.find("Observers in the desert saw"), std::string::npos);
-    // Page 4 puts page 3 back and asks.
-    CurrentPage = 3;
+    // Page 8 puts page 7 back and asks.
+    CurrentPage = 7;
     open("");
+    const std::string last = PageTitle;
     p().on_modal("amsgbox", [&](forms::Form&) {
         p().advance(5);
         p().click("amsgbox.Command3D1");
     });
-    CurrentPage = 4;
+    CurrentPage = 8;
     open("");
-    EXPECT_EQ(PageTitle, titles[2]);
-    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(PageTitle, last);
+    EXPECT_EQ(CurrentPage, 7);
     EXPECT_EQ(SectionComplete, 1);
 }
 
