@@ -13,6 +13,7 @@
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/dialog_parts.h"
 
 using forms::Screen;
 
@@ -53,43 +54,32 @@ HICON make_icon(const std::function<void(HDC, bool mask)>& draw) {
 struct Painter {
     HDC dc;
     bool mask;
-    void rect(int l, int t, int r, int b, COLORREF fill, COLORREF edge) {
+    // Runs `shape` with a brush of `fill` and a pen of `edge` (of `width` pixels) selected.
+    template <class Shape>
+    void with_tools(COLORREF fill, COLORREF edge, int width, Shape shape) {
         HBRUSH br = CreateSolidBrush(mask ? kBlack : fill);
-        HPEN pen = CreatePen(PS_SOLID, 1, mask ? kBlack : edge);
+        HPEN pen = CreatePen(PS_SOLID, width, mask ? kBlack : edge);
         HGDIOBJ ob = SelectObject(dc, br), op = SelectObject(dc, pen);
-        Rectangle(dc, l, t, r, b);
+        shape();
         SelectObject(dc, ob);
         SelectObject(dc, op);
         DeleteObject(br);
         DeleteObject(pen);
+    }
+    void rect(int l, int t, int r, int b, COLORREF fill, COLORREF edge) {
+        with_tools(fill, edge, 1, [&] { Rectangle(dc, l, t, r, b); });
     }
     void ellipse(int l, int t, int r, int b, COLORREF fill) {
-        HBRUSH br = CreateSolidBrush(mask ? kBlack : fill);
-        HPEN pen = CreatePen(PS_SOLID, 1, mask ? kBlack : fill);
-        HGDIOBJ ob = SelectObject(dc, br), op = SelectObject(dc, pen);
-        Ellipse(dc, l, t, r, b);
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(br);
-        DeleteObject(pen);
+        with_tools(fill, fill, 1, [&] { Ellipse(dc, l, t, r, b); });
     }
     void polygon(std::initializer_list<POINT> pts, COLORREF fill) {
-        HBRUSH br = CreateSolidBrush(mask ? kBlack : fill);
-        HPEN pen = CreatePen(PS_SOLID, 1, mask ? kBlack : fill);
-        HGDIOBJ ob = SelectObject(dc, br), op = SelectObject(dc, pen);
-        Polygon(dc, pts.begin(), static_cast<int>(pts.size()));
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(br);
-        DeleteObject(pen);
+        with_tools(fill, fill, 1, [&] { Polygon(dc, pts.begin(), static_cast<int>(pts.size())); });
     }
     void line(int x1, int y1, int x2, int y2, COLORREF c, int width = 1) {
-        HPEN pen = CreatePen(PS_SOLID, width, mask ? kBlack : c);
-        HGDIOBJ op = SelectObject(dc, pen);
-        MoveToEx(dc, x1, y1, nullptr);
-        LineTo(dc, x2, y2);
-        SelectObject(dc, op);
-        DeleteObject(pen);
+        with_tools(c, c, width, [&] {
+            MoveToEx(dc, x1, y1, nullptr);
+            LineTo(dc, x2, y2);
+        });
     }
 };
 
@@ -181,46 +171,19 @@ imagego_form& imagego() {
 }
 
 void imagego_form::design() {
-    Caption = "";
+    windows::design_list_dialog(*this, 7275, 5955, "Select an Image:", 6900, 3585);
     BorderStyle = forms::vbFixedSingle;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 7275, 5955);
-    aheading.Move(0, 0, 2325, 330);
-    shell::design_dialog_panel(frame_header(0), frame1(0), frame2(0), "Select an Image:", 8.25f, 6900, 3585);
-    Picture1.Move(375, 810, 6480, 3330);
-    Picture1.BorderStyle = 1;
-    Picture1.BackColor = kWhite;
-    Picture1.AutoRedraw = true;
-    Picture1.set_font({"Arial", 8.25f, false});
+    KeyPreview = false;
+    windows::design_list_box(Picture1, VScroll1, 375, 810, 6480, 3330, 8.25f);
     Picture1.FontTransparent = true;
-    VScroll1.set_container(&Picture1);
-    VScroll1.Move(6480 - 240 - 30, 0, 240, 3280);
-    shell::design_panel_text(Label3, "Tip:", 8.25f, false);
-    Label3.set_font({"Arial", 8.25f, true});
-    Label3.ForeColor = RGB(0, 0, 0);  // on the bar, as the frame's title
-    Label3.AutoSize = true;
-    Label3.Move(165, 4380);
-    shell::design_panel_text(Label4,
-                             "Did you know that you can play all the elements on the current page in a slide "
-                             "show, using the 'Slide Show' button in the toolbar below the picture?",
-                             8.25f, true);
-    Label4.set_font({"Arial", 8.25f, true});
-    Label4.Move(330, 4725, 6600, 540);
-    ok.Caption = "Go To Selection";
-    command2.Caption = "Cancel";
-    ok.Move(2010, 5430, 1815, 420);
-    command2.Move(3930, 5430, 1200, 420);
-    ok.set_font({"Arial", 8.25f, true});
-    command2.set_font({"Arial", 8.25f, true});
+    windows::design_tip(Label3, Label4,
+                        "Did you know that you can play all the elements on the current page in a slide "
+                        "show, using the 'Slide Show' button in the toolbar below the picture?",
+                        4380, 4725, 6600, 540);
+    windows::design_buttons(ok, command2, 2010, 5430);
     List1.set_font({"Arial", 7.5f, false});
     List1.Move(0, 0, 1200, 600);
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1 && c != &VScroll1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    windows::hide_until_revealed(*this, Timer1, &VScroll1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     VScroll1.Change = [this] { VScroll1_Change(); };
@@ -240,11 +203,8 @@ int32_t imagego_form::rows() const {
 void imagego_form::Form_Load() {
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 3));
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Go To Image", nullptr, *this, -1));
-    RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
-    RT_SKIP(ok.Picture = shell::load_picture(AppPath + ButtonBitmap));
-    RT_SKIP(command2.Picture = ok.Picture.get());
-    RT_SKIP(if (!frame1.exists(1)) frame1.Load(1).Move(165, 4650, 6900, 705));
-    RT_SKIP(if (!frame2.exists(1)) frame2.Load(1).Move(180, 4665, 6900, 705));
+    windows::load_dialog_pictures(*this, ok, {&command2});
+    windows::load_tip_frames(*this, 4650, 6900, 705);
 
     const int32_t count = std::max<int32_t>(MediaCount, 0);
     ElementCaptions.assign(static_cast<size_t>(count) + 1, std::string());
@@ -376,12 +336,7 @@ void imagego_form::Timer1_Timer() {
     REVEAL_CONTROL(Picture1);
     RT_SKIP(Picture1.MouseIcon = chapter().panel3d5.MouseIcon.get());
     RT_SKIP(Picture1.MousePointer = forms::vbCustom);
-    REVEAL_CONTROL(Label3);
-    RT_SKIP(REVEAL_FRAME(frame1(1)));
-    RT_SKIP(frame2(1).BorderColor = 0xC0C0C0);
-    RT_SKIP(REVEAL_CONTROL(frame2(1)));
-    REVEAL_CONTROL(Label4);
-    RT_SKIP(Label4.ZOrder(0));  // above the tip frame loaded after it
+    windows::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);

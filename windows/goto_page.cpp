@@ -12,6 +12,7 @@
 #include "shell/command_channel.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
+#include "windows/dialog_parts.h"
 #include "windows/update_articles.h"
 
 using forms::Screen;
@@ -36,53 +37,21 @@ pgoto_form& pgoto() {
 }
 
 void pgoto_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    KeyPreview = true;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 7200, 5970);
-    aheading.Move(0, 0, 2325, 330);
-    shell::design_dialog_panel(frame_header(0), frame1(0), frame2(0), "Select a Page:", 8.25f, 6870, 3540);
+    windows::design_list_dialog(*this, 7200, 5970, "Select a Page:", 6870, 3540);
     shell::design_panel_text(Label1, "Required Page #:", 8.25f, false);
     Label1.AutoSize = true;
     Label1.Move(360, 855);
     Text1.Move(1845, 795, 1335, 315);
     Text1.Text = "";
     Text1.set_font({"Arial", 8.25f, false});
-    Picture1.Move(330, 1290, 6525, 2760);
-    Picture1.BorderStyle = 1;
-    Picture1.BackColor = kWhite;
-    Picture1.AutoRedraw = true;
-    Picture1.set_font({"Arial", 7.5f, false});
-    VScroll1.set_container(&Picture1);
-    VScroll1.Move(6525 - 240 - 30, 0, 240, 2760 - 30);
-    VScroll1.SmallChange = 1;
-    shell::design_panel_text(Label3, "Tip:", 8.25f, false);
-    Label3.set_font({"Arial", 8.25f, true});
-    Label3.ForeColor = RGB(0, 0, 0);  // on the bar, as the frame's title
-    Label3.AutoSize = true;
-    Label3.Move(165, 4305);
-    shell::design_panel_text(
-        Label4,
-        "Did you know that you can also move around a book using the 'Next Page' and "
-        "'Previous Page' buttons in the toolbar, as well the Shift-PgUp,  and Shift-PdDn "
-        "combinations on your keyboard?",
-        8.25f, true);
-    Label4.set_font({"Arial", 8.25f, true});
-    Label4.Move(330, 4650, 6540, 660);
-    ok.Caption = "Go To Selection";
-    command2.Caption = "Cancel";
-    ok.Move(1980, 5430, 1815, 420);
-    command2.Move(3900, 5430, 1200, 420);
-    ok.set_font({"Arial", 8.25f, true});
-    command2.set_font({"Arial", 8.25f, true});
-    for (forms::Control* c : controls())
-        if (c != &aheading && c != &Timer1 && c != &VScroll1) c->Visible = false;
-    Timer1.Interval = 1;
-    Timer1.Enabled = true;
+    windows::design_list_box(Picture1, VScroll1, 330, 1290, 6525, 2760, 7.5f);
+    windows::design_tip(Label3, Label4,
+                        "Did you know that you can also move around a book using the 'Next Page' and "
+                        "'Previous Page' buttons in the toolbar, as well the Shift-PgUp,  and Shift-PdDn "
+                        "combinations on your keyboard?",
+                        4305, 4650, 6540, 660);
+    windows::design_buttons(ok, command2, 1980, 5430);
+    windows::hide_until_revealed(*this, Timer1, &VScroll1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     VScroll1.Change = [this] { VScroll1_Change(); };
@@ -114,14 +83,11 @@ void pgoto_form::Form_Load() {
     RT_SKIP(Picture1.AutoRedraw = true);
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 3));
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Go To Page", nullptr, *this, -1));
-    RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
-    RT_SKIP(ok.Picture = shell::load_picture(AppPath + ButtonBitmap));
-    RT_SKIP(command2.Picture = ok.Picture.get());
+    windows::load_dialog_pictures(*this, ok, {&command2});
     RT_SKIP(Picture1.MouseIcon = chapter().panel3d5.MouseIcon.get());
     RT_SKIP(Picture1.MousePointer = forms::vbCustom);
     RT_SKIP(Picture1.FontSize = 8.25f);
-    RT_SKIP(if (!frame1.exists(1)) frame1.Load(1).Move(165, 4575, 6870, 750));
-    RT_SKIP(if (!frame2.exists(1)) frame2.Load(1).Move(180, 4590, 6870, 750));
+    windows::load_tip_frames(*this, 4575, 6870, 750);
 
     // Rows in view: the list's height over a row of text and 4 pixels, halves to even.
     const double text_height = Picture1.TextHeight("P");
@@ -333,12 +299,7 @@ void pgoto_form::Timer1_Timer() {
     REVEAL_CONTROL(Label1);
     REVEAL_CONTROL(Text1);
     REVEAL_CONTROL(Picture1);
-    REVEAL_CONTROL(Label3);
-    RT_SKIP(REVEAL_FRAME(frame1(1)));
-    RT_SKIP(frame2(1).BorderColor = 0xC0C0C0);
-    RT_SKIP(REVEAL_CONTROL(frame2(1)));
-    REVEAL_CONTROL(Label4);
-    RT_SKIP(Label4.ZOrder(0));  // above the tip frame loaded after it
+    windows::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);

@@ -16,6 +16,7 @@
 #include "shell/topic_opener.h"
 #include "usertools/dialog_design.h"
 #include "viewer/viewer_state.h"
+#include "windows/dialog_parts.h"
 
 using forms::Screen;
 
@@ -86,12 +87,8 @@ void hgoto_form::design() {
 
 void hgoto_form::Form_Load() {
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 2));
-    RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
-    RT_SKIP(ok.Picture = shell::load_picture(AppPath + ButtonBitmap));
-    RT_SKIP(command2.Picture = ok.Picture.get());
-    RT_SKIP(helpit.Picture = ok.Picture.get());
-    RT_SKIP(if (!frame1.exists(1)) frame1.Load(1).Move(165, 3990, 5505, 750));
-    RT_SKIP(if (!frame2.exists(1)) frame2.Load(1).Move(180, 4005, 5505, 750));
+    windows::load_dialog_pictures(*this, ok, {&command2, &helpit});
+    windows::load_tip_frames(*this, 3990, 5505, 750);
 
     if (NavigationMode == "related" || NavigationMode == "tours" || NavigationMode == "projects")
         mode_ = NavigationMode;
@@ -164,12 +161,7 @@ void hgoto_form::list_files(const std::string& folder) {
 void hgoto_form::Timer1_Timer() {
     shell::reveal_dialog_panel(*this, Timer1, frame_header(0), frame1(0), frame2(0));
     REVEAL_CONTROL(mode_ == "related" ? List2 : List1);
-    REVEAL_CONTROL(Label3);
-    RT_SKIP(REVEAL_FRAME(frame1(1)));
-    RT_SKIP(frame2(1).BorderColor = 0xC0C0C0);
-    RT_SKIP(REVEAL_CONTROL(frame2(1)));
-    REVEAL_CONTROL(Label4);
-    RT_SKIP(Label4.ZOrder(0));  // above the tip frame loaded after it
+    windows::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);

@@ -619,7 +619,11 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
     HitWidth2 = 100;
     HitWidth3 = 0;
     std::string dictionary;
-    bool options = false;
+    bool options = false, copy = false;
+    p().on_modal("copytext", [&](forms::Form& f) {
+        copy = true;
+        f.unload();
+    });
     p().on_modal("Dictionary", [&](forms::Form& f) {
         dictionary = DictionaryName + ":" + DictionaryWord;
         f.unload();
@@ -644,6 +648,7 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
         };
     };
     const std::vector<Effect> effects = {
+        {"Copy Text to Clipboard...", [&] { return copy; }},
         {"Hide This Text Box", [&] { return TextVisible != text_before; }},
         {"Change Text Font...", styled("CHANGE_TEXT_FONT")},
         {"Change Text Colour...", styled("CHANGE_TEXT_COLOR")},
