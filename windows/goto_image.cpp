@@ -232,6 +232,8 @@ void imagego_form::Form_Load() {
     RT_SKIP(VScroll1.Tag = std::to_string(count));
     RT_SKIP(VScroll1.Value = static_cast<int16_t>(std::clamp<int32_t>(MediaIndex, 0, top_max)));
 
+    // The shown element starts selected, so that accepting at once chooses nothing.
+    if (MediaIndex >= 0 && MediaIndex < count) SelectedElement = MediaIndex;
     BusyFlag = 0;
     VScroll1_Change();
     BusyFlag = -1;

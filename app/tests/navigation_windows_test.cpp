@@ -324,6 +324,21 @@ TEST_F(Navigation, GoToImageStartSelection) {
     }
 }
 
+TEST_F(Navigation, GoToImageOnEmptyElementsChoosesNothing) {
+    start_on();
+    open_page(kEscapes, 39);
+    // Elements whose columns are empty, and a count past the list.
+    MediaItems.ReDim(0, 2, 0, 2);
+    MediaCount = 5;
+    MediaIndex = 1;
+    run_modal<imagego_form>("imagego", imagego, [&](imagego_form& d) {
+        EXPECT_EQ(d.SelectedElement, 1);  // the shown one, though its empty row takes no click
+        p().click("imagego.Picture1", 60, 10);
+        p().click("imagego.ok");
+    });
+    EXPECT_EQ(DialogChoice, "");
+}
+
 TEST_F(Navigation, GoToImageIconsAndCaptions) {
     struct Icon {
         const char* file;
@@ -400,6 +415,7 @@ TEST_F(CaptionWindow, DocksRollsUpCapsItsWidthAndCloses) {
     ASSERT_EQ(CaptionWindowOpen, -1);
     ccaption_form& c = ccaption();
     EXPECT_TRUE(c.Visible);
+    EXPECT_EQ(GetWindowLongA(c.hWnd, GWL_HWNDPARENT), reinterpret_cast<LONG_PTR>(m.hWnd.get()));
     EXPECT_FLOAT_EQ(c.Left + c.Width, m.Left + m.Width - 5 * tpp());
     EXPECT_EQ(c.aheading.Width, c.ScaleWidth + 2 * tpp());
     EXPECT_FLOAT_EQ(c.max.Left, c.aheading.Width - 38 * tpp());
