@@ -20,7 +20,7 @@
 #include "usertools/notes.h"
 #include "usertools/options.h"
 #include "viewer/viewer_state.h"
-#include "windows/windows_standin.h"
+#include "windows/goto_page.h"
 
 using forms::Screen;
 

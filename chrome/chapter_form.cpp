@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "shell/dialog_frame.h"
 #include "shell/placement.h"
+#include "windows/ccaption.h"
 
 chapter_form& chapter() {
     return forms::form<chapter_form>();
@@ -241,4 +242,16 @@ void chapter_form::design() {
     picbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseDown(b, s, x, y); };
     picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
     picbar.Click = [this] { picbar_Click(); };
+
+    // Article and navigation windows: the caption window's button pictures, never shown,
+    // and the authoring bar, hidden until authoring mode shows it.
+    rollup.Visible = false;
+    rolldown.Visible = false;
+    rollup.Picture = windows::caption_button_picture(windows::kRollUp);
+    rolldown.Picture = windows::caption_button_picture(windows::kRollDown);
+    Panel3D1.Move(0, 0, 9600, 420);
+    Panel3D1.Visible = false;
+    command1.set_container(&Panel3D1);
+    command1.Move(60, 60, 1200, 300);
+    command1.Caption = "Contents";
 }

@@ -96,6 +96,12 @@ class chapter_form : public forms::Form {
     forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
     // ---- Bookmarks, notes, copying and settings: the colour and font dialogs of the text commands.
     services::CommonDialog CMDialog1{this, "CMDialog1"};
+    // ---- Article and navigation windows: the pictures of the caption window's roll-up
+    // button, and the hidden authoring bar with its Contents button (shown in authoring mode).
+    forms::Image rollup{this, "rollup"};
+    forms::Image rolldown{this, "rolldown"};
+    forms::SSPanel Panel3D1{this, "Panel3D1"};
+    forms::SSCommand command1{this, "command1"};  // inside Panel3D1; its own Visible stays set
 
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;

@@ -140,6 +140,8 @@ void chapter_form::csform1_move() {
         if (added_text().Visible)
             added_text().Move(Left + 5 * px(), Top + Height - added_text().Height - 5 * px());
     });
+    // Article and navigation windows: the caption window docks afresh at the new place.
+    windows::redock_caption_window();
     if (!panel3d5.Visible) {
         // The note is saved before its window goes.
         RT_SKIP(SAVE_NOTE());

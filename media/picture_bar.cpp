@@ -26,9 +26,9 @@
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
+#include "windows/goto_image.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
-#include "windows/windows_standin.h"
 #include "windows/windows_state.h"
 
 namespace {

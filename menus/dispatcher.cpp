@@ -32,8 +32,9 @@
 #include "usertools/internet_linker.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/picker.h"
+#include "windows/text_menu.h"
 #include "windows/textarea.h"
-#include "windows/windows_standin.h"
 #include "windows/windows_state.h"
 
 namespace {

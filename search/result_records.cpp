@@ -12,6 +12,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/shell_state.h"
+#include "windows/update_articles.h"
 
 namespace search {
 
@@ -121,26 +122,11 @@ std::string row_label(const std::string& text) {
 }
 
 std::vector<std::string> update_article_names() {
-    std::vector<std::string> names;
-    std::string folder = linux_path(AppPath);
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        std::string n = e.path().filename().string();
-        if (e.is_regular_file(ec) && forms::file_pattern_match(n, "*.w98")) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return rt::LCase(a) < rt::LCase(b); });
-    return names;
+    return windows::update_article_names();
 }
 
 std::string update_article_title(const std::string& name) {
-    std::ifstream in(linux_path(AppPath + "\\" + name), std::ios::binary);
-    std::string first;
-    if (!in || !read_line(in, first)) return {};
-    std::string field = first.substr(0, first.find(','));
-    field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
-    return rt::Left(field, 200);
+    return windows::update_article_title(name);
 }
 
 }  // namespace search

@@ -37,6 +37,7 @@
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
+#include "windows/update_articles.h"
 #include "windows/windows_state.h"
 
 namespace {
@@ -106,13 +107,7 @@ std::vector<std::string> search_terms() {
 }  // namespace
 
 std::vector<std::string> editorial_File1() {
-    std::vector<std::string> names;
-    RT_SKIP({
-        for (std::string f = rt::Dir(AppPath + "\\*.w98"); !f.empty(); f = rt::Dir()) names.push_back(f);
-    });
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return rt::LCase(a) < rt::LCase(b); });
-    return names;
+    return windows::update_article_names();
 }
 
 void add_history_key(rt::Array<std::string>& list, rt::Integer& index, const std::string& key) {

@@ -9,7 +9,7 @@
 namespace windows {
 
 struct State {
-    rt::Integer CaptionWindowOpen;  // non-zero while the caption window is open; its unload handler sets 0
+    rt::Integer CaptionWindowOpen;  // -1 from the caption window's load to its unload, else 0
     rt::Long TextAreaWidth;         // twips: the article window's outer width at its docked place
     rt::Long TextAreaHeight;        // twips: its outer height there
     // Article window (text window frame and clicks).

@@ -176,7 +176,7 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
         CurrentPage = n;
         open("");
         EXPECT_EQ(PageTitle, titles[n - 1]);
-        EXPECT_EQ(PageCount, 4);
+        EXPECT_EQ(PageCount, 8);
         EXPECT_EQ(CurrentTopicNumber, -1);
         EXPECT_EQ(LayoutCode, n == 1 || n == 4 ? "c" : "g");
     }
@@ -190,17 +190,18 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     CurrentPage = 4;
     open("");
     EXPECT_NE(PageText.find("aurora borealis"), std::string::npos);
-    // Page 5 puts page 4 back and asks.
-    CurrentPage = 4;
+    // Page 9 puts page 8 back and asks.
+    CurrentPage = 8;
     open("");
+    const std::string last = PageTitle;
     p().on_modal("amsgbox", [&](forms::Form&) {
         p().advance(5);
         p().click("amsgbox.Command3D1");
     });
-    CurrentPage = 5;
+    CurrentPage = 9;
     open("");
-    EXPECT_EQ(PageTitle, titles[3]);
-    EXPECT_EQ(CurrentPage, 4);
+    EXPECT_EQ(PageTitle, last);
+    EXPECT_EQ(CurrentPage, 8);
     EXPECT_EQ(SectionComplete, 1);
 }
 

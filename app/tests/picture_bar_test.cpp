@@ -22,7 +22,6 @@
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"
-#include "windows/windows_standin.h"
 #include "windows/windows_state.h"
 
 using namespace viewer_test;

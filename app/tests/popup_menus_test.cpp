@@ -27,7 +27,6 @@
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
-#include "windows/windows_standin.h"
 #include "windows/windows_state.h"
 
 using namespace viewer_test;
@@ -46,7 +45,6 @@ class PopupMenus : public ViewerTest {
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
-        windows::standin_calls().clear();
         media::standin_calls().clear();
         projects::standin_calls().clear();
     }
@@ -194,7 +192,6 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
                                {"textmenu2", "Copy Text to Clipboard..."}}) {
         bool opened = false;
         p().choose_menu_item({1});
-        windows::standin_calls().clear();
         if (std::string(word) == "textmenu2")
             p().on_modal("copytext", [&](forms::Form& f) {
                 opened = true;
@@ -202,7 +199,7 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
             });
         shell::send_command(word);
         p().pump();
-        opened = opened || !windows::standin_calls().empty() || forms::find_form("itemsearch") != nullptr;
+        opened = opened || forms::find_form("itemsearch") != nullptr;
         EXPECT_TRUE(opened) << word << " " << first;
     }
 }
@@ -236,6 +233,15 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
         bookmark_dialog = true;
         f.unload();
     });
+    bool history = false, dictionary = false;
+    p().on_modal("hgoto", [&](forms::Form& f) {
+        history = true;
+        f.unload();
+    });
+    p().on_modal("Dictionary", [&](forms::Form& f) {
+        dictionary = true;
+        f.unload();
+    });
     const std::vector<Effect> effects = {
         {"Copy Text to Clipboard...", [&] { return copy_text; }},
         {"Copy Picture to Clipboard...", [&] { return confirmation; }},
@@ -246,15 +252,14 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
          }},
         {"Go To Bookmark...", [&] { return picker; }},
         {"Create Bookmark...", [&] { return bookmark_dialog; }},
-        {"History...", called(windows::standin_calls(), "SHOW_HISTORY")},
+        {"History...", [&] { return history; }},
         {"Zoom In...",
          [] { return chapter().picbuf1.ScaleScreen == 11 && chapter().picbuf1.ScaleImage == 10; }},
         {"Display Pictures at Full Size...",
          [before = int(SmallPictures)] { return SmallPictures != before; }},
         {"Set Movie Speed...", called(media::standin_calls(), "SHOW_MOVIE_SPEED_DIALOG")},
-        {"Hide This Text Box", called(windows::standin_calls(), "MENUSELECT Hide This Text Box")},
-        {"Search Main Dictionary...",
-         called(windows::standin_calls(), "MENUSELECT Search Main Dictionary...")},
+        {"Hide This Text Box", [before = int(TextVisible)] { return TextVisible != before; }},
+        {"Search Main Dictionary...", [&] { return dictionary && DictionaryName == "maindict"; }},
         {"Entire CD-ROM",
          [] { return forms::find_form("itemsearch") != nullptr && itemsearch().FilterBook == 0; }},
         {"Run in Documentary Mode...", called(projects::standin_calls(), "START_DOCUMENTARY")},
