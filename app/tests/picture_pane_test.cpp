@@ -349,8 +349,8 @@ TEST_F(PicturePane, CaptionOnTheTablePagesOfFastFactsPointsBelowTheTable) {
         bool hint;
     };
     // The last case leaves no message box: its answer stays unused.
-    for (const Case c :
-         {Case{"Zoom on Rivers", true}, Case{"Zoom on Highest Peaks", true}, Case{"Zoom on the World", false}}) {
+    for (const Case c : {Case{"Zoom on Rivers", true}, Case{"Zoom on Highest Peaks", true},
+                         Case{"Zoom on the World", false}}) {
         open_page(c.title);
         ASSERT_EQ(ContentsNames(CurrentChapter - 1, 0), "Fast Facts");
         next_message();
