@@ -262,6 +262,7 @@ TEST_F(PicturePane, TheTableMenuOpensAtThePointerAndTheScrollBarRedrawsWhenIdle)
     open_page("Zoom on Rivers");
     chapter_form& m = chapter();
     ASSERT_TRUE(m.Picture1.Visible);
+    shot("fast_facts_rivers");
     bool menu = false;
     p().while_menu_open([&menu] { menu = true; });
     ChapterMenuForSearch = -1;
