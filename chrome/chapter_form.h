@@ -80,6 +80,8 @@ class chapter_form : public forms::Form {
     Picbuf picbar{this, "picbar"};
     // Pictures and media: the picture bar's clean strip, never shown.
     Picbuf clipboard_options{this, "clipboard_options"};
+    // Pictures and media: the map-position editor's rectangle inside the picture pane.
+    forms::Shape Shape5{this, "Shape5"};
 
     // ---- Media players -----------------------------------------------------------------------
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
@@ -188,6 +190,13 @@ class chapter_form : public forms::Form {
     void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
     void picbar_Click();
     void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
+    // Pictures and media: the picture pane and the table pane inside it.
+    void PicBuf1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void PicBuf1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_DblClick();
+    void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

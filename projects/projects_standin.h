@@ -1,9 +1,9 @@
 // STAND-IN until projects and tours are built (replaced by the project window's code): the
 // project window `slide_show` as a bare form whose Tag the topic opener sets, with the boxes
 // that page printing reads (project title, author, page heading, the project's pages), and
-// the press that steps a playing project, which does nothing yet. Its command word "mload"
-// fills the page list from PendingProjectFile (one title a line); the documentary start and
-// the title page are only noted.
+// the page list's click, which opens the selected entry while a project is presented. Its
+// command word "mload" fills the page list from PendingProjectFile (one title a line); the
+// documentary start and the title page are only noted.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,6 @@ class slide_show_form : public forms::Form {
 
 slide_show_form& slide_show();
 
-// Steps the project playback one page (a press in the article text while ProjectMode is -1).
-void STEP_PROJECT_PLAYBACK();
 void START_DOCUMENTARY();
 void START_SHOW_TITLE();
 

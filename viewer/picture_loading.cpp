@@ -149,6 +149,7 @@ void LOAD_PICTURE_FILE() {
     }
 
     viewer::mark_world_map();
+    RT_SKIP(main.Shape5.Visible = false);  // the map editor's rectangle goes with every load
 
     int16_t depth = 0, contents = 0;
     RT_SKIP(depth = buffer.ColorDepth);

@@ -8,6 +8,7 @@
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
 #include "media/media_state.h"
+#include "media/project_step.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
@@ -131,7 +132,7 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
     if (link >= 0 && follow_link(link)) return;
     if (ProjectMode == -1) {
         RT_SKIP(ReleaseCapture());
-        STEP_PROJECT_PLAYBACK();
+        media::step_project(media::ProjectClick::ArticleText);
         return;
     }
     if (Button == forms::vbLeftButton) {
