@@ -20,6 +20,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "platform/services/common_dialog.h"
 #include "projects/projects_state.h"
 #include "search/itemsearch.h"
 #include "search/result_records.h"
@@ -28,7 +29,6 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/text_style_standin.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/goto_image.h"
@@ -628,7 +628,6 @@ TEST_F(Picker, ShowHistoryOpensTheChosenPage) {
 TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
     start_on();
     open_page(kEscapes, 39);  // a page with text and media
-    usertools::text_style_calls().clear();
     HitWord1 = "alpha";
     HitWord2 = "beta";
     HitWord3 = "gamma";
@@ -657,18 +656,21 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
         const char* caption;
         std::function<bool()> happened;
     };
-    auto styled = [](const char* name) {
-        return [name] {
-            auto& v = usertools::text_style_calls();
-            return std::find(v.begin(), v.end(), name) != v.end();
-        };
-    };
+    p().on_modal("FontDialog", [](forms::Form& f) {
+        auto& d = static_cast<services::FontDialogForm&>(f);
+        d.FaceBox.Text = std::string("Arial");
+        d.SizeBox.Text = std::string("20");
+        d.OK.Value = true;
+    });
+    for (COLORREF c : {COLORREF(0x112233), COLORREF(0x445566)})
+        p().on_modal("ColorDialog", [c](forms::Form& f) {
+            auto& d = static_cast<services::ColorDialogForm&>(f);
+            d.choose(c);
+            d.OK.Value = true;
+        });
     const std::vector<Effect> effects = {
         {"Copy Text to Clipboard...", [&] { return copy; }},
         {"Hide This Text Box", [&] { return TextVisible != text_before; }},
-        {"Change Text Font...", styled("CHANGE_TEXT_FONT")},
-        {"Change Text Colour...", styled("CHANGE_TEXT_COLOR")},
-        {"Change Text Background Colour...", styled("CHANGE_TEXT_BACK_COLOR")},
         {"Search Main Dictionary...", [&] { return dictionary == "maindict:alpha"; }},
         {"Search Natural History Dictionary...",
          [&] { return dictionary == "maindict:alpha nat_hist:alpha"; }},
@@ -678,6 +680,10 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
                     NavigationMode.empty() && itemsearch().Visible;
          }},
         {"Customize Search Options...", [&] { return options; }},
+        // Last: the new font lays the text out again, which clears the framed words.
+        {"Change Text Font...", [] { return TextFontSize == 20; }},
+        {"Change Text Colour...", [] { return TextColor == 0x112233; }},
+        {"Change Text Background Colour...", [] { return TextBackColor == 0x445566; }},
     };
     for (const Effect& e : effects) {
         textarea_MENUSELECT(e.caption);
@@ -686,10 +692,9 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
         EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault) << e.caption;
     }
     // A caption of no command runs nothing.
-    usertools::text_style_calls().clear();
     textarea_MENUSELECT("Search for Word in Dictionary");
     textarea_MENUSELECT("change text font...");
-    EXPECT_TRUE(usertools::text_style_calls().empty());
+    EXPECT_EQ(TextFontSize, 20);
     EXPECT_TRUE(p().unanswered().empty());
 }
 
