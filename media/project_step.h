@@ -5,7 +5,9 @@
 
 namespace media {
 
-// Where the step comes from; the sources differ only in small ways (see step_project).
+// Where the step comes from. The article text ends a presentation through the command word
+// "esc"; the documentary timer marks its own selections (SlideShowRunning) and ends a tour
+// that presents no project; the other places step alike.
 enum class ProjectClick { PicturePane, TablePane, MovieWindow, ArticleText, Documentary };
 
 // Steps the presentation: on the project's title page the selected entry (the first when
