@@ -373,12 +373,16 @@ TEST_F(PrintCommand, TheUpdateChapterPrintsItsArticles) {
     open_page("");
     ASSERT_EQ(PageTitle, "New Moons of Saturn");
     print({1});
-    EXPECT_EQ(footers(),
-              (std::vector<std::string>{"Page 1 of 4", "Page 2 of 4", "Page 3 of 4", "Page 4 of 4"}));
+    // Seven articles numbered as one document.
+    const std::vector<std::string> sheets = footers();
+    ASSERT_EQ(sheets.size(), 7u);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets[i], "Page " + std::to_string(i + 1) + " of " + std::to_string(sheets.size()));
     const std::string text = all_text();
     const size_t comet = text.find("Comet Seen Over the Desert"), moons = text.find("New Moons of Saturn"),
                  lost = text.find("Lost Manuscript Found");
     ASSERT_NE(lost, std::string::npos) << text;
+    EXPECT_NE(text.find("aurora borealis"), std::string::npos);  // the long one printed whole
     EXPECT_LT(comet, moons);
     EXPECT_LT(moons, lost);
     EXPECT_EQ(PageTitle, "New Moons of Saturn");
