@@ -93,6 +93,9 @@ class chapter_form : public forms::Form {
     forms::Shape Shape2{this, "Shape2"};                  // inside panel3d5
     services::MediaWindow picture7{this, "picture7"};     // page movie
     forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
+    // ---- Pictures and media: the play/pause button's two faces, never shown.
+    forms::Image play{this, "play"};
+    forms::Image pause{this, "pause"};
 
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;
@@ -179,6 +182,20 @@ class chapter_form : public forms::Form {
     void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
     void picbar_Click();
     void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
+    // Pictures and media: the page's sound and movie, the players, the slide-show and
+    // media timers and the documentary step.
+    void TOGGLE_PAGE_SOUND();
+    void REPLAY_MOVIE();
+    void playpausebut_Click();
+    void picture7_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picture7_ModeChange(const std::string& mode);
+    void picture7_SizeChange();
+    void background_PositionChange(int32_t position);
+    void CSForm1_AppActivate();
+    void CSForm1_AppDeactivate();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void NEXT_DOCUMENTARY_STEP();
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

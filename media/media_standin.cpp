@@ -1,32 +1,12 @@
-// STAND-IN until pictures and media are built (replaced by the media players): the main
-// window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
-// music and stops a playing page sound; the movie channel only empties its caption; the table box's
-// scroll bar redraws the table; the picture and movie commands of the menus are only noted; the playback
-// share's slide show, full-screen film and movie window are only noted or absent.
+// STAND-IN until the table pane's mouse input is built (replaced by its scrolling code): the
+// table box's scroll bar redraws the stored table from the row it names.
 #include "media/media_standin.h"
-
-#include <string>
-#include <vector>
 
 #include "charts/charts.h"
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "shell/shell_state.h"
-
-void chapter_form::PLAY_OR_PAUSE_MEDIA() {
-    if (BusyFlag == -1) return;
-    BusyFlag = -1;
-    RT_SKIP(background.MciCommand = "close");
-    RT_SKIP(background.MciFileName = "");
-    if (picture7a.MciMode.get() == "playing") RT_SKIP(picture7a.MciCommand = "stop");
-    BusyFlag = 0;
-}
-
-void chapter_form::Label4_Change() {
-    if (Label4.Caption == "") return;
-    RT_SKIP(Label4.Caption = "");
-}
 
 // The table box's scroll bar: the stored table drawn again from the row it names (not
 // while a command runs).
@@ -39,30 +19,4 @@ void chapter_form::VScroll1_Change() {
 
 void chapter_form::VScroll1_Scroll() {
     VScroll1_Change();
-}
-
-namespace media {
-std::vector<std::string>& standin_calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-}  // namespace media
-void SHOW_MOVIE_SPEED_DIALOG() {
-    media::standin_calls().push_back("SHOW_MOVIE_SPEED_DIALOG");
-}
-void SET_MOVIE_SIZE() {
-    media::standin_calls().push_back("SET_MOVIE_SIZE");
-}
-
-bool movie_window_visible() {
-    return false;
-}
-float movie_window_width() {
-    return 0;
-}
-void RUN_OR_STOP_SLIDE_SHOW() {
-    media::standin_calls().push_back("RUN_OR_STOP_SLIDE_SHOW");
-}
-void PLAY_PAGE_FILM_FULL_SCREEN() {
-    media::standin_calls().push_back("PLAY_PAGE_FILM_FULL_SCREEN");
 }

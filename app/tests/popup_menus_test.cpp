@@ -47,7 +47,6 @@ class PopupMenus : public ViewerTest {
         ViewerTest::SetUp();
         prepare();
         windows::standin_calls().clear();
-        media::standin_calls().clear();
         projects::standin_calls().clear();
     }
     void start_book(bool with_ext = true) {
@@ -217,7 +216,11 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
     auto called = [](std::vector<std::string>& log, const std::string& name) {
         return [&log, name] { return std::find(log.begin(), log.end(), name) != log.end(); };
     };
-    bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false;
+    bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false, speed = false;
+    p().on_modal("slowmo", [&](forms::Form& f) {
+        speed = true;
+        f.unload();
+    });
     p().on_modal("copytext", [&](forms::Form& f) {
         copy_text = true;
         f.unload();
@@ -251,7 +254,7 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
          [] { return chapter().picbuf1.ScaleScreen == 11 && chapter().picbuf1.ScaleImage == 10; }},
         {"Display Pictures at Full Size...",
          [before = int(SmallPictures)] { return SmallPictures != before; }},
-        {"Set Movie Speed...", called(media::standin_calls(), "SHOW_MOVIE_SPEED_DIALOG")},
+        {"Set Movie Speed...", [&] { return speed; }},
         {"Hide This Text Box", called(windows::standin_calls(), "MENUSELECT Hide This Text Box")},
         {"Search Main Dictionary...",
          called(windows::standin_calls(), "MENUSELECT Search Main Dictionary...")},

@@ -1,4 +1,5 @@
 #include "compile.h"
+#include "title_screen.h"
 
 #include <algorithm>
 #include <map>
@@ -361,6 +362,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
         for (const MediaSpec& m : book.media) render_media(data, m.name, m.generator);
     if (options.draw_chrome) render_chrome(book, program);
     if (options.draw_chrome) render_atlas_bar(program);
+    if (options.draw_chrome) render_title_screen(program, data);
     write_dictionaries(book.dictionaries, program, data, options.draw_chrome);
     return summary;
 }
