@@ -23,6 +23,7 @@
 #include "platform/runtime/paths.h"
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -702,4 +703,33 @@ TEST_F(SoundVideo, TheTitleScreensHotAreasAndKeys) {
     EXPECT_EQ(IntroClosed, 0);
     EXPECT_EQ(IntroChoice, 7);
     EXPECT_TRUE(m().Enabled);
+}
+
+TEST_F(SoundVideo, APressOnTheFilmOpensTheMovieMenuOrStepsTheProject) {
+    start_on();
+    load_film(0);
+    bool menu = false;
+    p().while_menu_open([&menu] { menu = true; });
+    ChapterMenuForSearch = -1;
+    m().picture7_MouseDown(2, 0, 10 * tpp(), 10 * tpp());
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(ChapterMenuForSearch, 0);
+
+    // While a project is presented the press steps its list, wrapping when it loops.
+    const std::string list = windows_file("project.txt");
+    write_file(list, "Zoom Gallery: Sounding Pictures\r\nZoom Gallery: Three Pictures\r\n");
+    PendingProjectFile = list;
+    slide_show().load();
+    slide_show().Label1.Caption = "mload";
+    ProjectMode = -1;
+    LoopDocumentary = -1;
+    struct Case {
+        int32_t from, to;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+        slide_show().found_list.ListIndex = c.from;
+        m().picture7_MouseDown(1, 0, 10 * tpp(), 10 * tpp());
+        EXPECT_EQ(slide_show().found_list.ListIndex, c.to) << c.from;
+    }
+    ProjectMode = 0;
 }
