@@ -50,6 +50,12 @@ class SoundVideo : public ViewerTest {
     }
     float tpp() const { return static_cast<float>(TwipsPerPixel); }
     static chapter_form& m() { return chapter(); }
+    // The sound bar at rest: the play face, the media timer off, no command running.
+    void expect_sound_at_rest() {
+        EXPECT_TRUE(face_is(false));
+        EXPECT_FALSE(m().Timer3.Enabled);
+        EXPECT_EQ(BusyFlag, 0);
+    }
     bool face_is(bool pause) {
         return m().playpausebut.Picture.get() == (pause ? m().pause.Picture.get() : m().play.Picture.get());
     }
@@ -173,9 +179,7 @@ TEST_F(SoundVideo, AMidiPageSoundPlaysPausesResumesAndEnds) {
     p().advance(2000);
     EXPECT_EQ(s.MciMode.get(), "stopped");
     EXPECT_EQ(s.MciPosition, s.MciLength);
-    EXPECT_TRUE(face_is(false));
-    EXPECT_FALSE(m().Timer3.Enabled);
-    EXPECT_EQ(BusyFlag, 0);
+    expect_sound_at_rest();
 }
 
 TEST_F(SoundVideo, AnUndecodableSoundEndsAtTheFirstTick) {
@@ -185,9 +189,7 @@ TEST_F(SoundVideo, AnUndecodableSoundEndsAtTheFirstTick) {
     m().playpausebut_Click();
     EXPECT_EQ(m().picture7a.MciFileName.get(), "");
     p().advance(500);
-    EXPECT_TRUE(face_is(false));
-    EXPECT_FALSE(m().Timer3.Enabled);
-    EXPECT_EQ(BusyFlag, 0);
+    expect_sound_at_rest();
 }
 
 TEST_F(SoundVideo, MissingAndUnsafeSoundsAreNotOpened) {
