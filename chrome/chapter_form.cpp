@@ -1,9 +1,11 @@
 #include "chrome/chapter_form.h"
 
 #include "chrome/tooltip.h"
+#include "media/players.h"
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/error.h"
 #include "shell/dialog_frame.h"
 #include "shell/placement.h"
 #include "windows/ccaption.h"
@@ -268,4 +270,20 @@ void chapter_form::design() {
     picbuf1.DblClick = [this] { picbuf1_DblClick(); };
     Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
     Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+    // Pictures and media: the players' and timers' events and the play/pause faces.
+    play.Visible = false;
+    pause.Visible = false;
+    RT_SKIP(play.Picture = media::play_pause_face(false));
+    RT_SKIP(pause.Picture = media::play_pause_face(true));
+    playpausebut.Caption = "";  // the face picture says it all
+    RT_SKIP(playpausebut.Picture = play.Picture.get());
+    playpausebut.Click = [this] { playpausebut_Click(); };
+    picture7.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picture7_MouseDown(b, s, x, y); };
+    picture7.ModeChange = [this](std::string m) { picture7_ModeChange(m); };
+    picture7.SizeChange = [this] { picture7_SizeChange(); };
+    background.PositionChange = [this](int32_t position) { background_PositionChange(position); };
+    AppActivate = [this] { CSForm1_AppActivate(); };
+    AppDeactivate = [this] { CSForm1_AppDeactivate(); };
+    Timer2.Tick = [this] { Timer2_Timer(); };
+    Timer3.Tick = [this] { Timer3_Timer(); };
 }

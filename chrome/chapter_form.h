@@ -104,6 +104,9 @@ class chapter_form : public forms::Form {
     forms::Image rolldown{this, "rolldown"};
     forms::SSPanel Panel3D1{this, "Panel3D1"};
     forms::SSCommand command1{this, "command1"};  // inside Panel3D1; its own Visible stays set
+    // ---- Pictures and media: the play/pause button's two faces, never shown.
+    forms::Image play{this, "play"};
+    forms::Image pause{this, "pause"};
 
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;
@@ -197,6 +200,20 @@ class chapter_form : public forms::Form {
     void picbuf1_DblClick();
     void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    // Pictures and media: the page's sound and movie, the players, the slide-show and
+    // media timers and the documentary step.
+    void TOGGLE_PAGE_SOUND();
+    void REPLAY_MOVIE();
+    void playpausebut_Click();
+    void picture7_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picture7_ModeChange(const std::string& mode);
+    void picture7_SizeChange();
+    void background_PositionChange(int32_t position);
+    void CSForm1_AppActivate();
+    void CSForm1_AppDeactivate();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void NEXT_DOCUMENTARY_STEP();
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

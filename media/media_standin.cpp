@@ -7,6 +7,11 @@
 
 #include <string>
 #include <vector>
+// STAND-IN until the table pane's mouse input is built (replaced by its scrolling code): the
+// table box's scroll bar redraws the stored table from the row it names.
+#include "media/media_standin.h"
+
+#include "charts/charts.h"
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
@@ -50,4 +55,15 @@ void RUN_OR_STOP_SLIDE_SHOW() {
 }
 void PLAY_PAGE_FILM_FULL_SCREEN() {
     media::standin_calls().push_back("PLAY_PAGE_FILM_FULL_SCREEN");
+// The table box's scroll bar: the stored table drawn again from the row it names (not
+// while a command runs).
+void chapter_form::VScroll1_Change() {
+    if (BusyFlag != 0) return;
+    int16_t first = 0;
+    RT_SKIP(first = VScroll1.Value);
+    DRAW_TABLE(first);
+}
+
+void chapter_form::VScroll1_Scroll() {
+    VScroll1_Change();
 }

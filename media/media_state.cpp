@@ -15,3 +15,7 @@ void reset_state() {
 float& MouseDownX = media::the_state.MouseDownX;
 float& MouseDownY = media::the_state.MouseDownY;
 rt::Integer& SlideShowRunning = media::the_state.SlideShowRunning;
+rt::Integer& MovieSize = media::the_state.MovieSize;
+rt::Integer& IntroChoice = media::the_state.IntroChoice;
+rt::Integer& IntroClosed = media::the_state.IntroClosed;
+rt::Integer& GlobeFrame = media::the_state.GlobeFrame;

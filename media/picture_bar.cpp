@@ -11,7 +11,7 @@
 #include "chrome/chrome_state.h"
 #include "chrome/tooltip.h"
 #include "media/fullscreen.h"
-#include "media/media_standin.h"
+#include "media/players.h"
 #include "menus/menu_tree.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
@@ -390,9 +390,10 @@ void chapter_form::picbar_mouseup(int16_t, int16_t, float X, float Y) {
         step_element(word == "nextpic");
     else if (word == "goimage")
         go_to_image();
-    else if (word == "slide")
+    else if (word == "slide") {
         RUN_OR_STOP_SLIDE_SHOW();
-    else if (word == "options")
+        common_ending();
+    } else if (word == "options")
         more_options(X, Y);
     else if (word == "zoom")
         enlarge();

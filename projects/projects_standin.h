@@ -12,6 +12,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "shell/dialog_frame.h"
 
 namespace projects {
 std::vector<std::string>& standin_calls();
@@ -43,3 +44,32 @@ void START_SHOW_TITLE();
 // The project window's page list: the selected entry (-1 none) and the number of entries.
 int16_t project_list_selected();
 int16_t project_list_count();
+
+// The documentary-mode dialog: the duration in seconds (1 to 300) and its options. OK
+// stores StepDuration (seconds x 1000) and the options; Cancel sets StepDuration to 0. The
+// reveal leaves hidden every control whose Tag is "invisible".
+class slideshows_form : public shell::DialogFrameForm {
+  public:
+    slideshows_form() : DialogFrameForm("slideshows") {}
+    forms::Label Label1{this, "Label1"};  // "seconds"
+    forms::Label Label2{this, "Label2"};  // "Show text box during documentary"
+    forms::Label Label3{this, "Label3"};
+    forms::Label Label4{this, "Label4"};  // the explanation
+    forms::Label Label5{this, "Label5"};  // "Continually loop documentary"
+    forms::Label Label6{this, "Label6"};  // "Interactivity:"
+    forms::Label Label7{this, "Label7"};
+    forms::TextBox Text1{this, "Text1"};
+    forms::SSCheck Check3D1{this, "Check3D1"};
+    forms::SSCheck Check3D2{this, "Check3D2"};
+    forms::SSCheck Check3D3{this, "Check3D3"};
+    forms::SSCommand command1{this, "command1"};  // OK
+    forms::SSCommand command2{this, "command2"};  // Cancel
+    forms::Timer Timer1{this, "Timer1"};
+
+    void Form_Load() override;
+
+  protected:
+    void design() override;
+};
+
+slideshows_form& slideshows();

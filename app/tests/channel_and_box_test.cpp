@@ -102,6 +102,7 @@ TEST_F(Channel, RtcShowsTheContentsScreen) {
 
 TEST_F(Channel, PvcKeepsTheBusyFlag) {
     BusyFlag = -1;
+    MediaFile = "intro.wav";  // a page sound that lies in the program folder
     chapter().picture7a.MciFileName = AppPath + "\\intro.wav";
     chapter().picture7a.MciCommand = "play";
     ASSERT_EQ(chapter().picture7a.MciMode.get(), "playing");

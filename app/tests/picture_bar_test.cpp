@@ -43,7 +43,6 @@ class PictureBar : public ViewerTest {
         GOTO_TOPIC(t, 0);
         p().advance(20);
         chapter().picbar.Visible = true;
-        media::standin_calls().clear();
     }
     float tpp() const { return static_cast<float>(TwipsPerPixel); }
     // The middle of button i in twips of the bar.
@@ -234,7 +233,11 @@ TEST_F(PictureBar, GoToAFilmHandsItToTheMovieLoader) {
     EXPECT_EQ(MediaIndex, 1);
     EXPECT_EQ(MediaFile, "orbit.avi");
     EXPECT_EQ(PictureFile, "");
-    EXPECT_FALSE(chapter().picbar.Visible);
+    // The movie loader opened the film and put the bar under it; the picture pane is hidden.
+    EXPECT_EQ(chapter().picture7.MciFileName.get(), MovieDir + "orbit.avi");
+    EXPECT_TRUE(chapter().picture7.Visible);
+    EXPECT_TRUE(chapter().picbar.Visible);
+    EXPECT_FLOAT_EQ(chapter().picbar.Top, chapter().picture7.Top + chapter().picture7.Height - tpp());
     EXPECT_FALSE(chapter().picbuf1.Visible);
     EXPECT_EQ(chapter().Label4.Caption.get(), "");
     EXPECT_EQ(BusyFlag, 0);
@@ -277,8 +280,10 @@ TEST_F(PictureBar, EnlargeOpensTheFullScreenViewAndStopsTheSlideShow) {
     m.picbar_mouseup(1, 0, centre(4), 5 * tpp());
     EXPECT_TRUE(shown);
     MediaFile = "orbit.avi";
+    m.picture7.MciFileName = MovieDir + "orbit.avi";
     click(4);
-    EXPECT_EQ(media::standin_calls().back(), "PLAY_PAGE_FILM_FULL_SCREEN");
+    EXPECT_EQ(m.picture7.MciCommand.get(), "play fullscreen");
+    EXPECT_EQ(m.picture7.MciMode.get(), "playing");
 }
 
 TEST_F(PictureBar, CaptionOpensTheCaptionWindowAndASecondPressClosesIt) {

@@ -45,7 +45,6 @@ class PopupMenus : public ViewerTest {
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
-        media::standin_calls().clear();
         projects::standin_calls().clear();
     }
     void start_book(bool with_ext = true) {
@@ -214,7 +213,11 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
     auto called = [](std::vector<std::string>& log, const std::string& name) {
         return [&log, name] { return std::find(log.begin(), log.end(), name) != log.end(); };
     };
-    bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false;
+    bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false, speed = false;
+    p().on_modal("slowmo", [&](forms::Form& f) {
+        speed = true;
+        f.unload();
+    });
     p().on_modal("copytext", [&](forms::Form& f) {
         copy_text = true;
         f.unload();
@@ -257,7 +260,7 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
          [] { return chapter().picbuf1.ScaleScreen == 11 && chapter().picbuf1.ScaleImage == 10; }},
         {"Display Pictures at Full Size...",
          [before = int(SmallPictures)] { return SmallPictures != before; }},
-        {"Set Movie Speed...", called(media::standin_calls(), "SHOW_MOVIE_SPEED_DIALOG")},
+        {"Set Movie Speed...", [&] { return speed; }},
         {"Hide This Text Box", [before = int(TextVisible)] { return TextVisible != before; }},
         {"Search Main Dictionary...", [&] { return dictionary && DictionaryName == "maindict"; }},
         {"Entire CD-ROM",

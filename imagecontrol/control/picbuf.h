@@ -110,7 +110,7 @@ class ZCntrl32 : public forms::Control {
 
     // ---- Processing ---------------------------------------------------------------------
     void Init(int16_t bits, int16_t width, int16_t height, COLORREF color);
-    FORMS_PROPERTY(ZCntrl32, int16_t, AssignMode);  // 0 copy, 1 and, 2 or, 3 xor
+    FORMS_PROPERTY(ZCntrl32, int16_t, AssignMode);  // 0 copy, 1 and, 2 place as it is, 3 xor
     void Assign(bool paste, ZCntrl32* source, bool from_selection);
     void Rotate(double degrees, COLORREF color);
     void ReduceColors(int16_t colors, int16_t optimize, int16_t dither, int16_t no_bleed);

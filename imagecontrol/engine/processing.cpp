@@ -123,7 +123,8 @@ void paste(ZImage& dst, const ZImage& piece, const ZImageRect& sel, AssignMode m
     if (area.empty()) return;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const int32_t py = y - top;
-        if (mode == AssignMode::Copy && dst.bits() >= 8) {
+        const bool as_it_is = mode == AssignMode::Copy || mode == AssignMode::Place;
+        if (as_it_is && dst.bits() >= 8) {
             const size_t bpp = static_cast<size_t>(dst.bits()) / 8;
             std::memcpy(dst.row(y) + area.left * bpp, piece.row(py) + (area.left - left) * bpp,
                         static_cast<size_t>(area.width()) * bpp);
@@ -135,12 +136,10 @@ void paste(ZImage& dst, const ZImage& piece, const ZImageRect& sel, AssignMode m
             uint32_t v = s;
             switch (mode) {
                 case AssignMode::Copy:
+                case AssignMode::Place:
                     break;
                 case AssignMode::And:
                     v = s & d;
-                    break;
-                case AssignMode::Or:
-                    v = s | d;
                     break;
                 case AssignMode::Xor:
                     v = s ^ d;

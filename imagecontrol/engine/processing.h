@@ -15,7 +15,9 @@ ZImage init_image(int bits, int32_t width, int32_t height, COLORREF color);
 
 // How a pasted piece is combined with the pixels it covers (AssignMode). The values
 // are applied to the raw pixel values: palette indices at 8 bits or fewer, colours above.
-enum class AssignMode : int { Copy = 0, And = 1, Or = 2, Xor = 3 };
+// Place (2) puts the piece in as it is, like Copy: frames pasted one over the other
+// replace each other rather than piling up.
+enum class AssignMode : int { Copy = 0, And = 1, Place = 2, Xor = 3 };
 
 // The part of `src` under `sel` as a new image of the selection's size with the
 // source's colour table; where the selection reaches past the image the pixels take

@@ -919,7 +919,12 @@ void Timer::stop() {
     timer_id_ = 0;
 }
 void Timer::fire() {
-    if (!enabled_ || interval_ <= 0) return;
+    if (!enabled_ || interval_ <= 0 || firing_) return;
+    struct Firing {
+        bool& flag;
+        explicit Firing(bool& f) : flag(f) { flag = true; }
+        ~Firing() { flag = false; }
+    } guard(firing_);
     Tick();
 }
 void Timer::copy_design_from(const Control& other) {

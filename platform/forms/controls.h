@@ -304,9 +304,12 @@ class Timer : public Control {
     bool can_take_focus() const override { return false; }
     void reset() override;
     void copy_design_from(const Control& other) override;
-    // Runs the Timer event once (the timer service calls this).
+    // Runs the Timer event once (the timer service calls this). A tick that comes while
+    // the handler still runs (it pumps events) is dropped, so the handler is never
+    // entered twice; the interval may be changed inside the handler.
     void fire();
     bool running() const { return timer_id_ != 0; }
+    bool firing() const { return firing_; }
 
   protected:
     void on_enabled_changed() override;
@@ -317,6 +320,7 @@ class Timer : public Control {
     void stop();
     int32_t interval_ = 0;
     uintptr_t timer_id_ = 0;
+    bool firing_ = false;
 };
 
 // ---- Scroll bars -------------------------------------------------------------------------

@@ -69,6 +69,11 @@ class Form : public Widget, public Canvas {
     Form* owner() const { return owner_; }
     bool modal() const { return modal_; }
 
+    // The application gained or lost the focus (the form extender's AppActivate and
+    // AppDeactivate, raised on every top-level form).
+    Event<> AppActivate;
+    Event<> AppDeactivate;
+
     // ---- Handlers (override in the form class) --------------------------------------
     virtual void Form_Load() {}
     virtual void Form_Resize() {}

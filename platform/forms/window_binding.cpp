@@ -206,6 +206,15 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                         f->activated();
                 }
                 break;
+            case WM_ACTIVATEAPP:
+                if (w->is_form()) {
+                    auto* f = static_cast<Form*>(w);
+                    if (wp)
+                        f->AppActivate();
+                    else
+                        f->AppDeactivate();
+                }
+                break;
             case WM_CLOSE:
                 if (w->is_form()) static_cast<Form*>(w)->unload(vbFormControlMenu);
                 break;

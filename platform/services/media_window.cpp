@@ -313,12 +313,25 @@ void MediaWindow::open_audio_once() {
     player_->set_audio(audio_.get());
 }
 
-// Sizes the window to the film plus its frame when MciFitWindow asks for it.
+// Sizes the window to the film plus its frame (and the play bar while it shows) when
+// MciFitWindow asks for it.
 void MediaWindow::fit_window() {
     if (!fit_window_ || !player_->has_video()) return;
     const float t = static_cast<float>(forms::twips_per_pixel());
-    const float w = (player_->video_width() + 2) * t, h = (player_->video_height() + 2) * t;
+    const float w = (player_->video_width() + 2) * t;
+    const float h = (player_->video_height() + 2 + playbar_pixels()) * t;
     if (w != Width.get() || h != Height.get()) Move(Left, Top, w, h);
+}
+
+int MediaWindow::playbar_pixels() const {
+    return sized_ ? kPlaybarPixels : 0;
+}
+
+void MediaWindow::set_shown_playbar(bool on) {
+    if (on == sized_) return;
+    sized_ = on;
+    fit_window();
+    invalidate();
 }
 
 void MediaWindow::MciCopyFrame() {
@@ -360,6 +373,8 @@ void MediaWindow::tick() {
         shown_serial_ = player_->frame_serial();
         invalidate();
         if (fullscreen_) InvalidateRect(fullscreen_, nullptr, 0);
+    } else if (sized_ && Visible) {
+        invalidate();  // the play bar's thumb and button follow the player
     }
     // Nothing open any more: the timer rests until the next file or command.
     if (player_->file_name().empty()) stop_timer();
@@ -369,10 +384,13 @@ void MediaWindow::tick() {
 
 void MediaWindow::paint(HDC hdc) {
     RECT r = pixel_rect();
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int w = r.right - r.left, whole = r.bottom - r.top;
+    const int bar = std::min(playbar_pixels(), whole);
+    const int h = whole - bar;  // the film's area above the play bar
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RECT all{0, 0, w, h};
     FillRect(hdc, &all, black);
+    if (bar > 0) paint_playbar(hdc, w, h);
     const VideoFrame* f = player_->has_video() ? player_->current_frame() : nullptr;
     if (!f || f->empty()) return;
     if (fit_movie_) {
@@ -380,6 +398,93 @@ void MediaWindow::paint(HDC hdc) {
     } else {
         draw_frame(hdc, *f, (w - f->width) / 2, (h - f->height) / 2, f->width, f->height);
     }
+}
+
+// The play bar: a grey strip with a raised button (a triangle to play, a square to stop)
+// and a sunken track with a thumb at the position.
+void MediaWindow::paint_playbar(HDC hdc, int width, int top) {
+    const int bar = kPlaybarPixels;
+    RECT strip{0, top, width, top + bar};
+    HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+    FillRect(hdc, &strip, face);
+    DeleteObject(face);
+    HPEN light = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HPEN dark = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+    HPEN ink = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old_pen = SelectObject(hdc, light);
+    // The button's raised edges.
+    MoveToEx(hdc, 1, top + bar - 2, nullptr);
+    LineTo(hdc, 1, top + 1);
+    LineTo(hdc, bar - 2, top + 1);
+    SelectObject(hdc, dark);
+    LineTo(hdc, bar - 2, top + bar - 2);
+    LineTo(hdc, 1, top + bar - 2);
+    // Its face: a square while playing, else a triangle.
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    SelectObject(hdc, ink);
+    HGDIOBJ old_brush = SelectObject(hdc, black);
+    if (player_->mode() == MediaMode::Playing) {
+        Rectangle(hdc, 7, top + 7, 14, top + 14);
+    } else {
+        const POINT triangle[3] = {{8, top + 5}, {8, top + 15}, {14, top + 10}};
+        Polygon(hdc, triangle, 3);
+    }
+    // The track, sunken, and its thumb.
+    const int left = bar + 4, right = width - 6;
+    if (right > left + 4) {
+        SelectObject(hdc, dark);
+        MoveToEx(hdc, left, top + 12, nullptr);
+        LineTo(hdc, left, top + 8);
+        LineTo(hdc, right, top + 8);
+        SelectObject(hdc, light);
+        LineTo(hdc, right, top + 12);
+        LineTo(hdc, left, top + 12);
+        const int64_t length = player_->length();
+        const int64_t at = length > 0 ? player_->position() : 0;
+        const int x = left + static_cast<int>(length > 0 ? (right - left) * at / length : 0);
+        RECT thumb{x - 3, top + 3, x + 3, top + bar - 3};
+        HBRUSH face2 = CreateSolidBrush(RGB(192, 192, 192));
+        FillRect(hdc, &thumb, face2);
+        DeleteObject(face2);
+        SelectObject(hdc, light);
+        MoveToEx(hdc, thumb.left, thumb.bottom - 1, nullptr);
+        LineTo(hdc, thumb.left, thumb.top);
+        LineTo(hdc, thumb.right - 1, thumb.top);
+        SelectObject(hdc, ink);
+        LineTo(hdc, thumb.right - 1, thumb.bottom - 1);
+        LineTo(hdc, thumb.left, thumb.bottom - 1);
+    }
+    SelectObject(hdc, old_brush);
+    SelectObject(hdc, old_pen);
+    DeleteObject(light);
+    DeleteObject(dark);
+    DeleteObject(ink);
+}
+
+void MediaWindow::mouse_down(int16_t button, int16_t shift, int px, int py) {
+    RECT r = pixel_rect();
+    const int top = (r.bottom - r.top) - playbar_pixels();
+    if (playbar_pixels() == 0 || py < top || button != 1) {
+        forms::Control::mouse_down(button, shift, px, py);
+        return;
+    }
+    if (player_->file_name().empty()) return;
+    if (px < kPlaybarPixels) {
+        const bool playing = player_->mode() == MediaMode::Playing;
+        if (!playing) {
+            open_audio_once();
+            if (player_->position() >= player_->length()) player_->set_position(0);
+        }
+        player_->command(playing ? "stop" : "play");
+    } else {
+        const int left = kPlaybarPixels + 4, right = (r.right - r.left) - 6;
+        if (right > left) {
+            const int x = std::clamp(px, left, right);
+            player_->set_position(player_->length() * (x - left) / (right - left));
+        }
+    }
+    ensure_timer();
+    invalidate();
 }
 
 // The full-screen window: the film as large as the screen allows, keeping its shape, on

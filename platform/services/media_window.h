@@ -46,9 +46,11 @@ class MediaWindow : public forms::Control {
     FORMS_PROPERTY(MediaWindow, bool, MciFitWindow);
     // The film is drawn at the window's size (else at its own size, centred).
     FORMS_PROPERTY(MediaWindow, bool, MciFitMovie);
-    // 19 (MciShowPlaybar) marks the window as sized (kept, not read).
+    // 19 (MciShowPlaybar): the window shows its 21-pixel play bar along the bottom (a
+    // play/stop button and the position track); the film takes the area above it.
+    static constexpr int kPlaybarPixels = 21;
     bool sized() const { return sized_; }
-    void set_shown_playbar(bool on) { sized_ = on; }
+    void set_shown_playbar(bool on);
 
     // Late-bound access, as the code reaches the control: members by name (any case) or
     // by dispatch number (MciFileName 14, MciCommand 6, MciMode 17, MciPosition 20,
@@ -80,6 +82,9 @@ class MediaWindow : public forms::Control {
 
     void paint(HDC hdc) override;
     void reset() override;
+    // A press on the play bar plays or stops (its button) or moves the position (its
+    // track); elsewhere it is the control's MouseDown.
+    void mouse_down(int16_t button, int16_t shift, int px, int py) override;
 
   private:
     void ensure_timer();
@@ -90,6 +95,8 @@ class MediaWindow : public forms::Control {
     static LRESULT fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     void open_audio_once();
+    void paint_playbar(HDC hdc, int width, int top);
+    int playbar_pixels() const;
 
     std::unique_ptr<AudioSink> audio_;  // opened on the first "play"
     bool audio_tried_ = false;

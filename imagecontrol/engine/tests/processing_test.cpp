@@ -70,7 +70,7 @@ TEST(Paste, ModesCombineRawValues) {
         uint32_t want;
     };
     for (const Case c : {Case{AssignMode::Copy, 0x0C}, Case{AssignMode::And, 0x08},
-                         Case{AssignMode::Or, 0x0E}, Case{AssignMode::Xor, 0x06}}) {
+                         Case{AssignMode::Place, 0x0C}, Case{AssignMode::Xor, 0x06}}) {
         ZImage dst = test::make(8, 2, 2, [](int32_t, int32_t) { return 0x0Au; });
         ZImage piece = test::make(8, 2, 2, [](int32_t, int32_t) { return 0x0Cu; });
         paste(dst, piece, ZImageRect::from_size(0, 0, 2, 2), c.mode);

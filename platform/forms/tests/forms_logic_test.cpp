@@ -474,3 +474,32 @@ TEST_F(FormsRules, LabelChangeReenteredInItsOwnWriteAndLatchedButtonsReadBack) {
     f.search.Down = false;
     EXPECT_FALSE(f.search.Down);
 }
+
+class TickForm : public Form {
+  public:
+    TickForm() : Form("ticks") {}
+    Timer Timer1{this, "Timer1"};
+    std::vector<int32_t> entered;  // the interval seen at each entry of the handler
+
+  protected:
+    void design() override {
+        Timer1.Interval = 10;
+        Timer1.Tick = [this] {
+            entered.push_back(Timer1.Interval);
+            // The handler pumps events while the timer is due again: not entered twice.
+            Timer1.fire();
+            Timer1.Interval = 40;  // changed inside its own tick
+        };
+    }
+};
+
+TEST_F(FormsRules, ATimerHandlerIsNotEnteredAgainWhileItRunsAndMayChangeItsInterval) {
+    auto& f = form<TickForm>();
+    f.load();
+    f.Timer1.fire();
+    EXPECT_EQ(f.entered, (std::vector<int32_t>{10}));
+    EXPECT_FALSE(f.Timer1.firing());
+    EXPECT_TRUE(f.Timer1.running());
+    f.Timer1.fire();
+    EXPECT_EQ(f.entered, (std::vector<int32_t>{10, 40}));
+}

@@ -8,6 +8,7 @@
 
 #include "platform/services/media.h"
 #include "platform/services/media_module.h"
+#include "platform/services/media_module/midi_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -418,7 +419,9 @@ extern "C" __attribute__((visibility("default"))) services::MediaDecoder* tolvar
     MediaResult local;
     MediaResult& r = result ? *result : local;
     try {
-        return FfmpegDecoder::open(path ? path : "", r).release();
+        const std::string file = path ? path : "";
+        if (is_midi_file(file)) return open_midi_decoder(file, r).release();
+        return FfmpegDecoder::open(file, r).release();
     } catch (const std::exception& e) {
         r.error = MediaError::Corrupt;
         r.message = std::string("the file cannot be opened (") + e.what() + ")";

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/runtime/paths.h"
 #include "platform/services/media_module.h"
+#include "platform/services/media_module/midi_file.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
 
@@ -353,6 +356,79 @@ TEST_F(MediaTest, SdlSoundDeviceTakesTheSound) {
     EXPECT_GT(sink->queued_frames(), 0u);
     p.command("stop");
     EXPECT_EQ(sink->queued_frames(), 0u);
+}
+
+}  // namespace
+}  // namespace services
+
+namespace services {
+namespace {
+
+// A format-0 MIDI file: one note of `quarters` quarter notes at 120 beats a minute (480
+// ticks a quarter), then, when `tempo_change`, the same again at half the speed.
+std::string midi_file(int quarters, bool tempo_change) {
+    auto vlq = [](std::string& s, uint32_t v) {
+        std::string bytes(1, static_cast<char>(v & 0x7F));
+        while (v >>= 7) bytes.insert(bytes.begin(), static_cast<char>((v & 0x7F) | 0x80));
+        s += bytes;
+    };
+    std::string t;
+    auto note = [&](uint32_t ticks) {
+        vlq(t, 0);
+        t += "\x90\x3C\x64";
+        vlq(t, ticks);
+        t += "\x80\x3C";
+        t += '\0';
+    };
+    note(480u * quarters);
+    if (tempo_change) {
+        vlq(t, 0);
+        t += std::string("\xFF\x51\x03\x0F\x42\x40", 6);  // 1,000,000 microseconds a quarter
+        note(480u * quarters);
+    }
+    vlq(t, 0);
+    t += "\xFF\x2F";
+    t += '\0';
+    std::string f = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk";
+    for (int i = 3; i >= 0; --i) f += static_cast<char>((t.size() >> (8 * i)) & 0xFF);
+    return f + t;
+}
+
+TEST(Midi, LengthsFollowTheTempoMapAndDamagedFilesAreRefused) {
+    struct Case {
+        std::string data;
+        int64_t ms;  // -1: refused
+    };
+    const std::string good = midi_file(2, false);
+    const Case cases[] = {
+        {good, 1000 + 300},                     // two quarters at 120 bpm and the release
+        {midi_file(2, true), 3000 + 300},       // then two at 60 bpm
+        {good.substr(0, good.size() - 6), -1},  // the track cut short
+        {"MThd", -1},
+        {"RIFF....WAVE", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(midi_length_ms(c.data), c.ms) << c.data.size();
+}
+
+TEST(Midi, AMidiFileIsSynthesizedAsSound) {
+    TempDir dir;
+    const std::string path = dir / "tune.mid";
+    std::ofstream(path, std::ios::binary) << midi_file(2, false);
+    MediaResult r;
+    auto d = MediaDecoder::open(path, &r);
+    ASSERT_TRUE(d) << r.message;
+    EXPECT_FALSE(d->has_video());
+    EXPECT_TRUE(d->has_audio());
+    EXPECT_EQ(d->duration_ms(), 1300);
+    std::vector<int16_t> samples;
+    const size_t frames = read_all_audio(*d, samples);
+    EXPECT_NEAR(static_cast<double>(frames), 1.3 * MediaDecoder::kAudioRate, 10);
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_GT(peak, 500);  // a note sounds
+    ASSERT_TRUE(d->seek_audio(1200));
+    samples.clear();
+    EXPECT_NEAR(static_cast<double>(read_all_audio(*d, samples)), 0.1 * MediaDecoder::kAudioRate, 10);
 }
 
 }  // namespace

@@ -125,6 +125,39 @@ TEST_F(MediaWindowTest, VideoFramesAreDrawnInTheWindowSizedToTheFilm) {
     EXPECT_EQ(h.biHeight, 48);
 }
 
+TEST_F(MediaWindowTest, ThePlayBarRunsAlongTheBottomAndItsButtonPlaysAndStops) {
+    MediaWindow& w = form_->picture7;
+    const int tpp = forms::twips_per_pixel();
+    w.MciFitWindow = true;
+    w.MciFileName = avi_;
+    w.set_property(19, MediaWindow::Value(true));
+    EXPECT_EQ(w.Height.get(), float((48 + 2 + MediaWindow::kPlaybarPixels) * tpp));
+    const int bar_y = 50 + 10;
+    EXPECT_EQ(pixel_in(w, 40, bar_y + 8), 0xC0C0C0u);  // the bar's face
+    std::vector<int16_t> presses;
+    w.MouseDown = [&presses](int16_t b, int16_t, float, float) { presses.push_back(b); };
+    w.mouse_down(1, 0, 10, bar_y);  // its button
+    EXPECT_EQ(w.MciMode.get(), "playing");
+    advance(200);
+    w.mouse_down(1, 0, 10, bar_y);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+    w.mouse_down(1, 0, 25, bar_y);  // the track's start: back to the beginning
+    EXPECT_LT(w.MciPosition, 200);
+    EXPECT_TRUE(presses.empty());
+    w.mouse_down(2, 0, 20, 20);  // the film itself: the control's own press
+    EXPECT_EQ(presses, (std::vector<int16_t>{2}));
+}
+
+TEST_F(MediaWindowTest, TheEndIsReportedWithThePositionAtTheLength) {
+    MediaWindow& w = form_->picture7;
+    w.MciFileName = wav_;
+    w.MciCommand = "play";
+    advance(1500);
+    ASSERT_FALSE(positions_.empty());
+    EXPECT_EQ(positions_.back(), w.MciLength.get());
+    EXPECT_EQ(w.MciPosition, w.MciLength);
+}
+
 TEST_F(MediaWindowTest, FullScreenPlayShowsAWindowOverTheScreenUntilAKey) {
     MediaWindow& w = form_->picture7;
     w.Visible = false;  // also while the control is hidden

@@ -185,9 +185,10 @@ void render_chrome(const Book& book, const fs::path& program) {
     both_depths(heading_bar(800, 22), program, "tbar.bmp", "tbar256.bmp");
     write_file(program / "feet.bmp", encode_bmp24(texture(800, 600, kCream, ui::kTan)));
 
-    Image vidback = texture(344, 284, {40, 40, 70}, {90, 90, 140});
-    vidback.frame_rect(10, 10, 324, 244, {200, 170, 90});
-    vidback.text(12, 262, "SKIP WITH OK", 1, kWhite);
+    // The start video's background: 398 x 373, the player's 320 x 240 window at 39, 26
+    // inside a frame, the button below it.
+    Image vidback = texture(398, 373, {40, 40, 70}, {90, 90, 140});
+    vidback.frame_rect(36, 23, 326, 246, {200, 170, 90});
     write_file(program / "vidback.bmp", encode_bmp24(vidback));
 
     const int rate = 22050;

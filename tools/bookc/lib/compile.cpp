@@ -1,4 +1,5 @@
 #include "compile.h"
+#include "title_screen.h"
 
 #include <algorithm>
 #include <map>
@@ -395,6 +396,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     if (options.draw_chrome) render_print_previews(program);
     if (options.draw_chrome) render_atlas_bar(program);
     if (options.draw_chrome) render_weblink_art(program);
+    if (options.draw_chrome) render_title_screen(program, data);
     write_dictionaries(book.dictionaries, program, data, options.draw_chrome);
     return summary;
 }

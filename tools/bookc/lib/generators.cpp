@@ -9,6 +9,7 @@
 
 #include "files.h"
 #include "media.h"
+#include "midi.h"
 
 namespace bookc {
 namespace {
@@ -297,6 +298,8 @@ void render_media(const std::filesystem::path& root, const std::string& name, co
     if (ext == ".wav") {
         const int rate = 22050;
         write_file(path, encode_wav(render_tones(notes_of(s), rate), rate));
+    } else if (ext == ".mid") {
+        write_file(path, encode_midi(notes_of(s)));
     } else if (ext == ".avi") {
         int fps = s.option("fps", 10), count = fps * s.option("seconds", 3);
         AviCodec codec =
