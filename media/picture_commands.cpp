@@ -3,7 +3,9 @@
 #include <string>
 
 #include "chrome/chapter_form.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/services/wallpaper.h"

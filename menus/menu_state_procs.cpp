@@ -3,7 +3,9 @@
 #include "menus/menu_state_procs.h"
 
 #include "chrome/chapter_form.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "menus/menu_tree.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"

@@ -4,10 +4,6 @@
 #include <fstream>
 
 #include "media/media_state.h"
-#include "platform/runtime/paths.h"
-#include "projects/projects_state.h"
-#include "shell/topic_opener.h"
-#include "viewer/viewer_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
@@ -15,7 +11,9 @@
 #include "projects/projects_state.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "usertools/dialog_design.h"
+#include "viewer/viewer_state.h"
 
 namespace projects {
 std::vector<std::string>& standin_calls() {

@@ -2,7 +2,9 @@
 // first run, and the toolbar.
 #include "chrome/chapter_form.h"
 #include "chrome/toolbar.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"

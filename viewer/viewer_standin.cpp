@@ -7,7 +7,9 @@
 
 #include "charts/charts.h"
 #include "chrome/chapter_form.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/viewer_fixture.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/forms/screen.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_frame.h"

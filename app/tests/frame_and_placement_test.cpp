@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/viewer_fixture.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/forms/screen.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"

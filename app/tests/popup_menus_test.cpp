@@ -9,7 +9,9 @@
 
 #include "chrome/chrome_state.h"
 #include "dictionary/dictionary_state.h"
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "menus/menu_tree.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/datetime.h"

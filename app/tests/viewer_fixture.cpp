@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-#include "media/media_standin.h"
+#include "media/picture_bar.h"
+#include "media/players.h"
+#include "media/vidstart.h"
 #include "platform/gdi/palette.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
