@@ -237,4 +237,7 @@ void chapter_form::design() {
     picbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseDown(b, s, x, y); };
     picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
     picbar.Click = [this] { picbar_Click(); };
+
+    // Projects and tours: the documentary timer.
+    Timer3.Tick = [this] { Timer3_Timer(); };
 }

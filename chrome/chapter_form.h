@@ -183,6 +183,11 @@ class chapter_form : public forms::Form {
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();
 
+    // ---- Projects and tours: the documentary timer and its step (media/ until the players
+    // are built) ------------------------------------------------------------------------------------
+    void Timer3_Timer();
+    void NEXT_DOCUMENTARY_STEP();
+
   protected:
     void design() override;
 };

@@ -15,8 +15,8 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
@@ -48,7 +48,6 @@ class PopupMenus : public ViewerTest {
         prepare();
         windows::standin_calls().clear();
         media::standin_calls().clear();
-        projects::standin_calls().clear();
     }
     void start_book(bool with_ext = true) {
         if (with_ext)
@@ -236,6 +235,11 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
         bookmark_dialog = true;
         f.unload();
     });
+    bool documentary_dialog = false;
+    p().on_modal("slideshows", [&](forms::Form& f) {
+        documentary_dialog = true;
+        static_cast<slideshows_form&>(f).Command2_Click();
+    });
     const std::vector<Effect> effects = {
         {"Copy Text to Clipboard...", [&] { return copy_text; }},
         {"Copy Picture to Clipboard...", [&] { return confirmation; }},
@@ -257,7 +261,7 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
          called(windows::standin_calls(), "MENUSELECT Search Main Dictionary...")},
         {"Entire CD-ROM",
          [] { return forms::find_form("itemsearch") != nullptr && itemsearch().FilterBook == 0; }},
-        {"Run in Documentary Mode...", called(projects::standin_calls(), "START_DOCUMENTARY")},
+        {"Run in Documentary Mode...", [&] { return documentary_dialog; }},
         {"Tutorial...",
          [] { return CurrentChapter == 1 && CurrentSection == 1 && PageTitle != "Gregorian Chant"; }},
     };
@@ -436,7 +440,9 @@ TEST_F(PopupMenus, TheUpdateProgramGetsItsArgumentsAsAList) {
 TEST_F(PopupMenus, RunATourDuringAndAfterARender) {
     start_book();
     const std::string tour = (root_ / "program" / "tour.tou").string();
-    write_file(tour, "Gregorian Chant\nAstronomy\n");
+    write_file(tour, "[" + ProgramTitle +
+                         "]\r\ntitle=Guide\r\nname=Music\r\ndescript= \r\n"
+                         "Gregorian Chant00=Chant\r\nAstronomy00=Stars\r\n#\r\n");
     PendingProjectFile = "D:\\program\\tour.tou";
     StepDuration = 500;
     chapter().ItemClicked("Run a Tour...");
@@ -448,17 +454,18 @@ TEST_F(PopupMenus, RunATourDuringAndAfterARender) {
     EXPECT_EQ(TextVisible, 0);
     EXPECT_EQ(chapter().maximize.Tag.get(), "Show Text");
     EXPECT_TRUE(chapter().Timer3.Enabled.get());
-    EXPECT_EQ(projects::standin_calls(), (std::vector<std::string>{"START_SHOW_TITLE"}));
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_TRUE(chapter().picbuf1.Visible.get());
 
     // While a render runs the tour is only loaded.
-    projects::standin_calls().clear();
+    PageTitle = "Gregorian Chant";
     TourRunning = 0;
     RenderState = -1;
     chapter().ItemClicked("Run a Tour...");
     RenderState = 0;
     EXPECT_EQ(TourRunning, 0);
-    EXPECT_TRUE(projects::standin_calls().empty());
-    EXPECT_EQ(slide_show().Command3D1.Tag.get(), "0");
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    EXPECT_EQ(slide_show().Command3D1.Tag.get(), "-1");  // nothing selected in the freshly read tour
 }
 
 TEST_F(PopupMenus, TheHelpMenuAtTwelveTwipsPerPixelAndTheNarrowColours) {
