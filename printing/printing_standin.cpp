@@ -4,6 +4,7 @@
 #include "printing/printing_standin.h"
 
 #include "chrome/chapter_form.h"
+#include "platform/runtime/error.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 
@@ -15,6 +16,10 @@ void printing_form_form::design() {
     Label1.Alignment = 2;
     command1.Move(1800, 1200, 900, 375);
     command1.Caption = "Cancel";
+    command1.Click = [this] {
+        RT_SKIP(chapter().Enabled = true);
+        unload();
+    };
 }
 
 printing_form_form& printing_form() {

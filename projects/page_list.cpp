@@ -11,6 +11,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "usertools/dialog_design.h"
 #include "viewer/viewer_state.h"
 
 using forms::Screen;
@@ -189,15 +190,9 @@ namepage_form& namepage() {
 }
 
 void namepage_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
+    usertools::design_dialog(*this, 4515, 4350);
+    KeyPreview = false;
     BackColor = 0xFFFFC0;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 4515, 4350);
-    aheading.Move(0, 0, 2325, 330);
     frame1.Load(1);
     frame2.Load(1);
     frame_header(0).Move(165, 405);

@@ -2,9 +2,13 @@
 // with the save prompt, hiding, its keys and help, and the detail boxes' change marks.
 #include "projects/slide_show.h"
 
+#include <map>
+#include <tuple>
+
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
@@ -16,6 +20,35 @@ using forms::Screen;
 
 slide_show_form& slide_show() {
     return forms::form<slide_show_form>();
+}
+
+HBITMAP projects::tiled_dialog_picture(int w, int h) {
+    HBITMAP src = shell::load_picture(AppPath + DialogBitmap);
+    if (!src) return nullptr;
+    BITMAP info{};
+    if (!GetObjectA(src, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return src;
+    if (info.bmWidth >= w && info.bmHeight >= h) return src;
+    static auto* made = new std::map<std::tuple<HBITMAP, int, int>, HBITMAP>;
+    if (auto it = made->find({src, w, h}); it != made->end()) return it->second;
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HBITMAP out = CreateCompatibleBitmap(from, w, h);
+    HGDIOBJ old_from = SelectObject(from, src);
+    HGDIOBJ old_to = SelectObject(to, out);
+    for (int y = 0; y < h; y += info.bmHeight)
+        for (int x = 0; x < w; x += info.bmWidth)
+            BitBlt(to, x, y, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+    SelectObject(from, old_from);
+    SelectObject(to, old_to);
+    DeleteDC(from);
+    DeleteDC(to);
+    (*made)[{src, w, h}] = out;
+    return out;
+}
+
+bool projects::project_may_close() {
+    auto* w = forms::form_instance<slide_show_form>();
+    return !w || !w->loaded() || w->save_changes_first();
 }
 
 int16_t project_list_selected() {
@@ -52,10 +85,13 @@ void place_frame(forms::Shape& f1, forms::Shape& f2, float left, float top, floa
     f2.BorderColor = 0xFFFFFF;
 }
 
+// The platform's 3-D buttons draw no access keys, so a caption's "&" marker is left out.
 void place_button(forms::SSCommand& b, float left, float top, float width, float height,
                   const std::string& caption) {
     b.Move(left, top, width, height);
-    b.Caption = caption;
+    std::string shown = caption;
+    if (const size_t amp = shown.find('&'); amp != std::string::npos) shown.erase(amp, 1);
+    b.Caption = shown;
     b.set_font({"Arial", 8.25f, true});
 }
 
@@ -163,7 +199,8 @@ void slide_show_form::Form_Load() {
     if (main && !main->loaded()) main = nullptr;
     forms::SSCommand* buttons[] = {&Command1,   &Command2,   &mnew,       &msave,    &mload,
                                    &Command3D5, &Command3D4, &Command3D1, &Command3, &Helpit};
-    RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
+    RT_SKIP(Picture = projects::tiled_dialog_picture(static_cast<int>(Width / TwipsPerPixel),
+                                                     static_cast<int>(Height / TwipsPerPixel)));
     RT_SKIP(Command1.Picture = shell::load_picture(AppPath + ButtonBitmap));
     for (forms::SSCommand* b : buttons) {
         if (b != &Command1) RT_SKIP(b->Picture = Command1.Picture.get());

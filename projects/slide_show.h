@@ -87,6 +87,9 @@ class slide_show_form : public shell::DialogFrameForm {
     void set_heading(const std::string& text);
     // Selects a list entry and runs the selection handler even when the entry was selected.
     void select_entry(int32_t index);
+    // Asks to save a changed project: false when the reader cancelled, or the save did not
+    // happen and the project must stay.
+    bool save_changes_first();
 
   protected:
     void design() override;
@@ -94,9 +97,6 @@ class slide_show_form : public shell::DialogFrameForm {
   private:
     void hide_tooltip();
     void mark_changed();
-    // Asks to save a changed project: false when the reader cancelled, or the save did not
-    // happen and the reader chose to keep the project.
-    bool save_changes_first();
     // The save dialog; the chosen file, or "" on Cancel.
     std::string ask_file(bool save, const std::string& title, const std::string& filter,
                          const std::string& initial);
@@ -186,6 +186,15 @@ int16_t project_list_selected();
 int16_t project_list_count();
 
 namespace projects {
+
+// Before the project window is closed or loaded afresh: a changed project is saved when the
+// reader asks to. False when the reader cancelled or the save did not happen, and the
+// project must stay.
+bool project_may_close();
+
+// The dialog picture repeated to cover a window of w x h pixels (kept for the run); the
+// picture itself when it is big enough or cannot be read.
+HBITMAP tiled_dialog_picture(int w, int h);
 
 // The title page drawn into an image control whose picture is loaded: title, author line,
 // summary and, when not empty, the foot line.

@@ -13,6 +13,7 @@
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "usertools/dialog_design.h"
 #include "windows/textarea.h"
 
 using forms::Screen;
@@ -71,25 +72,15 @@ bool shown_unless_invisible(forms::Control& c) {
 }  // namespace
 
 void slideshows_form::design() {
-    Caption = "";
-    BorderStyle = forms::vbFixedDialog;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    KeyPreview = true;
+    usertools::design_dialog(*this, 5910, 5280);
     BackColor = 0xFFFFC0;
-    set_font({"MS Sans Serif", 8.25f, true});
-    Move(0, 0, 5910, 5280);
-    aheading.Move(0, 0, 2325, 330);
     frame1.Load(1);
     frame2.Load(1);
-    label_at(Label9, 165, 405, "Page Duration:", true);
-    frame1(1).Move(135, 645, 5625, 2040);
-    frame1(1).BorderColor = 0xFFFFFF;
-    frame2(1).Move(150, 660, 5625, 2040);
-    frame2(1).BackStyle = 1;
-    frame2(1).BackColor = 0x98321E;
-    frame2(1).BorderColor = 0xE8B574;
+    // The loaded panel goes behind the texts drawn on it.
+    frame2(1).ZOrder(1);
+    frame1(1).ZOrder(1);
+    usertools::design_panel(Label9, frame1(1), frame2(1), "Page Duration:", 405, 135, 645, 5625, 2040);
+    Label9.Left = 165;
     wrapped_at(Label4, 345, 825, 5250, 630,
                "When running in Documentary mode, each page plays until the sound or video on that page has "
                "finished. For pages without sound or video, how long should each page play for?",
@@ -102,13 +93,8 @@ void slideshows_form::design() {
     label_at(Label5, 585, 1965, "Continually loop documentary", false);
     Check3D2.Move(345, 2265, 180, 210);
     label_at(Label2, 585, 2265, "Show text box during documentary", false);
-    label_at(Label6, 180, 2790, "Interactivity:", true);
-    frame1(0).Move(150, 3030, 5595, 1590);
-    frame1(0).BorderColor = 0xFFFFFF;
-    frame2(0).Move(165, 3045, 5595, 1590);
-    frame2(0).BackStyle = 1;
-    frame2(0).BackColor = 0x98321E;
-    frame2(0).BorderColor = 0xE8B574;
+    usertools::design_panel(Label6, frame1(0), frame2(0), "Interactivity:", 2790, 150, 3030, 5595, 1590);
+    Label6.Left = 180;
     wrapped_at(
         Label3, 375, 3225, 5250, 480,
         "Select this option to play this documentary interactively - you click anywhere to move onto the "
@@ -148,7 +134,8 @@ void slideshows_form::design() {
 
 void slideshows_form::Form_Load() {
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 3));
-    RT_SKIP(Picture = shell::load_picture(AppPath + DialogBitmap));
+    RT_SKIP(Picture = projects::tiled_dialog_picture(static_cast<int>(Width / TwipsPerPixel),
+                                                     static_cast<int>(Height / TwipsPerPixel)));
     RT_SKIP(Command1.Picture = shell::load_picture(AppPath + ButtonBitmap));
     RT_SKIP(Command2.Picture = Command1.Picture.get());
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Documentary Mode", nullptr, *this, -1));

@@ -195,7 +195,8 @@ void chapter_form::QUIT_PROGRAM() {
         RT_SKIP(PLAY_OR_PAUSE_MEDIA());
         BusyFlag = -1;
     }
-    if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1) {
+    if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1 ||
+        !projects::project_may_close()) {
         BusyFlag = 0;
         RT_SKIP(Screen.MousePointer = forms::vbDefault);
         return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -69,8 +72,10 @@ class Projects : public ViewerTest {
     }
     // The next page title dialog: the heading typed and Enter, or Cancel (nullptr).
     void name_page(const char* heading) {
-        p().on_modal("namepage", [heading](forms::Form& f) {
+        p().on_modal("namepage", [this, heading](forms::Form& f) {
             auto& d = static_cast<namepage_form&>(f);
+            p().advance(5);
+            keep_screen("page_title");
             if (!heading) {
                 d.Command2_Click();
                 return;
@@ -82,8 +87,10 @@ class Projects : public ViewerTest {
     }
     // The documentary settings: OK with these choices, or Cancel.
     void settings(const char* seconds, bool loop, bool interactive, bool cancel = false) {
-        p().on_modal("slideshows", [=](forms::Form& f) {
+        p().on_modal("slideshows", [=, this](forms::Form& f) {
             auto& d = static_cast<slideshows_form&>(f);
+            p().advance(5);
+            keep_screen(d.Label6.Tag.get() == "invisible" ? "documentary_short" : "documentary_settings");
             if (cancel) {
                 d.Command2_Click();
                 return;
@@ -116,6 +123,12 @@ class Projects : public ViewerTest {
             out.push_back(std::string(l.List(i)) + "|" + std::to_string(int32_t(l.ItemData(i))) + "|" +
                           ProjectPages(i));
         return out;
+    }
+
+    // With TOLVAR_KEEP_SCREENS set, the screen is kept as <folder>/<name>.png to be looked at.
+    void keep_screen(const std::string& name) {
+        if (const char* folder = std::getenv("TOLVAR_KEEP_SCREENS"))
+            p().save_screen(std::string(folder) + "/" + name + ".png");
     }
 
     std::vector<std::string> messages;
@@ -174,6 +187,11 @@ TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_EQ(slide_show().Text3.Text.get(), "Two lines\r\nof summary");
     EXPECT_EQ(slide_show().frame_header(0).Caption.get(), "Project Details - mine.kvq");
     EXPECT_EQ(ProjectChanged, 0);
+    keep_screen("project_window");
+    slide_show().min_click();
+    keep_screen("project_window_folded");
+    slide_show().min_click();
+    EXPECT_TRUE(slide_show().Text2.Visible.get());
     EXPECT_TRUE(messages.size() == 1 && messages[0].find("name your project") != std::string::npos);
 }
 
@@ -261,6 +279,11 @@ TEST_F(Projects, FilesReadAndWriteBackAsTheyWere) {
         ASSERT_TRUE(WRITE_PROJECT_FILE("D:\\program\\projects\\out.kvq", ProjectFile)) << c.name;
         EXPECT_EQ(read_file(project_path("out.kvq")), c.written) << c.name;
     }
+    // A file that cannot be read is refused the same way.
+    messages.clear();
+    answer(kFirst);
+    open_file("D:\\program\\projects\\absent.kvq");
+    EXPECT_EQ(messages, std::vector<std::string>{"This project is incompatible with this program."});
     // No temporary file is left beside the projects.
     for (const auto& e : fs::directory_iterator(root_ / "program" / "projects"))
         EXPECT_EQ(e.path().extension() == ".kvq" || e.path().extension() == ".KVQ", true) << e.path();
@@ -318,6 +341,17 @@ TEST_F(Projects, TheClosePromptsAnswers) {
     choose_file("");
     slide_show().mnew_Click();
     EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
+    // Nor do a tour's reload of the window and the exit when the reader cancels.
+    answer(kThird);
+    PendingProjectFile = "D:\\program\\tours\\Music Through the Ages.kvq";
+    chapter().ItemClicked("Run a Tour...");
+    EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_EQ(PendingProjectFile, "");
+    answer(kFirst);  // "This will close down ..."
+    answer(kThird);
+    EXPECT_FALSE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(ProjectWindowOpen, -1);
 }
 
 TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
@@ -363,6 +397,35 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     EXPECT_EQ(ProjectMode, 0);
     EXPECT_EQ(TourRunning, 0);
     EXPECT_TRUE(w.Visible.get());
+
+    // From the menu with the window shown: the shorter settings, then the project plays.
+    const float full_height = slideshows().Height;
+    forms::release<slideshows_form>();
+    float shown_height = 0;
+    p().on_modal("slideshows", [&](forms::Form& f) {
+        auto& d = static_cast<slideshows_form&>(f);
+        p().advance(5);
+        keep_screen("documentary_short");
+        shown_height = d.Height;
+        EXPECT_FALSE(d.Check3D3.Visible.get());
+        d.Text1.Text = std::string("1");
+        d.Command1_Click();
+    });
+    chapter().ItemClicked("Run in Documentary Mode...");
+    EXPECT_EQ(shown_height, full_height - (1590 + slideshows().Label6.Height + 8 * 15));
+    forms::release<slideshows_form>();
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(ProjectMode, -1);
+    shell::send_command("esc");
+    // With the window hidden the menu command closes the project and runs the section.
+    w.command3_click();
+    settings("1", false, false);
+    chapter().ItemClicked("Run in Documentary Mode...");
+    EXPECT_EQ(ProjectWindowOpen, 0);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_EQ(TourRunning, 1);
+    shell::send_command("esc");
+    EXPECT_EQ(TourRunning, 0);
 }
 
 TEST_F(Projects, TheClickThroughRunAndItsEnd) {
@@ -440,10 +503,7 @@ TEST_F(Projects, TheTitlePageLooksRight) {
     EXPECT_EQ(MediaFile, "");
     EXPECT_TRUE(chapter().picbuf1.Visible.get());
     EXPECT_EQ(chapter().picbuf1.Xresolution(), 640);
-    const std::string shot = (root_ / "title_page.png").string();
-    ASSERT_TRUE(p().save_screen(shot));
-    if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
-        fs::copy_file(shot, std::string(keep) + "/title_page.png", fs::copy_options::overwrite_existing);
+    keep_screen("title_page");
     // A missing scroll picture leaves a title page without picture.
     fs::remove(root_ / "tolvar99" / "pics" / "scroll.jpg");
     START_SHOW_TITLE();
@@ -484,6 +544,42 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_TRUE(w.Visible.get());
     EXPECT_EQ(w.found_list.ListIndex.get(), 0);
+
+    // The progress window's Cancel after the first page: the job holds the title sheet and
+    // that page, and the reader is told that printing was aborted.
+    messages.clear();
+    std::function<void(int)> cancel_after_first = [&](int left) {
+        auto* progress = forms::form_instance<printing_form_form>();
+        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
+            progress->command1.Value = true;
+            return;
+        }
+        if (left > 0) textengine::post_to_loop([&, left] { cancel_after_first(left - 1); });
+    };
+    p().on_modal("print_form", [&](forms::Form& f) {
+        textengine::post_to_loop([&] { cancel_after_first(200); });
+        static_cast<print_form_form&>(f).Command2.Value = true;
+    });
+    answer(kFirst);
+    w.command3d4_click();
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing was aborted by the user!"});
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    r = services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
+    EXPECT_NE(r.output.find("The Innermost Planet"), std::string::npos);
+    EXPECT_EQ(r.output.find("The Giant"), std::string::npos);
+    EXPECT_TRUE(chapter().Enabled.get());
+
+    // A job the print queue refuses is reported by the printer, with no completion message.
+    setup.to_file = false;
+    setup.queue = "-nowhere";
+    P.set_setup(setup);
+    messages.clear();
+    p().on_modal("print_form",
+                 [](forms::Form& f) { static_cast<print_form_form&>(f).Command2.Value = true; });
+    w.command3d4_click();
+    EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Failed);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ProjectPrinting, 0);
 
     // Cancel prints nothing; "noprint" refuses.
     messages.clear();
