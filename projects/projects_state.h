@@ -23,7 +23,7 @@ struct State {
     std::string ProjectFile;                      // the open project file, "" when none
     rt::Integer ProjectNotesShown{-1};            // 0 when the project's notes are not shown
     rt::Integer LoopDocumentary;                  // -1 when the documentary starts again after its end
-    rt::Array<std::string> ProjectPages{0, 500};  // the project's page entries in order
+    rt::Array<std::string> ProjectPages{0, 500};  // the headings of the page list entries 0 to 500
     rt::Integer ProjectChanged;                   // -1 while the project has unsaved changes
 };
 

@@ -336,6 +336,10 @@ void slide_show_form::Text3_Change() {
 }
 
 void slide_show_form::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+    if (KeyCode == 112) {  // F1
+        helpit_Click();
+        return;
+    }
     const char* key = KeyCode == 33   ? "{pgup}"
                       : KeyCode == 34 ? "{pgdn}"
                       : KeyCode == 36 ? "{home}"
