@@ -341,7 +341,10 @@ TEST_F(Projects, TheClosePromptsAnswers) {
     choose_file("");
     slide_show().mnew_Click();
     EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
-    // Nor do a tour's reload of the window and the exit when the reader cancels.
+    // Nor do "Open...", a tour's reload of the window and the exit when the reader cancels.
+    answer(kThird);
+    slide_show().mload_click();
+    EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
     answer(kThird);
     PendingProjectFile = "D:\\program\\tours\\Music Through the Ages.kvq";
     chapter().ItemClicked("Run a Tour...");
