@@ -61,15 +61,17 @@ int16_t project_list_count() {
     return w && w->loaded() ? static_cast<int16_t>(w->found_list.ListCount.get()) : int16_t{0};
 }
 
-namespace {
-
-void place_label(forms::Label& l, float left, float top, const std::string& caption, bool bold) {
+void projects::place_label(forms::Label& l, float left, float top, const std::string& caption, bool bold) {
     l.Move(left, top);
     l.set_font({"Arial", 8.25f, bold});
     l.BackStyle = 0;
     l.AutoSize = true;
     l.Caption = caption;
 }
+
+namespace {
+
+using projects::place_label;
 
 void place_box(forms::TextBox& t, float left, float top, float width, float height) {
     t.Move(left, top, width, height);

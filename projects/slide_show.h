@@ -187,6 +187,9 @@ int16_t project_list_count();
 
 namespace projects {
 
+// A label of the project dialogs: Arial 8.25, transparent, sized to its caption.
+void place_label(forms::Label& l, float left, float top, const std::string& caption, bool bold);
+
 // Before the project window is closed or loaded afresh: a changed project is saved when the
 // reader asks to. False when the reader cancelled or the save did not happen, and the
 // project must stay.

@@ -47,13 +47,7 @@ slideshows_form& slideshows() {
 
 namespace {
 
-void label_at(forms::Label& l, float left, float top, const std::string& caption, bool bold) {
-    l.Move(left, top);
-    l.set_font({"Arial", 8.25f, bold});
-    l.BackStyle = 0;
-    l.AutoSize = true;
-    l.Caption = caption;
-}
+using projects::place_label;
 
 void wrapped_at(forms::Label& l, float left, float top, float width, float height, const std::string& caption,
                 bool bold) {
@@ -88,11 +82,11 @@ void slideshows_form::design() {
     Text1.Move(330, 1545, 495, 315);
     Text1.set_font({"Arial", 8.25f, true});
     Text1.Text = std::string("5");
-    label_at(Label1, 885, 1590, "seconds", false);
+    place_label(Label1, 885, 1590, "seconds", false);
     Check3D1.Move(345, 1965, 195, 210);
-    label_at(Label5, 585, 1965, "Continually loop documentary", false);
+    place_label(Label5, 585, 1965, "Continually loop documentary", false);
     Check3D2.Move(345, 2265, 180, 210);
-    label_at(Label2, 585, 2265, "Show text box during documentary", false);
+    place_label(Label2, 585, 2265, "Show text box during documentary", false);
     usertools::design_panel(Label6, frame1(0), frame2(0), "Interactivity:", 2790, 150, 3030, 5595, 1590);
     Label6.Left = 180;
     wrapped_at(
@@ -101,7 +95,7 @@ void slideshows_form::design() {
         "next page.",
         false);
     Check3D3.Move(375, 3735, 195, 210);
-    label_at(Label7, 630, 3735, "Play documentary interactively", false);
+    place_label(Label7, 630, 3735, "Play documentary interactively", false);
     wrapped_at(Label8, 360, 4050, 5250, 420,
                "Note: This project will play from the currently selected page in the project list onwards.",
                true);
