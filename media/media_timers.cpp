@@ -12,8 +12,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
@@ -103,8 +103,8 @@ void ask_duration() {
     float shrink = 0;
     RT_SKIP(shrink = d.frame1(0).Height + d.Label6.Height + 8 * px());
     RT_SKIP(d.Height = d.Height - shrink);
-    RT_SKIP(d.command1.Top = d.command1.Top - shrink);
-    RT_SKIP(d.command2.Top = d.command2.Top - shrink);
+    RT_SKIP(d.Command1.Top = d.Command1.Top - shrink);
+    RT_SKIP(d.Command2.Top = d.Command2.Top - shrink);
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&d.Check3D1, &d.Check3D2, &d.Label2, &d.Label5})
         RT_SKIP(c->Tag = "invisible");

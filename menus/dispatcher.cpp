@@ -19,8 +19,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/services/process.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/dialog_frame.h"
@@ -127,9 +127,15 @@ void related_topics() {
     if (answer == 6) search_for_title();
 }
 
-// The project window unloaded, loaded afresh and given PendingProjectFile.
-void reload_project_window(bool as_project) {
+// The project window unloaded, loaded afresh and given PendingProjectFile; false when the
+// reader kept a changed project open.
+bool reload_project_window(bool as_project) {
     hourglass();
+    if (!projects::project_may_close()) {
+        PendingProjectFile.clear();
+        default_pointer();
+        return false;
+    }
     // The window's own Tag (a "playit" handed over by the topic opener) outlives the reload.
     std::string tag;
     RT_SKIP({
@@ -142,6 +148,7 @@ void reload_project_window(bool as_project) {
     if (as_project) NavigationMode = "projects";
     RT_SKIP(slide_show().Label1.Caption = "mload");
     if (as_project) NavigationMode.clear();
+    return true;
 }
 
 void run_tour() {
@@ -155,7 +162,7 @@ void run_tour() {
             return;
         }
     }
-    reload_project_window(false);
+    if (!reload_project_window(false)) return;
     RT_SKIP(slide_show().Command3D1.Tag = std::to_string(slide_show().found_list.ListIndex.get()));
     if (RenderState != 0) return;
     RT_SKIP({
@@ -184,8 +191,7 @@ void load_project() {
     hourglass();
     focus_main();
     show_picker("projects");
-    if (!PendingProjectFile.empty()) {
-        reload_project_window(true);
+    if (!PendingProjectFile.empty() && reload_project_window(true)) {
         PendingProjectFile.clear();
         RT_SKIP(slide_show().Visible = true);
     }

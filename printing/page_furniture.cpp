@@ -5,8 +5,8 @@
 #include "printing/page_print.h"
 #include "printing/print_surface.h"
 #include "printing/printing_state.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 

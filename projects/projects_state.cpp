@@ -24,3 +24,4 @@ std::string& ProjectFile = projects::the_state.ProjectFile;
 rt::Integer& ProjectNotesShown = projects::the_state.ProjectNotesShown;
 rt::Integer& LoopDocumentary = projects::the_state.LoopDocumentary;
 rt::Array<std::string>& ProjectPages = projects::the_state.ProjectPages;
+rt::Integer& ProjectChanged = projects::the_state.ProjectChanged;

@@ -12,7 +12,7 @@ namespace projects {
 struct State {
     std::string PendingProjectFile;  // the project or tour file the project window opens next; "contents"
                                      // while the contents screen waits for a render to end
-    rt::Integer TourRunning;         // -1 while a tour runs
+    rt::Integer TourRunning;         // 1 while a documentary or tour advances by itself
     rt::Integer ProjectMode;         // -1 while a project plays; a press in the text steps it
     rt::Integer ProjectPrinting;     // -1 while the project window prints the project's pages
     rt::Integer KeepTextShown;       // project printing: non-zero prints the pages' own text
@@ -23,7 +23,8 @@ struct State {
     std::string ProjectFile;                      // the open project file, "" when none
     rt::Integer ProjectNotesShown{-1};            // 0 when the project's notes are not shown
     rt::Integer LoopDocumentary;                  // -1 when the documentary starts again after its end
-    rt::Array<std::string> ProjectPages{0, 500};  // the project's page entries in order
+    rt::Array<std::string> ProjectPages{0, 500};  // the headings of the page list entries 0 to 500
+    rt::Integer ProjectChanged;                   // -1 while the project has unsaved changes
 };
 
 // Back to the state the program starts with.
@@ -43,3 +44,4 @@ extern std::string& ProjectFile;
 extern rt::Integer& ProjectNotesShown;
 extern rt::Integer& LoopDocumentary;
 extern rt::Array<std::string>& ProjectPages;
+extern rt::Integer& ProjectChanged;

@@ -17,8 +17,8 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
@@ -195,7 +195,8 @@ void chapter_form::QUIT_PROGRAM() {
         RT_SKIP(PLAY_OR_PAUSE_MEDIA());
         BusyFlag = -1;
     }
-    if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1) {
+    if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1 ||
+        !projects::project_may_close()) {
         BusyFlag = 0;
         RT_SKIP(Screen.MousePointer = forms::vbDefault);
         return;

@@ -1,6 +1,6 @@
 #include "shell/topic_opener.h"
 #include "chrome/chapter_form.h"
-#include "projects/projects_standin.h"
+#include "projects/slide_show.h"
 
 #include "chrome/chrome_state.h"
 #include "menus/menus_state.h"

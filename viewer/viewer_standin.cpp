@@ -15,6 +15,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -34,6 +35,10 @@ void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
 
 void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii != 27) return;
+    if (ProjectMode == -1) {
+        END_PROJECT_PRESENTATION();
+        return;
+    }
     RT_SKIP(picture7a.MciCommand = "stop");
     if (ProjectMode == -1) ProjectMode = 0;  // the presented project ends
     if (TourRunning != 0) {
@@ -43,6 +48,7 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
         PendingTopic.clear();
         std::string title = PageTitle;
         GOTO_TOPIC(title, 0);
+        RT_SKIP(Timer3.Enabled = false);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "chrome/chapter_form.h"
 #include "dictionary/dictionary_form.h"
-#include "projects/projects_standin.h"
+#include "projects/slide_show.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
@@ -350,8 +350,8 @@ TEST_F(PageDisplay, AProjectPageShowsItsEntryAndTheProjectNote) {
     write_file(project, "[Notes]\r\n\"Saturn\"=Visited in May\r\n");
     ProjectFile = "D:\\program\\trip.prj";
     ProjectMode = -1;
-    ProjectPages(0) = "My trip: Saturn";
     slide_show().found_list.AddItem("Saturn");
+    ProjectPages(0) = "My trip: Saturn";
     slide_show().found_list.ListIndex = 0;
     open("Saturn");
     EXPECT_EQ(PageText, "\\HMy trip: Saturn\\hVisited in May\\p\\p");

@@ -17,8 +17,8 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
@@ -47,7 +47,6 @@ class PopupMenus : public ViewerTest {
     void SetUp() override {
         ViewerTest::SetUp();
         prepare();
-        projects::standin_calls().clear();
     }
     void start_book(bool with_ext = true) {
         if (with_ext)
@@ -212,9 +211,6 @@ struct Effect {
 
 TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
     start_book();
-    auto called = [](std::vector<std::string>& log, const std::string& name) {
-        return [&log, name] { return std::find(log.begin(), log.end(), name) != log.end(); };
-    };
     bool bookmark_dialog = false, picker = false, copy_text = false, confirmation = false, speed = false;
     p().on_modal("slowmo", [&](forms::Form& f) {
         speed = true;
@@ -247,6 +243,11 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
         dictionary = true;
         f.unload();
     });
+    bool documentary_dialog = false;
+    p().on_modal("slideshows", [&](forms::Form& f) {
+        documentary_dialog = true;
+        static_cast<slideshows_form&>(f).Command2_Click();
+    });
     const std::vector<Effect> effects = {
         {"Copy Text to Clipboard...", [&] { return copy_text; }},
         {"Copy Picture to Clipboard...", [&] { return confirmation; }},
@@ -267,7 +268,7 @@ TEST_F(PopupMenus, ChosenItemsRunTheirCommands) {
         {"Search Main Dictionary...", [&] { return dictionary && DictionaryName == "maindict"; }},
         {"Entire CD-ROM",
          [] { return forms::find_form("itemsearch") != nullptr && itemsearch().FilterBook == 0; }},
-        {"Run in Documentary Mode...", called(projects::standin_calls(), "START_DOCUMENTARY")},
+        {"Run in Documentary Mode...", [&] { return documentary_dialog; }},
         {"Tutorial...",
          [] { return CurrentChapter == 1 && CurrentSection == 1 && PageTitle != "Gregorian Chant"; }},
     };
@@ -446,7 +447,9 @@ TEST_F(PopupMenus, TheUpdateProgramGetsItsArgumentsAsAList) {
 TEST_F(PopupMenus, RunATourDuringAndAfterARender) {
     start_book();
     const std::string tour = (root_ / "program" / "tour.tou").string();
-    write_file(tour, "Gregorian Chant\nAstronomy\n");
+    write_file(tour, "[" + ProgramTitle +
+                         "]\r\ntitle=Guide\r\nname=Music\r\ndescript= \r\n"
+                         "Gregorian Chant00=Chant\r\nAstronomy00=Stars\r\n#\r\n");
     PendingProjectFile = "D:\\program\\tour.tou";
     StepDuration = 500;
     chapter().ItemClicked("Run a Tour...");
@@ -458,17 +461,18 @@ TEST_F(PopupMenus, RunATourDuringAndAfterARender) {
     EXPECT_EQ(TextVisible, 0);
     EXPECT_EQ(chapter().maximize.Tag.get(), "Show Text");
     EXPECT_TRUE(chapter().Timer3.Enabled.get());
-    EXPECT_EQ(projects::standin_calls(), (std::vector<std::string>{"START_SHOW_TITLE"}));
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_TRUE(chapter().picbuf1.Visible.get());
 
     // While a render runs the tour is only loaded.
-    projects::standin_calls().clear();
+    PageTitle = "Gregorian Chant";
     TourRunning = 0;
     RenderState = -1;
     chapter().ItemClicked("Run a Tour...");
     RenderState = 0;
     EXPECT_EQ(TourRunning, 0);
-    EXPECT_TRUE(projects::standin_calls().empty());
-    EXPECT_EQ(slide_show().Command3D1.Tag.get(), "0");
+    EXPECT_EQ(PageTitle, "Gregorian Chant");
+    EXPECT_EQ(slide_show().Command3D1.Tag.get(), "-1");  // nothing selected in the freshly read tour
 }
 
 TEST_F(PopupMenus, TheHelpMenuAtTwelveTwipsPerPixelAndTheNarrowColours) {

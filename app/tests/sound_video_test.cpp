@@ -21,8 +21,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/paths.h"
-#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
+#include "projects/slide_show.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
@@ -432,7 +432,7 @@ TEST_F(SoundVideo, ASlideShowWaitsForEachPicturesSound) {
         p().advance(5);  // the reveal
         shot("slide_show_dialog");
         d.Text1.Text = "1";
-        d.command1.Click();
+        d.Command1_Click();
     });
     RUN_OR_STOP_SLIDE_SHOW();
     shot("slide_show");
@@ -455,7 +455,7 @@ TEST_F(SoundVideo, CancellingTheSlideShowDialogLeavesFiveSeconds) {
     start_on();
     open("Zoom Gallery: Sounding Pictures");
     StepDuration = 12000;
-    p().on_modal("slideshows", [](forms::Form& f) { static_cast<slideshows_form&>(f).command2.Click(); });
+    p().on_modal("slideshows", [](forms::Form& f) { static_cast<slideshows_form&>(f).Command2_Click(); });
     RUN_OR_STOP_SLIDE_SHOW();
     EXPECT_EQ(StepDuration, 5000);
     EXPECT_FALSE(m().Timer2.Enabled);

@@ -4,7 +4,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
 #include "printing/tests/print_fixture.h"
-#include "projects/projects_standin.h"
+#include "projects/slide_show.h"
 #include "usertools/notes.h"
 
 namespace print_test {

@@ -9,6 +9,7 @@
 #include "ext_dat.h"
 #include "files.h"
 #include "generators.h"
+#include "project_files.h"
 #include "records.h"
 #include "search_index.h"
 #include "text1252.h"
@@ -378,6 +379,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     std::map<std::string, int> topic_of_title;
     for (size_t i = 0; i < articles.size(); ++i) topic_of_title[articles[i]->title] = topic_of_article[i];
     if (!book.source.empty()) write_update_files(book.source / "updates", topic_of_title, program);
+    if (!book.source.empty()) write_project_files(book.source, book.product_title, program);
     write_file(data / cp1252_to_utf8(book.program_base() + ".hlp"), help_file_text(book));
 
     std::string map = std::string("[MAPDATA]") + kCrLf;

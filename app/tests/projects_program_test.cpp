@@ -1,0 +1,601 @@
+// Projects and tours in the running program: a project built in the project window, saved,
+// opened again and checked in its file; the file's round trip; the close prompt; the
+// documentary, the click-through run and the sample tour; printing a project.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "platform/forms/printer.h"
+#include "platform/services/common_dialog.h"
+#include "platform/services/process.h"
+#include "printing/print_command.h"
+#include "printing/print_dialog.h"
+#include "printing/printing_state.h"
+#include "printing/progress_window.h"
+#include "projects/projects_state.h"
+#include "projects/slide_show.h"
+#include "shell/command_channel.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+enum Answer { kFirst, kSecond, kThird };  // Yes / OK, No, Cancel
+
+class Projects : public ViewerTest {
+  protected:
+    void TearDown() override {
+        forms::Printer().KillDoc();
+        forms::Printer().set_announce(true);
+        ViewerTest::TearDown();
+    }
+    void start_book(const std::string& args = {}) {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show(args));
+    }
+    void open(const std::string& title) {
+        std::string t = title;
+        GOTO_TOPIC(t, 0);
+        p().advance(20);
+    }
+    // The next message box: its text is kept and it is answered.
+    void answer(Answer a) {
+        p().on_modal("amsgbox", [this, a](forms::Form& f) {
+            auto& box = static_cast<shell::amsgbox_form&>(f);
+            messages.push_back(box.Label1.Caption);
+            if (a == kFirst) box.command3_click();
+            if (a == kSecond) box.Command3D1_Click();
+            if (a == kThird) box.Command3D2_Click();
+        });
+    }
+    // The next file dialog: a name typed and OK, or Cancel for "".
+    void choose_file(const std::string& name) {
+        p().on_modal("FileDialog", [name](forms::Form& f) {
+            auto& d = static_cast<services::FileDialogForm&>(f);
+            if (name.empty()) {
+                d.Cancel.Value = true;
+                return;
+            }
+            d.FileNameBox.Text = name;
+            d.OK.Value = true;
+        });
+    }
+    // The next page title dialog: the heading typed and Enter, or Cancel (nullptr).
+    void name_page(const char* heading) {
+        p().on_modal("namepage", [this, heading](forms::Form& f) {
+            auto& d = static_cast<namepage_form&>(f);
+            p().advance(5);
+            keep_screen("page_title");
+            if (!heading) {
+                d.Command2_Click();
+                return;
+            }
+            d.Text1.Text = std::string(heading);
+            int16_t enter = 13;
+            d.Text1_KeyPress(enter);
+        });
+    }
+    // The documentary settings: OK with these choices, or Cancel.
+    void settings(const char* seconds, bool loop, bool interactive, bool cancel = false) {
+        p().on_modal("slideshows", [=, this](forms::Form& f) {
+            auto& d = static_cast<slideshows_form&>(f);
+            p().advance(5);
+            keep_screen(d.Label6.Tag.get() == "invisible" ? "documentary_short" : "documentary_settings");
+            if (cancel) {
+                d.Command2_Click();
+                return;
+            }
+            d.Text1.Text = std::string(seconds);
+            d.Check3D1.Value = loop;
+            d.Check3D3.Value = interactive;
+            d.Command1_Click();
+        });
+    }
+    std::string project_path(const std::string& name) const {
+        return (root_ / "program" / "projects" / name).string();
+    }
+    std::string tour_path(const std::string& name) const {
+        return (root_ / "program" / "tours" / name).string();
+    }
+    // Opens a file into the project window as the menu command does.
+    void open_file(const std::string& windows_path) {
+        if (auto* w = forms::form_instance<slide_show_form>(); w && w->loaded()) w->unload();
+        PendingProjectFile = windows_path;
+        slide_show().Label1.Caption = "mload";
+        PendingProjectFile.clear();
+        slide_show().Visible = true;
+        p().advance(5);
+    }
+    std::vector<std::string> entries() {
+        std::vector<std::string> out;
+        auto& l = slide_show().found_list;
+        for (int32_t i = 0; i < l.ListCount; ++i)
+            out.push_back(std::string(l.List(i)) + "|" + std::to_string(int32_t(l.ItemData(i))) + "|" +
+                          ProjectPages(i));
+        return out;
+    }
+
+    // With TOLVAR_KEEP_SCREENS set, the screen is kept as <folder>/<name>.png to be looked at.
+    void keep_screen(const std::string& name) {
+        if (const char* folder = std::getenv("TOLVAR_KEEP_SCREENS"))
+            p().save_screen(std::string(folder) + "/" + name + ".png");
+    }
+
+    std::vector<std::string> messages;
+};
+
+TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
+    start_book();
+    open("Saturn");
+    slide_show().Visible = true;
+    p().advance(5);
+    auto& w = slide_show();
+    EXPECT_EQ(ProjectWindowOpen, -1);
+    EXPECT_TRUE(w.Text2.Visible.get());  // revealed
+
+    // Adding before the project has a file asks to name it; the page title is offered.
+    answer(kFirst);
+    choose_file("mine");
+    name_page("Saturn");
+    w.Command2_Click();
+    EXPECT_EQ(ProjectFile, "D:\\program\\projects\\mine.kvq");
+    EXPECT_EQ(w.frame_header(0).Caption.get(), "Project Details - mine.kvq");
+    open("Jupiter");
+    name_page("The Giant");
+    w.Command2_Click();
+    open("Comets");
+    name_page(nullptr);  // Cancel keeps the page title as the heading
+    w.Command2_Click();
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Saturn|0|Saturn", "Jupiter|0|The Giant", "Comets|0|Comets"}));
+    EXPECT_EQ(ProjectChanged, -1);
+
+    // Rename, move (the third to the top in two steps), remove.
+    w.found_list.ListIndex = 0;
+    w.Text4.Text = std::string("Rings");
+    w.select_entry(2);
+    w.up_Click();
+    w.up_Click();  // the second entry moves to the top
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Comets|0|Comets", "Saturn|0|Rings", "Jupiter|0|The Giant"}));
+    w.found_list.ListIndex = 2;
+    w.Command1_Click();
+    EXPECT_EQ(w.found_list.ListIndex.get(), -1);
+    w.Text2.Text = std::string("Moons and Rings");
+    w.Text1.Text = std::string("A Reader");
+    w.Text3.Text = std::string("Two lines\r\nof summary");
+    w.msave_click();
+    EXPECT_EQ(ProjectChanged, 0);
+    EXPECT_FALSE(w.msave.Enabled.get());
+    EXPECT_EQ(read_file(project_path("mine.kvq")),
+              "[Tolvar Encyclopedia 99]\r\ntitle=A Reader\r\nname=Moons and Rings\r\n"
+              "descript=Two lines##of summary\r\nComets00=Comets\r\nSaturn00=Rings\r\n");
+
+    // Reopened as "Load a Project..." opens it.
+    open_file("D:\\program\\projects\\mine.kvq");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Comets|0|Comets", "Saturn|0|Rings"}));
+    EXPECT_EQ(slide_show().Text3.Text.get(), "Two lines\r\nof summary");
+    EXPECT_EQ(slide_show().frame_header(0).Caption.get(), "Project Details - mine.kvq");
+    EXPECT_EQ(ProjectChanged, 0);
+    keep_screen("project_window");
+    slide_show().min_click();
+    keep_screen("project_window_folded");
+    slide_show().min_click();
+    EXPECT_TRUE(slide_show().Text2.Visible.get());
+    EXPECT_TRUE(messages.size() == 1 && messages[0].find("name your project") != std::string::npos);
+}
+
+TEST_F(Projects, TheListRefusesWhatItCannotDo) {
+    start_book();
+    open("Saturn");
+    slide_show().Visible = true;
+    p().advance(5);
+    auto& w = slide_show();
+    // No to the naming question, and a cancelled Save As, add nothing.
+    answer(kSecond);
+    w.Command2_Click();
+    answer(kFirst);
+    choose_file("");
+    w.Command2_Click();
+    EXPECT_EQ(w.found_list.ListCount.get(), 0);
+    for (auto action : {&slide_show_form::Command1_Click, &slide_show_form::down_Click,
+                        &slide_show_form::up_Click, &slide_show_form::PREVIEW_PAGE}) {
+        answer(kFirst);
+        (w.*action)();
+    }
+    // A full list refuses the 502nd page.
+    ProjectFile = "D:\\program\\projects\\full.kvq";
+    for (int i = 0; i <= 500; ++i) w.found_list.AddItem("Saturn");
+    answer(kFirst);
+    w.Command2_Click();
+    EXPECT_EQ(w.found_list.ListCount.get(), 501);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "You must name your project before adding pages to it. Would you like to do this now?",
+                  "You must name your project before adding pages to it. Would you like to do this now?",
+                  "No page currently selected!", "No page currently selected!", "No page currently selected!",
+                  "There is no page selected to preview!",
+                  "This project already holds 501 pages, the most a project can hold. Please remove a "
+                  "page before adding another."}));
+}
+
+TEST_F(Projects, FilesReadAndWriteBackAsTheyWere) {
+    start_book();
+    const std::string head = "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=C\r\n";
+    std::string many;
+    for (int i = 0; i < 501; ++i) many += "Saturn00=h" + std::to_string(i) + "\r\n";
+    const std::string long_note(20000, 'n');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string written;  // "" = refused
+    };
+    const std::vector<Case> cases = {
+        {"empty project", "[Tolvar Encyclopedia 99]\r\ntitle= \r\nname= \r\ndescript= \r\n",
+         "[Tolvar Encyclopedia 99]\r\ntitle= \r\nname= \r\ndescript= \r\n"},
+        {"summary lines", "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=one##two\r\n",
+         "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=one##two\r\n"},
+        {"element numbers", head + "Saturn07=x\r\nJupiter12=y\r\n", head + "Saturn07=x\r\nJupiter12=y\r\n"},
+        {"title ending in digits", head + "Apollo 1103=x\r\n", head + "Apollo 1103=x\r\n"},
+        {"= in a heading", head + "Saturn00=a=b\r\n", head + "Saturn00=a=b\r\n"},
+        {"# ends the list", head + "Saturn00=x\r\n#\r\nJupiter00=y\r\n", head + "Saturn00=x\r\n"},
+        {"non-digit NN", head + "Saturnab=x\r\n", head + "Saturn00=x\r\n"},
+        // Lines that add no entry still take a heading position.
+        {"short lines", head + "x=1\r\nno equals\r\nSaturn00=s\r\n", head + "Saturn00=1\r\n"},
+        {"duplicates", head + "Saturn00=a\r\nSaturn00=b\r\n", head + "Saturn00=a\r\nSaturn00=b\r\n"},
+        {"notes whole", head + "Saturn00=x\r\n[Notes]\r\n\"Mars\"=" + long_note + "\r\n",
+         head + "Saturn00=x\r\n[Notes]\r\n\"Mars\"=" + long_note + "\r\n"},
+        {"title with more text", "[Tolvar Encyclopedia 99] v2\r\ntitle=A\r\nname=B\r\ndescript=C\r\n", head},
+        {"other product", "[Another Encyclopedia]\r\ntitle=A\r\nname=B\r\ndescript=C\r\n", ""},
+        {"other case", "[tolvar encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=C\r\n", ""},
+        {"empty file", "", ""},
+        {"binary", std::string("\0\x01\xff\xfe[Tolvar", 11), ""},
+        {"cut short", "[Tolvar Encyclopedia 99]\r\ntitle=A",
+         "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname= \r\ndescript= \r\n"},
+        {"501 pages", head + many, head + many},
+    };
+    for (const Case& c : cases) {
+        write_file(project_path("in.kvq"), c.file);
+        std::remove(project_path("out.kvq").c_str());
+        messages.clear();
+        if (c.written.empty()) answer(kFirst);
+        open_file("D:\\program\\projects\\in.kvq");
+        if (c.written.empty()) {
+            EXPECT_EQ(messages, std::vector<std::string>{"This project is incompatible with this program."})
+                << c.name;
+            EXPECT_EQ(ProjectFile, "") << c.name;
+            continue;
+        }
+        ASSERT_TRUE(WRITE_PROJECT_FILE("D:\\program\\projects\\out.kvq", ProjectFile)) << c.name;
+        EXPECT_EQ(read_file(project_path("out.kvq")), c.written) << c.name;
+    }
+    // A file that cannot be read is refused the same way.
+    messages.clear();
+    answer(kFirst);
+    open_file("D:\\program\\projects\\absent.kvq");
+    EXPECT_EQ(messages, std::vector<std::string>{"This project is incompatible with this program."});
+    // No temporary file is left beside the projects.
+    for (const auto& e : fs::directory_iterator(root_ / "program" / "projects"))
+        EXPECT_EQ(e.path().extension() == ".kvq" || e.path().extension() == ".KVQ", true) << e.path();
+}
+
+TEST_F(Projects, AFailedSaveKeepsTheOldFileAndTellsTheReader) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    w.Text2.Text = std::string("Changed");
+    // A target that cannot be replaced: a folder of that name.
+    fs::create_directories(project_path("blocked.kvq"));
+    ProjectFile = "D:\\program\\projects\\blocked.kvq";
+    answer(kFirst);
+    w.msave_click();
+    EXPECT_EQ(ProjectChanged, -1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(project_path("blocked.kvq")));
+    for (const auto& e : fs::directory_iterator(root_ / "program" / "projects"))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+TEST_F(Projects, TheClosePromptsAnswers) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    w.Text2.Text = std::string("Changed");
+    answer(kThird);  // Cancel keeps everything
+    w.max_Click();
+    EXPECT_EQ(ProjectWindowOpen, -1);
+    EXPECT_EQ(ProjectFile, "D:\\program\\projects\\The Planets.kvq");
+    answer(kSecond);  // No drops the changes
+    w.max_Click();
+    EXPECT_EQ(ProjectWindowOpen, 0);
+    EXPECT_EQ(ProjectFile, "");
+    EXPECT_NE(read_file(project_path("The Planets.kvq")).find("name=A Tour of the Planets"),
+              std::string::npos);
+
+    // Yes saves; a project without a file whose Save As is cancelled stays open.
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    slide_show().Text2.Text = std::string("Renamed");
+    answer(kFirst);
+    slide_show().max_Click();
+    EXPECT_EQ(ProjectWindowOpen, 0);
+    EXPECT_NE(read_file(project_path("The Planets.kvq")).find("name=Renamed"), std::string::npos);
+    slide_show().Visible = true;
+    slide_show().Text2.Text = std::string("Unnamed");
+    answer(kFirst);
+    choose_file("");
+    slide_show().max_Click();
+    EXPECT_EQ(ProjectWindowOpen, -1);
+    // New after a cancelled Save As does not drop the project either.
+    answer(kFirst);
+    choose_file("");
+    slide_show().mnew_Click();
+    EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
+    // Nor do "Open...", a tour's reload of the window and the exit when the reader cancels.
+    answer(kThird);
+    slide_show().mload_click();
+    EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
+    answer(kThird);
+    PendingProjectFile = "D:\\program\\tours\\Music Through the Ages.kvq";
+    chapter().ItemClicked("Run a Tour...");
+    EXPECT_EQ(slide_show().Text2.Text.get(), "Unnamed");
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_EQ(PendingProjectFile, "");
+    answer(kFirst);  // "This will close down ..."
+    answer(kThird);
+    EXPECT_FALSE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+    EXPECT_EQ(ProjectWindowOpen, -1);
+}
+
+TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Mercury|0|The Innermost Planet", "Earth|1|Our Home Planet",
+                                        "Jupiter|0|The Giant", "Saturn|0|The Ringed Planet"}));
+    w.found_list.ListIndex = 2;
+    settings("2", false, false);
+    w.Command3D1_Click();
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(TourRunning, 1);
+    EXPECT_EQ(ProjectMode, -1);
+    EXPECT_FALSE(w.Visible.get());
+    EXPECT_EQ(w.Command3D1.Tag.get(), "2");
+    EXPECT_EQ(StepDuration, 2000);
+    p().advance(1900);
+    EXPECT_EQ(PageTitle, "!!Project");
+    p().advance(300);
+    EXPECT_EQ(PageTitle, "Jupiter");
+    EXPECT_EQ(w.Text4.Text.get(), "The Giant");
+    p().advance(2200);
+    EXPECT_EQ(PageTitle, "Saturn");
+    // The last entry without looping ends the run where it started.
+    p().advance(2200);
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_TRUE(w.Visible.get());
+    EXPECT_EQ(w.found_list.ListIndex.get(), 2);
+    EXPECT_EQ(PageTitle, "Jupiter");
+
+    // Looping goes back to the first entry, not to the title page; Esc ends it.
+    settings("1", true, false);
+    w.Command3D1_Click();
+    p().advance(1100);
+    EXPECT_EQ(PageTitle, "Jupiter");
+    p().advance(2200);
+    EXPECT_EQ(PageTitle, "Mercury");
+    chapter().Text1.Text = std::string("esc");
+    chapter().Text1_Change();
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_TRUE(w.Visible.get());
+
+    // From the menu with the window shown: the shorter settings, then the project plays.
+    const float full_height = slideshows().Height;
+    forms::release<slideshows_form>();
+    float shown_height = 0;
+    p().on_modal("slideshows", [&](forms::Form& f) {
+        auto& d = static_cast<slideshows_form&>(f);
+        p().advance(5);
+        keep_screen("documentary_short");
+        shown_height = d.Height;
+        EXPECT_FALSE(d.Check3D3.Visible.get());
+        d.Text1.Text = std::string("1");
+        d.Command1_Click();
+    });
+    chapter().ItemClicked("Run in Documentary Mode...");
+    EXPECT_EQ(shown_height, full_height - (1590 + slideshows().Label6.Height + 8 * 15));
+    forms::release<slideshows_form>();
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(ProjectMode, -1);
+    shell::send_command("esc");
+    // With the window hidden the menu command closes the project and runs the section.
+    w.command3_click();
+    settings("1", false, false);
+    chapter().ItemClicked("Run in Documentary Mode...");
+    EXPECT_EQ(ProjectWindowOpen, 0);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_EQ(TourRunning, 1);
+    shell::send_command("esc");
+    EXPECT_EQ(TourRunning, 0);
+}
+
+TEST_F(Projects, TheClickThroughRunAndItsEnd) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    settings("5", false, true);  // interactive: the title page, then clicks
+    w.Command3D1_Click();
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(ProjectMode, -1);
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_EQ(w.Command3D1.Tag.get(), "0");
+    STEP_PROJECT_PLAYBACK();
+    EXPECT_EQ(PageTitle, "Mercury");
+    for (const char* next : {"Earth", "Jupiter", "Saturn"}) {
+        STEP_PROJECT_PLAYBACK();
+        p().advance(20);
+        EXPECT_EQ(PageTitle, next);
+    }
+    STEP_PROJECT_PLAYBACK();  // the last entry without looping ends the run where it began
+    p().advance(20);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_TRUE(w.Visible.get());
+    EXPECT_EQ(w.found_list.ListIndex.get(), 0);
+    EXPECT_EQ(PageTitle, "Mercury");
+
+    // Cancel in the settings starts nothing; an empty project is refused.
+    settings("5", false, false, true);
+    w.Command3D1_Click();
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_EQ(chapter().tcontents.Tag.get(), "no");
+    w.found_list.Clear();
+    answer(kFirst);
+    w.Command3D1_Click();
+    EXPECT_EQ(messages, std::vector<std::string>{"There are no pages in this project!"});
+}
+
+TEST_F(Projects, TheSampleTourStopsAtItsHashLineAndPlays) {
+    start_book();
+    PendingProjectFile = "D:\\program\\tours\\Music Through the Ages.kvq";
+    StepDuration = 1000;
+    chapter().ItemClicked("Run a Tour...");
+    auto& w = slide_show();
+    EXPECT_EQ(w.found_list.ListCount.get(), 4);
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(TourRunning, 1);
+    EXPECT_EQ(std::string(w.found_list.List(3)), "Symphony");  // "Lute" after the "#" is not loaded
+    // The pages in turn: sound pages whose sound does not play end their step at once,
+    // the others after the step's time; after the last the tour returns to its first page.
+    std::vector<std::string> seen{PageTitle};
+    std::string polyphony_heading;
+    for (int t = 0; t < 8000 && TourRunning == 1; t += 50) {
+        p().advance(50);
+        if (PageTitle != seen.back()) seen.push_back(PageTitle);
+        if (PageTitle == "Polyphony") polyphony_heading = w.Text4.Text;
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[1], "Polyphony");  // the sound page before it ended its step at once
+    EXPECT_EQ(seen.back(), "Gregorian Chant");
+    EXPECT_EQ(polyphony_heading, "Many Voices");
+    EXPECT_EQ(TourRunning, 0);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_EQ(ProjectWindowOpen, 0);
+    EXPECT_EQ(PendingProjectFile, "");
+}
+
+TEST_F(Projects, TheTitlePageLooksRight) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    ProjectMode = -1;
+    START_SHOW_TITLE();
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(MediaCount, 0);
+    EXPECT_EQ(MediaFile, "");
+    EXPECT_TRUE(chapter().picbuf1.Visible.get());
+    EXPECT_EQ(chapter().picbuf1.Xresolution(), 640);
+    keep_screen("title_page");
+    // A missing scroll picture leaves a title page without picture.
+    fs::remove(root_ / "tolvar99" / "pics" / "scroll.jpg");
+    START_SHOW_TITLE();
+    EXPECT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(chapter().picbuf1.Xresolution(), 0);
+}
+
+TEST_F(Projects, ProjectPrintingToPdf) {
+    const char* home = std::getenv("HOME");
+    const std::string old_home = home ? home : "";
+    prepare();
+    ::setenv("HOME", root_.string().c_str(), 1);
+    fs::create_directories(root_ / "Documents");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    auto& P = forms::Printer();
+    P.set_announce(false);
+    forms::PrinterSetup setup;
+    setup.to_file = true;
+    setup.document_name = "project";
+    P.set_setup(setup);
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    p().on_modal("print_form",
+                 [](forms::Form& f) { static_cast<print_form_form&>(f).command2.Value = true; });
+    answer(kFirst);
+    w.command3d4_click();
+    ::setenv("HOME", old_home.c_str(), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed!"});
+    const forms::PrintOutcome& outcome = P.last_outcome();
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    services::RunResult r = services::run_and_wait({"pdftotext", "-layout", outcome.where, "-"});
+    ASSERT_TRUE(r.succeeded()) << r.errors;
+    for (const char* heading : {"The Innermost Planet", "Our Home Planet", "The Giant", "The Ringed Planet"})
+        EXPECT_NE(r.output.find(heading), std::string::npos) << heading;
+    EXPECT_EQ(ProjectPrinting, 0);
+    EXPECT_EQ(PrintRunning, 0);
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(w.Visible.get());
+    EXPECT_EQ(w.found_list.ListIndex.get(), 0);
+
+    // The progress window's Cancel after the first page: the job holds the title sheet and
+    // that page, and the reader is told that printing was aborted.
+    messages.clear();
+    std::function<void(int)> cancel_after_first = [&](int left) {
+        auto* progress = forms::form_instance<printing_form_form>();
+        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
+            progress->command1.Value = true;
+            return;
+        }
+        if (left > 0) textengine::post_to_loop([&, left] { cancel_after_first(left - 1); });
+    };
+    p().on_modal("print_form", [&](forms::Form& f) {
+        textengine::post_to_loop([&] { cancel_after_first(200); });
+        static_cast<print_form_form&>(f).command2.Value = true;
+    });
+    answer(kFirst);
+    w.command3d4_click();
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing was aborted by the user!"});
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    r = services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
+    EXPECT_NE(r.output.find("The Innermost Planet"), std::string::npos);
+    EXPECT_EQ(r.output.find("The Giant"), std::string::npos);
+    EXPECT_TRUE(chapter().Enabled.get());
+
+    // A job the print queue refuses is reported by the printer, with no completion message.
+    setup.to_file = false;
+    setup.queue = "-nowhere";
+    P.set_setup(setup);
+    messages.clear();
+    p().on_modal("print_form",
+                 [](forms::Form& f) { static_cast<print_form_form&>(f).command2.Value = true; });
+    w.command3d4_click();
+    EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Failed);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ProjectPrinting, 0);
+
+    // Cancel prints nothing; "noprint" refuses.
+    messages.clear();
+    p().on_modal("print_form",
+                 [](forms::Form& f) { static_cast<print_form_form&>(f).command1.Value = true; });
+    w.command3d4_click();
+    EXPECT_TRUE(messages.empty());
+    NoPrintSwitch = -1;
+    answer(kFirst);
+    w.command3d4_click();
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing has been disabled for this session."});
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The project window's file commands New, Open, Save and Save As, the save prompt, and
+// its command channel Label1.
+#include "menus/menus_state.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "projects/projects_state.h"
+#include "projects/slide_show.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "textengine/textengine_state.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+const char* const kSaveQuestion =
+    "You have made changes to the current project. Would you like to save them?";
+const char* const kNotSaved =
+    "The project could not be saved. Please check that the disk is not full or write-protected and try "
+    "again.";
+
+std::string file_name_of(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string slide_show_form::ask_file(bool save, const std::string& title, const std::string& filter,
+                                      const std::string& initial) {
+    CMDialog1.CancelError = true;
+    CMDialog1.DialogTitle = title;
+    CMDialog1.Filter = filter;
+    CMDialog1.FileName = initial;
+    CMDialog1.DefaultExt = "kvq";
+    CMDialog1.InitDir = AppPath + "\\projects";
+    CMDialog1.Flags = save ? 526342 : 4;
+    try {
+        if (save)
+            CMDialog1.ShowSave();
+        else
+            CMDialog1.ShowOpen();
+    } catch (const rt::Error&) {
+        return {};  // Cancel (32755) or a dialog that could not be shown
+    }
+    return CMDialog1.FileName;
+}
+
+bool slide_show_form::save_changes_first() {
+    if (ProjectChanged != -1) return true;
+    rt::Integer answer = 0;
+    RT_SKIP(answer = ASK_USER(kSaveQuestion, 35, ProgramTitle));
+    if (answer == 2) return false;
+    if (answer != 6) return true;
+    msave_click();
+    return ProjectChanged != -1;  // a cancelled or failed save keeps the project
+}
+
+void slide_show_form::mnew_Click() {
+    if (!save_changes_first()) return;
+    const std::string remembered = ProjectFile;
+    ProjectFile.clear();
+    const std::string chosen = ask_file(true, "Create Project File", "Projects (*.KVQ)|*.KVQ", "*.KVQ");
+    if (chosen.empty()) {
+        ProjectFile = remembered;
+        return;
+    }
+    found_list.Clear();
+    Text1.Text = std::string();
+    Text2.Text = std::string();
+    Text3.Text = std::string();
+    set_heading("Project Details:");
+    Text4.Text = std::string();
+    for (int32_t i = ProjectPages.LBound(); i <= ProjectPages.UBound(); ++i) ProjectPages(i).clear();
+    ProjectFile = chosen;
+    bool written = false;
+    RT_SKIP(written = CREATE_PROJECT_FILE(ProjectFile));
+    set_heading("Project Details - " + file_name_of(ProjectFile));
+    if (!written) {
+        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        ProjectChanged = -1;
+        msave.Enabled = true;
+        return;
+    }
+    msave.Enabled = false;
+    ProjectChanged = 0;
+}
+
+void slide_show_form::mload_click() {
+    if (!PendingProjectFile.empty()) {
+        ProjectFile = PendingProjectFile;
+        if (NavigationMode != "projects" && RenderState != 0) {
+            std::string title = PageTitle;
+            RT_SKIP(GOTO_TOPIC(title, 0));
+            return;
+        }
+    } else {
+        if (!save_changes_first()) return;
+        const std::string chosen =
+            ask_file(false, "Open Project File", "Project Files (*.KVQ)|*.KVQ", "*.KVQ");
+        if (chosen.empty()) return;
+        ProjectFile = chosen;
+    }
+    bool read = false;
+    RT_SKIP(read = READ_PROJECT_FILE(ProjectFile));
+    if (!read) {
+        MESSAGE_OK("This project is incompatible with this program.", 0, ProgramTitle);
+        set_heading("Project Details:");
+        ProjectFile.clear();
+        Text1.Text = std::string();
+        Text2.Text = std::string();
+        Text3.Text = std::string();
+        found_list.Clear();
+        return;
+    }
+    set_heading(found_list.ListCount > 0 ? "Project Details - " + file_name_of(ProjectFile)
+                                         : std::string("Project Details:"));
+    msave.Enabled = false;
+    ProjectChanged = 0;
+}
+
+void slide_show_form::msave_click() {
+    if (ProjectFile.empty()) {
+        command3d5_click();
+        return;
+    }
+    bool written = false;
+    RT_SKIP(written = WRITE_PROJECT_FILE(ProjectFile, ProjectFile));
+    if (!written) {
+        ProjectChanged = -1;
+        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        return;
+    }
+    ProjectChanged = 0;
+    msave.Enabled = false;
+}
+
+void slide_show_form::command3d5_click() {
+    const std::string heading = frame_header(0).Caption;
+    const std::string initial =
+        heading == "Project Details:" || heading.size() <= 18 ? "*.KVQ" : heading.substr(18);
+    const std::string chosen = ask_file(true, "Save Project File", "Projects (*.KVQ)|*.KVQ", initial);
+    if (chosen.empty()) return;
+    bool written = false;
+    RT_SKIP(written = WRITE_PROJECT_FILE(chosen, ProjectFile));
+    if (!written) {
+        ProjectChanged = -1;
+        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        return;
+    }
+    ProjectFile = chosen;
+    set_heading("Project Details - " + rt::Right(file_name_of(chosen), 100));
+    ProjectChanged = 0;
+}
+
+void slide_show_form::Label1_Change() {
+    const std::string word = Label1.Caption;
+    if (word == "mload") {
+        mload_click();
+    } else if (word == "min") {
+        min_click();
+    } else {
+        return;
+    }
+    Label1.Caption = std::string();
+}
