@@ -571,8 +571,9 @@ TEST_F(Picker, FourModesWithTheirLists) {
     EXPECT_EQ(selected_, 0);
     EXPECT_FALSE(help_shown_);
 
-    EXPECT_EQ(shown_list("tours"), (std::vector<std::string>{"Music Tour", " Leading Blank"}));
-    EXPECT_EQ(shown_list("projects"), (std::vector<std::string>{"My Planets"}));
+    EXPECT_EQ(shown_list("tours"),
+              (std::vector<std::string>{"Music Tour", " Leading Blank", "Music Through the Ages"}));
+    EXPECT_EQ(shown_list("projects"), (std::vector<std::string>{"My Planets", "A Tour of the Planets"}));
     EXPECT_EQ(contexts, (std::vector<int16_t>{210, 210, 210, 210}));
 
     // Missing folders: empty lists; accept then does nothing.

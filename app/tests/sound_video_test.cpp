@@ -486,8 +486,11 @@ TEST_F(SoundVideo, ADocumentaryWithoutAProjectGoesThroughTheChapter) {
 
 TEST_F(SoundVideo, ADocumentaryOverAProjectLoopsAndEndsWithEscape) {
     start_on();
-    const std::string list = windows_file("tour.txt");
-    write_file(list, "Zoom Gallery: Sounding Pictures\r\nZoom Gallery: Three Pictures\r\n");
+    const std::string list = "D:\\program\\tour.kvq";
+    write_file((root_ / "program" / "tour.kvq").string(),
+               "[" + ProgramTitle +
+                   "]\r\ntitle=Us\r\nname=Tour\r\ndescript=\r\nZoom Gallery: Sounding "
+                   "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
     PendingProjectFile = list;
     slide_show().load();
     slide_show().Label1.Caption = "mload";
@@ -718,8 +721,11 @@ TEST_F(SoundVideo, APressOnTheFilmOpensTheMovieMenuOrStepsTheProject) {
     EXPECT_EQ(ChapterMenuForSearch, 0);
 
     // While a project is presented the press steps its list, wrapping when it loops.
-    const std::string list = windows_file("project.txt");
-    write_file(list, "Zoom Gallery: Sounding Pictures\r\nZoom Gallery: Three Pictures\r\n");
+    const std::string list = "D:\\program\\tour.kvq";
+    write_file((root_ / "program" / "tour.kvq").string(),
+               "[" + ProgramTitle +
+                   "]\r\ntitle=Us\r\nname=Tour\r\ndescript=\r\nZoom Gallery: Sounding "
+                   "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
     PendingProjectFile = list;
     slide_show().load();
     slide_show().Label1.Caption = "mload";
