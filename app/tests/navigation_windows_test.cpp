@@ -581,6 +581,23 @@ TEST_F(Picker, FourModesWithTheirLists) {
     EXPECT_EQ(selected_, -1);
 }
 
+TEST_F(Picker, PastAThousandFilesEveryTitleKeepsItsFile) {
+    start_on();
+    const std::string head = "[" + ProgramTitle + "]\r\ntitle=Me\r\nname=";
+    for (int i = 0; i < 1005; ++i)
+        write_kvq("projects", "p" + std::to_string(10000 + i) + ".kvq", head + std::to_string(i));
+    NavigationMode = "projects";
+    run_modal<hgoto_form>("hgoto", hgoto, [&](hgoto_form& d) {
+        ASSERT_EQ(d.List1.ListCount, 1005);
+        ASSERT_EQ(d.ListedFiles.size(), 1005u);
+        d.List1.ListIndex = 1004;
+        d.OK_click();
+    });
+    NavigationMode.clear();
+    EXPECT_EQ(DialogChoice, "1004");
+    EXPECT_EQ(rt::map_path(PendingProjectFile), (program_dir() / "projects" / "p11004.kvq").string());
+}
+
 TEST_F(Picker, AcceptingATourHandsOnTitleAndFileAndCancelEmptiesBoth) {
     start_on();
     write_kvq("tours", "a.kvq", "[" + ProgramTitle + "]\r\ntitle=Me\r\nname=Music Tour\r\n");
