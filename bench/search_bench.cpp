@@ -9,41 +9,23 @@
 #include <fstream>
 #include <string>
 
-#include "bench/synthetic_book.h"
-#include "chrome/chapter_form.h"
+#include "bench/program_on_book.h"
 #include "menus/menus_state.h"
-#include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
-#include "shell/program_reset.h"
 #include "shell/shell_state.h"
-#include "tests/support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct SyntheticBook {
-    TempSyntheticBook book{"tolvar-search-bench", ".", 30000};
-    fs::path root = book.root();
+    ProgramOnSyntheticBook program{"tolvar-search-bench", 30000};
     SyntheticBook() {
-        program::reset();
-        static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
-        (void)screen;
-        fs::create_directories(root / "windows");
-        rt::set_app_path((root / "program").string());
-        rt::set_windows_dir((root / "windows").string());
-        AppPath = rt::app_path();
-        for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
-        ProgramTitle = "Bench Book";
-        ProgramFileName = "bench.exe";
-        TwipsPerPixel = 15;
         TopicInfo.ReDim(0, 30000);
-        std::ifstream low(root / "program" / "holdp1.inf", std::ios::binary);
+        std::ifstream low(program.root() / "program" / "holdp1.inf", std::ios::binary);
         low.read(reinterpret_cast<char*>(TopicInfo.data()), 30001 * 4);
         TopicInfoHigh.ReDim(0, 0);
-        chapter();
-        std::atexit([] { program::reset(); });  // the forms go before the run time's tables
         itemsearch();
     }
 };

@@ -11,38 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_book.h"
-#include "chrome/chapter_form.h"
-#include "platform/runtime/paths.h"
+#include "bench/program_on_book.h"
 #include "platform/runtime/text.h"
-#include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "shell/topic_opener.h"
-#include "tests/support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct SyntheticBook {
-    TempSyntheticBook book{"tolvar-shell-bench", ".", 30000};
-    fs::path root = book.root();
+    ProgramOnSyntheticBook program{"tolvar-shell-bench", 30000};
+    fs::path root = program.root();
     std::vector<std::string> titles;  // a spread of the index's titles
     SyntheticBook() {
-        program::reset();
-        static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
-        (void)screen;
-        fs::create_directories(root / "windows");
-        rt::set_app_path((root / "program").string());
-        rt::set_windows_dir((root / "windows").string());
-        AppPath = rt::app_path();
-        for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
-        ProgramTitle = "Bench Book";
-        ProgramFileName = "bench.exe";
-        // The main window's load reads the settings (none: the defaults) and the chapter table.
-        chapter();
-        std::atexit([] { program::reset(); });  // the forms go before the run time's tables
         auto& index = shell::TitleIndex::program_index();
         for (int32_t n = 0; n < index.count(); n += 997) titles.push_back(rt::RTrim(index.record(n)->Title));
     }

@@ -15,7 +15,8 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
-#include "printing/printing_standin.h"
+#include "printing/printing_state.h"
+#include "printing/progress_window.h"
 #include "shell/dialog_frame.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
@@ -77,8 +78,8 @@ void DRAW_CHART() {
     RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
     RT_SKIP(PictureRegions.ReDim(0, 8, 0, 25));
 
-    // 2. The progress window.
-    charts::show_progress_window();
+    // 2. The progress window, unless a print run has it.
+    if (PrintRunning != 1) charts::show_progress_window();
 
     // 3. The canvas, with the picture toolbar's palette.
     RT_SKIP({

@@ -17,7 +17,8 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
+#include "usertools/options.h"
 #include "viewer/viewer_state.h"
 #include "windows/goto_page.h"
 

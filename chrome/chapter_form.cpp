@@ -231,6 +231,10 @@ void chapter_form::design() {
     page_options.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
         page_options_mousedown(b, s, x, y);
     };
+    // Printing: the Print button.
+    print_topic.MouseDown = [this](int16_t b, int16_t s, float x, float y) {
+        print_topic_mousedown(b, s, x, y);
+    };
 
     // Pictures and media: the picture bar's events; its clean strip is never shown.
     clipboard_options.Visible = false;
@@ -250,4 +254,18 @@ void chapter_form::design() {
     command1.set_container(&Panel3D1);
     command1.Move(60, 60, 1200, 300);
     command1.Caption = "Contents";
+    // Pictures and media: the picture pane's and the table pane's events; the map editor's
+    // red rectangle (border width 2, no fill), hidden.
+    Shape5.set_container(&picbuf1);
+    Shape5.Move(0, 0, 15, 15);
+    Shape5.BorderColor = 0x000000FF;
+    Shape5.BorderWidth = 2;
+    Shape5.FillStyle = 1;
+    Shape5.Visible = false;
+    picbuf1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { PicBuf1_MouseDown(b, s, x, y); };
+    picbuf1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { PicBuf1_MouseMove(b, s, x, y); };
+    picbuf1.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbuf1_MouseUp(b, s, x, y); };
+    picbuf1.DblClick = [this] { picbuf1_DblClick(); };
+    Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
+    Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
 }

@@ -13,6 +13,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/common_dialog.h"
 #include "platform/services/media_window.h"
 #include "shell/image_control.h"
 
@@ -79,6 +80,8 @@ class chapter_form : public forms::Form {
     Picbuf picbar{this, "picbar"};
     // Pictures and media: the picture bar's clean strip, never shown.
     Picbuf clipboard_options{this, "clipboard_options"};
+    // Pictures and media: the map-position editor's rectangle inside the picture pane.
+    forms::Shape Shape5{this, "Shape5"};
 
     // ---- Media players -----------------------------------------------------------------------
     services::MediaWindow picture7a{this, "picture7a"};    // page sound
@@ -93,6 +96,8 @@ class chapter_form : public forms::Form {
     forms::Shape Shape2{this, "Shape2"};                  // inside panel3d5
     services::MediaWindow picture7{this, "picture7"};     // page movie
     forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
+    // ---- Bookmarks, notes, copying and settings: the colour and font dialogs of the text commands.
+    services::CommonDialog CMDialog1{this, "CMDialog1"};
     // ---- Article and navigation windows: the pictures of the caption window's roll-up
     // button, and the hidden authoring bar with its Contents button (shown in authoring mode).
     forms::Image rollup{this, "rollup"};
@@ -185,6 +190,13 @@ class chapter_form : public forms::Form {
     void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
     void picbar_Click();
     void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
+    // Pictures and media: the picture pane and the table pane inside it.
+    void PicBuf1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void PicBuf1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_DblClick();
+    void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();

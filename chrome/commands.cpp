@@ -18,7 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"

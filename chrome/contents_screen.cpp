@@ -23,7 +23,7 @@
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"

@@ -1,14 +1,12 @@
 // STAND-IN until pictures and media are built (replaced by the media players): the main
 // window's media procedures do the least that the shell relies on. PLAY_OR_PAUSE_MEDIA closes the background
-// music and stops a playing page sound; the movie channel only empties its caption; the table box's
-// scroll bar redraws the table; the picture and movie commands of the menus are only noted; the playback
-// share's slide show, full-screen film and movie window are only noted or absent.
+// music and stops a playing page sound; the movie channel only empties its caption; the picture and movie
+// commands of the menus are only noted; the playback share's slide show, full-screen film and movie window
+// are only noted or absent.
 #include "media/media_standin.h"
 
 #include <string>
 #include <vector>
-
-#include "charts/charts.h"
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
@@ -26,19 +24,6 @@ void chapter_form::PLAY_OR_PAUSE_MEDIA() {
 void chapter_form::Label4_Change() {
     if (Label4.Caption == "") return;
     RT_SKIP(Label4.Caption = "");
-}
-
-// The table box's scroll bar: the stored table drawn again from the row it names (not
-// while a command runs).
-void chapter_form::VScroll1_Change() {
-    if (BusyFlag != 0) return;
-    int16_t first = 0;
-    RT_SKIP(first = VScroll1.Value);
-    DRAW_TABLE(first);
-}
-
-void chapter_form::VScroll1_Scroll() {
-    VScroll1_Change();
 }
 
 namespace media {

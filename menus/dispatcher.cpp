@@ -29,7 +29,7 @@
 #include "usertools/bookmarks.h"
 #include "usertools/copy_commands.h"
 #include "usertools/gotobook.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/internet_linker.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/picker.h"

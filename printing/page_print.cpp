@@ -11,7 +11,7 @@
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "shell/shell_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "viewer/viewer_state.h"
 
 namespace {

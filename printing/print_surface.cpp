@@ -44,9 +44,13 @@ class RuntimePrinter final : public PrintSurface {
 
 }  // namespace
 
-PrintSurface& printer() {
+PrintSurface& runtime_printer() {
     static RuntimePrinter runtime;
-    return Surface != nullptr ? *Surface : runtime;
+    return runtime;
+}
+
+PrintSurface& printer() {
+    return Surface != nullptr ? *Surface : runtime_printer();
 }
 
 void use_surface(PrintSurface* surface) {

@@ -48,6 +48,8 @@ class PrintSurface {
 
 // The surface pages print on: the one a test installed, else the run time's Printer.
 PrintSurface& printer();
+// The run time's Printer as a surface, whatever is installed.
+PrintSurface& runtime_printer();
 // Installs a surface (nullptr: the run time's Printer again).
 void use_surface(PrintSurface* surface);
 

@@ -22,6 +22,15 @@ struct State {
     rt::Integer PrintAllPictures;
     rt::Integer PrintUserNotes;
     rt::Integer PrintDateTime;
+    rt::Long PrintFromPage;  // the range: first and last page
+    rt::Long PrintToPage;
+    rt::Integer PrintDialogDone;  // 1: the dialog was cancelled or printed the contents itself
+    rt::Integer PageBeforePrint;  // the page on show when a range job began
+    // The print dialog's choices remembered for its next opening while the program runs.
+    rt::Integer LastPrintRange;     // range index + 1
+    rt::Integer LastPrintPictures;  // picture choice index + 1
+    rt::Integer LastPrintNotes;     // -1: notes were included
+    rt::Integer LastPrintDateTime;  // -1: date and time were included
     // The page print engine's state shared by its stages.
     std::string WorkText;               // the text being assembled, then printed
     std::string TableMarkupText;        // the shown table as mark-up
@@ -47,6 +56,14 @@ extern rt::Integer& PrintPicturesSmall;
 extern rt::Integer& PrintAllPictures;
 extern rt::Integer& PrintUserNotes;
 extern rt::Integer& PrintDateTime;
+extern rt::Long& PrintFromPage;
+extern rt::Long& PrintToPage;
+extern rt::Integer& PrintDialogDone;
+extern rt::Integer& PageBeforePrint;
+extern rt::Integer& LastPrintRange;
+extern rt::Integer& LastPrintPictures;
+extern rt::Integer& LastPrintNotes;
+extern rt::Integer& LastPrintDateTime;
 extern std::string& WorkText;
 extern std::string& TableMarkupText;
 extern std::vector<char>& PrintCharacters;

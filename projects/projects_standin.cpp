@@ -3,8 +3,11 @@
 
 #include <fstream>
 
+#include "media/media_state.h"
 #include "platform/runtime/paths.h"
 #include "projects/projects_state.h"
+#include "shell/topic_opener.h"
+#include "viewer/viewer_state.h"
 
 namespace projects {
 std::vector<std::string>& standin_calls() {
@@ -27,6 +30,14 @@ void slide_show_form::Form_Load() {
         }
         if (found_list.ListCount > 0) found_list.ListIndex = 0;
     };
+    found_list.Click = [this] {
+        if (ProjectMode != -1 && !(SlideShowRunning == 1 && TourRunning == 1)) return;
+        const int32_t index = found_list.ListIndex;
+        if (index < 0) return;
+        RequestedMediaIndex = rt::Integer(int32_t(found_list.ItemData(index)));
+        std::string title = found_list.List(index);
+        GOTO_TOPIC(title, 0);
+    };
 }
 
 void slide_show_form::Form_Unload(int16_t&) {
@@ -37,7 +48,6 @@ slide_show_form& slide_show() {
     return forms::form<slide_show_form>();
 }
 
-void STEP_PROJECT_PLAYBACK() {}
 void START_DOCUMENTARY() {
     projects::standin_calls().push_back("START_DOCUMENTARY");
 }

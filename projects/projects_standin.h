@@ -1,9 +1,9 @@
 // STAND-IN until projects and tours are built (replaced by the project window's code): the
 // project window `slide_show` as a bare form whose Tag the topic opener sets, with the boxes
 // that page printing reads (project title, author, page heading, the project's pages), and
-// the press that steps a playing project, which does nothing yet. Its command word "mload"
-// fills the page list from PendingProjectFile (one title a line); the documentary start and
-// the title page are only noted.
+// the page list's click, which opens the selected entry while a project is presented. Its
+// command word "mload" fills the page list from PendingProjectFile (one title a line); the
+// documentary start and the title page are only noted.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ class slide_show_form : public forms::Form {
     forms::ListBox found_list{this, "found_list"};  // "Pages in Project:"
     forms::Label Label1{this, "Label1"};            // command channel: "mload"
     forms::SSCommand Command3D1{this, "Command3D1"};
+    forms::SSCheck Check3D1{this, "Check3D1"};  // printing: "Include User Notes" of the project
 
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
@@ -36,8 +37,6 @@ class slide_show_form : public forms::Form {
 
 slide_show_form& slide_show();
 
-// Steps the project playback one page (a press in the article text while ProjectMode is -1).
-void STEP_PROJECT_PLAYBACK();
 void START_DOCUMENTARY();
 void START_SHOW_TITLE();
 

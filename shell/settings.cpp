@@ -24,6 +24,7 @@
 #include "shell/placement.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
+#include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 
@@ -223,7 +224,8 @@ void LOAD_SETTINGS() {
     if (exists) {
         for (auto [key, variable] : {std::pair<const char*, std::string*>{"WEBADDR", &WebServiceAddress},
                                      {"UPDUSER", &UpdateUserName},
-                                     {"UPDPASS", &UpdatePassword}}) {
+                                     {"UPDPASS", &UpdatePassword},
+                                     {"WEBPASS", &WebServicePassword}}) {
             std::string v;
             RT_SKIP(v = rt::profile_string(ProgramTitle, key, "", path, 128));
             if (!v.empty()) *variable = v;

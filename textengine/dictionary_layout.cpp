@@ -34,8 +34,8 @@ void print_definition(DictionaryPane& pane) {
     t.left_margin = pane.TextLeftMargin;
     t.top_margin = pane.TextTopMargin;
     t.line_width_limit = pane.LineWidthLimit;
-    t.font_name = "Arial";
-    t.font_size = 11.25;
+    t.font_name = pane.TextFontName;
+    t.font_size = pane.TextFontSize;
     t.text_color = pane.TextColor;
     t.back_color = pane.TextBackColor;
     t.heading_color = pane.HeadingColor;

@@ -132,6 +132,11 @@ void COPY_MEDIA_TO_CLIPBOARD() {
     } else if (m.picbuf1.Visible) {
         if (confirmed()) RT_SKIP(m.picbuf1.CopyClipboard(1));
     }
+    // The page's film, asked for on its own (after a picture, when both show).
+    if (m.picture7.Visible && confirmed()) {
+        shell::set_pointer(forms::vbHourglass);
+        RT_SKIP(m.picture7.MciCopyFrame());
+    }
     shell::set_pointer(forms::vbDefault);
     RT_SKIP(m.SetFocus());
     BusyFlag = 0;

@@ -15,6 +15,7 @@ void reset_state() {
 rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;
 rt::Integer& NoteChanged = usertools::the_state.NoteChanged;
 std::string& LinkServiceKey = usertools::the_state.LinkServiceKey;
+std::string& WebServicePassword = usertools::the_state.WebServicePassword;
 rt::Integer& NoteShown = usertools::the_state.NoteShown;
 rt::Integer& NoteWindowOpen = usertools::the_state.NoteWindowOpen;
 rt::Integer& DialogResult = usertools::the_state.DialogResult;

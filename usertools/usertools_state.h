@@ -14,6 +14,9 @@ struct State {
         BookmarkNames;           // bookmark descriptions, 0 to 250 (created by the main window's load)
     rt::Integer NoteChanged;     // 1 when the current page's note changed
     std::string LinkServiceKey;  // the key or address that the web-link window opens
+    // The web service's password (the settings file's WEBPASS); its address start is the
+    // menus' WebServiceAddress.
+    std::string WebServicePassword = "k2v7dmq0zbla5nxe8cuhs1jfgt6ybr";
     rt::Integer NoteShown;       // 1 while the note window is shown
     rt::Integer NoteWindowOpen;  // -1 while the note window is loaded
     rt::Integer DialogResult;    // the copyright confirmation's answer: -1 Cancel, 0 go ahead
@@ -28,6 +31,7 @@ void reset_state();
 extern rt::Array<std::string>& BookmarkNames;
 extern rt::Integer& NoteChanged;
 extern std::string& LinkServiceKey;
+extern std::string& WebServicePassword;
 extern rt::Integer& NoteShown;
 extern rt::Integer& NoteWindowOpen;
 extern rt::Integer& DialogResult;

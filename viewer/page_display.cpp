@@ -20,6 +20,7 @@
 #include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "search/file_scanner.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "search/search_words.h"
 #include "shell/element_file.h"
@@ -29,11 +30,11 @@
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
-#include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
 #include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
 #include "windows/update_articles.h"
@@ -460,6 +461,28 @@ void chapter_form::SHOW_PAGE() {
             if (LayoutCode != "e") LayoutCode = "c";
         }
         CurrentTopicNumber = READ_TOPIC_NUMBER(CurrentChapter, CurrentSection, int32_t(CurrentPage.value()));
+    }
+    // A search window shown expanded makes room for a page with media; a page without media
+    // gets a cleared media area instead.
+    bool search_expanded = false;
+    if (SearchWindowOpen != 0)
+        RT_SKIP(search_expanded = itemsearch().Visible && itemsearch().search(0).Visible);
+    if (search_expanded) {
+        if (MediaCount > 0) {
+            RT_SKIP(itemsearch().Label2.Caption = "min");
+        } else {
+            if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
+            RT_SKIP(picture7.Visible = false);
+            RT_SKIP(picture7.MciCommand = "close");
+            RT_SKIP(picture7a.MciCommand = "close");
+            RT_SKIP(shape1.Visible = false);
+            RT_SKIP(Shape2.Visible = false);
+            RT_SKIP(shape3.Visible = false);
+            RT_SKIP(picbar.Visible = false);
+            RT_SKIP(picbuf1.Visible = false);
+            RT_SKIP(picbuf1.Clear());
+            LayoutCode = "c";
+        }
     }
     {
         std::string update = file_bytes(AppPath + "\\" + std::to_string(CurrentTopicNumber.value()) + ".i98");

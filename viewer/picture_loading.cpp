@@ -10,8 +10,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
-#include "printing/printing_standin.h"
 #include "printing/printing_state.h"
+#include "printing/progress_window.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -149,6 +149,7 @@ void LOAD_PICTURE_FILE() {
     }
 
     viewer::mark_world_map();
+    RT_SKIP(main.Shape5.Visible = false);  // the map editor's rectangle goes with every load
 
     int16_t depth = 0, contents = 0;
     RT_SKIP(depth = buffer.ColorDepth);

@@ -33,6 +33,7 @@ void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
 void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii != 27) return;
     RT_SKIP(picture7a.MciCommand = "stop");
+    if (ProjectMode == -1) ProjectMode = 0;  // the presented project ends
     if (TourRunning != 0) {
         TourRunning = 0;
         BusyFlag = 0;

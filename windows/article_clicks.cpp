@@ -8,6 +8,7 @@
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
 #include "media/media_state.h"
+#include "media/project_step.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
@@ -22,8 +23,8 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
 #include "viewer/viewer_state.h"
+#include "weblink/web_opener.h"
 #include "windows/article_links.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
@@ -47,29 +48,13 @@ bool reader_allows(const std::string& url) {
 // deleted again right after.
 void open_web_address(HWND owner, const std::string& shown, const std::string& url) {
     shell::set_pointer(forms::vbHourglass);
-    std::string file = GET_WINDOWS_FOLDER() + "\\temp.url";
-    int32_t result = 0;
-    if (WRITE_INTERNET_SHORTCUT(file, url))
-        RT_SKIP(result = ShellExecuteA(owner, "Open", file.c_str(), "", "", 5));
+    const int32_t result = weblink::open_through_shortcut(owner, GET_WINDOWS_FOLDER() + "\\temp.url", url);
     if (result < 32) {
         shell::set_pointer(forms::vbDefault);
-        if (result == 31)
-            MESSAGE_OK(
-                "There appears to be no Internet Browser or connections on this machine. If you have an "
-                "Internet Browser installed, and can start it manually, do so and head for the web address "
-                "'" +
-                    shown + "'.",
-                16, ProgramTitle);
-        else
-            MESSAGE_OK(
-                "There was a problem starting your Internet connection. If you have an Internet Browser "
-                "installed, and can start it manually, do so and head for the web address '" +
-                    shown + "'.",
-                16, ProgramTitle);
+        MESSAGE_OK(weblink::browser_failure_message(result, shown), 16, ProgramTitle);
     }
     user::do_events();
     shell::set_pointer(forms::vbDefault);
-    RT_SKIP(rt::Kill(file));
 }
 
 bool in_box(float x, float y, int l, int t, int w, int h) {
@@ -147,7 +132,7 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
     if (link >= 0 && follow_link(link)) return;
     if (ProjectMode == -1) {
         RT_SKIP(ReleaseCapture());
-        STEP_PROJECT_PLAYBACK();
+        media::step_project(media::ProjectClick::ArticleText);
         return;
     }
     if (Button == forms::vbLeftButton) {

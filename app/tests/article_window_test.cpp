@@ -241,6 +241,31 @@ TEST_F(ArticleWindow, AHiddenTargetReplacesTheText) {
     EXPECT_EQ(PageTitle, "Zone of Costa Rica");
 }
 
+TEST_F(ArticleWindow, TheLinksOfTheSamplePageOpenWhatTheyName) {
+    start_book();
+    struct Case {
+        const char* link;   // the start of the link's words on the page
+        const char* opens;  // the title shown afterwards
+    };
+    // Punctuation inside the link is cleaned off; the long link opens its hidden target.
+    const Case cases[] = {
+        {"Saturn", "Saturn"},  {"(Jupiter)", "Jupiter"}, {"'Round", "'Round Midnight"},
+        {"Comets.", "Comets"}, {"i.t.a.", "i.t.a."},     {"the story of how", "Telescopes"},
+    };
+    for (const Case& c : cases) {
+        open("Finding Your Way Around");
+        int found = -1;
+        for (int i = LinkAreas.LBound(); i <= LinkAreas.UBound(); ++i)
+            if (LinkAreas(i).LinkText.rfind(c.link, 0) == 0) found = i;
+        ASSERT_GE(found, 0) << c.link;
+        const LinkAreaRecord r = LinkAreas(found);
+        textarea().Picture1_MouseDown(1, 0, float(r.Left + r.Right) / 2, float(r.Top + r.Bottom) / 2);
+        p().advance(20);
+        EXPECT_EQ(PageTitle, c.opens) << c.link;
+        open("Saturn");
+    }
+}
+
 class WebLinks : public ArticleWindow {
   protected:
     void SetUp() override {
@@ -412,6 +437,34 @@ TEST_F(ArticleWindow, AtlasTabsByPixel) {
     PageButtonMask = "1";
     PageTitle = "Short";
     ta.atlasbar_MouseDown(1, 0, 257 * px(), 0);
+}
+
+TEST_F(ArticleWindow, AtlasTabsOpenTheCountrysPagesOfTheSampleBook) {
+    start_book();
+    open("Kazakhstan (atlas)");
+    auto& ta = textarea();
+    ASSERT_EQ(PageButtonMask, "1111011");  // no page on its communications
+    EXPECT_TRUE(ta.atlasbar.Visible);
+    ta.atlasbar_MouseDown(1, 0, 50 * px(), 0);  // People
+    p().advance(20);
+    EXPECT_EQ(PageHeading, "Kazakhstan:People");
+    EXPECT_EQ(PageTitle, "Kazakhstan (atlas)");  // the tabs still read the country page
+    EXPECT_TRUE(ta.atlasbar.Visible);
+    std::string text;
+    catch_message(text);
+    ta.atlasbar_MouseDown(2, 0, 60 * px(), 0);  // any button; the aspect shown
+    EXPECT_EQ(text, "You are already viewing 'People' information for this country!");
+    text.clear();
+    ta.atlasbar_MouseDown(1, 0, 170 * px(), 0);  // Communications: masked
+    p().advance(20);
+    EXPECT_EQ(PageHeading, "Kazakhstan:People");
+    EXPECT_TRUE(text.empty());
+    ta.atlasbar_MouseDown(1, 0, 240 * px(), 0);  // Economy
+    p().advance(20);
+    EXPECT_EQ(PageHeading, "Kazakhstan:Economy");
+    ta.atlasbar_MouseDown(1, 0, 10 * px(), 0);  // Geography: the country page again
+    p().advance(20);
+    EXPECT_EQ(PageHeading, "Kazakhstan (atlas)");
 }
 
 }  // namespace

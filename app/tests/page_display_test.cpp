@@ -13,7 +13,7 @@
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "textengine/textengine_state.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_state.h"
@@ -168,16 +168,17 @@ TEST(HistoryLists, AFullListDropsItsOldestEntry) {
 TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     start_book();
     ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
-    const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found"};
-    for (int n = 1; n <= 3; ++n) {
+    const char* titles[] = {"Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found",
+                            "The Year in the Sky: A Review"};
+    for (int n = 1; n <= 4; ++n) {
         CurrentChapter = 32;
         CurrentSection = 1;
         CurrentPage = n;
         open("");
         EXPECT_EQ(PageTitle, titles[n - 1]);
-        EXPECT_EQ(PageCount, 7);
+        EXPECT_EQ(PageCount, 8);
         EXPECT_EQ(CurrentTopicNumber, -1);
-        EXPECT_EQ(LayoutCode, n == 1 ? "c" : "g");
+        EXPECT_EQ(LayoutCode, n == 1 || n == 4 ? "c" : "g");
     }
     CurrentPage = 1;
     open("");
@@ -185,18 +186,22 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     EXPECT_EQ(MediaItems(0, 0), "comet.jpg");
     EXPECT_EQ(MediaItems(0, 2), "A bright comet over the dunes");
     EXPECT_NE(PageText.find("Observers in the desert saw"), std::string::npos);
-    // Page 8 puts page 7 back and asks.
-    CurrentPage = 7;
+    // The long one (over 8 KB) is read whole.
+    CurrentPage = 4;
+    open("");
+    EXPECT_NE(PageText.find("aurora borealis"), std::string::npos);
+    // Page 9 puts page 8 back and asks.
+    CurrentPage = 8;
     open("");
     const std::string last = PageTitle;
     p().on_modal("amsgbox", [&](forms::Form&) {
         p().advance(5);
         p().click("amsgbox.Command3D1");
     });
-    CurrentPage = 8;
+    CurrentPage = 9;
     open("");
     EXPECT_EQ(PageTitle, last);
-    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(CurrentPage, 8);
     EXPECT_EQ(SectionComplete, 1);
 }
 

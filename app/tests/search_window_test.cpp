@@ -10,6 +10,7 @@
 #include "search/search_state.h"
 #include "search/string_search.h"
 #include "shell/shell_state.h"
+#include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 
@@ -116,7 +117,7 @@ TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
     EXPECT_EQ(s().ResultRowText(0), "Saturn");
 
     word_search("planet", "ring", "saturn", 0);
-    EXPECT_EQ(caption(), "11 Articles containing 'planet' or 'ring' or 'saturn'.");
+    EXPECT_EQ(caption(), "12 Articles containing 'planet' or 'ring' or 'saturn'.");
 
     bool refused = false;
     p().on_modal("amsgbox", [&](forms::Form& f) {
@@ -145,7 +146,7 @@ TEST_F(SearchWindow, SneakySearchRunsWithoutTheDialog) {
     s().Label2.Caption = "sneaky";
     NavigationMode = "";
     EXPECT_EQ(s().Label2.Caption.get(), "");
-    EXPECT_EQ(caption(), "4 Articles containing 'jupiter'.");
+    EXPECT_EQ(caption(), "5 Articles containing 'jupiter'.");
     for (const std::string& form : p().unanswered()) EXPECT_NE(form, "string_search");
     s().search6_click();
     EXPECT_EQ(PageTitle, s().ResultRowText(0));
@@ -183,10 +184,19 @@ TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
 TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
     s().search_click(2);
     s().Text1.Text = "saturn";
-    EXPECT_EQ(selected_title(), "Saturn (picture)");
+    EXPECT_EQ(selected_title(), "Saturn (picture):(1");
     s().search6_click();
     EXPECT_EQ(PageTitle, "Saturn");
     EXPECT_EQ(RequestedMediaIndex, 0);
+
+    // Elements from 10 up: every digit after ":(" counts.
+    for (const auto& [typed, element] : {std::pair<const char*, int>{"gallery m", 9}, {"gallery t", 11}}) {
+        s().search_click(2);
+        s().Text1.Text = typed;
+        s().search6_click();
+        EXPECT_EQ(PageTitle, "Zoom Gallery: Twelve Pictures") << typed;
+        EXPECT_EQ(MediaIndex, element) << typed;
+    }
 }
 
 TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
@@ -262,7 +272,7 @@ TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
     BusyFlag = 0;
     s().LastScrollValue = -1;
     s().VScroll1_Change();
-    EXPECT_EQ(s().ResultRowText(0), "1812 Overture Finale (sound)");
+    EXPECT_EQ(s().ResultRowText(0), "1812 Overture Finale (sound):(1");
     EXPECT_EQ(s().ResultRowText(1), "Bach, Johann Sebastian");
     s().Picture1_MouseDown(1, 0, 0, float(s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1) * 1.5));
     EXPECT_EQ(s().SelectedPosition, 30000);
@@ -296,7 +306,7 @@ TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
     write_file((root_ / "program" / "dindex.dat").string(), "");  // offsets past its end
     s().search_click(5);
     s().Text1.Text = "1812";
-    EXPECT_EQ(selected_title(), "1812 Overture Finale (sound)");
+    EXPECT_EQ(selected_title(), "1812 Overture Finale (sound):(1");
 }
 
 TEST_F(SearchWindow, BookMenuChoiceFiltersTheListAndUnloadForgetsTheQuery) {
@@ -335,3 +345,18 @@ TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
 }
 
 }  // namespace
+
+TEST_F(SearchWindow, APageWithMediaFoldsTheWindowAndOneWithoutClearsThePicture) {
+    GOTO_TOPIC("Saturn", 0);
+    p().pump();
+    EXPECT_FALSE(s().search(0).Visible);  // folded to its heading
+    EXPECT_TRUE(s().Visible);
+
+    s().min_click();  // unfolded again
+    ASSERT_TRUE(s().search(0).Visible);
+    GOTO_TOPIC("i.t.a.", 0);
+    p().pump();
+    EXPECT_TRUE(s().search(0).Visible);
+    EXPECT_FALSE(chapter().picbuf1.Visible);
+    EXPECT_EQ(LayoutCode, "c");
+}

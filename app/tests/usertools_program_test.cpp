@@ -412,3 +412,31 @@ TEST_F(UserTools, TablesAndPicturesAreCopiedAfterTheConfirmation) {
     COPY_NOTE_TO_CLIPBOARD();
     EXPECT_EQ(clipboard(), "note text");
 }
+
+namespace {
+
+TEST_F(UserTools, AFilmFrameIsAskedForAfterThePicture) {
+    start_book();
+    open("Saturn");
+    usertools::put_clipboard_text("before", true);
+    chapter().Picture1.Visible = false;
+    chapter().picbuf1.Visible = true;
+    chapter().picture7.Visible = true;
+    std::string asked;
+    p().on_modal("copyright", [&](forms::Form& f) {
+        asked += "picture ";
+        static_cast<copyright_form&>(f).Command1_Click();
+    });
+    p().on_modal("copyright", [&](forms::Form& f) {
+        asked += "film";
+        static_cast<copyright_form&>(f).Command2_Click();
+    });
+    COPY_MEDIA_TO_CLIPBOARD();
+    EXPECT_EQ(asked, "picture film");
+    EXPECT_EQ(DialogResult, -1);
+    EXPECT_NE(clipboard(), "before");  // the picture went on; the film's Cancel left it
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+}  // namespace

@@ -11,8 +11,8 @@
 #include "charts/tests/charts_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/form.h"
-#include "printing/printing_standin.h"
 #include "printing/printing_state.h"
+#include "printing/progress_window.h"
 
 namespace {
 
@@ -191,11 +191,14 @@ TEST_F(ChartDrawing, OneUnlabelledRowHasNoLegend) {
     EXPECT_NE(floor, drawn.end());
 }
 
-TEST_F(ChartDrawing, PrintingKeepsTheProgressWindow) {
+TEST_F(ChartDrawing, PrintingKeepsTheProgressWindowAsTheRunDressedIt) {
     PrintRunning = 1;
+    printing_form().Label1.Caption = "Currently Printing - 50% done... (Press 'Esc' to Cancel)";
     show(block("T", 1, 0, 10, 2, 1, "a", {"A,5"}));
     EXPECT_NE(forms::find_form("printing_form"), nullptr);
-    EXPECT_EQ(printing_form().Label1.Caption.get(), "Creating Graph. Please wait...");
+    EXPECT_EQ(printing_form().Label1.Caption.get(),
+              "Currently Printing - 50% done... (Press 'Esc' to Cancel)");
+    EXPECT_TRUE(printing_form().command1.Visible.get());
 }
 
 TEST_F(ChartDrawing, LayoutFBecomesAChartPageAndATopicBlockIsPreferred) {

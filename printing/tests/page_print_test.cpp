@@ -5,7 +5,7 @@
 #include "platform/runtime/format.h"
 #include "printing/tests/print_fixture.h"
 #include "projects/projects_standin.h"
-#include "usertools/usertools_standin.h"
+#include "usertools/notes.h"
 
 namespace print_test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,21 @@ using shell_test::ShellFixture;
 namespace fs = std::filesystem;
 using shell_test::write_file;
 
-// Sample book records used below (number: title, chapter, section, page, offset).
-constexpr int Saturn = 65;         // 1, 1, 7, 4386
-constexpr int PlanetaryData = 54;  // 1, 1, 8
-constexpr int TheSun = 81;         // 1, 1, 1
+// The number of the sample book's title record that holds `title`, read from the title index
+// (133-byte records, the title in the first 100 characters), or -1.
+int record_number(const std::string& title) {
+    std::ifstream in(std::filesystem::path(TOLVAR_SAMPLEBOOK_DIR) / "program" / "encyc.inf",
+                     std::ios::binary);
+    std::string record(133, ' ');
+    for (int n = 0; in.read(record.data(), 133); ++n)
+        if (record.substr(0, record.find_last_not_of(' ', 99) + 1) == title) return n;
+    return -1;
+}
+
+// Sample book records used below (title, chapter, section, page, offset).
+const int Saturn = record_number("Saturn");                 // 1, 1, 7, 4386
+const int PlanetaryData = record_number("Planetary Data");  // 1, 1, 8
+const int TheSun = record_number("The Sun");                // 1, 1, 1
 // The sample book's title index holds this many 133-byte records; a number this large is one
 // past the last record.
 const int RecordCount = static_cast<int>(
@@ -73,7 +85,7 @@ class TopicOpener : public ShellFixture {
 };
 
 TEST_F(TopicOpener, OpensATitleAndMakesItTheCurrentPage) {
-    EXPECT_EQ(open("Saturn"), "65");
+    EXPECT_EQ(open("Saturn"), std::to_string(Saturn));
     EXPECT_EQ(CurrentChapter, 1);
     EXPECT_EQ(CurrentSection, 1);
     EXPECT_EQ(CurrentPage, 7);
@@ -102,25 +114,25 @@ TEST_F(TopicOpener, TitleLookUpTable) {
         {"  Saturn", Saturn},  // the fold trims leading blanks too
         {"Pel\xE9"
          "e, Mount",
-         53},  // accented request, folded index title
-        {"C\xF4te d'Azur Observatory", 9},
-        {"Saint\x96Saens, Camille", 64},  // an en dash folds to "-"
-        {"Oumuamua", 52},                 // held as 'Oumuamua
-        {"The) Four Seasons", 83},        // held as (The) Four Seasons
-        {"the) rite of spring", 84},
+         record_number("Pelee, Mount")},  // accented request, folded index title
+        {"C\xF4te d'Azur Observatory", record_number("Cote d'Azur Observatory")},
+        {"Saint\x96Saens, Camille", record_number("Saint-Saens, Camille")},  // an en dash folds to "-"
+        {"Oumuamua", record_number("'Oumuamua")},                            // held as 'Oumuamua
+        {"The) Four Seasons", record_number("(The) Four Seasons")},          // held as (The) Four Seasons
+        {"the) rite of spring", record_number("(The) Rite of Spring")},
         {"1812 Overture Finale (sound)", 1},
-        {"!Bang", 1},          // before every title: record 1
-        {"Aardvark", 2},       // between "1812 ..." and "Bach, ..."
-        {"Mars Rover", 36},    // not in the index: the next record ("Mercury")
-        {"Zzz", RecordCount},  // after every title: past the end
+        {"!Bang", 1},                              // before every title: record 1
+        {"Aardvark", 2},                           // between "1812 ..." and "Bach, ..."
+        {"Mars Rover", record_number("Mercury")},  // not in the index: the next record ("Mercury")
+        {"Zzz", RecordCount},                      // after every title: past the end
     };
     for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
 
 TEST_F(TopicOpener, LeadingQuoteOrParenthesisIsNotPartOfTheKey) {
     // The request's own "(" or "'" is kept, so it does not meet the stripped title.
-    EXPECT_NE(open("(The) Four Seasons"), "83");
-    EXPECT_NE(open("'Oumuamua"), "52");
+    EXPECT_NE(open("(The) Four Seasons"), std::to_string(record_number("(The) Four Seasons")));
+    EXPECT_NE(open("'Oumuamua"), std::to_string(record_number("'Oumuamua")));
 }
 
 TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
@@ -130,8 +142,8 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
         int chapter, section, page;
     };
     const Case cases[] = {
-        {"65", true, 1, 1, 7},
-        {" 65 ", true, 1, 1, 7},
+        {std::to_string(Saturn), true, 1, 1, 7},
+        {" " + std::to_string(Saturn) + " ", true, 1, 1, 7},
         {"0", true, 2, 2, 6},                           // record 0 is "1812"
         {"-5", true, 2, 2, 6},                          // negative: record 0
         {"1812", false, 0, 0, 0},                       // the title "1812" reads as a number past the end
@@ -158,7 +170,9 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
 
 TEST_F(TopicOpener, EmptyRequestOpensTheNextPageOfTheSection) {
     open("Saturn");
-    EXPECT_EQ(open(""), "   54");  // the page list's record text
+    std::string record = std::to_string(PlanetaryData);
+    record.insert(0, 5 - record.size(), ' ');
+    EXPECT_EQ(open(""), record);  // the page list's record text
     EXPECT_EQ(CurrentPage, 8);
     EXPECT_EQ(opened_title_record(), PlanetaryData);
     EXPECT_EQ(SavedPage, 7);
@@ -322,7 +336,7 @@ TEST_F(TopicOpener, TitlesDifferingOnlyInCaseOpenTheRecordTheProbesReach) {
 }
 
 TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
-    EXPECT_EQ(open("Saturn"), "65");
+    EXPECT_EQ(open("Saturn"), std::to_string(Saturn));
     std::string record = std::string("Saturn") + std::string(94, ' ') + "     " + "     777" + "  2" + "  3" +
                          "    4" + "      0" + "\r\n";
     write_file(program / "encyc.inf", record + record);

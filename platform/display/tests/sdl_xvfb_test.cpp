@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/gdi/png.h"
+#include "tests/support/xvfb_tools.h"
 
 // X's own "Window" type would clash with the window layer's struct Window.
 #define Window XWindow
@@ -28,35 +29,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool wait_for(const std::function<bool()>& cond, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return cond();
-}
-
-template <class F>
-F sym(void* lib, const char* name) {
-    return reinterpret_cast<F>(dlsym(lib, name));
-}
-
-// A missing tool skips the test on a developer's machine and fails it in CI.
-#define MISSING(what)                                                 \
-    do {                                                              \
-        if (std::getenv("CI")) FAIL() << what << " (required in CI)"; \
-        GTEST_SKIP() << what;                                         \
-    } while (0)
+using forms::harness::sym;
+using forms::harness::wait_for;
 
 TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
 #ifndef TOLVAR_E2E_DEMO
-    MISSING("the e2e_demo program is not part of this build");
+    TOLVAR_MISSING("the e2e_demo program is not part of this build");
 #else
-    if (access("/usr/bin/Xvfb", X_OK) != 0) MISSING("Xvfb is not installed");
+    if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst) MISSING("libX11 or libXtst missing");
+    if (!x11 || !xtst) TOLVAR_MISSING("libX11 or libXtst missing");
     auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
     auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
     auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
@@ -67,26 +50,12 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     ASSERT_TRUE(open_display && close_display && sync && get_image && fake_motion && fake_button);
     ASSERT_EQ(access(TOLVAR_E2E_DEMO, X_OK), 0) << TOLVAR_E2E_DEMO;
 
-    // A free display number: no socket and no lock file.
-    int number = 70 + getpid() % 200;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        ++number;
-    std::string name = ":" + std::to_string(number);
-    pid_t xvfb = fork();
-    if (xvfb == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(xvfb, 0);
+    forms::harness::XvfbServer xvfb(70 + getpid() % 200);
+    ASSERT_TRUE(xvfb.started());
+    const std::string& name = xvfb.name();
     Display* dpy = nullptr;
     wait_for([&] { return (dpy = open_display(name.c_str())) != nullptr; }, 10000);
-    if (!dpy) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-        MISSING("Xvfb did not start");
-    }
+    if (!dpy) TOLVAR_MISSING("Xvfb did not start");
     fs::path dir = fs::temp_directory_path() / ("tolvar_e2e_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -145,8 +114,6 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program status " << status;
     close_display(dpy);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     fs::remove_all(dir);
 #endif
 }

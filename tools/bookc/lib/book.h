@@ -83,6 +83,13 @@ std::string expand_links(const std::string& line);
 // without codes.
 std::vector<std::string> link_targets(const std::string& line);
 
+// True for link words the viewer takes without looking up a title: the navigation words, the
+// two command links, web addresses and texts too long to be a title.
+bool link_opens_no_title(const std::string& target);
+// A link's words without an opening bracket or quote and closing punctuation, as the viewer
+// looks them up.
+std::string strip_link_punctuation(std::string target);
+
 // A book of `count` generated articles for benchmarks.
 Book synthetic_book(int count);
 

@@ -40,6 +40,13 @@ int16_t element_media_type(const Element& e) {
     return kPicture;
 }
 
+// A media item's title in the title index: its own title, ":(" and its number in the page's
+// media list, counted from 1; the search list shows the part before ":(" and Go To opens the
+// element by the number.
+std::string element_index_title(const Element& e, size_t position) {
+    return e.index_title + ":(" + std::to_string(position + 1);
+}
+
 // Where a referenced file lives below the data folder, or "" when nothing is drawn.
 std::string picture_place(const std::string& file) {
     std::string ext = extension(file);
@@ -77,11 +84,13 @@ std::vector<IndexEntry> index_entries(const std::vector<const Article*>& article
         std::string t = fold_accents(a.title);
         entries.push_back({t, title_sort_key(t), static_cast<int>(i),
                            is_block_page(a) ? int16_t(kArticleAndMedia) : int16_t(kArticle)});
-        for (const Element& e : a.elements)
+        for (size_t k = 0; k < a.elements.size(); ++k) {
+            const Element& e = a.elements[k];
             if (!e.index_title.empty()) {
-                std::string et = fold_accents(e.index_title);
+                std::string et = fold_accents(element_index_title(e, k));
                 entries.push_back({et, title_sort_key(et), static_cast<int>(i), element_media_type(e)});
             }
+        }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; });
@@ -122,6 +131,24 @@ void prepare_output(const fs::path& out) {
 
 }  // namespace
 
+// The link words the viewer takes without looking up a title: the navigation words, the two
+// command links, web addresses, and texts too long to be a title (they open nothing).
+bool link_opens_no_title(const std::string& t) {
+    static const std::set<std::string> words = {"Next Page", "Contents", "Back", "Download Internet Updates",
+                                                "Click here for even more related topics."};
+    const std::string low = lcase(t);
+    return words.count(t) > 0 || low.find(".com") != std::string::npos ||
+           low.find(".edu") != std::string::npos || t.size() > kTitleWidth;
+}
+
+// A link's words as the viewer cleans them before the look-up: an opening bracket or quote,
+// and closing punctuation, brackets and quotes are not part of the title.
+std::string strip_link_punctuation(std::string t) {
+    while (!t.empty() && (t.front() == '(' || t.front() == '\'')) t.erase(0, 1);
+    while (!t.empty() && std::string(",;:.)'").find(t.back()) != std::string::npos) t.pop_back();
+    return t;
+}
+
 std::vector<std::string> validate(const Book& book) {
     std::vector<std::string> errors;
     auto err = [&](const std::string& where, const std::string& what) {
@@ -146,9 +173,13 @@ std::vector<std::string> validate(const Book& book) {
         if (fold_accents(a.title).size() > kTitleWidth) err(w, "title longer than 100 characters");
         if (!keys.insert(title_sort_key(fold_accents(a.title))).second)
             err(w, "title used twice: " + a.title);
-        for (const Element& e : a.elements)
-            if (!e.index_title.empty() && !keys.insert(title_sort_key(fold_accents(e.index_title))).second)
-                err(w, "index title used twice: " + e.index_title);
+        for (size_t k = 0; k < a.elements.size(); ++k) {
+            const Element& e = a.elements[k];
+            if (e.index_title.empty()) continue;
+            const std::string et = fold_accents(element_index_title(e, k));
+            if (et.size() > kTitleWidth) err(w, "index title longer than 100 characters: " + e.index_title);
+            if (!keys.insert(title_sort_key(et)).second) err(w, "index title used twice: " + e.index_title);
+        }
         auto [it, fresh] = pages.insert({{a.chapter, a.section, a.page}, w});
         if (!fresh) err(w, "page " + std::to_string(a.page) + " also given by " + it->second);
     }
@@ -163,7 +194,8 @@ std::vector<std::string> validate(const Book& book) {
             if (trim(line) == "#") err(w, "a text line cannot be \"#\": it ends the page");
             if (!line.empty() && line.back() == '\\') err(w, "a text line cannot end with a backslash");
             for (const std::string& t : link_targets(line))
-                if (!known(t)) err(w, "link to a title that is not in the book: " + t);
+                if (!known(t) && !known(strip_link_punctuation(t)) && !link_opens_no_title(t))
+                    err(w, "link to a title that is not in the book: " + t);
         }
         // The viewer drops a "football" topic line and lists "(atlas)" topics for its Atlas button.
         for (const std::string& r : a.related)
@@ -360,7 +392,9 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     if (options.draw_media)
         for (const MediaSpec& m : book.media) render_media(data, m.name, m.generator);
     if (options.draw_chrome) render_chrome(book, program);
+    if (options.draw_chrome) render_print_previews(program);
     if (options.draw_chrome) render_atlas_bar(program);
+    if (options.draw_chrome) render_weblink_art(program);
     write_dictionaries(book.dictionaries, program, data, options.draw_chrome);
     return summary;
 }

@@ -57,7 +57,11 @@ std::string menu_dat_text(const Book& book, const std::vector<std::vector<int>>&
 
 // The chapter-bar bitmaps, dialog pictures and sounds of the program folder.
 void render_chrome(const Book& book, const std::filesystem::path& program);
+// The Print dialog's preview pictures prevw0.bmp ... prevw3.bmp.
+void render_print_previews(const std::filesystem::path& program);
 // The article window's atlas bar picture, atlas.bmp.
 void render_atlas_bar(const std::filesystem::path& program);
+// The web-link window's background internet.jpg and the launcher's icon lintaro.ico.
+void render_weblink_art(const std::filesystem::path& program);
 
 }  // namespace bookc

@@ -1,0 +1,106 @@
+// The Print command in the program on the headless screen, on a synthetic book that bookc
+// compiles (sections of 100 pages), printing to PDF files: forty pages of a section from
+// the press to the closing message, without pictures and with the small pictures of the
+// pages that have one (every fifth page), and the Print dialog from the press until its
+// reveal has run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/synthetic_book.h"
+#include "chrome/chapter_form.h"
+#include "platform/forms/printer.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "printing/print_dialog.h"
+#include "printing/printing_state.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "shell/title_index.h"
+#include "shell/topic_opener.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrintCommandBench {
+    TempSyntheticBook book{"tolvar-print-command-bench", ".", 300};
+    fs::path root = book.root();
+    forms::harness::Program* screen = nullptr;
+    std::string first_title;
+    PrintCommandBench() {
+        program::reset();
+        static auto* program = new forms::harness::Program();  // the headless screen, kept to the end
+        screen = program;
+        fs::create_directories(root / "windows");
+        fs::create_directories(root / "Documents");
+        ::setenv("HOME", root.string().c_str(), 1);
+        rt::set_app_path((root / "program").string());
+        rt::set_windows_dir((root / "windows").string());
+        AppPath = rt::app_path();
+        for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
+        ProgramTitle = "Bench Book";
+        ProgramFileName = "bench.exe";
+        chapter();
+        std::atexit([] { program::reset(); });
+        PrinterFontName = "Times New Roman";
+        forms::PrinterSetup setup;
+        setup.to_file = true;
+        setup.document_name = "bench";
+        forms::Printer().set_setup(setup);
+        first_title = rt::RTrim(shell::TitleIndex::program_index().record(0)->Title);
+    }
+    ~PrintCommandBench() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+PrintCommandBench& bench() {
+    static PrintCommandBench b;
+    return b;
+}
+
+// Pages 1 to 40 of the first section, pictures small or none; the message is closed at once.
+void BM_PrintFortyPages(benchmark::State& state) {
+    auto& b = bench();
+    const bool pictures = state.range(0) != 0;
+    std::string title = b.first_title;
+    GOTO_TOPIC(title, 0);
+    for (auto _ : state) {
+        b.screen->on_modal("print_form", [pictures](forms::Form& form) {
+            auto& f = static_cast<print_form_form&>(form);
+            f.Combo2.ListIndex = 2;
+            f.Text1.Text = "1";
+            f.Text2.Text = "40";
+            f.Combo3.ListIndex = pictures ? 2 : 3;
+            f.Command2_Click();
+        });
+        b.screen->on_modal("amsgbox", [](forms::Form& f) { f.unload(); });
+        chapter().print_topic_mousedown(1, 0, 0, 0);
+        if (!forms::Printer().last_outcome().ok()) state.SkipWithError("the document was not saved");
+    }
+    state.SetLabel(pictures ? "small pictures" : "no pictures");
+}
+BENCHMARK(BM_PrintFortyPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The press until the dialog has been revealed; then Cancel.
+void BM_PrintDialogRevealed(benchmark::State& state) {
+    auto& b = bench();
+    std::string title = b.first_title;
+    GOTO_TOPIC(title, 0);
+    for (auto _ : state) {
+        b.screen->on_modal("print_form", [&b](forms::Form& form) {
+            b.screen->advance(1);
+            static_cast<print_form_form&>(form).Command1_Click();
+        });
+        chapter().print_topic_mousedown(1, 0, 0, 0);
+    }
+}
+BENCHMARK(BM_PrintDialogRevealed)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A copy of the sample book in a temporary folder of its own and the program started on it,
+// on a headless screen; removed again when the benchmark ends. The start video, and on a
+// 256-colour screen the slow-display warning, are closed as they open.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/paths.h"
+#include "shell/dialog_frame.h"
+#include "shell/program_reset.h"
+#include "shell/startup.h"
+#include "tests/support/harness.h"
+
+class SampleBookViewer {
+  public:
+    SampleBookViewer(const std::string& name, forms::harness::ScreenSetup setup) {
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() /
+                (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(setup.bits_per_pixel));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "windows");
+        const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
+        fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
+        fs::copy(book / "cd" / "tolvar99", root_ / "tolvar99", fs::copy_options::recursive);
+        program::reset();
+        rt::reset_paths();
+        rt::set_drive('D', root_.string());
+        rt::set_app_path("D:\\program");
+        rt::set_windows_dir((root_ / "windows").string());
+        shell::set_instance_test([] { return false; });
+        shell::set_help_display([](const std::string&, int16_t) {});
+        screen_ = std::make_unique<forms::harness::Program>(setup);
+        screen_->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        if (setup.bits_per_pixel == 8) screen_->on_modal("slow_warning", [](forms::Form& f) { f.unload(); });
+        shell::set_command_line("");
+        shell::startup();
+        screen_->advance(20);
+    }
+    ~SampleBookViewer() {
+        screen_.reset();
+        program::reset();
+        rt::reset_paths();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    SampleBookViewer(const SampleBookViewer&) = delete;
+    SampleBookViewer& operator=(const SampleBookViewer&) = delete;
+
+    forms::harness::Program& screen() { return *screen_; }
+
+  private:
+    std::filesystem::path root_;
+    std::unique_ptr<forms::harness::Program> screen_;
+};

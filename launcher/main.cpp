@@ -1,0 +1,34 @@
+// Lintaro: the web-link launcher. Shows the CorvaneWorld gateway text and opens the
+// gateway in the desktop's browser; ends when its window closes.
+//
+// Environment: TOLVAR_PROGRAM_DIR the program folder (default: this executable's folder);
+// TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS the display backend (platform/display).
+#include <cstdlib>
+
+#include "launcher/launcher_form.h"
+#include "platform/display/display.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/paths.h"
+#include "platform/user/user.h"
+
+int main() {
+    if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
+    display::start();
+    forms::App.set_exe_name("Lintaro");
+    int code = 0;
+    try {
+        launcher::start();
+        // Below 256 colours the window unloads from its own load handler.
+        if (!user::quit_requested()) code = user::run_message_loop();
+    } catch (const rt::EndProgram& e) {
+        code = e.exit_code;
+    }
+    try {
+        forms::reset_all_forms();
+    } catch (const rt::EndProgram&) {
+    }
+    display::stop();
+    return code;
+}

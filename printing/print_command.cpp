@@ -1,0 +1,259 @@
+// The Print command and its job driver: the dialog, then the pages of the range one after
+// the other through the page viewer and the page print engine, with the progress window
+// offering Cancel; at the end the document goes out and the reader is back on the page
+// where printing began.
+#include "printing/print_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "chrome/tooltip.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/user/user.h"
+#include "printing/page_print.h"
+#include "printing/print_dialog.h"
+#include "printing/printing_state.h"
+#include "printing/progress_window.h"
+#include "projects/projects_state.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "shell/command_channel.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "usertools/notes.h"
+#include "viewer/viewer_standin.h"
+#include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
+#include "windows/text_windows.h"
+#include "windows/textarea.h"
+#include "windows/windows_state.h"
+
+namespace {
+
+constexpr const char* kUpdatesChapter = "Editorial and Internet Updates";
+
+bool in_updates_chapter() {
+    std::string name;
+    RT_SKIP(name = ContentsNames(CurrentChapter - 1, 0));
+    return name == kUpdatesChapter;
+}
+
+// A form's window is hidden only when the form is loaded: a reference would load it.
+template <class F>
+void hide_if_loaded() {
+    if (auto* f = forms::form_instance<F>(); f && f->loaded()) RT_SKIP(f->Visible = false);
+}
+
+// Whether the progress window still shows; asking after a Cancel makes a fresh, hidden
+// instance, which the end of the run unloads again.
+bool progress_shown() {
+    bool shown = false;
+    RT_SKIP(shown = printing_form().Visible);
+    return shown;
+}
+
+void unload_progress_window() {
+    if (auto* f = forms::form_instance<printing_form_form>(); f && f->loaded()) RT_SKIP(f->unload());
+}
+
+// A range job clears the screen and opens the first page of the range.
+void clear_screen_for_range(chapter_form& m) {
+    if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) RT_SKIP(c->unload());
+    RT_SKIP(m.Enabled = false);
+    TextVisible = 0;
+    shell::set_pointer(forms::vbHourglass);
+    RT_SKIP(PageBeforePrint = rt::Integer(CurrentPage.value()));
+    ShownPictureFile.clear();
+    PictureFile.clear();
+    RT_SKIP(m.shape1.Visible = false);
+    RT_SKIP(m.shape3.Visible = false);
+    RT_SKIP(m.picture7.Visible = false);
+    RT_SKIP(m.picture7.Left = -m.picture7.Width);
+    RT_SKIP(m.picbuf1.Visible = false);
+    RT_SKIP(m.Picture1.Visible = false);
+    RT_SKIP(m.Picture1.AutoRedraw = false);
+    RT_SKIP(m.Picture1.Picture = nullptr);
+    RT_SKIP(m.picbar.Visible = false);
+    if (auto* t = forms::form_instance<textarea_form>(); t && t->loaded())
+        RT_SKIP(t->Picture1.Visible = false);
+    hide_if_loaded<added_text_form>();
+    RT_SKIP(m.edit_text.Tag = "Add Note");
+    hide_if_loaded<textarea_form>();
+    RT_SKIP(TargetPage = rt::Integer(PrintFromPage.value()));
+    RT_SKIP(CurrentPage = TargetPage - 1);
+    RT_SKIP(rt::Close(1));
+    if (in_updates_chapter()) RT_SKIP(CurrentPage = CurrentPage + 1);
+    std::string none;
+    RT_SKIP(GOTO_TOPIC(none, 0));
+    RT_SKIP(REFRESH_TEXT_WINDOW());
+}
+
+}  // namespace
+
+bool PRINTING_REFUSED() {
+    if (NoPrintSwitch != -1) return false;
+    shell::set_pointer(forms::vbDefault);
+    MESSAGE_OK("Printing has been disabled for this session.", 16, ProgramTitle);
+    return true;
+}
+
+namespace printing {
+
+std::string percent_text(int32_t done, int32_t range_length) {
+    const double percent = 100.0 * done / range_length;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", percent);
+    std::string text = buffer;
+    text = text.substr(0, text.find('.'));
+    if (text.empty() || rt::round_half_even(percent) == 0) text = "1";
+    return text;
+}
+
+forms::PrintOutcome end_document() {
+    auto& P = forms::Printer();
+    // The job's own message says where the document went; the Printer keeps quiet.
+    P.set_announce(false);
+    RT_SKIP(P.EndDoc());
+    P.set_announce(true);
+    return P.last_outcome();
+}
+
+void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted) {
+    const std::string said = aborted ? std::string("Printing was aborted by the user!") : done_text;
+    if (outcome.ok()) {
+        MESSAGE_OK(said + " " + outcome.message, 64, ProgramTitle);
+    } else if (outcome.status == forms::PrintOutcome::Status::Empty && aborted) {
+        MESSAGE_OK(said, 64, ProgramTitle);
+    } else {
+        // Nothing came out: the reader is told why, never that printing was completed.
+        MESSAGE_OK(outcome.message, 16, ProgramTitle);
+    }
+}
+
+}  // namespace printing
+
+void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) {
+    if (Button > 1) ReleaseCapture();
+    HIDE_TOOLTIP();
+    if (BusyFlag == -1) return;
+    BusyFlag = -1;
+
+    RT_SKIP(Timer3.Enabled = false);
+    RT_SKIP(picture7.MciCommand = "stop");
+    RT_SKIP(background.MciCommand = "stop");
+    HIDE_TOOLTIP();
+    TourRunning = 0;
+    bool sound_playing = false;
+    RT_SKIP(sound_playing = picture7a.MciMode.get() == "playing");
+    if (sound_playing) {
+        BusyFlag = 0;
+        RT_SKIP(PLAY_OR_PAUSE_MEDIA());
+        BusyFlag = -1;
+    }
+    if (PRINTING_REFUSED()) {
+        BusyFlag = 0;
+        return;
+    }
+
+    shell::set_pointer(forms::vbHourglass);
+    PrintDialogDone = 0;
+    RT_SKIP(print_form().Show(forms::vbModal));
+    forms::release<print_form_form>();
+    const rt::Integer saved_text_visible = TextVisible;
+    bool header_printed = false;
+
+    // An empty range (a section without pages) has nothing to print.
+    if (PrintDialogDone == 0 && (PrintFromPage < 1 || PrintFromPage > PrintToPage)) {
+        shell::set_pointer(forms::vbDefault);
+        MESSAGE_OK("There are no pages to print.", 64, ProgramTitle);
+        PrintDialogDone = 1;
+    }
+    if (PrintDialogDone == 0) {
+        const bool search_hidden = SearchWindowOpen == 1;
+        if (search_hidden) RT_SKIP(itemsearch().Visible = false);
+        auto& progress = printing_form();
+        RT_SKIP(progress.Show());
+        RT_SKIP(progress.Refresh());
+        PrintRunning = 1;
+        const bool shown_page = PrintFromPage == PrintToPage && PrintFromPage == CurrentPage;
+        if (!shown_page) {
+            clear_screen_for_range(*this);
+            // The page display leaves the command idle; the run is still a command.
+            BusyFlag = -1;
+        }
+
+        CurrentPage = PrintFromPage;
+        bool aborted = false;
+        const int32_t range_length = PrintToPage - PrintFromPage + 1;
+        for (int32_t n = PrintFromPage; n <= PrintToPage; ++n) {
+            user::do_events();
+            if (!progress_shown()) {
+                aborted = true;
+                break;
+            }
+            RT_SKIP(printing_form().Label1.Caption =
+                        "Currently Printing - " +
+                        printing::percent_text(n - PrintFromPage + 1, range_length) +
+                        "% done... (Press 'Esc' to Cancel)");
+            RT_SKIP(printing_form().Label1.Refresh());
+            shell::set_pointer(forms::vbHourglass);
+            rt::Integer mode = 0;
+            if (PrintPicturesLarge == 1 || PrintPicturesOnly == 1) {
+                mode = 1;
+                RT_SKIP(PRINT_PAGE(mode));
+            } else {
+                if (PrintPicturesSmall == 1) {
+                    mode = 2;
+                    RT_SKIP(forms::Printer().Font.Name = PrinterFontName);
+                }
+                if (!header_printed) {
+                    RT_SKIP(PRINT_HEADER());
+                    header_printed = true;
+                }
+                RT_SKIP(PRINT_PAGE(mode));
+            }
+            shell::set_pointer(forms::vbHourglass);
+            if (PrintFromPage != PrintToPage) {
+                BusyFlag = 0;
+                if (in_updates_chapter()) RT_SKIP(CurrentPage = CurrentPage + 1);
+                RT_SKIP(SHOW_PAGE());
+                BusyFlag = -1;
+            }
+            shell::set_pointer(forms::vbHourglass);
+        }
+
+        const forms::PrintOutcome outcome = printing::end_document();
+        if (shown_page) {
+            unload_progress_window();
+            shell::set_pointer(forms::vbDefault);
+        } else {
+            ShownPictureFile.clear();
+            PictureFile.clear();
+            RT_SKIP(rt::Close(1));
+            TextVisible = saved_text_visible;
+            RT_SKIP(Enabled = true);
+            unload_progress_window();
+            PrintRunning = 0;
+            TargetPage = PageBeforePrint;
+            RT_SKIP(CurrentPage = TargetPage - 1);
+            if (in_updates_chapter()) RT_SKIP(CurrentPage = CurrentPage + 1);
+            std::string none;
+            RT_SKIP(GOTO_TOPIC(none, 0));
+            shell::set_pointer(forms::vbDefault);
+            RT_SKIP(REFLOW_ARTICLE());
+        }
+        // The search window hidden for the run shows again.
+        if (search_hidden && SearchWindowOpen == 1) RT_SKIP(itemsearch().Visible = true);
+        MessageBeep(0);
+        PrintRunning = 0;
+        printing::report_outcome(outcome, "Printing of this section has been completed!", aborted);
+    }
+    RT_SKIP(SetFocus());
+    BusyFlag = 0;
+}

@@ -1,0 +1,29 @@
+// The Print command: the refusal when printing is turned off, the job driver behind the
+// main window's Print button (chapter.print_topic_mousedown), and the end of a printer
+// document with its one message to the reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/printer.h"
+
+// When the command line turned printing off ("noprint"), tells the reader so and returns
+// true. Every print command asks it first.
+bool PRINTING_REFUSED();
+
+namespace printing {
+
+// The progress figure of the page `done` (from 1) of `range_length`: the whole part of the
+// percentage, or "1" when that is empty or the percentage rounds to 0.
+std::string percent_text(int32_t done, int32_t range_length);
+
+// Ends the printer document and sends it; nothing is said yet.
+forms::PrintOutcome end_document();
+
+// The one message at the end of a print job: `done_text` and where the document went when
+// it was printed or saved, else why nothing came out. `aborted` jobs say so instead of
+// `done_text`.
+void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted);
+
+}  // namespace printing
