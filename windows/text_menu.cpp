@@ -10,7 +10,7 @@
 #include "shell/command_channel.h"
 #include "textengine/textengine_state.h"
 #include "usertools/copy_commands.h"
-#include "usertools/text_style_standin.h"
+#include "usertools/options.h"
 
 namespace {
 

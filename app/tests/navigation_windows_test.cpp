@@ -1,7 +1,7 @@
 // The go-to dialogs, the caption window, the picker and the article window's popup
 // commands in the running program on the sample book: "Great Escapes" (chapter 17) has 40
 // pages, its last three with 1, 6 and 8 media elements; the update chapter (32) lists the
-// program folder's seven "*.w98" files.
+// program folder's eight "*.w98" files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/text_style_standin.h"
+#include "usertools/options.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/goto_image.h"
@@ -123,7 +123,7 @@ TEST_F(Navigation, GoToPageStartsOnTheCurrentPage) {
     // top -1: the view shows the section's last rows.
     for (const Case& c :
          {Case{kEscapes, 1, 0, 40, true}, Case{kEscapes, 20, 19, 40, true}, Case{kEscapes, 40, -1, 40, true},
-          Case{kUpdates, 1, 0, 7, false}, Case{kUpdates, 4, 0, 7, false}, Case{kUpdates, 7, 0, 7, false}}) {
+          Case{kUpdates, 1, 0, 8, false}, Case{kUpdates, 4, 0, 8, false}, Case{kUpdates, 8, 0, 8, false}}) {
         SCOPED_TRACE(std::to_string(c.chapter) + " page " + std::to_string(c.page));
         open_page(c.chapter, c.page);
         ASSERT_EQ(CurrentPage, c.page);
@@ -158,11 +158,12 @@ TEST_F(Navigation, GoToPageRowsShowTitlesAndMediaPagesInBold) {
     });
     open_page(kUpdates, 1);
     run_modal<pgoto_form>("pgoto", pgoto, [&](pgoto_form& d) {
-        const std::vector<std::string> titles(d.RowTitles.begin(), d.RowTitles.begin() + 8);
-        EXPECT_EQ(titles, (std::vector<std::string>{
-                              "Comet Seen Over the Desert", "New Moons of Saturn", "Lost Manuscript Found",
-                              "Frost Fair Held on the Frozen River", "Glacier Retreat Measured",
-                              "Harbour Lights Restored", "Inlet Reopened, After the Storm", ""}));
+        const std::vector<std::string> titles(d.RowTitles.begin(), d.RowTitles.begin() + 9);
+        EXPECT_EQ(titles, (std::vector<std::string>{"Comet Seen Over the Desert", "New Moons of Saturn",
+                                                    "Lost Manuscript Found", "The Year in the Sky: A Review",
+                                                    "Frost Fair Held on the Frozen River",
+                                                    "Glacier Retreat Measured", "Harbour Lights Restored",
+                                                    "Inlet Reopened, After the Storm", ""}));
     });
 }
 
@@ -185,7 +186,7 @@ TEST_F(Navigation, GoToPageScrollClickDragAndABlankRow) {
     EXPECT_EQ(PageTitle, "Zurich Log: Chimney Climb");
     EXPECT_EQ(DialogChoice, "");
 
-    // Seven update articles in ten rows: the rows below them take no click.
+    // Eight update articles in ten rows: the rows below them take no click.
     open_page(kUpdates, 2);
     go_to_page([&](pgoto_form& d) {
         p().click("pgoto.Picture1", 40, row_y(d, 8));
@@ -206,7 +207,7 @@ TEST_F(Navigation, GoToPageTypedNumbers) {
     };
     const Case cases[] = {
         {kEscapes, "12", 12, 11},   {kEscapes, "2.7", 2, 1},   {kEscapes, "0", 5, 4}, {kEscapes, "41", 5, 3},
-        {kEscapes, "planet", 5, 4}, {kEscapes, "99999", 5, 8}, {kUpdates, "3", 3, 2}, {kUpdates, "8", 5, 4},
+        {kEscapes, "planet", 5, 4}, {kEscapes, "99999", 5, 8}, {kUpdates, "3", 3, 2}, {kUpdates, "9", 5, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -253,7 +254,7 @@ TEST_F(Navigation, GoToPageOnDamagedListsChoosesNothingItCannotShow) {
     // A dindex.dat cut short leaves every title plain; a missing one too.
     fs::resize_file(program_dir() / "dindex.dat", 10);
     open_page(kUpdates, 1);
-    run_modal<pgoto_form>("pgoto", pgoto, [&](pgoto_form& d) { EXPECT_EQ(d.entry_count(), 7); });
+    run_modal<pgoto_form>("pgoto", pgoto, [&](pgoto_form& d) { EXPECT_EQ(d.entry_count(), 8); });
 }
 
 TEST_F(Navigation, GoToPageHelpAndScreen) {
@@ -273,23 +274,24 @@ TEST_F(Navigation, GoToPageHelpAndScreen) {
 TEST_F(Navigation, UpdateArticlesInCaseBlindOrderReadAfresh) {
     start_on();
     EXPECT_EQ(windows::update_article_names(),
-              (std::vector<std::string>{"ed1.w98", "ed2.w98", "ed3.w98", "Frost.w98", "glacier.w98",
-                                        "Harbour.w98", "inlet.w98"}));
+              (std::vector<std::string>{"ed1.w98", "ed2.w98", "ed3.w98", "ed4.w98", "Frost.w98",
+                                        "glacier.w98", "Harbour.w98", "inlet.w98"}));
     // A file added between two uses takes its sorted place; hidden files are left out; a
     // binary or empty file keeps its place with an empty title.
     write_file((program_dir() / "Eel.w98").string(), std::string("\0\x01\xff\"x", 5));
     write_file((program_dir() / "fjord.w98").string(), "");
     write_file((program_dir() / ".hidden.w98").string(), "\"Hidden\",1,,,\r\n");
     const auto names = windows::update_article_names();
-    EXPECT_EQ(names, (std::vector<std::string>{"ed1.w98", "ed2.w98", "ed3.w98", "Eel.w98", "fjord.w98",
-                                               "Frost.w98", "glacier.w98", "Harbour.w98", "inlet.w98"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ed1.w98", "ed2.w98", "ed3.w98", "ed4.w98", "Eel.w98", "fjord.w98",
+                                        "Frost.w98", "glacier.w98", "Harbour.w98", "inlet.w98"}));
     std::vector<std::string> titles;
     for (const auto& n : names) titles.push_back(windows::update_article_title(n));
-    EXPECT_EQ(titles[3], "");
     EXPECT_EQ(titles[4], "");
-    EXPECT_EQ(titles[5], "Frost Fair Held on the Frozen River");
-    EXPECT_EQ(titles[7], "Harbour Lights Restored");
-    EXPECT_EQ(titles[8], "Inlet Reopened, After the Storm");
+    EXPECT_EQ(titles[5], "");
+    EXPECT_EQ(titles[6], "Frost Fair Held on the Frozen River");
+    EXPECT_EQ(titles[8], "Harbour Lights Restored");
+    EXPECT_EQ(titles[9], "Inlet Reopened, After the Storm");
     // The search window lists the same names and titles.
     EXPECT_EQ(search::update_article_names(), names);
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(search::update_article_title(names[i]), titles[i]);
@@ -645,7 +647,6 @@ TEST_F(Picker, ShowHistoryOpensTheChosenPage) {
 TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
     start_on();
     open_page(kEscapes, 39);  // a page with text and media
-    usertools::text_style_calls().clear();
     HitWord1 = "alpha";
     HitWord2 = "beta";
     HitWord3 = "gamma";
@@ -653,6 +654,12 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
     HitWidth3 = 0;
     std::string dictionary;
     bool options = false, copy = false;
+    std::vector<std::string> style_dialogs;
+    for (const char* name : {"FontDialog", "ColorDialog", "ColorDialog"})
+        p().on_modal(name, [&style_dialogs, name](forms::Form& f) {
+            style_dialogs.push_back(name);
+            f.unload();
+        });
     p().on_modal("copytext", [&](forms::Form& f) {
         copy = true;
         f.unload();
@@ -674,18 +681,16 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
         const char* caption;
         std::function<bool()> happened;
     };
-    auto styled = [](const char* name) {
-        return [name] {
-            auto& v = usertools::text_style_calls();
-            return std::find(v.begin(), v.end(), name) != v.end();
-        };
+    auto styled = [&style_dialogs](size_t n, const char* name) {
+        return
+            [&style_dialogs, n, name] { return style_dialogs.size() == n && style_dialogs.back() == name; };
     };
     const std::vector<Effect> effects = {
         {"Copy Text to Clipboard...", [&] { return copy; }},
         {"Hide This Text Box", [&] { return TextVisible != text_before; }},
-        {"Change Text Font...", styled("CHANGE_TEXT_FONT")},
-        {"Change Text Colour...", styled("CHANGE_TEXT_COLOR")},
-        {"Change Text Background Colour...", styled("CHANGE_TEXT_BACK_COLOR")},
+        {"Change Text Font...", styled(1, "FontDialog")},
+        {"Change Text Colour...", styled(2, "ColorDialog")},
+        {"Change Text Background Colour...", styled(3, "ColorDialog")},
         {"Search Main Dictionary...", [&] { return dictionary == "maindict:alpha"; }},
         {"Search Natural History Dictionary...",
          [&] { return dictionary == "maindict:alpha nat_hist:alpha"; }},
@@ -703,10 +708,9 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
         EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault) << e.caption;
     }
     // A caption of no command runs nothing.
-    usertools::text_style_calls().clear();
     textarea_MENUSELECT("Search for Word in Dictionary");
     textarea_MENUSELECT("change text font...");
-    EXPECT_TRUE(usertools::text_style_calls().empty());
+    EXPECT_EQ(style_dialogs.size(), 3u);
     EXPECT_TRUE(p().unanswered().empty());
 }
 

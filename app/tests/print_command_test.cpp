@@ -373,8 +373,9 @@ TEST_F(PrintCommand, TheUpdateChapterPrintsItsArticles) {
     open_page("");
     ASSERT_EQ(PageTitle, "New Moons of Saturn");
     print({1});
-    EXPECT_EQ(footers(),
-              (std::vector<std::string>{"Page 1 of 4", "Page 2 of 4", "Page 3 of 4", "Page 4 of 4"}));
+    std::vector<std::string> pages;
+    for (int n = 1; n <= 8; ++n) pages.push_back("Page " + std::to_string(n) + " of 8");
+    EXPECT_EQ(footers(), pages);  // the update chapter holds eight articles
     const std::string text = all_text();
     const size_t comet = text.find("Comet Seen Over the Desert"), moons = text.find("New Moons of Saturn"),
                  lost = text.find("Lost Manuscript Found");
