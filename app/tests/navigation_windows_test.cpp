@@ -699,4 +699,23 @@ TEST_F(Navigation, PopupCommandsRunTheirNeighbours) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+TEST_F(Picker, PastAThousandFilesEveryTitleKeepsItsFile) {
+    start_on();
+    const std::string head = "[" + ProgramTitle + "]\r\ntitle=Me\r\nname=";
+    // Only this test's projects: the sample book's own go first.
+    std::filesystem::remove_all(program_dir() / "projects");
+    for (int i = 0; i < 1005; ++i)
+        write_kvq("projects", "p" + std::to_string(10000 + i) + ".kvq", head + std::to_string(i));
+    NavigationMode = "projects";
+    run_modal<hgoto_form>("hgoto", hgoto, [&](hgoto_form& d) {
+        ASSERT_EQ(d.List1.ListCount, 1005);
+        ASSERT_EQ(d.ListedFiles.size(), 1005u);
+        d.List1.ListIndex = 1004;
+        d.OK_click();
+    });
+    NavigationMode.clear();
+    EXPECT_EQ(DialogChoice, "1004");
+    EXPECT_EQ(rt::map_path(PendingProjectFile), (program_dir() / "projects" / "p11004.kvq").string());
+}
+
 }  // namespace
