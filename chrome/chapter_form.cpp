@@ -237,4 +237,10 @@ void chapter_form::design() {
     picbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseDown(b, s, x, y); };
     picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
     picbar.Click = [this] { picbar_Click(); };
+
+    // Page viewer: the info strip's mouse events.
+    panel3d5.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Panel3D5_MouseDown(b, s, x, y); };
+    panel3d5.MouseMove = [this](int16_t b, int16_t s, float x, float y) { panel3d5_mousemove(b, s, x, y); };
+    panel3d5.MouseUp = [this](int16_t b, int16_t s, float x, float y) { Panel3D5_MouseUp(b, s, x, y); };
+    panel3d5.DblClick = [this] { panel3d5_DblClick(); };
 }

@@ -31,8 +31,8 @@
 #include "usertools/notes.h"
 #include "usertools/usertools_standin.h"
 #include "usertools/usertools_state.h"
+#include "viewer/headings.h"
 #include "viewer/page_text.h"
-#include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
@@ -260,15 +260,26 @@ void chapter_form::SHOW_PAGE() {
     RT_SKIP(SAVE_NOTE());
     NoteChanged = 0;
     RT_SKIP(Label4.Caption = "");
-    RT_SKIP({
-        if (tcontents.Visible || Timer1.Enabled) {
-            tcontents.Visible = false;
-            Timer1.Enabled = false;
-        }
-    });
+    // Leaving the contents screen: its Tag on the info strip, its timer or the disabled
+    // toolbar mark it. The strips are drawn afresh for the page.
+    bool contents_shown = false;
+    RT_SKIP(contents_shown = panel3d5.Tag.get() == "invisible" || Timer1.Enabled || !next_step.Enabled ||
+                             tcontents.Visible);
+    if (contents_shown) {
+        RT_SKIP(panel3d5.Refresh());
+        LEAVE_CONTENTS_SCREEN();
+        RT_SKIP(ENABLE_MENU_COMMANDS());
+        viewer::forget_strip_headings();
+    }
+    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    RT_SKIP(panel3d5.Tag = std::to_string(int32_t(panel3d5.Width / tpp)));
     if (new_page) {
+        RT_SKIP(vidbut2.Visible = false);
         RT_SKIP(picture7a.MciCommand = "stop");
+        RT_SKIP(Shape2.Visible = false);
+        RT_SKIP(Shape2.Width = tpp);
         RT_SKIP(Timer3.Enabled = false);
+        RT_SKIP(playpausebut.Visible = false);
     }
     SectionComplete = 0;
     PageText.clear();
@@ -558,6 +569,7 @@ void chapter_form::SHOW_PAGE() {
         if (RelatedCount > 0 && ProjectMode == 0 && (CurrentChapter != 2 || lines.plain_line_seen))
             PageText += viewer::see_also_block(topics);
         if (!PageFooter.empty()) PageText += PageFooter + "\\p";
+        if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
 
         // Layout by letter and the hand-off to the renderer.
         LAY_OUT_TEXT_WINDOW(*this, mode_at_entry);
