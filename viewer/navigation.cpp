@@ -55,6 +55,15 @@ void open_section_page(int32_t page) {
     RT_SKIP(GOTO_TOPIC(key, 0));
 }
 
+// On the section's first page the step is refused with the first-step message.
+bool at_first_page() {
+    if (CurrentPage != 1) return false;
+    pointer(forms::vbDefault);
+    MESSAGE_OK(kFirstStep, 0, ProgramTitle);
+    BusyFlag = 0;
+    return true;
+}
+
 void open_project_entry(slide_show_form& show) {
     std::string entry;
     RT_SKIP(RequestedMediaIndex = rt::Integer(int32_t(show.found_list.ItemData(show.found_list.ListIndex))));
@@ -100,12 +109,7 @@ void chapter_form::back_mousedown(int16_t, int16_t, float, float) {
     BusyFlag = -1;
     HIDE_TOOLTIP();
     TourRunning = 0;
-    if (CurrentPage == 1) {
-        pointer(forms::vbDefault);
-        MESSAGE_OK(kFirstStep, 0, ProgramTitle);
-        BusyFlag = 0;
-        return;
-    }
+    if (at_first_page()) return;
     pointer(forms::vbHourglass);
     CurrentPage = CurrentPage - 2;
     if (in_updates_chapter()) CurrentPage = CurrentPage + 1;
@@ -118,12 +122,7 @@ void chapter_form::begin_mousedown(int16_t, int16_t, float, float) {
     pointer(forms::vbHourglass);
     HIDE_TOOLTIP();
     TourRunning = 0;
-    if (CurrentPage == 1) {
-        pointer(forms::vbDefault);
-        MESSAGE_OK(kFirstStep, 0, ProgramTitle);
-        BusyFlag = 0;
-        return;
-    }
+    if (at_first_page()) return;
     if (in_updates_chapter()) {
         CurrentPage = 1;
         RT_SKIP(GOTO_TOPIC("", 0));

@@ -27,18 +27,6 @@ bool ends_with(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A one-pixel black outline of the selection drawn into a control's own image.
-void outline(shell::PicbufControl& c, double left, double top, double width, double height) {
-    RT_SKIP(c.FillStyle = 1);
-    RT_SKIP(c.SelectLeft = rt::Integer(left));
-    RT_SKIP(c.SelectTop = rt::Integer(top));
-    RT_SKIP(c.SelectWidth = rt::Integer(width));
-    RT_SKIP(c.SelectHeight = rt::Integer(height));
-    RT_SKIP(c.ForeColor = 0);
-    RT_SKIP(c.DrawStyle = 0);
-    RT_SKIP(c.Rect());
-}
-
 // The info strip's picture loaded again (wiping what was drawn) and its cache cells emptied.
 void reload_info_strip(chapter_form& c, float px) {
     RT_SKIP(c.panel3d5.SelectLeft = 2);
@@ -92,13 +80,13 @@ void chapter_form::LAYOUT_WINDOW() {
             RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
             RT_SKIP(endd.ImageFormat = 0);
             RT_SKIP(endd.Load());
-            outline(endd, 0, 0, Width / px, Height / px);
+            shell::draw_frame(endd, 0, 0, Width / px, Height / px);
             RT_SKIP(Picture = endd.Picture.get());
             RT_SKIP(endd.Clear());
             int16_t bar_height = 0;
             RT_SKIP(bar_height = sound.Yresolution());
-            outline(sound, 1, 0, Width / px, bar_height);
-            outline(aheading, 1, 1, aheading.Width / px - 2, aheading.Height / px);
+            shell::draw_frame(sound, 1, 0, Width / px, bar_height);
+            shell::draw_frame(aheading, 1, 1, aheading.Width / px - 2, aheading.Height / px);
         } else {
             RT_SKIP(Picture = shell::load_picture(AppPath + "\\feet.bmp"));
         }

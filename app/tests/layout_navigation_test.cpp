@@ -12,6 +12,7 @@
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
 #include "printing/printing_state.h"
+#include "projects/projects_standin.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
@@ -19,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
 #include "viewer/headings.h"
+#include "viewer/media_display.h"
 #include "viewer/navigation.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
@@ -442,4 +444,125 @@ TEST_F(MainWindow, APressOnTheSoundBarMovesTheSound) {
     c.Panel3D5_MouseUp(1, 0, x, 2 * px());
     EXPECT_EQ(c.vidbut2.Tag.get(), "");
     EXPECT_NE(c.picture7a.MciMode(), "playing");  // it was stopped and stays so
+}
+
+// ---- Pictures of the three sizes ------------------------------------------------------------------
+
+TEST_F(MainWindow, PicturesOfEachSizeAreShownByTheirRegime) {
+    start_on(800);
+    auto& c = chapter();
+    open_page("Zoom Gallery: Wide and Tall Pictures");
+    ASSERT_EQ(MediaCount, 5);
+    auto show = [&](int index) {
+        MediaIndex = rt::Integer(index);
+        PictureFile = MediaItems(index, 0);
+        shell::send_command("loadpic");
+    };
+    // Beside the text: the wide picture's viewport fits left of the text window and scrolls.
+    show(0);
+    EXPECT_TRUE(c.picbuf1.Visible);
+    EXPECT_LE(c.picbuf1.Left + c.picbuf1.Width, textarea().Left - c.Left);
+    EXPECT_EQ(c.picbuf1.ScrollBars, 3);
+    save("size_beside_text.png");
+    // Full size with the text hidden: the wide picture keeps its pixels and scrolls.
+    c.maximize_mousedown(1, 0, 0, 0);
+    EXPECT_EQ(c.maximize.Tag.get(), "Show Text");
+    EXPECT_FALSE(textarea().Visible);
+    SmallPictures = 0;
+    show(0);
+    EXPECT_EQ(c.picbuf1.ScrollBars, 3);
+    EXPECT_LE(c.picbuf1.Width, c.ScaleWidth);
+    save("size_full_scrolled.png");
+    // A small picture at full size stands in the middle of the page area.
+    show(3);
+    EXPECT_EQ(c.picbuf1.ScrollBars, 0);
+    EXPECT_NEAR(c.picbuf1.Left + c.picbuf1.Width / 2, c.ScaleWidth / 2, 2 * px());
+    save("size_full_centred.png");
+    SmallPictures = -1;
+    // The caption with an ampersand and the one too long for the strip.
+    show(1);
+    EXPECT_EQ(MediaItems(1, 2), "Fire & ice: a volcano under snow");
+    show(3);
+    save("size_long_caption.png");
+    EXPECT_EQ(BusyFlag, 0);
+}
+
+TEST_F(MainWindow, APictureWithoutTextHasThePageToItself) {
+    start_on(800);
+    open_page("Zoom Gallery: Without Text");
+    auto& c = chapter();
+    // The picture shown on its own, as a page of layout "e" shows it.
+    LayoutCode = "e";
+    textarea().Visible = false;
+    PictureFile = MediaItems(0, 0);
+    shell::send_command("loadpic");
+    c.LAYOUT_PANES();
+    EXPECT_FALSE(textarea().Visible);
+    EXPECT_TRUE(c.picbuf1.Visible);
+    EXPECT_FALSE(c.picbar.Visible);  // a lone picture without a caption has no picture bar
+    EXPECT_NEAR(c.picbuf1.Left + c.picbuf1.Width / 2, c.ScaleWidth / 2, 2 * px());
+    save("layout_e.png");
+}
+
+// ---- Presentations -------------------------------------------------------------------------------
+
+TEST_F(MainWindow, EscapeEndsAPresentationWhereItStarted) {
+    start_on(800);
+    auto& show = slide_show();
+    for (const char* title : {"Mercury", "Venus", "Earth", "Mars"}) show.found_list.AddItem(title);
+    show.Command3D1.Tag = "2";  // started from its third page
+    show.found_list.ListIndex = 3;
+    ProjectMode = -1;
+    chapter().Timer2.Enabled = true;  // a slide show of the page's pictures too
+    int16_t escape = 27;
+    chapter().Form_KeyPress(escape);
+    EXPECT_EQ(ProjectMode, 0);
+    EXPECT_FALSE(chapter().Timer2.Enabled);
+    EXPECT_EQ(PageTitle, "Earth");
+    EXPECT_TRUE(show.loaded());
+    EXPECT_TRUE(show.Visible);
+    EXPECT_EQ(BusyFlag, 0);
+    // Any other key only gives the arrow back.
+    int16_t other = 'a';
+    forms::Screen.MousePointer = forms::vbHourglass;
+    chapter().Form_KeyPress(other);
+    EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
+    EXPECT_EQ(PageTitle, "Earth");
+}
+
+TEST_F(MainWindow, ABackgroundClickStepsThroughAPresentation) {
+    start_on(800);
+    auto& show = slide_show();
+    for (const char* title : {"Mercury", "Venus", "Earth"}) show.found_list.AddItem(title);
+    show.Command3D1.Tag = "0";
+    struct Case {
+        int16_t from;
+        int16_t loop;
+        int16_t index;    // the entry selected afterwards
+        int16_t project;  // ProjectMode afterwards
+    };
+    const Case cases[] = {{0, 0, 1, -1}, {1, 0, 2, -1}, {2, -1, 0, -1}, {2, 0, 0, 0}};
+    for (const Case& k : cases) {
+        show.found_list.ListIndex = k.from;
+        ProjectMode = -1;
+        LoopDocumentary = k.loop;
+        chapter().Form_MouseDown(1, 0, 0, 0);
+        EXPECT_EQ(show.found_list.ListIndex, k.index) << k.from;
+        EXPECT_EQ(ProjectMode, k.project) << k.from;
+    }
+    // The last click ended it: the page it started from is shown again.
+    EXPECT_EQ(PageTitle, "Mercury");
+    ProjectMode = 0;
+    LoopDocumentary = 0;
+}
+
+TEST_F(MainWindow, APlaceOnTheWorldMapIsMarkedAtItsLatitudeAndLongitude) {
+    start_on(800);
+    open_page("Zoom Gallery: World Map of Paris");
+    auto& c = chapter();
+    ASSERT_NE(c.picbuf1.Contents, 0);
+    EXPECT_EQ(PageHasCoordinates, -1);
+    std::string latitude = CoordinateText1, longitude = CoordinateText2;
+    const viewer::MapPoint at = viewer::latlong_point(latitude, longitude);
+    EXPECT_EQ(c.picbuf1.image().pixel_color(at.x, at.y), COLORREF(255));
 }
