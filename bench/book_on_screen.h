@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/runtime/paths.h"
+#include "shell/dialog_frame.h"
 #include "shell/program_reset.h"
 #include "shell/startup.h"
 #include "tests/support/harness.h"
