@@ -102,6 +102,15 @@ std::vector<std::string> search_terms() {
     return terms;
 }
 
+// Empties the rows of the media list.
+void clear_media_items() {
+    RT_SKIP({
+        if (MediaItems.dimensioned())
+            for (int32_t r = MediaItems.LBound(1); r <= MediaItems.UBound(1); ++r)
+                for (int32_t col = 0; col <= 2; ++col) MediaItems(r, col).clear();
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> editorial_File1() {
@@ -574,6 +583,8 @@ void chapter_form::SHOW_PAGE() {
         // Layout by letter and the hand-off to the renderer.
         LAY_OUT_TEXT_WINDOW(*this, mode_at_entry);
     }
+    // A page without media of its own shows nothing of the page before's (its sound bar).
+    if (new_page && !updates_chapter && MediaCount == 0) clear_media_items();
     if (has(PageText, "[CHART]") || has(PageText, "[TABLE]")) {
         PictureFile = has(PageText, "[CHART]") ? "achart.cht" : "atable.tbl";
         std::string file = PictureFile;
@@ -597,11 +608,7 @@ void chapter_form::SHOW_PAGE() {
     }
     if (mode_at_entry == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (MediaCount == 0) {
-        RT_SKIP({
-            if (MediaItems.dimensioned())
-                for (int32_t r = MediaItems.LBound(1); r <= MediaItems.UBound(1); ++r)
-                    for (int32_t col = 0; col <= 2; ++col) MediaItems(r, col).clear();
-        });
+        clear_media_items();
         RT_SKIP(picbuf1.Visible = false);
         RT_SKIP(picbuf1.Clear());
     }

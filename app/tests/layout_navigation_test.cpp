@@ -87,6 +87,10 @@ TEST_F(MainWindow, HeadingsNameTheChapterSectionAndPage) {
     open_page("Beethoven, Ludwig van");
     EXPECT_EQ(InfoStripItems(3, 0), "Tolvar Encyclopedia 99 - Rivers & Lakes");
     EXPECT_EQ(InfoStripItems(1, 0), "Beethoven, Ludwig van");
+    open_page("Planetary Data");  // a table page
+    EXPECT_EQ(InfoStripItems(1, 0), "Planetary Data");
+    EXPECT_FALSE(chapter().playpausebut.Visible);  // the page before's sound bar is gone
+    save("heading_table.png");
 }
 
 TEST_F(MainWindow, TheCaptionFollowsTheNamesAsTheRuleGivesIt) {
