@@ -8,7 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "shell/shell_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
 void SHOW_CHART() {

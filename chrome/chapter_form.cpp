@@ -286,4 +286,9 @@ void chapter_form::design() {
     AppDeactivate = [this] { CSForm1_AppDeactivate(); };
     Timer2.Tick = [this] { Timer2_Timer(); };
     Timer3.Tick = [this] { Timer3_Timer(); };
+    // Page viewer: the info strip's mouse events.
+    panel3d5.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Panel3D5_MouseDown(b, s, x, y); };
+    panel3d5.MouseMove = [this](int16_t b, int16_t s, float x, float y) { panel3d5_mousemove(b, s, x, y); };
+    panel3d5.MouseUp = [this](int16_t b, int16_t s, float x, float y) { Panel3D5_MouseUp(b, s, x, y); };
+    panel3d5.DblClick = [this] { panel3d5_DblClick(); };
 }

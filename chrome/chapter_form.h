@@ -133,6 +133,18 @@ class chapter_form : public forms::Form {
     void SET_HEADINGS();
     void back_mousedown(int16_t Button, int16_t Shift, float X, float Y);
     void ddemsg_Change();
+    // Page viewer: the window layout, the page navigation and the info strip.
+    void LAYOUT_WINDOW();
+    void begin_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void endd_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
+    void Form_Click() override;
+    void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void RESET_TO_FIRST_PAGE();
+    void Panel3D5_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void panel3d5_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void Panel3D5_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void panel3d5_DblClick();
 
     // ---- Main window chrome --------------------------------------------------------------------------
     void csform1_move();

@@ -20,7 +20,7 @@
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"

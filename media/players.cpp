@@ -22,7 +22,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 

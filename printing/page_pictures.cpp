@@ -11,7 +11,8 @@
 #include "printing/page_print.h"
 #include "printing/print_surface.h"
 #include "printing/printing_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 
 namespace {

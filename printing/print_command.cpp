@@ -27,7 +27,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/notes.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"

@@ -15,10 +15,9 @@
 
 using forms::Screen;
 
-namespace {
+namespace shell {
 
-// A one-pixel black outline of the selection drawn into a control's own image.
-void draw_frame(shell::PicbufControl& c, double left, double top, double width, double height) {
+void draw_frame(PicbufControl& c, double left, double top, double width, double height) {
     RT_SKIP(c.FillStyle = 1);
     RT_SKIP(c.SelectLeft = rt::Integer(left));
     RT_SKIP(c.SelectTop = rt::Integer(top));
@@ -29,7 +28,9 @@ void draw_frame(shell::PicbufControl& c, double left, double top, double width, 
     RT_SKIP(c.Rect());
 }
 
-}  // namespace
+}  // namespace shell
+
+using shell::draw_frame;
 
 void chapter_form::PREPARE_BARS() {
     const double tpp = TwipsPerPixel;

@@ -45,6 +45,8 @@ void chapter_form::Text1_Change() {
             std::string file = MediaItems(MediaIndex, 0);
             SHOW_MEDIA_ITEM(file);
         });
+    } else if (word == "pup2") {
+        RT_SKIP(LAYOUT_PANES());
     } else if (word == "us") {
         RT_SKIP(SET_HEADINGS());
     } else if (word == "DETERMINE_BUTS") {

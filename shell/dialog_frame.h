@@ -33,6 +33,9 @@ void SHOW_HELP(int16_t context);
 
 namespace shell {
 
+// A one-pixel black outline of the rectangle (image pixels) drawn into a control's own image.
+void draw_frame(PicbufControl& c, double left, double top, double width, double height);
+
 // The heading drag: the window moves with the mouse as if its caption bar were dragged.
 void drag_by_heading(forms::Form& form);
 

@@ -31,8 +31,8 @@
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
+#include "viewer/headings.h"
 #include "viewer/page_text.h"
-#include "viewer/viewer_standin.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
@@ -102,6 +102,15 @@ std::vector<std::string> search_terms() {
             for (int32_t i = 0; i < HighlightTerms.UBound(); ++i) terms.push_back(HighlightTerms(i));
     });
     return terms;
+}
+
+// Empties the rows of the media list.
+void clear_media_items() {
+    RT_SKIP({
+        if (MediaItems.dimensioned())
+            for (int32_t r = MediaItems.LBound(1); r <= MediaItems.UBound(1); ++r)
+                for (int32_t col = 0; col <= 2; ++col) MediaItems(r, col).clear();
+    });
 }
 
 }  // namespace
@@ -256,15 +265,26 @@ void chapter_form::SHOW_PAGE() {
     RT_SKIP(SAVE_NOTE());
     NoteChanged = 0;
     RT_SKIP(Label4.Caption = "");
-    RT_SKIP({
-        if (tcontents.Visible || Timer1.Enabled) {
-            tcontents.Visible = false;
-            Timer1.Enabled = false;
-        }
-    });
+    // Leaving the contents screen: its Tag on the info strip, its timer or the disabled
+    // toolbar mark it. The strips are drawn afresh for the page.
+    bool contents_shown = false;
+    RT_SKIP(contents_shown = panel3d5.Tag.get() == "invisible" || Timer1.Enabled || !next_step.Enabled ||
+                             tcontents.Visible);
+    if (contents_shown) {
+        RT_SKIP(panel3d5.Refresh());
+        LEAVE_CONTENTS_SCREEN();
+        RT_SKIP(ENABLE_MENU_COMMANDS());
+        viewer::forget_strip_headings();
+    }
+    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    RT_SKIP(panel3d5.Tag = std::to_string(int32_t(panel3d5.Width / tpp)));
     if (new_page) {
+        RT_SKIP(vidbut2.Visible = false);
         RT_SKIP(picture7a.MciCommand = "stop");
+        RT_SKIP(Shape2.Visible = false);
+        RT_SKIP(Shape2.Width = tpp);
         RT_SKIP(Timer3.Enabled = false);
+        RT_SKIP(playpausebut.Visible = false);
     }
     SectionComplete = 0;
     PageText.clear();
@@ -576,10 +596,13 @@ void chapter_form::SHOW_PAGE() {
         if (RelatedCount > 0 && ProjectMode == 0 && (CurrentChapter != 2 || lines.plain_line_seen))
             PageText += viewer::see_also_block(topics);
         if (!PageFooter.empty()) PageText += PageFooter + "\\p";
+        if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
 
         // Layout by letter and the hand-off to the renderer.
         LAY_OUT_TEXT_WINDOW(*this, mode_at_entry);
     }
+    // A page without media of its own shows nothing of the page before's (its sound bar).
+    if (new_page && !updates_chapter && MediaCount == 0) clear_media_items();
     if (has(PageText, "[CHART]") || has(PageText, "[TABLE]")) {
         PictureFile = has(PageText, "[CHART]") ? "achart.cht" : "atable.tbl";
         std::string file = PictureFile;
@@ -603,11 +626,7 @@ void chapter_form::SHOW_PAGE() {
     }
     if (mode_at_entry == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (MediaCount == 0) {
-        RT_SKIP({
-            if (MediaItems.dimensioned())
-                for (int32_t r = MediaItems.LBound(1); r <= MediaItems.UBound(1); ++r)
-                    for (int32_t col = 0; col <= 2; ++col) MediaItems(r, col).clear();
-        });
+        clear_media_items();
         RT_SKIP(picbuf1.Visible = false);
         RT_SKIP(picbuf1.Clear());
     }

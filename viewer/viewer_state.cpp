@@ -51,3 +51,5 @@ std::string& HeaderTitle = viewer::the_state.HeaderTitle;
 rt::Integer& SectionComplete = viewer::the_state.SectionComplete;
 std::string& BirthText = viewer::the_state.BirthText;
 std::string& SourceLine = viewer::the_state.SourceLine;
+rt::Array2<std::string>& InfoStripItems = viewer::the_state.InfoStripItems;
+rt::Integer& ResumeSoundAfterSeek = viewer::the_state.ResumeSoundAfterSeek;

@@ -49,6 +49,11 @@ struct State {
     rt::Integer SectionComplete;     // 1 when the page source had no further page
     std::string BirthText;           // the birth text of the last plain DT1 line
     std::string SourceLine;          // the source-work line of the page shown
+    // The strips' drawing cache: (1, 0) the page title last drawn in the info strip, (3, 0)
+    // the caption last drawn in the title strip, (0, 1) the left edge (px) of the info
+    // strip's title. Code that wipes a strip empties its cell.
+    rt::Array2<std::string> InfoStripItems{0, 5, 0, 2};
+    rt::Integer ResumeSoundAfterSeek;  // 1 when the last press on the sound bar stopped the sound
 };
 
 // Back to the state the program starts with.
@@ -93,3 +98,5 @@ extern std::string& HeaderTitle;
 extern rt::Integer& SectionComplete;
 extern std::string& BirthText;
 extern std::string& SourceLine;
+extern rt::Array2<std::string>& InfoStripItems;
+extern rt::Integer& ResumeSoundAfterSeek;

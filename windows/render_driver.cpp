@@ -13,7 +13,7 @@
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "textengine/textengine_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"

@@ -13,7 +13,7 @@
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;

@@ -9,7 +9,7 @@
 #include "media/fullscreen.h"
 #include "platform/forms/screen.h"
 #include "shell/shell_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;

@@ -10,7 +10,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -71,6 +71,6 @@ TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
 
     EXPECT_EQ(poke_from_another_process("Bach, Johann Sebastian"), 0);
     p().advance(services::kPagePokeIntervalMs);
-    EXPECT_EQ(chapter().ddemsg.Caption.get(), "Bach, Johann Sebastian");
+    EXPECT_EQ(chapter().ddemsg.Caption.get(), "");  // emptied once the topic is open
     EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
 }

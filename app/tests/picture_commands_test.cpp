@@ -15,7 +15,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "usertools/usertools_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;

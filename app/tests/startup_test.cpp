@@ -28,7 +28,7 @@
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 

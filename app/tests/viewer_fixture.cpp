@@ -13,7 +13,8 @@
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
-#include "viewer/viewer_standin.h"
+#include "viewer/headings.h"
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer_test {
