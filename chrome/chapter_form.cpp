@@ -237,4 +237,7 @@ void chapter_form::design() {
     picbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { picbar_MouseDown(b, s, x, y); };
     picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
     picbar.Click = [this] { picbar_Click(); };
+
+    // Authoring kit: the editing toolbar and the developer buttons (authoring/toolbar.cpp).
+    design_authoring_bar();
 }

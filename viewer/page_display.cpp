@@ -264,6 +264,7 @@ void chapter_form::SHOW_PAGE() {
         if (tcontents.Visible || Timer1.Enabled) {
             tcontents.Visible = false;
             Timer1.Enabled = false;
+            if (panel3d5.Visible) ENABLE_EDITING_BUTTONS();  // the authoring kit's page commands
         }
     });
     if (new_page) {
