@@ -1,6 +1,7 @@
 #include "authoring/chapter_manager.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "authoring/authoring.h"
@@ -120,6 +121,52 @@ struct Moves {
         done.clear();
     }
 };
+
+// The one-entry refusal, then the question of the two remove commands; true on OK.
+bool removal_confirmed(int entries, const std::string& refusal, const std::string& title,
+                       const std::string& question) {
+    if (entries == 2) {
+        stop_message(refusal, title);
+        return false;
+    }
+    int answer = forms::vbCancel;
+    RT_SKIP(answer = forms::MsgBox(question, forms::vbOKCancel | forms::vbCritical, "Warning"));
+    return answer == forms::vbOK;
+}
+
+// A section command's two writes: the chapter file of chapter row c changed by `file_change`,
+// then menu.dat with that chapter's entry changed by `row_change`; when menu.dat cannot be
+// written the chapter file is put back. False (with its message) when nothing was changed.
+bool change_sections(int c, int chapters,
+                     const std::function<authoring::Lines(const authoring::Lines&)>& file_change,
+                     const std::function<void(MenuChapter&)>& row_change) {
+    const std::string path = chapter_path(c + 1);
+    auto old_text = authoring::read_whole(path);
+    if (!old_text || old_text->empty()) {
+        stop_message(
+            "The chapter file chap" + std::to_string(c + 1) + ".inf could not be read. Nothing was changed.",
+            ProgramTitle);
+        return false;
+    }
+    shell::set_pointer(forms::vbHourglass);
+    const std::string temp = DataDir + "\\chap" + std::to_string(c + 1) + ".tmp";
+    authoring::Lines lines = file_change(authoring::split_lines(*old_text));
+    if (lines.empty() || !authoring::replace_whole(path, authoring::join_lines(lines), temp)) {
+        file_error();
+        return false;
+    }
+    std::vector<MenuChapter> table;
+    for (int r = 0; r < chapters; ++r) {
+        table.push_back(chapter_of_row(r));
+        if (r == c) row_change(table.back());
+    }
+    if (!write_menu(table)) {
+        authoring::replace_whole(path, *old_text, temp);
+        file_error();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -348,16 +395,11 @@ void chapter_man_form::Command1_Click() {
 // Remove Chapter: the chapter file is put aside, the later ones move down, menu.dat is
 // written, and only then is the file deleted.
 void chapter_man_form::Command2_Click() {
-    if (List1.ListCount == 2) {
-        stop_message("You cannot remove any more chapters from this book.", "Remove a Chapter");
+    if (!removal_confirmed(
+            List1.ListCount, "You cannot remove any more chapters from this book.", "Remove a Chapter",
+            "Are you sure you want to remove a chapter from this book? This cannot be undone, and "
+            "will delete a text file on disk."))
         return;
-    }
-    int answer = forms::vbCancel;
-    RT_SKIP(answer = forms::MsgBox(
-                "Are you sure you want to remove a chapter from this book? This cannot be undone, "
-                "and will delete a text file on disk.",
-                forms::vbOKCancel | forms::vbCritical, "Warning"));
-    if (answer != forms::vbOK) return;
     const int n_chapters = List1.ListCount - 1;
     const int c = List1.ListIndex;
     if (c < 0 || c >= n_chapters) return;  // the end entry names no chapter
@@ -414,88 +456,37 @@ void chapter_man_form::Command5_Click() {
     int s = List2.ListIndex;
     if (s < 0 || s > n_sections) s = n_sections;
     const int n = s + 1;
-    const std::string path = chapter_path(c + 1);
-    auto old_text = authoring::read_whole(path);
-    if (!old_text || old_text->empty()) {
-        stop_message(
-            "The chapter file chap" + std::to_string(c + 1) + ".inf could not be read. Nothing was changed.",
-            ProgramTitle);
-        return;
-    }
-    shell::set_pointer(forms::vbHourglass);
-    const std::string temp = DataDir + "\\chap" + std::to_string(c + 1) + ".tmp";
-    authoring::Lines lines = authoring::insert_section(authoring::split_lines(*old_text), n);
-    if (!authoring::replace_whole(path, authoring::join_lines(lines), temp)) {
-        file_error();
-        return;
-    }
-    std::vector<MenuChapter> table;
-    for (int r = 0; r < List1.ListCount - 1; ++r) {
-        MenuChapter m = chapter_of_row(r);
-        if (r == c) {
-            m.count = count_text(n_sections + 1);
-            if (n <= n_sections)
-                m.sections.insert(m.sections.begin() + (n - 1), quoted_pair("New Section", "0", ","));
-            else
-                m.sections.push_back("New Section,0");
-        }
-        table.push_back(m);
-    }
-    if (!write_menu(table)) {
-        authoring::replace_whole(path, *old_text, temp);
-        file_error();
-        return;
-    }
+    auto file_change = [n](const authoring::Lines& l) { return authoring::insert_section(l, n); };
+    auto row_change = [&](MenuChapter& m) {
+        m.count = count_text(n_sections + 1);
+        if (n <= n_sections)
+            m.sections.insert(m.sections.begin() + (n - 1), quoted_pair("New Section", "0", ","));
+        else
+            m.sections.push_back("New Section,0");
+    };
+    if (!change_sections(c, List1.ListCount - 1, file_change, row_change)) return;
     RT_SKIP(List2.AddItem("New Section", s));
     RT_SKIP(List2.ListIndex = s);
     common_end(true);
 }
 
 void chapter_man_form::Command4_Click() {
-    if (List2.ListCount == 2) {
-        stop_message("You cannot remove any more sections from this chapter.", "Remove a Section");
+    if (!removal_confirmed(
+            List2.ListCount, "You cannot remove any more sections from this chapter.", "Remove a Section",
+            "Are you sure you want to remove a section from this chapter? This cannot be undone, "
+            "and will delete part of a text file on disk."))
         return;
-    }
-    int answer = forms::vbCancel;
-    RT_SKIP(answer =
-                forms::MsgBox("Are you sure you want to remove a section from this chapter? This cannot be "
-                              "undone, and will delete part of a text file on disk.",
-                              forms::vbOKCancel | forms::vbCritical, "Warning"));
-    if (answer != forms::vbOK) return;
     const int c = List1.ListIndex;
     const int s = List2.ListIndex;
     const int n_sections = List2.ListCount - 1;
     if (List2.ListCount == 0 || s < 0 || s >= n_sections || c < 0) return;
     if (!may_change()) return;
-    const std::string path = chapter_path(c + 1);
-    auto old_text = authoring::read_whole(path);
-    if (!old_text || old_text->empty()) {
-        stop_message(
-            "The chapter file chap" + std::to_string(c + 1) + ".inf could not be read. Nothing was changed.",
-            ProgramTitle);
-        return;
-    }
-    shell::set_pointer(forms::vbHourglass);
-    const std::string temp = DataDir + "\\chap" + std::to_string(c + 1) + ".tmp";
-    authoring::Lines lines = authoring::remove_section(authoring::split_lines(*old_text), s + 1);
-    if (lines.empty() || !authoring::replace_whole(path, authoring::join_lines(lines), temp)) {
-        file_error();
-        return;
-    }
-    std::vector<MenuChapter> table;
-    for (int r = 0; r < List1.ListCount - 1; ++r) {
-        MenuChapter m = chapter_of_row(r);
-        if (r == c) {
-            m.count = count_text(n_sections - 1);
-            m.sections.erase(m.sections.begin() + s);
-        }
-        table.push_back(m);
-    }
-    if (!write_menu(table)) {
-        authoring::replace_whole(path, *old_text, temp);
-        file_error();
-        return;
-    }
+    auto file_change = [s](const authoring::Lines& l) { return authoring::remove_section(l, s + 1); };
+    auto row_change = [&](MenuChapter& m) {
+        m.count = count_text(n_sections - 1);
+        m.sections.erase(m.sections.begin() + s);
+    };
+    if (!change_sections(c, List1.ListCount - 1, file_change, row_change)) return;
     RT_SKIP(List2.RemoveItem(s));
     RT_SKIP(List2.ListIndex = std::min(s, List2.ListCount - 1));
     common_end(true);

@@ -61,6 +61,22 @@ long file_page_count() {
     return lines ? authoring::pages_in_section(*lines, CurrentSection) : 0;
 }
 
+// Add Step's and Delete Step's pass on the current page; the new count goes to PageCount and
+// to menu.dat's sparts entry.
+bool add_or_delete(authoring::StepAction action, const authoring::Lines& page) {
+    authoring::StepPass pass;
+    pass.section = CurrentSection;
+    pass.page = CurrentPage;
+    pass.page_count = PageCount;
+    pass.action = action;
+    pass.lines_before = page;
+    long count = 0;
+    if (!rewrite(pass, count)) return false;
+    PageCount = count;
+    write_sparts(count);
+    return true;
+}
+
 }  // namespace
 
 // Add Step: an empty page goes in before the current page, which moves one up.
@@ -68,18 +84,11 @@ void chapter_form::Command6_Click() {
     shell::set_pointer(forms::vbHourglass);
     if (TextEditing == 1) RT_SKIP(SAVE_PAGE_TEXT());
     const long p = CurrentPage;
-    authoring::StepPass pass;
-    pass.section = CurrentSection;
-    pass.page = p;
-    pass.page_count = PageCount;
-    pass.action = authoring::StepAction::Insert;
-    pass.lines_before = {"\"" + std::string(kNewStepTitle) + "\"," + std::to_string(p) + "," +
-                             field_or_zero(ShownPictureFile) + "," + field_or_zero(LayoutCode) + ",0",
-                         "#"};
-    long count = 0;
-    if (!rewrite(pass, count)) return;
-    PageCount = count;
-    write_sparts(count);
+    const authoring::Lines page = {"\"" + std::string(kNewStepTitle) + "\"," + std::to_string(p) + "," +
+                                       field_or_zero(ShownPictureFile) + "," + field_or_zero(LayoutCode) +
+                                       ",0",
+                                   "#"};
+    if (!add_or_delete(authoring::StepAction::Insert, page)) return;
     authoring::show_page(p);
     shell::set_pointer(forms::vbDefault);
 }
@@ -91,7 +100,7 @@ void chapter_form::Command7_Click() {
                                    forms::vbOKCancel | forms::vbCritical, ProgramTitle));
     if (answer != forms::vbOK) return;
     const long pages = file_page_count();
-    if (PageCount == 1 || pages <= 1) {
+    if (pages <= 1) {
         RT_SKIP(forms::MsgBox("You cannot remove the last step in the chapter!",
                               forms::vbOKOnly | forms::vbCritical, ProgramTitle));
         return;
@@ -99,15 +108,7 @@ void chapter_form::Command7_Click() {
     shell::set_pointer(forms::vbHourglass);
     if (TextEditing == 1) RT_SKIP(SAVE_PAGE_TEXT());
     const long p = CurrentPage;
-    authoring::StepPass pass;
-    pass.section = CurrentSection;
-    pass.page = p;
-    pass.page_count = PageCount;
-    pass.action = authoring::StepAction::Remove;
-    long count = 0;
-    if (!rewrite(pass, count)) return;
-    PageCount = count;
-    write_sparts(count);
+    if (!add_or_delete(authoring::StepAction::Remove, {})) return;
     // The page that followed the deleted one now carries its number; after the last page,
     // the new last page.
     authoring::show_page(p < pages ? p : p - 1);

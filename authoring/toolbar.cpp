@@ -172,6 +172,8 @@ void chapter_form::design_authoring_bar() {
     Command18.Click = [this] { Command18_Click(); };
     Command21.Click = [this] { Command21_Click(); };
     Command23.Click = [this] { Command23_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command20.Click = [this] { Command20_Click(); };
 }
 
 // The page commands come alive once a page is shown with the info strip.

@@ -228,6 +228,8 @@ class chapter_form : public forms::Form {
     void Command18_Click();
     void Command21_Click();
     void Command23_Click();
+    void Command2_Click();
+    void Command20_Click();
     void SAVE_TABLE();
 
   protected:

@@ -272,6 +272,49 @@ TEST_F(Authoring, HeadingRenamesThePageThroughTheNameDialog) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+TEST_F(Authoring, HyperTextRelatesTwoPagesInBothFiles) {
+    start_on("Glaciers");
+    const std::string glaciers = data("data/G/Glaciers.695"), geysers = data("data/G/Geysers.623");
+    // An empty answer changes nothing.
+    answer_input("");
+    chapter().Command2_Click();
+    const std::string before = read_file(glaciers);
+
+    answer_input("Geysers");
+    p().answer_msgbox(forms::vbOK);  // "Related Topics = 2- Geysers"
+    p().answer_msgbox(forms::vbOK);  // "Total Pictures = 0- Geysers"
+    chapter().Command2_Click();
+    EXPECT_EQ(read_file(glaciers),
+              "1\r\nglacier.bmp,0,\"A valley glacier between mountain peaks\"\r\n#Geysers\r\n"
+              "#Mountain Building\r\n#Rivers and Deltas\r\n");
+    // The other page has no elements: its list starts with its "#" lines.
+    EXPECT_EQ(read_file(geysers), "#Glaciers\r\n#Volcanoes\r\n");
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_EQ(RelatedCount, 3);
+    EXPECT_NE(before, read_file(glaciers));
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+TEST_F(Authoring, RemovePicDropsTheShownElement) {
+    start_on("Glaciers");
+    const std::string glaciers = data("data/G/Glaciers.695");
+    const std::string before = read_file(glaciers);
+    p().answer_msgbox(forms::vbCancel);
+    chapter().Command20_Click();
+    EXPECT_EQ(read_file(glaciers), before);
+    // The last element goes: the list keeps its topics and writes no count of 0.
+    p().answer_msgbox(forms::vbOK);
+    chapter().Command20_Click();
+    EXPECT_EQ(read_file(glaciers), "#Mountain Building\r\n#Rivers and Deltas\r\n");
+    EXPECT_EQ(MediaCount, 0);
+    // Nothing left to remove: refused with a message, the file stays.
+    p().answer_msgbox(forms::vbOK);
+    p().answer_msgbox(forms::vbOK);
+    chapter().Command20_Click();
+    EXPECT_EQ(read_file(glaciers), "#Mountain Building\r\n#Rivers and Deltas\r\n");
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 // ---- Chapter manager -----------------------------------------------------------------------
 
 struct ManagerCase {
