@@ -12,6 +12,7 @@
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/paths.h"
+#include "shell/dialog_frame.h"
 #include "shell/program_reset.h"
 #include "shell/startup.h"
 #include "shell/topic_opener.h"

@@ -589,6 +589,24 @@ TEST_F(Authoring, SpellerStartsTheWordProcessorNamedInWinIni) {
     rt::set_drive('Q', "");
 }
 
+TEST_F(Authoring, HotspotStartsTheEditorOnThePictureAndExtraOpensChapter13) {
+    start_on("Glaciers");
+    write_recorder(root_ / "program" / "hotspot", root_ / "hotspot.txt");
+    chapter().Command17_Click();
+    ASSERT_TRUE(wait_for(root_ / "hotspot.txt"));
+    EXPECT_EQ(read_file((root_ / "hotspot.txt").string()), rt::map_path(PictureDir + PictureFile) + "\n");
+    // Without the editor the command says so.
+    fs::remove(root_ / "program" / "hotspot");
+    p().answer_msgbox(forms::vbOK);
+    chapter().Command18_Click();
+
+    chapter().Command23_Click();
+    p().advance(20);
+    EXPECT_EQ(CurrentChapter, 13);
+    EXPECT_EQ(CurrentSection, 1);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(Authoring, IndexWithoutTheToolSaysSo) {
     start_on("Glaciers");
     p().answer_msgbox(forms::vbOK);

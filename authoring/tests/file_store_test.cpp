@@ -76,7 +76,11 @@ TEST_F(FileStore, ElementFileKeepsTheTopicsTheDisplayHides) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"table page", CountLine::Always, {{"t1.tbl", "0", "A table"}}, "", "1\r\nt1.tbl,0,\"A table\"\r\n#Alpha\r\n#Beta\r\n"},
+        {"table page",
+         CountLine::Always,
+         {{"t1.tbl", "0", "A table"}},
+         "",
+         "1\r\nt1.tbl,0,\"A table\"\r\n#Alpha\r\n#Beta\r\n"},
         {"no elements, count kept", CountLine::Always, {}, "", "0\r\n#Alpha\r\n#Beta\r\n"},
         {"no elements, no count", CountLine::OmitWhenEmpty, {}, "", "#Alpha\r\n#Beta\r\n"},
         {"hidden topic carried",
