@@ -14,3 +14,4 @@ void reset_state() {
 
 rt::Integer& TextEditing = authoring::the_state.TextEditing;
 std::string& EditOpenedText = authoring::the_state.EditOpenedText;
+rt::Integer& PageSaveFailed = authoring::the_state.PageSaveFailed;

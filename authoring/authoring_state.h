@@ -11,6 +11,7 @@ namespace authoring {
 struct State {
     rt::Integer TextEditing;     // 1 while the page text is open for editing
     std::string EditOpenedText;  // the edit box's text when the edit opened
+    rt::Integer PageSaveFailed;  // the last SAVE_PAGE_TEXT wrote nothing
 };
 
 // Back to the state the program starts with.
@@ -20,3 +21,4 @@ void reset_state();
 
 extern rt::Integer& TextEditing;
 extern std::string& EditOpenedText;
+extern rt::Integer& PageSaveFailed;

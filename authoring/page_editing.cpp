@@ -166,6 +166,14 @@ void chapter_form::Command4_Click() {
     }
     RT_SKIP(REFLOW_ARTICLE());
     RT_SKIP(SAVE_PAGE_TEXT());
+    if (PageSaveFailed != 0) {
+        // Nothing was written: the edit stays open with its text, so no typing is lost.
+        TextEditing = 1;
+        RT_SKIP(t.Picture1.Visible = false);
+        RT_SKIP(t.Text3.Visible = true);
+        BusyFlag = 0;
+        return;
+    }
     RT_SKIP(LAYOUT_PANES());
     RT_SKIP(t.SetFocus());
     BusyFlag = 0;
@@ -174,6 +182,7 @@ void chapter_form::Command4_Click() {
 // Replaces the current page's text in its chapter file by the edit box's text (through the
 // .tmp, keeping the old file as .bak) and shows the page again.
 void chapter_form::SAVE_PAGE_TEXT() {
+    PageSaveFailed = -1;
     shell::set_pointer(forms::vbHourglass);
     std::string text;
     RT_SKIP(text = textarea().Text3.Text.get());
@@ -192,6 +201,7 @@ void chapter_form::SAVE_PAGE_TEXT() {
         authoring::error_saving();
         return;
     }
+    PageSaveFailed = 0;
     ShownPictureFile.clear();
     PictureFile.clear();
     RT_SKIP(textarea().Picture1.Visible = false);

@@ -142,6 +142,20 @@ TEST_F(Authoring, SaveOfAPageWithoutItsHeaderIsRefused) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+TEST_F(Authoring, AFailedSaveKeepsTheEditOpen) {
+    start_on("Glaciers");
+    chapter().Command4_Click();
+    textarea().Text3.Text = "Typed text";
+    CurrentPage = 9;  // the page's header cannot be found
+    p().answer_msgbox(forms::vbOK);
+    chapter().Command4_Click();
+    EXPECT_EQ(TextEditing, 1);
+    EXPECT_TRUE(textarea().Text3.Visible);
+    EXPECT_EQ(textarea().Text3.Text.get(), "Typed text");
+    EXPECT_EQ(read_file(data("chap3.inf")), original3_);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(Authoring, AddStepOnPage3Of5) {
     start_on("Glaciers");
     ASSERT_EQ(CurrentPage, 3);
