@@ -13,3 +13,5 @@ void reset_state() {
 }  // namespace authoring
 
 rt::Integer& TextEditing = authoring::the_state.TextEditing;
+std::string& EditOpenedText = authoring::the_state.EditOpenedText;
+rt::Integer& PageSaveFailed = authoring::the_state.PageSaveFailed;

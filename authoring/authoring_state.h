@@ -2,12 +2,16 @@
 // of the one State.
 #pragma once
 
+#include <string>
+
 #include "platform/runtime/numbers.h"
 
 namespace authoring {
 
 struct State {
-    rt::Integer TextEditing;  // 1 while the page text is open for editing
+    rt::Integer TextEditing;     // 1 while the page text is open for editing
+    std::string EditOpenedText;  // the edit box's text when the edit opened
+    rt::Integer PageSaveFailed;  // the last SAVE_PAGE_TEXT wrote nothing
 };
 
 // Back to the state the program starts with.
@@ -16,3 +20,5 @@ void reset_state();
 }  // namespace authoring
 
 extern rt::Integer& TextEditing;
+extern std::string& EditOpenedText;
+extern rt::Integer& PageSaveFailed;

@@ -245,17 +245,11 @@ void chapter_form::design() {
     picbar.MouseUp = [this](int16_t b, int16_t s, float x, float y) { picbar_mouseup(b, s, x, y); };
     picbar.Click = [this] { picbar_Click(); };
 
-    // Article and navigation windows: the caption window's button pictures, never shown,
-    // and the authoring bar, hidden until authoring mode shows it.
+    // Article and navigation windows: the caption window's button pictures, never shown.
     rollup.Visible = false;
     rolldown.Visible = false;
     rollup.Picture = windows::caption_button_picture(windows::kRollUp);
     rolldown.Picture = windows::caption_button_picture(windows::kRollDown);
-    Panel3D1.Move(0, 0, 9600, 420);
-    Panel3D1.Visible = false;
-    command1.set_container(&Panel3D1);
-    command1.Move(60, 60, 1200, 300);
-    command1.Caption = "Contents";
     // Pictures and media: the picture pane's and the table pane's events; the map editor's
     // red rectangle (border width 2, no fill), hidden.
     Shape5.set_container(&picbuf1);
@@ -291,4 +285,6 @@ void chapter_form::design() {
     panel3d5.MouseMove = [this](int16_t b, int16_t s, float x, float y) { panel3d5_mousemove(b, s, x, y); };
     panel3d5.MouseUp = [this](int16_t b, int16_t s, float x, float y) { Panel3D5_MouseUp(b, s, x, y); };
     panel3d5.DblClick = [this] { panel3d5_DblClick(); };
+    // Authoring kit: the editing toolbar and the developer buttons (authoring/toolbar.cpp).
+    design_authoring_bar();
 }

@@ -98,12 +98,9 @@ class chapter_form : public forms::Form {
     forms::SSCommand playpausebut{this, "playpausebut"};  // inside panel3d5
     // ---- Bookmarks, notes, copying and settings: the colour and font dialogs of the text commands.
     services::CommonDialog CMDialog1{this, "CMDialog1"};
-    // ---- Article and navigation windows: the pictures of the caption window's roll-up
-    // button, and the hidden authoring bar with its Contents button (shown in authoring mode).
+    // ---- Article and navigation windows: the pictures of the caption window's roll-up button.
     forms::Image rollup{this, "rollup"};
     forms::Image rolldown{this, "rolldown"};
-    forms::SSPanel Panel3D1{this, "Panel3D1"};
-    forms::SSCommand command1{this, "command1"};  // inside Panel3D1; its own Visible stays set
     // ---- Pictures and media: the play/pause button's two faces, never shown.
     forms::Image play{this, "play"};
     forms::Image pause{this, "pause"};
@@ -229,6 +226,55 @@ class chapter_form : public forms::Form {
 
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();
+
+    // ---- Authoring kit ------------------------------------------------------------------------------------
+    // The editing toolbar (hidden unless the authoring setting is on) and the developer
+    // buttons outside it; their handlers live in authoring/.
+    forms::SSPanel Panel3D1{this, "Panel3D1"};
+    forms::CommandButton Command1{this, "Command1"};    // Contents
+    forms::CommandButton Command3{this, "Command3"};    // Pic
+    forms::CommandButton Command8{this, "Command8"};    // Edit Cap
+    forms::CommandButton Command4{this, "Command4"};    // Edit Text
+    forms::CommandButton Command6{this, "Command6"};    // Add Step
+    forms::CommandButton Command7{this, "Command7"};    // Delete Step
+    forms::CommandButton Command9{this, "Command9"};    // Heading
+    forms::CommandButton Command15{this, "Command15"};  // Replace
+    forms::CommandButton Command10{this, "Command10"};  // Edit Cap File
+    forms::CommandButton Command17{this, "Command17"};  // Hotspot
+    forms::CommandButton Command2{this, "Command2"};    // HyperText
+    forms::CommandButton Command13{this, "Command13"};  // Index
+    forms::CommandButton Command11{this, "Command11"};  // Spread
+    forms::CommandButton Command21{this, "Command21"};  // Alias
+    forms::CommandButton Command14{this, "Command14"};  // Speller
+    forms::CommandButton Command12{this, "Command12"};  // Chart
+    forms::CommandButton Command16{this, "Command16"};  // Insert File
+    forms::CommandButton Command20{this, "Command20"};  // Remove Pic
+    forms::CommandButton Command22{this, "Command22"};  // Web Section
+    forms::CommandButton Command23{this, "Command23"};  // Extra
+    forms::CommandButton Command18{this, "Command18"};  // HotSpot Editor
+    forms::CommandButton Command5{this, "Command5"};    // MovePage
+    forms::CommandButton Command19{this, "Command19"};  // Caption
+    forms::CommandButton Command24{this, "Command24"};  // Check, inside `sound`
+    void design_authoring_bar();
+    void ENABLE_EDITING_BUTTONS();
+    void Command1_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command21_Click();
+    void Command23_Click();
+    void Command2_Click();
+    void Command20_Click();
+    void SAVE_TABLE();
 
   protected:
     void design() override;

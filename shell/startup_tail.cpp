@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -135,6 +136,7 @@ void chapter_form::Form_Load() {
     PrintHighlightMode = 2;
 
     LOAD_SETTINGS();
+    RT_SKIP(APPLY_AUTHORING_SETTING());
     TextVisible = 1;
 
     // The background texture above 256 colours; wide screens get a black outline of the

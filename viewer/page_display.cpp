@@ -273,6 +273,7 @@ void chapter_form::SHOW_PAGE() {
     if (contents_shown) {
         RT_SKIP(panel3d5.Refresh());
         LEAVE_CONTENTS_SCREEN();
+        if (panel3d5.Visible) RT_SKIP(ENABLE_EDITING_BUTTONS());  // the authoring kit's page commands
         RT_SKIP(ENABLE_MENU_COMMANDS());
         viewer::forget_strip_headings();
     }

@@ -230,7 +230,7 @@ void ccaption_form::Label1_Change() {
 // just repaints.
 void ccaption_form::HyperText2_Click() {
     bool authoring = false;
-    RT_SKIP(authoring = chapter().Panel3D1.Visible && chapter().command1.Visible);
+    RT_SKIP(authoring = chapter().Panel3D1.Visible && chapter().Command1.Visible);
     if (!authoring) {
         RT_SKIP(HyperText2.Refresh());
         return;

@@ -256,7 +256,7 @@ void pgoto_form::Text1_Change() {
 
 void pgoto_form::OK_click() {
     bool box_decides = false;
-    RT_SKIP(box_decides = chapter().command1.Visible && !Text1.Text.get().empty());
+    RT_SKIP(box_decides = chapter().Command1.Visible && !Text1.Text.get().empty());
     int32_t chosen = -1;  // the chosen entry's index
     if (box_decides) {
         // A box that names no entry chooses nothing.

@@ -1,0 +1,53 @@
+// The authoring kit's shared procedures: authoring mode, the page element file writer and the
+// helpers the editing commands share.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "authoring/chapter_file.h"
+
+// Authoring mode is the editing toolbar shown. The settings key AUTHORING=1 (in the
+// program's section of the settings file; off by default and in no dialog) enters it when
+// the main window loads: the toolbar and the developer buttons but Check are shown.
+void APPLY_AUTHORING_SETTING();
+bool AUTHORING_MODE();
+
+namespace authoring {
+
+// The settings key that enters authoring mode.
+inline constexpr const char* kAuthoringKey = "AUTHORING";
+
+// How a page element file's count line is written.
+enum class CountLine {
+    Always,         // the element count, even for no elements
+    OmitWhenEmpty,  // a list without elements starts with its "#" lines
+};
+
+struct ElementLine {
+    std::string file;     // picture, table or chart file, or "0"
+    std::string type;     // movie or sound file, or "0"
+    std::string caption;  // written between double quotes
+};
+
+// The page element file text: the count line, the element lines, then "#<topic>" per related
+// topic. Topics that the page display hides (kept in the old file) are carried over.
+std::string element_file_text(CountLine form, const std::vector<ElementLine>& elements,
+                              const std::vector<std::string>& topics, const std::string& old_text = {});
+// Writes the page element file (DataDir\data\<name>) whole; false when it could not be written.
+bool write_element_file(const std::string& element_file_name, CountLine form,
+                        const std::vector<ElementLine>& elements, const std::vector<std::string>& topics);
+
+// The current chapter file's path, and its lines (nothing when it cannot be read or is empty).
+std::string current_chapter_path();
+std::optional<Lines> read_current_chapter();
+// The "Error saving file - file not saved." message with the default pointer.
+void error_saving();
+// A rewrite pass that found no header for the page: nothing was written.
+void page_not_found();
+// Shows page X of the current section from its header in the chapter file (through the topic
+// opener when the file has no such page).
+void show_page(long page);
+
+}  // namespace authoring

@@ -1,0 +1,229 @@
+// Page text editing: the "Edit Text" button opens the page's text in the article window's edit
+// box and writes it back; chapter.SAVE_PAGE_TEXT replaces the page's text in its chapter file
+// and shows the page again. Also the shared writers and helpers of the kit.
+#include <algorithm>
+
+#include "authoring/authoring.h"
+#include "authoring/authoring_state.h"
+#include "authoring/file_store.h"
+#include "chrome/chapter_form.h"
+#include "menus/menus_state.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "shell/command_channel.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "viewer/viewer_state.h"
+#include "windows/text_windows.h"
+#include "windows/textarea.h"
+
+namespace authoring {
+
+namespace {
+
+std::string trimmed_lower(std::string_view s) {
+    size_t a = s.find_first_not_of(' ');
+    size_t b = s.find_last_not_of(' ');
+    std::string t = a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
+    std::transform(t.begin(), t.end(), t.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return t;
+}
+
+// The related topics that the page display leaves out of its list.
+bool hidden_topic(std::string_view topic) {
+    return trimmed_lower(topic) == "football";
+}
+
+}  // namespace
+
+std::string element_file_text(CountLine form, const std::vector<ElementLine>& elements,
+                              const std::vector<std::string>& topics, const std::string& old_text) {
+    Lines out;
+    if (!elements.empty() || form == CountLine::Always) out.push_back(std::to_string(elements.size()));
+    for (const ElementLine& e : elements) out.push_back(e.file + "," + e.type + ",\"" + e.caption + "\"");
+    for (const std::string& t : topics) out.push_back("#" + t);
+    // A topic the display hides is not in the list the writers get: it comes from the old file.
+    for (const std::string& l : split_lines(old_text)) {
+        if (l.empty() || l[0] != '#' || !hidden_topic(l.substr(1))) continue;
+        if (std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+    }
+    return join_lines(out);
+}
+
+bool write_element_file(const std::string& element_file_name, CountLine form,
+                        const std::vector<ElementLine>& elements, const std::vector<std::string>& topics) {
+    const std::string path = DataDir + "\\data\\" + element_file_name;
+    const std::string old_text = read_whole(path).value_or("");
+    return replace_whole(path, element_file_text(form, elements, topics, old_text), path + ".tmp");
+}
+
+std::string current_chapter_path() {
+    return DataDir + "\\chap" + std::to_string(static_cast<int>(CurrentChapter)) + ".inf";
+}
+
+std::optional<Lines> read_current_chapter() {
+    auto text = read_whole(current_chapter_path());
+    if (!text || text->empty()) return std::nullopt;
+    return split_lines(*text);
+}
+
+void error_saving() {
+    shell::set_pointer(forms::vbDefault);
+    RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
+                          ProgramTitle));
+}
+
+void page_not_found() {
+    shell::set_pointer(forms::vbDefault);
+    RT_SKIP(forms::MsgBox("This step was not found in its chapter file - file not saved.",
+                          forms::vbOKOnly | forms::vbCritical, ProgramTitle));
+}
+
+// The page is opened at its header's place in the rewritten file: the title index still
+// holds the offsets from before the edit, which may now point into another page's text.
+void show_page(long page) {
+    long offset = 0;
+    if (auto text = read_whole(current_chapter_path())) {
+        const Lines lines = split_lines(*text);
+        if (auto span = find_page(lines, classify(lines), CurrentSection, page))
+            offset = line_offsets(*text)[span->header];
+    }
+    TargetPage = static_cast<int16_t>(page);
+    if (offset == 0) {
+        CurrentPage = page - 1;
+        RT_SKIP(GOTO_TOPIC("", 0));
+        return;
+    }
+    CurrentPage = page;
+    ArticleOffset = offset;
+    NavigationMode = "";
+    shell::send_command("nso");
+}
+
+// The page's text as the chapter file holds it; the display's derivation from PageText when
+// the file has no header for the page.
+std::string text_for_editing() {
+    if (auto lines = read_current_chapter()) {
+        const std::vector<LineInfo> info = classify(*lines);
+        if (auto span = find_page(*lines, info, CurrentSection, CurrentPage)) return page_text(*lines, *span);
+    }
+    std::string work = REPLACE_ALL(PageText, "\\U\\B\\C0000FF", "");
+    work = REPLACE_ALL(work, "\\c\\u\\b", "");
+    work = REPLACE_ALL(work, "\\p", "\r\n");
+    work = rt::Left(work, std::max(0, rt::Len(work) - (rt::Len(PageFooter) + 2)));
+    return rt::Mid(work, rt::Len(PageHeading) + 9);
+}
+
+}  // namespace authoring
+
+// "Edit Text": opens an edit of the current page's text, or finishes the open one.
+void chapter_form::Command4_Click() {
+    if (CurrentChapter == 2) return;
+    textarea_form& t = textarea();
+    if (TextEditing != 1) {
+        TextEditing = 1;
+        RT_SKIP(t.Text3.MultiLine = true);  // the page's lines, not its first line only
+        RT_SKIP(t.Text3.ScrollBars = 2);
+        RT_SKIP(t.Text3.BorderStyle = 0);
+        RT_SKIP(t.Text3.ForeColor = 0x000000FF);  // red on white
+        RT_SKIP(t.Text3.BackColor = 0x00FFFFFF);
+        RT_SKIP(t.Text3.Text = "");
+        const std::string text = authoring::text_for_editing();
+        RT_SKIP(t.Text3.Text = text);
+        RT_SKIP(EditOpenedText = t.Text3.Text.get());
+        RT_SKIP(t.Text3.Move(t.Picture1.Left, t.Picture1.Top, t.Picture1.Width, t.Picture1.Height));
+        RT_SKIP(t.Picture1.Visible = false);
+        RT_SKIP(t.Text3.FontName = t.Picture1.FontName.get());
+        RT_SKIP(t.Text3.FontSize = t.Picture1.FontSize.get());
+        RT_SKIP(t.Text3.FontBold = t.Picture1.FontBold.get());
+        RT_SKIP(t.Text3.FontItalic = t.Picture1.FontItalic.get());
+        RT_SKIP(t.Text3.Visible = true);
+        RT_SKIP(t.SetFocus());
+        BusyFlag = 0;
+        return;
+    }
+    // An edit that changed nothing takes the save question instead of a rewrite.
+    std::string edited;
+    RT_SKIP(edited = t.Text3.Text.get());
+    if (edited == EditOpenedText) {
+        RT_SKIP(ASK_SAVE_EDIT());
+        BusyFlag = 0;
+        return;
+    }
+    TextEditing = 0;
+    RT_SKIP(t.Text3.Visible = false);
+    // A table or chart page lists its first element alone, with its related topics.
+    if (edited.find("[TABLE]") != std::string::npos || edited.find("[CHART]") != std::string::npos) {
+        std::vector<authoring::ElementLine> first;
+        RT_SKIP(first.push_back({MediaItems(0, 0), "0", MediaItems(0, 2)}));
+        std::vector<std::string> topics;
+        for (int i = 0; i < RelatedCount; ++i) RT_SKIP(topics.push_back(related_list.List(i)));
+        authoring::write_element_file(ElementFileName, authoring::CountLine::Always, first, topics);
+    }
+    RT_SKIP(REFLOW_ARTICLE());
+    RT_SKIP(SAVE_PAGE_TEXT());
+    if (PageSaveFailed != 0) {
+        // Nothing was written: the edit stays open with its text, so no typing is lost.
+        TextEditing = 1;
+        RT_SKIP(t.Picture1.Visible = false);
+        RT_SKIP(t.Text3.Visible = true);
+        BusyFlag = 0;
+        return;
+    }
+    RT_SKIP(LAYOUT_PANES());
+    RT_SKIP(t.SetFocus());
+    BusyFlag = 0;
+}
+
+// Replaces the current page's text in its chapter file by the edit box's text (through the
+// .tmp, keeping the old file as .bak) and shows the page again.
+void chapter_form::SAVE_PAGE_TEXT() {
+    PageSaveFailed = -1;
+    shell::set_pointer(forms::vbHourglass);
+    std::string text;
+    RT_SKIP(text = textarea().Text3.Text.get());
+    auto lines = authoring::read_current_chapter();
+    if (!lines) {
+        authoring::error_saving();
+        return;
+    }
+    // A page whose header is not in its section is not written anywhere.
+    auto edited = authoring::replace_page_text(*lines, CurrentSection, CurrentPage, text);
+    if (!edited) {
+        authoring::page_not_found();
+        return;
+    }
+    if (!authoring::replace_with_backup(authoring::current_chapter_path(), authoring::join_lines(*edited))) {
+        authoring::error_saving();
+        return;
+    }
+    PageSaveFailed = 0;
+    ShownPictureFile.clear();
+    PictureFile.clear();
+    RT_SKIP(textarea().Picture1.Visible = false);
+    authoring::show_page(CurrentPage);
+    shell::set_pointer(forms::vbDefault);
+}
+
+// The same replacement in the chapter's step file in the program folder; no page is shown.
+void chapter_form::SAVE_TABLE() {
+    shell::set_pointer(forms::vbHourglass);
+    const std::string path = AppPath + "\\chap" + std::to_string(static_cast<int>(CurrentChapter)) + ".tab";
+    std::string text;
+    RT_SKIP(text = textarea().Text3.Text.get());
+    auto old_text = authoring::read_whole(path);
+    std::optional<authoring::Lines> edited;
+    if (old_text && !old_text->empty())
+        edited = authoring::replace_page_text(authoring::split_lines(*old_text), CurrentSection, CurrentPage,
+                                              text);
+    if (!edited || !authoring::replace_with_backup(path, authoring::join_lines(*edited))) {
+        shell::set_pointer(forms::vbDefault);
+        MESSAGE_OK("Error saving file - file not saved.", 0, ProgramTitle);
+        return;
+    }
+    shell::set_pointer(forms::vbDefault);
+}

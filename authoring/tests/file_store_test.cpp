@@ -1,0 +1,99 @@
+// Replacing book files: the .tmp, the .bak and the rename order, and failures that keep the
+// old file.
+#include "authoring/file_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "authoring/authoring.h"
+#include "platform/runtime/paths.h"
+#include "shell/program_reset.h"
+
+namespace authoring {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program::reset();
+        dir = fs::temp_directory_path() / ("tolvar_authoring_store_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        rt::set_drive('Q', dir.string());
+    }
+    void TearDown() override {
+        rt::set_drive('Q', "");
+        fs::remove_all(dir);
+        program::reset();
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    fs::path dir;
+};
+
+TEST_F(FileStore, RewriteKeepsOneBackupGeneration) {
+    write("chap1.inf", "first");
+    write("chap1.bak", "older");
+    ASSERT_TRUE(replace_with_backup("Q:\\chap1.inf", "second"));
+    EXPECT_EQ(read("chap1.inf"), "second");
+    EXPECT_EQ(read("chap1.bak"), "first");
+    ASSERT_TRUE(replace_with_backup("Q:\\CHAP1.INF", "third"));
+    EXPECT_EQ(read("chap1.inf"), "third");
+    EXPECT_EQ(read("chap1.bak"), "second");
+    EXPECT_FALSE(fs::exists(dir / "chap1.tmp"));
+}
+
+TEST_F(FileStore, FailedRewritesLeaveTheFileAsItWas) {
+    write("chap1.inf", "kept");
+    write("chap1.bak", "backup");
+    // An empty text is never written over a chapter file.
+    EXPECT_FALSE(replace_with_backup("Q:\\chap1.inf", ""));
+    // A temporary file that cannot be created (a folder in its way).
+    fs::create_directory(dir / "chap1.tmp");
+    EXPECT_FALSE(replace_with_backup("Q:\\chap1.inf", "new"));
+    EXPECT_EQ(read("chap1.inf"), "kept");
+    EXPECT_EQ(read("chap1.bak"), "backup");
+    // A file in a missing folder.
+    EXPECT_FALSE(replace_whole("Q:\\missing\\menu.dat", "x", "Q:\\missing\\menu.tmp"));
+}
+
+TEST_F(FileStore, ElementFileKeepsTheTopicsTheDisplayHides) {
+    struct Case {
+        const char* name;
+        CountLine form;
+        std::vector<ElementLine> elements;
+        std::string old_text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"table page",
+         CountLine::Always,
+         {{"t1.tbl", "0", "A table"}},
+         "",
+         "1\r\nt1.tbl,0,\"A table\"\r\n#Alpha\r\n#Beta\r\n"},
+        {"no elements, count kept", CountLine::Always, {}, "", "0\r\n#Alpha\r\n#Beta\r\n"},
+        {"no elements, no count", CountLine::OmitWhenEmpty, {}, "", "#Alpha\r\n#Beta\r\n"},
+        {"hidden topic carried",
+         CountLine::OmitWhenEmpty,
+         {},
+         "2\r\nx\r\ny\r\n#Football\r\n#Old\r\n",
+         "#Alpha\r\n#Beta\r\n#Football\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text = element_file_text(c.form, c.elements, {"Alpha", "Beta"}, c.old_text);
+        EXPECT_EQ(text, c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace authoring
