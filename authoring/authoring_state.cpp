@@ -13,3 +13,4 @@ void reset_state() {
 }  // namespace authoring
 
 rt::Integer& TextEditing = authoring::the_state.TextEditing;
+std::string& HotSpotName = authoring::the_state.HotSpotName;

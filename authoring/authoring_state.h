@@ -2,12 +2,15 @@
 // of the one State.
 #pragma once
 
+#include <string>
+
 #include "platform/runtime/numbers.h"
 
 namespace authoring {
 
 struct State {
     rt::Integer TextEditing;  // 1 while the page text is open for editing
+    std::string HotSpotName;  // the hot spot whose popup text the popup editor edits
 };
 
 // Back to the state the program starts with.
@@ -16,3 +19,4 @@ void reset_state();
 }  // namespace authoring
 
 extern rt::Integer& TextEditing;
+extern std::string& HotSpotName;

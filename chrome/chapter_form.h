@@ -183,6 +183,10 @@ class chapter_form : public forms::Form {
     // ---- Bookmarks and notes ---------------------------------------------------------------------------
     void SAVE_NOTE();
 
+    // ---- Authoring kit: media elements ----------------------------------------------------------------
+    // Insert File (the editing toolbar's Command16); its handler lives in authoring/.
+    void Command16_Click();
+
   protected:
     void design() override;
 };
