@@ -14,3 +14,4 @@ void reset_state() {
 
 rt::Integer& TextEditing = authoring::the_state.TextEditing;
 std::string& HotSpotName = authoring::the_state.HotSpotName;
+rt::Integer& BatchRunning = authoring::the_state.BatchRunning;

@@ -9,8 +9,9 @@
 namespace authoring {
 
 struct State {
-    rt::Integer TextEditing;  // 1 while the page text is open for editing
-    std::string HotSpotName;  // the hot spot whose popup text the popup editor edits
+    rt::Integer TextEditing;   // 1 while the page text is open for editing
+    std::string HotSpotName;   // the hot spot whose popup text the popup editor edits
+    rt::Integer BatchRunning;  // 1 while Pic, Web Section or Check lets events run
 };
 
 // Back to the state the program starts with.
@@ -20,3 +21,4 @@ void reset_state();
 
 extern rt::Integer& TextEditing;
 extern std::string& HotSpotName;
+extern rt::Integer& BatchRunning;

@@ -56,7 +56,7 @@ bool bare_name(const std::string& name) {
 }  // namespace
 
 void chapter_form::Command16_Click() {
-    if (TextEditing == 1) return;
+    if (TextEditing == 1 || BatchRunning == 1) return;
     std::string name;
     RT_SKIP(name = forms::InputBox(
                 "Name the file you would like to insert. Enter the full filename and extension "
