@@ -3,6 +3,7 @@
 // the chapter file; the writer keeps the topics the page display hides.
 #include "authoring/authoring_standin.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,17 @@ std::string real(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
 
 std::optional<std::string> read_whole(const std::string& path) {
     std::ifstream in(real(path), std::ios::binary);
@@ -68,16 +80,11 @@ bool write_element_file(const std::string& element_file_name, CountLine form,
     for (const std::string& t : topics) text += "#" + t + "\r\n";
     // The page display leaves some topics out of its list ("football"); they stay.
     if (auto old = read_whole(path)) {
-        size_t at = 0;
-        while (at < old->size()) {
-            size_t end = old->find('\n', at);
-            std::string line = old->substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? old->size() : end + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const std::string& line : split_lines(*old)) {
             if (line.size() > 1 && line[0] == '#') {
-                std::string topic = line.substr(1);
                 std::string low;
-                for (char c : topic) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char c : line.substr(1))
+                    low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 while (!low.empty() && low.back() == ' ') low.pop_back();
                 while (!low.empty() && low.front() == ' ') low.erase(low.begin());
                 if (low == "football") text += line + "\r\n";

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace authoring {
@@ -21,6 +22,8 @@ struct ElementLine {
     std::string caption;  // written between double quotes
 };
 
+// The lines of a text (CR LF, LF or a lone CR end a line); a final line end adds no line.
+std::vector<std::string> split_lines(std::string_view text);
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> read_whole(const std::string& path);
 // Writes `text` to `temp`, then gives it the file's name; false (old file untouched) on failure.

@@ -71,19 +71,6 @@ void let_events_run() {
     RT_SKIP(user::do_events());
 }
 
-std::vector<std::string> text_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 // Whether a page header line (a quoted title other than "!") stands at the 1-based offset.
 bool page_header_at(const std::string& chapter_text, int32_t offset) {
     if (offset < 1 || static_cast<size_t>(offset) > chapter_text.size()) return false;
@@ -172,7 +159,7 @@ void chapter_form::Command24_Click() {
     std::sort(lists.begin(), lists.end());
     for (const std::string& name : lists) {
         std::string missing;
-        for (std::string line : text_lines(authoring::read_whole(folder + name).value_or(""))) {
+        for (std::string line : authoring::split_lines(authoring::read_whole(folder + name).value_or(""))) {
             if (!line.empty() && line.front() == '"') line.erase(0, 1);
             if (!line.empty() && line.back() == '"') line.pop_back();
             if (line.empty()) continue;

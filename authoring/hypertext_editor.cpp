@@ -12,19 +12,6 @@
 
 namespace {
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 // Delimited fields read one after the other across line ends, as sequential input reads them:
 // a quoted field runs to its closing quote, a bare one to the next comma or line end.
 class FieldReader {
@@ -85,9 +72,10 @@ std::vector<std::string> index_topics(const std::string& text) {
 std::vector<std::string> page_references(const std::string& text, size_t at) {
     std::vector<std::string> refs;
     if (at < 1 || at > text.size()) return refs;
-    size_t nl = text.find('\n', at - 1);
+    size_t nl = text.find_first_of("\r\n", at - 1);
     if (nl == std::string::npos) return refs;
-    for (const std::string& line : split_lines(text.substr(nl + 1))) {
+    nl += nl + 1 < text.size() && text[nl] == '\r' && text[nl + 1] == '\n' ? 2 : 1;
+    for (const std::string& line : authoring::split_lines(std::string_view(text).substr(nl))) {
         if (line.empty() || line == "#") break;
         if (line.size() >= 2) refs.push_back(line.substr(1, line.size() - 2));
     }
@@ -102,7 +90,7 @@ std::string rewrite_references(const std::string& text, const std::string& page_
     block += "#\r\n";
     std::string out;
     bool written = false;
-    const std::vector<std::string> lines = split_lines(text);
+    const std::vector<std::string> lines = authoring::split_lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!written && lines[i] == page_line) {
             // The old block runs to its "#" line, or to the end of an unclosed block.
