@@ -35,7 +35,7 @@ struct SyntheticBook {
                 in->Text1.Text = "bench.tbl";
                 in->OK.Click();
             } else if (auto* box = dynamic_cast<forms::MsgBoxForm*>(&f)) {
-                if (!box->answer(forms::vbCancel)) box->answer(forms::vbOK);
+                box->answer(box->cancel_code == forms::vbCancel ? forms::vbCancel : forms::vbOK);
             }
         });
     }
@@ -69,7 +69,7 @@ void BM_InsertFileOnTwentyElements(benchmark::State& state) {
         chapter().Command16_Click();
         benchmark::DoNotOptimize(MediaCount);
     }
-    state.counters["elements"] = MediaCount;
+    state.counters["elements"] = static_cast<double>(static_cast<int>(MediaCount));
 }
 BENCHMARK(BM_InsertFileOnTwentyElements)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +83,12 @@ void BM_CheckTenThousandTitles(benchmark::State& state) {
                       : "Missing title " + std::to_string(i) + "\r\n";
     write((folder / "bench.hw").string(), list);
     for (auto _ : state) chapter().Command24_Click();
+    std::ifstream er(folder / "bench.er");
+    std::string line;
+    int missing = 0;
+    while (std::getline(er, line)) ++missing;
     state.counters["titles"] = 10000;
+    state.counters["missing"] = missing;  // the half that the book does not hold
 }
 BENCHMARK(BM_CheckTenThousandTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
 

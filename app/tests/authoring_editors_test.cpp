@@ -336,3 +336,27 @@ TEST_F(AuthoringEditorsTest, HypertextEditorSearchesTakesRemovesAndWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+class SampleBookReferencesTest : public viewer_test::ViewerTest {};
+
+// The sample book's topic list and reference file as the hypertext editor reads them.
+TEST_F(SampleBookReferencesTest, HypertextEditorReadsTheBooksFiles) {
+    start_book();
+    open_page("Saturn");
+    p().on_modal("hypertext_add", [](forms::Form& f) {
+        auto& d = dynamic_cast<hypertext_add_form&>(f);
+        ASSERT_EQ(d.List1.ListCount, 2);
+        EXPECT_EQ(std::string(d.List1.List(0)), "Jupiter");
+        EXPECT_EQ(std::string(d.List1.List(1)), "The Sun");
+        d.Text1.Text = "#satur";
+        d.Command1.Click();
+        ASSERT_EQ(d.array_list.ListCount, 1);
+        EXPECT_EQ(std::string(d.array_list.List(0)), "Saturn");
+        d.Command2.Click();
+    });
+    hypertext_add().Show(forms::vbModal);
+}
+
+}  // namespace
