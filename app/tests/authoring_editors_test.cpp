@@ -273,6 +273,23 @@ TEST_F(AuthoringEditorsTest, CaptionEditorShowsItsFieldsAndCancelWritesNothing) 
     EXPECT_EQ(element_file(), original);
 }
 
+// A page element file that cannot be written keeps the typed caption in the open dialog.
+TEST_F(AuthoringEditorsTest, CaptionEditorSaysSoWhenItCannotWrite) {
+    const std::string original = element_file();
+    ElementFileName = "no such folder\\x.000";
+    std::string shown;
+    answer_box(forms::vbOK, &shown);
+    open_caption_editor([](popup_editor_form& e) {
+        e.Text1.Text = "Kept";
+        e.Command1.Click();
+        EXPECT_TRUE(e.loaded());
+        EXPECT_EQ(e.Text1.Text.get(), "Kept");
+        e.Command2.Click();
+    });
+    EXPECT_EQ(shown, "Error saving file - file not saved.");
+    EXPECT_EQ(element_file(), original);
+}
+
 TEST_F(AuthoringEditorsTest, CaptionEditorStoresHotSpotTexts) {
     HotSpotName = "Crater";
     popup_editor_form& e = popup_editor();
