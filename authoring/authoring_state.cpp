@@ -15,3 +15,5 @@ void reset_state() {
 rt::Integer& TextEditing = authoring::the_state.TextEditing;
 std::string& EditOpenedText = authoring::the_state.EditOpenedText;
 rt::Integer& PageSaveFailed = authoring::the_state.PageSaveFailed;
+std::string& HotSpotName = authoring::the_state.HotSpotName;
+rt::Integer& BatchRunning = authoring::the_state.BatchRunning;

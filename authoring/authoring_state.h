@@ -12,6 +12,8 @@ struct State {
     rt::Integer TextEditing;     // 1 while the page text is open for editing
     std::string EditOpenedText;  // the edit box's text when the edit opened
     rt::Integer PageSaveFailed;  // the last SAVE_PAGE_TEXT wrote nothing
+    std::string HotSpotName;     // the hot spot whose popup text the popup editor edits
+    rt::Integer BatchRunning;    // 1 while Pic, Web Section or Check lets events run
 };
 
 // Back to the state the program starts with.
@@ -22,3 +24,5 @@ void reset_state();
 extern rt::Integer& TextEditing;
 extern std::string& EditOpenedText;
 extern rt::Integer& PageSaveFailed;
+extern std::string& HotSpotName;
+extern rt::Integer& BatchRunning;

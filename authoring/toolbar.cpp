@@ -174,6 +174,10 @@ void chapter_form::design_authoring_bar() {
     Command23.Click = [this] { Command23_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     Command20.Click = [this] { Command20_Click(); };
+    Command3.Click = [this] { command3_click(); };
+    Command16.Click = [this] { Command16_Click(); };
+    Command22.Click = [this] { Command22_Click(); };
+    Command24.Click = [this] { Command24_Click(); };
 }
 
 // The page commands come alive once a page is shown with the info strip.

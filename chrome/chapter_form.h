@@ -275,6 +275,13 @@ class chapter_form : public forms::Form {
     void Command2_Click();
     void Command20_Click();
     void SAVE_TABLE();
+    // ---- Authoring kit: media elements ----------------------------------------------------------------
+    // Insert File (the editing toolbar's Command16), Web Section (Command22), Pic (Command3)
+    // and Check (Command24); their handlers live in authoring/.
+    void Command16_Click();
+    void Command22_Click();
+    void command3_click();
+    void Command24_Click();
 
   protected:
     void design() override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "authoring/popup_editor_standin.h"
+#include "authoring/popup_editor.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "chrome/tooltip.h"

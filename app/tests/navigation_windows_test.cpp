@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
-#include "authoring/popup_editor_standin.h"
+#include "authoring/popup_editor.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "dictionary/dictionary_state.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "authoring_files.h"
 #include "ext_dat.h"
 #include "files.h"
 #include "generators.h"
@@ -388,6 +389,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
                kCrLf;
     write_file(program / "mapdata.dat", map);
     write_file(program / "ext.dat", ext_dat_text());
+    write_authoring_files(book, program);
 
     fs::create_directories(data / "pics");
     fs::create_directories(data / "movies");
