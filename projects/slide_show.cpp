@@ -87,13 +87,10 @@ void place_frame(forms::Shape& f1, forms::Shape& f2, float left, float top, floa
     f2.BorderColor = 0xFFFFFF;
 }
 
-// The platform's 3-D buttons draw no access keys, so a caption's "&" marker is left out.
 void place_button(forms::SSCommand& b, float left, float top, float width, float height,
                   const std::string& caption) {
     b.Move(left, top, width, height);
-    std::string shown = caption;
-    if (const size_t amp = shown.find('&'); amp != std::string::npos) shown.erase(amp, 1);
-    b.Caption = shown;
+    b.Caption = caption;
     b.set_font({"Arial", 8.25f, true});
 }
 

@@ -61,12 +61,16 @@ void paint_border(HDC hdc, const Control& c, int b, bool sunken) {
     GetViewportOrgEx(hdc, &org);
     SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
 }
-void draw_text(HDC hdc, const Control& c, const std::string& text, RECT rc, UINT format, COLORREF color) {
+// Draws a caption or text; only the faces of buttons and check boxes (`access_keys`) read "&"
+// as the mark of their access key, underlining the letter after it ("&&" is one "&").
+void draw_text(HDC hdc, const Control& c, const std::string& text, RECT rc, UINT format, COLORREF color,
+               bool access_keys = false) {
     if (text.empty()) return;
     SelectObject(hdc, detail::font_handle(c.font()));
     SetTextColor(hdc, resolve_color(color));
     SetBkMode(hdc, TRANSPARENT);
-    DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &rc, format | DT_NOPREFIX);
+    DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &rc,
+              access_keys ? format : format | DT_NOPREFIX);
 }
 void draw_picture(HDC hdc, HBITMAP bmp, int x, int y, int w = -1, int h = -1) {
     if (!bmp) return;
@@ -96,7 +100,7 @@ void paint_check_face(HDC hdc, const Control& c, const std::string& caption, Mar
     int box = 13, y = (h - box) / 2;
     mark(y, box);
     draw_text(hdc, c, caption, RECT{box + 4, 0, w, h}, DT_SINGLELINE | DT_VCENTER,
-              c.get_Enabled() ? c.get_ForeColor() : 0x80000011);
+              c.get_Enabled() ? c.get_ForeColor() : 0x80000011, true);
 }
 void sunken_box(HDC hdc, int y, int box) {
     fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
@@ -1182,7 +1186,7 @@ void CommandButton::paint(HDC hdc) {
     bevel(hdc, 0, 0, w, h, !pressed_, 2);
     int off = pressed_ ? 1 : 0;
     draw_text(hdc, *this, caption_, RECT{off, off, w + off, h + off}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-              enabled_ ? fore_color_ : 0x80000011);
+              enabled_ ? fore_color_ : 0x80000011, true);
     if (has_focus()) frame_rect(hdc, 4, 4, w - 4, h - 4, RGB(0, 0, 0));
 }
 void CommandButton::copy_design_from(const Control& other) {
@@ -1249,7 +1253,7 @@ void SSCommand::paint(HDC hdc) {
     bevel(hdc, 1, 1, w - 1, h - 1, !sunken, bevel_width_);
     int off = sunken ? 1 : 0;
     draw_text(hdc, *this, caption_, RECT{off, off, w + off, h + off}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-              enabled_ ? fore_color_ : 0x80000011);
+              enabled_ ? fore_color_ : 0x80000011, true);
 }
 
 // ---- CheckBox, SSCheck, OptionButton --------------------------------------------------------------
