@@ -10,6 +10,7 @@
 #include <string>
 
 #include "authoring/authoring_state.h"
+#include "bench/sample_viewer.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/paths.h"
 #include "shell/dialog_frame.h"
@@ -23,49 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Book {
+// The sample book with section 5 of chapter 3 padded with pages of 4 KB each up to 4 MB,
+// the program started on it (printing off) and "Glaciers" shown.
+class Book : public SampleBookViewer {
   public:
-    Book() {
-        root_ = fs::temp_directory_path() / ("tolvar99_authoring_bench_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "windows");
-        const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
-        fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
-        fs::copy(book / "cd" / "tolvar99", root_ / "tolvar99", fs::copy_options::recursive);
-        // Section 5 of chapter 3: pages of 4 KB each up to 4 MB.
-        std::ofstream chap(root_ / "tolvar99" / "chap3.inf", std::ios::binary | std::ios::app);
+    Book() : SampleBookViewer("tolvar99_authoring_bench", {800, 600, 32, 15}, pad_chapter, "noprint") {
+        GOTO_TOPIC("Glaciers", 0);
+        screen().pump();
+    }
+
+  private:
+    static void pad_chapter(const fs::path& root) {
+        std::ofstream chap(root / "tolvar99" / "chap3.inf", std::ios::binary | std::ios::app);
         chap << "5#\r\n1,0\r\n";
         const std::string line(4000, 'x');
         for (int p = 1; p <= 1000; ++p)
             chap << "\"Filler " << p << "\"," << p << ",0,a,0\r\n" << line << "\r\n#\r\n";
         chap << "!,!,!,!,!\r\n";
-        chap.close();
-        program::reset();
-        rt::reset_paths();
-        rt::set_drive('D', root_.string());
-        rt::set_app_path("D:\\program");
-        rt::set_windows_dir((root_ / "windows").string());
-        shell::set_instance_test([] { return false; });
-        shell::set_help_display([](const std::string&, int16_t) {});
-        screen_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 32, 15});
-        screen_->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        shell::set_command_line("noprint");
-        shell::startup();
-        screen_->advance(20);
-        GOTO_TOPIC("Glaciers", 0);
-        screen_->pump();
     }
-    ~Book() {
-        screen_.reset();
-        program::reset();
-        rt::reset_paths();
-        fs::remove_all(root_);
-    }
-    forms::harness::Program& screen() { return *screen_; }
-
-  private:
-    fs::path root_;
-    std::unique_ptr<forms::harness::Program> screen_;
 };
 
 void BM_FinishPageEdit(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/sample_viewer.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/paths.h"
@@ -26,40 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Viewer {
+class Viewer : public SampleBookViewer {
   public:
-    Viewer() {
-        root_ = fs::temp_directory_path() / ("tolvar99_media_bench_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "windows");
-        const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
-        fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
-        fs::copy(book / "cd" / "tolvar99", root_ / "tolvar99", fs::copy_options::recursive);
-        program::reset();
-        rt::reset_paths();
-        rt::set_drive('D', root_.string());
-        rt::set_app_path("D:\\program");
-        rt::set_windows_dir((root_ / "windows").string());
-        shell::set_instance_test([] { return false; });
-        shell::set_help_display([](const std::string&, int16_t) {});
-        screen_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 32, 15});
-        screen_->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        shell::set_command_line("");
-        shell::startup();
-        screen_->advance(20);
-    }
-    ~Viewer() {
-        screen_.reset();
-        program::reset();
-        rt::reset_paths();
-        fs::remove_all(root_);
-    }
-    forms::harness::Program& screen() { return *screen_; }
-    fs::path movies() const { return root_ / "tolvar99" / "movies"; }
-
-  private:
-    fs::path root_;
-    std::unique_ptr<forms::harness::Program> screen_;
+    Viewer() : SampleBookViewer("tolvar99_media_bench", {800, 600, 32, 15}) {}
+    fs::path movies() const { return root() / "tolvar99" / "movies"; }
 };
 
 void BM_TrigToPlacedFilm(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/sample_viewer.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/paths.h"
 #include "shell/dialog_frame.h"
@@ -30,16 +31,17 @@ void write(const fs::path& path, const std::string& bytes) {
 
 // The sample book with a 2,000-page section (chapter 17), 300 update articles and 1,000
 // project files, and the program started on a headless screen.
-class Viewer {
+class Viewer : public SampleBookViewer {
   public:
-    Viewer() {
-        root_ = fs::temp_directory_path() / ("tolvar99_navigation_bench_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "windows");
-        const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
-        fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
-        fs::copy(book / "cd" / "tolvar99", root_ / "tolvar99", fs::copy_options::recursive);
-        const fs::path program = root_ / "program";
+    Viewer() : SampleBookViewer("tolvar99_navigation_bench", {800, 600, 32, 15}, enlarge) {
+        CurrentChapter = 17;
+        CurrentSection = 1;
+        CurrentPage = 1000;
+    }
+
+  private:
+    static void enlarge(const fs::path& root) {
+        const fs::path program = root / "program";
         // Page list records cycle through the title index.
         const auto titles = static_cast<int>(fs::file_size(program / "encyc.inf") / shell::TitleRecordSize);
         std::string list;
@@ -55,32 +57,7 @@ class Viewer {
         for (int i = 0; i < 1000; ++i)
             write(program / "projects" / ("p" + std::to_string(i) + ".kvq"),
                   "[Tolvar Encyclopedia 99]\r\ntitle=Me\r\nname=Project " + std::to_string(i) + "\r\n");
-        program::reset();
-        rt::reset_paths();
-        rt::set_drive('D', root_.string());
-        rt::set_app_path("D:\\program");
-        rt::set_windows_dir((root_ / "windows").string());
-        shell::set_instance_test([] { return false; });
-        shell::set_help_display([](const std::string&, int16_t) {});
-        screen_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 32, 15});
-        screen_->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        shell::set_command_line("");
-        shell::startup();
-        screen_->advance(20);
-        CurrentChapter = 17;
-        CurrentSection = 1;
-        CurrentPage = 1000;
     }
-    ~Viewer() {
-        screen_.reset();
-        program::reset();
-        rt::reset_paths();
-        fs::remove_all(root_);
-    }
-
-  private:
-    fs::path root_;
-    std::unique_ptr<forms::harness::Program> screen_;
 };
 
 Viewer& viewer() {

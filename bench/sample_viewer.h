@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@
 
 class SampleBookViewer {
   public:
-    SampleBookViewer(const std::string& name, forms::harness::ScreenSetup setup) {
+    // `prepare` may change the copied book (its root folder) before the program starts with
+    // `command_line`.
+    SampleBookViewer(const std::string& name, forms::harness::ScreenSetup setup,
+                     const std::function<void(const std::filesystem::path&)>& prepare = {},
+                     const std::string& command_line = "") {
         namespace fs = std::filesystem;
         root_ = fs::temp_directory_path() /
                 (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(setup.bits_per_pixel));
@@ -26,6 +31,7 @@ class SampleBookViewer {
         const fs::path book = TOLVAR_SAMPLEBOOK_DIR;
         fs::copy(book / "program", root_ / "program", fs::copy_options::recursive);
         fs::copy(book / "cd" / "tolvar99", root_ / "tolvar99", fs::copy_options::recursive);
+        if (prepare) prepare(root_);
         program::reset();
         rt::reset_paths();
         rt::set_drive('D', root_.string());
@@ -36,7 +42,7 @@ class SampleBookViewer {
         screen_ = std::make_unique<forms::harness::Program>(setup);
         screen_->on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         if (setup.bits_per_pixel == 8) screen_->on_modal("slow_warning", [](forms::Form& f) { f.unload(); });
-        shell::set_command_line("");
+        shell::set_command_line(command_line);
         shell::startup();
         screen_->advance(20);
     }
@@ -51,6 +57,7 @@ class SampleBookViewer {
     SampleBookViewer& operator=(const SampleBookViewer&) = delete;
 
     forms::harness::Program& screen() { return *screen_; }
+    const std::filesystem::path& root() const { return root_; }
 
   private:
     std::filesystem::path root_;
