@@ -343,12 +343,6 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
         // The page sound bar, the movie and the caption.
         const std::string media_kind = lower_tail(MediaFile);
         if ((media_kind == "wav" || media_kind == "mid") && PageShowMode != 5 && PrintRunning != 1) {
-            RT_SKIP(playpausebut.Picture = play.Picture.get());
-            // A running slide show, the sound switched on, or a tour starts the page sound.
-            if (Timer2.Enabled || SoundOn == 1 || TourRunning == 1) {
-                RT_SKIP(playpausebut.Picture = pause.Picture.get());
-                RT_SKIP(TOGGLE_PAGE_SOUND());
-            }
             RT_SKIP(playpausebut.Left = 0);
             RT_SKIP(vidbut2.Left = playpausebut.Width - px(12));
             RT_SKIP(vidbut2.Visible = true);
@@ -364,7 +358,6 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
             RT_SKIP(picbuf1.Clear());
             RT_SKIP(picbuf1.Visible = false);
             RT_SKIP(Refresh());
-            RT_SKIP(TOGGLE_PAGE_SOUND());
         }
         RT_SKIP(Label4.Caption = "");
         if (caption.empty()) RT_SKIP(caption = MediaItems(MediaIndex, 2));
