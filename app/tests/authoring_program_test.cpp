@@ -363,14 +363,14 @@ TEST_F(Authoring, ChapterManagerCommands) {
              EXPECT_EQ(f.List2.item(0), "New Section");
          },
          [](const std::string& menu, auto data, auto before) {
-             EXPECT_EQ(lines_of(menu)[4], " 33 ");
+             EXPECT_EQ(lines_of(menu)[4], " 34 ");
              EXPECT_EQ(menu_lines(menu, "\"New Chapter\",\"0\"", 4),
                        (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "\"Music History\",\"0\""}));
              EXPECT_EQ(data("chap2.inf"),
                        "1#\r\n1,0\r\n\"New Section\",1,0,nosound,0\r\n  This is some sample text "
                        "for the new section.\r\n#\r\n!,!,!,!,!\r\n");
              EXPECT_EQ(data("chap3.inf"), before("chap2.inf"));
-             EXPECT_EQ(data("chap33.inf"), before("chap32.inf"));
+             EXPECT_EQ(data("chap34.inf"), before("chap33.inf"));
              EXPECT_EQ(data("chap1.inf"), before("chap1.inf"));
          }},
         {"add a chapter at the end",
@@ -382,8 +382,8 @@ TEST_F(Authoring, ChapterManagerCommands) {
              auto l = lines_of(menu);
              EXPECT_EQ(V(l.end() - 4, l.end()),
                        (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "#"}));
-             EXPECT_EQ(data("chap32.inf"), before("chap32.inf"));
-             EXPECT_NE(data("chap33.inf").find("New Section"), std::string::npos);
+             EXPECT_EQ(data("chap33.inf"), before("chap33.inf"));
+             EXPECT_NE(data("chap34.inf").find("New Section"), std::string::npos);
          }},
         {"remove chapter 2",
          [](chapter_man_form& f, forms::harness::Program& p) {
@@ -393,11 +393,11 @@ TEST_F(Authoring, ChapterManagerCommands) {
              EXPECT_EQ(f.List1.ListIndex, 1);
          },
          [](const std::string& menu, auto data, auto before) {
-             EXPECT_EQ(lines_of(menu)[4], " 31 ");
+             EXPECT_EQ(lines_of(menu)[4], " 32 ");
              EXPECT_EQ(menu.find("Music History"), std::string::npos);
              EXPECT_EQ(data("chap2.inf"), before("chap3.inf"));
-             EXPECT_EQ(data("chap31.inf"), before("chap32.inf"));
-             EXPECT_FALSE(fs::exists(data("chap32.inf")));
+             EXPECT_EQ(data("chap32.inf"), before("chap33.inf"));
+             EXPECT_FALSE(fs::exists(data("chap33.inf")));
          }},
         {"rename chapter 1",
          [](chapter_man_form& f, forms::harness::Program&) {
@@ -407,7 +407,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
          [](const std::string& menu, auto, auto) {
              auto l = lines_of(menu);
              EXPECT_EQ(V(l.begin(), l.begin() + 7), (V{"Tolvar Encyclopedia 99", "tolvar99.exe", "", "#",
-                                                       " 32 ", "\"Space\", \"0\"", " 3 "}));
+                                                       " 33 ", "\"Space\", \"0\"", " 3 "}));
              EXPECT_EQ(menu_lines(menu, "\"Music History\", \"0\"", 2),
                        (V{"\"Music History\", \"0\"", " 3 "}));
              EXPECT_EQ(menu.find("[sparts]"), std::string::npos);
@@ -525,7 +525,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
         // After Done the main chapter table is menu.dat's.
         authoring::Lines l = authoring::split_lines(menu);
         ASSERT_GT(l.size(), 4u);
-        EXPECT_EQ(" " + std::to_string(ChapterCount) + " ", l[4] == "32" ? " 32 " : l[4]);
+        EXPECT_EQ(" " + std::to_string(ChapterCount) + " ", l[4] == "33" ? " 33 " : l[4]);
         EXPECT_TRUE(p().unanswered().empty());
     }
 }
