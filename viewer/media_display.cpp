@@ -358,6 +358,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
             RT_SKIP(picbuf1.Clear());
             RT_SKIP(picbuf1.Visible = false);
             RT_SKIP(Refresh());
+            RT_SKIP(TOGGLE_PAGE_SOUND());  // starts the page's film
         }
         RT_SKIP(Label4.Caption = "");
         if (caption.empty()) RT_SKIP(caption = MediaItems(MediaIndex, 2));
