@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/synthetic_book.h"
-#include "chrome/chapter_form.h"
+#include "bench/program_on_book.h"
 #include "platform/forms/printer.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -28,35 +27,19 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PrintCommandBench {
-    TempSyntheticBook book{"tolvar-print-command-bench", ".", 300};
-    fs::path root = book.root();
-    forms::harness::Program* screen = nullptr;
+    ProgramOnSyntheticBook program{"tolvar-print-command-bench", 300};
+    fs::path root = program.root();
+    forms::harness::Program* screen = &program.screen();
     std::string first_title;
     PrintCommandBench() {
-        program::reset();
-        static auto* program = new forms::harness::Program();  // the headless screen, kept to the end
-        screen = program;
-        fs::create_directories(root / "windows");
         fs::create_directories(root / "Documents");
         ::setenv("HOME", root.string().c_str(), 1);
-        rt::set_app_path((root / "program").string());
-        rt::set_windows_dir((root / "windows").string());
-        AppPath = rt::app_path();
-        for (auto& e : fs::directory_iterator(root / "cd")) DataDir = rt::windows_form(e.path().string());
-        ProgramTitle = "Bench Book";
-        ProgramFileName = "bench.exe";
-        chapter();
-        std::atexit([] { program::reset(); });
         PrinterFontName = "Times New Roman";
         forms::PrinterSetup setup;
         setup.to_file = true;
         setup.document_name = "bench";
         forms::Printer().set_setup(setup);
         first_title = rt::RTrim(shell::TitleIndex::program_index().record(0)->Title);
-    }
-    ~PrintCommandBench() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 

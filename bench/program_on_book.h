@@ -21,7 +21,7 @@ class ProgramOnSyntheticBook {
     ProgramOnSyntheticBook(const std::string& name, int articles) : book_(name, ".", articles) {
         program::reset();
         static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
-        (void)screen;
+        screen_ = screen;
         const std::filesystem::path& root = book_.root();
         std::filesystem::create_directories(root / "windows");
         rt::set_app_path((root / "program").string());
@@ -36,7 +36,9 @@ class ProgramOnSyntheticBook {
         std::atexit([] { program::reset(); });  // the forms go before the run time's tables
     }
     const std::filesystem::path& root() const { return book_.root(); }
+    forms::harness::Program& screen() { return *screen_; }
 
   private:
     TempSyntheticBook book_;
+    forms::harness::Program* screen_ = nullptr;
 };
