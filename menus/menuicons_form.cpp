@@ -1,5 +1,6 @@
 #include "menus/menuicons_form.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,29 +13,28 @@ constexpr uint32_t kColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000
 
 enum class Glyph { Book, Disc, Star, Globe, Scroll, Flag, Letter, Blank };
 
-// One icon: a bevelled tile in the family's colour with a glyph in a second colour; the
-// corners are transparent. `seed` varies the colours inside a family.
-HICON make_icon(Glyph glyph, int seed) {
-    constexpr int N = 32;
-    std::vector<uint32_t> colour(N * N, 0);
-    std::vector<uint8_t> mask((N / 8) * N, 0);
-    const uint32_t tile = kColours[1 + (seed * 5 + 2) % 14];
-    const uint32_t ink =
-        kColours[(seed * 3 + 9) % 16 == (1 + (seed * 5 + 2) % 14) ? 15 : (seed * 3 + 9) % 16];
-    auto set_clear = [&](int x, int y) {
-        mask[static_cast<size_t>(y * (N / 8) + x / 8)] |= uint8_t(0x80 >> (x % 8));
-    };
+// What each pixel of a glyph's icon shows.
+enum class Part : uint8_t { Clear, Tile, Light, Shade, Ink };
+
+constexpr int N = 32;
+using Layout = std::array<Part, N * N>;
+
+// The pixels of an icon with this glyph: a bevelled tile with transparent corners and
+// the glyph on it.
+Layout layout_of(Glyph glyph) {
+    Layout l{};
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
+            Part& p = l[static_cast<size_t>(y * N + x)];
             bool corner =
                 (x + y < 3) || (N - 1 - x + y < 3) || (x + N - 1 - y < 3) || (2 * N - 2 - x - y < 3);
             if (glyph == Glyph::Blank || corner) {
-                set_clear(x, y);
+                p = Part::Clear;
                 continue;
             }
-            uint32_t c = tile;
-            if (x < 2 || y < 2) c = 0xFFFFFF;
-            if (x > N - 3 || y > N - 3) c = 0x404040 & 0x808080;
+            p = Part::Tile;
+            if (x < 2 || y < 2) p = Part::Light;
+            if (x > N - 3 || y > N - 3) p = Part::Shade;
             const int dx = x - 16, dy = y - 16;
             bool on = false;
             switch (glyph) {
@@ -68,9 +68,33 @@ HICON make_icon(Glyph glyph, int seed) {
                 case Glyph::Blank:
                     break;
             }
-            if (on) c = ink;
-            colour[static_cast<size_t>(y * N + x)] = c;
+            if (on) p = Part::Ink;
         }
+    }
+    return l;
+}
+
+// One icon: its glyph's layout in the family's colours. `seed` varies the colours inside
+// a family.
+HICON make_icon(Glyph glyph, int seed) {
+    static const std::array<Layout, 8> layouts = [] {
+        std::array<Layout, 8> all{};
+        for (size_t g = 0; g < all.size(); ++g) all[g] = layout_of(static_cast<Glyph>(g));
+        return all;
+    }();
+    const Layout& layout = layouts[static_cast<size_t>(glyph)];
+    std::vector<uint32_t> colour(N * N, 0);
+    std::vector<uint8_t> mask((N / 8) * N, 0);
+    const uint32_t tile = kColours[1 + (seed * 5 + 2) % 14];
+    const uint32_t ink =
+        kColours[(seed * 3 + 9) % 16 == (1 + (seed * 5 + 2) % 14) ? 15 : (seed * 3 + 9) % 16];
+    const uint32_t shown[5] = {0, tile, 0xFFFFFF, 0x404040 & 0x808080, ink};
+    for (int i = 0; i < N * N; ++i) {
+        const Part p = layout[static_cast<size_t>(i)];
+        if (p == Part::Clear)
+            mask[static_cast<size_t>(i / 8)] |= uint8_t(0x80 >> (i % 8));
+        else
+            colour[static_cast<size_t>(i)] = shown[static_cast<size_t>(p)];
     }
     ICONINFO info;
     info.fIcon = 1;

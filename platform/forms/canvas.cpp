@@ -120,7 +120,14 @@ void Canvas::paint_canvas(HDC hdc, int width, int height) {
         if (height > image_->height()) fill(hdc, 0, image_->height(), width, height, bg);
         return;
     }
-    fill(hdc, 0, 0, width, height, resolve_color(owner_->BackColor));
+    // The picture is copied over what lies under it: only the rest takes the back colour.
+    BITMAP info{};
+    const bool picture = picture_ && GetObjectA(picture_, sizeof info, &info);
+    const int pw = picture ? std::clamp(static_cast<int>(info.bmWidth), 0, width) : 0;
+    const int ph = picture ? std::clamp(static_cast<int>(info.bmHeight), 0, height) : 0;
+    const COLORREF bg = resolve_color(owner_->BackColor);
+    if (pw < width) fill(hdc, pw, 0, width, height, bg);
+    if (ph < height) fill(hdc, 0, ph, pw, height, bg);
     draw_bitmap(hdc, picture_);
 }
 

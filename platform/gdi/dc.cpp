@@ -51,8 +51,7 @@ HGDIOBJ stock(int which) {
             f->lf.lfHeight = height;
             f->lf.lfWeight = weight;
             std::strncpy(f->lf.lfFaceName, face, LF_FACESIZE - 1);
-            f->font = font_instance(f->lf);
-            return make_stock(f);
+            return make_stock(f);  // its instance is made when first drawn with
         };
         table[WHITE_BRUSH] = brush(BS_SOLID, RGB(255, 255, 255));
         table[LTGRAY_BRUSH] = brush(BS_SOLID, RGB(192, 192, 192));

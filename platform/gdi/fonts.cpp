@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -13,6 +14,17 @@
 #include <set>
 
 namespace gdi {
+
+// Gives an instance the face and size object it measures characters with; the size
+// object is the face's active one when this is called.
+struct FontLoader {
+    static void attach(FontInstance& inst, FT_Face face, FT_Int32 load_flags, bool synth_bold) {
+        inst.face_ = face;
+        inst.size_ = face->size;
+        inst.load_flags_ = load_flags;
+        inst.synth_bold_ = synth_bold;
+    }
+};
 
 namespace {
 
@@ -110,35 +122,48 @@ FcConfig* fc_config() {
     return config;
 }
 
+// The installed families by lower-case name, read in one listing: the scalable ones, and
+// those of fixed pixel sizes only.
+struct Families {
+    std::map<std::string, std::string> scalable, fixed;
+};
+
+const Families& families() {
+    static const Families all = [] {
+        Families f;
+        FcPattern* pat = FcPatternCreate();
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
+        FcFontSet* set = FcFontList(fc_config(), pat, os);
+        if (set) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcBool scalable = FcFalse;
+                FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable);
+                auto& into = scalable ? f.scalable : f.fixed;
+                FcChar8* fam = nullptr;
+                for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                    const std::string name = reinterpret_cast<const char*>(fam);
+                    into.emplace(lower(name), name);
+                }
+            }
+            FcFontSetDestroy(set);
+        }
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
+        return f;
+    }();
+    return all;
+}
+
 // The installed scalable family with this name (any case), or "" when none; with
 // `bitmap`, a family of fixed pixel sizes counts too.
 std::string installed_family(const std::string& name, bool bitmap = false) {
-    static std::map<std::string, std::string> cache;
-    std::string key = lower(name) + (bitmap ? "|b" : "");
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    std::string found;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (!bitmap) FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* set = FcFontList(fc_config(), pat, os);
-    if (set) {
-        for (int i = 0; i < set->nfont && found.empty(); ++i) {
-            FcChar8* fam = nullptr;
-            for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
-                if (lower(reinterpret_cast<const char*>(fam)) == lower(name)) {
-                    found = reinterpret_cast<const char*>(fam);
-                    break;
-                }
-            }
-        }
-        FcFontSetDestroy(set);
+    const Families& f = families();
+    const std::string key = lower(name);
+    if (auto it = f.scalable.find(key); it != f.scalable.end()) return it->second;
+    if (bitmap) {
+        if (auto it = f.fixed.find(key); it != f.fixed.end()) return it->second;
     }
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
-    cache.emplace(key, found);
-    return found;
+    return {};
 }
 
 struct Target {
@@ -227,7 +252,7 @@ void done_face(void* face) {
     FT_Done_Face(static_cast<FT_Face>(face));
 }
 
-std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face,
+std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face, FT_Size drawing,
                                                     std::shared_ptr<FontInstance> inst, FT_Int32 load_flags,
                                                     double cairo_size, int ave_char_width);
 
@@ -273,13 +298,20 @@ bool select_strike(FT_Face face, LONG lf_height, FontInstance& inst) {
 std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_height) {
     FT_Face face = nullptr;
     if (FT_New_Face(ft_library(), r.file.c_str(), r.index, &face) != 0) return nullptr;
+    // Measuring sizes its own size object; the face's first one is left to cairo.
+    FT_Size own = nullptr;
+    FT_Size drawing = face->size;
+    if (FT_New_Size(face, &own) != 0 || FT_Activate_Size(own) != 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
         auto inst = std::make_shared<FontInstance>();
         if (!select_strike(face, lf_height, *inst)) {
             FT_Done_Face(face);
             return nullptr;
         }
-        return finish_instance(r, face, std::move(inst), FT_LOAD_DEFAULT,
+        return finish_instance(r, face, drawing, std::move(inst), FT_LOAD_DEFAULT,
                                static_cast<double>(face->size->metrics.y_ppem), -1);
     }
     const double upem = face->units_per_EM;
@@ -327,37 +359,23 @@ std::shared_ptr<const FontInstance> make_instance(const Resolved& r, LONG lf_hei
         inst->strike_thickness = inst->underline_thickness;
     }
 
-    return finish_instance(r, face, std::move(inst), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP, ppem,
+    return finish_instance(r, face, drawing, std::move(inst), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP, ppem,
                            os2 && os2->xAvgCharWidth > 0 ? round_int(os2->xAvgCharWidth * scale) : -1);
 }
 
-// Advances per character and the cairo font of an instance whose size is set on `face`;
-// `ave_char_width` -1 takes the width of "x".
-std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face,
+// The cairo font of an instance whose size is set on the face's active size object,
+// which the instance keeps for measuring; cairo gets `drawing`. `ave_char_width` -1 takes
+// the width of "x".
+std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face face, FT_Size drawing,
                                                     std::shared_ptr<FontInstance> inst, FT_Int32 load_flags,
                                                     double cairo_size, int ave_char_width) {
     inst->family = r.family;
     inst->symbol = r.symbol;
     inst->weight = (face->style_flags & FT_STYLE_FLAG_BOLD) || r.synth_bold ? 700 : 400;
     inst->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || r.synth_italic;
-    // Whole-pixel hinted advances, as the screen measured them; simulated bold widens
-    // each character by one pixel.
-    int widest = 0;
-    for (int b = 0; b < 256; ++b) {
-        char32_t cp = r.symbol ? symbol_to_unicode(static_cast<unsigned char>(b))
-                               : cp1252_to_unicode(static_cast<unsigned char>(b));
-        FT_UInt gi = FT_Get_Char_Index(face, cp);
-        int adv = 0;
-        if (FT_Load_Glyph(face, gi, load_flags) == 0) {
-            adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-        }
-        if (r.synth_bold && adv > 0) adv += 1;
-        inst->glyph[b] = gi;
-        inst->advance[b] = adv;
-        widest = std::max(widest, adv);
-    }
-    inst->max_char_width = widest;
-    inst->ave_char_width = ave_char_width >= 0 ? ave_char_width : inst->advance['x'];
+    FontLoader::attach(*inst, face, load_flags, r.synth_bold);
+    inst->ave_char_width = ave_char_width >= 0 ? ave_char_width : inst->advance('x');
+    FT_Activate_Size(drawing);  // cairo sizes the face's first size object itself
 
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
     if (cairo_font_face_set_user_data(cf, &kFaceKey, face, done_face) != CAIRO_STATUS_SUCCESS) {
@@ -383,6 +401,33 @@ std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face f
 }
 
 }  // namespace
+
+// Whole-pixel hinted advances, as the screen measured them; simulated bold widens each
+// character by one pixel.
+int FontInstance::load(unsigned char b) const {
+    if (!face_) return advance_[b] = 0;
+    const char32_t cp = symbol ? symbol_to_unicode(b) : cp1252_to_unicode(b);
+    FT_Size drawing = face_->size;
+    FT_Activate_Size(size_);
+    const FT_UInt gi = FT_Get_Char_Index(face_, cp);
+    int adv = 0;
+    if (FT_Load_Glyph(face_, gi, load_flags_) == 0)
+        adv = static_cast<int>((face_->glyph->advance.x + 32) >> 6);
+    FT_Activate_Size(drawing);
+    if (synth_bold_ && adv > 0) adv += 1;
+    glyph_[b] = gi;
+    advance_[b] = adv;
+    return adv;
+}
+
+int FontInstance::max_char_width() const {
+    if (max_char_width_ < 0) {
+        int widest = 0;
+        for (int b = 0; b < 256; ++b) widest = std::max(widest, advance(static_cast<unsigned char>(b)));
+        max_char_width_ = widest;
+    }
+    return max_char_width_;
+}
 
 FontInstance::~FontInstance() {
     if (scaled) cairo_scaled_font_destroy(scaled);

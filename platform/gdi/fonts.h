@@ -13,11 +13,15 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+
+struct FT_FaceRec_;
+struct FT_SizeRec_;
 
 namespace gdi {
 
@@ -36,7 +40,9 @@ int font_height_for_points(double points, int twips_per_pixel);
 char32_t cp1252_to_unicode(unsigned char byte);
 char32_t symbol_to_unicode(unsigned char byte);
 
-// A font at one pixel size, shared by every HFONT that asks for the same thing.
+// A font at one pixel size, shared by every HFONT that asks for the same thing. The
+// advance and glyph of a character are read from the font file when first asked for:
+// most fonts draw a few dozen of their 256 characters, and hinting each one costs.
 struct FontInstance {
     FontInstance() = default;
     ~FontInstance();
@@ -48,19 +54,48 @@ struct FontInstance {
     int ppem = 0;  // character height in pixels
     int ascent = 0, descent = 0, height = 0;
     int internal_leading = 0, external_leading = 0;
-    int ave_char_width = 0, max_char_width = 0;
+    int ave_char_width = 0;
     int weight = 400;
     bool italic = false;
     int underline_offset = 0, underline_thickness = 1;  // below the baseline
     int strike_offset = 0, strike_thickness = 1;        // above the baseline
-    std::array<int, 256> advance{};                     // whole pixels per Windows-1252 byte
-    std::array<unsigned, 256> glyph{};                  // glyph index per byte
     cairo_scaled_font_t* scaled = nullptr;
+
+    // Whole pixels of a Windows-1252 byte, and its glyph index in the font.
+    int advance(unsigned char b) const {
+        int a = advance_[b];
+        return a >= 0 ? a : load(b);
+    }
+    unsigned glyph(unsigned char b) const {
+        if (advance_[b] < 0) load(b);
+        return glyph_[b];
+    }
+    int max_char_width() const;  // the widest of the 256 characters
 
     int text_width(const char* text, int length) const {
         int w = 0;
-        for (int i = 0; i < length; ++i) w += advance[static_cast<unsigned char>(text[i])];
+        for (int i = 0; i < length; ++i) w += advance(static_cast<unsigned char>(text[i]));
         return w;
+    }
+
+  private:
+    friend struct FontLoader;
+    int load(unsigned char b) const;
+
+    // The face's own size object at this instance's size, kept apart from the one the
+    // drawing library sets, and how glyphs are loaded for measuring.
+    FT_FaceRec_* face_ = nullptr;
+    FT_SizeRec_* size_ = nullptr;
+    int32_t load_flags_ = 0;
+    bool synth_bold_ = false;
+    mutable std::array<int, 256> advance_ = filled(-1);
+    mutable std::array<unsigned, 256> glyph_{};
+    mutable int max_char_width_ = -1;
+
+    static constexpr std::array<int, 256> filled(int v) {
+        std::array<int, 256> a{};
+        for (int& x : a) x = v;
+        return a;
     }
 };
 

@@ -205,11 +205,17 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     icon->is_icon = info->fIcon != 0;
     if (!icon->is_icon)
         icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    icon->and_mask.resize(n);
+    icon->color.resize(n);
     for (int y = 0; y < h; ++y) {
+        const uint32_t* m = mask->row(y);
+        const uint32_t* c = color ? color->row(y) : mask->row(y + h);
+        uint8_t* and_row = icon->and_mask.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        uint32_t* colour_row = icon->color.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (int x = 0; x < w; ++x) {
-            icon->and_mask.push_back((mask->row(y)[x] & 0xFFFFFF) != 0 ? 1 : 0);
-            uint32_t c = color ? color->row(y)[x] : mask->row(y + h)[x];
-            icon->color.push_back(c & 0xFFFFFF);
+            and_row[x] = (m[x] & 0xFFFFFF) != 0 ? 1 : 0;
+            colour_row[x] = c[x] & 0xFFFFFF;
         }
     }
     register_object(icon);

@@ -14,7 +14,9 @@ namespace {
 
 const FontInstance* dc_font(const DeviceContext* dc) {
     auto* f = held<FontObj>(dc->st.font, Kind::Font);
-    return f ? f->font.get() : nullptr;
+    if (!f) return nullptr;
+    if (!f->font && f->stock) f->font = font_instance(f->lf);
+    return f->font.get();
 }
 
 const LOGFONTA* dc_logfont(const DeviceContext* dc) {
@@ -46,9 +48,9 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
         int pen_x = x;
         for (int i = 0; i < length; ++i) {
             unsigned char b = static_cast<unsigned char>(text[i]);
-            if (font.glyph[b] != 0 || b >= 0x20)
-                glyphs.push_back(cairo_glyph_t{font.glyph[b], double(pen_x), double(baseline)});
-            pen_x += font.advance[b];
+            if (font.glyph(b) != 0 || b >= 0x20)
+                glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
+            pen_x += font.advance(b);
         }
         cairo_t* cr = cairo_create(s->cairo());
         cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
@@ -67,7 +69,7 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
     if (lf.lfStrikeOut) bar(x, x + width, baseline - font.strike_offset, font.strike_thickness);
     if (mark >= 0 && mark < length) {
         int mx = x + font.text_width(text, mark);
-        bar(mx, mx + font.advance[static_cast<unsigned char>(text[mark])], baseline + font.underline_offset,
+        bar(mx, mx + font.advance(static_cast<unsigned char>(text[mark])), baseline + font.underline_offset,
             font.underline_thickness);
     }
     s->mark_dirty();
@@ -129,7 +131,7 @@ std::vector<Line> layout_lines(const FontInstance& font, const char* text, int l
             size_t end = start, last_fit = std::string::npos;
             int w = 0;
             while (end < para.size()) {
-                w += font.advance[static_cast<unsigned char>(para[end])];
+                w += font.advance(static_cast<unsigned char>(para[end]));
                 if (para[end] == ' ') last_fit = end;
                 if (w > width && para[end] != ' ' && last_fit != std::string::npos) break;
                 ++end;
@@ -202,7 +204,7 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
     tm->tmInternalLeading = f->internal_leading;
     tm->tmExternalLeading = f->external_leading;
     tm->tmAveCharWidth = f->ave_char_width;
-    tm->tmMaxCharWidth = f->max_char_width;
+    tm->tmMaxCharWidth = f->max_char_width();
     tm->tmWeight = lf->lfWeight ? lf->lfWeight : FW_NORMAL;
     tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = screen_info().dpi();
     tm->tmFirstChar = 0x20;

@@ -208,7 +208,14 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
     for (size_t i = 0; i < parts.names.size(); ++i) {
         std::string_view n = parts.names[i];
         std::optional<std::string> on_disk;
-        if (all_found && n != "." && n != "..") on_disk = find_in_folder(cur, n);
+        if (all_found && n != "." && n != "..") {
+            // A name present as written is the one the folder's listing would give first.
+            std::string as_written = name_to_utf8(n);
+            if (exists(join(cur, as_written)))
+                on_disk = std::move(as_written);
+            else
+                on_disk = find_in_folder(cur, n);
+        }
         if (!on_disk) {
             all_found = all_found && (n == "." || n == "..");
             on_disk = name_to_utf8(n);

@@ -128,7 +128,8 @@ void invalidate_surface_area(Window* top, const RECT& area, bool erase) {
 // a resize, hiding or destroying it).
 static void expose(Window* w) {
     if (!shows(w) && !(w->parent && shows(w->parent))) {
-        if (is_top_level(w)) mark_screen_dirty(w->rect);
+        // A hidden top-level window covers nothing on the screen.
+        if (is_top_level(w) && (w->style & WS_VISIBLE)) mark_screen_dirty(w->rect);
         return;
     }
     if (is_top_level(w)) {
@@ -187,8 +188,9 @@ static void raise_top(Window* w) {
         v.push_back(o);
     }
     restack();
-    mark_screen_dirty(w->rect);
-    for (Window* o : owned) mark_screen_dirty(o->rect);
+    for (Window* t : owned)
+        if (t->style & WS_VISIBLE) mark_screen_dirty(t->rect);
+    if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
 }
 
 void set_active(Window* w, WPARAM how) {
@@ -395,7 +397,7 @@ void place(Window* w, RECT r, bool repaint) {
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;
         if (sized) invalidate_whole(w);
-        mark_screen_dirty(r);
+        if (w->style & WS_VISIBLE) mark_screen_dirty(r);
     } else if (repaint) {
         invalidate_whole(w);
     }
@@ -438,7 +440,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 v.insert(it == v.end() ? v.end() : it, w);  // below `after`
             }
             restack();
-            mark_screen_dirty(w->rect);
+            if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
         } else {
             auto& v = w->parent->children;
             v.erase(std::find(v.begin(), v.end(), w));
@@ -766,7 +768,7 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
                     if (c == w) return 0;  // no owner cycles
                 w->owner = o ? top_of(o) : nullptr;
                 restack();
-                mark_screen_dirty(w->rect);
+                if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
             }
             break;
         case GWL_ID:
