@@ -122,36 +122,52 @@ FcConfig* fc_config() {
     return config;
 }
 
-// The installed families by lower-case name, read in one listing: the scalable ones, and
-// those of fixed pixel sizes only.
+// The installed families by lower-case name: the scalable ones, those of fixed pixel
+// sizes only, and the fonts of each (the configuration's own patterns, in its order).
 struct Families {
     std::map<std::string, std::string> scalable, fixed;
+    std::map<std::string, std::vector<FcPattern*>> fonts;
 };
 
 const Families& families() {
     static const Families all = [] {
         Families f;
-        FcPattern* pat = FcPatternCreate();
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
-        FcFontSet* set = FcFontList(fc_config(), pat, os);
-        if (set) {
-            for (int i = 0; i < set->nfont; ++i) {
-                FcBool scalable = FcFalse;
-                FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable);
-                auto& into = scalable ? f.scalable : f.fixed;
-                FcChar8* fam = nullptr;
-                for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
-                    const std::string name = reinterpret_cast<const char*>(fam);
-                    into.emplace(lower(name), name);
-                }
+        FcFontSet* set = FcConfigGetFonts(fc_config(), FcSetSystem);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* font = set->fonts[i];
+            FcBool scalable = FcFalse;
+            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
+            auto& into = scalable ? f.scalable : f.fixed;
+            FcChar8* fam = nullptr;
+            for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                const std::string name = reinterpret_cast<const char*>(fam);
+                const std::string key = lower(name);
+                into.emplace(key, name);
+                auto& list = f.fonts[key];
+                if (list.empty() || list.back() != font) list.push_back(font);
             }
-            FcFontSetDestroy(set);
         }
-        FcObjectSetDestroy(os);
-        FcPatternDestroy(pat);
         return f;
     }();
     return all;
+}
+
+// The best match for `pat` among the fonts of one family, as the configuration would
+// choose it among all fonts: the family outranks everything the pattern asks besides.
+FcPattern* match_in_family(const std::string& family, FcPattern* pat) {
+    const auto& fonts = families().fonts;
+    auto it = fonts.find(lower(family));
+    if (it == fonts.end()) return nullptr;
+    FcFontSet* set = FcFontSetCreate();
+    for (FcPattern* font : it->second) {
+        FcPatternReference(font);
+        FcFontSetAdd(set, font);
+    }
+    FcResult res = FcResultNoMatch;
+    FcFontSet* sets[] = {set};
+    FcPattern* match = FcFontSetMatch(fc_config(), sets, 1, pat, &res);
+    FcFontSetDestroy(set);
+    return match;
 }
 
 // The installed scalable family with this name (any case), or "" when none; with
@@ -213,8 +229,7 @@ const Resolved& resolve(const std::string& face, bool bold, bool italic) {
         if (!t.bitmap) FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(fc_config(), pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
-        FcResult res = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(fc_config(), pat, &res);
+        FcPattern* match = match_in_family(t.family, pat);
         if (match) {
             FcChar8* fam = nullptr;
             FcChar8* file = nullptr;
