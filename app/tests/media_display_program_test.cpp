@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/tests/viewer_fixture.h"
@@ -80,17 +79,8 @@ TEST_F(MediaDisplay, TheWorldMapIsMarkedOnlyWhereAPositionIsStored) {
     EXPECT_NE(chapter().picbuf1.image().pixel_color(320, 160), COLORREF(255));
 }
 
-// The caption strip on screens of each kind: a fresh start on the screen given.
-class CaptionStrip : public ViewerTest {
-  protected:
-    void start_on(forms::harness::ScreenSetup screen) {
-        prepare();
-        program_.reset();
-        program_ = std::make_unique<forms::harness::Program>(screen);
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
-};
+// The caption strip on screens of each kind.
+using CaptionStrip = ViewerTest;
 
 TEST_F(CaptionStrip, TheCaptionIsWrittenWhereTheStripShowsIt) {
     // The caption goes under the buttons on a wide screen and beside them on a narrow one,
@@ -105,7 +95,7 @@ TEST_F(CaptionStrip, TheCaptionIsWrittenWhereTheStripShowsIt) {
                           {{800, 600, 32, 12}, true, 6, 11.0f * 12 / 15},
                           {{640, 480, 32, 15}, false, 179, 9.0f}};
     for (const Case& c : cases) {
-        start_on(c.screen);
+        start_book_on(c.screen);
         open_page("Saturn");
         auto& bar = chapter().picbar;
         ASSERT_TRUE(bar.Visible) << c.wide;

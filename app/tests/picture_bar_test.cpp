@@ -31,13 +31,7 @@ namespace {
 
 class PictureBar : public ViewerTest {
   protected:
-    void start_on(forms::harness::ScreenSetup screen = {}) {
-        prepare();
-        program_.reset();
-        program_ = std::make_unique<forms::harness::Program>(screen);
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
+    void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
     // Opens a page by title; its bar is shown under the picture pane.
     void open(const std::string& title) {
         std::string t = title;
