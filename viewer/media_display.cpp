@@ -343,11 +343,19 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
         // The page sound bar, the movie and the caption.
         const std::string media_kind = lower_tail(MediaFile);
         if ((media_kind == "wav" || media_kind == "mid") && PageShowMode != 5 && PrintRunning != 1) {
+            RT_SKIP(playpausebut.Picture = play.Picture.get());
+            // With sounds switched on, or while a slide show or tour runs, the sound starts
+            // with the page.
+            if (Timer2.Enabled || SoundOn == 1 || TourRunning == 1) {
+                RT_SKIP(playpausebut.Picture = pause.Picture.get());
+                RT_SKIP(TOGGLE_PAGE_SOUND());
+            }
             RT_SKIP(playpausebut.Left = 0);
             RT_SKIP(vidbut2.Left = playpausebut.Width - px(12));
             RT_SKIP(vidbut2.Visible = true);
             RT_SKIP(playpausebut.Visible = true);
             RT_SKIP(playpausebut.Height = panel3d5.Height);
+            RT_SKIP(aheading.SetFocus());
             RT_SKIP(playpausebut.Refresh());
             RT_SKIP(vidbut2.Refresh());
         }

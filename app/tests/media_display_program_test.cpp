@@ -3,7 +3,9 @@
 // without a table ends without a stuck busy state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
@@ -75,6 +77,53 @@ TEST_F(MediaDisplay, TheWorldMapIsMarkedOnlyWhereAPositionIsStored) {
     open("Maps and Projections");
     ASSERT_NE(chapter().picbuf1.Contents, 0);
     EXPECT_NE(chapter().picbuf1.image().pixel_color(320, 160), COLORREF(255));
+}
+
+// The caption strip on screens of each kind.
+using CaptionStrip = ViewerTest;
+
+TEST_F(CaptionStrip, TheCaptionIsWrittenWhereTheStripShowsIt) {
+    // The caption goes under the buttons on a wide screen and beside them on a narrow one,
+    // in white bold Arial one point above the counter's size.
+    struct Case {
+        forms::harness::ScreenSetup screen;
+        bool wide;
+        int left;  // the caption's left edge in the strip's image, pixels
+        float points;
+    };
+    const Case cases[] = {{{800, 600, 32, 15}, true, 6, 11.0f},
+                          {{800, 600, 32, 12}, true, 6, 11.0f * 12 / 15},
+                          {{640, 480, 32, 15}, false, 179, 9.0f}};
+    for (const Case& c : cases) {
+        start_book_on(c.screen);
+        open_page("Saturn");
+        auto& bar = chapter().picbar;
+        ASSERT_TRUE(bar.Visible) << c.wide;
+        const int buttons = chapter().edit_text.Yresolution;
+        const int shown_rows = int(bar.Height / float(TwipsPerPixel));
+        // The white pixels of the caption's band: under the button row, or beside the buttons.
+        const int first_row = c.wide ? buttons : 0, last_row = c.wide ? bar.Yresolution - 1 : buttons - 1;
+        int min_x = bar.Xresolution, max_x = -1, max_y = -1;
+        for (int y = first_row; y <= last_row; ++y)
+            for (int x = c.left - 2; x < bar.Xresolution; ++x)
+                if (bar.image().pixel_color(x, y) == COLORREF(0xFFFFFF)) {
+                    min_x = std::min(min_x, x);
+                    max_x = std::max(max_x, x);
+                    max_y = std::max(max_y, y);
+                }
+        if (const char* out = std::getenv("TOLVAR_SHOW_SCREEN"))
+            p().save_screen(std::string(out) + "_" + std::to_string(c.screen.width) + "_" +
+                            std::to_string(c.screen.twips_per_pixel) + ".png");
+        ASSERT_GE(max_x, 0) << "no caption text in the strip, wide " << c.wide;
+        EXPECT_LT(max_y, shown_rows) << c.wide;
+        // As wide as "Saturn and its rings" measures in the caption's font.
+        bar.Font.Name = "Arial";
+        bar.Font.Bold = true;
+        bar.Font.Size = c.points;
+        bar.Text = "Saturn and its rings";
+        EXPECT_NEAR(min_x, c.left - 1, 1) << c.wide;
+        EXPECT_NEAR(max_x - min_x + 1, bar.TextWide, 3) << c.wide;
+    }
 }
 
 }  // namespace

@@ -48,13 +48,7 @@ constexpr int kUpdates = 32;  // "Editorial and Internet Updates"
 
 class Navigation : public ViewerTest {
   protected:
-    void start_on(forms::harness::ScreenSetup screen = {}) {
-        prepare();
-        program_.reset();
-        program_ = std::make_unique<forms::harness::Program>(screen);
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
+    void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
     // Opens page `page` of a section as Go To Page does.
     void open_page(int chapter_no, int page) {
         CurrentChapter = chapter_no;

@@ -31,13 +31,7 @@ namespace {
 
 class PictureBar : public ViewerTest {
   protected:
-    void start_on(forms::harness::ScreenSetup screen = {}) {
-        prepare();
-        program_.reset();
-        program_ = std::make_unique<forms::harness::Program>(screen);
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
+    void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
     // Opens a page by title; its bar is shown under the picture pane.
     void open(const std::string& title) {
         std::string t = title;
@@ -71,11 +65,13 @@ TEST_F(PictureBar, TheBarsStripsAreLoadedWithTheButtonAreaHeight) {
     start_on();
     chapter_form& m = chapter();
     EXPECT_EQ(media::picbar_button_width(), 31);
-    EXPECT_EQ(m.picbar.Yresolution, 22);
+    // The wide strip holds a caption row under the 22-pixel button row; the pressed strip
+    // is the button row alone.
+    EXPECT_EQ(m.picbar.Yresolution, 44);
     EXPECT_EQ(m.edit_text.Yresolution, 22);
     EXPECT_EQ(pixels(m.picbar), pixels(m.clipboard_options));
     EXPECT_NE(pixels(m.picbar), pixels(m.edit_text));
-    EXPECT_FLOAT_EQ(m.picbar.Height, 24 * tpp());
+    EXPECT_FLOAT_EQ(m.picbar.Height, 46 * tpp());
     EXPECT_FALSE(m.clipboard_options.Visible);
 }
 

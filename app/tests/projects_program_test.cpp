@@ -470,6 +470,7 @@ TEST_F(Projects, TheClickThroughRunAndItsEnd) {
 
 TEST_F(Projects, TheSampleTourStopsAtItsHashLineAndPlays) {
     start_book();
+    SoundOn = 0;  // page sounds off: the tour itself starts them
     PendingProjectFile = "D:\\program\\tours\\Music Through the Ages.kvq";
     StepDuration = 1000;
     chapter().ItemClicked("Run a Tour...");
@@ -478,17 +479,25 @@ TEST_F(Projects, TheSampleTourStopsAtItsHashLineAndPlays) {
     EXPECT_EQ(PageTitle, "!!Project");
     EXPECT_EQ(TourRunning, 1);
     EXPECT_EQ(std::string(w.found_list.List(3)), "Symphony");  // "Lute" after the "#" is not loaded
-    // The pages in turn: sound pages whose sound does not play end their step at once,
-    // the others after the step's time; after the last the tour returns to its first page.
+    // The pages in turn: a sound page starts its sound and ends its step with it, the
+    // others after the step's time; after the last the tour returns to its first page.
     std::vector<std::string> seen{PageTitle};
-    std::string polyphony_heading;
-    for (int t = 0; t < 8000 && TourRunning == 1; t += 50) {
+    std::string polyphony_heading, chant_sound;
+    int chant_shown_ms = 0;  // its first showing
+    for (int t = 0; t < 15000 && TourRunning == 1; t += 50) {
         p().advance(50);
         if (PageTitle != seen.back()) seen.push_back(PageTitle);
+        if (seen.size() == 2 && PageTitle == "Gregorian Chant") chant_shown_ms += 50;
+        if (PageTitle == "Gregorian Chant" && chant_sound.empty() &&
+            chapter().picture7a.MciMode.get() == "playing")
+            chant_sound = chapter().picture7a.MciFileName;
         if (PageTitle == "Polyphony") polyphony_heading = w.Text4.Text;
     }
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen[1], "Polyphony");  // the sound page before it ended its step at once
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1], "Gregorian Chant");
+    EXPECT_EQ(chant_sound, SoundDir + "chant.wav");  // the tour started the page's sound
+    EXPECT_GE(chant_shown_ms, 3600);                 // and the page stayed while it played
+    EXPECT_EQ(seen[2], "Polyphony");
     EXPECT_EQ(seen.back(), "Gregorian Chant");
     EXPECT_EQ(polyphony_heading, "Many Voices");
     EXPECT_EQ(TourRunning, 0);

@@ -36,17 +36,16 @@ namespace {
 
 class SoundVideo : public ViewerTest {
   protected:
-    void start_on(forms::harness::ScreenSetup screen = {}) {
-        prepare();
-        program_.reset();
-        program_ = std::make_unique<forms::harness::Program>(screen);
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
+    void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
     void open(const std::string& title) {
         std::string t = title;
         GOTO_TOPIC(t, 0);
         p().advance(20);
+    }
+    // Opens a page with page sounds switched off: its sound waits for the play button.
+    void open_silent(const std::string& title) {
+        SoundOn = 0;
+        open(title);
     }
     float tpp() const { return static_cast<float>(TwipsPerPixel); }
     static chapter_form& m() { return chapter(); }
@@ -119,10 +118,10 @@ class SoundVideo : public ViewerTest {
 
 TEST_F(SoundVideo, APageSoundPlaysPausesResumesAndRunsToItsEnd) {
     start_on();
+    ASSERT_EQ(SoundOn, 1);  // page sounds are on by default: the sound starts with the page
     open("Zoom Gallery: Sounding Pictures");
     ASSERT_EQ(MediaFile, "beeps.wav");  // 700 ms
     services::MediaWindow& s = m().picture7a;
-    m().playpausebut_Click();
     EXPECT_EQ(s.MciFileName.get(), SoundDir + "beeps.wav");
     EXPECT_EQ(s.MciMode.get(), "playing");
     EXPECT_TRUE(face_is(true));
@@ -161,9 +160,13 @@ TEST_F(SoundVideo, APageSoundPlaysPausesResumesAndRunsToItsEnd) {
 
 TEST_F(SoundVideo, AMidiPageSoundPlaysPausesResumesAndEnds) {
     start_on();
-    open("Zoom Gallery: Minuet for Instruments");
+    open_silent("Zoom Gallery: Minuet for Instruments");
     ASSERT_EQ(MediaFile, "minuet.mid");
     services::MediaWindow& s = m().picture7a;
+    // Sounds off: the page opens silent with the sound bar shown, and the play button starts it.
+    EXPECT_TRUE(m().playpausebut.Visible);
+    EXPECT_NE(s.MciMode.get(), "playing");
+    expect_sound_at_rest();
     m().playpausebut_Click();
     EXPECT_EQ(s.MciFileName.get(), SoundDir + "minuet.mid");
     EXPECT_EQ(s.MciMode.get(), "playing");
@@ -184,9 +187,12 @@ TEST_F(SoundVideo, AMidiPageSoundPlaysPausesResumesAndEnds) {
 
 TEST_F(SoundVideo, AnUndecodableSoundEndsAtTheFirstTick) {
     start_on();
-    open("Zoom Gallery: Sounding Pictures");
     write_file((root_ / "tolvar99" / "sounds" / "beeps.wav").string(), "RIFF-not-a-sound");
-    m().playpausebut_Click();
+    open("Zoom Gallery: Sounding Pictures");  // its own start opens nothing
+    EXPECT_EQ(m().picture7a.MciFileName.get(), "");
+    p().advance(500);
+    expect_sound_at_rest();
+    m().playpausebut_Click();  // nor does the play button
     EXPECT_EQ(m().picture7a.MciFileName.get(), "");
     p().advance(500);
     expect_sound_at_rest();
@@ -194,7 +200,7 @@ TEST_F(SoundVideo, AnUndecodableSoundEndsAtTheFirstTick) {
 
 TEST_F(SoundVideo, MissingAndUnsafeSoundsAreNotOpened) {
     start_on();
-    open("Zoom Gallery: Sounding Pictures");
+    open_silent("Zoom Gallery: Sounding Pictures");
     // Names that are missing, or that would reach outside the sound and program folders.
     for (const char* name : {"nosuch.wav", "..\\program\\intro.wav", "..\\..\\program\\intro.wav",
                              "D:\\program\\intro.wav", "\\program\\intro.wav", "*.wav", "intro?.wav"}) {
@@ -222,7 +228,7 @@ TEST_F(SoundVideo, MissingAndUnsafeSoundsAreNotOpened) {
 
 TEST_F(SoundVideo, ASoundInTheProgramFolderPlaysFromThere) {
     start_on();
-    open("Zoom Gallery: Sounding Pictures");
+    open_silent("Zoom Gallery: Sounding Pictures");
     MediaFile = "intro.wav";
     m().TOGGLE_PAGE_SOUND();
     EXPECT_EQ(m().picture7a.MciFileName.get(), AppPath + "\\intro.wav");
@@ -419,9 +425,10 @@ TEST_F(SoundVideo, MovieWindowLeftEdgesAlignToTheGrid) {
 
 // ---- Slide show and documentaries ---------------------------------------------------------------
 
-TEST_F(SoundVideo, ASlideShowWaitsForEachPicturesSound) {
+TEST_F(SoundVideo, ASlideShowStartsEachPicturesSoundAndWaitsForIt) {
     start_on();
-    open("Zoom Gallery: Sounding Pictures");
+    open_silent("Zoom Gallery: Sounding Pictures");
+    EXPECT_NE(m().picture7a.MciMode.get(), "playing");
     MediaIndex = 1;  // the keyboard with its 1.6 s scale
     MediaFile = "scale.wav";
     p().on_modal("slideshows", [this](forms::Form& f) {
@@ -439,8 +446,10 @@ TEST_F(SoundVideo, ASlideShowWaitsForEachPicturesSound) {
     EXPECT_TRUE(m().Timer2.Enabled);
     EXPECT_EQ(m().Timer2.Interval, 1000);
     EXPECT_EQ(MediaIndex, 1);  // the first tick showed the current picture again
-    MediaFile = "scale.wav";
-    m().TOGGLE_PAGE_SOUND();
+    // ... and, with sounds off, the slide show started its sound.
+    EXPECT_EQ(m().picture7a.MciFileName.get(), SoundDir + "scale.wav");
+    EXPECT_EQ(m().picture7a.MciMode.get(), "playing");
+    EXPECT_TRUE(face_is(true));
     p().advance(1010);
     EXPECT_EQ(MediaIndex, 1);  // the sound still plays
     p().advance(1000);

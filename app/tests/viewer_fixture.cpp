@@ -72,6 +72,14 @@ void ViewerTest::start_book() {
     ASSERT_TRUE(start_and_show("noprint"));
 }
 
+void ViewerTest::start_book_on(forms::harness::ScreenSetup screen) {
+    prepare();
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(screen);
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+}
+
 void ViewerTest::open_page(const std::string& title) {
     std::string t = title;
     GOTO_TOPIC(t, 0);

@@ -40,6 +40,8 @@ class ViewerTest : public ::testing::Test {
     bool start_and_show(const std::string& arguments = {});
     // The book started on the command line "noprint", the start video closed at once.
     void start_book();
+    // The same on a screen of that size, depth and twips per pixel.
+    void start_book_on(forms::harness::ScreenSetup screen);
     // Opens a page by its title and lets the display run.
     void open_page(const std::string& title);
     // Runs an action that may end the program; true when it did.

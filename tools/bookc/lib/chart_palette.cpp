@@ -1,6 +1,8 @@
 #include "chart_palette.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace bookc {
@@ -20,21 +22,32 @@ bool is_chart_entry(int index) {
                        [&](const auto& e) { return e.first == index; });
 }
 
-// The nearest colour-cube entry (0 to 215) of a colour.
-int cube_entry(Rgb c) {
-    auto step = [](int v) { return std::clamp((v + 25) / 51, 0, 5); };
-    return step(c.r) * 36 + step(c.g) * 6 + step(c.b);
+// The nearest entry of the book's palette that is not one of the chart's.
+int nearest_plain_entry(const std::array<Rgb, 256>& palette, Rgb c) {
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        if (is_chart_entry(i)) continue;
+        const int dr = palette[i].r - c.r, dg = palette[i].g - c.g, db = palette[i].b - c.b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
 IndexedImage to_chart_bar_indexed(const Image& img) {
     IndexedImage out = to_indexed(img);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            uint8_t& i = out.index[static_cast<size_t>(y) * out.width + x];
-            if (is_chart_entry(i)) i = static_cast<uint8_t>(cube_entry(out.palette[i]));
-        }
+    // Pixels on the chart's entries move to the nearest other colour before those entries
+    // take the chart's colours.
+    std::array<uint8_t, 256> moved{};
+    for (int i = 0; i < 256; ++i)
+        moved[i] =
+            static_cast<uint8_t>(is_chart_entry(i) ? nearest_plain_entry(out.palette, out.palette[i]) : i);
+    for (uint8_t& i : out.index) i = moved[i];
     for (const auto& [index, colour] : kChartEntries) out.palette[index] = colour;
     return out;
 }

@@ -96,17 +96,28 @@ void toolbars(const fs::path& program) {
                    encode_bmp8(to_indexed(button_bar(s.width, s.height, cells, cw, kLabels, true, true))));
     }
     // The picture toolbar: seven buttons of equal width from the left edge (previous, next,
-    // slide show, caption, enlarge, go to image, more options), then the caption strip.
+    // slide show, caption, enlarge, go to image, more options) in a row 22 pixels high, then
+    // the caption strip on a dark ground for its white text. The wide strip has a second
+    // row under the buttons for the caption; the narrow one writes it beside them. The
+    // pressed strip is the button row alone.
     static const std::vector<std::string> kPicture = {"PREV", "NEXT", "SHOW", "CAPT", "ZOOM", "GO", "MORE"};
-    for (auto [name, width, w] : {std::tuple{"pbar8", 800, 31}, std::tuple{"pbar", 640, 25}}) {
+    for (auto [name, width, w, height] :
+         {std::tuple{"pbar8", 800, 31, 44}, std::tuple{"pbar", 640, 25, 22}}) {
         std::vector<int> lefts;
         for (int i = 0; i < 7; ++i) lefts.push_back(i == 0 ? 0 : i * w - 1);
+        auto strip = [&, width = width, w = w](int h, bool pressed) {
+            Image img(width, h);
+            img.vertical_gradient(kSky, kNavy);
+            const Image buttons = button_bar(7 * w, 22, lefts, w, kPicture, pressed, false);
+            for (int y = 0; y < buttons.height(); ++y)
+                for (int x = 0; x < buttons.width(); ++x) img.set(x, y, buttons.at(x, y));
+            return img;
+        };
         // 8-bit: the charts take the strip's colour table.
-        write_file(
-            program / (std::string(name) + ".bmp"),
-            encode_bmp8(to_chart_bar_indexed(button_bar(width, 22, lefts, w, kPicture, false, false))));
+        write_file(program / (std::string(name) + ".bmp"),
+                   encode_bmp8(to_chart_bar_indexed(strip(height, false))));
         write_file(program / (std::string(name) + "d.bmp"),
-                   encode_bmp8(to_chart_bar_indexed(button_bar(width, 22, lefts, w, kPicture, true, false))));
+                   encode_bmp8(to_chart_bar_indexed(strip(22, true))));
     }
     // The Create Project button face, one toolbar cell. The program also realises its
     // colour table as the screen palette at 256 colours, so it is palettised.

@@ -1,9 +1,11 @@
 // Invariants of the sample book that the program tests rely on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "lib/book.h"
+#include "lib/chart_palette.h"
 #include "store_check.h"
 
 namespace fs = std::filesystem;
@@ -175,7 +177,12 @@ TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmaps) {
     } files[] = {{"dbar2.bmp", 800, 21, 24},
                  {"dbar2256.bmp", 800, 21, 8},
                  {"dc.bmp", 16, 16, 8},
-                 {"indeo.bmp", 55, 44, 8}};  // one toolbar cell: the Create Project button face
+                 {"indeo.bmp", 55, 44, 8},  // one toolbar cell: the Create Project button face
+                 // The wide picture bar has a caption row under its buttons; the pressed
+                 // strip is the button row alone.
+                 {"pbar8.bmp", 800, 44, 8},
+                 {"pbar8d.bmp", 800, 22, 8},
+                 {"pbar.bmp", 640, 22, 8}};
     for (const Expect& e : files) {
         SCOPED_TRACE(e.file);
         std::string bmp = read_file(kProgram / e.file);
@@ -200,4 +207,24 @@ TEST_F(SampleBook, DialogHeadingBarsAndThePaletteBitmaps) {
     EXPECT_EQ(bmp_field(indeo, 46), 256);  // colours used: the full table
     ASSERT_GE(indeo.size(), indeo_table + 256 * 4);
     EXPECT_EQ(indeo.substr(indeo_table, 256 * 4), bar.substr(bar_table, 256 * 4));
+}
+
+TEST(ChartBarPalette, PixelsKeepTheirColourOffTheChartsEntries) {
+    // A grey ramp and the picture bar's blues: every pixel stays near its colour, none on
+    // an entry the charts take.
+    Image img(256, 8);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 8; ++y)
+            img.set(x, y,
+                    y < 4 ? Rgb{uint8_t(x), uint8_t(x), uint8_t(x)} : Rgb{80, uint8_t(130 - x / 4), 200});
+    const IndexedImage out = to_chart_bar_indexed(img);
+    const std::set<int> chart_entries = {37, 40, 69, 83, 216, 244, 250, 251, 253, 254};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int i = out.index[size_t(y) * 256 + x];
+            EXPECT_FALSE(chart_entries.count(i)) << x << "," << y;
+            const Rgb want = img.at(x, y), got = out.palette[i];
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 90)
+                << x << "," << y;
+        }
 }
