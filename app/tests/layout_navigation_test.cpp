@@ -493,18 +493,26 @@ TEST_F(MainWindow, PicturesOfEachSizeAreShownByTheirRegime) {
 
 TEST_F(MainWindow, APictureWithoutTextHasThePageToItself) {
     start_on(800);
-    open_page("Zoom Gallery: Without Text");
+    open_page("Zoom Gallery: A Lake in the Mountains");
     auto& c = chapter();
-    // The picture shown on its own, as a page of layout "e" shows it.
-    LayoutCode = "e";
-    textarea().Visible = false;
-    PictureFile = MediaItems(0, 0);
-    shell::send_command("loadpic");
-    c.LAYOUT_PANES();
+    EXPECT_EQ(LayoutCode, "e");  // a page whose text is empty shows its picture alone
     EXPECT_FALSE(textarea().Visible);
-    EXPECT_TRUE(c.picbuf1.Visible);
+    ASSERT_TRUE(c.picbuf1.Visible);
     EXPECT_FALSE(c.picbar.Visible);  // a lone picture without a caption has no picture bar
-    EXPECT_NEAR(c.picbuf1.Left + c.picbuf1.Width / 2, c.ScaleWidth / 2, 2 * px());
+    EXPECT_EQ(c.picbuf1.ScrollBars, 0);
+    // Centred in the page area under the top strips, with no room kept for the picture bar;
+    // the shadow closes under the picture itself. A new layout of the panes keeps it so.
+    for (int run = 0; run < 2; ++run) {
+        const float band = c.aheading.Height + c.sound.Height + c.panel3d5.Height - px();
+        const float area = c.ScaleHeight - band;
+        EXPECT_NEAR(c.picbuf1.Left, (c.ScaleWidth - c.picbuf1.Width) / 2 - px(), px()) << run;
+        EXPECT_NEAR(c.picbuf1.Top, band + (area - c.picbuf1.Height) / 2, px()) << run;
+        EXPECT_TRUE(c.shape1.Visible) << run;
+        EXPECT_NEAR(c.shape1.Top, c.picbuf1.Top + c.picbuf1.Height - 2 * px(), px()) << run;
+        EXPECT_FALSE(textarea().Visible) << run;
+        c.LAYOUT_PANES();
+    }
+    EXPECT_EQ(BusyFlag, 0);
     save("layout_e.png");
 }
 

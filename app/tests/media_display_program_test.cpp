@@ -1,10 +1,12 @@
 // Pictures of the sample book in the running viewer: a page's picture loaded, placed beside
-// the text and framed; a picture name that would leave the pictures folder; a table topic
-// without a table ends without a stuck busy state.
+// the text and framed; a picture of sixteen colours shown in its own colours; a picture name
+// that would leave the pictures folder; a table topic without a table ends without a stuck
+// busy state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/tests/viewer_fixture.h"
@@ -47,6 +49,66 @@ TEST_F(MediaDisplay, APagePictureIsShownFramedBesideTheText) {
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
     if (const char* out = std::getenv("TOLVAR_SHOW_SCREEN")) p().save_screen(out);
+}
+
+// The colour of every pixel of a 4-bit BMP, read from its colour table.
+struct SixteenColourPicture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> colour;  // top row first
+    std::vector<int> index;
+};
+
+SixteenColourPicture read_bmp4(const std::string& bmp) {
+    auto field = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(bmp[at + size_t(i)]);
+        return v;
+    };
+    SixteenColourPicture pic;
+    if (bmp.size() < 54 + 64 || bmp.substr(0, 2) != "BM" || field(28, 2) != 4) return pic;
+    pic.width = int(field(18, 4));
+    pic.height = int(field(22, 4));
+    const size_t bits = field(10, 4), stride = size_t((pic.width + 1) / 2 + 3) & ~size_t(3);
+    if (bmp.size() < bits + stride * size_t(pic.height)) return {};
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            const uint8_t pair = uint8_t(bmp[bits + stride * size_t(pic.height - 1 - y) + size_t(x / 2)]);
+            const int i = x % 2 ? pair & 15 : pair >> 4;
+            const size_t entry = 54 + size_t(i) * 4;  // blue, green, red, 0
+            pic.index.push_back(i);
+            pic.colour.push_back(
+                COLORREF(field(entry + 2, 1) | field(entry + 1, 1) << 8 | field(entry, 1) << 16));
+        }
+    return pic;
+}
+
+TEST_F(MediaDisplay, APictureOfSixteenColoursIsShownInItsOwnColours) {
+    open("Zoom Gallery: Sixteen Colours");
+    const SixteenColourPicture file = read_bmp4(read_file((root_ / "tolvar99/pics/sixteen.bmp").string()));
+    auto& c = chapter();
+    EXPECT_EQ(ShownPictureFile, "sixteen.bmp");
+    ASSERT_TRUE(c.picbuf1.Visible && c.picbuf1.Contents != 0);
+    EXPECT_EQ(c.picbuf1.ColorDepth, 8);  // widened to 8 bits and dithered onto the fixed table
+    ASSERT_EQ(c.picbuf1.Xresolution, file.width);
+    ASSERT_EQ(c.picbuf1.Yresolution, file.height);
+    // Every pixel shows its colour from the file's table, also those of the first ten
+    // entries, which the fixed table keeps only in its own places.
+    int wrong = 0;
+    std::set<int> entries;
+    for (int y = 0; y < file.height; ++y)
+        for (int x = 0; x < file.width; ++x) {
+            const size_t at = size_t(y) * size_t(file.width) + size_t(x);
+            entries.insert(file.index[at]);
+            if (c.picbuf1.image().pixel_color(x, y) != file.colour[at]) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(entries.count(8) && entries.count(10));  // the deep blue sky and the white snow
+    // The sky's deep blue on the screen, in the pane's top left corner.
+    ASSERT_EQ(file.index[size_t(4 * file.width + 4)], 8);
+    const POINT corner = p().screen_point(c.picbuf1, 4, 4);
+    EXPECT_EQ(p().screen_pixel(corner.x, corner.y), 0x1E3298u);
+    EXPECT_EQ(BusyFlag, 0);
+    if (const char* out = std::getenv("TOLVAR_SHOW_SCREEN")) p().save_screen(std::string(out) + "_16.png");
 }
 
 TEST_F(MediaDisplay, APictureNameOutsideThePicturesFolderLoadsNothing) {

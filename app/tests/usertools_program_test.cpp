@@ -360,8 +360,8 @@ TEST_F(UserTools, CopyTextPutsTheSelectedTextWithItsSourceLine) {
     COPY_TEXT_TO_CLIPBOARD();
     EXPECT_EQ(clipboard(), "Saturn");
 
-    // A page without a text window has no text to copy.
-    LayoutCode = "e";
+    // A picture page without text has no text to copy.
+    open("Zoom Gallery: A Lake in the Mountains");
     std::string text;
     expect_message(text);
     COPY_TEXT_TO_CLIPBOARD();

@@ -170,6 +170,10 @@ Article load_article(Book& book, const fs::path& file) {
     if (a.page <= 0) l.fail(0, "article without a page number");
     for (++i; i < l.lines.size(); ++i) a.lines.push_back(expand_links(rtrim(l.lines[i])));
     while (!a.lines.empty() && a.lines.back().empty()) a.lines.pop_back();
+    // A picture page without text (layout "e") keeps one empty text line: the viewer takes a
+    // page whose text is that one paragraph mark for a picture alone, while a page with no
+    // text line at all is shown as a page with text.
+    if (a.lines.empty() && a.layout == "e") a.lines.emplace_back();
     if (has_map) book.map_positions[a.title] = map_position;
     return a;
 }

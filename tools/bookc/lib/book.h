@@ -26,7 +26,7 @@ struct Element {
 struct Article {
     std::string title;  // as shown, Windows-1252
     int chapter = 0, section = 0, page = 0;
-    std::string layout = "a";  // the header's layout field (read by nothing)
+    std::string layout = "a";  // the header's layout field; "e" without text keeps one empty line
     std::vector<Element> elements;
     std::vector<std::string> related;
     std::vector<std::string> lines;  // body lines, ArticleMarkup

@@ -3,7 +3,7 @@
 // A generator line is a kind followed by words:
 //   WxH            size in pixels (pictures and videos)
 //   #rrggbb        colours, in order
-//   key=value      options: depth=8 (palettised BMP), fps=, seconds=, codec=dib|mjpeg,
+//   key=value      options: depth=8 or depth=4 (palettised BMP), fps=, seconds=, codec=dib|mjpeg,
 //                  text=Words_With_Underscores, seed=
 //   other words    flags (rings, moons, ...) or, for tones, notes "C4:200"
 // Picture kinds: gradient planet starfield galaxy map strata waves mountain staff

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "bmp4.h"
 #include "bytes.h"
 #include "files.h"
 
@@ -34,7 +35,12 @@ uint8_t clamp8(double v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
-// BITMAPFILEHEADER and BITMAPINFOHEADER of a bottom-up DIB.
+}  // namespace
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t)};
+}
+
 std::string bmp_headers(int w, int h, int bits, int colors, uint32_t image_size) {
     std::string s;
     uint32_t offset = 14 + 40 + colors * 4;
@@ -56,10 +62,15 @@ std::string bmp_headers(int w, int h, int bits, int colors, uint32_t image_size)
     return s;
 }
 
-}  // namespace
-
-Rgb mix(Rgb a, Rgb b, double t) {
-    return {clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t)};
+std::string bmp_colour_table(const Rgb* colours, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        s += static_cast<char>(colours[i].b);
+        s += static_cast<char>(colours[i].g);
+        s += static_cast<char>(colours[i].r);
+        s += '\0';
+    }
+    return s;
 }
 
 Image::Image(int w, int h, Rgb fill) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 3) {
@@ -205,11 +216,16 @@ const std::array<Rgb, 256>& book_palette() {
     return palette;
 }
 
-IndexedImage to_indexed(const Image& img) {
+IndexedImage IndexedImage::of_size(int width, int height) {
     IndexedImage out;
-    out.width = img.width();
-    out.height = img.height();
-    out.index.resize(static_cast<size_t>(out.width) * out.height);
+    out.width = width;
+    out.height = height;
+    out.index.resize(static_cast<size_t>(width) * height);
+    return out;
+}
+
+IndexedImage to_indexed(const Image& img) {
+    IndexedImage out = IndexedImage::of_size(img.width(), img.height());
     out.palette = book_palette();
     constexpr int kCubeStart = 28;
     auto nearest = [&](double r, double g, double b) {
@@ -275,12 +291,7 @@ std::string encode_bmp24(const Image& img) {
 std::string encode_bmp8(const IndexedImage& img) {
     int stride = (img.width + 3) & ~3;
     std::string s = bmp_headers(img.width, img.height, 8, 256, static_cast<uint32_t>(stride * img.height));
-    for (const Rgb& c : img.palette) {
-        s += static_cast<char>(c.b);
-        s += static_cast<char>(c.g);
-        s += static_cast<char>(c.r);
-        s += '\0';
-    }
+    s += bmp_colour_table(img.palette.data(), 256);
     for (int y = img.height - 1; y >= 0; --y) {
         std::string row(reinterpret_cast<const char*>(&img.index[static_cast<size_t>(y) * img.width]),
                         img.width);
@@ -390,7 +401,9 @@ void save_picture(const Image& img, const std::filesystem::path& path, int depth
     std::string ext = path.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".bmp")
-        write_file(path, depth == 8 ? encode_bmp8(to_indexed(img)) : encode_bmp24(img));
+        write_file(path, depth == 8   ? encode_bmp8(to_indexed(img))
+                         : depth == 4 ? encode_bmp4(to_sixteen(img))
+                                      : encode_bmp24(img));
     else if (ext == ".pcx")
         write_file(path, encode_pcx(to_indexed(img)));
     else if (ext == ".jpg" || ext == ".jpeg")

@@ -1,5 +1,5 @@
 // Pictures of the book: an RGB canvas with a few drawing primitives, and the file
-// writers (BMP at 8 and 24 bits, PCX at 8 bits, JPEG, TIFF).
+// writers (BMP at 8 and 24 bits, PCX at 8 bits, JPEG, TIFF; BMP at 4 bits in bmp4.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -66,10 +66,17 @@ struct IndexedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> index;
     std::array<Rgb, 256> palette{};
+    // A picture of that size, every pixel index 0.
+    static IndexedImage of_size(int width, int height);
 };
 
 // Maps a picture onto the book's palette with error diffusion.
 IndexedImage to_indexed(const Image& img);
+
+// BITMAPFILEHEADER and BITMAPINFOHEADER of a bottom-up BI_RGB DIB with `colors` table
+// entries, and the table itself (blue, green, red, 0 per entry).
+std::string bmp_headers(int w, int h, int bits, int colors, uint32_t image_size);
+std::string bmp_colour_table(const Rgb* colours, int count);
 
 std::string encode_bmp24(const Image& img);
 std::string encode_bmp8(const IndexedImage& img);
@@ -79,7 +86,7 @@ std::string encode_jpeg(const Image& img, int quality = 85);
 void save_tiff(const Image& img, const std::filesystem::path& path);
 
 // Writes a picture in the format named by the file extension (.bmp 24-bit unless
-// depth is 8, .pcx, .jpg, .wpf and .tif as TIFF).
+// depth is 8 or 4, .pcx, .jpg, .wpf and .tif as TIFF).
 void save_picture(const Image& img, const std::filesystem::path& path, int depth = 24);
 
 }  // namespace bookc

@@ -98,6 +98,22 @@ TEST(CompileBook, WritesRecordsThatPointAtTheirPages) {
               std::string("\0\0\2\0\0\0\1\0\2\0\1\0\0\0\1\0", 16));
 }
 
+TEST(CompileBook, APicturePageWithoutTextKeepsOneEmptyTextLine) {
+    // Layout "e" with no text keeps an empty line, which the viewer shows as the picture
+    // alone; any other page without text has no text line.
+    TempDir tmp;
+    const fs::path src = tmp.path / "src";
+    put(src / "book.txt", "product: Test Book\nprogram: testbk.exe\nchapter: Sky\nsection: Planets\n");
+    put(src / "media.txt", "pics\\ring.jpg = planet 64x48 rings\n");
+    put(src / "articles/a.txt",
+        "title: Alone\nsection: Planets\npage: 1\nlayout: e\nelement: ring.jpg | 0 | \n\n\n");
+    put(src / "articles/b.txt", "title: Beside\nsection: Planets\npage: 2\nelement: ring.jpg | 0 | \n");
+    compile_book(load_book(src), tmp.path / "out");
+    EXPECT_EQ(read_file(tmp.path / "out/cd/testbk/chap1.inf"),
+              "1#\r\n1,0\r\n\"Alone\",1,ring.jpg,e,0\r\n\r\n#\r\n\"Beside\",2,ring.jpg,a,0\r\n#\r\n"
+              "!,!,!,!,!\r\n");
+}
+
 TEST(CompileBook, ReplacesItsOwnOutputButNoOtherFolder) {
     TempDir tmp;
     Book book = load_book(small_source(tmp.path / "src"));
