@@ -7,6 +7,7 @@
 
 #include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "imagecontrol/engine/tiff_library.h"
 #include "test_support.h"
 
 namespace qz {
@@ -208,6 +209,14 @@ TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
     EXPECT_TRUE(test::same_pixels(load_image(dir_ / "picture.wpf", ImageFormatTiff), rgb));
     EXPECT_EQ(code_of([&] { load_image(dir_ / "picture.wpf", ImageFormatByExtension); }),
               EngineCode::BadFile);
+}
+
+// libtiff is opened on first use; a library that is not there is no library (no crash).
+TEST(TiffLibrary, OpensByNameOrNotAtAll) {
+    ASSERT_NE(tiff_library(), nullptr);
+    EXPECT_NE(tiff_library()->TIFFReadRGBAImageOriented, nullptr);
+    EXPECT_FALSE(open_tiff_library("libtiff-not-installed.so.0").has_value());
+    EXPECT_FALSE(open_tiff_library("libc.so.6").has_value());  // loads, but lacks the functions
 }
 
 // Uncompressed tiles of 16 x 16 (byte counts that are not a multiple of 1024) open.
