@@ -165,13 +165,16 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
         if (in.left() / src_stride < static_cast<size_t>(height)) fail(EngineCode::BadFile);
     }
 
+    // Run-length bits may skip pixels, which stay 0; every other kind writes each byte.
+    const bool rle = compression == BI_RLE8_ || compression == BI_RLE4_;
     ZImage img;
-    img.create(static_cast<int32_t>(width), static_cast<int32_t>(height), out_bits);
+    img.create(static_cast<int32_t>(width), static_cast<int32_t>(height), out_bits,
+               rle ? ZDib::Bits::Zero : ZDib::Bits::Unset);
     for (int i = 0; i < colors; ++i)
         img.color_table()[i] =
             DibColor{table[i * entry_size], table[i * entry_size + 1], table[i * entry_size + 2], 0};
 
-    if (compression == BI_RLE8_ || compression == BI_RLE4_) {
+    if (rle) {
         decode_rle(in, img, compression == BI_RLE4_);
         return img;
     }
@@ -185,7 +188,8 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
         }
         return img;
     }
-    // Masked pixels, converted one by one.
+    // Masked pixels, converted one by one; the padding of each row is cleared.
+    const size_t used = static_cast<size_t>(w) * (out_bits / 8);
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* s = src + src_stride * r;
         uint8_t* d = top_down ? img.row(r) : img.dib_row(r);
@@ -202,6 +206,7 @@ ZImage decode_bmp(std::span<const uint8_t> data) {
             d[px + 2] = red.get(v);
             if (out_bits == 32) d[px + 3] = 0;
         }
+        std::memset(d + used, 0, img.stride() - used);
     }
     return img;
 }

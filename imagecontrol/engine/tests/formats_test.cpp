@@ -99,6 +99,20 @@ TEST(PcxReader, TheDepthsThatOccur) {
     EXPECT_EQ(p1.pixel_color(4, 0), RGB(255, 255, 255));
 }
 
+// The reader fills rows of fresh (not cleared) memory: what the lines do not cover is zero.
+TEST(PcxReader, RowPaddingIsZero) {
+    std::vector<uint8_t> pal(768, 0x11);
+    ZImage p8 = decode_pcx(pcx(5, 2, 8, 1, 5, std::vector<uint8_t>(10, 0x3F), {}, pal));  // 5 of 8 bytes
+    EXPECT_TRUE(test::rows_zero_past(p8, 5));
+    ZImage p24 = decode_pcx(pcx(3, 2, 8, 3, 3, std::vector<uint8_t>(18, 0x3F)));  // 9 of 12 bytes
+    EXPECT_TRUE(test::rows_zero_past(p24, 9));
+    // Four bit planes, 3 pixels: the fourth nibble and the padding stay 0.
+    ZImage p4 = decode_pcx(pcx(3, 1, 1, 4, 1, {0xE0, 0xE0, 0xE0, 0xE0}));
+    EXPECT_EQ(p4.dib_row(0)[0], 0xFF);
+    EXPECT_EQ(p4.dib_row(0)[1], 0xF0);
+    EXPECT_TRUE(test::rows_zero_past(p4, 2));
+}
+
 TEST(PcxReader, RunsMayCrossLines) {
     // One run of 4 bytes of 9 fills both 2-byte lines.
     std::vector<uint8_t> file = pcx(2, 2, 8, 1, 2, {}, {}, {});
