@@ -270,6 +270,14 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
     }
 }
 
+namespace {
+// The raw value that stores a drawn colour: the colour, or its nearest palette entry at 8
+// bits or fewer (`mapper` holds the image's palette then).
+uint32_t drawn_value(const ZImage& img, ColorMapper& mapper, int r, int g, int b) {
+    return img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b);
+}
+}  // namespace
+
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
@@ -281,10 +289,35 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, in
         for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;
-            img.set_pixel_index(x, y,
-                                img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b));
+            img.set_pixel_index(x, y, drawn_value(img, mapper, r, g, b));
         }
     }
+}
+
+void outline_rect(ZImage& img, const ZImageRect& box, COLORREF color) {
+    if (img.is_empty() || box.empty()) return;
+    color &= 0xFFFFFF;
+    ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
+    const uint32_t value = drawn_value(img, mapper, GetRValue(color), GetGValue(color), GetBValue(color));
+    // As the write-back of a drawing: a pixel that shows the colour already keeps its value.
+    auto put = [&](int32_t x, int32_t y) {
+        if (img.pixel_color(x, y) != color) img.set_pixel_index(x, y, value);
+    };
+    // The top and bottom rows whole, then the left and right columns between them.
+    const int32_t x0 = std::max(box.left, 0), x1 = std::min(box.right, img.width());
+    const int32_t y0 = std::max(box.top + 1, 0), y1 = std::min(box.bottom - 1, img.height());
+    auto row = [&](int32_t y) {
+        if (y >= 0 && y < img.height())
+            for (int32_t x = x0; x < x1; ++x) put(x, y);
+    };
+    auto column = [&](int32_t x) {
+        if (x >= 0 && x < img.width())
+            for (int32_t y = y0; y < y1; ++y) put(x, y);
+    };
+    row(box.top);
+    if (box.bottom - 1 > box.top) row(box.bottom - 1);
+    column(box.left);
+    if (box.right - 1 > box.left) column(box.right - 1);
 }
 
 }  // namespace qz
