@@ -260,13 +260,45 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
+    auto out_row = [&](int32_t y) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
+    };
+    auto argb = [](uint32_t b, uint32_t g, uint32_t r) { return 0xFF000000u | (r << 16) | (g << 8) | b; };
+    // The common depths straight from the rows; the others through a row of colours.
+    switch (img.bits()) {
+        case 24:
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                for (int32_t x = x0; x < x1; ++x) d[x] = argb(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+            }
+            return;
+        case 32:
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                for (int32_t x = x0; x < x1; ++x) d[x] = argb(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            }
+            return;
+        case 8: {
+            uint32_t table[256];
+            const DibColor* t = img.color_table();
+            for (int i = 0; i < 256; ++i) table[i] = argb(t[i].blue, t[i].green, t[i].red);
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                for (int32_t x = x0; x < x1; ++x) d[x] = table[p[x]];
+            }
+            return;
+        }
+        default:
+            break;
+    }
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data(), x0, x1);
-        auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
-        for (int32_t x = x0; x < x1; ++x)
-            d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) |
-                   line[3 * x];
+        uint32_t* d = out_row(y);
+        for (int32_t x = x0; x < x1; ++x) d[x] = argb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
     }
 }
 
