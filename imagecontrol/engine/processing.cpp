@@ -1,6 +1,7 @@
 #include "imagecontrol/engine/processing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -270,7 +271,20 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
             for (int32_t y = y0; y < y1; ++y) {
                 const uint8_t* p = img.row(y);
                 uint32_t* d = out_row(y);
-                for (int32_t x = x0; x < x1; ++x) d[x] = argb(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+                int32_t x = x0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3 (the
+                    // alpha byte covers the byte of the next pixel each word brings along).
+                    for (; x + 4 <= x1; x += 4) {
+                        uint32_t w[3];
+                        std::memcpy(w, p + 3 * x, sizeof w);
+                        d[x] = 0xFF000000u | w[0];
+                        d[x + 1] = 0xFF000000u | (w[0] >> 24) | (w[1] << 8);
+                        d[x + 2] = 0xFF000000u | (w[1] >> 16) | (w[2] << 16);
+                        d[x + 3] = 0xFF000000u | (w[2] >> 8);
+                    }
+                }
+                for (; x < x1; ++x) d[x] = argb(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
             }
             return;
         case 32:
