@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "imagecontrol/engine/zcolor.h"
 
@@ -317,25 +318,34 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
 }
 
 namespace {
-// The raw value that stores a drawn colour: the colour, or its nearest palette entry at 8
-// bits or fewer (`mapper` holds the image's palette then).
-uint32_t drawn_value(const ZImage& img, ColorMapper& mapper, int r, int g, int b) {
-    return img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b);
-}
+// Maps drawn colours to the raw values that store them: the nearest palette entry at 8 bits
+// or fewer, else the colour itself (no palette search is set up for those).
+class DrawnValues {
+  public:
+    explicit DrawnValues(const ZImage& img) {
+        if (img.bits() <= 8) mapper_.emplace(img.palette());
+    }
+    uint32_t operator()(int r, int g, int b) {
+        return mapper_ ? static_cast<uint32_t>(mapper_->map(r, g, b)) : RGB(r, g, b);
+    }
+
+  private:
+    std::optional<ColorMapper> mapper_;
+};
 }  // namespace
 
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
-    ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
+    DrawnValues value_of(img);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data(), x0, x1);
         const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
         for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;
-            img.set_pixel_index(x, y, drawn_value(img, mapper, r, g, b));
+            img.set_pixel_index(x, y, value_of(r, g, b));
         }
     }
 }
@@ -343,8 +353,7 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, in
 void outline_rect(ZImage& img, const ZImageRect& box, COLORREF color) {
     if (img.is_empty() || box.empty()) return;
     color &= 0xFFFFFF;
-    ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
-    const uint32_t value = drawn_value(img, mapper, GetRValue(color), GetGValue(color), GetBValue(color));
+    const uint32_t value = DrawnValues(img)(GetRValue(color), GetGValue(color), GetBValue(color));
     // As the write-back of a drawing: a pixel that shows the colour already keeps its value.
     auto put = [&](int32_t x, int32_t y) {
         if (img.pixel_color(x, y) != color) img.set_pixel_index(x, y, value);
