@@ -1,16 +1,13 @@
 #include "imagecontrol/engine/image_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <system_error>
+
+#include "imagecontrol/engine/picture_file.h"
 
 namespace qz {
 
@@ -54,39 +51,6 @@ ZImage decode_image(std::span<const uint8_t> data, FileFormat format) {
     fail(EngineCode::BadFile);
 }
 
-namespace {
-
-// The whole file of `size` bytes, read into memory that nothing touched before (the read
-// fills it).
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-};
-
-FileBytes read_whole(const std::filesystem::path& file, size_t size) {
-    FileBytes bytes;
-    bytes.size = size;
-    bytes.data.reset(new (std::nothrow) uint8_t[std::max<size_t>(size, 1)]);
-    if (!bytes.data) fail(EngineCode::OutOfMemory);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(EngineCode::BadFile);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // A file that comes up shorter than its size (cut meanwhile) is a damaged file; one
-    // that grew is read to the size it had.
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = ::read(fd, bytes.data.get() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(EngineCode::BadFile);
-        done += static_cast<size_t>(n);
-    }
-    return bytes;
-}
-
-}  // namespace
-
 ZImage load_image(const std::filesystem::path& file, int image_format) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) fail(EngineCode::FileNotFound);
@@ -95,8 +59,10 @@ ZImage load_image(const std::filesystem::path& file, int image_format) {
     const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) fail(EngineCode::BadFile);
     if (size > engine_limits().max_bytes) fail(EngineCode::OutOfMemory);
-    const FileBytes bytes = read_whole(file, static_cast<size_t>(size));
-    return decode_image({bytes.data.get(), bytes.size}, format);
+    const PictureFile picture(file, static_cast<size_t>(size));
+    if (format == FileFormat::Bmp) return read_bmp(picture);
+    const std::unique_ptr<uint8_t[]> bytes = picture.read_all();
+    return decode_image({bytes.get(), picture.size()}, format);
 }
 
 void store_image(const ZImage& image, const std::filesystem::path& file, int image_format) {
