@@ -233,10 +233,19 @@ void ZCntrl32::Rect(int16_t destination) {
         if (destination != 0 && destination != 1) fail(ControlMessage::BadRectTarget);
         require_image();
         if (sel_width_ <= 0 || sel_height_ <= 0) throw ZQzException(EngineCode::EmptySelection);
+        const LONG l = sel_left_, t = sel_top_, r = sel_left_ + sel_width_, b = sel_top_ + sel_height_;
+        // A plain outline into the image (solid, one pixel, a colour of its own, on an image the
+        // drawing copy can hold) goes straight onto the pixels; the pixels are the same.
+        const COLORREF pen = forms::resolve_color(ForeColor);
+        if (destination == 0 && fill_style_ == 1 && draw_style_ == PS_SOLID && draw_width_ == 1 &&
+            (pen >> 24) != 0x01 && gdi::Surface::size_ok(image_.width(), image_.height())) {
+            outline_rect(image_, ZImageRect{l, t, r, b}, pen);
+            image_drawn();
+            return;
+        }
         // A hollow rectangle touches only the bands along its edges, as wide as the pen; a
         // filled one only its own area and the pen around it.
         std::vector<RECT> bands;
-        const LONG l = sel_left_, t = sel_top_, r = sel_left_ + sel_width_, b = sel_top_ + sel_height_;
         const LONG m = pen_margin(draw_width_);
         if (fill_style_ == 1)
             bands = {RECT{l - m, t - m, r + m, t + m}, RECT{l - m, b - m, r + m, b + m},

@@ -5,11 +5,14 @@
 // negative). Compressions: none, RLE8, RLE4, bit fields. A file without the file
 // header (a bare packed DIB) is read as well.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "imagecontrol/engine/picture_file.h"
 
 namespace qz {
 
@@ -79,130 +82,200 @@ void decode_rle(ByteReader& in, ZImage& img, bool rle4) {
     }
 }
 
-}  // namespace
+// What a BMP file's headers say: the image to make and where and how its bits are stored.
+struct BmpLayout {
+    int32_t width = 0, height = 0;
+    int bits = 0, out_bits = 0;
+    uint32_t compression = BI_RGB_;
+    bool top_down = false;
+    Mask red, green, blue;
+    bool standard_masks = false;  // 16-bit 5-5-5 or 32-bit 8-8-8
+    int colors = 0;
+    size_t entry_size = 4;
+    const uint8_t* table = nullptr;  // in the bytes the headers were read from
+    size_t off_bits = 0;
+    size_t src_stride = 0;
 
-ZImage decode_bmp(std::span<const uint8_t> data) {
-    ByteReader in(data);
-    size_t base = 0;      // where the info header starts
-    size_t off_bits = 0;  // 0: right after the colour table
-    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') {
+    bool rle() const { return compression == BI_RLE8_ || compression == BI_RLE4_; }
+    // Stored as the image keeps them: the rows are copied as they are.
+    bool plain() const { return !rle() && (bits == 16 || bits == 32 ? standard_masks : true); }
+};
+
+// Reads the headers and the colour table from `head`, the first bytes of a file of
+// `file_size` bytes (or the whole file). BadFile for a damaged file, and when `head` ends
+// before the colour table does.
+BmpLayout read_layout(std::span<const uint8_t> head, size_t file_size) {
+    ByteReader in(head);
+    BmpLayout l;
+    size_t base = 0;  // where the info header starts
+    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') {
         in.skip(10);
-        off_bits = in.u32();
+        l.off_bits = in.u32();
         base = 14;
     }
     in.seek(base);
     const uint32_t hsize = in.u32();
     int64_t width, height;
-    int bits;
-    uint32_t compression = BI_RGB_, clr_used = 0;
-    size_t entry_size = 4;
+    uint32_t clr_used = 0;
     if (hsize == 12) {
         width = in.u16();
         height = static_cast<int16_t>(in.u16());
         in.u16();
-        bits = in.u16();
-        entry_size = 3;
+        l.bits = in.u16();
+        l.entry_size = 3;
     } else if (hsize >= 40 && hsize <= 256) {
         width = in.i32();
         height = in.i32();
         in.u16();
-        bits = in.u16();
-        compression = in.u32();
+        l.bits = in.u16();
+        l.compression = in.u32();
         in.skip(12);
         clr_used = in.u32();
     } else {
         fail(EngineCode::BadFile);
     }
-    const bool top_down = height < 0;
-    if (top_down) height = -height;
+    const int bits = l.bits;
+    const uint32_t compression = l.compression;
+    l.top_down = height < 0;
+    if (l.top_down) height = -height;
     check_size(width, height);
+    l.width = static_cast<int32_t>(width);
+    l.height = static_cast<int32_t>(height);
     if (!valid_depth(bits)) fail(EngineCode::BadFile);
-    if (top_down && (compression == BI_RLE8_ || compression == BI_RLE4_)) fail(EngineCode::BadFile);
+    if (l.top_down && l.rle()) fail(EngineCode::BadFile);
     if ((compression == BI_RLE8_ && bits != 8) || (compression == BI_RLE4_ && bits != 4) ||
         (compression == BI_BITFIELDS_ && bits != 16 && bits != 32) || compression > BI_BITFIELDS_)
         fail(EngineCode::BadFile);
 
     // Bit masks: inside a long header, else right after the 40-byte one.
-    Mask red(0x7C00), green(0x03E0), blue(0x001F);
-    if (bits == 32) red = Mask(0xFF0000), green = Mask(0xFF00), blue = Mask(0xFF);
+    l.red = Mask(0x7C00), l.green = Mask(0x03E0), l.blue = Mask(0x001F);
+    if (bits == 32) l.red = Mask(0xFF0000), l.green = Mask(0xFF00), l.blue = Mask(0xFF);
     if (compression == BI_BITFIELDS_) {
         in.seek(base + 40);
-        red = Mask(in.u32());
-        green = Mask(in.u32());
-        blue = Mask(in.u32());
+        l.red = Mask(in.u32());
+        l.green = Mask(in.u32());
+        l.blue = Mask(in.u32());
     }
     size_t table_at = base + hsize + (compression == BI_BITFIELDS_ && hsize == 40 ? 12 : 0);
 
     // Colour table: needed for 8 bits or fewer, and it must be there. A table longer than
     // the depth holds gives its first entries; one that the offset of the bits cuts short
     // gives the entries before the bits (the others stay black).
-    int colors = 0;
     size_t stored = 0;
     if (bits <= 8) {
         stored = clr_used ? std::min<uint32_t>(clr_used, 1u << 16) : 1u << bits;
-        colors = static_cast<int>(std::min<size_t>(stored, 1u << bits));
-        if (off_bits != 0 && off_bits >= table_at) {
-            const size_t room = (off_bits - table_at) / entry_size;
+        l.colors = static_cast<int>(std::min<size_t>(stored, 1u << bits));
+        if (l.off_bits != 0 && l.off_bits >= table_at) {
+            const size_t room = (l.off_bits - table_at) / l.entry_size;
             if (room == 0) fail(EngineCode::BadFile);
             stored = std::min(stored, room);
-            colors = std::min(colors, static_cast<int>(room));
+            l.colors = std::min(l.colors, static_cast<int>(room));
         }
     }
     in.seek(table_at);
-    const uint8_t* table = in.bytes(entry_size * colors);
-    if (stored > static_cast<size_t>(colors)) in.skip(entry_size * (stored - colors));
-    if (off_bits == 0) off_bits = in.pos();
-    if (off_bits < in.pos()) fail(EngineCode::BadFile);  // the bits would overlap the headers
-    in.seek(off_bits);
+    l.table = in.bytes(l.entry_size * l.colors);
+    if (stored > static_cast<size_t>(l.colors)) in.skip(l.entry_size * (stored - l.colors));
+    if (l.off_bits == 0) l.off_bits = in.pos();
+    if (l.off_bits < in.pos()) fail(EngineCode::BadFile);  // the bits would overlap the headers
+    if (l.off_bits > file_size) fail(EngineCode::BadFile);
 
     // 16-bit 5-5-5 and 32-bit 8-8-8 keep their depth; other masks become 24 or 32 bits.
-    const bool standard16 = bits == 16 && red.mask == 0x7C00 && green.mask == 0x03E0 && blue.mask == 0x001F;
-    const bool standard32 = bits == 32 && red.mask == 0xFF0000 && green.mask == 0xFF00 && blue.mask == 0xFF;
-    const int out_bits = (bits == 16 && !standard16) ? 24 : bits;
+    l.standard_masks =
+        (bits == 16 && l.red.mask == 0x7C00 && l.green.mask == 0x03E0 && l.blue.mask == 0x001F) ||
+        (bits == 32 && l.red.mask == 0xFF0000 && l.green.mask == 0xFF00 && l.blue.mask == 0xFF);
+    l.out_bits = (bits == 16 && !l.standard_masks) ? 24 : bits;
 
-    const size_t src_stride = dib_stride(static_cast<int32_t>(width), bits);
-    if (compression == BI_RGB_ || compression == BI_BITFIELDS_) {
-        if (in.left() / src_stride < static_cast<size_t>(height)) fail(EngineCode::BadFile);
-    }
+    l.src_stride = dib_stride(l.width, bits);
+    if (!l.rle() && (file_size - l.off_bits) / l.src_stride < static_cast<size_t>(l.height))
+        fail(EngineCode::BadFile);
+    return l;
+}
 
+// The image of a layout with its colour table. Its bits are zero for run-length bits (which
+// may skip pixels) and not yet set otherwise.
+ZImage make_image(const BmpLayout& l) {
     ZImage img;
-    img.create(static_cast<int32_t>(width), static_cast<int32_t>(height), out_bits);
-    for (int i = 0; i < colors; ++i)
-        img.color_table()[i] =
-            DibColor{table[i * entry_size], table[i * entry_size + 1], table[i * entry_size + 2], 0};
+    img.create(l.width, l.height, l.out_bits, l.rle() ? ZDib::Bits::Zero : ZDib::Bits::Unset);
+    const uint8_t* t = l.table;
+    const size_t e = l.entry_size;
+    for (int i = 0; i < l.colors; ++i)
+        img.color_table()[i] = DibColor{t[i * e], t[i * e + 1], t[i * e + 2], 0};
+    return img;
+}
 
-    if (compression == BI_RLE8_ || compression == BI_RLE4_) {
-        decode_rle(in, img, compression == BI_RLE4_);
+}  // namespace
+
+ZImage decode_bmp(std::span<const uint8_t> data) {
+    const BmpLayout l = read_layout(data, data.size());
+    ZImage img = make_image(l);
+    ByteReader in(data);
+    in.seek(l.off_bits);
+    if (l.rle()) {
+        decode_rle(in, img, l.compression == BI_RLE4_);
         return img;
     }
-    const uint8_t* src = in.bytes(src_stride * static_cast<size_t>(height));
+    const size_t src_stride = l.src_stride;
+    const uint8_t* src = in.bytes(src_stride * static_cast<size_t>(l.height));
     const int32_t h = img.height(), w = img.width();
-    if (out_bits == bits && (bits != 32 || standard32) && (bits != 16 || standard16)) {
-        if (!top_down) {
+    if (l.plain()) {
+        if (!l.top_down) {
             std::memcpy(img.dib_bits(), src, src_stride * h);
         } else {
             for (int32_t r = 0; r < h; ++r) std::memcpy(img.row(r), src + src_stride * r, src_stride);
         }
         return img;
     }
-    // Masked pixels, converted one by one.
+    // Masked pixels, converted one by one; the padding of each row is cleared.
+    const int out_bytes = l.out_bits / 8;
+    const size_t used = static_cast<size_t>(w) * out_bytes;
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* s = src + src_stride * r;
-        uint8_t* d = top_down ? img.row(r) : img.dib_row(r);
+        uint8_t* d = l.top_down ? img.row(r) : img.dib_row(r);
         for (int32_t x = 0; x < w; ++x) {
             uint32_t v;
-            if (bits == 16)
+            if (l.bits == 16)
                 v = s[2 * x] | (s[2 * x + 1] << 8);
             else
                 v = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) |
                     (static_cast<uint32_t>(s[4 * x + 3]) << 24);
-            const size_t px = static_cast<size_t>(x) * (out_bits / 8);
-            d[px] = blue.get(v);
-            d[px + 1] = green.get(v);
-            d[px + 2] = red.get(v);
-            if (out_bits == 32) d[px + 3] = 0;
+            const size_t px = static_cast<size_t>(x) * out_bytes;
+            d[px] = l.blue.get(v);
+            d[px + 1] = l.green.get(v);
+            d[px + 2] = l.red.get(v);
+            if (l.out_bits == 32) d[px + 3] = 0;
         }
+        std::memset(d + used, 0, img.stride() - used);
     }
+    return img;
+}
+
+ZImage read_bmp(const PictureFile& file) {
+    // The headers and the colour table nearly always lie in the first kilobytes.
+    std::array<uint8_t, 4096> first;
+    const size_t head_size = std::min(file.size(), first.size());
+    file.read_at(0, first.data(), head_size);
+    const std::span<const uint8_t> head(first.data(), head_size);
+    if (head_size == file.size()) return decode_bmp(head);
+    std::optional<BmpLayout> layout;
+    try {
+        layout = read_layout(head, file.size());
+    } catch (const ZEngineError&) {
+        // Damaged, or headers that reach past the first bytes: the whole file decides.
+    }
+    if (!layout || !layout->plain() || layout->top_down) {
+        const std::unique_ptr<uint8_t[]> whole = file.read_all();
+        return decode_bmp({whole.get(), file.size()});
+    }
+    // Plain bottom-up rows go from the file straight into the image.
+    ZImage img = make_image(*layout);
+    uint8_t* out = img.dib_bits();
+    size_t at = layout->off_bits, left = img.bits_size();
+    if (at < head_size) {
+        const size_t n = std::min(left, head_size - at);
+        std::memcpy(out, head.data() + at, n);
+        out += n, at += n, left -= n;
+    }
+    file.read_at(at, out, left);
     return img;
 }
 

@@ -32,7 +32,7 @@ int ZPalette::nearest(COLORREF c) const {
     return best;
 }
 
-void ZDib::create(int32_t width, int32_t height, int bits) {
+void ZDib::create(int32_t width, int32_t height, int bits, Bits init) {
     if (locks_ > 0) fail(EngineCode::BadArgument);
     if (!valid_depth(bits) || width < 1 || height < 1) fail(EngineCode::BadArgument);
     const EngineLimits& lim = engine_limits();
@@ -45,7 +45,7 @@ void ZDib::create(int32_t width, int32_t height, int bits) {
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[total]);
     if (!data) fail(EngineCode::OutOfMemory);
     std::memset(data.get(), 0, offset);
-    std::memset(data.get() + offset, 0, stride * height);
+    if (init == Bits::Zero) std::memset(data.get() + offset, 0, stride * height);
     data_ = std::move(data);
     size_ = total;
     bits_offset_ = offset;
@@ -83,7 +83,7 @@ void ZDib::assign_packed(std::span<const uint8_t> packed) {
     const size_t stride = dib_stride(h.biWidth, h.biBitCount);
     if (h.biWidth > engine_limits().max_side || height > engine_limits().max_side) fail(EngineCode::BadFile);
     if ((packed.size() - table) / stride < static_cast<size_t>(height)) fail(EngineCode::BadFile);
-    create(h.biWidth, height, h.biBitCount);
+    create(h.biWidth, height, h.biBitCount, Bits::Unset);  // every row is copied whole
     std::memcpy(color_table(), packed.data() + h.biSize, sizeof(DibColor) * colors);
     for (int32_t r = 0; r < height; ++r)
         std::memcpy(dib_row(top_down ? height - 1 - r : r), packed.data() + table + stride * r, stride);
@@ -120,7 +120,7 @@ void ZDib::set_palette(const ZPalette& pal) {
 ZImage ZImage::clone() const {
     ZImage copy;
     if (is_empty()) return copy;
-    copy.create(width(), height(), bits());
+    copy.create(width(), height(), bits(), Bits::Unset);
     std::memcpy(copy.color_table(), color_table(), sizeof(DibColor) * color_count());
     std::memcpy(copy.dib_bits(), dib_bits(), bits_size());
     return copy;

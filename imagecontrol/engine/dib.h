@@ -96,10 +96,13 @@ class ZDib {
     ZDib& operator=(ZDib&&) noexcept = default;
     virtual ~ZDib() = default;
 
-    // Makes a new DIB; the pixels are zero and the colour table (depth <= 8) black.
-    // Throws ZEngineError(OutOfMemory) beyond the limits or when memory runs out,
-    // BadArgument for an unknown depth or a size below 1.
-    void create(int32_t width, int32_t height, int bits);
+    // What create() leaves in the pixel bits: zeros, or whatever the memory held (for a
+    // caller that then writes every byte of every row, padding included).
+    enum class Bits { Zero, Unset };
+    // Makes a new DIB; the pixels are zero (unless `init` is Unset) and the colour table
+    // (depth <= 8) black. Throws ZEngineError(OutOfMemory) beyond the limits or when memory
+    // runs out, BadArgument for an unknown depth or a size below 1.
+    void create(int32_t width, int32_t height, int bits, Bits init = Bits::Zero);
     // Takes a packed DIB (BITMAPINFOHEADER, colour table, BI_RGB bits) as for CF_DIB.
     void assign_packed(std::span<const uint8_t> packed);
     void clear();

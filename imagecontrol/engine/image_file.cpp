@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
+
+#include "imagecontrol/engine/picture_file.h"
 
 namespace qz {
 
@@ -56,16 +59,10 @@ ZImage load_image(const std::filesystem::path& file, int image_format) {
     const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) fail(EngineCode::BadFile);
     if (size > engine_limits().max_bytes) fail(EngineCode::OutOfMemory);
-    std::vector<uint8_t> data;
-    try {
-        data.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        fail(EngineCode::OutOfMemory);
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
-        fail(EngineCode::BadFile);
-    return decode_image(data, format);
+    const PictureFile picture(file, static_cast<size_t>(size));
+    if (format == FileFormat::Bmp) return read_bmp(picture);
+    const std::unique_ptr<uint8_t[]> bytes = picture.read_all();
+    return decode_image({bytes.get(), picture.size()}, format);
 }
 
 void store_image(const ZImage& image, const std::filesystem::path& file, int image_format) {

@@ -91,7 +91,7 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     }
 
     ZImage img;
-    img.create(w, h, out_bits);
+    img.create(w, h, out_bits, ZDib::Bits::Unset);  // each row is written whole below
     if (out_bits == 1) {
         img.color_table()[0] = DibColor{0, 0, 0, 0};
         img.color_table()[1] = DibColor{255, 255, 255, 0};
@@ -108,9 +108,12 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     for (int32_t y = 0; y < h; ++y) {
         runs.line(line.data(), line.size());
         uint8_t* d = img.row(y);
+        size_t written = img.stride();
         if (out_bits == 1 || (out_bits == 4 && planes == 1) || out_bits == 8) {
-            std::memcpy(d, line.data(), std::min(img.stride(), bpl));
+            written = std::min(img.stride(), bpl);
+            std::memcpy(d, line.data(), written);
         } else if (out_bits == 4) {  // four bit planes into nibbles
+            std::memset(d, 0, img.stride());
             for (int32_t x = 0; x < w; ++x) {
                 int v = 0;
                 for (int p = 0; p < 4; ++p) v |= ((line[p * bpl + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
@@ -122,7 +125,9 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
                 d[3 * x + 1] = line[bpl + x];
                 d[3 * x + 2] = line[x];
             }
+            written = static_cast<size_t>(w) * 3;
         }
+        std::memset(d + written, 0, img.stride() - written);
     }
     return img;
 }

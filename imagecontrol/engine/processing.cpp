@@ -1,8 +1,10 @@
 #include "imagecontrol/engine/processing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "imagecontrol/engine/zcolor.h"
 
@@ -260,31 +262,117 @@ void from_argb32(ZImage& img, const uint32_t* src, size_t stride) {
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
+    auto out_row = [&](int32_t y) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
+    };
+    auto argb = [](uint32_t b, uint32_t g, uint32_t r) { return 0xFF000000u | (r << 16) | (g << 8) | b; };
+    // The common depths straight from the rows; the others through a row of colours.
+    switch (img.bits()) {
+        case 24:
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                int32_t x = x0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3 (the
+                    // alpha byte covers the byte of the next pixel each word brings along).
+                    for (; x + 4 <= x1; x += 4) {
+                        uint32_t w[3];
+                        std::memcpy(w, p + 3 * x, sizeof w);
+                        d[x] = 0xFF000000u | w[0];
+                        d[x + 1] = 0xFF000000u | (w[0] >> 24) | (w[1] << 8);
+                        d[x + 2] = 0xFF000000u | (w[1] >> 16) | (w[2] << 16);
+                        d[x + 3] = 0xFF000000u | (w[2] >> 8);
+                    }
+                }
+                for (; x < x1; ++x) d[x] = argb(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+            }
+            return;
+        case 32:
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                for (int32_t x = x0; x < x1; ++x) d[x] = argb(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            }
+            return;
+        case 8: {
+            uint32_t table[256];
+            const DibColor* t = img.color_table();
+            for (int i = 0; i < 256; ++i) table[i] = argb(t[i].blue, t[i].green, t[i].red);
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = img.row(y);
+                uint32_t* d = out_row(y);
+                for (int32_t x = x0; x < x1; ++x) d[x] = table[p[x]];
+            }
+            return;
+        }
+        default:
+            break;
+    }
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data(), x0, x1);
-        auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + stride * y);
-        for (int32_t x = x0; x < x1; ++x)
-            d[x] = 0xFF000000u | (uint32_t(line[3 * x + 2]) << 16) | (uint32_t(line[3 * x + 1]) << 8) |
-                   line[3 * x];
+        uint32_t* d = out_row(y);
+        for (int32_t x = x0; x < x1; ++x) d[x] = argb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
     }
 }
+
+namespace {
+// Maps drawn colours to the raw values that store them: the nearest palette entry at 8 bits
+// or fewer, else the colour itself (no palette search is set up for those).
+class DrawnValues {
+  public:
+    explicit DrawnValues(const ZImage& img) {
+        if (img.bits() <= 8) mapper_.emplace(img.palette());
+    }
+    uint32_t operator()(int r, int g, int b) {
+        return mapper_ ? static_cast<uint32_t>(mapper_->map(r, g, b)) : RGB(r, g, b);
+    }
+
+  private:
+    std::optional<ColorMapper> mapper_;
+};
+}  // namespace
 
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
-    ColorMapper mapper(img.bits() <= 8 ? img.palette() : ZPalette());
+    DrawnValues value_of(img);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data(), x0, x1);
         const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
         for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;
-            img.set_pixel_index(x, y,
-                                img.bits() <= 8 ? static_cast<uint32_t>(mapper.map(r, g, b)) : RGB(r, g, b));
+            img.set_pixel_index(x, y, value_of(r, g, b));
         }
     }
+}
+
+void outline_rect(ZImage& img, const ZImageRect& box, COLORREF color) {
+    if (img.is_empty() || box.empty()) return;
+    color &= 0xFFFFFF;
+    const uint32_t value = DrawnValues(img)(GetRValue(color), GetGValue(color), GetBValue(color));
+    // As the write-back of a drawing: a pixel that shows the colour already keeps its value.
+    auto put = [&](int32_t x, int32_t y) {
+        if (img.pixel_color(x, y) != color) img.set_pixel_index(x, y, value);
+    };
+    // The top and bottom rows whole, then the left and right columns between them.
+    const int32_t x0 = std::max(box.left, 0), x1 = std::min(box.right, img.width());
+    const int32_t y0 = std::max(box.top + 1, 0), y1 = std::min(box.bottom - 1, img.height());
+    auto row = [&](int32_t y) {
+        if (y >= 0 && y < img.height())
+            for (int32_t x = x0; x < x1; ++x) put(x, y);
+    };
+    auto column = [&](int32_t x) {
+        if (x >= 0 && x < img.width())
+            for (int32_t y = y0; y < y1; ++y) put(x, y);
+    };
+    row(box.top);
+    if (box.bottom - 1 > box.top) row(box.bottom - 1);
+    column(box.left);
+    if (box.right - 1 > box.left) column(box.right - 1);
 }
 
 }  // namespace qz

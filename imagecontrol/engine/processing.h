@@ -61,4 +61,9 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1);
 
+// A one-pixel outline of `box` in `color` straight on the pixels, as a solid one-pixel
+// pen draws a rectangle on the 32-bit copy and the copy is written back: the rows `top`
+// and `bottom` - 1 and the columns `left` and `right` - 1, clipped to the image.
+void outline_rect(ZImage& img, const ZImageRect& box, COLORREF color);
+
 }  // namespace qz

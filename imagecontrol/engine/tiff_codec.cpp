@@ -1,16 +1,15 @@
-// TIFF through libtiff, opened with our own I/O hooks over the file held in memory.
-// The first image of the file is read. Bilevel, grey and palette images of 1, 4 or 8
+// TIFF through libtiff (loaded on the first read), opened with our own I/O hooks over
+// the file held in memory. The first image of the file is read. Bilevel, grey and palette images of 1, 4 or 8
 // bits keep their depth with a colour table; every other kind is decoded through
 // libtiff's RGBA interface into 24 bits. libtiff's errors and warnings go to our
 // handlers (never to the terminal); an error makes the file "corrupted".
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "imagecontrol/engine/image_file.h"
+#include "imagecontrol/engine/tiff_library.h"
 
 namespace qz {
 
@@ -67,10 +66,12 @@ extern "C" int on_warning(TIFF*, void*, const char*, const char*, va_list) {
 }
 
 struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
+    const TiffLibrary* lib;
+    void operator()(TIFF* t) const { lib->TIFFClose(t); }
 };
 struct OptionsFree {
-    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+    const TiffLibrary* lib;
+    void operator()(TIFFOpenOptions* o) const { lib->TIFFOpenOptionsFree(o); }
 };
 
 // Grey ramp of 2^bits entries, black first (or white first for min-is-white).
@@ -128,49 +129,55 @@ ZImage oriented(ZImage img, uint16_t orientation) {
 }  // namespace
 
 ZImage decode_tiff(std::span<const uint8_t> data) {
+    // Without libtiff no TIFF file can be read: it counts as a file of the wrong type.
+    const TiffLibrary* loaded = tiff_library();
+    if (!loaded) fail(EngineCode::BadFile);
+    const TiffLibrary& lib = *loaded;
     MemFile file{data};
-    std::unique_ptr<TIFFOpenOptions, OptionsFree> opts(TIFFOpenOptionsAlloc());
+    std::unique_ptr<TIFFOpenOptions, OptionsFree> opts(lib.TIFFOpenOptionsAlloc(), OptionsFree{&lib});
     if (!opts) fail(EngineCode::OutOfMemory);
-    TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), on_error, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), on_warning, &file);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), static_cast<tmsize_t>(engine_limits().max_bytes));
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("image", "r", &file, mem_read, mem_write,
-                                                            mem_seek, mem_close, mem_size, mem_map, mem_unmap,
-                                                            opts.get()));
+    lib.TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), on_error, &file);
+    lib.TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), on_warning, &file);
+    lib.TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), static_cast<tmsize_t>(engine_limits().max_bytes));
+    std::unique_ptr<TIFF, TiffCloser> tif(
+        lib.TIFFClientOpenExt("image", "r", &file, mem_read, mem_write, mem_seek, mem_close, mem_size,
+                              mem_map, mem_unmap, opts.get()),
+        TiffCloser{&lib});
     if (!tif) fail(EngineCode::BadFile);
 
     uint32_t w = 0, h = 0;
     uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h))
+    if (!lib.TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) ||
+        !lib.TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h))
         fail(EngineCode::BadFile);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
-    if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric)) photometric = PHOTOMETRIC_MINISWHITE;
+    lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+    lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+    if (!lib.TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric)) photometric = PHOTOMETRIC_MINISWHITE;
     if (w < 1 || h < 1 || w > static_cast<uint32_t>(engine_limits().max_side) ||
         h > static_cast<uint32_t>(engine_limits().max_side))
         fail(EngineCode::BadFile);
     const int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
     // Uncompressed pixels must be in the file: a lying size is refused before allocating.
     uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     if (compression == COMPRESSION_NONE) {
         const uint64_t bits = uint64_t(w) * h * bps * spp;
         if (bits / 8 > data.size()) fail(EngineCode::BadFile);
     }
 
-    const bool indexed = spp == 1 && (bps == 1 || bps == 4 || bps == 8) && !TIFFIsTiled(tif.get()) &&
+    const bool indexed = spp == 1 && (bps == 1 || bps == 4 || bps == 8) && !lib.TIFFIsTiled(tif.get()) &&
                          (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK ||
                           photometric == PHOTOMETRIC_PALETTE);
     ZImage img;
     if (indexed) {
-        const tmsize_t line = TIFFScanlineSize(tif.get());
+        const tmsize_t line = lib.TIFFScanlineSize(tif.get());
         if (line <= 0 || static_cast<size_t>(line) < (static_cast<size_t>(width) * bps + 7) / 8)
             fail(EngineCode::BadFile);
         img.create(width, height, bps);
         if (photometric == PHOTOMETRIC_PALETTE) {
             uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
-            if (!TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &r, &g, &b)) fail(EngineCode::BadFile);
+            if (!lib.TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &r, &g, &b)) fail(EngineCode::BadFile);
             const int n = 1 << bps;
             // Colour maps are 16-bit; some writers put 8-bit values in them.
             bool eight = true;
@@ -185,12 +192,12 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
         }
         std::vector<uint8_t> buf(static_cast<size_t>(line));
         for (int32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tif.get(), buf.data(), static_cast<uint32_t>(y), 0) < 0 || file.errors)
+            if (lib.TIFFReadScanline(tif.get(), buf.data(), static_cast<uint32_t>(y), 0) < 0 || file.errors)
                 fail(EngineCode::BadFile);
             std::memcpy(img.row(y), buf.data(), std::min(img.stride(), buf.size()));
         }
         uint16_t orientation = ORIENTATION_TOPLEFT;
-        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+        lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
         return oriented(std::move(img), orientation);
     }
 
@@ -199,23 +206,23 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
     // alpha is dropped.
     uint16_t extra_count = 0;
     uint16_t* extra = nullptr;
-    if (TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extra_count, &extra) && extra_count > 0) {
+    if (lib.TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extra_count, &extra) && extra_count > 0) {
         std::vector<uint16_t> kinds(extra, extra + extra_count);
         bool changed = false;
         for (uint16_t& k : kinds)
             if (k == EXTRASAMPLE_UNASSALPHA) k = EXTRASAMPLE_ASSOCALPHA, changed = true;
-        if (changed) TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, extra_count, kinds.data());
+        if (changed) lib.TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, extra_count, kinds.data());
     }
 
     // Everything else through the RGBA interface, bottom row first as in a DIB.
     char msg[1024];
-    if (!TIFFRGBAImageOK(tif.get(), msg)) fail(EngineCode::BadFile);
+    if (!lib.TIFFRGBAImageOK(tif.get(), msg)) fail(EngineCode::BadFile);
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (pixels > engine_limits().max_bytes / 4) fail(EngineCode::OutOfMemory);
     img.create(width, height, 24);
     std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[pixels]);
     if (!raster) fail(EngineCode::OutOfMemory);
-    if (!TIFFReadRGBAImageOriented(tif.get(), w, h, raster.get(), ORIENTATION_BOTLEFT, 0) || file.errors)
+    if (!lib.TIFFReadRGBAImageOriented(tif.get(), w, h, raster.get(), ORIENTATION_BOTLEFT, 0) || file.errors)
         fail(EngineCode::BadFile);
     for (int32_t r = 0; r < height; ++r) {
         const uint32_t* s = raster.get() + static_cast<size_t>(r) * width;

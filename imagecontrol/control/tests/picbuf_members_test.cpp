@@ -46,6 +46,56 @@ TEST_F(PicbufTest, FailedLoadKeepsTheImageItHad) {
     EXPECT_EQ(p.GetColor(0, 0), RGB(1, 2, 3));
 }
 
+// An uncompressed 8-bit grey TIFF file of one strip, written byte by byte (the control's
+// library does not link libtiff; it opens it for the first TIFF it reads).
+std::string grey_tiff(int w, int h, const std::vector<uint8_t>& pixels) {
+    std::string out = "II*";
+    auto u16 = [&](int v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(static_cast<int>(v & 0xFFFF)), u16(static_cast<int>(v >> 16)); };
+    out += '\0';
+    u32(8);
+    const int entries = 9;
+    const uint32_t data_at = 8 + 2 + entries * 12 + 4;
+    u16(entries);
+    auto entry = [&](int tag, int type, uint32_t value) {
+        u16(tag), u16(type), u32(1);
+        if (type == 3)
+            u16(static_cast<int>(value)), u16(0);
+        else
+            u32(value);
+    };
+    entry(256, 3, static_cast<uint32_t>(w));      // width
+    entry(257, 3, static_cast<uint32_t>(h));      // length
+    entry(258, 3, 8);                             // bits per sample
+    entry(259, 3, 1);                             // no compression
+    entry(262, 3, 1);                             // black is zero
+    entry(273, 4, data_at);                       // strip offset
+    entry(277, 3, 1);                             // samples per pixel
+    entry(278, 3, static_cast<uint32_t>(h));      // rows per strip
+    entry(279, 4, static_cast<uint32_t>(w * h));  // strip byte count
+    u32(0);
+    out.append(pixels.begin(), pixels.end());
+    return out;
+}
+
+TEST_F(PicbufTest, ATiffPictureLoadsThroughTheLibraryOpenedOnUse) {
+    write_file("grey.wpf", grey_tiff(3, 2, {0, 100, 200, 50, 150, 255}));
+    auto& p = form().Picbuf1;
+    p.ImageFormat = 1;
+    p.FileName = path("grey.wpf");
+    p.Load();
+    EXPECT_EQ(p.Xresolution, 3);
+    EXPECT_EQ(p.Yresolution, 2);
+    EXPECT_EQ(p.ColorDepth, 8);
+    EXPECT_EQ(p.GetColor(1, 0), RGB(100, 100, 100));
+    EXPECT_EQ(p.GetColor(2, 1), RGB(255, 255, 255));
+    // The same file cut inside its pixels is refused, and the image stays.
+    write_file("cut.wpf", grey_tiff(3, 2, {0, 100, 200, 50, 150, 255}).substr(0, 125));
+    p.FileName = path("cut.wpf");
+    EXPECT_EQ(raised([&] { p.Load(); }), 20101);
+    EXPECT_EQ(p.GetColor(1, 0), RGB(100, 100, 100));
+}
+
 TEST_F(PicbufTest, StoreWritesAFileThatLoadsBack) {
     auto& p = form().Picbuf1;
     p.Init(24, 9, 6, RGB(200, 100, 50));

@@ -101,6 +101,42 @@ TEST_F(PicbufTest, AHollowRectangleWithAWidePenDrawsItsWholeOutline) {
     }
 }
 
+// A hollow rectangle with a solid one-pixel pen is drawn straight on the pixels; an
+// inside-frame pen of one pixel draws the same outline through the 32-bit drawing copy.
+// Both leave the same bytes, at every depth, for selections inside, across and outside the
+// image, in colours the image holds already and in new ones.
+TEST_F(PicbufTest, APlainOutlineGivesTheBytesOfTheOutlineDrawnOnTheDrawingCopy) {
+    struct Selection {
+        int l, t, w, h;
+    };
+    const Selection selections[] = {{2, 3, 10, 7}, {-3, -2, 8, 6}, {15, 11, 10, 10}, {0, 0, 20, 15},
+                                    {4, 4, 1, 1},  {4, 4, 1, 6},   {2, 9, 9, 1},     {30, 30, 5, 5}};
+    auto& p = form().Picbuf1;
+    for (int16_t bits : {1, 4, 8, 16, 24, 32})
+        for (COLORREF pen : {kRed, kBlack, RGB(10, 200, 30), RGB(90, 90, 250)})
+            for (const Selection& s : selections) {
+                std::vector<uint8_t> drawn[2];
+                for (int copy = 0; copy < 2; ++copy) {
+                    p.Init(bits, 20, 15, RGB(10, 200, 30));
+                    p.DrawStyle = 5;  // a red block under part of the outline
+                    p.FillStyle = 0;
+                    p.FillColor = kRed;
+                    select(p, 5, 2, 6, 8);
+                    p.Rect();
+                    p.FillStyle = 1;
+                    p.DrawWidth = 1;
+                    p.ForeColor = pen;
+                    p.DrawStyle = copy == 0 ? 0 : 6;
+                    select(p, s.l, s.t, s.w, s.h);
+                    p.Rect();
+                    const auto bytes = p.image().packed();
+                    drawn[copy].assign(bytes.begin(), bytes.end());
+                }
+                EXPECT_EQ(drawn[0], drawn[1]) << bits << " bits, pen " << pen << ", selection " << s.l << ","
+                                              << s.t << " " << s.w << "x" << s.h;
+            }
+}
+
 TEST_F(PicbufTest, DrawingOnAPalettedImageUsesItsNearestEntries) {
     auto& p = form().Picbuf1;
     p.Init(8, 10, 10, kNavy);

@@ -77,6 +77,17 @@ TEST(BmpReader, BitFieldsAndTopDownRows) {
     EXPECT_EQ(img32.pixel_color(0, 0), RGB(10, 20, 30));
 }
 
+// Masked pixels are written into rows of fresh (not cleared) memory: the padding is zero.
+TEST(BmpReader, ConvertedRowsHaveZeroPadding) {
+    for (int32_t h : {2, -2}) {
+        const std::vector<uint8_t> px(16, 0xFF);  // 3 pixels and 2 bytes of padding per row
+        ZImage img = decode_bmp(bmp(3, h, 16, BI_BITFIELDS_, {}, px, {0xF800, 0x07E0, 0x001F}));
+        ASSERT_EQ(img.bits(), 24);
+        EXPECT_EQ(img.pixel_color(2, 1), RGB(255, 255, 255));
+        EXPECT_TRUE(test::rows_zero_past(img, 9)) << h;
+    }
+}
+
 // 16-bit colours widen each channel by repeating its bits (5 bits: v << 3 | v >> 2), the
 // same for the 5-5-5 default and for bit masks.
 TEST(BmpReader, SixteenBitChannelsWidenByRepeatingTheirBits) {

@@ -7,6 +7,7 @@
 
 #include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "imagecontrol/engine/tiff_library.h"
 #include "test_support.h"
 
 namespace qz {
@@ -96,6 +97,20 @@ TEST(PcxReader, TheDepthsThatOccur) {
     ZImage p1 = decode_pcx(pcx(8, 1, 1, 1, 2, {0x0F, 0}));
     EXPECT_EQ(p1.pixel_color(3, 0), RGB(0, 0, 0));
     EXPECT_EQ(p1.pixel_color(4, 0), RGB(255, 255, 255));
+}
+
+// The reader fills rows of fresh (not cleared) memory: what the lines do not cover is zero.
+TEST(PcxReader, RowPaddingIsZero) {
+    std::vector<uint8_t> pal(768, 0x11);
+    ZImage p8 = decode_pcx(pcx(5, 2, 8, 1, 5, std::vector<uint8_t>(10, 0x3F), {}, pal));  // 5 of 8 bytes
+    EXPECT_TRUE(test::rows_zero_past(p8, 5));
+    ZImage p24 = decode_pcx(pcx(3, 2, 8, 3, 3, std::vector<uint8_t>(18, 0x3F)));  // 9 of 12 bytes
+    EXPECT_TRUE(test::rows_zero_past(p24, 9));
+    // Four bit planes, 3 pixels: the fourth nibble and the padding stay 0.
+    ZImage p4 = decode_pcx(pcx(3, 1, 1, 4, 1, {0xE0, 0xE0, 0xE0, 0xE0}));
+    EXPECT_EQ(p4.dib_row(0)[0], 0xFF);
+    EXPECT_EQ(p4.dib_row(0)[1], 0xF0);
+    EXPECT_TRUE(test::rows_zero_past(p4, 2));
 }
 
 TEST(PcxReader, RunsMayCrossLines) {
@@ -210,6 +225,14 @@ TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
               EngineCode::BadFile);
 }
 
+// libtiff is opened on first use; a library that is not there is no library (no crash).
+TEST(TiffLibrary, OpensByNameOrNotAtAll) {
+    ASSERT_NE(tiff_library(), nullptr);
+    EXPECT_NE(tiff_library()->TIFFReadRGBAImageOriented, nullptr);
+    EXPECT_FALSE(open_tiff_library("libtiff-not-installed.so.0").has_value());
+    EXPECT_FALSE(open_tiff_library("libc.so.6").has_value());  // loads, but lacks the functions
+}
+
 // Uncompressed tiles of 16 x 16 (byte counts that are not a multiple of 1024) open.
 TEST_F(TempDir, TiffSmallUncompressedTilesOpen) {
     const fs::path file = dir_ / "tiled.tif";
@@ -304,6 +327,65 @@ TEST(ImageFormat, ChoosesTheReaderByExtensionOrTiff) {
                          Case{1, "x.bmp", FileFormat::Tiff}, Case{0, "dir.v\\noext", FileFormat::Unknown},
                          Case{0, "a.gif", FileFormat::Unknown}, Case{5, "a.bmp", FileFormat::Unknown}})
         EXPECT_EQ(format_for(c.format, c.name), c.want) << c.format << " " << c.name;
+}
+
+// A BMP file is read from disk in parts (headers, then plain bottom-up rows straight into
+// the image); whatever the kind, the image and the codes are those of the whole file decoded
+// in memory.
+TEST_F(TempDir, ABmpReadInPartsIsTheBmpDecodedWhole) {
+    auto u32_at = [](std::vector<uint8_t>& f, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> file;
+        EngineCode want = EngineCode::Ok;
+    };
+    std::vector<Case> cases;
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        const ZImage img = test::make(bits, 300, 120, [bits](int32_t x, int32_t y) {
+            if (bits <= 8) return static_cast<uint32_t>((x + 3 * y) % (1 << bits));
+            return static_cast<uint32_t>(RGB(x % 256, y * 2, (x + y) % 256));
+        });
+        cases.push_back({std::to_string(bits) + " bits", encode_bmp(img)});
+    }
+    const std::vector<uint8_t> plain = encode_bmp(test::photo(300, 120));  // 24 bits
+    const size_t bits_at = 14 + 40, stride = 900;
+    // The bits 5000 bytes after the headers.
+    std::vector<uint8_t> gap = plain;
+    gap.insert(gap.begin() + bits_at, 5000, 0xAB);
+    u32_at(gap, 10, bits_at + 5000);
+    cases.push_back({"bits after a gap", gap});
+    // Top-down rows.
+    std::vector<uint8_t> down = plain;
+    u32_at(down, 22, static_cast<uint32_t>(-120));
+    for (size_t r = 0; r < 60; ++r)
+        std::swap_ranges(down.begin() + bits_at + r * stride, down.begin() + bits_at + (r + 1) * stride,
+                         down.begin() + bits_at + (119 - r) * stride);
+    cases.push_back({"top-down", down});
+    // Cut inside the rows, and a size that lies about the rows.
+    cases.push_back({"cut", std::vector<uint8_t>(plain.begin(), plain.begin() + 50000), EngineCode::BadFile});
+    std::vector<uint8_t> tall = plain;
+    u32_at(tall, 22, 121);
+    cases.push_back({"one row more than the file holds", tall, EngineCode::BadFile});
+    // A colour table of 2000 entries (the first 256 count) reaching far past the first bytes.
+    const ZImage pal = test::make(8, 300, 40, [](int32_t x, int32_t y) { return uint32_t((x * y) % 256); });
+    std::vector<uint8_t> long_table = encode_bmp(pal);
+    long_table.insert(long_table.begin() + bits_at + 1024, (2000 - 256) * 4, 0x55);
+    u32_at(long_table, 10, static_cast<uint32_t>(bits_at + 2000 * 4));
+    u32_at(long_table, 46, 2000);
+    cases.push_back({"long colour table", long_table});
+
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / "picture.bmp";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.file.data()), static_cast<std::streamsize>(c.file.size()));
+        ZImage whole, parts;
+        ASSERT_EQ(code_of([&] { whole = decode_bmp(c.file); }), c.want) << c.what;
+        EXPECT_EQ(code_of([&] { parts = load_image(file, 0); }), c.want) << c.what;
+        const auto a = whole.packed(), b = parts.packed();
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << c.what;
+    }
 }
 
 TEST_F(TempDir, LoadAndStore) {

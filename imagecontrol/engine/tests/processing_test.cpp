@@ -155,6 +155,27 @@ TEST(SurfaceBridge, RoundTripKeepsUntouchedIndices) {
     EXPECT_EQ(rgb.pixel_color(0, 0), RGB(0x12, 0x34, 0x56));
 }
 
+TEST(SurfaceBridge, EveryDepthCopiesItsColoursIntoTheAreaAlone) {
+    // 7 pixels across: 24-bit rows go four pixels at a time, then one by one.
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        ZImage img = test::make(bits, 11, 3, [bits](int32_t x, int32_t y) {
+            if (bits <= 8) return static_cast<uint32_t>((x + 3 * y) % (1 << bits));
+            return static_cast<uint32_t>(RGB(x * 20 + 5, y * 70 + 9, 255 - x * 11));
+        });
+        std::vector<uint32_t> buf(11 * 3, 0xEEEEEEEE);
+        to_argb32(img, buf.data(), 11 * 4, 2, 1, 9, 9);  // clipped to rows 1 and 2
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 11; ++x) {
+                const COLORREF c = img.pixel_color(x, y);
+                const uint32_t want = x >= 2 && x < 9 && y >= 1
+                                          ? 0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
+                                                (uint32_t(GetGValue(c)) << 8) | GetBValue(c)
+                                          : 0xEEEEEEEEu;
+                EXPECT_EQ(buf[static_cast<size_t>(11 * y + x)], want) << bits << " bits, " << x << "," << y;
+            }
+    }
+}
+
 TEST(SurfaceBridge, ARowPartReadsAsTheWholeRowThere) {
     // Every depth: the pixels x0 .. x1 - 1 read alone equal the whole row's, and nothing
     // outside them is written.

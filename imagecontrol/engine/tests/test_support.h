@@ -40,6 +40,15 @@ inline bool same_pixels(const ZImage& a, const ZImage& b) {
     return true;
 }
 
+// True when every byte of every row past the first `used` bytes (the row padding, and what
+// a reader leaves unwritten) is zero.
+inline bool rows_zero_past(const ZImage& img, size_t used) {
+    for (int32_t r = 0; r < img.height(); ++r)
+        for (size_t i = used; i < img.stride(); ++i)
+            if (img.dib_row(r)[i] != 0) return false;
+    return true;
+}
+
 // The engine code that f raises, Ok when it returns.
 inline EngineCode code_of(const std::function<void()>& f) {
     try {
