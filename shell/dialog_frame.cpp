@@ -8,6 +8,7 @@
 
 #include "platform/forms/screen.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
@@ -68,32 +69,23 @@ HBITMAP load_picture(const std::string& path) {
 }
 
 HBITMAP read_bitmap_file(const std::string& path) {
-    std::vector<uint8_t> data;
-    if (!rt::skip([&] {
-            std::string bytes = read_file_bytes(path, INT64_MAX);
-            data.assign(bytes.begin(), bytes.end());
-        }))
-        return nullptr;
-    if (data.size() < 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return nullptr;
-    // The packed DIB after the file header, copied to aligned storage.
-    std::vector<uint32_t> packed((data.size() - 14 + 3) / 4);
-    std::memcpy(packed.data(), data.data() + 14, data.size() - 14);
-    auto* info = reinterpret_cast<const BITMAPINFO*>(packed.data());
+    std::string data;
+    if (!rt::skip([&] { data = read_file_bytes(path, INT64_MAX); })) return nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    if (data.size() < 14 + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+    // The headers after the file header, copied to aligned storage; the pixels are read
+    // where they lie.
+    std::vector<uint32_t> head((124 + 12 + 256 * 4) / 4, 0);  // the largest header, masks and table
+    std::memcpy(head.data(), bytes + 14, std::min(data.size() - 14, head.size() * 4));
+    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
     if (!gdi::dib_header_ok(info)) return nullptr;
-    int w = info->bmiHeader.biWidth, h = std::abs(info->bmiHeader.biHeight);
-    HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(screen, bmp);
     size_t header = gdi::dib_header_bytes(info);
-    uint32_t offset = data[10] | (data[11] << 8) | (data[12] << 16) | (uint32_t(data[13]) << 24);
+    uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
     if (offset < 14 + header || offset >= data.size()) offset = static_cast<uint32_t>(14 + header);
-    if (offset < data.size()) {
-        const uint8_t* bits = reinterpret_cast<const uint8_t*>(packed.data()) + (offset - 14);
-        StretchDIBits(screen, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
-    }
-    SelectObject(screen, old);
-    DeleteDC(screen);
-    return bmp;
+    if (offset >= data.size()) return nullptr;
+    // A file shorter than its rows loads nothing.
+    auto surface = gdi::dib_to_surface(info, bytes + offset, data.size() - offset);
+    return surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
 }
 
 void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,

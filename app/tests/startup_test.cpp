@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 
 #include "app/tests/label_fit.h"
 #include "app/tests/viewer_fixture.h"
@@ -477,6 +478,38 @@ TEST_F(Startup, FoldersInPlaceOfPicturesAndItemTablesAreSkipped) {
             DialogBitmap = "\\dback.bmp";
             EXPECT_EQ(shell::read_bitmap_file(AppPath + DialogBitmap), nullptr);
         }
+    }
+}
+
+// The program's own pictures are read from their files; a file cut short of its rows
+// loads nothing instead of reading past its end.
+TEST_F(Startup, BitmapFilesLoadWholeOrNotAtAll) {
+    prepare();
+    ASSERT_TRUE(start_and_show());
+    const fs::path feet = root_ / "program" / "feet.bmp";
+    std::ifstream in(feet, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100000u);
+
+    HBITMAP whole = shell::read_bitmap_file(AppPath + "\\feet.bmp");
+    ASSERT_NE(whole, nullptr);
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectA(whole, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 800);
+    EXPECT_EQ(info.bmHeight, 600);
+    // The picture's top-left pixel is the first of the file's last row (rows run bottom-up).
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, whole);
+    const size_t last_row = bytes.size() - 800 * 3;
+    const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(byte(last_row + 2), byte(last_row + 1), byte(last_row)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(whole);
+
+    for (size_t keep : {bytes.size() - 1, bytes.size() / 2, size_t{60}}) {
+        std::ofstream(root_ / "program" / "cut.bmp", std::ios::binary) << bytes.substr(0, keep);
+        EXPECT_EQ(shell::read_bitmap_file(AppPath + "\\cut.bmp"), nullptr) << keep;
     }
 }
 
