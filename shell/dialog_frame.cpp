@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -68,24 +70,71 @@ HBITMAP load_picture(const std::string& path) {
     return bmp;
 }
 
+namespace {
+
+// The largest info header, its colour masks and a full colour table.
+constexpr size_t kHeadBytes = 124 + 12 + 256 * 4;
+
+// Rows of a plain bottom-up 24-bit file go from the file into the picture a block at a
+// time, without a copy of the whole file; null when the file is shorter than its rows.
+std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const BITMAPINFOHEADER& h,
+                                           uint32_t offset) {
+    const int width = h.biWidth, height = h.biHeight;
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    if (offset + static_cast<int64_t>(stride) * height > length) return nullptr;
+    auto out = gdi::Surface::create(width, height);
+    if (!out) return nullptr;
+    out->flush();
+    const int block = std::max(1, static_cast<int>((64 * 1024) / stride));
+    std::string rows;
+    for (int first = 0; first < height; first += block) {
+        const int count = std::min(block, height - first);
+        rows.resize(stride * static_cast<size_t>(count));
+        rt::Get(file, offset + 1 + static_cast<int64_t>(stride) * first, rows);
+        for (int i = 0; i < count; ++i) {
+            const auto* in = reinterpret_cast<const uint8_t*>(rows.data()) + stride * static_cast<size_t>(i);
+            uint32_t* row = out->row(height - 1 - (first + i));
+            for (int x = 0; x < width; ++x, in += 3)
+                row[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+        }
+    }
+    out->mark_dirty();
+    return out;
+}
+
+}  // namespace
+
 HBITMAP read_bitmap_file(const std::string& path) {
-    std::string data;
-    if (!rt::skip([&] { data = read_file_bytes(path, INT64_MAX); })) return nullptr;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
-    if (data.size() < 14 + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
-    // The headers after the file header, copied to aligned storage; the pixels are read
-    // where they lie.
-    std::vector<uint32_t> head((124 + 12 + 256 * 4) / 4, 0);  // the largest header, masks and table
-    std::memcpy(head.data(), bytes + 14, std::min(data.size() - 14, head.size() * 4));
-    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
-    if (!gdi::dib_header_ok(info)) return nullptr;
-    size_t header = gdi::dib_header_bytes(info);
-    uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
-    if (offset < 14 + header || offset >= data.size()) offset = static_cast<uint32_t>(14 + header);
-    if (offset >= data.size()) return nullptr;
-    // A file shorter than its rows loads nothing.
-    auto surface = gdi::dib_to_surface(info, bytes + offset, data.size() - offset);
-    return surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
+    std::unique_ptr<gdi::Surface> surface;
+    const bool read = rt::skip([&] {
+        read_file(path, [&](int32_t file, int64_t length) {
+            std::string start(static_cast<size_t>(std::min<int64_t>(length, 14 + kHeadBytes)), '\0');
+            if (start.size() < 14 + sizeof(BITMAPINFOHEADER)) return;
+            rt::Get(file, 1, start);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
+            if (bytes[0] != 'B' || bytes[1] != 'M') return;
+            // The headers after the file header, in aligned storage.
+            std::vector<uint32_t> head(kHeadBytes / 4, 0);
+            std::memcpy(head.data(), bytes + 14, start.size() - 14);
+            auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
+            if (!gdi::dib_header_ok(info)) return;
+            const size_t header = gdi::dib_header_bytes(info);
+            uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
+            if (offset < 14 + header || offset >= length) offset = static_cast<uint32_t>(14 + header);
+            if (offset >= length) return;
+            const BITMAPINFOHEADER& h = info->bmiHeader;
+            if (h.biBitCount == 24 && h.biCompression == BI_RGB && h.biHeight > 0) {
+                surface = read_rows_24(file, length, h, offset);
+                return;
+            }
+            // Any other kind: the whole file, its rows where they lie; a file shorter than
+            // its rows loads nothing.
+            std::string data(static_cast<size_t>(length), '\0');
+            rt::Get(file, 1, data);
+            surface = gdi::dib_to_surface(info, data.data() + offset, data.size() - offset);
+        });
+    });
+    return read && surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
 }
 
 void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,4 +39,9 @@ namespace shell {
 // The first `max_bytes` bytes of a file (a Windows-style path), and its whole length in
 // `length`. A missing file, a folder or a file that cannot be read raises FileNotFound (53).
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length = nullptr);
+
+// Opens a file (a Windows-style path) for binary reading, gives `read` its file number
+// and length, and closes it again, also when `read` raises. A missing file, a folder or a
+// file that cannot be opened raises FileNotFound (53).
+void read_file(const std::string& path, const std::function<void(int32_t file_number, int64_t length)>& read);
 }  // namespace shell

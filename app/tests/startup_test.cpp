@@ -511,6 +511,18 @@ TEST_F(Startup, BitmapFilesLoadWholeOrNotAtAll) {
         std::ofstream(root_ / "program" / "cut.bmp", std::ios::binary) << bytes.substr(0, keep);
         EXPECT_EQ(shell::read_bitmap_file(AppPath + "\\cut.bmp"), nullptr) << keep;
     }
+
+    // A 256-colour picture is read whole, and cut short loads nothing as well.
+    std::ifstream in8(root_ / "program" / "dback256.bmp", std::ios::binary);
+    const std::string bytes8((std::istreambuf_iterator<char>(in8)), std::istreambuf_iterator<char>());
+    HBITMAP indexed = shell::read_bitmap_file(AppPath + "\\dback256.bmp");
+    ASSERT_NE(indexed, nullptr);
+    ASSERT_TRUE(GetObjectA(indexed, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 400);
+    EXPECT_EQ(info.bmHeight, 320);
+    DeleteObject(indexed);
+    std::ofstream(root_ / "program" / "cut.bmp", std::ios::binary) << bytes8.substr(0, bytes8.size() - 1);
+    EXPECT_EQ(shell::read_bitmap_file(AppPath + "\\cut.bmp"), nullptr);
 }
 
 TEST_F(Startup, AtTwoHundredFiftySixColoursNowarnDecidesTheWarning) {

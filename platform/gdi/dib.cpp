@@ -304,7 +304,15 @@ std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits
     out->flush();
     for (int y = 0; y < src.height; ++y) {
         uint32_t* row = out->row(y);
-        for (int x = 0; x < src.width; ++x) row[x] = src.at(x, y);
+        if (src.bpp == 24) {
+            // The common case in a tight loop: blue, green, red bytes.
+            const uint8_t* in =
+                src.bits + src.stride * static_cast<size_t>(src.top_down ? y : src.height - 1 - y);
+            for (int x = 0; x < src.width; ++x, in += 3)
+                row[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+        } else {
+            for (int x = 0; x < src.width; ++x) row[x] = src.at(x, y);
+        }
     }
     out->mark_dirty();
     return out;
