@@ -156,12 +156,29 @@ void contents_screen(const Book& book, const fs::path& program) {
             img.fill_rect(r[0] + 2, r[1] + 2, r[2] - 4, r[3] - 4, lit ? Rgb{250, 200, 80} : Rgb{30, 50, 110});
             img.frame_rect(r[0] + 2, r[1] + 2, r[2] - 4, r[3] - 4, lit ? kWhite : kSky);
             const int* h = it.hot;
-            std::string label = it.label;
-            while (!label.empty() && Image::text_width(label, 1) > r[2] - 8) label.pop_back();
-            const int lx =
-                std::max(r[0] + 4, h[0] + (std::min(h[2], r[2]) - Image::text_width(label, 1)) / 2);
-            const int ly = std::max(r[1] + 4, h[1] + h[3] / 2 - 3);
-            img.text(lx, ly, label, 1, lit ? kNavy : kWhite);
+            // A label too wide for its rectangle goes on two lines, broken between words.
+            const int room = r[2] - 8;
+            std::vector<std::string> lines{it.label};
+            if (Image::text_width(it.label, 1) > room) {
+                for (size_t space = it.label.rfind(' '); space != std::string::npos && space > 0;
+                     space = it.label.rfind(' ', space - 1)) {
+                    if (Image::text_width(it.label.substr(0, space), 1) <= room) {
+                        lines = {it.label.substr(0, space), it.label.substr(space + 1)};
+                        break;
+                    }
+                }
+            }
+            const int line_height = 12;
+            int ly = std::max(r[1] + 4,
+                              h[1] + h[3] / 2 - 3 - (static_cast<int>(lines.size()) - 1) * line_height / 2);
+            for (std::string label : lines) {
+                while (!label.empty() && Image::text_width(label, 1) > room) label.pop_back();
+                // Centred over the part of the hot area inside the rectangle.
+                const int from = std::max(h[0], r[0]), to = std::min(h[0] + h[2], r[0] + r[2]);
+                const int lx = std::max(r[0] + 4, from + (to - from - Image::text_width(label, 1)) / 2);
+                img.text(lx, ly, label, 1, lit ? kNavy : kWhite);
+                ly += line_height;
+            }
         }
         write_file(program / (lit ? "mover.jpg" : "contents.jpg"), encode_jpeg(img, 90));
     }
@@ -180,7 +197,8 @@ void render_chrome(const Book& book, const fs::path& program) {
     splash.text(x, 120, title, scale, {255, 225, 140});
     write_file(program / "startup.pcx", encode_pcx(to_indexed(splash)));
 
-    both_depths(texture(400, 320, ui::kDialog, ui::kStraw), program, "dback.bmp", "dback256.bmp");
+    // Large enough to lie under the largest dialog.
+    both_depths(texture(640, 480, ui::kDialog, ui::kStraw), program, "dback.bmp", "dback256.bmp");
     Image button(96, 32);
     button.vertical_gradient(ui::kButtonTop, ui::kButtonFoot);
     button.bevel(0, 0, 96, 32, true);
