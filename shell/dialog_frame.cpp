@@ -80,8 +80,8 @@ constexpr size_t kHeadBytes = 124 + 12 + 256 * 4;
 std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const BITMAPINFOHEADER& h,
                                            uint32_t offset) {
     const int width = h.biWidth, height = h.biHeight;
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    if (offset + static_cast<int64_t>(stride) * height > length) return nullptr;
+    const size_t stride = gdi::dib_stride(h);
+    if (offset + static_cast<int64_t>(gdi::dib_image_size(h)) > length) return nullptr;
     auto out = gdi::Surface::create(width, height);
     if (!out) return nullptr;
     out->flush();
@@ -93,9 +93,7 @@ std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const B
         rt::Get(file, offset + 1 + static_cast<int64_t>(stride) * first, rows);
         for (int i = 0; i < count; ++i) {
             const auto* in = reinterpret_cast<const uint8_t*>(rows.data()) + stride * static_cast<size_t>(i);
-            uint32_t* row = out->row(height - 1 - (first + i));
-            for (int x = 0; x < width; ++x, in += 3)
-                row[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+            gdi::bgr24_row_to_argb(in, out->row(height - 1 - (first + i)), width);
         }
     }
     out->mark_dirty();

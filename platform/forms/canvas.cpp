@@ -33,6 +33,15 @@ void fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
     FillRect(hdc, &rc, br);
     DeleteObject(br);
 }
+
+// The back colour where a picture of cw x ch pixels at the top left leaves the width x
+// height client uncovered.
+void fill_uncovered(HDC hdc, int cw, int ch, int width, int height, COLORREF c) {
+    cw = std::clamp(cw, 0, width);
+    ch = std::clamp(ch, 0, height);
+    if (cw < width) fill(hdc, cw, 0, width, height, c);
+    if (ch < height) fill(hdc, 0, ch, cw, height, c);
+}
 }  // namespace
 
 Canvas::~Canvas() {
@@ -112,22 +121,17 @@ void Canvas::end_drawing(HDC hdc) {
 
 void Canvas::paint_canvas(HDC hdc, int width, int height) {
     if (!hdc) return;
+    const COLORREF bg = resolve_color(owner_->BackColor);
     if (auto_redraw_ && image_) {
-        COLORREF bg = resolve_color(owner_->BackColor);
         BitBlt(hdc, 0, 0, std::min(width, image_->width()), std::min(height, image_->height()), image_dc_, 0,
                0, SRCCOPY);
-        if (width > image_->width()) fill(hdc, image_->width(), 0, width, height, bg);
-        if (height > image_->height()) fill(hdc, 0, image_->height(), width, height, bg);
+        fill_uncovered(hdc, image_->width(), image_->height(), width, height, bg);
         return;
     }
     // The picture is copied over what lies under it: only the rest takes the back colour.
     BITMAP info{};
-    const bool picture = picture_ && GetObjectA(picture_, sizeof info, &info);
-    const int pw = picture ? std::clamp(static_cast<int>(info.bmWidth), 0, width) : 0;
-    const int ph = picture ? std::clamp(static_cast<int>(info.bmHeight), 0, height) : 0;
-    const COLORREF bg = resolve_color(owner_->BackColor);
-    if (pw < width) fill(hdc, pw, 0, width, height, bg);
-    if (ph < height) fill(hdc, 0, ph, pw, height, bg);
+    if (!picture_ || !GetObjectA(picture_, sizeof info, &info)) info = BITMAP{};
+    fill_uncovered(hdc, static_cast<int>(info.bmWidth), static_cast<int>(info.bmHeight), width, height, bg);
     draw_bitmap(hdc, picture_);
 }
 

@@ -295,6 +295,11 @@ size_t dib_header_bytes(const BITMAPINFO* info, UINT usage) {
     return n;
 }
 
+void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 3)
+        out[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+}
+
 std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits, size_t bits_size) {
     DibSource src;
     if (!make_source(info, bits, DIB_RGB_COLORS, nullptr, src)) return nullptr;
@@ -305,11 +310,10 @@ std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits
     for (int y = 0; y < src.height; ++y) {
         uint32_t* row = out->row(y);
         if (src.bpp == 24) {
-            // The common case in a tight loop: blue, green, red bytes.
-            const uint8_t* in =
-                src.bits + src.stride * static_cast<size_t>(src.top_down ? y : src.height - 1 - y);
-            for (int x = 0; x < src.width; ++x, in += 3)
-                row[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+            // The common case in a tight loop.
+            bgr24_row_to_argb(
+                src.bits + src.stride * static_cast<size_t>(src.top_down ? y : src.height - 1 - y), row,
+                src.width);
         } else {
             for (int x = 0; x < src.width; ++x) row[x] = src.at(x, y);
         }

@@ -25,6 +25,9 @@ size_t dib_image_size(const BITMAPINFOHEADER& h);
 // Bytes of header plus colour table (or masks) before the pixel data of a packed DIB.
 size_t dib_header_bytes(const BITMAPINFO* info, UINT usage = DIB_RGB_COLORS);
 
+// One row of 24-bit pixels (blue, green, red bytes) as opaque 32-bit pixels.
+void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width);
+
 // The DIB as a top-down 32-bit surface; null for a bad header or when `bits_size`
 // is smaller than the pixel data needs.
 std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits, size_t bits_size);

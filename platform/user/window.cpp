@@ -118,6 +118,12 @@ void mark_screen_dirty(const RECT& screen_rect) {
     if (!rect_empty(r)) state().screen_dirty.add(r);
 }
 
+// A top-level window's area on the screen is composed again; a hidden window covers
+// nothing there.
+static void mark_window_dirty(const Window* w, const RECT& screen_rect) {
+    if (w->style & WS_VISIBLE) mark_screen_dirty(screen_rect);
+}
+
 void invalidate_surface_area(Window* top, const RECT& area, bool erase) {
     if (!top || rect_empty(area)) return;
     top->invalid.add(area);
@@ -129,7 +135,7 @@ void invalidate_surface_area(Window* top, const RECT& area, bool erase) {
 static void expose(Window* w) {
     if (!shows(w) && !(w->parent && shows(w->parent))) {
         // A hidden top-level window covers nothing on the screen.
-        if (is_top_level(w) && (w->style & WS_VISIBLE)) mark_screen_dirty(w->rect);
+        if (is_top_level(w)) mark_window_dirty(w, w->rect);
         return;
     }
     if (is_top_level(w)) {
@@ -188,9 +194,8 @@ static void raise_top(Window* w) {
         v.push_back(o);
     }
     restack();
-    for (Window* t : owned)
-        if (t->style & WS_VISIBLE) mark_screen_dirty(t->rect);
-    if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
+    for (Window* t : owned) mark_window_dirty(t, t->rect);
+    mark_window_dirty(w, w->rect);
 }
 
 void set_active(Window* w, WPARAM how) {
@@ -397,7 +402,7 @@ void place(Window* w, RECT r, bool repaint) {
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;
         if (sized) invalidate_whole(w);
-        if (w->style & WS_VISIBLE) mark_screen_dirty(r);
+        mark_window_dirty(w, r);
     } else if (repaint) {
         invalidate_whole(w);
     }
@@ -440,7 +445,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 v.insert(it == v.end() ? v.end() : it, w);  // below `after`
             }
             restack();
-            if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
+            mark_window_dirty(w, w->rect);
         } else {
             auto& v = w->parent->children;
             v.erase(std::find(v.begin(), v.end(), w));
@@ -768,7 +773,7 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
                     if (c == w) return 0;  // no owner cycles
                 w->owner = o ? top_of(o) : nullptr;
                 restack();
-                if (w->style & WS_VISIBLE) mark_screen_dirty(w->rect);
+                mark_window_dirty(w, w->rect);
             }
             break;
         case GWL_ID:
