@@ -47,6 +47,21 @@ class SoundVideo : public ViewerTest {
         SoundOn = 0;
         open(title);
     }
+    // The two-page project "tour.kvq" loaded for a looping presentation, as the slide show
+    // window starts one; gives the project's path.
+    std::string present_looping_tour() {
+        const std::string list = "D:\\program\\tour.kvq";
+        write_file((root_ / "program" / "tour.kvq").string(),
+                   "[" + ProgramTitle +
+                       "]\r\ntitle=Us\r\nname=Tour\r\ndescript=\r\nZoom Gallery: Sounding "
+                       "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
+        PendingProjectFile = list;
+        slide_show().load();
+        slide_show().Label1.Caption = "mload";
+        ProjectMode = -1;
+        LoopDocumentary = -1;
+        return list;
+    }
     float tpp() const { return static_cast<float>(TwipsPerPixel); }
     static chapter_form& m() { return chapter(); }
     // The sound bar at rest: the play face, the media timer off, no command running.
@@ -495,17 +510,7 @@ TEST_F(SoundVideo, ADocumentaryWithoutAProjectGoesThroughTheChapter) {
 
 TEST_F(SoundVideo, ADocumentaryOverAProjectLoopsAndEndsWithEscape) {
     start_on();
-    const std::string list = "D:\\program\\tour.kvq";
-    write_file((root_ / "program" / "tour.kvq").string(),
-               "[" + ProgramTitle +
-                   "]\r\ntitle=Us\r\nname=Tour\r\ndescript=\r\nZoom Gallery: Sounding "
-                   "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
-    PendingProjectFile = list;
-    slide_show().load();
-    slide_show().Label1.Caption = "mload";
-    ProjectFile = list;
-    ProjectMode = -1;
-    LoopDocumentary = -1;
+    ProjectFile = present_looping_tour();
     open("Zoom Gallery: Three Pictures");
     slide_show().found_list.ListIndex = 1;
     m().NEXT_DOCUMENTARY_STEP();  // at the last entry with looping on: entry 0
@@ -730,16 +735,7 @@ TEST_F(SoundVideo, APressOnTheFilmOpensTheMovieMenuOrStepsTheProject) {
     EXPECT_EQ(ChapterMenuForSearch, 0);
 
     // While a project is presented the press steps its list, wrapping when it loops.
-    const std::string list = "D:\\program\\tour.kvq";
-    write_file((root_ / "program" / "tour.kvq").string(),
-               "[" + ProgramTitle +
-                   "]\r\ntitle=Us\r\nname=Tour\r\ndescript=\r\nZoom Gallery: Sounding "
-                   "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
-    PendingProjectFile = list;
-    slide_show().load();
-    slide_show().Label1.Caption = "mload";
-    ProjectMode = -1;
-    LoopDocumentary = -1;
+    present_looping_tour();
     struct Case {
         int32_t from, to;
     };
