@@ -37,11 +37,7 @@ class ArticleWindow : public ViewerTest {
         ASSERT_TRUE(start_and_show("noprint"));
         open("Saturn");
     }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
     float px() const { return float(TwipsPerPixel); }
     // One link record over a box of the picture.
     void one_link(const std::string& text, const std::string& target = {}) {

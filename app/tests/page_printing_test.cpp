@@ -21,15 +21,11 @@ class PagePrinting : public ViewerTest {
   protected:
     void SetUp() override {
         ViewerTest::SetUp();
-        const char* home = std::getenv("HOME");
-        old_home_ = home ? home : "";
-        ::setenv("HOME", root_.string().c_str(), 1);
-        fs::create_directories(root_ / "Documents");
+        home_in_test_folder();
     }
     void TearDown() override {
         forms::Printer().KillDoc();
         forms::Printer().set_announce(true);
-        ::setenv("HOME", old_home_.c_str(), 1);
         ViewerTest::TearDown();
     }
 
@@ -90,7 +86,6 @@ class PagePrinting : public ViewerTest {
         return sheets;
     }
 
-    std::string old_home_;
     std::string pdf_;
 };
 

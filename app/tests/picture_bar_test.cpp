@@ -34,9 +34,7 @@ class PictureBar : public ViewerTest {
     void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
     // Opens a page by title; its bar is shown under the picture pane.
     void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
+        open_page(title);
         chapter().picbar.Visible = true;
     }
     float tpp() const { return static_cast<float>(TwipsPerPixel); }

@@ -85,16 +85,12 @@ class PrintCommand : public ViewerTest {
   protected:
     void SetUp() override {
         ViewerTest::SetUp();
-        const char* home = std::getenv("HOME");
-        old_home_ = home ? home : "";
-        ::setenv("HOME", root_.string().c_str(), 1);
-        fs::create_directories(root_ / "Documents");
+        home_in_test_folder();
     }
     void TearDown() override {
         printing::use_surface(nullptr);
         forms::Printer().KillDoc();
         forms::Printer().set_setup({});
-        ::setenv("HOME", old_home_.c_str(), 1);
         ViewerTest::TearDown();
     }
 
@@ -178,7 +174,6 @@ class PrintCommand : public ViewerTest {
     }
 
     WatchedPrinter watched_;
-    std::string old_home_;
 };
 
 TEST_F(PrintCommand, EachRangePrintsItsPagesInOrder) {

@@ -45,11 +45,7 @@ class Projects : public ViewerTest {
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show(args));
     }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
     // The next message box: its text is kept and it is answered.
     void answer(Answer a) {
         p().on_modal("amsgbox", [this, a](forms::Form& f) {
@@ -526,11 +522,8 @@ TEST_F(Projects, TheTitlePageLooksRight) {
 }
 
 TEST_F(Projects, ProjectPrintingToPdf) {
-    const char* home = std::getenv("HOME");
-    const std::string old_home = home ? home : "";
     prepare();
-    ::setenv("HOME", root_.string().c_str(), 1);
-    fs::create_directories(root_ / "Documents");
+    home_in_test_folder();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show());
     auto& P = forms::Printer();
@@ -545,7 +538,6 @@ TEST_F(Projects, ProjectPrintingToPdf) {
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command2.Value = true; });
     answer(kFirst);
     w.command3d4_click();
-    ::setenv("HOME", old_home.c_str(), 1);
     EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed!"});
     const forms::PrintOutcome& outcome = P.last_outcome();
     ASSERT_TRUE(outcome.ok()) << outcome.message;

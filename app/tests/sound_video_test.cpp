@@ -37,11 +37,7 @@ namespace {
 class SoundVideo : public ViewerTest {
   protected:
     void start_on(forms::harness::ScreenSetup screen = {}) { start_book_on(screen); }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
     // Opens a page with page sounds switched off: its sound waits for the play button.
     void open_silent(const std::string& title) {
         SoundOn = 0;

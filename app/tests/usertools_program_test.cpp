@@ -35,11 +35,7 @@ class UserTools : public ViewerTest {
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show("noprint"));
     }
-    void open(const std::string& title) {
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
-    }
+    void open(const std::string& title) { open_page(title); }
     // The next message box is answered with OK; its text lands in `text`.
     void expect_message(std::string& text) {
         p().on_modal("amsgbox", [&text](forms::Form& f) {

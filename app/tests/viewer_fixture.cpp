@@ -1,5 +1,7 @@
 #include "app/tests/viewer_fixture.h"
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include "media/picture_bar.h"
@@ -30,7 +32,18 @@ void ViewerTest::TearDown() {
     program_.reset();
     program::reset();
     rt::reset_paths();
+    if (old_home_) ::setenv("HOME", old_home_->c_str(), 1);
+    old_home_.reset();
     fs::remove_all(root_);
+}
+
+void ViewerTest::home_in_test_folder() {
+    if (!old_home_) {
+        const char* home = std::getenv("HOME");
+        old_home_ = home ? home : "";
+    }
+    ::setenv("HOME", root_.string().c_str(), 1);
+    fs::create_directories(root_ / "Documents");
 }
 
 void ViewerTest::prepare(Layout layout) {

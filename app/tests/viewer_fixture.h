@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class ViewerTest : public ::testing::Test {
     void start_book_on(forms::harness::ScreenSetup screen);
     // Opens a page by its title and lets the display run.
     void open_page(const std::string& title);
+    // The test folder as the home folder, with a "Documents" folder in it (where printing
+    // to a file puts its files); the home folder before comes back when the test ends.
+    void home_in_test_folder();
     // Runs an action that may end the program; true when it did.
     template <class F>
     bool ends_program(F&& action) {
@@ -65,6 +69,7 @@ class ViewerTest : public ::testing::Test {
     }
 
     fs::path root_;
+    std::optional<std::string> old_home_;  // set while the home folder is the test folder's
     std::unique_ptr<forms::harness::Program> program_;
     forms::harness::Program& p() { return *program_; }
 
