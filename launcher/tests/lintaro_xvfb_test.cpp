@@ -25,27 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using forms::harness::sym;
 using forms::harness::wait_for;
 
 TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst) TOLVAR_MISSING("libX11 or libXtst missing");
-    auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
-    auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
-    auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
-    auto fake_motion = sym<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
-    auto fake_button = sym<int (*)(Display*, unsigned, Bool, unsigned long)>(xtst, "XTestFakeButtonEvent");
-    ASSERT_TRUE(open_display && close_display && sync && fake_motion && fake_button);
-
     forms::harness::XvfbServer xvfb(300 + getpid() % 200);
     ASSERT_TRUE(xvfb.started());
+    forms::harness::XPointer pointer;
+    if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
+    ASSERT_TRUE(pointer.complete());
     const std::string& name = xvfb.name();
-    Display* dpy = nullptr;
-    wait_for([&] { return (dpy = open_display(name.c_str())) != nullptr; }, 10000);
-    if (!dpy) TOLVAR_MISSING("Xvfb did not start");
+    if (!pointer.open(name, 10000)) TOLVAR_MISSING("Xvfb did not start");
 
     // The program folder with the launcher's pictures, a Windows folder and the opener.
     fs::path dir = fs::temp_directory_path() / ("lintaro_e2e_" + std::to_string(getpid()));
@@ -79,14 +69,7 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     int status = 0;
     bool ended = false;
     for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
-        fake_motion(dpy, -1, x, y, 0);
-        sync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        fake_button(dpy, 1, True, 0);
-        sync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        fake_button(dpy, 1, False, 0);
-        sync(dpy, False);
+        pointer.click(x, y);
         ended = wait_for([&] { return waitpid(app, &status, WNOHANG) == app; }, 3000);
     }
     if (!ended) {
@@ -100,7 +83,6 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "http://www.corvane.example/cgi-bin/lintaro.cgi?password=k2v7dmq0zbla5nxe8cuhs1jfgt6ybr|");
     EXPECT_FALSE(fs::exists(dir / "program" / "temp.url"));
-    close_display(dpy);
     fs::remove_all(dir);
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+struct _XDisplay;  // Xlib's Display
+
 namespace forms::harness {
 
 inline bool wait_for(const std::function<bool()>& cond, int ms) {
@@ -61,6 +63,56 @@ class XvfbServer {
   private:
     std::string name_;
     pid_t pid_ = -1;
+};
+
+// A client of such a server that moves and presses the real pointer (XTest), with libX11
+// and libXtst opened at run time. Make it after the server: it closes its display when it
+// goes, which needs the server still running.
+class XPointer {
+  public:
+    XPointer() : x11_(dlopen("libX11.so.6", RTLD_NOW)), xtst_(dlopen("libXtst.so.6", RTLD_NOW)) {
+        if (!x11_ || !xtst_) return;
+        open_ = sym<_XDisplay* (*)(const char*)>(x11_, "XOpenDisplay");
+        close_ = sym<int (*)(_XDisplay*)>(x11_, "XCloseDisplay");
+        sync_ = sym<int (*)(_XDisplay*, int)>(x11_, "XSync");
+        motion_ = sym<int (*)(_XDisplay*, int, int, int, unsigned long)>(xtst_, "XTestFakeMotionEvent");
+        button_ = sym<int (*)(_XDisplay*, unsigned, int, unsigned long)>(xtst_, "XTestFakeButtonEvent");
+    }
+    ~XPointer() {
+        if (display_) close_(display_);
+    }
+    XPointer(const XPointer&) = delete;
+
+    // Both libraries load; complete(): every function the pointer uses is in them.
+    bool libraries() const { return x11_ && xtst_; }
+    bool complete() const { return open_ && close_ && sync_ && motion_ && button_; }
+    void* x11() const { return x11_; }
+    // Opens the server's display, waiting up to `ms` for it; null when it does not answer.
+    _XDisplay* open(const std::string& name, int ms) {
+        wait_for([&] { return (display_ = open_(name.c_str())) != nullptr; }, ms);
+        return display_;
+    }
+    // A press and release of the first button at (x, y) on the screen.
+    void click(int x, int y) {
+        motion_(display_, -1, x, y, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        button_(display_, 1, 1, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        button_(display_, 1, 0, 0);
+        sync_(display_, 0);
+    }
+
+  private:
+    void* x11_;
+    void* xtst_;
+    _XDisplay* (*open_)(const char*) = nullptr;
+    int (*close_)(_XDisplay*) = nullptr;
+    int (*sync_)(_XDisplay*, int) = nullptr;
+    int (*motion_)(_XDisplay*, int, int, int, unsigned long) = nullptr;
+    int (*button_)(_XDisplay*, unsigned, int, unsigned long) = nullptr;
+    _XDisplay* display_ = nullptr;
 };
 
 }  // namespace forms::harness

@@ -37,24 +37,17 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     TOLVAR_MISSING("the e2e_demo program is not part of this build");
 #else
     if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst) TOLVAR_MISSING("libX11 or libXtst missing");
-    auto open_display = sym<Display* (*)(const char*)>(x11, "XOpenDisplay");
-    auto close_display = sym<int (*)(Display*)>(x11, "XCloseDisplay");
-    auto sync = sym<int (*)(Display*, Bool)>(x11, "XSync");
-    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-        x11, "XGetImage");
-    auto fake_motion = sym<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
-    auto fake_button = sym<int (*)(Display*, unsigned, Bool, unsigned long)>(xtst, "XTestFakeButtonEvent");
-    ASSERT_TRUE(open_display && close_display && sync && get_image && fake_motion && fake_button);
     ASSERT_EQ(access(TOLVAR_E2E_DEMO, X_OK), 0) << TOLVAR_E2E_DEMO;
 
     forms::harness::XvfbServer xvfb(70 + getpid() % 200);
     ASSERT_TRUE(xvfb.started());
+    forms::harness::XPointer pointer;
+    if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
+    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+        pointer.x11(), "XGetImage");
+    ASSERT_TRUE(pointer.complete() && get_image);
     const std::string& name = xvfb.name();
-    Display* dpy = nullptr;
-    wait_for([&] { return (dpy = open_display(name.c_str())) != nullptr; }, 10000);
+    Display* dpy = pointer.open(name, 10000);
     if (!dpy) TOLVAR_MISSING("Xvfb did not start");
     fs::path dir = fs::temp_directory_path() / ("tolvar_e2e_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -81,14 +74,7 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
         EXPECT_GT(by, 100);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         // A real pointer move and press on the button.
-        fake_motion(dpy, -1, bx, by, 0);
-        sync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        fake_button(dpy, 1, True, 0);
-        sync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        fake_button(dpy, 1, False, 0);
-        sync(dpy, False);
+        pointer.click(bx, by);
     }
     bool done = ready && wait_for([&] { return fs::exists(dir / "done"); }, 10000);
     EXPECT_TRUE(done);
@@ -113,7 +99,6 @@ TEST(SdlUnderXvfb, RealClickPressesTheFormsButton) {
         waitpid(app, &status, 0);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program status " << status;
-    close_display(dpy);
     fs::remove_all(dir);
 #endif
 }
