@@ -17,22 +17,11 @@ using namespace viewer_test;
 
 namespace {
 
-// The pokes' socket goes to a runtime folder of the test's own.
+// The pokes' socket is in the test's own runtime folder (the fixture's).
 class PagePoke : public ViewerTest {
   protected:
-    void SetUp() override {
-        ViewerTest::SetUp();
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-        fs::create_directories(root_ / "run");
-        fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-    }
     void TearDown() override {
         services::stop_page_pokes();
-        if (saved_)
-            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
         ViewerTest::TearDown();
     }
 
@@ -56,8 +45,6 @@ class PagePoke : public ViewerTest {
         ::waitpid(child, &status, 0);
         return -1;
     }
-
-    std::optional<std::string> saved_;
 };
 
 }  // namespace

@@ -26,6 +26,12 @@ void ViewerTest::SetUp() {
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "windows");
+    // Sockets and locks in a runtime folder of the test's own: a viewer running beside the
+    // tests keeps its page-poke service, and what is poked to it never reaches a test.
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_runtime_ = old;
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
 }
 
 void ViewerTest::TearDown() {
@@ -34,6 +40,11 @@ void ViewerTest::TearDown() {
     rt::reset_paths();
     if (old_home_) ::setenv("HOME", old_home_->c_str(), 1);
     old_home_.reset();
+    if (old_runtime_)
+        ::setenv("XDG_RUNTIME_DIR", old_runtime_->c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    old_runtime_.reset();
     fs::remove_all(root_);
 }
 

@@ -69,7 +69,8 @@ class ViewerTest : public ::testing::Test {
     }
 
     fs::path root_;
-    std::optional<std::string> old_home_;  // set while the home folder is the test folder's
+    std::optional<std::string> old_home_;     // set while the home folder is the test folder's
+    std::optional<std::string> old_runtime_;  // the runtime folder before the test's own
     std::unique_ptr<forms::harness::Program> program_;
     forms::harness::Program& p() { return *program_; }
 

@@ -1,7 +1,8 @@
 // The start-up benchmark's peer: an empty program linked to the same drawing and window
-// libraries as the viewer. It starts the display backend, shows one empty form named
-// "empty" and runs the message loop; with TOLVAR_EXIT_WHEN_SHOWN=empty it ends as soon as
-// that form is drawn, as the viewer does with its main window.
+// libraries as the viewer (the platform and the image control). It starts the display
+// backend, shows one empty form named "empty" and runs the message loop; with
+// TOLVAR_EXIT_WHEN_SHOWN=empty it ends as soon as that form is drawn, as the viewer does
+// with its main window.
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
