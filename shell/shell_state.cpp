@@ -74,3 +74,5 @@ rt::Integer& ChapterCount = shell::the_state.ChapterCount;
 rt::Integer& MessageResult = shell::the_state.MessageResult;
 rt::Integer& ContentsAreaCount = shell::the_state.ContentsAreaCount;
 std::string& DialogChoice = shell::the_state.DialogChoice;
+bool& StartupFinished = shell::the_state.StartupFinished;
+std::string& HeldPoke = shell::the_state.HeldPoke;

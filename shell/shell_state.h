@@ -76,6 +76,8 @@ struct State {
                                 // box opens
     rt::Integer ContentsAreaCount;  // frames 0 .. ContentsAreaCount - 1 of chapter.cborder
     std::string DialogChoice;       // what the last modal picker chose ("" nothing)
+    bool StartupFinished = false;   // the main window's start-up has run (pokes open at once)
+    std::string HeldPoke;           // the last title poked before that, opened when it has run
 };
 
 // Back to the state the program starts with.
@@ -143,3 +145,5 @@ extern rt::Integer& ChapterCount;
 extern rt::Integer& MessageResult;
 extern rt::Integer& ContentsAreaCount;
 extern std::string& DialogChoice;
+extern bool& StartupFinished;
+extern std::string& HeldPoke;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -77,11 +78,24 @@ void set_instance_test(InstanceTest test) {
 
 void open_poked_title(const std::string& title) {
     chapter_form* main_window = forms::form_instance<chapter_form>();
-    if (!main_window || !main_window->loaded()) return;
+    if (!StartupFinished || !main_window || !main_window->loaded()) {
+        // The bars, the toolbar and the first screen are not set up yet: a page opened now
+        // would be drawn half laid out and then covered by the first screen.
+        if (!title.empty()) HeldPoke = title;
+        return;
+    }
     // The caption is emptied first so that every poke changes it (an empty caption opens
     // nothing).
     RT_SKIP(main_window->ddemsg.Caption = "");
     RT_SKIP(main_window->ddemsg.Caption = title);
+}
+
+bool finish_startup_pokes() {
+    StartupFinished = true;
+    std::string held = std::exchange(HeldPoke, std::string());
+    if (held.empty()) return false;
+    open_poked_title(held);
+    return true;
 }
 
 CommandSwitches read_command_switches(const std::string& arguments) {

@@ -61,7 +61,12 @@ using InstanceTest = std::function<bool()>;
 void set_instance_test(InstanceTest test);
 
 // A page title poked by another program: handed to the main window's poke channel (its
-// ddemsg caption), which opens it. The same title poked again opens it again.
+// ddemsg caption), which opens it. The same title poked again opens it again. A title
+// poked while the program is still starting (the start video included) is held, the last
+// one only, and opened when start-up has finished (finish_startup_pokes).
 void open_poked_title(const std::string& title);
+// Start-up has finished: pokes open at once from now on. True when a held title was opened
+// (the main window then shows that page rather than the one it would start on).
+bool finish_startup_pokes();
 
 }  // namespace shell

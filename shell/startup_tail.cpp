@@ -175,7 +175,9 @@ void chapter_form::Timer4_Timer() {
     if (auto* splash = forms::form_instance<shell::startup_form>()) RT_SKIP(splash->unload());
     RT_SKIP(LOAD_BOOKMARKS());
     PREPARE_BARS();
-    if (!StartTopic.empty()) {
+    // A title poked while the program started takes the place of the first screen.
+    if (shell::finish_startup_pokes()) {
+    } else if (!StartTopic.empty()) {
         GOTO_TOPIC(StartTopic, 0);
     } else {
         return_to_mousedown(1, 0, 0, 0);

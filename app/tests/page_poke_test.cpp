@@ -10,6 +10,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
+#include "shell/startup.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
@@ -60,4 +61,30 @@ TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
     p().advance(services::kPagePokeIntervalMs);
     EXPECT_EQ(chapter().ddemsg.Caption.get(), "");  // emptied once the topic is open
     EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
+}
+
+// A title poked while the start video plays waits for the end of start-up and then takes
+// the place of the contents screen; only the last title poked opens.
+TEST_F(PagePoke, ATitlePokedWhileTheProgramStartsOpensOnceStartUpHasFinished) {
+    prepare();
+    int delivered = -1;
+    std::string title_during_video;
+    p().on_modal("vidstart", [&](forms::Form& f) {
+        shell::open_poked_title("Saturn");
+        delivered = poke_from_another_process("Bach, Johann Sebastian");
+        p().advance(services::kPagePokeIntervalMs);
+        title_during_video = PageTitle;
+        f.unload();
+    });
+    ASSERT_TRUE(start_and_show("noprint"));
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(title_during_video, "");  // nothing opened under the video
+    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
+    EXPECT_FALSE(chapter().tcontents.Visible);
+    EXPECT_EQ(DdeTopicReceived, -1);
+    EXPECT_EQ(chapter().ddemsg.Caption.get(), "");
+
+    // From then on a poke opens at once.
+    shell::open_poked_title("Saturn");
+    EXPECT_EQ(PageTitle, "Saturn");
 }

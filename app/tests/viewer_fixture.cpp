@@ -28,10 +28,12 @@ void ViewerTest::SetUp() {
     fs::create_directories(root_ / "windows");
     // Sockets and locks in a runtime folder of the test's own: a viewer running beside the
     // tests keeps its page-poke service, and what is poked to it never reaches a test.
+    // Its name is short: a socket's path must fit in 108 bytes.
     if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_runtime_ = old;
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    std::string run = (fs::temp_directory_path() / "tolvar-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(run.data()), nullptr);
+    runtime_ = run;
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
 }
 
 void ViewerTest::TearDown() {
@@ -45,6 +47,8 @@ void ViewerTest::TearDown() {
     else
         ::unsetenv("XDG_RUNTIME_DIR");
     old_runtime_.reset();
+    if (!runtime_.empty()) fs::remove_all(runtime_);
+    runtime_.clear();
     fs::remove_all(root_);
 }
 

@@ -71,6 +71,7 @@ class ViewerTest : public ::testing::Test {
     fs::path root_;
     std::optional<std::string> old_home_;     // set while the home folder is the test folder's
     std::optional<std::string> old_runtime_;  // the runtime folder before the test's own
+    fs::path runtime_;                        // the test's own runtime folder
     std::unique_ptr<forms::harness::Program> program_;
     forms::harness::Program& p() { return *program_; }
 
