@@ -157,8 +157,10 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         RT_SKIP(note->unload());
     }
     DRAW_TEXT_HEADING("");
-    hide_if_loaded("slide_show");
-    hide_if_loaded("itemsearch");
+    RT_SKIP(picbar.Visible = false);
+    if (ProjectWindowOpen == -1) hide_if_loaded("slide_show");
+    if (SearchWindowOpen == 1) hide_if_loaded("itemsearch");
+    ShownPictureFile.clear();
     shell::set_pointer(forms::vbHourglass);
     HIDE_TOOLTIP();
     TourRunning = 0;
@@ -169,14 +171,22 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     RT_SKIP(sound.Assign(false, &Picbuf3, false));
     if (Screen.Width > 800 * px()) FRAME_CHAPTER_BAR();
 
+    // The page's panes, its shadows and its players go.
     RT_SKIP(picbuf1.Clear());
-    RT_SKIP(picbuf1.Visible = false);
+    RT_SKIP(Picture1.Visible = false);
+    RT_SKIP(Picture1.AutoRedraw = false);
+    RT_SKIP(Picture1.Picture = nullptr);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&shape1, &shape3, &picbuf1})
+        RT_SKIP(c->Visible = false);
     RT_SKIP(textarea().Visible = false);
     RT_SKIP(textarea().Left = Screen.Width);
     RT_SKIP(if (!picture7a.MciFileName().empty()) picture7a.MciCommand = "close");
+    RT_SKIP(picture7.Visible = false);
+    RT_SKIP(if (!picture7.MciFileName().empty()) picture7.MciCommand = "close");
     RT_SKIP(forqt.Clear());
-    RT_SKIP(forqt.Visible = false);
-    RT_SKIP(vidbut2.Visible = false);
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&forqt, &shape1, &Shape2, &shape3, &vidbut2, &playpausebut})
+        RT_SKIP(c->Visible = false);
     RT_SKIP(Refresh());
 
     LayoutCode.clear();

@@ -75,7 +75,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
     RT_SKIP(caption = MediaItems(MediaIndex, 2));
 
     if (PageShowMode != 1) {
-        if (picbar.Xresolution == 0) RT_SKIP(RELOAD_PICTURE_BAR());
+        RT_SKIP(RELOAD_PICTURE_BAR());
         RT_SKIP(picbuf1.BackColor = 0);
         float top_band = 0, scale_width = 0, scale_height = 0, window_width = 0, window_left = 0;
         RT_SKIP(top_band = aheading.Height + sound.Height + panel3d5.Height - px(1));

@@ -187,9 +187,18 @@ void END_OF_SECTION(chapter_form& f) {
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
 }
 
+// Hides the picture pane, its shadows and its picture bar.
+void hide_picture_pane(chapter_form& f) {
+    for (forms::Widget* w :
+         std::initializer_list<forms::Widget*>{&f.shape1, &f.shape3, &f.picbuf1, &f.picbar})
+        RT_SKIP(w->Visible = false);
+}
+
 // The text window for the layouts "g" (spread over the page area) and "c" (docked in the
-// lower right corner), the page counter, then the render.
-void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode) {
+// lower right corner), the page counter, then the render. `previous_layout` is the layout
+// the window had when the display began: a change of letter takes the panes of the other
+// layout away first.
+void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_layout) {
     auto& ta = textarea();
     const float px = float(TwipsPerPixel.value() ? TwipsPerPixel.value() : 15);
     float h = 0;
@@ -209,14 +218,37 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode) {
         RT_SKIP(REFLOW_ARTICLE());
         RT_SKIP(ta.Picture1.Visible = true);
     };
+    // Entering or leaving a contents page lays the panes out anew.
+    if (ends_with(PageTitle, "Contents") != ends_with(PreviousTitle, "Contents")) previous_layout = "z";
     if (LayoutCode == "g") {
+        bool film_shown = false;
+        RT_SKIP(film_shown = f.picture7.Visible);
+        if (film_shown) {
+            RT_SKIP(f.picture7.Visible = false);
+            RT_SKIP(f.picture7.MciCommand = "close");
+            RT_SKIP(f.picture7.Left = forms::Screen.Width);
+            RT_SKIP(f.shape1.Visible = false);
+            RT_SKIP(f.picbar.Visible = false);
+        }
+        if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
         TextVisible = 1;
-        RT_SKIP(f.picbuf1.Visible = false);
+        if (previous_layout != "g") {
+            hide_picture_pane(f);
+            RT_SKIP(f.Picture1.Visible = false);
+            RT_SKIP(f.Picture1.AutoRedraw = false);
+            RT_SKIP(f.Picture1.Picture = nullptr);
+            RT_SKIP(HIDE_TEXT_PANE());
+            RT_SKIP(f.Refresh());
+        }
         ShownPictureFile = PictureFile;
         RT_SKIP(place(f.Left + 50 * px, f.Top + (f.Height - f.ScaleHeight) + h + f.panel3d5.Height + 32 * px,
                       f.ScaleWidth - 100 * px, f.ScaleHeight - h - 75 * px));
     } else if (LayoutCode == "c") {
         if (!(TourRunning != 0 && MediaCount > 0 && f.maximize.Tag.get() == "Show Text")) TextVisible = 1;
+        if (previous_layout != "c") {
+            hide_picture_pane(f);
+            RT_SKIP(HIDE_TEXT_PANE());
+        }
         if (TourRunning != 0 && TextVisible == 0) return;
         float width = TextAreaWidth, height = TextAreaHeight;
         if (width <= 0) RT_SKIP(width = std::max(f.ScaleWidth * 0.45f, 200 * px));
@@ -230,6 +262,7 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode) {
 
 void chapter_form::SHOW_PAGE() {
     const int32_t mode_at_entry = PageShowMode;
+    const std::string layout_at_entry = LayoutCode;
     const bool new_page = mode_at_entry == 0;
     auto& ta = textarea();
 
@@ -400,9 +433,12 @@ void chapter_form::SHOW_PAGE() {
     }
     if (LayoutCode == "g" && new_page) {
         PictureFile = "0";
-        RT_SKIP(picbuf1.Visible = false);
+        RT_SKIP(Shape2.Visible = false);
+        hide_picture_pane(*this);
         RT_SKIP(picbuf1.Clear());
         RT_SKIP(picture7a.MciCommand = "close");
+        RT_SKIP(picture7.Visible = false);
+        RT_SKIP(picture7.Left = -picture7.Width);
     }
     if (LayoutCode == "e" || PrintRunning == 1) RT_SKIP(ta.Visible = false);
     const bool picture_unchanged = PictureFile == ShownPictureFile;
@@ -600,7 +636,7 @@ void chapter_form::SHOW_PAGE() {
         if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
 
         // Layout by letter and the hand-off to the renderer.
-        LAY_OUT_TEXT_WINDOW(*this, mode_at_entry);
+        LAY_OUT_TEXT_WINDOW(*this, mode_at_entry, layout_at_entry);
     }
     // A page without media of its own shows nothing of the page before's (its sound bar).
     if (new_page && !updates_chapter && MediaCount == 0) clear_media_items();
@@ -628,8 +664,9 @@ void chapter_form::SHOW_PAGE() {
     if (mode_at_entry == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (MediaCount == 0) {
         clear_media_items();
-        RT_SKIP(picbuf1.Visible = false);
+        hide_picture_pane(*this);
         RT_SKIP(picbuf1.Clear());
+        RT_SKIP(Shape2.Visible = false);
     }
 
     // Position.

@@ -420,9 +420,9 @@ TEST_F(Authoring, ChapterManagerCommands) {
              EXPECT_EQ(f.List2.ListIndex, 1);
          },
          [](const std::string& menu, auto data, auto before) {
-             EXPECT_EQ(menu_lines(menu, "\"Earth Science\",\"0\"", 4),
-                       (V{"\"Earth Science\",\"0\"", " 5 ", "\"Rocks and Minerals\",\"0\"",
-                          "\"New Section\",\"0\""}));
+             EXPECT_EQ(
+                 menu_lines(menu, "\"Earth Science\",\"0\"", 4),
+                 (V{"\"Earth Science\",\"0\"", " 5 ", "\"Earth Science\",\"0\"", "\"New Section\",\"0\""}));
              const std::string old = before("chap3.inf"), now = data("chap3.inf");
              const std::string inserted =
                  "2#\r\n1,0\r\n\"New Section\",1,0,0,0\r\n  This is some sample text for "

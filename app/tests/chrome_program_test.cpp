@@ -573,5 +573,27 @@ TEST_F(Chrome, ASectionItemWithoutItsChapterDoesNothing) {
     EXPECT_EQ(BusyFlag, 0);
 }
 
+// Back on the contents screen nothing of the page stays: its picture bar, panes, shadows
+// and players are hidden, also where they reach past the contents picture.
+TEST_F(Chrome, TheContentsScreenHidesEveryPartOfThePage) {
+    ASSERT_TRUE(start_on({1024, 768, 32, 15}));
+    chapter_form& m = chapter();
+    for (const char* title : {"Saturn", "Planetary Data"}) {
+        SCOPED_TRACE(title);
+        std::string t = title;
+        GOTO_TOPIC(t, 0);
+        p().advance(20);
+        ASSERT_EQ(PageTitle, title);
+        ASSERT_TRUE(m.picbar.Visible || m.Picture1.Visible);
+        m.return_to_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        EXPECT_TRUE(m.tcontents.Visible);
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 &m.picbar, &m.picbuf1, &m.Picture1, &m.shape1, &m.shape3, &m.Shape2, &m.picture7, &m.forqt})
+            EXPECT_FALSE(c->Visible) << c->name();
+        EXPECT_EQ(ShownPictureFile, "");
+    }
+}
+
 }  // namespace
 }  // namespace viewer_test

@@ -375,3 +375,49 @@ TEST_F(PageDisplay, ATopicAskedForDuringTheRenderIsParkedAndOpenedAfter) {
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_TRUE(PendingTopic.empty());
 }
+
+// A page without elements takes the picture pane, its shadows and its bar away; a picture
+// page after it, opened or gone back to, shows its picture again with its bar.
+TEST_F(PageDisplay, TheTextOnlyLayoutAndBackToAPicturePage) {
+    start_book_on({1024, 768, 32, 15});
+    chapter_form& m = chapter();
+    auto pane_shows = [&] {
+        return m.picbuf1.Visible && m.picbar.Visible && m.shape1.Visible && m.shape3.Visible &&
+               m.picbuf1.Contents != 0;
+    };
+    open("Minerals");
+    ASSERT_TRUE(pane_shows());
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "opened" : "back");
+        m.next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        ASSERT_EQ(PageTitle, "Igneous Rocks");
+        EXPECT_EQ(LayoutCode, "g");
+        for (forms::Control* c : std::initializer_list<forms::Control*>{&m.picbuf1, &m.picbar, &m.shape1,
+                                                                        &m.shape3, &m.Shape2, &m.Picture1})
+            EXPECT_FALSE(c->Visible) << c->name();
+        if (way == 0) {
+            open("Minerals");
+        } else {
+            m.back_mousedown(1, 0, 0, 0);
+            p().advance(20);
+        }
+        ASSERT_EQ(PageTitle, "Minerals");
+        EXPECT_TRUE(pane_shows());
+        EXPECT_EQ(ShownPictureFile, "crystals.jpg");
+    }
+}
+
+// The picture toolbar strip is drawn afresh for each element: nothing of the page before
+// (its counter, its caption) shows through the next page's caption.
+TEST_F(PageDisplay, TheCaptionStripKeepsNothingOfThePageBefore) {
+    start_book_on({1024, 768, 32, 15});
+    chapter_form& m = chapter();
+    open("Minerals");
+    const std::vector<uint32_t> alone = pixels(m.picbar);
+    open("Saturn");  // two pictures: a counter and a longer caption
+    ASSERT_EQ(MediaCount, 2);
+    ASSERT_NE(pixels(m.picbar), alone);
+    open("Minerals");
+    EXPECT_EQ(pixels(m.picbar), alone);
+}

@@ -72,6 +72,13 @@ TEST_F(SearchWindow, OpensExpandedWithTheArticlesOfEveryBook) {
     EXPECT_EQ(s().result_count(), expected(0, 0));
     EXPECT_EQ(s().ResultRowText(0), "1812");
     EXPECT_EQ(s().SelectedPosition, -1);
+    // The dialog background lies under the whole window: the back colour that the heading
+    // service gives the form shows nowhere along its foot.
+    const float tpp = TwipsPerPixel;
+    const int left = int(s().Left / tpp), top = int(s().Top / tpp);
+    const int width = int(s().Width / tpp), height = int(s().Height / tpp);
+    for (int x = left + 4; x < left + width - 4; x += 8)
+        EXPECT_NE(p().screen_pixel(x, top + height - 4), 0x80FFFFu) << x;
     p().save_screen((root_ / "search.png").string());
 }
 

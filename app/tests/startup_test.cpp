@@ -518,8 +518,8 @@ TEST_F(Startup, BitmapFilesLoadWholeOrNotAtAll) {
     HBITMAP indexed = shell::read_bitmap_file(AppPath + "\\dback256.bmp");
     ASSERT_NE(indexed, nullptr);
     ASSERT_TRUE(GetObjectA(indexed, sizeof info, &info));
-    EXPECT_EQ(info.bmWidth, 640);
-    EXPECT_EQ(info.bmHeight, 480);
+    EXPECT_EQ(info.bmWidth, 800);
+    EXPECT_EQ(info.bmHeight, 600);
     DeleteObject(indexed);
     std::ofstream(root_ / "program" / "cut.bmp", std::ios::binary) << bytes8.substr(0, bytes8.size() - 1);
     EXPECT_EQ(shell::read_bitmap_file(AppPath + "\\cut.bmp"), nullptr);

@@ -106,6 +106,11 @@ void sunken_box(HDC hdc, int y, int box) {
     fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
     bevel(hdc, 0, y, box, y + box, false, 2);
 }
+// The tick of a checked box whose top is at y.
+void check_mark(HDC hdc, int y, COLORREF color) {
+    for (int i = 0; i < 3; ++i) fill_rect(hdc, 3 + i, y + 5 + i, 4 + i, y + 8 + i, color);
+    for (int i = 0; i < 4; ++i) fill_rect(hdc, 6 + i, y + 6 - i, 7 + i, y + 9 - i, color);
+}
 UINT align_format(int16_t a) {
     return a == vbRightJustify ? DT_RIGHT : a == vbCenter ? DT_CENTER : DT_LEFT;
 }
@@ -1306,9 +1311,7 @@ void CheckBox::paint(HDC hdc) {
     paint_check_face(hdc, *this, caption_, [&](int y, int box) {
         sunken_box(hdc, y, box);
         if (value_ == vbUnchecked) return;
-        COLORREF mark = value_ == vbGrayed ? RGB(128, 128, 128) : RGB(0, 0, 0);
-        for (int i = 0; i < 3; ++i) fill_rect(hdc, 3 + i, y + 5 + i, 4 + i, y + 8 + i, mark);
-        for (int i = 0; i < 4; ++i) fill_rect(hdc, 6 + i, y + 6 - i, 7 + i, y + 9 - i, mark);
+        check_mark(hdc, y, value_ == vbGrayed ? RGB(128, 128, 128) : RGB(0, 0, 0));
     });
 }
 void CheckBox::copy_design_from(const Control& other) {
@@ -1366,7 +1369,7 @@ void SSCheck::key_press(int16_t& ascii) {
 void SSCheck::paint(HDC hdc) {
     paint_check_face(hdc, *this, caption_, [&](int y, int box) {
         sunken_box(hdc, y, box);
-        if (value_) fill_rect(hdc, 3, y + 3, box - 3, y + box - 3, RGB(0, 0, 0));
+        if (value_) check_mark(hdc, y, RGB(0, 0, 0));
     });
 }
 void SSCheck::copy_design_from(const Control& other) {

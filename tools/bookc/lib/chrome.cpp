@@ -197,8 +197,9 @@ void render_chrome(const Book& book, const fs::path& program) {
     splash.text(x, 120, title, scale, {255, 225, 140});
     write_file(program / "startup.pcx", encode_pcx(to_indexed(splash)));
 
-    // Large enough to lie under the largest dialog.
-    both_depths(texture(640, 480, ui::kDialog, ui::kStraw), program, "dback.bmp", "dback256.bmp");
+    // As large as the main window, so that it lies under the whole of every dialog and of the
+    // search window (which is as tall as the main window's page area).
+    both_depths(texture(800, 600, ui::kDialog, ui::kStraw), program, "dback.bmp", "dback256.bmp");
     Image button(96, 32);
     button.vertical_gradient(ui::kButtonTop, ui::kButtonFoot);
     button.bevel(0, 0, 96, 32, true);
