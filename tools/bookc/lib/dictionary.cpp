@@ -28,10 +28,12 @@ std::string without_codes(const std::string& text) {
     return out;
 }
 
+// The dictionary window's background: as large as the window at 12 twips per pixel (the
+// larger of its two sizes), so that it lies under the whole window.
 void write_background(const fs::path& file, const std::string& caption, Rgb top, Rgb bottom) {
-    Image img(256, 256);
+    const int width = 740, height = 400;
+    Image img(width, height);
     img.vertical_gradient(top, bottom);
-    img.frame_rect(4, 4, 248, 248, Rgb{255, 255, 255});
     img.text(12, 14, caption, 2, Rgb{255, 255, 255});
     write_file(file, encode_bmp8(to_indexed(img)));
 }
