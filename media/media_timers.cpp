@@ -116,6 +116,8 @@ void ask_duration() {
                        "sound accompanying that picture, or the video replacing that picture");
     text = REPLACE_ALL(text, "play", "display");
     RT_SKIP(d.Label4.Caption = text);
+    // The longer text takes a fourth line: the label grows into the room made below it.
+    RT_SKIP(d.Label4.Height = d.Label4.Height + 25 * px());
     RT_SKIP(d.Text1.Top = d.Text1.Top + 25 * px());
     RT_SKIP(d.Label1.Top = d.Label1.Top + 25 * px());
     RT_SKIP(d.Show(forms::vbModal));

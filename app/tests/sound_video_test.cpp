@@ -19,6 +19,8 @@
 #include "media/players.h"
 #include "media/vidstart.h"
 #include "platform/forms/screen.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/paths.h"
 #include "projects/projects_state.h"
@@ -447,6 +449,19 @@ TEST_F(SoundVideo, ASlideShowStartsEachPicturesSoundAndWaitsForIt) {
         EXPECT_EQ(d.Text1.Tag.get(), "");
         EXPECT_EQ(d.Check3D3.Tag.get(), "invisible");
         EXPECT_NE(d.Label4.Caption.get().find("a slide show"), std::string::npos);
+        // The longer text fits its label, wrapped in the label's font.
+        const int tpp = TwipsPerPixel;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = CreateFontA(gdi::font_height_for_points(8.25, tpp), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 "Arial");
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT r{0, 0, int(d.Label4.Width / tpp), 0};
+        DrawTextA(dc, d.Label4.Caption.get().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        EXPECT_LE(r.bottom, int(d.Label4.Height / tpp));
+        EXPECT_LE(d.Label4.Top + d.Label4.Height, d.Text1.Top);
         p().advance(5);  // the reveal
         shot("slide_show_dialog");
         d.Text1.Text = "1";
