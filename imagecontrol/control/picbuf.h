@@ -174,6 +174,12 @@ class ZCntrl32 : public forms::Control {
     int scroll_bar_pixels() const { return 16; }
     bool shows_hbar() const;
     bool shows_vbar() const;
+    // A scroll bar along the view: its length, its arrow buttons' length and its thumb, in
+    // pixels from the bar's start.
+    struct BarLayout {
+        int length = 0, arrow = 0, thumb_start = 0, thumb_length = 0;
+    };
+    BarLayout bar_layout(bool horizontal, SIZE view) const;
     void paint_scroll_bars(HDC hdc, SIZE view);
     [[noreturn]] void fail_number(int32_t number);
     ZImageRect selection() const {

@@ -6,6 +6,7 @@
 #include "imagecontrol/control/picbuf.h"
 #include "imagecontrol/control/picbuf_internal.h"
 #include "imagecontrol/engine/processing.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/widget.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -192,30 +193,42 @@ void ZCntrl32::RePos(int16_t x, int16_t y, int16_t vx, int16_t vy) {
 
 // ---- Painting --------------------------------------------------------------------------------
 
-void ZCntrl32::paint_scroll_bars(HDC hdc, SIZE view) {
-    int t = scroll_bar_pixels();
-    HBRUSH track = CreateSolidBrush(RGB(224, 224, 224));
-    HBRUSH thumb = CreateSolidBrush(RGB(160, 160, 160));
+ZCntrl32::BarLayout ZCntrl32::bar_layout(bool horizontal, SIZE view) const {
     SIZE z = zoomed_size();
-    double zoom = zoom_of(scale_screen_, scale_image_);
-    auto bar = [&](RECT r, int length, int content, int pos) {
-        FillRect(hdc, &r, track);
-        if (content <= 0 || length <= 0) return;
-        int size = std::clamp(length * length / std::max(content, length), 8, length);
-        int at = content > length
-                     ? static_cast<int>(int64_t(pos * zoom) * (length - size) / (content - length))
-                     : 0;
-        RECT k = r;
-        if (r.right - r.left > r.bottom - r.top)
-            k.left = r.left + at, k.right = k.left + size;
-        else
-            k.top = r.top + at, k.bottom = k.top + size;
-        FillRect(hdc, &k, thumb);
-    };
-    if (shows_hbar()) bar(RECT{0, view.cy, view.cx, view.cy + t}, view.cx, z.cx, scroll_x_);
-    if (shows_vbar()) bar(RECT{view.cx, 0, view.cx + t, view.cy}, view.cy, z.cy, scroll_y_);
-    DeleteObject(track);
-    DeleteObject(thumb);
+    const int length = horizontal ? view.cx : view.cy, content = horizontal ? z.cx : z.cy;
+    const int32_t pos = horizontal ? scroll_x_ : scroll_y_;
+    BarLayout b;
+    b.length = length;
+    b.arrow = std::min(scroll_bar_pixels(), length / 2);
+    const int track = std::max(0, length - 2 * b.arrow);
+    if (content <= 0 || track <= 0) return b;
+    b.thumb_length = std::clamp(track * length / std::max(content, length), std::min(8, track), track);
+    const double zoom = zoom_of(scale_screen_, scale_image_);
+    const int at = content > length
+                       ? static_cast<int>(int64_t(pos * zoom) * (track - b.thumb_length) / (content - length))
+                       : 0;
+    b.thumb_start = b.arrow + at;
+    return b;
+}
+
+void ZCntrl32::paint_scroll_bars(HDC hdc, SIZE view) {
+    const int t = scroll_bar_pixels();
+    if (shows_hbar()) {
+        BarLayout b = bar_layout(true, view);
+        forms::paint_scroll_bar_face(hdc, RECT{0, view.cy, view.cx, view.cy + t}, false, b.arrow,
+                                     b.thumb_start, b.thumb_length, true);
+    }
+    if (shows_vbar()) {
+        BarLayout b = bar_layout(false, view);
+        forms::paint_scroll_bar_face(hdc, RECT{view.cx, 0, view.cx + t, view.cy}, true, b.arrow,
+                                     b.thumb_start, b.thumb_length, true);
+    }
+    if (shows_hbar() && shows_vbar()) {
+        RECT corner{view.cx, view.cy, view.cx + t, view.cy + t};
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        FillRect(hdc, &corner, face);
+        DeleteObject(face);
+    }
 }
 
 void ZCntrl32::paint(HDC hdc) {
@@ -256,20 +269,29 @@ void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
     SIZE v = view_pixels();
     int b = border_pixels(), x = px - b, y = py - b;
     double z = zoom_of(scale_screen_, scale_image_);
-    if (shows_hbar() && y >= v.cy && x < v.cx && !image_.is_empty()) {
-        SIZE zs = zoomed_size();
-        int thumb = zs.cx > 0 ? static_cast<int>(int64_t(scroll_x_ * z) * v.cx / zs.cx) : 0;
-        scroll_x_ += (x < thumb ? -1 : 1) * static_cast<int32_t>(v.cx / z);
+    // An arrow moves the view a tenth of its size, the track beside the thumb a whole view.
+    auto press = [&](bool horizontal, int at, int32_t& scroll) {
+        const BarLayout b = bar_layout(horizontal, v);
+        const int32_t page = static_cast<int32_t>((horizontal ? v.cx : v.cy) / z);
+        int32_t step = 0;
+        if (at < b.arrow)
+            step = -std::max(1, page / 10);
+        else if (at >= b.length - b.arrow)
+            step = std::max(1, page / 10);
+        else if (at < b.thumb_start)
+            step = -page;
+        else if (at >= b.thumb_start + b.thumb_length)
+            step = page;
+        scroll += step;
         clamp_scroll();
         invalidate();
+    };
+    if (shows_hbar() && y >= v.cy && x < v.cx && !image_.is_empty()) {
+        press(true, x, scroll_x_);
         return;
     }
     if (shows_vbar() && x >= v.cx && y < v.cy && !image_.is_empty()) {
-        SIZE zs = zoomed_size();
-        int thumb = zs.cy > 0 ? static_cast<int>(int64_t(scroll_y_ * z) * v.cy / zs.cy) : 0;
-        scroll_y_ += (y < thumb ? -1 : 1) * static_cast<int32_t>(v.cy / z);
-        clamp_scroll();
-        invalidate();
+        press(false, y, scroll_y_);
         return;
     }
     forms::Control::mouse_down(button, shift, px, py);

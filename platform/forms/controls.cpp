@@ -1094,19 +1094,39 @@ void ScrollBar::key_down(int16_t& key, int16_t shift) {
 }
 void ScrollBar::paint(HDC hdc) {
     RECT r = pixel_rect();
-    int w = r.right - r.left, h = r.bottom - r.top;
-    fill_rect(hdc, 0, 0, w, h, RGB(224, 224, 224));
-    int a = arrow_pixels();
     auto [ts, tl] = thumb();
-    if (vertical_) {
-        fill_rect(hdc, 0, 0, w, a, 0x8000000F), bevel(hdc, 0, 0, w, a, true, 1);
-        fill_rect(hdc, 0, h - a, w, h, 0x8000000F), bevel(hdc, 0, h - a, w, h, true, 1);
-        if (enabled_) fill_rect(hdc, 0, ts, w, ts + tl, 0x8000000F), bevel(hdc, 0, ts, w, ts + tl, true, 1);
-    } else {
-        fill_rect(hdc, 0, 0, a, h, 0x8000000F), bevel(hdc, 0, 0, a, h, true, 1);
-        fill_rect(hdc, w - a, 0, w, h, 0x8000000F), bevel(hdc, w - a, 0, w, h, true, 1);
-        if (enabled_) fill_rect(hdc, ts, 0, ts + tl, h, 0x8000000F), bevel(hdc, ts, 0, ts + tl, h, true, 1);
-    }
+    paint_scroll_bar_face(hdc, RECT{0, 0, r.right - r.left, r.bottom - r.top}, vertical_, arrow_pixels(), ts,
+                          tl, enabled_);
+}
+
+void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
+                           bool enabled) {
+    fill_rect(hdc, r.left, r.top, r.right, r.bottom, RGB(224, 224, 224));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const COLORREF glyph = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+    // A raised box along the bar from `at`, `length` pixels long; `dir` -1 or 1 draws an
+    // arrow pointing to the bar's start or end in it.
+    auto box = [&](int at, int length, int dir) {
+        RECT b = vertical ? RECT{r.left, r.top + at, r.right, r.top + at + length}
+                          : RECT{r.left + at, r.top, r.left + at + length, r.bottom};
+        fill_rect(hdc, b.left, b.top, b.right, b.bottom, 0x8000000F);
+        bevel(hdc, b.left, b.top, b.right, b.bottom, true, 1);
+        if (dir == 0) return;
+        const int rows = std::clamp((std::min(b.right - b.left, b.bottom - b.top) - 4) / 3, 1, 4);
+        const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+        for (int i = 0; i < rows; ++i) {
+            // Row i of the triangle, from its point: 2i + 1 pixels wide.
+            const int off = (dir < 0 ? i : rows - 1 - i) - rows / 2;
+            if (vertical)
+                fill_rect(hdc, cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
+            else
+                fill_rect(hdc, cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
+        }
+    };
+    const int length = vertical ? h : w;
+    box(0, arrow, -1);
+    box(length - arrow, arrow, 1);
+    if (enabled && thumb_length > 0) box(thumb_start, thumb_length, 0);
 }
 void ScrollBar::copy_design_from(const Control& other) {
     Control::copy_design_from(other);

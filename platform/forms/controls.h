@@ -361,6 +361,12 @@ class ScrollBar : public Control {
     int drag_offset_ = 0;
 };
 
+// The face of a scroll bar in `r` (pixels of hdc): the track, a raised button with an arrow
+// at each end, `arrow` pixels long, and the raised thumb, `thumb_length` pixels long and
+// `thumb_start` pixels from the bar's start (no thumb on a disabled bar).
+void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
+                           bool enabled);
+
 class HScrollBar : public ScrollBar {
   public:
     HScrollBar(Form* form, std::string name, int16_t index = -1)

@@ -342,6 +342,37 @@ TEST_F(PicbufTest, RePosScrollsTheViewAndRefusalsLeaveIt) {
     EXPECT_EQ(p.shown_rect().right, 1000);
 }
 
+// The scroll bars have an arrow button at each end: an arrow moves the view by a tenth of
+// it, the track beside the thumb by the whole view, the thumb itself not at all.
+TEST_F(PicbufTest, ScrollBarArrowsStepAndTheTrackPages) {
+    PicForm& f = form();
+    auto& p = f.Picbuf1;  // 200 x 200 pixels: a view of 184 x 184 beside 16-pixel bars
+    p.Init(24, 1000, 800, kWhite);
+    p.ScrollBars = 3;
+    f.Show();
+    program_->pump();
+    const int view = 200 - 16, bar = view + 8;
+    // The arrows' glyphs: dark pixels in the middle of each end button.
+    const POINT o = program_->screen_point(p, 0, 0);
+    EXPECT_EQ(program_->screen_pixel(o.x + 8, o.y + bar), 0x000000u);
+    EXPECT_EQ(program_->screen_pixel(o.x + bar, o.y + 8), 0x000000u);
+    struct Press {
+        int x, y;
+        POINT after;
+    } presses[] = {
+        {view - 8, bar, {view / 10, 0}},          // right arrow
+        {view - 30, bar, {view / 10 + view, 0}},  // track right of the thumb
+        {8, bar, {view, 0}},                      // left arrow
+        {bar, view - 8, {view, view / 10}},       // down arrow
+        {bar, 8, {view, 0}},                      // up arrow
+    };
+    for (const Press& press : presses) {
+        program_->click("picform.Picbuf1", press.x, press.y);
+        EXPECT_EQ(p.scroll_position().x, press.after.x) << press.x << "," << press.y;
+        EXPECT_EQ(p.scroll_position().y, press.after.y) << press.x << "," << press.y;
+    }
+}
+
 TEST_F(PicbufTest, MouseEventsInTwipsClickAndDoubleClick) {
     PicForm& f = form();
     f.Show();
