@@ -95,10 +95,11 @@ void amsgbox_form::design() {
 
 void amsgbox_form::Form_Load() {
     centre_on_screen(*this);
-    if (ColorCount == 256) {
-        RT_SKIP(Picture = load_picture(AppPath + DialogBitmap));
-        RT_SKIP(command3.Picture = load_picture(AppPath + ButtonBitmap));
-    }
+    // At 256 colours the palette-fitted pictures; at any other depth the box's own
+    // background and button face, which are the program folder's true-colour dialog
+    // bitmaps (the names DialogBitmap and ButtonBitmap hold then).
+    RT_SKIP(Picture = load_picture(AppPath + DialogBitmap));
+    RT_SKIP(command3.Picture = load_picture(AppPath + ButtonBitmap));
     RT_SKIP(Command3D1.Picture = command3.Picture.get());
     RT_SKIP(Command3D2.Picture = command3.Picture.get());
     RT_SKIP({

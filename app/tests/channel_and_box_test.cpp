@@ -154,6 +154,8 @@ class MessageBox : public ViewerTest {
         ProgramTitle = "Tolvar Encyclopedia 99";
         AppPath = "D:\\program";
         ColorCount = 1000;
+        DialogBitmap = "\\dback.bmp";  // as start-up names them above 256 colours
+        ButtonBitmap = "\\bback.bmp";
     }
     // Presses a button of the next box; records what showed.
     void press(const char* control, std::vector<std::string>* visible = nullptr) {
@@ -180,6 +182,10 @@ TEST_F(MessageBox, MessageOkShowsOneCentredButton) {
         EXPECT_TRUE(box.command3.Visible);
         EXPECT_FALSE(box.Command3D1.Visible);
         EXPECT_EQ(box.Label1.Caption.get(), "Hello");
+        // Above 256 colours too the box has its background picture and button face.
+        EXPECT_NE(box.Picture.get(), nullptr);
+        EXPECT_NE(box.command3.Picture.get(), nullptr);
+        EXPECT_EQ(box.Command3D1.Picture.get(), box.command3.Picture.get());
         p().key(0x0D);
     });
     MESSAGE_OK("Hello", 64, "ignored");
