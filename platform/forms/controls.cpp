@@ -177,6 +177,10 @@ void Label::fit_to_text() {
     double w = word_wrap_ ? width_ : (s.cx + 2 * border_pixels()) * tpp;
     set_rect_twips(left_, top_, w, (s.cy + 2 * border_pixels()) * tpp);
 }
+void Label::on_font_changed() {
+    if (auto_size_) fit_to_text();
+    Control::on_font_changed();
+}
 void Label::paint(HDC hdc) {
     int w = client_w(*this) + 2 * border_pixels(), h = client_h(*this) + 2 * border_pixels();
     if (back_style_ == 1) fill_rect(hdc, 0, 0, w, h, back_color_);

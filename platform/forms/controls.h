@@ -33,6 +33,10 @@ class Label : public Control {
     void reset() override;
     void copy_design_from(const Control& other) override;
 
+  protected:
+    // A label that sizes itself to its text does so again in its new font.
+    void on_font_changed() override;
+
   private:
     void fit_to_text();
     std::string caption_;

@@ -503,3 +503,19 @@ TEST_F(FormsRules, ATimerHandlerIsNotEnteredAgainWhileItRunsAndMayChangeItsInter
     f.Timer1.fire();
     EXPECT_EQ(f.entered, (std::vector<int32_t>{10, 40}));
 }
+
+// A label sized to its text keeps fitting it when its font changes after its caption.
+TEST_F(FormsRules, AnAutoSizedLabelFitsItsTextAgainInANewFont) {
+    auto& f = rules();
+    Label& l = f.Label1;
+    l.Caption = "Search Internet Updated Articles Only";
+    l.set_font({"Arial", 8.25f, false});
+    l.AutoSize = true;
+    const float small = l.Width, low = l.Height;
+    l.set_font({"Arial", 12.0f, true});
+    EXPECT_GT(l.Width, small * 1.3f);
+    EXPECT_GT(l.Height, low);
+    l.FontSize = 8.25f;
+    l.FontBold = false;
+    EXPECT_FLOAT_EQ(l.Width, small);
+}
