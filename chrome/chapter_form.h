@@ -128,6 +128,10 @@ class chapter_form : public forms::Form {
     void SHOW_MEDIA_ITEM(std::string& file);
     void LAYOUT_PANES();
     void SET_HEADINGS();
+    // The picture pane, its two shadows and its picture bar hidden.
+    void hide_picture_pane();
+    // The table view hidden, its persistent drawing switched off and its picture emptied.
+    void empty_table_view();
     void back_mousedown(int16_t Button, int16_t Shift, float X, float Y);
     void ddemsg_Change();
     // Page viewer: the window layout, the page navigation and the info strip.

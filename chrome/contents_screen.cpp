@@ -173,19 +173,15 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
 
     // The page's panes, its shadows and its players go.
     RT_SKIP(picbuf1.Clear());
-    RT_SKIP(Picture1.Visible = false);
-    RT_SKIP(Picture1.AutoRedraw = false);
-    RT_SKIP(Picture1.Picture = nullptr);
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&shape1, &shape3, &picbuf1})
-        RT_SKIP(c->Visible = false);
+    empty_table_view();
+    hide_picture_pane();
     RT_SKIP(textarea().Visible = false);
     RT_SKIP(textarea().Left = Screen.Width);
     RT_SKIP(if (!picture7a.MciFileName().empty()) picture7a.MciCommand = "close");
     RT_SKIP(picture7.Visible = false);
     RT_SKIP(if (!picture7.MciFileName().empty()) picture7.MciCommand = "close");
     RT_SKIP(forqt.Clear());
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&forqt, &shape1, &Shape2, &shape3, &vidbut2, &playpausebut})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&forqt, &Shape2, &vidbut2, &playpausebut})
         RT_SKIP(c->Visible = false);
     RT_SKIP(Refresh());
 

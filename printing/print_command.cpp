@@ -71,15 +71,10 @@ void clear_screen_for_range(chapter_form& m) {
     RT_SKIP(PageBeforePrint = rt::Integer(CurrentPage.value()));
     ShownPictureFile.clear();
     PictureFile.clear();
-    RT_SKIP(m.shape1.Visible = false);
-    RT_SKIP(m.shape3.Visible = false);
+    m.hide_picture_pane();
     RT_SKIP(m.picture7.Visible = false);
     RT_SKIP(m.picture7.Left = -m.picture7.Width);
-    RT_SKIP(m.picbuf1.Visible = false);
-    RT_SKIP(m.Picture1.Visible = false);
-    RT_SKIP(m.Picture1.AutoRedraw = false);
-    RT_SKIP(m.Picture1.Picture = nullptr);
-    RT_SKIP(m.picbar.Visible = false);
+    m.empty_table_view();
     if (auto* t = forms::form_instance<textarea_form>(); t && t->loaded())
         RT_SKIP(t->Picture1.Visible = false);
     hide_if_loaded<added_text_form>();

@@ -187,13 +187,6 @@ void END_OF_SECTION(chapter_form& f) {
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
 }
 
-// Hides the picture pane, its shadows and its picture bar.
-void hide_picture_pane(chapter_form& f) {
-    for (forms::Widget* w :
-         std::initializer_list<forms::Widget*>{&f.shape1, &f.shape3, &f.picbuf1, &f.picbar})
-        RT_SKIP(w->Visible = false);
-}
-
 // The text window for the layouts "g" (spread over the page area) and "c" (docked in the
 // lower right corner), the page counter, then the render. `previous_layout` is the layout
 // the window had when the display began: a change of letter takes the panes of the other
@@ -233,10 +226,8 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_lay
         if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
         TextVisible = 1;
         if (previous_layout != "g") {
-            hide_picture_pane(f);
-            RT_SKIP(f.Picture1.Visible = false);
-            RT_SKIP(f.Picture1.AutoRedraw = false);
-            RT_SKIP(f.Picture1.Picture = nullptr);
+            f.hide_picture_pane();
+            f.empty_table_view();
             RT_SKIP(HIDE_TEXT_PANE());
             RT_SKIP(f.Refresh());
         }
@@ -246,7 +237,7 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_lay
     } else if (LayoutCode == "c") {
         if (!(TourRunning != 0 && MediaCount > 0 && f.maximize.Tag.get() == "Show Text")) TextVisible = 1;
         if (previous_layout != "c") {
-            hide_picture_pane(f);
+            f.hide_picture_pane();
             RT_SKIP(HIDE_TEXT_PANE());
         }
         if (TourRunning != 0 && TextVisible == 0) return;
@@ -259,6 +250,17 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_lay
 }
 
 }  // namespace
+
+void chapter_form::hide_picture_pane() {
+    for (forms::Widget* w : std::initializer_list<forms::Widget*>{&shape1, &shape3, &picbuf1, &picbar})
+        RT_SKIP(w->Visible = false);
+}
+
+void chapter_form::empty_table_view() {
+    RT_SKIP(Picture1.Visible = false);
+    RT_SKIP(Picture1.AutoRedraw = false);
+    RT_SKIP(Picture1.Picture = nullptr);
+}
 
 void chapter_form::SHOW_PAGE() {
     const int32_t mode_at_entry = PageShowMode;
@@ -434,7 +436,7 @@ void chapter_form::SHOW_PAGE() {
     if (LayoutCode == "g" && new_page) {
         PictureFile = "0";
         RT_SKIP(Shape2.Visible = false);
-        hide_picture_pane(*this);
+        hide_picture_pane();
         RT_SKIP(picbuf1.Clear());
         RT_SKIP(picture7a.MciCommand = "close");
         RT_SKIP(picture7.Visible = false);
@@ -664,7 +666,7 @@ void chapter_form::SHOW_PAGE() {
     if (mode_at_entry == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (MediaCount == 0) {
         clear_media_items();
-        hide_picture_pane(*this);
+        hide_picture_pane();
         RT_SKIP(picbuf1.Clear());
         RT_SKIP(Shape2.Visible = false);
     }

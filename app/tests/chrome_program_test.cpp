@@ -580,9 +580,7 @@ TEST_F(Chrome, TheContentsScreenHidesEveryPartOfThePage) {
     chapter_form& m = chapter();
     for (const char* title : {"Saturn", "Planetary Data"}) {
         SCOPED_TRACE(title);
-        std::string t = title;
-        GOTO_TOPIC(t, 0);
-        p().advance(20);
+        open_page(title);
         ASSERT_EQ(PageTitle, title);
         ASSERT_TRUE(m.picbar.Visible || m.Picture1.Visible);
         m.return_to_mousedown(1, 0, 0, 0);
