@@ -33,16 +33,7 @@ IndexedImage to_sixteen(const Image& img) {
     std::copy(pal.begin(), pal.end(), out.palette.begin());
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            Rgb c = img.at(x, y);
-            int best = 0, bestd = 1 << 30;
-            for (int i = 0; i < 16; ++i) {
-                int dr = pal[i].r - c.r, dg = pal[i].g - c.g, db = pal[i].b - c.b;
-                int d = dr * dr + dg * dg + db * db;
-                if (d < bestd) {
-                    bestd = d;
-                    best = i;
-                }
-            }
+            const int best = nearest_entry(pal.data(), 16, img.at(x, y), [](int) { return true; });
             out.index[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(best);
         }
     return out;

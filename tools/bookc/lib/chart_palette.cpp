@@ -24,17 +24,7 @@ bool is_chart_entry(int index) {
 
 // The nearest entry of the book's palette that is not one of the chart's.
 int nearest_plain_entry(const std::array<Rgb, 256>& palette, Rgb c) {
-    int best = 0, best_distance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        if (is_chart_entry(i)) continue;
-        const int dr = palette[i].r - c.r, dg = palette[i].g - c.g, db = palette[i].b - c.b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < best_distance) {
-            best_distance = d;
-            best = i;
-        }
-    }
-    return best;
+    return nearest_entry(palette.data(), 256, c, [](int i) { return !is_chart_entry(i); });
 }
 
 }  // namespace

@@ -15,6 +15,23 @@ struct Rgb {
 
 Rgb mix(Rgb a, Rgb b, double t);
 
+// The entry of `palette` (of `count` colours) nearest to `c` by squared distance, the first
+// of equals, among the entries that `usable` accepts.
+template <class Usable>
+int nearest_entry(const Rgb* palette, int count, Rgb c, Usable usable) {
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        if (!usable(i)) continue;
+        const int dr = palette[i].r - c.r, dg = palette[i].g - c.g, db = palette[i].b - c.b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 // The program's interface colours, which its pictures are drawn in and which the book's
 // palette carries so that a 256-colour screen shows them as they are.
 namespace ui {
