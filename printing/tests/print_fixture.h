@@ -9,6 +9,7 @@
 #include <random>
 
 #include "chrome/chapter_form.h"
+#include "platform/runtime/paths.h"
 #include "printing/page_print.h"
 #include "printing/printing_state.h"
 #include "printing/tests/recording_surface.h"
@@ -30,7 +31,9 @@ class PrintTest : public ::testing::Test {
         std::random_device rd;
         dir =
             std::filesystem::temp_directory_path() / ("print-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(dir / "windows");
+        // The settings the main window reads and writes stay in the test's folder.
+        rt::set_windows_dir((dir / "windows").string());
         // The main window's load sets the picture folder from the data folder: load it first.
         chapter();
         PictureDir = dir.string() + "/";
@@ -38,6 +41,7 @@ class PrintTest : public ::testing::Test {
     void TearDown() override {
         printing::use_surface(nullptr);
         screen.reset();
+        rt::reset_paths();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
