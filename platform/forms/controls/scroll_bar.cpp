@@ -1,0 +1,206 @@
+#include "platform/forms/controls/scroll_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/controls/face.h"
+#include "platform/forms/form.h"
+#include "platform/forms/window_binding.h"
+#include "platform/gdi/gdi.h"
+
+namespace forms {
+
+using namespace face;
+
+ScrollBar::ScrollBar(Form* f, std::string n, int16_t i, bool vertical)
+    : Control(f, std::move(n), i), vertical_(vertical) {
+    ScrollBar::reset();
+}
+void ScrollBar::reset() {
+    Control::reset();
+    min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
+    dragging_ = false;
+    if (vertical_)
+        width_ = 255, height_ = 1215;
+    else
+        width_ = 1215, height_ = 255;
+}
+bool ScrollBar::in_range(int32_t v) const {
+    return v >= std::min(min_, max_) && v <= std::max(min_, max_);
+}
+int16_t ScrollBar::clamp(int32_t v) const {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, std::min(min_, max_), std::max(min_, max_)));
+}
+int16_t ScrollBar::get_Min() const {
+    return min_;
+}
+void ScrollBar::set_Min(int16_t v) {
+    min_ = v;
+    // The value follows the new range.
+    if (!in_range(value_)) set_value_internal(clamp(value_), false);
+    invalidate();
+}
+int16_t ScrollBar::get_Max() const {
+    return max_;
+}
+void ScrollBar::set_Max(int16_t v) {
+    max_ = v;
+    if (!in_range(value_)) set_value_internal(clamp(value_), false);
+    invalidate();
+}
+int16_t ScrollBar::get_Value() const {
+    return value_;
+}
+void ScrollBar::set_Value(int16_t v) {
+    if (!in_range(v)) invalid_value();
+    set_value_internal(v, false);
+}
+void ScrollBar::set_value_internal(int16_t v, bool scroll_event) {
+    if (v == value_) return;
+    value_ = v;
+    invalidate();
+    if (scroll_event)
+        Scroll();
+    else
+        Change();
+}
+int16_t ScrollBar::get_SmallChange() const {
+    return small_;
+}
+void ScrollBar::set_SmallChange(int16_t v) {
+    if (v < 1) invalid_value();
+    small_ = v;
+}
+int16_t ScrollBar::get_LargeChange() const {
+    return large_;
+}
+void ScrollBar::set_LargeChange(int16_t v) {
+    if (v < 1) invalid_value();
+    large_ = v;
+    invalidate();
+}
+void ScrollBar::step(int direction, bool large) {
+    int sign = max_ >= min_ ? 1 : -1;
+    set_value_internal(clamp(int32_t(value_) + sign * direction * (large ? large_ : small_)), false);
+}
+void ScrollBar::drag_to(int16_t v, bool final) {
+    v = clamp(v);
+    if (!final) {
+        set_value_internal(v, true);
+    } else if (v != value_) {
+        set_value_internal(v, false);
+    } else {
+        Change();  // the end of a drag reports the value once more
+    }
+}
+int ScrollBar::arrow_pixels() const {
+    RECT r = pixel_rect();
+    int len = vertical_ ? r.bottom - r.top : r.right - r.left;
+    int thick = vertical_ ? r.right - r.left : r.bottom - r.top;
+    return std::min(thick, len / 2);
+}
+std::pair<int, int> ScrollBar::thumb() const {
+    RECT r = pixel_rect();
+    int len = vertical_ ? r.bottom - r.top : r.right - r.left;
+    int a = arrow_pixels();
+    int track = std::max(0, len - 2 * a);
+    int range = std::abs(int(max_) - int(min_));
+    int tlen = std::min(track, std::max(8, range > 0 ? track * large_ / (range + large_) : track));
+    int pos = range > 0 ? (std::abs(int(value_) - int(min_)) * (track - tlen)) / range : 0;
+    return {a + pos, tlen};
+}
+void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
+    Control::mouse_down(button, shift, px, py);
+    if (button != vbLeftButton) return;
+    RECT r = pixel_rect();
+    int len = vertical_ ? r.bottom - r.top : r.right - r.left;
+    int at = vertical_ ? py : px;
+    int a = arrow_pixels();
+    auto [tstart, tlen] = thumb();
+    if (at < a)
+        step(-1, false);
+    else if (at >= len - a)
+        step(1, false);
+    else if (at < tstart)
+        step(-1, true);
+    else if (at >= tstart + tlen)
+        step(1, true);
+    else {
+        dragging_ = true;
+        drag_offset_ = at - tstart;
+    }
+}
+void ScrollBar::mouse_move(int16_t button, int16_t shift, int px, int py) {
+    Control::mouse_move(button, shift, px, py);
+    if (!dragging_) return;
+    RECT r = pixel_rect();
+    int len = vertical_ ? r.bottom - r.top : r.right - r.left;
+    int a = arrow_pixels();
+    auto [tstart, tlen] = thumb();
+    int track = std::max(1, len - 2 * a - tlen);
+    int pos = std::clamp((vertical_ ? py : px) - drag_offset_ - a, 0, track);
+    int range = int(max_) - int(min_);
+    drag_to(static_cast<int16_t>(min_ + std::lround(double(pos) * range / track)), false);
+}
+void ScrollBar::mouse_up(int16_t button, int16_t shift, int px, int py) {
+    if (dragging_) {
+        dragging_ = false;
+        drag_to(value_, true);
+    }
+    MouseUp(button, shift, mouse_x(px), mouse_y(py));
+}
+void ScrollBar::key_down(int16_t& key, int16_t shift) {
+    Control::key_down(key, shift);
+    if (key == 0x26 || key == 0x25)
+        step(-1, false);
+    else if (key == 0x28 || key == 0x27)
+        step(1, false);
+    else if (key == 0x21)
+        step(-1, true);
+    else if (key == 0x22)
+        step(1, true);
+}
+void ScrollBar::paint(HDC hdc) {
+    RECT r = pixel_rect();
+    auto [ts, tl] = thumb();
+    paint_scroll_bar_face(hdc, RECT{0, 0, r.right - r.left, r.bottom - r.top}, vertical_, arrow_pixels(), ts,
+                          tl, enabled_);
+}
+
+void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
+                           bool enabled) {
+    fill_rect(hdc, r.left, r.top, r.right, r.bottom, RGB(224, 224, 224));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const COLORREF glyph = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+    // A raised box along the bar from `at`, `length` pixels long; `dir` -1 or 1 draws an
+    // arrow pointing to the bar's start or end in it.
+    auto box = [&](int at, int length, int dir) {
+        RECT b = vertical ? RECT{r.left, r.top + at, r.right, r.top + at + length}
+                          : RECT{r.left + at, r.top, r.left + at + length, r.bottom};
+        fill_rect(hdc, b.left, b.top, b.right, b.bottom, 0x8000000F);
+        bevel(hdc, b.left, b.top, b.right, b.bottom, true, 1);
+        if (dir == 0) return;
+        const int rows = std::clamp((std::min(b.right - b.left, b.bottom - b.top) - 4) / 3, 1, 4);
+        const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+        for (int i = 0; i < rows; ++i) {
+            // Row i of the triangle, from its point: 2i + 1 pixels wide.
+            const int off = (dir < 0 ? i : rows - 1 - i) - rows / 2;
+            if (vertical)
+                fill_rect(hdc, cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
+            else
+                fill_rect(hdc, cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
+        }
+    };
+    const int length = vertical ? h : w;
+    box(0, arrow, -1);
+    box(length - arrow, arrow, 1);
+    if (enabled && thumb_length > 0) box(thumb_start, thumb_length, 0);
+}
+void ScrollBar::copy_design_from(const Control& other) {
+    Control::copy_design_from(other);
+    if (auto* o = dynamic_cast<const ScrollBar*>(&other)) {
+        min_ = o->min_, max_ = o->max_, value_ = o->value_, small_ = o->small_, large_ = o->large_;
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,64 @@
+// The horizontal and vertical scroll bars.
+#pragma once
+
+#include <utility>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class ScrollBar : public Control {
+  public:
+    ScrollBar(Form* form, std::string name, int16_t index, bool vertical);
+    FORMS_PROPERTY(ScrollBar, int16_t, Min);
+    FORMS_PROPERTY(ScrollBar, int16_t, Max);
+    FORMS_PROPERTY(ScrollBar, int16_t, Value);
+    FORMS_PROPERTY(ScrollBar, int16_t, SmallChange);
+    FORMS_PROPERTY(ScrollBar, int16_t, LargeChange);
+    Event<> Change;
+    Event<> Scroll;
+
+    bool vertical() const { return vertical_; }
+    // The user's actions: arrows (±SmallChange), the track (±LargeChange), dragging the
+    // thumb (Scroll while dragging, Change at the end). Values stay inside Min..Max.
+    void step(int direction, bool large);
+    void drag_to(int16_t value, bool final);
+    void mouse_down(int16_t button, int16_t shift, int px, int py) override;
+    void mouse_move(int16_t button, int16_t shift, int px, int py) override;
+    void mouse_up(int16_t button, int16_t shift, int px, int py) override;
+    void key_down(int16_t& key, int16_t shift) override;
+    void paint(HDC hdc) override;
+    void reset() override;
+    void copy_design_from(const Control& other) override;
+    // Thumb geometry in pixels along the bar: {start, length}.
+    std::pair<int, int> thumb() const;
+
+  private:
+    bool in_range(int32_t v) const;
+    int16_t clamp(int32_t v) const;
+    void set_value_internal(int16_t v, bool scroll_event);
+    int arrow_pixels() const;
+    bool vertical_;
+    int16_t min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
+    bool dragging_ = false;
+    int drag_offset_ = 0;
+};
+
+// The face of a scroll bar in `r` (pixels of hdc): the track, a raised button with an arrow
+// at each end, `arrow` pixels long, and the raised thumb, `thumb_length` pixels long and
+// `thumb_start` pixels from the bar's start (no thumb on a disabled bar).
+void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
+                           bool enabled);
+
+class HScrollBar : public ScrollBar {
+  public:
+    HScrollBar(Form* form, std::string name, int16_t index = -1)
+        : ScrollBar(form, std::move(name), index, false) {}
+};
+class VScrollBar : public ScrollBar {
+  public:
+    VScrollBar(Form* form, std::string name, int16_t index = -1)
+        : ScrollBar(form, std::move(name), index, true) {}
+};
+
+}  // namespace forms
