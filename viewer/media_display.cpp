@@ -59,328 +59,396 @@ std::string caption_strip_text(std::string caption) {
 
 }  // namespace viewer
 
+namespace {
+
+// The picture area of one call, measured at entry (twips).
+struct PaneArea {
+    float tpp = 15;          // twips per pixel
+    float top_band = 0;      // the title strip, the chapter bar and the info strip, less 1 px
+    float scale_width = 0;   // the window's inner width, taken as a whole number
+    float area_height = 0;   // the inner height under the top band
+    float window_width = 0;  // the window's outer width and left edge
+    float window_left = 0;
+    float text_left = 0;  // the text window's left edge, where the room for the picture ends
+    bool text_hidden = false;
+    float bar_height = 0;  // the picture toolbar strip
+    float px(double n) const { return static_cast<float>(n * tpp); }
+};
+
+// What kind of element the call shows, by the exact end of its name.
+struct ElementKind {
+    bool table = false, chart = false;
+};
+
+PaneArea measure_pane_area(chapter_form& f) {
+    PaneArea a;
+    a.tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    float scale_height = 0;
+    RT_SKIP(a.top_band = f.aheading.Height + f.sound.Height + f.panel3d5.Height - a.px(1));
+    RT_SKIP(a.scale_width = std::floor(f.ScaleWidth));
+    RT_SKIP(scale_height = f.ScaleHeight);
+    RT_SKIP(a.window_width = f.Width);
+    RT_SKIP(a.window_left = f.Left);
+    a.area_height = scale_height - a.top_band;
+    RT_SKIP(a.text_left = textarea().Left);
+    a.text_hidden = f.maximize.Tag == "Show Text";
+    a.bar_height = f.picbar.Height;
+    return a;
+}
+
+void hide_movie(chapter_form& f, const PaneArea& a) {
+    RT_SKIP(f.picture7.Left = a.window_width);
+    RT_SKIP(f.picture7.Visible = false);
+    RT_SKIP(f.picture7.MciCommand = "close");
+}
+
+void hide_pane(chapter_form& f) {
+    for (forms::Widget* w :
+         std::initializer_list<forms::Widget*>{&f.picbuf1, &f.Picture1, &f.picbar, &f.shape1, &f.shape3})
+        RT_SKIP(w->Visible = false);
+    RT_SKIP(f.Refresh());
+}
+
+// An element whose block is missing ends the call with the pane hidden, as every display ends.
+void end_without_block() {
+    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    BusyFlag = 0;
+}
+
+// The table path: the block stands in the page text or is read from the table topic that
+// the element names; the table is drawn into the table view and Picbuf2 takes the pane's
+// size. False when the topic holds no table.
+bool draw_table_element(chapter_form& f, const PaneArea& a, const std::string& file) {
+    hide_movie(f, a);
+    if (PageText.find("[TABLE]") == std::string::npos) {
+        hide_pane(f);
+        std::string topic = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+        GOTO_TOPIC(topic, 1);
+        // A topic without a table ends as every display ends.
+        if (ChartBlock.find("[TABLE]") == std::string::npos) {
+            end_without_block();
+            return false;
+        }
+    }
+    const rt::Integer busy = BusyFlag;
+    BusyFlag = -1;
+    RT_SKIP(DRAW_TABLE(0));
+    BusyFlag = busy;
+    return true;
+}
+
+// The chart path: a chart standing in the page text is drawn on Picbuf2. False when the
+// page text holds no chart.
+bool draw_chart_element(chapter_form& f, const PaneArea& a) {
+    hide_movie(f, a);
+    if (PageText.find("[CHART]") == std::string::npos) {
+        hide_pane(f);
+        end_without_block();
+        return false;
+    }
+    RT_SKIP(SHOW_CHART());
+    return true;
+}
+
+// The picture path: the pane of the element before is taken down, the picture is loaded into
+// Picbuf2 and sized by the picture-size regimes. False for the element "0" (no picture).
+bool load_and_size_picture(chapter_form& f, const PaneArea& a, std::string& file) {
+    if (file == "0" && !f.picture7.Visible) {
+        for (forms::Widget* w :
+             std::initializer_list<forms::Widget*>{&f.picbuf1, &f.picbar, &f.shape1, &f.shape3, &f.Shape2})
+            RT_SKIP(w->Visible = false);
+        RT_SKIP(f.picbuf1.Clear());
+        RT_SKIP(f.Refresh());
+    } else {
+        if (f.picture7.Visible) {
+            RT_SKIP(f.shape1.Visible = false);
+            RT_SKIP(f.picture7.Visible = false);
+            RT_SKIP(f.picbar.Visible = false);
+            RT_SKIP(f.picture7.MciCommand = "close");
+        }
+        if (PageShowMode != 5) RT_SKIP(f.picture7a.MciCommand = "close");
+    }
+    if (PageShowMode != 5) {
+        RT_SKIP(f.playpausebut.Visible = false);
+        RT_SKIP(f.vidbut2.Visible = false);
+    }
+    file = rt::LCase(file);
+    ShownPictureFile = file;
+    RT_SKIP(f.Picbuf2.AutoSize = true);
+    LOAD_PICTURE_FILE();
+    if (file == "0") return false;
+
+    auto& pb2 = f.Picbuf2;
+    RT_SKIP(pb2.ScaleScreen = 10);
+    RT_SKIP(pb2.ScaleImage = 10);
+    PaneDrawing = 0;
+    const double xres = pb2.Xresolution, yres = pb2.Yresolution;
+    const double window_px = a.scale_width / a.tpp;
+    double fit_w = 0, fit_h = 0;
+    bool fit = false;
+    if ((LayoutCode == "e" || a.text_hidden) && SmallPictures == 0 && a.window_width > a.px(640)) {
+        fit_w = 640, fit_h = 440, fit = true;
+    } else if (SmallPictures == 0) {
+    } else if (LayoutCode == "e" || ends_with(PageTitle, "Map of ") || a.text_hidden) {
+        fit_w = window_px;
+    } else {
+        fit_w = std::max(240.0, double(std::nearbyint((a.text_left - a.window_left - a.px(15)) / a.tpp)));
+        fit_h = std::nearbyint((a.area_height - a.px(8)) / a.tpp);
+        if (a.text_left - a.window_left <= pb2.Width || (PrintRunning == 0 && pb2.Height > a.area_height)) {
+            PaneDrawing = -1;
+            fit = true;
+        }
+    }
+    if (fit && xres > 0 && yres > 0 && !(window_px - 10 >= xres && yres <= 360)) {
+        const double sx = fit_w / xres, sy = fit_h / yres, s = sx > sy ? sy : sx;
+        RT_SKIP(pb2.Move(0, 0, whole(pb2.Width * s), whole(pb2.Height * s)));
+        RT_SKIP(pb2.ScaleScreen = rt::Integer(std::nearbyint(100 * s)));
+        RT_SKIP(pb2.ScaleImage = 100);
+        RT_SKIP(f.picbuf1.AutoSize = false);
+        RT_SKIP(f.picbuf1.AutoScale = false);
+    }
+    // The viewport never passes the window or the area under the top band.
+    if (SmallPictures == 0) {
+        RT_SKIP(pb2.AutoSize = false);
+        RT_SKIP(f.picbuf1.AutoSize = false);
+        if (xres > window_px - 10) RT_SKIP(pb2.Width = a.px(window_px - 10));
+    } else if (pb2.ScaleImage != 0 && xres * pb2.ScaleScreen / pb2.ScaleImage > fit_w - 2) {
+        RT_SKIP(pb2.Width = a.px(fit_w + 2));
+    }
+    if (yres > 370 && yres > (a.area_height - a.bar_height - a.px(10)) / a.tpp)
+        RT_SKIP(pb2.Height = a.area_height - a.bar_height - a.px(10));
+    return true;
+}
+
+// Placement of Picbuf2: centred in the room left of the text window, in the whole area
+// while the text is hidden, or centred in the window in layout "e".
+void place_element(chapter_form& f, const PaneArea& a, ElementKind kind) {
+    // The chart code may have docked the text window meanwhile.
+    float text_left = a.text_left;
+    RT_SKIP(text_left = textarea().Left);
+    const float w = f.Picbuf2.Width, h = f.Picbuf2.Height;
+    const float strip = ProjectMode == -1 ? 0 : a.bar_height;
+    float left = 0, top = 0;
+    auto centred_top = [&](float room) {
+        return h >= a.area_height ? a.top_band : a.top_band + (room - h) / 2;
+    };
+    if (a.text_hidden) {
+        top = centred_top(a.area_height - strip);
+        left = w < a.scale_width ? (a.scale_width - w) / 2 - a.px(1) : 0;
+    } else {
+        const float gap = text_left - a.px(4) - a.window_left, room = a.area_height - a.px(4);
+        left = std::max((gap - w) / 2, a.px(2));
+        top = a.top_band + std::max((room - h - strip) / 2, a.px(2));
+    }
+    if (LayoutCode == "e") {
+        top = centred_top(a.area_height - strip);
+        if (w < a.scale_width) left = (a.scale_width - w) / 2 - a.px(1);
+        if (!kind.table && !kind.chart && MediaCount == 1 && MediaItems(0, 2).empty())
+            top = centred_top(a.area_height);
+    }
+    RT_SKIP(f.Picbuf2.Move(whole(left), whole(top)));
+}
+
+// Transfer to the visible pane: picbuf1 takes Picbuf2's place, size and image, its zoom and
+// scroll bars; Picbuf2 is freed.
+void transfer_to_pane(chapter_form& f, const PaneArea& a, ElementKind kind) {
+    auto& pb1 = f.picbuf1;
+    auto& pb2 = f.Picbuf2;
+    if (pb2.Width != pb1.Width || pb2.Height != pb1.Height || pb2.Left != pb1.Left || pb2.Top != pb1.Top ||
+        ColorCount == 256) {
+        for (forms::Widget* w :
+             std::initializer_list<forms::Widget*>{&f.shape1, &f.Shape2, &f.shape3, &f.picbar, &pb1})
+            RT_SKIP(w->Visible = false);
+        RT_SKIP(f.Refresh());
+        RT_SKIP(pb1.Move(pb2.Left, pb2.Top, pb2.Width, pb2.Height));
+    }
+    if (kind.table) {
+        RT_SKIP(pb1.Clear());
+        RT_SKIP(pb1.Assign(false, &pb2, false));
+        RT_SKIP(f.Picture1.Visible = true);
+    } else {
+        RT_SKIP(pb1.Clear());
+        RT_SKIP(pb1.ScaleImage = pb2.ScaleImage);
+        RT_SKIP(pb1.ScaleScreen = pb2.ScaleScreen);
+        if (pb2.Contents != 0) {
+            RT_SKIP(f.Picture1.Visible = false);
+            RT_SKIP(f.Picture1.AutoRedraw = false);
+            RT_SKIP(pb1.Assign(false, &pb2, false));
+        }
+        rt::Err().Clear();
+        RT_SKIP(pb1.ScrollBars = 0);
+        if (pb1.ScaleScreen > pb1.ScaleImage)
+            RT_SKIP(pb1.Move(pb1.Left, pb1.Top, pb1.Width - a.px(2), pb1.Height - a.px(2)));
+    }
+    if (kind.table || kind.chart) {
+        RT_SKIP(pb1.AutoScale = false);
+        RT_SKIP(pb1.AutoSize = false);
+        RT_SKIP(pb1.ScaleImage = 10);
+        RT_SKIP(pb1.ScaleScreen = 10);
+        RT_SKIP(pb1.ScrollBars = 0);
+    } else if (pb1.Xresolution > a.scale_width / a.tpp - 10 || pb1.Yresolution > 360) {
+        // Too big for the viewport: 1:1 with both scroll bars, scrolled to the centre.
+        RT_SKIP(pb1.AutoScale = false);
+        RT_SKIP(pb1.AutoSize = false);
+        RT_SKIP(pb1.ScaleImage = 5);
+        RT_SKIP(pb1.ScrollBars = 1);
+        RT_SKIP(pb1.ScrollBars = 0);
+        RT_SKIP(pb1.ScrollBars = 3);
+        RT_SKIP(pb1.ScaleScreen = 10);
+        RT_SKIP(pb1.ScaleImage = 10);
+        const double x = std::max(0.0, (pb1.Xresolution - double(pb1.Width) / a.tpp) / 2);
+        const double y = std::max(0.0, (pb1.Yresolution - double(pb1.Height) / a.tpp) / 2);
+        RT_SKIP(pb1.RePos(int16_t(x), int16_t(y), 0, 0));
+    } else {
+        RT_SKIP(pb1.ScrollBars = 0);
+    }
+    RT_SKIP(pb2.Clear());
+    RT_SKIP(pb2.Visible = false);
+}
+
+// A table or chart standing in the page text becomes the page's one element, captioned with
+// the table's first cell or the chart's heading; layout "e" hides the text window.
+void rebuild_media_list(ElementKind kind, std::string& caption) {
+    if ((kind.table || kind.chart) && ChartBlock.empty()) {
+        MediaCount = 1;
+        MediaIndex = 0;
+        if (kind.table) {
+            const size_t p = PageText.find("[TABLE]");
+            if (p != std::string::npos && p + 9 <= PageText.size()) {
+                const size_t q = PageText.find('\t', p + 9);
+                caption = PageText.substr(p + 9, q == std::string::npos ? std::string::npos : q - p - 9);
+            }
+        } else {
+            const size_t p = PageText.find("heading=");
+            const size_t q = p == std::string::npos ? p : PageText.find("\\p", p);
+            if (q != std::string::npos) caption = PageText.substr(p + 8, q - p - 8);
+        }
+        RT_SKIP(MediaItems.ReDim(0, 1, 0, 3));
+        RT_SKIP(MediaItems(0, 0) = rt::LCase(PageTitle) + (kind.table ? ".tbl" : ".cht"));
+        RT_SKIP(MediaItems(0, 2) = caption);
+    }
+    if (LayoutCode == "e") RT_SKIP(textarea().Visible = false);
+}
+
+// The frame: the drop shadow and the picture toolbar strip under the pane.
+void frame_pane(chapter_form& f, const PaneArea& a, ElementKind kind) {
+    if (PrintRunning == 1) return;
+    auto& pb1 = f.picbuf1;
+    if (pb1.Contents == 0 && !kind.table) {
+        for (forms::Widget* w : std::initializer_list<forms::Widget*>{&f.shape1, &f.shape3, &pb1, &f.picbar})
+            RT_SKIP(w->Visible = false);
+        RT_SKIP(f.Refresh());
+        return;
+    }
+    if (kind.table) RT_SKIP(pb1.Move(pb1.Left, pb1.Top, f.Picbuf2.Width, f.Picbuf2.Height));
+    if (f.shape1.Visible && f.shape3.Visible) return;
+    const float tpp = a.tpp;
+    const float L = whole(pb1.Left / tpp) * tpp, T = whole(pb1.Top / tpp) * tpp;
+    const float W = whole(pb1.Width / tpp) * tpp, H = whole(pb1.Height / tpp) * tpp;
+    RT_SKIP(f.shape1.Move(L + a.px(4), T + H - a.px(3) + a.bar_height, W, a.px(5)));
+    RT_SKIP(f.shape3.Move(L + W, T + a.px(4), a.px(4), H + a.bar_height - a.px(2)));
+    RT_SKIP(pb1.ZOrder(0));
+    RT_SKIP(f.panel3d5.ZOrder(0));
+    RT_SKIP(pb1.Visible = true);
+    RT_SKIP(pb1.Refresh());
+    RT_SKIP(f.picbar.Move(pb1.Left, pb1.Top + pb1.Height - a.px(2), pb1.Width));
+    bool lone = false;
+    RT_SKIP(lone = LayoutCode == "e" && MediaCount == 1 && MediaItems(0, 2).empty());
+    if (lone || ProjectMode == -1) {
+        RT_SKIP(f.picbar.Visible = false);
+        RT_SKIP(f.shape1.Move(L + a.px(4), T + H - a.px(2), W, a.px(5)));
+        RT_SKIP(f.shape3.Move(L + W, T + a.px(4), a.px(4), H - a.px(1)));
+        if (CaptionWindowOpen != 0) RT_SKIP(ccaption().unload());
+    } else {
+        RT_SKIP(f.picbar.Visible = true);
+        RT_SKIP(f.picbar.Refresh());
+    }
+    RT_SKIP(f.Picture1.Refresh());
+    RT_SKIP(f.VScroll1.Refresh());
+    RT_SKIP(f.shape1.Visible = true);
+    RT_SKIP(f.shape3.Visible = true);
+}
+
+// The media part: the page sound bar, the page movie, the caption strip and the caption
+// window.
+void sound_movie_and_caption(chapter_form& f, const PaneArea& a, std::string caption) {
+    const std::string media_kind = lower_tail(MediaFile);
+    if ((media_kind == "wav" || media_kind == "mid") && PageShowMode != 5 && PrintRunning != 1) {
+        RT_SKIP(f.playpausebut.Picture = f.play.Picture.get());
+        // With sounds switched on, or while a slide show or tour runs, the sound starts
+        // with the page.
+        if (f.Timer2.Enabled || SoundOn == 1 || TourRunning == 1) {
+            RT_SKIP(f.playpausebut.Picture = f.pause.Picture.get());
+            RT_SKIP(f.TOGGLE_PAGE_SOUND());
+        }
+        RT_SKIP(f.playpausebut.Left = 0);
+        RT_SKIP(f.vidbut2.Left = f.playpausebut.Width - a.px(12));
+        RT_SKIP(f.vidbut2.Visible = true);
+        RT_SKIP(f.playpausebut.Visible = true);
+        RT_SKIP(f.playpausebut.Height = f.panel3d5.Height);
+        RT_SKIP(f.aheading.SetFocus());
+        RT_SKIP(f.playpausebut.Refresh());
+        RT_SKIP(f.vidbut2.Refresh());
+    }
+    if (media_kind == "avi") {
+        for (forms::Widget* w : std::initializer_list<forms::Widget*>{&f.shape1, &f.Shape2, &f.shape3})
+            RT_SKIP(w->Visible = false);
+        RT_SKIP(f.picture7a.MciCommand = "close");
+        RT_SKIP(f.picbuf1.Clear());
+        RT_SKIP(f.picbuf1.Visible = false);
+        RT_SKIP(f.Refresh());
+        RT_SKIP(f.TOGGLE_PAGE_SOUND());  // starts the page's film
+    }
+    RT_SKIP(f.Label4.Caption = "");
+    if (caption.empty()) RT_SKIP(caption = MediaItems(MediaIndex, 2));
+    if (ProjectMode == -1) return;
+    DRAW_CAPTION_STRIP(viewer::caption_strip_text(caption));
+    if (f.picbuf1.Contents != 0 && CaptionWindowOpen == -1) {
+        auto& cc = ccaption();
+        if (cc.Visible) {
+            RT_SKIP(MediaCaption = MediaItems(MediaIndex, 2));
+            RT_SKIP(RENDER_CAPTION_TEXT());
+        }
+    }
+}
+
+}  // namespace
+
 void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
     RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (!PendingTopic.empty() || LayoutSuspended == -1) return;
-
-    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
-    auto px = [tpp](double n) { return static_cast<float>(n * tpp); };
     RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
     RT_SKIP(picbuf1.AutoScale = false);
     RT_SKIP(picbuf1.AutoSize = false);
 
-    const std::string kind = file.size() >= 3 ? file.substr(file.size() - 3) : file;
-    const bool table = kind == "tbl", chart = kind == "cht";
-    std::string caption;
-    RT_SKIP(caption = MediaItems(MediaIndex, 2));
-
     if (PageShowMode != 1) {
         RT_SKIP(RELOAD_PICTURE_BAR());
         RT_SKIP(picbuf1.BackColor = 0);
-        float top_band = 0, scale_width = 0, scale_height = 0, window_width = 0, window_left = 0;
-        RT_SKIP(top_band = aheading.Height + sound.Height + panel3d5.Height - px(1));
-        RT_SKIP(scale_width = std::floor(ScaleWidth));
-        RT_SKIP(scale_height = ScaleHeight);
-        RT_SKIP(window_width = Width);
-        RT_SKIP(window_left = Left);
-        const float area_height = scale_height - top_band;
-        float text_left = 0;
-        RT_SKIP(text_left = textarea().Left);
-        const bool text_hidden = maximize.Tag == "Show Text";
-        const float bar_height = picbar.Height;
-        auto hide_movie = [&] {
-            RT_SKIP(picture7.Left = window_width);
-            RT_SKIP(picture7.Visible = false);
-            RT_SKIP(picture7.MciCommand = "close");
-        };
-        auto hide_pane = [&] {
-            for (forms::Widget* w :
-                 std::initializer_list<forms::Widget*>{&picbuf1, &Picture1, &picbar, &shape1, &shape3})
-                RT_SKIP(w->Visible = false);
-            RT_SKIP(Refresh());
-        };
+        const PaneArea area = measure_pane_area(*this);
+        const std::string tail = file.size() >= 3 ? file.substr(file.size() - 3) : file;
+        const ElementKind kind{tail == "tbl", tail == "cht"};
+        std::string caption;
+        RT_SKIP(caption = MediaItems(MediaIndex, 2));
 
-        bool placed = false, no_picture = false;
-        if (table) {
-            hide_movie();
-            if (PageText.find("[TABLE]") == std::string::npos) {
-                hide_pane();
-                std::string topic = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
-                GOTO_TOPIC(topic, 1);
-                // A topic without a table ends as every display ends.
-                if (ChartBlock.find("[TABLE]") == std::string::npos) {
-                    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
-                    BusyFlag = 0;
-                    return;
-                }
-            }
-            const rt::Integer busy = BusyFlag;
-            BusyFlag = -1;
-            RT_SKIP(DRAW_TABLE(0));
-            BusyFlag = busy;
+        bool placed = false;
+        if (kind.table) {
+            if (!draw_table_element(*this, area, file)) return;
             placed = true;
-        } else if (chart) {
-            hide_movie();
-            if (PageText.find("[CHART]") == std::string::npos) {
-                hide_pane();
-                RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
-                BusyFlag = 0;
-                return;
-            }
-            RT_SKIP(SHOW_CHART());
+        } else if (kind.chart) {
+            if (!draw_chart_element(*this, area)) return;
             placed = true;
         } else {
-            if (file == "0" && !picture7.Visible) {
-                for (forms::Widget* w :
-                     std::initializer_list<forms::Widget*>{&picbuf1, &picbar, &shape1, &shape3, &Shape2})
-                    RT_SKIP(w->Visible = false);
-                RT_SKIP(picbuf1.Clear());
-                RT_SKIP(Refresh());
-            } else {
-                if (picture7.Visible) {
-                    RT_SKIP(shape1.Visible = false);
-                    RT_SKIP(picture7.Visible = false);
-                    RT_SKIP(picbar.Visible = false);
-                    RT_SKIP(picture7.MciCommand = "close");
-                }
-                if (PageShowMode != 5) RT_SKIP(picture7a.MciCommand = "close");
-            }
-            if (PageShowMode != 5) {
-                RT_SKIP(playpausebut.Visible = false);
-                RT_SKIP(vidbut2.Visible = false);
-            }
-            file = rt::LCase(file);
-            ShownPictureFile = file;
-            RT_SKIP(Picbuf2.AutoSize = true);
-            LOAD_PICTURE_FILE();
-            no_picture = file == "0";
-            if (!no_picture) {
-                RT_SKIP(Picbuf2.ScaleScreen = 10);
-                RT_SKIP(Picbuf2.ScaleImage = 10);
-                PaneDrawing = 0;
-                const double xres = Picbuf2.Xresolution, yres = Picbuf2.Yresolution;
-                const double window_px = scale_width / tpp;
-                double fit_w = 0, fit_h = 0;
-                bool fit = false;
-                if ((LayoutCode == "e" || text_hidden) && SmallPictures == 0 && window_width > px(640)) {
-                    fit_w = 640, fit_h = 440, fit = true;
-                } else if (SmallPictures == 0) {
-                } else if (LayoutCode == "e" || ends_with(PageTitle, "Map of ") || text_hidden) {
-                    fit_w = window_px;
-                } else {
-                    fit_w = std::max(240.0, double(std::nearbyint((text_left - window_left - px(15)) / tpp)));
-                    fit_h = std::nearbyint((area_height - px(8)) / tpp);
-                    if (text_left - window_left <= Picbuf2.Width ||
-                        (PrintRunning == 0 && Picbuf2.Height > area_height)) {
-                        PaneDrawing = -1;
-                        fit = true;
-                    }
-                }
-                if (fit && xres > 0 && yres > 0 && !(window_px - 10 >= xres && yres <= 360)) {
-                    const double sx = fit_w / xres, sy = fit_h / yres, s = sx > sy ? sy : sx;
-                    RT_SKIP(Picbuf2.Move(0, 0, whole(Picbuf2.Width * s), whole(Picbuf2.Height * s)));
-                    RT_SKIP(Picbuf2.ScaleScreen = rt::Integer(std::nearbyint(100 * s)));
-                    RT_SKIP(Picbuf2.ScaleImage = 100);
-                    RT_SKIP(picbuf1.AutoSize = false);
-                    RT_SKIP(picbuf1.AutoScale = false);
-                }
-                // The viewport never passes the window or the area under the top band.
-                if (SmallPictures == 0) {
-                    RT_SKIP(Picbuf2.AutoSize = false);
-                    RT_SKIP(picbuf1.AutoSize = false);
-                    if (xres > window_px - 10) RT_SKIP(Picbuf2.Width = px(window_px - 10));
-                } else if (Picbuf2.ScaleImage != 0 &&
-                           xres * Picbuf2.ScaleScreen / Picbuf2.ScaleImage > fit_w - 2) {
-                    RT_SKIP(Picbuf2.Width = px(fit_w + 2));
-                }
-                if (yres > 370 && yres > (area_height - bar_height - px(10)) / tpp)
-                    RT_SKIP(Picbuf2.Height = area_height - bar_height - px(10));
-                placed = true;
-            }
+            placed = load_and_size_picture(*this, area, file);
         }
-
         if (placed) {
-            // The chart code may have docked the text window meanwhile.
-            RT_SKIP(text_left = textarea().Left);
-            const float w = Picbuf2.Width, h = Picbuf2.Height;
-            const float strip = ProjectMode == -1 ? 0 : bar_height;
-            float left = 0, top = 0;
-            auto centred_top = [&](float room) {
-                return h >= area_height ? top_band : top_band + (room - h) / 2;
-            };
-            if (text_hidden) {
-                top = centred_top(area_height - strip);
-                left = w < scale_width ? (scale_width - w) / 2 - px(1) : 0;
-            } else {
-                const float gap = text_left - px(4) - window_left, room = area_height - px(4);
-                left = std::max((gap - w) / 2, px(2));
-                top = top_band + std::max((room - h - strip) / 2, px(2));
-            }
-            if (LayoutCode == "e") {
-                top = centred_top(area_height - strip);
-                if (w < scale_width) left = (scale_width - w) / 2 - px(1);
-                if (!table && !chart && MediaCount == 1 && MediaItems(0, 2).empty())
-                    top = centred_top(area_height);
-            }
-            RT_SKIP(Picbuf2.Move(whole(left), whole(top)));
-
-            if (Picbuf2.Width != picbuf1.Width || Picbuf2.Height != picbuf1.Height ||
-                Picbuf2.Left != picbuf1.Left || Picbuf2.Top != picbuf1.Top || ColorCount == 256) {
-                for (forms::Widget* w2 :
-                     std::initializer_list<forms::Widget*>{&shape1, &Shape2, &shape3, &picbar, &picbuf1})
-                    RT_SKIP(w2->Visible = false);
-                RT_SKIP(Refresh());
-                RT_SKIP(picbuf1.Move(Picbuf2.Left, Picbuf2.Top, Picbuf2.Width, Picbuf2.Height));
-            }
-            if (table) {
-                RT_SKIP(picbuf1.Clear());
-                RT_SKIP(picbuf1.Assign(false, &Picbuf2, false));
-                RT_SKIP(Picture1.Visible = true);
-            } else {
-                RT_SKIP(picbuf1.Clear());
-                RT_SKIP(picbuf1.ScaleImage = Picbuf2.ScaleImage);
-                RT_SKIP(picbuf1.ScaleScreen = Picbuf2.ScaleScreen);
-                if (Picbuf2.Contents != 0) {
-                    RT_SKIP(Picture1.Visible = false);
-                    RT_SKIP(Picture1.AutoRedraw = false);
-                    RT_SKIP(picbuf1.Assign(false, &Picbuf2, false));
-                }
-                rt::Err().Clear();
-                RT_SKIP(picbuf1.ScrollBars = 0);
-                if (picbuf1.ScaleScreen > picbuf1.ScaleImage)
-                    RT_SKIP(picbuf1.Move(picbuf1.Left, picbuf1.Top, picbuf1.Width - px(2),
-                                         picbuf1.Height - px(2)));
-            }
-            if (table || chart) {
-                RT_SKIP(picbuf1.AutoScale = false);
-                RT_SKIP(picbuf1.AutoSize = false);
-                RT_SKIP(picbuf1.ScaleImage = 10);
-                RT_SKIP(picbuf1.ScaleScreen = 10);
-                RT_SKIP(picbuf1.ScrollBars = 0);
-            } else if (picbuf1.Xresolution > scale_width / tpp - 10 || picbuf1.Yresolution > 360) {
-                // Too big for the viewport: 1:1 with both scroll bars, scrolled to the centre.
-                RT_SKIP(picbuf1.AutoScale = false);
-                RT_SKIP(picbuf1.AutoSize = false);
-                RT_SKIP(picbuf1.ScaleImage = 5);
-                RT_SKIP(picbuf1.ScrollBars = 1);
-                RT_SKIP(picbuf1.ScrollBars = 0);
-                RT_SKIP(picbuf1.ScrollBars = 3);
-                RT_SKIP(picbuf1.ScaleScreen = 10);
-                RT_SKIP(picbuf1.ScaleImage = 10);
-                const double x = std::max(0.0, (picbuf1.Xresolution - double(picbuf1.Width) / tpp) / 2);
-                const double y = std::max(0.0, (picbuf1.Yresolution - double(picbuf1.Height) / tpp) / 2);
-                RT_SKIP(picbuf1.RePos(int16_t(x), int16_t(y), 0, 0));
-            } else {
-                RT_SKIP(picbuf1.ScrollBars = 0);
-            }
-            RT_SKIP(Picbuf2.Clear());
-            RT_SKIP(Picbuf2.Visible = false);
-
-            // A table or chart standing in the page text becomes the page's one element.
-            if ((table || chart) && ChartBlock.empty()) {
-                MediaCount = 1;
-                MediaIndex = 0;
-                if (table) {
-                    const size_t p = PageText.find("[TABLE]");
-                    if (p != std::string::npos && p + 9 <= PageText.size()) {
-                        const size_t q = PageText.find('\t', p + 9);
-                        caption =
-                            PageText.substr(p + 9, q == std::string::npos ? std::string::npos : q - p - 9);
-                    }
-                } else {
-                    const size_t p = PageText.find("heading=");
-                    const size_t q = p == std::string::npos ? p : PageText.find("\\p", p);
-                    if (q != std::string::npos) caption = PageText.substr(p + 8, q - p - 8);
-                }
-                RT_SKIP(MediaItems.ReDim(0, 1, 0, 3));
-                RT_SKIP(MediaItems(0, 0) = rt::LCase(PageTitle) + (table ? ".tbl" : ".cht"));
-                RT_SKIP(MediaItems(0, 2) = caption);
-            }
-            if (LayoutCode == "e") RT_SKIP(textarea().Visible = false);
-
-            // The frame: drop shadow and the picture toolbar strip.
-            if (PrintRunning != 1) {
-                if (picbuf1.Contents == 0 && !table) {
-                    for (forms::Widget* w2 :
-                         std::initializer_list<forms::Widget*>{&shape1, &shape3, &picbuf1, &picbar})
-                        RT_SKIP(w2->Visible = false);
-                    RT_SKIP(Refresh());
-                } else {
-                    if (table)
-                        RT_SKIP(picbuf1.Move(picbuf1.Left, picbuf1.Top, Picbuf2.Width, Picbuf2.Height));
-                    if (!(shape1.Visible && shape3.Visible)) {
-                        const float L = whole(picbuf1.Left / tpp) * tpp, T = whole(picbuf1.Top / tpp) * tpp;
-                        const float W = whole(picbuf1.Width / tpp) * tpp,
-                                    H = whole(picbuf1.Height / tpp) * tpp;
-                        RT_SKIP(shape1.Move(L + px(4), T + H - px(3) + bar_height, W, px(5)));
-                        RT_SKIP(shape3.Move(L + W, T + px(4), px(4), H + bar_height - px(2)));
-                        RT_SKIP(picbuf1.ZOrder(0));
-                        RT_SKIP(panel3d5.ZOrder(0));
-                        RT_SKIP(picbuf1.Visible = true);
-                        RT_SKIP(picbuf1.Refresh());
-                        RT_SKIP(
-                            picbar.Move(picbuf1.Left, picbuf1.Top + picbuf1.Height - px(2), picbuf1.Width));
-                        bool lone = false;
-                        RT_SKIP(lone = LayoutCode == "e" && MediaCount == 1 && MediaItems(0, 2).empty());
-                        if (lone || ProjectMode == -1) {
-                            RT_SKIP(picbar.Visible = false);
-                            RT_SKIP(shape1.Move(L + px(4), T + H - px(2), W, px(5)));
-                            RT_SKIP(shape3.Move(L + W, T + px(4), px(4), H - px(1)));
-                            if (CaptionWindowOpen != 0) RT_SKIP(ccaption().unload());
-                        } else {
-                            RT_SKIP(picbar.Visible = true);
-                            RT_SKIP(picbar.Refresh());
-                        }
-                        RT_SKIP(Picture1.Refresh());
-                        RT_SKIP(VScroll1.Refresh());
-                        RT_SKIP(shape1.Visible = true);
-                        RT_SKIP(shape3.Visible = true);
-                    }
-                }
-            }
+            place_element(*this, area, kind);
+            transfer_to_pane(*this, area, kind);
+            rebuild_media_list(kind, caption);
+            frame_pane(*this, area, kind);
         }
-
-        // The page sound bar, the movie and the caption.
-        const std::string media_kind = lower_tail(MediaFile);
-        if ((media_kind == "wav" || media_kind == "mid") && PageShowMode != 5 && PrintRunning != 1) {
-            RT_SKIP(playpausebut.Picture = play.Picture.get());
-            // With sounds switched on, or while a slide show or tour runs, the sound starts
-            // with the page.
-            if (Timer2.Enabled || SoundOn == 1 || TourRunning == 1) {
-                RT_SKIP(playpausebut.Picture = pause.Picture.get());
-                RT_SKIP(TOGGLE_PAGE_SOUND());
-            }
-            RT_SKIP(playpausebut.Left = 0);
-            RT_SKIP(vidbut2.Left = playpausebut.Width - px(12));
-            RT_SKIP(vidbut2.Visible = true);
-            RT_SKIP(playpausebut.Visible = true);
-            RT_SKIP(playpausebut.Height = panel3d5.Height);
-            RT_SKIP(aheading.SetFocus());
-            RT_SKIP(playpausebut.Refresh());
-            RT_SKIP(vidbut2.Refresh());
-        }
-        if (media_kind == "avi") {
-            for (forms::Widget* w2 : std::initializer_list<forms::Widget*>{&shape1, &Shape2, &shape3})
-                RT_SKIP(w2->Visible = false);
-            RT_SKIP(picture7a.MciCommand = "close");
-            RT_SKIP(picbuf1.Clear());
-            RT_SKIP(picbuf1.Visible = false);
-            RT_SKIP(Refresh());
-            RT_SKIP(TOGGLE_PAGE_SOUND());  // starts the page's film
-        }
-        RT_SKIP(Label4.Caption = "");
-        if (caption.empty()) RT_SKIP(caption = MediaItems(MediaIndex, 2));
-        if (ProjectMode != -1) {
-            DRAW_CAPTION_STRIP(viewer::caption_strip_text(caption));
-            if (picbuf1.Contents != 0 && CaptionWindowOpen == -1) {
-                auto& cc = ccaption();
-                if (cc.Visible) {
-                    RT_SKIP(MediaCaption = MediaItems(MediaIndex, 2));
-                    RT_SKIP(RENDER_CAPTION_TEXT());
-                }
-            }
-        }
+        sound_movie_and_caption(*this, area, caption);
     }
+    // End steps.
     if (picture7.Visible && (MovieOn == 1 || TourRunning == 1)) RT_SKIP(picture7.MciCommand = "play");
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
     BusyFlag = 0;

@@ -262,84 +262,99 @@ void chapter_form::empty_table_view() {
     RT_SKIP(Picture1.Picture = nullptr);
 }
 
-void chapter_form::SHOW_PAGE() {
-    const int32_t mode_at_entry = PageShowMode;
-    const std::string layout_at_entry = LayoutCode;
-    const bool new_page = mode_at_entry == 0;
-    auto& ta = textarea();
+namespace {
 
-    // Reset of the window.
+// Where the display found the page: the source it opened and the position it saved there.
+struct PageSource {
+    bool updates_chapter = false;  // the update-articles chapter: the source is an article file
+    int32_t fn = 0;                // the open page source, 0 when none could be opened
+    bool end_of_source = false;    // no further update article
+    rt::Long saved_page = 0;
+    std::string saved_layout, saved_picture, saved_media;
+};
+
+// Reset of the window: the hourglass, the windows and timers a command may have left, the
+// text window's state, the note of the page being left, the contents screen, the page sound.
+// Gives back TextVisible as found, which a tour puts back at the end.
+rt::Integer reset_window(chapter_form& f, int32_t mode) {
+    const bool new_page = mode == 0;
+    auto& ta = textarea();
     RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
     RT_SKIP(ta.Enabled = true);
-    RT_SKIP(Timer2.Enabled = false);
+    RT_SKIP(f.Timer2.Enabled = false);
     AtlasLinkPresent = 0;
     ChartBlock.clear();
     LayoutSuspended = 0;
     if (RequestedMediaIndex == -1) RequestedMediaIndex = 0;
     if (HistoryMode == 0) HistoryMode = -1;
-    RT_SKIP(forqt.Clear());
-    RT_SKIP(endd.Clear());
-    RT_SKIP(forqt.Visible = false);
+    RT_SKIP(f.forqt.Clear());
+    RT_SKIP(f.endd.Clear());
+    RT_SKIP(f.forqt.Visible = false);
     RT_SKIP({
-        if (!background.MciFileName.get().empty()) {
-            background.MciFileName = "";
-            background.MciCommand = "close";
+        if (!f.background.MciFileName.get().empty()) {
+            f.background.MciFileName = "";
+            f.background.MciCommand = "close";
         }
     });
-    rt::Integer saved_text_visible = TextVisible;
-    if ((mode_at_entry == 0 || mode_at_entry == 1) && TourRunning == 0) {
+    const rt::Integer saved_text_visible = TextVisible;
+    if ((mode == 0 || mode == 1) && TourRunning == 0) {
         TextVisible = 1;
-        RT_SKIP(maximize.Tag = "Hide Text");
+        RT_SKIP(f.maximize.Tag = "Hide Text");
     } else if (TextVisible == 0) {
-        RT_SKIP(maximize.Tag = "Show Text");
+        RT_SKIP(f.maximize.Tag = "Show Text");
         RT_SKIP(ta.Visible = false);
     } else {
-        RT_SKIP(maximize.Tag = "Hide Text");
+        RT_SKIP(f.maximize.Tag = "Hide Text");
     }
     if (new_page) MediaCount = 0;
-    RT_SKIP(SAVE_NOTE());
+    RT_SKIP(f.SAVE_NOTE());
     NoteChanged = 0;
-    RT_SKIP(Label4.Caption = "");
+    RT_SKIP(f.Label4.Caption = "");
     // Leaving the contents screen: its Tag on the info strip, its timer or the disabled
     // toolbar mark it. The strips are drawn afresh for the page.
     bool contents_shown = false;
-    RT_SKIP(contents_shown = panel3d5.Tag.get() == "invisible" || Timer1.Enabled || !next_step.Enabled ||
-                             tcontents.Visible);
+    RT_SKIP(contents_shown = f.panel3d5.Tag.get() == "invisible" || f.Timer1.Enabled ||
+                             !f.next_step.Enabled || f.tcontents.Visible);
     if (contents_shown) {
-        RT_SKIP(panel3d5.Refresh());
+        RT_SKIP(f.panel3d5.Refresh());
         LEAVE_CONTENTS_SCREEN();
-        if (panel3d5.Visible) RT_SKIP(ENABLE_EDITING_BUTTONS());  // the authoring kit's page commands
-        RT_SKIP(ENABLE_MENU_COMMANDS());
+        if (f.panel3d5.Visible) RT_SKIP(f.ENABLE_EDITING_BUTTONS());  // the authoring kit's page commands
+        RT_SKIP(f.ENABLE_MENU_COMMANDS());
         viewer::forget_strip_headings();
     }
     const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
-    RT_SKIP(panel3d5.Tag = std::to_string(int32_t(panel3d5.Width / tpp)));
+    RT_SKIP(f.panel3d5.Tag = std::to_string(int32_t(f.panel3d5.Width / tpp)));
     if (new_page) {
-        RT_SKIP(vidbut2.Visible = false);
-        RT_SKIP(picture7a.MciCommand = "stop");
-        RT_SKIP(Shape2.Visible = false);
-        RT_SKIP(Shape2.Width = tpp);
-        RT_SKIP(Timer3.Enabled = false);
-        RT_SKIP(playpausebut.Visible = false);
+        RT_SKIP(f.vidbut2.Visible = false);
+        RT_SKIP(f.picture7a.MciCommand = "stop");
+        RT_SKIP(f.Shape2.Visible = false);
+        RT_SKIP(f.Shape2.Width = tpp);
+        RT_SKIP(f.Timer3.Enabled = false);
+        RT_SKIP(f.playpausebut.Visible = false);
     }
     SectionComplete = 0;
     PageText.clear();
+    return saved_text_visible;
+}
 
-    // Opening the page source and reading the header.
-    const bool updates_chapter = chapter_name() == kUpdatesChapter;
-    int32_t fn = 0;
-    rt::Long saved_page = CurrentPage;
-    std::string saved_layout = LayoutCode, saved_picture = PictureFile, saved_media = MediaFile;
+// Opens the page source (an update article or the chapter file at ArticleOffset), saves the
+// position of the page being left and reads the page's header.
+PageSource open_page_source() {
+    PageSource src;
+    src.updates_chapter = chapter_name() == kUpdatesChapter;
+    src.saved_page = CurrentPage;
+    src.saved_layout = LayoutCode;
+    src.saved_picture = PictureFile;
+    src.saved_media = MediaFile;
     PreviousTitle = PageTitle;
-    bool end_of_source = false;
     auto save_position = [&] {
-        saved_page = CurrentPage;
-        saved_layout = LayoutCode;
-        saved_picture = PictureFile;
-        saved_media = MediaFile;
+        src.saved_page = CurrentPage;
+        src.saved_layout = LayoutCode;
+        src.saved_picture = PictureFile;
+        src.saved_media = MediaFile;
         PreviousTitle = PageTitle;
     };
-    if (updates_chapter) {
+    if (src.updates_chapter) {
         CurrentTopicNumber = -1;
         if (CurrentPage < 1) CurrentPage = 1;
         std::vector<std::string> articles = editorial_File1();
@@ -347,106 +362,118 @@ void chapter_form::SHOW_PAGE() {
         save_position();
         MediaFile.clear();
         if (CurrentPage > PageCount) {
-            saved_page = saved_page - 1;
-            end_of_source = true;
-        } else {
-            RT_SKIP({
-                const int32_t n = rt::FreeFile();
-                rt::Open(AppPath + "\\" + articles[size_t(CurrentPage - 1)], rt::OpenMode::Input, n);
-                fn = n;
-            });
-            std::string line;
-            if (RT_SKIP(rt::LineInput(fn, line))) {
-                viewer::PageHeader h = viewer::parse_header(line);
-                PageTitle = h.title;
-                PictureFile = h.picture;
-                MediaFile = h.media;
-                MediaItems.ReDim(0, 1, 0, 3);
-                if (PictureFile.empty() && MediaFile.empty()) {
-                    MediaCount = 0;
-                    LayoutCode = "g";
-                } else {
-                    MediaCount = 1;
-                    MediaItems(0, 0) = PictureFile;
-                    MediaItems(0, 1) = MediaFile;
-                    MediaItems(0, 2) = h.layout;  // the fourth field is the caption here
-                    LayoutCode = "c";
-                }
-            }
+            src.saved_page = src.saved_page - 1;
+            src.end_of_source = true;
+            return src;
         }
-    } else {
         RT_SKIP({
             const int32_t n = rt::FreeFile();
-            rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf",
-                     rt::OpenMode::Input, n);
-            fn = n;
-            if (ArticleOffset > 1) rt::Seek(fn, int64_t(ArticleOffset.value()));
+            rt::Open(AppPath + "\\" + articles[size_t(CurrentPage - 1)], rt::OpenMode::Input, n);
+            src.fn = n;
         });
-        save_position();
         std::string line;
-        if (RT_SKIP(rt::LineInput(fn, line))) {
+        if (RT_SKIP(rt::LineInput(src.fn, line))) {
             viewer::PageHeader h = viewer::parse_header(line);
             PageTitle = h.title;
             PictureFile = h.picture;
-            if (int32_t n = viewer::header_page_number(h.page); rt::IsNumeric(h.page)) CurrentPage = n;
+            MediaFile = h.media;
+            MediaItems.ReDim(0, 1, 0, 3);
+            if (PictureFile.empty() && MediaFile.empty()) {
+                MediaCount = 0;
+                LayoutCode = "g";
+            } else {
+                MediaCount = 1;
+                MediaItems(0, 0) = PictureFile;
+                MediaItems(0, 1) = MediaFile;
+                MediaItems(0, 2) = h.layout;  // the fourth field is the caption here
+                LayoutCode = "c";
+            }
         }
-        MediaFile.clear();
-        if (PageTitle != "!") LayoutCode = "c";
+        return src;
     }
-    if (end_of_source || (PageTitle == "!" && PictureFile == "!")) {
-        CurrentPage = saved_page;
-        LayoutCode = saved_layout;
-        PageTitle = PreviousTitle;
-        PictureFile = saved_picture;
-        MediaFile = saved_media;
-        SectionComplete = 1;
-        if (fn) RT_SKIP(rt::Close(fn));
-        END_OF_SECTION(*this);
-        return;
+    RT_SKIP({
+        const int32_t n = rt::FreeFile();
+        rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf", rt::OpenMode::Input,
+                 n);
+        src.fn = n;
+        if (ArticleOffset > 1) rt::Seek(src.fn, int64_t(ArticleOffset.value()));
+    });
+    save_position();
+    std::string line;
+    if (RT_SKIP(rt::LineInput(src.fn, line))) {
+        viewer::PageHeader h = viewer::parse_header(line);
+        PageTitle = h.title;
+        PictureFile = h.picture;
+        if (int32_t n = viewer::header_page_number(h.page); rt::IsNumeric(h.page)) CurrentPage = n;
     }
-    std::string page_note;
-    if (PageTitle != "!") {
-        if (ProjectMode == -1) {
-            RT_SKIP(page_note = rt::profile_string("Notes", "\"" + PageTitle + "\"", "", ProjectFile));
-            page_note = viewer::replace_every(page_note, "##", "\\p  ");
-            page_note = viewer::replace_every(page_note, "    ", "  ");
-            page_note = viewer::replace_every(page_note, "   ", "  ");
-            if (ProjectNotesShown == 0) page_note.clear();
-            if (KeepTextShown == 0 && page_note.empty()) LayoutCode = "e";
-        }
-        if (mode_at_entry == 1) LayoutCode = "n";
-        HeaderTitle = PageTitle;
-        if (mode_at_entry == 1) {
-            PageTitle = PreviousTitle;
-            CurrentPage = saved_page;
-        }
-    }
+    MediaFile.clear();
+    if (PageTitle != "!") LayoutCode = "c";
+    return src;
+}
 
-    // Page state before the text.
-    if (CurrentPage == 0) CurrentPage = saved_page;
-    if (new_page) RT_SKIP(SET_HEADINGS());
+// The end of the page source: the page being left is put back and the end-of-section step
+// runs in place of the rest of the display.
+void end_of_page_source(chapter_form& f, const PageSource& src) {
+    CurrentPage = src.saved_page;
+    LayoutCode = src.saved_layout;
+    PageTitle = PreviousTitle;
+    PictureFile = src.saved_picture;
+    MediaFile = src.saved_media;
+    SectionComplete = 1;
+    if (src.fn) RT_SKIP(rt::Close(src.fn));
+    END_OF_SECTION(f);
+}
+
+// The project note of the page and the header's title (a mode-1 display keeps the title and
+// page number of the page before). Gives back the project note.
+std::string project_note_and_header_title(int32_t mode, const PageSource& src) {
+    std::string page_note;
+    if (PageTitle == "!") return page_note;
+    if (ProjectMode == -1) {
+        RT_SKIP(page_note = rt::profile_string("Notes", "\"" + PageTitle + "\"", "", ProjectFile));
+        page_note = viewer::replace_every(page_note, "##", "\\p  ");
+        page_note = viewer::replace_every(page_note, "    ", "  ");
+        page_note = viewer::replace_every(page_note, "   ", "  ");
+        if (ProjectNotesShown == 0) page_note.clear();
+        if (KeepTextShown == 0 && page_note.empty()) LayoutCode = "e";
+    }
+    if (mode == 1) LayoutCode = "n";
+    HeaderTitle = PageTitle;
+    if (mode == 1) {
+        PageTitle = PreviousTitle;
+        CurrentPage = src.saved_page;
+    }
+    return page_note;
+}
+
+// Page state before the text: the headings, the layout check, the panes of a text-only
+// page, the history of pages left. Gives back whether the page's picture is the one shown.
+bool page_state_before_text(chapter_form& f, int32_t mode, const PageSource& src) {
+    const bool new_page = mode == 0;
+    if (CurrentPage == 0) CurrentPage = src.saved_page;
+    if (new_page) RT_SKIP(f.SET_HEADINGS());
     if (!ends_with(rt::LCase(MediaFile), "avi")) {
         static const std::string letters[] = {"a", "b", "g", "c", "d", "e", "n"};
         std::string low = rt::LCase(LayoutCode);
         if (std::find(std::begin(letters), std::end(letters), low) == std::end(letters)) LayoutCode = "c";
         bool pane_shown = false;
-        RT_SKIP(pane_shown = picbuf1.Visible);
-        if (LayoutCode == "n" && !(pane_shown && mode_at_entry != 0)) LayoutCode = "g";
+        RT_SKIP(pane_shown = f.picbuf1.Visible);
+        if (LayoutCode == "n" && !(pane_shown && mode != 0)) LayoutCode = "g";
     }
     if (LayoutCode == "g" && new_page) {
         PictureFile = "0";
-        RT_SKIP(Shape2.Visible = false);
-        hide_picture_pane();
-        RT_SKIP(picbuf1.Clear());
-        RT_SKIP(picture7a.MciCommand = "close");
-        RT_SKIP(picture7.Visible = false);
-        RT_SKIP(picture7.Left = -picture7.Width);
+        RT_SKIP(f.Shape2.Visible = false);
+        f.hide_picture_pane();
+        RT_SKIP(f.picbuf1.Clear());
+        RT_SKIP(f.picture7a.MciCommand = "close");
+        RT_SKIP(f.picture7.Visible = false);
+        RT_SKIP(f.picture7.Left = -f.picture7.Width);
     }
-    if (LayoutCode == "e" || PrintRunning == 1) RT_SKIP(ta.Visible = false);
+    if (LayoutCode == "e" || PrintRunning == 1) RT_SKIP(textarea().Visible = false);
     const bool picture_unchanged = PictureFile == ShownPictureFile;
 
     // History of pages left.
-    if (ProjectMode == -1 || mode_at_entry == 1) HistoryMode = 0;
+    if (ProjectMode == -1 || mode == 1) HistoryMode = 0;
     if (HistoryMode != 0 && HistoryMode != 3) {
         std::vector<std::string> recent(100);
         for (int32_t i = 0; i < 100; ++i) recent[size_t(i)] = RecentPages(i);
@@ -455,15 +482,18 @@ void chapter_form::SHOW_PAGE() {
     }
     HistoryMode = 0;
     SourceLine.clear();
-    if (mode_at_entry != 1) {
-        RT_SKIP(related_list.Clear());
+    if (mode != 1) {
+        RT_SKIP(f.related_list.Clear());
         RelatedCount = 0;
     }
+    return picture_unchanged;
+}
 
-    // The page text.
+// The page text: the page's lines with their field codes, and the fixed page texts.
+viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     viewer::TextReadContext ctx;
     ctx.chapter = CurrentChapter;
-    ctx.new_page = new_page;
+    ctx.new_page = mode == 0;
     ctx.title_empty = PageTitle.empty();
     ctx.title = PageTitle;
     ctx.birth_text = BirthText;
@@ -472,9 +502,9 @@ void chapter_form::SHOW_PAGE() {
     ctx.picture = PictureFile;
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
     viewer::PageLines lines;
-    if (fn) {
-        FileLineSource src(fn);
-        lines = viewer::read_page_lines(src, ctx, ProgramTitle, int32_t(CurrentPage.value()));
+    if (src.fn) {
+        FileLineSource file(src.fn);
+        lines = viewer::read_page_lines(file, ctx, ProgramTitle, int32_t(CurrentPage.value()));
     }
     PageText = lines.text;
     PictureFile = lines.picture;
@@ -487,13 +517,24 @@ void chapter_form::SHOW_PAGE() {
                               ProgramTitle);
     if (SourceLine.empty() && CurrentChapter == 2 && PrintRunning == 0 && ProjectMode == 0)
         SourceLine = ProgramTitle + " - The Thornwick Encyclopedia";
+    return lines;
+}
 
-    // Text preparation.
+// The search terms that mark the page's words, when the last search asked for marks.
+struct SearchMarks {
+    std::vector<std::string> terms;
+    bool on = false;
+};
+
+// Text preparation: the corrections and the hint line, the heading, the history lists, the
+// heading line in front of the text and the marks of the last search's words.
+SearchMarks prepare_text(int32_t mode, const PageSource& src, const viewer::PageLines& lines) {
+    const bool new_page = mode == 0;
     PageText = viewer::correct_text(PageText, CurrentChapter, PageTitle);
     PageFooter =
         viewer::choose_footer(CurrentChapter, CurrentSection, CurrentPage, PageCount, ProjectMode == -1);
     PageHeading = new_page ? PageTitle : HeaderTitle;
-    if (!updates_chapter && new_page) {
+    if (!src.updates_chapter && new_page) {
         const std::string key = FOLD_ACCENTS(PageTitle);
         add_history_key(VisitedPages, VisitedCount, key);
         add_history_key(BackPages, BackIndex, key);
@@ -501,17 +542,24 @@ void chapter_form::SHOW_PAGE() {
     PageHeading += lines.heading_suffix;
     if (PageText.size() == 2) LayoutCode = "e";
     PageText = "\\H" + PageHeading + "\\h\\b\\p" + PageText;
-    const std::vector<std::string> terms = search_terms();
-    const bool highlighting = !SearchPhrase1.empty() && HighlightHits != 0;
-    if (highlighting && (LayoutCode != "e" || ends_with(PictureFile, "tbl")))
-        PageText = viewer::highlight_text(PageText, PageTitle.size(), terms, SearchUpdatesOnly == -1);
+    SearchMarks marks;
+    marks.terms = search_terms();
+    marks.on = !SearchPhrase1.empty() && HighlightHits != 0;
+    if (marks.on && (LayoutCode != "e" || ends_with(PictureFile, "tbl")))
+        PageText = viewer::highlight_text(PageText, PageTitle.size(), marks.terms, SearchUpdatesOnly == -1);
+    return marks;
+}
 
-    // Media list, update text and extras.
+// The element count and layout letter from the page element file, the topic number, the
+// search window, the update text, the project text, the layout letters from the text and the
+// atlas bar. Gives back the page element file as read.
+viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const PageSource& src,
+                                            std::string& page_note) {
+    auto& ta = textarea();
     viewer::ElementFile element;
-    if (!updates_chapter) {
+    if (!src.updates_chapter) {
         RT_SKIP(ElementFileName = MAKE_ELEMENT_FILE_NAME(PageTitle));
-        element = viewer::parse_element_file(file_bytes(DataDir + "\\data\\" + ElementFileName),
-                                             mode_at_entry != 1);
+        element = viewer::parse_element_file(file_bytes(DataDir + "\\data\\" + ElementFileName), mode != 1);
         if (!element.present || element.topics_only || element.count_line.empty()) {
             MediaCount = 0;
             LayoutCode = "g";
@@ -531,15 +579,15 @@ void chapter_form::SHOW_PAGE() {
             RT_SKIP(itemsearch().Label2.Caption = "min");
         } else {
             if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
-            RT_SKIP(picture7.Visible = false);
-            RT_SKIP(picture7.MciCommand = "close");
-            RT_SKIP(picture7a.MciCommand = "close");
-            RT_SKIP(shape1.Visible = false);
-            RT_SKIP(Shape2.Visible = false);
-            RT_SKIP(shape3.Visible = false);
-            RT_SKIP(picbar.Visible = false);
-            RT_SKIP(picbuf1.Visible = false);
-            RT_SKIP(picbuf1.Clear());
+            RT_SKIP(f.picture7.Visible = false);
+            RT_SKIP(f.picture7.MciCommand = "close");
+            RT_SKIP(f.picture7a.MciCommand = "close");
+            RT_SKIP(f.shape1.Visible = false);
+            RT_SKIP(f.Shape2.Visible = false);
+            RT_SKIP(f.shape3.Visible = false);
+            RT_SKIP(f.picbar.Visible = false);
+            RT_SKIP(f.picbuf1.Visible = false);
+            RT_SKIP(f.picbuf1.Clear());
             LayoutCode = "c";
         }
     }
@@ -578,7 +626,7 @@ void chapter_form::SHOW_PAGE() {
         size_t c = PageText.find("[CHART]"), t = PageText.find("[TABLE]");
         if ((c != std::string::npos && c >= 1) || (t != std::string::npos && t >= 1)) LayoutCode = "c";
     }
-    if (mode_at_entry != 1) {
+    if (mode != 1) {
         const bool atlas_page = section_name(CurrentSection) == "Atlas" && CurrentPage != 1;
         std::string tag;
         RT_SKIP(tag = ta.atlasbar.Tag);
@@ -590,63 +638,81 @@ void chapter_form::SHOW_PAGE() {
         }
     }
     if (section_name(CurrentSection) == "Atlas") PageButtonMask = viewer::atlas_mask(PageTitle);
+    return element;
+}
 
-    // The media list and related topics.
-    int32_t first_caption_hit = -1;
-    bool skip_to_blocks = false;
-    if (updates_chapter) {
+// The media list and the related topics from the page element file; an update article hands
+// its own picture to the element display at once. Gives back false for a table or chart page
+// without an element file, whose text is not laid out here.
+bool read_media_list(chapter_form& f, int32_t mode, const PageSource& src,
+                     const viewer::ElementFile& element) {
+    if (src.updates_chapter) {
         std::string file = PictureFile;
-        RT_SKIP(SHOW_MEDIA_ITEM(file));
-    } else if (element.count_line.empty()) {
-        if (ends_with(PictureFile, "tbl") || ends_with(PictureFile, "cht")) skip_to_blocks = true;
-    } else {
-        if (!element.topics_only) {
-            int32_t n = element.count_is_number ? std::max(element.count, 0) : 0;
-            RT_SKIP(MediaItems.ReDim(0, n, 0, 3));
-            for (size_t i = 0; i < element.elements.size() && int32_t(i) <= n; ++i)
-                for (int32_t col = 0; col < 3; ++col)
-                    RT_SKIP(MediaItems(int32_t(i), col) = element.elements[i][size_t(col)]);
-        }
-        if (mode_at_entry != 1) {
-            for (const std::string& topic : element.topics) RT_SKIP(related_list.AddItem(topic));
-            RelatedCount = rt::Integer(RelatedCount + int32_t(element.topics.size()));
-            if (element.atlas) AtlasLinkPresent = -1;
-        }
+        RT_SKIP(f.SHOW_MEDIA_ITEM(file));
+        return true;
     }
-    if (!skip_to_blocks) {
-        if (highlighting) {
-            for (int32_t r = 0; r < MediaCount; ++r) {
-                std::string caption;
-                if (!RT_SKIP(caption = MediaItems(r, 2))) break;
-                if (viewer::highlight_caption(caption, terms)) {
-                    RT_SKIP(MediaItems(r, 2) = caption);
-                    if (first_caption_hit == -1) {
-                        first_caption_hit = r;
-                        RequestedMediaIndex = rt::Integer(r);
-                    }
-                }
+    if (element.count_line.empty()) return !(ends_with(PictureFile, "tbl") || ends_with(PictureFile, "cht"));
+    if (!element.topics_only) {
+        int32_t n = element.count_is_number ? std::max(element.count, 0) : 0;
+        RT_SKIP(MediaItems.ReDim(0, n, 0, 3));
+        for (size_t i = 0; i < element.elements.size() && int32_t(i) <= n; ++i)
+            for (int32_t col = 0; col < 3; ++col)
+                RT_SKIP(MediaItems(int32_t(i), col) = element.elements[i][size_t(col)]);
+    }
+    if (mode != 1) {
+        for (const std::string& topic : element.topics) RT_SKIP(f.related_list.AddItem(topic));
+        RelatedCount = rt::Integer(RelatedCount + int32_t(element.topics.size()));
+        if (element.atlas) AtlasLinkPresent = -1;
+    }
+    return true;
+}
+
+// Marks the search terms in the captions of the media list; gives back the first row with a
+// mark (-1 when none), which becomes the element to show.
+int32_t mark_caption_hits(const SearchMarks& marks) {
+    int32_t first_caption_hit = -1;
+    if (!marks.on) return first_caption_hit;
+    for (int32_t r = 0; r < MediaCount; ++r) {
+        std::string caption;
+        if (!RT_SKIP(caption = MediaItems(r, 2))) break;
+        if (viewer::highlight_caption(caption, marks.terms)) {
+            RT_SKIP(MediaItems(r, 2) = caption);
+            if (first_caption_hit == -1) {
+                first_caption_hit = r;
+                RequestedMediaIndex = rt::Integer(r);
             }
         }
-        std::vector<std::string> topics;
-        RT_SKIP({
-            for (int32_t i = 0; i < RelatedCount && i < related_list.ListCount; ++i)
-                topics.push_back(related_list.List(i));
-        });
-        if (RelatedCount > 0 && ProjectMode == 0 && (CurrentChapter != 2 || lines.plain_line_seen))
-            PageText += viewer::see_also_block(topics);
-        if (!PageFooter.empty()) PageText += PageFooter + "\\p";
-        if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
-
-        // Layout by letter and the hand-off to the renderer.
-        LAY_OUT_TEXT_WINDOW(*this, mode_at_entry, layout_at_entry);
     }
+    return first_caption_hit;
+}
+
+// The "See Also" block and the hint line at the end of the text, the info strip's buttons,
+// then the text window by layout letter and the hand-off to the renderer.
+void see_also_and_layout(chapter_form& f, int32_t mode, const std::string& layout_at_entry,
+                         const viewer::PageLines& lines) {
+    std::vector<std::string> topics;
+    RT_SKIP({
+        for (int32_t i = 0; i < RelatedCount && i < f.related_list.ListCount; ++i)
+            topics.push_back(f.related_list.List(i));
+    });
+    if (RelatedCount > 0 && ProjectMode == 0 && (CurrentChapter != 2 || lines.plain_line_seen))
+        PageText += viewer::see_also_block(topics);
+    if (!PageFooter.empty()) PageText += PageFooter + "\\p";
+    if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
+    LAY_OUT_TEXT_WINDOW(f, mode, layout_at_entry);
+}
+
+// The element to show: the page's chart or table, else the chosen row of the media list; a
+// page without media empties the list and takes the picture pane away.
+void show_element(chapter_form& f, int32_t mode, const PageSource& src, const viewer::ElementFile& element,
+                  int32_t first_caption_hit) {
     // A page without media of its own shows nothing of the page before's (its sound bar).
-    if (new_page && !updates_chapter && MediaCount == 0) clear_media_items();
+    if (mode == 0 && !src.updates_chapter && MediaCount == 0) clear_media_items();
     if (has(PageText, "[CHART]") || has(PageText, "[TABLE]")) {
         PictureFile = has(PageText, "[CHART]") ? "achart.cht" : "atable.tbl";
         std::string file = PictureFile;
-        RT_SKIP(SHOW_MEDIA_ITEM(file));
-    } else if (mode_at_entry != 1 && !updates_chapter &&
+        RT_SKIP(f.SHOW_MEDIA_ITEM(file));
+    } else if (mode != 1 && !src.updates_chapter &&
                (element.count_line.empty() || element.count_is_number || element.topics_only)) {
         // An update article's one element was shown with its header's picture.
         MediaCount = rt::Integer(element.count_is_number ? element.count : 0);
@@ -660,43 +726,50 @@ void chapter_form::SHOW_PAGE() {
             RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
             RT_SKIP(PictureFile = MediaItems(MediaIndex, 0));
             RT_SKIP(file = MediaItems(MediaIndex, 0));
-            RT_SKIP(SHOW_MEDIA_ITEM(file));
+            RT_SKIP(f.SHOW_MEDIA_ITEM(file));
         }
     }
-    if (mode_at_entry == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
+    if (mode == 1) RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (MediaCount == 0) {
         clear_media_items();
-        hide_picture_pane();
-        RT_SKIP(picbuf1.Clear());
-        RT_SKIP(Shape2.Visible = false);
+        f.hide_picture_pane();
+        RT_SKIP(f.picbuf1.Clear());
+        RT_SKIP(f.Shape2.Visible = false);
     }
+}
 
-    // Position.
-    if (new_page && !updates_chapter && fn) {
-        RT_SKIP(ArticleOffset = rt::Long(rt::Seek(fn)));
-    } else if (!new_page) {
+// Position: a new page leaves ArticleOffset at the next page's header; any other display
+// puts back the position the topic opener saved. The page source is closed.
+void take_position(int32_t mode, const PageSource& src) {
+    if (mode == 0 && !src.updates_chapter && src.fn) {
+        RT_SKIP(ArticleOffset = rt::Long(rt::Seek(src.fn)));
+    } else if (mode != 0) {
         ArticleOffset = SavedArticleOffset;
         PageCount = SavedPageCount;
         CurrentChapter = SavedChapter;
         CurrentSection = SavedSection;
     }
-    if (fn) RT_SKIP(rt::Close(fn));
+    if (src.fn) RT_SKIP(rt::Close(src.fn));
+}
 
-    // The page's note.
+// The reader's note of the page in the note window, and the tags of the note and text
+// buttons.
+void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
     RT_SKIP({
-        if (maximize.Tag.get() == "Show Text" && TextVisible == 1) maximize.Tag = "Hide Text";
+        if (f.maximize.Tag.get() == "Show Text" && TextVisible == 1) f.maximize.Tag = "Hide Text";
     });
     if (ProjectMode != 0) {
         RT_SKIP(added_text().Visible = false);
-    } else if (mode_at_entry != 5) {
+    } else if (mode != 5) {
         const std::string note = usertools::read_note(PageTitle);
-        const bool shown = new_page && usertools::note_is_shown(note);
+        const bool shown = mode == 0 && usertools::note_is_shown(note);
         if (shown) {
-            RT_SKIP(added_text().Move(Left + 5 * float(TwipsPerPixel),
-                                      Top + ScaleHeight - added_text().Height - 5 * float(TwipsPerPixel)));
+            RT_SKIP(
+                added_text().Move(f.Left + 5 * float(TwipsPerPixel),
+                                  f.Top + f.ScaleHeight - added_text().Height - 5 * float(TwipsPerPixel)));
             if (PrintRunning != 1) {
                 RT_SKIP(added_text().Visible = true);
-                RT_SKIP(edit_text.Tag = "Hide Note");
+                RT_SKIP(f.edit_text.Tag = "Hide Note");
             }
             RT_SKIP(added_text().Text5.Text = note);
             NoteShown = 1;
@@ -704,18 +777,20 @@ void chapter_form::SHOW_PAGE() {
             RT_SKIP(added_text().Visible = false);
             RT_SKIP(added_text().Text5.Text = "");
             NoteShown = 0;
-            RT_SKIP(edit_text.Tag = "Add Note");
+            RT_SKIP(f.edit_text.Tag = "Add Note");
         }
         NoteChanged = 0;
         if (!picture_unchanged && NoteShown == 1) RT_SKIP(added_text().Refresh());
     }
-    RT_SKIP(maximize.Tag = "Hide Text");
+    RT_SKIP(f.maximize.Tag = "Hide Text");
+}
 
-    // Closing steps.
+// The closing resets: the requests of this display are consumed and the window is idle.
+void closing_steps(chapter_form& f, rt::Integer saved_text_visible) {
     PageShowMode = 0;
     if (TourRunning != 0) {
         StepStartTick = rt::Long(int32_t(::GetTickCount() & 0x7fffffff));
-        RT_SKIP(Timer3.Enabled = true);
+        RT_SKIP(f.Timer3.Enabled = true);
     }
     RequestedMediaIndex = 0;
     BusyFlag = 0;
@@ -724,4 +799,33 @@ void chapter_form::SHOW_PAGE() {
     if (TourRunning != 0) TextVisible = saved_text_visible;
     LayoutSuspended = 0;
     HighlightHits = 0;
+}
+
+}  // namespace
+
+void chapter_form::SHOW_PAGE() {
+    const int32_t mode = PageShowMode;
+    const std::string layout_at_entry = LayoutCode;
+
+    const rt::Integer saved_text_visible = reset_window(*this, mode);
+    const PageSource src = open_page_source();
+    if (src.end_of_source || (PageTitle == "!" && PictureFile == "!")) {
+        end_of_page_source(*this, src);
+        return;
+    }
+    std::string page_note = project_note_and_header_title(mode, src);
+    const bool picture_unchanged = page_state_before_text(*this, mode, src);
+    const viewer::PageLines lines = read_page_text(mode, src);
+    const SearchMarks marks = prepare_text(mode, src, lines);
+    const viewer::ElementFile element = count_update_and_extras(*this, mode, src, page_note);
+    if (read_media_list(*this, mode, src, element)) {
+        const int32_t first_caption_hit = mark_caption_hits(marks);
+        see_also_and_layout(*this, mode, layout_at_entry, lines);
+        show_element(*this, mode, src, element, first_caption_hit);
+    } else {
+        show_element(*this, mode, src, element, -1);
+    }
+    take_position(mode, src);
+    show_note(*this, mode, picture_unchanged);
+    closing_steps(*this, saved_text_visible);
 }
