@@ -20,7 +20,7 @@ function(tolvar_program_sources dir)
   endif()
 endfunction()
 
-# One test executable from <dir>/tests/*.cpp, registered with CTest.
+# One test executable from <dir>/tests/*.cpp, registered with CTest suite by suite.
 function(tolvar_tests name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(NOT srcs OR NOT TOLVAR_TESTS)
@@ -30,8 +30,28 @@ function(tolvar_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TOLVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TOLVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  tolvar_gtest(${name})
+endfunction()
+
+# Registers a GoogleTest executable with CTest, one test per suite ("<target>.<suite>"), so that
+# ctest -j runs the suites side by side. The suites are listed after each build of the target.
+function(tolvar_gtest target)
+  cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D exe=$<TARGET_FILE:${target}> -D name=${target} -D out=${suites}
+            -D timeout=${arg_TIMEOUT} -P ${CMAKE_SOURCE_DIR}/cmake/TolvarSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # Until the target is built, one failing test says so.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include} "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+                        "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # A fuzz target. With libFuzzer it is a real fuzzer; otherwise it is linked with a
