@@ -1,10 +1,10 @@
-// What the end-to-end tests under their own Xvfb share: waiting for a condition in real
-// time, functions of the X libraries opened at run time, and the rule for a missing tool
-// (skipped on a developer's machine, a failure under CI, where the CI variable is set).
+// What the end-to-end tests and the screen tour under their own Xvfb share: waiting for a
+// condition in real time, functions of the X libraries opened at run time, and the rule for
+// a missing tool in a test (skipped on a developer's machine, a failure under CI, where the
+// CI variable is set).
 #pragma once
 
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,11 +34,12 @@ F sym(void* lib, const char* name) {
     return reinterpret_cast<F>(dlsym(lib, name));
 }
 
-// An Xvfb of its own (1024 x 768 x 24) on the first free display number from `base` on
-// (no socket and no lock file); stopped when it goes out of scope.
+// An Xvfb of its own (1024 x 768 x 24 unless `screen` says otherwise) on the first free
+// display number from `base` on (no socket and no lock file); stopped when it goes out of
+// scope.
 class XvfbServer {
   public:
-    explicit XvfbServer(int base) {
+    explicit XvfbServer(int base, const std::string& screen = "1024x768x24") {
         int number = base;
         while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
@@ -46,7 +47,7 @@ class XvfbServer {
         name_ = ":" + std::to_string(number);
         pid_ = fork();
         if (pid_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            execl("/usr/bin/Xvfb", "Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                   nullptr);
             _exit(127);
         }
@@ -65,9 +66,9 @@ class XvfbServer {
     pid_t pid_ = -1;
 };
 
-// A client of such a server that moves and presses the real pointer (XTest), with libX11
-// and libXtst opened at run time. Make it after the server: it closes its display when it
-// goes, which needs the server still running.
+// A client of such a server that moves and presses the real pointer and presses real keys
+// (XTest), with libX11 and libXtst opened at run time. Make it after the server: it closes
+// its display when it goes, which needs the server still running.
 class XPointer {
   public:
     XPointer() : x11_(dlopen("libX11.so.6", RTLD_NOW)), xtst_(dlopen("libXtst.so.6", RTLD_NOW)) {
@@ -77,6 +78,9 @@ class XPointer {
         sync_ = sym<int (*)(_XDisplay*, int)>(x11_, "XSync");
         motion_ = sym<int (*)(_XDisplay*, int, int, int, unsigned long)>(xtst_, "XTestFakeMotionEvent");
         button_ = sym<int (*)(_XDisplay*, unsigned, int, unsigned long)>(xtst_, "XTestFakeButtonEvent");
+        key_ = sym<int (*)(_XDisplay*, unsigned, int, unsigned long)>(xtst_, "XTestFakeKeyEvent");
+        keysym_ = sym<unsigned long (*)(const char*)>(x11_, "XStringToKeysym");
+        keycode_ = sym<unsigned char (*)(_XDisplay*, unsigned long)>(x11_, "XKeysymToKeycode");
     }
     ~XPointer() {
         if (display_) close_(display_);
@@ -85,23 +89,67 @@ class XPointer {
 
     // Both libraries load; complete(): every function the pointer uses is in them.
     bool libraries() const { return x11_ && xtst_; }
-    bool complete() const { return open_ && close_ && sync_ && motion_ && button_; }
+    bool complete() const {
+        return open_ && close_ && sync_ && motion_ && button_ && key_ && keysym_ && keycode_;
+    }
     void* x11() const { return x11_; }
+    _XDisplay* display() const { return display_; }
     // Opens the server's display, waiting up to `ms` for it; null when it does not answer.
     _XDisplay* open(const std::string& name, int ms) {
         wait_for([&] { return (display_ = open_(name.c_str())) != nullptr; }, ms);
         return display_;
     }
-    // A press and release of the first button at (x, y) on the screen.
-    void click(int x, int y) {
+    // The pointer moved to (x, y) on the screen.
+    void move(int x, int y) {
         motion_(display_, -1, x, y, 0);
         sync_(display_, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        button_(display_, 1, 1, 0);
+    }
+    // A press and release of a button (1 the first, 3 the right one) at (x, y) on the screen.
+    void click(int x, int y, unsigned button = 1) {
+        move(x, y);
+        button_(display_, button, 1, 0);
         sync_(display_, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        button_(display_, 1, 0, 0);
+        button_(display_, button, 0, 0);
         sync_(display_, 0);
+    }
+    // Two presses of the first button in quick succession.
+    void double_click(int x, int y) {
+        move(x, y);
+        for (int i = 0; i < 2; ++i) {
+            button_(display_, 1, 1, 0);
+            sync_(display_, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            button_(display_, 1, 0, 0);
+            sync_(display_, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    }
+    // A press and release of a key named by its X keysym name ("Escape", "Return", "a",
+    // "F1"), with Shift held when `shift`; false when the server has no such key.
+    bool key(const char* name, bool shift = false) {
+        unsigned char code = keycode_(display_, keysym_(name));
+        unsigned char shift_code = keycode_(display_, keysym_("Shift_L"));
+        if (!code || (shift && !shift_code)) return false;
+        if (shift) key_(display_, shift_code, 1, 0);
+        key_(display_, code, 1, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        key_(display_, code, 0, 0);
+        if (shift) key_(display_, shift_code, 0, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return true;
+    }
+    // Types plain text: letters, digits and blanks (a capital with Shift).
+    void type(const std::string& text) {
+        for (char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            const std::string name =
+                c == ' ' ? std::string("space") : std::string(1, capital ? char(c - 'A' + 'a') : c);
+            key(name.c_str(), capital);
+        }
     }
 
   private:
@@ -112,6 +160,9 @@ class XPointer {
     int (*sync_)(_XDisplay*, int) = nullptr;
     int (*motion_)(_XDisplay*, int, int, int, unsigned long) = nullptr;
     int (*button_)(_XDisplay*, unsigned, int, unsigned long) = nullptr;
+    int (*key_)(_XDisplay*, unsigned, int, unsigned long) = nullptr;
+    unsigned long (*keysym_)(const char*) = nullptr;
+    unsigned char (*keycode_)(_XDisplay*, unsigned long) = nullptr;
     _XDisplay* display_ = nullptr;
 };
 

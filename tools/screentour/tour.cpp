@@ -1,0 +1,261 @@
+#include "tools/screentour/tour.h"
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+// X's own "Window" type kept apart from any other of that name.
+#define Window XWindow
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Window
+
+namespace tour {
+
+namespace {
+
+using forms::harness::sym;
+
+// A child process with this environment added; its output goes to `log`.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+            const fs::path& log) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+std::string numbered(int n, const std::string& name) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return std::string(buf) + "-" + name;
+}
+
+bool save_png(const std::vector<uint32_t>& pixels, int w, int h, const fs::path& path) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + size_t(y) * size_t(w), w,
+                    reinterpret_cast<uint32_t*>(data + size_t(y) * stride));
+    cairo_surface_mark_dirty(s);
+    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+}  // namespace
+
+Tour::Tour(Paths paths) : paths_(std::move(paths)) {
+    run_ = paths_.out / "run";
+    screens_ = paths_.out / "screens";
+}
+
+Tour::~Tour() {
+    stop();
+    delete x_;
+    delete xvfb_;
+}
+
+bool Tour::start(const std::vector<std::string>& arguments) {
+    for (const fs::path& p : {paths_.viewer, paths_.poke}) {
+        if (access(p.c_str(), X_OK) != 0) {
+            std::cerr << "screen tour: " << p << " is not built\n";
+            return false;
+        }
+    }
+    if (!fs::exists(paths_.book / "program" / "menu.dat")) {
+        std::cerr << "screen tour: the sample book is not built in " << paths_.book << "\n";
+        return false;
+    }
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
+        std::cerr << "screen tour: Xvfb is not installed (scripts/install-deps installs it)\n";
+        return false;
+    }
+    // A fresh copy of the book laid out as the run script lays it: D:\program and D:\tolvar99.
+    std::error_code ec;
+    fs::remove_all(run_, ec);
+    fs::remove_all(screens_, ec);
+    fs::remove(paths_.out / "tour.log", ec);
+    fs::create_directories(screens_);
+    for (const char* sub : {"drive", "windows", "home/Documents", "runtime"})
+        fs::create_directories(run_ / sub);
+    fs::permissions(run_ / "runtime", fs::perms::owner_all);
+    fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
+    fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
+
+    xvfb_ = new forms::harness::XvfbServer(400 + getpid() % 200,
+                                           std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
+    x_ = new forms::harness::XPointer();
+    if (!xvfb_->started() || !x_->libraries() || !x_->complete()) {
+        std::cerr << "screen tour: Xvfb or the X libraries (libX11, libXtst) are missing\n";
+        return false;
+    }
+    if (!x_->open(xvfb_->name(), 10000)) {
+        std::cerr << "screen tour: Xvfb did not start\n";
+        return false;
+    }
+    std::vector<std::string> argv{paths_.viewer.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    viewer_ = spawn(argv,
+                    {{"DISPLAY", xvfb_->name()},
+                     {"TOLVAR_DISPLAY", "sdl"},
+                     {"TOLVAR_SCREEN", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32"},
+                     {"TOLVAR_DRIVES", "D=" + (run_ / "drive").string()},
+                     {"TOLVAR_PROGRAM_DIR", "D:\\program"},
+                     {"TOLVAR_WINDOWS_DIR", (run_ / "windows").string()},
+                     {"HOME", (run_ / "home").string()},
+                     {"XDG_RUNTIME_DIR", (run_ / "runtime").string()},
+                     // The X libraries keep blocks until exit that no leak check can name.
+                     {"ASAN_OPTIONS", "detect_leaks=0"}},
+                    run_ / "viewer.log");
+    note("viewer started on " + xvfb_->name() + "; its output: " + (run_ / "viewer.log").string());
+    return viewer_ > 0;
+}
+
+bool Tour::running() {
+    if (viewer_ <= 0) return false;
+    int status = 0;
+    if (waitpid(viewer_, &status, WNOHANG) == viewer_) {
+        note(WIFEXITED(status) ? "the viewer ended with code " + std::to_string(WEXITSTATUS(status))
+                               : "the viewer stopped on signal " + std::to_string(WTERMSIG(status)));
+        viewer_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void Tour::stop() {
+    if (!running()) return;
+    kill(viewer_, SIGTERM);
+    if (!forms::harness::wait_for([&] { return !running(); }, 5000)) {
+        kill(viewer_, SIGKILL);
+        waitpid(viewer_, nullptr, 0);
+        viewer_ = -1;
+    }
+}
+
+void Tour::click(int x, int y, unsigned button) {
+    x_->click(x, y, button);
+}
+void Tour::double_click(int x, int y) {
+    x_->double_click(x, y);
+}
+void Tour::move(int x, int y) {
+    x_->move(x, y);
+}
+void Tour::key(const char* name, bool shift) {
+    x_->key(name, shift);
+}
+void Tour::type(const std::string& text) {
+    x_->type(text);
+}
+void Tour::wait(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Tour::poke(const std::string& title) {
+    pid_t p = spawn({paths_.poke.string(), title}, {{"XDG_RUNTIME_DIR", (run_ / "runtime").string()}},
+                    run_ / "poke.log");
+    int status = 0;
+    if (p > 0) waitpid(p, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) note("the page \"" + title + "\" could not be poked");
+}
+
+std::vector<uint32_t> Tour::screen() {
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0);
+    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+        x_->x11(), "XGetImage");
+    auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
+    Display* dpy = x_->display();
+    if (!get_image || !root || !dpy) return pixels;
+    XImage* img = get_image(dpy, root(dpy, 0), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    if (!img) return pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixels[size_t(y) * kWidth + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+    XDestroyImage(img);
+    return pixels;
+}
+
+void Tour::shot(const std::string& name, int settle_ms) {
+    // Still: two pictures a quarter of a second apart are the same (a film or a slide show
+    // never holds still, so the wait ends at `settle_ms`).
+    std::vector<uint32_t> last = screen();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(settle_ms);
+    wait(400);
+    while (std::chrono::steady_clock::now() < end) {
+        std::vector<uint32_t> now = screen();
+        if (now == last) break;
+        last = std::move(now);
+        wait(250);
+    }
+    const std::string file = numbered(++count_, name);
+    if (save_png(last, kWidth, kHeight, screens_ / (file + ".png")))
+        shots_.push_back(file);
+    else
+        note("could not write " + (screens_ / (file + ".png")).string());
+    note(file + (running() ? "" : "  (the viewer is not running)"));
+}
+
+void Tour::note(const std::string& line) {
+    std::cout << "screen tour: " << line << std::endl;
+    std::ofstream(paths_.out / "tour.log", std::ios::app) << line << "\n";
+}
+
+bool Tour::contact_sheet() {
+    if (shots_.empty()) return false;
+    const int columns = 5, tw = 240, th = 180, label = 18, gap = 8;
+    const int rows = (int(shots_.size()) + columns - 1) / columns;
+    const int w = columns * (tw + gap) + gap, h = rows * (th + label + gap) + gap;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    for (size_t i = 0; i < shots_.size(); ++i) {
+        const int x = gap + int(i % columns) * (tw + gap), y = gap + int(i / columns) * (th + label + gap);
+        cairo_surface_t* pic = cairo_image_surface_create_from_png((screens_ / (shots_[i] + ".png")).c_str());
+        if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, double(tw) / kWidth, double(th) / kHeight);
+            cairo_set_source_surface(cr, pic, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(pic);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, x, y + th + 13);
+        cairo_show_text(cr, shots_[i].c_str());
+    }
+    cairo_destroy(cr);
+    const bool ok =
+        cairo_surface_write_to_png(sheet, (screens_ / "contact-sheet.png").c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    return ok;
+}
+
+}  // namespace tour
