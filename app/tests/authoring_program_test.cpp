@@ -364,8 +364,9 @@ TEST_F(Authoring, ChapterManagerCommands) {
          },
          [](const std::string& menu, auto data, auto before) {
              EXPECT_EQ(lines_of(menu)[4], " 34 ");
-             EXPECT_EQ(menu_lines(menu, "\"New Chapter\",\"0\"", 4),
-                       (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "\"Music History\",\"0\""}));
+             EXPECT_EQ(
+                 menu_lines(menu, "\"New Chapter\",\"0\"", 4),
+                 (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "\"Encyclopedia A-Z\",\"0\""}));
              EXPECT_EQ(data("chap2.inf"),
                        "1#\r\n1,0\r\n\"New Section\",1,0,nosound,0\r\n  This is some sample text "
                        "for the new section.\r\n#\r\n!,!,!,!,!\r\n");
@@ -394,7 +395,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
          },
          [](const std::string& menu, auto data, auto before) {
              EXPECT_EQ(lines_of(menu)[4], " 32 ");
-             EXPECT_EQ(menu.find("Music History"), std::string::npos);
+             EXPECT_EQ(menu.find("Encyclopedia A-Z"), std::string::npos);
              EXPECT_EQ(data("chap2.inf"), before("chap3.inf"));
              EXPECT_EQ(data("chap32.inf"), before("chap33.inf"));
              EXPECT_FALSE(fs::exists(data("chap33.inf")));

@@ -84,9 +84,9 @@ TEST_F(MainWindow, HeadingsNameTheChapterSectionAndPage) {
     }
     save("heading_rivers.png");
     // Chapter 2 keeps the title strip as it stands.
-    open_page("Beethoven, Ludwig van");
+    open_page("Harp");
     EXPECT_EQ(InfoStripItems(3, 0), "Tolvar Encyclopedia 99 - Rivers & Lakes");
-    EXPECT_EQ(InfoStripItems(1, 0), "Beethoven, Ludwig van");
+    EXPECT_EQ(InfoStripItems(1, 0), "Harp");
     open_page("Planetary Data");  // a table page
     EXPECT_EQ(InfoStripItems(1, 0), "Planetary Data");
     EXPECT_FALSE(chapter().playpausebut.Visible);  // the page before's sound bar is gone

@@ -102,6 +102,20 @@ TEST_F(TopicOpener, OpensATitleAndMakesItTheCurrentPage) {
     EXPECT_EQ(SavedChapter, -1);
 }
 
+TEST_F(TopicOpener, ATitleWhoseSectionHasNoPageListKeepsThePageCount) {
+    open("Saturn");
+    ASSERT_EQ(PageCount, 10);
+    // "Planetary Data" lives in the same section: its page list is gone now.
+    fs::remove(program / "c1s1n.idx");
+    EXPECT_EQ(open("Planetary Data"), std::to_string(PlanetaryData));
+    EXPECT_EQ(CurrentPage, 8);
+    EXPECT_EQ(PageCount, 10);
+    // An empty page list is read: a section of no pages.
+    write_file(program / "c1s1n.idx", "");
+    open("Saturn");
+    EXPECT_EQ(PageCount, 0);
+}
+
 TEST_F(TopicOpener, TitleLookUpTable) {
     struct Case {
         const char* request;
@@ -144,8 +158,8 @@ TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
     const Case cases[] = {
         {std::to_string(Saturn), true, 1, 1, 7},
         {" " + std::to_string(Saturn) + " ", true, 1, 1, 7},
-        {"0", true, 2, 2, 6},                           // record 0 is "1812"
-        {"-5", true, 2, 2, 6},                          // negative: record 0
+        {"0", true, 28, 2, 6},                          // record 0 is "1812"
+        {"-5", true, 28, 2, 6},                         // negative: record 0
         {"1812", false, 0, 0, 0},                       // the title "1812" reads as a number past the end
         {std::to_string(RecordCount), false, 0, 0, 0},  // one past the last record
         {"1e12", false, 0, 0, 0},
@@ -206,7 +220,7 @@ TEST_F(TopicOpener, NextPageAfterTheLastPageReadsNoListEntry) {
     CurrentPage = 10;  // the section's last page
     EXPECT_EQ(open(""), "");
     // An empty entry selects record 0, as the page list gives nothing more.
-    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(CurrentChapter, 28);
     EXPECT_EQ(CurrentPage, 6);
 }
 
@@ -222,20 +236,20 @@ TEST_F(TopicOpener, SectionByNameOpensItsFirstPage) {
     EXPECT_EQ(CurrentSection, 1);
 
     GOTO_SECTION("ROMANTIC ERAS");
-    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(CurrentChapter, 28);
     EXPECT_EQ(CurrentSection, 2);
     EXPECT_EQ(CurrentPage, 1);
 
     sent.clear();
     GOTO_SECTION("No Such Section");
-    EXPECT_EQ(CurrentChapter, 2);  // nothing opens
+    EXPECT_EQ(CurrentChapter, 28);  // nothing opens
     EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
     open("Saturn");
     sent.clear();
-    EXPECT_EQ(open("Climate of Three Cities", 1), "5");
+    EXPECT_EQ(open("Climate of Three Cities", 1), std::to_string(record_number("Climate of Three Cities")));
     EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Average Monthly Rainfall (mm)\r\nrowcnt=12\r\n", 0), 0u);
     EXPECT_EQ(ChartBlock.substr(ChartBlock.size() - 3), "\r\n#");
     EXPECT_EQ(CurrentChapter, 1);
