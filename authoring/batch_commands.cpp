@@ -100,7 +100,7 @@ void chapter_form::Command22_Click() {
     if (BatchRunning == 1 || TextEditing == 1) return;
     Running running;
     const std::string list = AppPath + "\\c5s1n.idx";
-    const int32_t pages = shell::page_list_count(list);
+    const int32_t pages = shell::page_list_count(list).value_or(0);
     if (pages <= 0) {
         RT_SKIP(forms::MsgBox("The page list " + list + " could not be read.",
                               forms::vbOKOnly | forms::vbCritical, ProgramTitle));

@@ -45,9 +45,15 @@ std::string path_in(const std::string& windows_folder) {
 
 // A number of the settings file. The file is written with "." whatever the user's
 // number format; a file from a system that wrote "," as its decimal separator is still
-// read when the text holds no ".". Nothing when the text is not a number.
+// read when the text holds no ".". "&H" and "&O" numbers read as the run time reads them
+// ("&HFF" is 255). Nothing when the text is not a number.
 std::optional<double> setting_number(std::string_view text) {
     std::string t = rt::Trim(text);
+    if (t.size() > 1 && t[0] == '&') {
+        double v = 0;
+        if (!RT_SKIP(v = rt::CDbl(t))) return std::nullopt;
+        return v;
+    }
     if (t.find('.') == std::string::npos) {
         size_t comma = t.find(',');
         if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos) t[comma] = '.';

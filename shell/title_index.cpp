@@ -181,9 +181,9 @@ std::string page_list_name(int32_t chapter, int32_t section) {
     return "c" + std::to_string(chapter) + "s" + std::to_string(section) + "n.idx";
 }
 
-int32_t page_list_count(std::string_view windows_path) {
+std::optional<int32_t> page_list_count(std::string_view windows_path) {
     int32_t length = 0;
-    if (!RT_SKIP(length = rt::FileLen(windows_path))) return 0;
+    if (!RT_SKIP(length = rt::FileLen(windows_path))) return std::nullopt;
     return record_count(length, PageListRecordSize);
 }
 

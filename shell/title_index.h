@@ -85,8 +85,9 @@ std::string title_key(std::string_view request);
 
 // The page list's name for a chapter and section: "c3s12n.idx".
 std::string page_list_name(int32_t chapter, int32_t section);
-// Pages in a section: the page list's length / 7 (0 when it is missing).
-int32_t page_list_count(std::string_view windows_path);
+// Pages in a section: the page list's length / 7; nothing when its length cannot be read
+// (a missing list).
+std::optional<int32_t> page_list_count(std::string_view windows_path);
 // The text of record `index` (from 0) of a page list, "" when it cannot be read.
 std::string page_list_entry(std::string_view windows_path, int32_t index);
 

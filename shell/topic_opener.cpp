@@ -173,8 +173,10 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                     RT_SKIP(CurrentPage = rec->Page);
                     OpenedTopicChapter = CurrentChapter;
                     RT_SKIP(TargetPage = rec->Page);
-                    PageCount = shell::page_list_count(AppPath + "\\" +
-                                                       shell::page_list_name(rec->Chapter, rec->Section));
+                    // A page list whose length cannot be read leaves PageCount as it was.
+                    if (auto pages = shell::page_list_count(
+                            AppPath + "\\" + shell::page_list_name(rec->Chapter, rec->Section)))
+                        PageCount = *pages;
                 }
                 // 8. Show it.
                 shell::send_command("nso");

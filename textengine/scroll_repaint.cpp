@@ -185,7 +185,8 @@ void repaint_lines(ScrollRepaint& r) {
             at = b + 2;
         }
         std::string_view tail = at < text.size() ? text.substr(at) : std::string_view();
-        if (st.last_code == 'J' && !tail.empty()) {
+        // A line that ends right after its "\J" still closes the record there (Right = Left).
+        if (st.last_code == 'J' && (!tail.empty() || !no_code)) {
             if (no_code) {
                 std::string before = link.text;
                 open_record(link, pic, false);

@@ -181,6 +181,7 @@ TEST_F(Settings, ValuesAreCheckedAndRangedAsTheChainReadsThem) {
     auto speed = [] { return double(VideoSpeed); };
     auto small = [] { return double(SmallPictures); };
     auto color = [] { return double(TextColor); };
+    auto heading = [] { return double(HeadingColor); };
     const Case cases[] = {
         {"SOUND_ON", "5", 1, sound},
         {"SOUND_ON", "0", 0, sound},
@@ -207,6 +208,13 @@ TEST_F(Settings, ValuesAreCheckedAndRangedAsTheChainReadsThem) {
         {"FONT_COLOR", " 12 ", 12, color},
         {"FONT_COLOR", "red", 0, color},
         {"FONT_COLOR", "99999999999", 0, color},
+        {"HEADCOL", "&HFF", 255, heading},
+        {"HEADCOL", "&hff", 255, heading},
+        {"HEADCOL", " &H800000 ", 8388608, heading},
+        {"HEADCOL", "&HFFFF", -1, heading},  // four hex digits make a 16-bit number
+        {"HEADCOL", "&O17", 15, heading},
+        {"HEADCOL", "&H", 0, heading},
+        {"HEADCOL", "&HFG", 0, heading},
     };
     for (const auto& c : cases) {
         reset_shell_state();

@@ -58,6 +58,16 @@ TEST_F(EngineTest, ALinkWrappedOverTwoPaintedLinesGetsTwoRecords) {
     EXPECT_EQ(LinkAreas(1).Target, "t");
 }
 
+TEST_F(EngineTest, ALinkOpenedAtTheEndOfALineGetsAnEmptyRectangleThere) {
+    textarea_form& w = show_article(300, 200);
+    lay_out(lines(3) + "see \\J\\pAncient Egypt\\j\\p" + lines(40));
+    w.VScroll1.Value = 3;
+    ASSERT_GE(LinkAreas.UBound(), 1);
+    EXPECT_GT(LinkAreas(0).Left, TextLeftMargin);
+    EXPECT_EQ(LinkAreas(0).Right, LinkAreas(0).Left);
+    EXPECT_EQ(LinkAreas(0).Bottom, LinkAreas(0).Top + LineHeight);
+}
+
 TEST_F(EngineTest, ALinkOpenAboveTheWindowCarriesItsWords) {
     textarea_form& w = show_article(300, 200);
     std::string link;
