@@ -191,6 +191,10 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     // The contents picture; a missing or damaged picture ends the program (with the
     // exit's saving, without its question).
     RT_SKIP(tcontents.ScreenPalette = false);
+    // The large layout's border is there before the picture loads, so that the control's
+    // automatic size counts it from the first showing on: the picture stands in the same
+    // place at every visit.
+    if (Height >= 481 * px()) RT_SKIP(tcontents.BorderStyle = 1);
     RT_SKIP(tcontents.ImageFormat = 0);
     RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
     int32_t error = 0;

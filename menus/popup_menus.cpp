@@ -223,8 +223,10 @@ void DRAW_MENU_ITEM(LPARAM lp, LRESULT&) {
     HFONT font = CreateFontIndirectA(&lf);
     SelectObject(dc, font);
     RECT tr{L + 39, T + 3, dis.rcItem.right, dis.rcItem.bottom};
+    // The caption stands as it is written: an "&" in a chapter's name ("Rivers & Lakes") is
+    // shown, not taken as the underline mark of the letter after it.
     DrawTextA(dc, rec->Caption.c_str(), static_cast<int>(rec->Caption.size()), &tr,
-              DT_SINGLELINE | DT_VCENTER);
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, replaced);
     DeleteObject(font);
 }

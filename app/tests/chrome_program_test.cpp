@@ -148,6 +148,28 @@ TEST_F(Chrome, EachContentsItemHighlightsAndRestoresTheSamePixels) {
     }
 }
 
+TEST_F(Chrome, TheContentsPictureStandsInTheSamePlaceAtEveryVisit) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    chapter_form& m = chapter();
+    // 640 x 480 with a one-pixel border, centred across the window and below the bars.
+    EXPECT_EQ(px_of(m.tcontents.Width), 642);
+    EXPECT_EQ(px_of(m.tcontents.Left), (800 - 642) / 2);
+    const float left = m.tcontents.Left, top = m.tcontents.Top;
+    const std::string first = shot("contents_first_visit");
+    for (int visit = 2; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        open_page("Saturn");
+        ASSERT_FALSE(m.tcontents.Visible);
+        // The chapter bar's Contents button.
+        p().click("chapter.sound", 428, 22);
+        p().advance(100);
+        ASSERT_TRUE(m.tcontents.Visible);
+        EXPECT_EQ(m.tcontents.Left.get(), left);
+        EXPECT_EQ(m.tcontents.Top.get(), top);
+        EXPECT_LT(p().screen_difference(first), 0.01);
+    }
+}
+
 TEST_F(Chrome, TheOverlapSquareGoesToSearchAndPressesWhileBusyDoNothing) {
     ASSERT_TRUE(start_on({800, 600, 32, 15}));
     chapter_form& m = chapter();

@@ -2,6 +2,8 @@
 // items chosen with the keyboard and the commands their captions run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <set>
 
 #include <unistd.h>
@@ -183,6 +185,52 @@ TEST_F(PopupMenus, AHighlightedItemInBothColourSets) {
         p().save_screen((root_ / "highlight.png").string());
     });
     chapter().ShowMenu(menus::menu_key(5), 1500, 750);
+}
+
+TEST_F(PopupMenus, AnAmpersandInAChaptersNameIsShown) {
+    start_book();
+    const menus::MenuItemRecord* rec = nullptr;
+    for (const auto& r : MenuItems)
+        if (r.Caption == "Rivers & Lakes") {
+            rec = &r;  // the world menu's, built first
+            break;
+        }
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(path_of("Rivers & Lakes").first, 2);
+    // The caption's width in the item's font, with the "&" and with it taken as a mark.
+    auto extent = [&](const std::string& text) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        LOGFONTA lf{};
+        lf.lfHeight = -static_cast<LONG>(std::lround(rec->FontSize));
+        lf.lfWeight = rec->FontBold ? 600 : 400;
+        std::strncpy(lf.lfFaceName, rec->FontName.c_str(), LF_FACESIZE - 1);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        return static_cast<int>(size.cx);
+    };
+    const int shown = extent("Rivers & Lakes"), marked = extent("Rivers  Lakes");
+    ASSERT_GT(shown, marked + 3);
+    int ink_right = -1, text_left = 0;
+    p().while_menu_open([&] {
+        HWND m = open_menu_window();
+        RECT r;
+        GetWindowRect(m, &r);
+        // The item's row, from its text's left edge (39 px into the item) to the menu's edge.
+        const int top = r.top + 3 + rec->Position * 36;
+        text_left = r.left + 3 + 39;
+        const uint32_t back = p().screen_pixel(r.right - 10, top + 18);
+        for (int y = top + 4; y < top + 34; ++y)
+            for (int x = text_left; x < r.right - 4; ++x)
+                if (p().screen_pixel(x, y) != back) ink_right = std::max(ink_right, x);
+    });
+    chapter().ShowMenu(menus::menu_key(2), 1500, 750);
+    ASSERT_GT(ink_right, text_left);
+    EXPECT_NEAR(ink_right - text_left, shown, 3);
 }
 
 TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
