@@ -359,7 +359,7 @@ TEST_F(PopupMenus, TheSampleBooksExtDat) {
 TEST_F(PopupMenus, ChaptersInSearchModeGoToTheBookSelector) {
     start_book();
     ChapterMenuForSearch = -1;
-    chapter().ItemClicked("Music History");
+    chapter().ItemClicked("Encyclopedia A-Z");
     EXPECT_EQ(itemsearch().FilterBook, 2);  // the book selector shows chapter row 1
     EXPECT_EQ(ChapterMenuForSearch, 0);
     EXPECT_EQ(PageTitle, "Gregorian Chant");  // no page opened

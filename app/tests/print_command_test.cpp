@@ -223,11 +223,11 @@ TEST_F(PrintCommand, BookContentsPrintTheTitleSheetThenTheChapters) {
     EXPECT_NE(s[0].find("Tolvar Encyclopedia 99"), std::string::npos) << s[0];
     EXPECT_NE(s[0].find("By Corvane Publishing"), std::string::npos);
     const size_t heading = s[1].find("By Corvane Publishing"), astronomy = s[1].find("Astronomy"),
-                 solar = s[1].find("The Solar System"), music = s[1].find("Music History");
-    ASSERT_NE(music, std::string::npos) << s[1];
+                 solar = s[1].find("The Solar System"), encyclopedia = s[1].find("Encyclopedia A-Z");
+    ASSERT_NE(encyclopedia, std::string::npos) << s[1];
     EXPECT_LT(heading, astronomy);
     EXPECT_LT(astronomy, solar);
-    EXPECT_LT(solar, music);
+    EXPECT_LT(solar, encyclopedia);
     const std::string text = all_text();
     EXPECT_NE(text.find("Internet Updates"), std::string::npos);
     EXPECT_EQ(text.find("Page 1 of"), std::string::npos);  // no footers

@@ -270,7 +270,7 @@ TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
 TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
     SearchResultsHigh.ReDim(0, 40);
     for (int32_t i = 0; i < 30000; ++i) SearchResults(i) = 1;    // "1812 Overture Finale (sound)"
-    for (int32_t i = 0; i <= 40; ++i) SearchResultsHigh(i) = 2;  // "Bach, Johann Sebastian"
+    for (int32_t i = 0; i <= 40; ++i) SearchResultsHigh(i) = 2;  // "About the Encyclopedia"
     s().ListMode = "array";
     s().VScroll1.Tag = "30040";
     s().VScroll1.Max = static_cast<int16_t>(30040 - s().VScroll1.LargeChange - 32501);
@@ -280,7 +280,7 @@ TEST_F(SearchWindow, PainterTakesPositionsPastThirtyThousandFromTheHighArray) {
     s().LastScrollValue = -1;
     s().VScroll1_Change();
     EXPECT_EQ(s().ResultRowText(0), "1812 Overture Finale (sound):(1");
-    EXPECT_EQ(s().ResultRowText(1), "Bach, Johann Sebastian");
+    EXPECT_EQ(s().ResultRowText(1), "About the Encyclopedia");
     s().Picture1_MouseDown(1, 0, 0, float(s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1) * 1.5));
     EXPECT_EQ(s().SelectedPosition, 30000);
     EXPECT_EQ(CurrentTopicNumber, 2);
@@ -319,7 +319,7 @@ TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
 TEST_F(SearchWindow, BookMenuChoiceFiltersTheListAndUnloadForgetsTheQuery) {
     s().search_click(2);
     ChapterMenuForSearch = -1;
-    chapter().ItemClicked("Music History");
+    chapter().ItemClicked("Encyclopedia A-Z");
     EXPECT_EQ(s().FilterBook, 2);
     EXPECT_EQ(ChapterMenuForSearch, 0);
     EXPECT_TRUE(s().button_pressed(2)) << "the pressed category runs again";
