@@ -137,7 +137,7 @@ void Dictionary_form::design() {
 
     txtEntry.Move(1305, 750, 3255, 345);
     txtEntry.Visible = false;
-    txtEntry.Tag = "Type a word to locate its entry";
+    txtEntry.ToolTipText = "Type a word to locate its entry";
 
     picEntries.Move(1305, 1170, 3255, 3450);
     picEntries.BackColor = 0xFFFFFF;
@@ -146,7 +146,7 @@ void Dictionary_form::design() {
     picEntries.FillStyle = forms::vbFSSolid;
     picEntries.DrawMode = forms::vbInvert;
     picEntries.set_font({"Arial", 8.25f, false});
-    picEntries.Tag = "Click on an entry to see its definition";
+    picEntries.ToolTipText = "Click on an entry to see its definition";
     picEntries.Visible = false;
     picEntries.ScaleMode = forms::vbPixels;
     vscEntries.set_container(&picEntries);

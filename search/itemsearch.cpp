@@ -99,7 +99,7 @@ void itemsearch_form::design() {
     const float button_left[7] = {270, 945, 1620, 2295, 2970, 4320, 3645};
     for (int16_t i = 0; i < 7; ++i) {
         search(i).Move(button_left[i], 705, 675, 600);
-        search(i).Tag = kTooltip[i];
+        search(i).ToolTipText = kTooltip[i];
         search(i).Caption = kFace[i];
         search(i).set_font({"Arial", 7.5f, true});
         search(i).Visible = false;
@@ -203,6 +203,9 @@ void itemsearch_form::design() {
     VScroll1.Scroll = [this] { VScroll1_Scroll(); };
     Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
     Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+    Label1.on(&forms::Control::MouseMove, [this](int16_t Index, int16_t b, int16_t s, float x, float y) {
+        Label1_MouseMove(Index, b, s, x, y);
+    });
     Picture1.DblClick = [this] { Picture1_DblClick(); };
     Picture4.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture4_MouseDown(b, s, x, y); };
     Text1.Change = [this] { Text1_Change(); };
@@ -786,7 +789,7 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
     if (Button == 0) return;
     const double rowH = row_height();
     const int32_t top = VScroll1.Value + 32500;
-    RT_SKIP(Picture1_ToolTipText = "");
+    RT_SKIP(Picture1.ToolTipText = "");
     const int16_t i = row_under(Y);
     if (i >= 0 && ResultRowText.contains(i) && !ResultRowText(i).empty()) {
         bool all_filled = true;
@@ -802,7 +805,7 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
             SelectedPosition = top + i;
             draw_row(i, SelectedPosition, ResultRowText(i), true);
             const std::string label = search::row_label(ResultRowText(i));
-            RT_SKIP(Picture1_ToolTipText = " " + label + " ");
+            RT_SKIP(Picture1.ToolTipText = " " + label + " ");
         }
     }
     RT_SKIP(Picture1.Refresh());
@@ -867,6 +870,11 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
     RT_SKIP(Text1.SetFocus());
 }
 
+void itemsearch_form::Label1_MouseMove(int16_t Index, int16_t, int16_t, float, float) {
+    // The result caption's tip is its current caption.
+    if (Index == 5) RT_SKIP(Label1(5).ToolTipText = Label1(5).Caption.get());
+}
+
 void itemsearch_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     RT_SKIP(HIDE_TOOLTIP());
     if (Button == 1) {
@@ -877,17 +885,17 @@ void itemsearch_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X,
     const int16_t i = row_under(Y);
     if (i < 0 || !ResultRowText.contains(i)) return;
     if (ResultRowText(i).empty()) {
-        RT_SKIP(Picture1_ToolTipText = "");
+        RT_SKIP(Picture1.ToolTipText = "");
         return;
     }
     const int32_t t = search::result_at(VScroll1.Value + 32500 + i);
     if (X < 36 * px()) {
         CurrentTopicNumber = t;
         if (iconholder.Tag.get() == std::to_string(i)) return;
-        RT_SKIP(Picture1_ToolTipText = "");
+        RT_SKIP(Picture1.ToolTipText = "");
         std::string book;
         RT_SKIP(book = ContentsNames(search::chapter_number_of(search::item_entry(t)) - 1, 0));
-        RT_SKIP(Picture1_ToolTipText = " " + book + " ");
+        RT_SKIP(Picture1.ToolTipText = " " + book + " ");
         RT_SKIP(iconholder.Tag = std::to_string(i));
         return;
     }
@@ -899,7 +907,7 @@ void itemsearch_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X,
         if (!S.text.empty()) suffix = "(" + S.text + ")";
     }
     const std::string tip = " " + search::row_label(ResultRowText(i)) + " " + suffix;
-    if (Picture1_ToolTipText != tip) RT_SKIP(Picture1_ToolTipText = tip);
+    if (Picture1.ToolTipText.get() != tip) RT_SKIP(Picture1.ToolTipText = tip);
     RT_SKIP(iconholder.Tag = "");
 }
 

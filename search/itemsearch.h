@@ -47,7 +47,6 @@ class itemsearch_form : public shell::DialogFrameForm {
     rt::Long LastScrollValue;     // the scroll value last painted, -1 forces a paint
     rt::Integer RowHeightPixels;
     rt::Array<std::string> ResultRowText;  // the row texts of the page last painted
-    std::string Picture1_ToolTipText;      // the result list's tool tip
 
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
@@ -72,6 +71,7 @@ class itemsearch_form : public shell::DialogFrameForm {
     void VScroll1_Scroll();
     void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void Label1_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_DblClick();
 
     // Type-ahead and Go To.

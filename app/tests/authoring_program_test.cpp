@@ -712,4 +712,32 @@ TEST_F(Authoring, AuthoringModeComesOnlyFromItsSettingAndIsKept) {
     EXPECT_NE(read_file(windows_file("tolvar99.ini")).find("AUTHORING=1"), std::string::npos);
 }
 
+TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {
+    start_on("");
+    bool ran = false;
+    p().on_modal("chapter_man", [&](forms::Form& f) {
+        auto& man = static_cast<chapter_man_form&>(f);
+        ran = true;
+        p().pump();
+        forms::ListBox& l = man.List1;
+        ASSERT_EQ(l.ListCount, 34);  // 33 chapters and the end entry
+        const int rows = l.visible_rows(), row = l.item_height_pixels();
+        ASSERT_LT(rows, 34);
+        EXPECT_TRUE(l.scroll_bar_shown());
+        p().wheel("chapter_man.List1", -1);
+        EXPECT_EQ(l.TopIndex, 3);
+        p().wheel("chapter_man.List1", -20);
+        EXPECT_EQ(l.TopIndex, 34 - rows);
+        if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+            p().save_screen(std::string(keep) + "/chapter_manager_scrolled.png");
+        // The row under the pointer is the one chosen: the last chapter.
+        p().click("chapter_man.List1", 20, 2 + (rows - 2) * row + row / 2);
+        EXPECT_EQ(l.ListIndex, 32);
+        EXPECT_EQ(man.Text1.Text.get(), l.List(32));
+        man.Command7_Click();
+    });
+    chapter().Command1_Click();
+    EXPECT_TRUE(ran);
+}
+
 }  // namespace

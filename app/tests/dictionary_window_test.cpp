@@ -9,6 +9,7 @@
 #include "chrome/chapter_form.h"
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
+#include "platform/forms/tooltip.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
 #include "windows/textarea.h"
@@ -141,6 +142,28 @@ TEST_F(DictionaryWindow, TheScreenOfAnEntry) {
         p().save_screen(got);
         EXPECT_LT(p().screen_difference(golden, 24), 0.01) << "screen saved in " << got;
     });
+}
+
+TEST_F(DictionaryWindow, TheBoxAndTheListShowTheirTipsWhenThePointerRests) {
+    open_with("cat", [&](Dictionary_form&) {
+        for (auto [control, tip] :
+             {std::pair{"Dictionary.txtEntry", "Type a word to locate its entry"},
+              std::pair{"Dictionary.picEntries", "Click on an entry to see its definition"}}) {
+            SCOPED_TRACE(control);
+            p().move_to(control);
+            p().advance(200);
+            EXPECT_EQ(forms::tooltip::window(), nullptr);
+            p().advance(400);
+            ASSERT_NE(forms::tooltip::window(), nullptr);
+            EXPECT_EQ(forms::tooltip::text(), tip);
+            if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+                p().save_screen(std::string(keep) + "/dictionary_tip.png");
+            RECT r;
+            GetWindowRect(forms::tooltip::window(), &r);
+            EXPECT_EQ(p().screen_pixel(r.left + 2, r.top + 2), 0xFFFFE1u);
+        }
+    });
+    EXPECT_EQ(forms::tooltip::window(), nullptr);  // gone with the window
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/printer.h"
+#include "platform/forms/window_binding.h"
 #include "platform/services/process.h"
 #include "platform/services/tests/test_support.h"
 #include "printing/page_print.h"
@@ -701,4 +702,31 @@ TEST_F(PrintCommand, TheDialogAndTheProgressWindowAsTheReaderSeesThem) {
 }
 
 }  // namespace
+TEST_F(PrintCommand, ThePagesBoxIsChangedWithThePointer) {
+    start_on("Saturn");
+    p().on_modal("print_form", [this](forms::Form& form) {
+        auto& f = static_cast<print_form_form&>(form);
+        p().advance(5);
+        EXPECT_EQ(f.Combo2.Text.get(), "Print Current Page");
+        p().click("print_form.Combo2");
+        ASSERT_TRUE(f.Combo2.drop_list().is_open());
+        RECT box, drop;
+        GetWindowRect(f.Combo2.window(), &box);
+        GetWindowRect(f.Combo2.drop_list().window(), &drop);
+        const int row = forms::detail::font_line_height(f.Combo2.font());
+        EXPECT_EQ(drop.bottom - drop.top, 4 * row + 2);  // the four ranges
+        if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+            p().save_screen(std::string(keep) + "/print_range_list.png");
+        p().click("print_form.Combo2", 20, drop.top - box.top + 1 + row + row / 2);
+        EXPECT_EQ(f.Combo2.Text.get(), "Print Entire Section");
+        EXPECT_EQ(f.Text2.Text.get(), "10");
+        p().click("print_form.command2");
+    });
+    std::string message;
+    catch_message(message);
+    chapter().print_topic_mousedown(1, 0, 0, 0);
+    EXPECT_EQ(footers().size(), 10u);
+    EXPECT_EQ(LastPrintRange, 2);
+}
+
 }  // namespace viewer_test

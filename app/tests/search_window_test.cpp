@@ -5,8 +5,10 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "menus/menus_state.h"
+#include "platform/forms/tooltip.h"
 #include "platform/runtime/text.h"
 #include "search/itemsearch.h"
+#include "search/result_records.h"
 #include "search/search_state.h"
 #include "search/string_search.h"
 #include "shell/shell_state.h"
@@ -339,7 +341,7 @@ TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
     s().search_click(2);
     const float rowH = s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1);
     s().Picture1_MouseMove(0, 0, 10 * 15, rowH / 2);
-    EXPECT_FALSE(s().Picture1_ToolTipText.empty());
+    EXPECT_FALSE(s().Picture1.ToolTipText.get().empty());
     EXPECT_EQ(s().iconholder.Tag.get(), "0");
     s().Picture1_MouseMove(0, 0, 100 * 15, rowH / 2);
     EXPECT_EQ(s().iconholder.Tag.get(), "");
@@ -349,6 +351,37 @@ TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
     const std::string info = s().infolabel.Caption;
     s().Picture1_MouseDown(1, 0, 0, rowH * (s().VScroll1.LargeChange + 0.5f) + 100000);
     EXPECT_EQ(s().infolabel.Caption.get(), info) << "below the last row nothing changes";
+}
+
+TEST_F(SearchWindow, ButtonsIconsAndRowsShowTheirTipsWhenThePointerRests) {
+    p().move_to("itemsearch.search(2)");
+    p().advance(600);
+    ASSERT_NE(forms::tooltip::window(), nullptr);
+    EXPECT_EQ(forms::tooltip::text(), "Picture");
+
+    s().search_click(2);
+    p().pump();
+    const int row_px = int(s().Picture1.ScaleHeight / (s().VScroll1.LargeChange + 1) / TwipsPerPixel);
+    // The book's name over a row's icon, the row's title and media over its text.
+    p().move_to("itemsearch.Picture1", 12, row_px / 2);
+    p().advance(600);
+    ASSERT_NE(forms::tooltip::window(), nullptr);
+    const std::string book = forms::tooltip::text();
+    EXPECT_EQ(book, s().Picture1.ToolTipText.get());
+    EXPECT_TRUE(book.size() > 2 && book.front() == ' ' && book.back() == ' ') << book;
+    p().move_to("itemsearch.Picture1", 120, row_px + row_px / 2);
+    p().advance(600);
+    ASSERT_NE(forms::tooltip::window(), nullptr);
+    EXPECT_EQ(forms::tooltip::text(), s().Picture1.ToolTipText.get());
+    EXPECT_EQ(forms::tooltip::text().rfind(" " + search::row_label(s().ResultRowText(1)) + " (", 0), 0u)
+        << forms::tooltip::text();
+    if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+        p().save_screen(std::string(keep) + "/search_row_tip.png");
+
+    // The result caption's tip is its caption.
+    p().move_to("itemsearch.Label1(5)");
+    p().advance(600);
+    EXPECT_EQ(forms::tooltip::text(), caption());
 }
 
 }  // namespace

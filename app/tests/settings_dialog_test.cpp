@@ -8,6 +8,7 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "platform/forms/window_binding.h"
 #include "platform/services/common_dialog.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -253,6 +254,43 @@ TEST_F(SettingsDialog, TheFontCommandTakesNameAndSizeOnly) {
                  [](forms::Form& f) { static_cast<services::FontDialogForm&>(f).Cancel.Value = true; });
     CHANGE_TEXT_FONT();
     EXPECT_EQ(TextFontSize, 30);
+}
+
+TEST_F(SettingsDialog, TheColourBoxesOpenTheirListsAndChooseWithThePointer) {
+    start_on_a_page();
+    with_dialog([&](Options_form& d) {
+        // A press on the text colour box shows its colours under it.
+        p().click("Options.text_color");
+        forms::DropList& list = d.text_color.drop_list();
+        ASSERT_TRUE(list.is_open());
+        RECT box, drop;
+        GetWindowRect(d.text_color.window(), &box);
+        GetWindowRect(list.window(), &drop);
+        EXPECT_EQ(drop.top, box.bottom);
+        const int row = forms::detail::font_line_height(d.text_color.font());
+        EXPECT_EQ(p().screen_pixel(drop.left + 60, drop.top + 1 + row / 2), 0x000080u);  // "Black", chosen
+        EXPECT_EQ(p().screen_pixel(drop.left + 60, drop.top + 1 + row + 1), 0xFFFFFFu);
+        if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
+            p().save_screen(std::string(keep) + "/settings_colour_list.png");
+        // "Red", the sixth, chosen with the pointer: applied at once.
+        p().click("Options.text_color", 20, drop.top - box.top + 1 + 5 * row + row / 2);
+        EXPECT_FALSE(list.is_open());
+        EXPECT_EQ(d.text_color.Text.get(), "Red");
+        EXPECT_EQ(TextColor, 0x0000FF);
+        EXPECT_NE(p().screen_pixel(drop.left + 60, drop.top + 1 + row + 1), 0xFFFFFFu);
+
+        // The background's sixteen colours scroll to the last with the wheel.
+        p().click("Options.text_back_color");
+        forms::DropList& back = d.text_back_color.drop_list();
+        ASSERT_TRUE(back.is_open());
+        GetWindowRect(d.text_back_color.window(), &box);
+        GetWindowRect(back.window(), &drop);
+        p().wheel("Options.text_back_color", -3, 20, drop.top - box.top + 10);
+        EXPECT_EQ(back.top(), 8);
+        p().click("Options.text_back_color", 20, drop.top - box.top + 1 + 7 * row + row / 2);
+        EXPECT_EQ(d.text_back_color.Text.get(), "Light Grey");
+        EXPECT_EQ(TextBackColor, 0xC0C0C0);
+    });
 }
 
 }  // namespace

@@ -263,6 +263,10 @@ class Sdl : public Backend {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::input_activate_app(false);
+                // The pointer left the screen with no button held: nothing lies under it now
+                // (a tool tip waiting for it to rest goes).
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
+                    user::input_mouse_move(-1, -1);
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     redraw();

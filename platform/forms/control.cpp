@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/forms/form.h"
+#include "platform/forms/tooltip.h"
 #include "platform/forms/window_binding.h"
 
 namespace forms {
@@ -23,11 +24,23 @@ Control::~Control() {
     }
     for (Control* c : children_) c->container_ = nullptr;
     if (form_) form_->remove_control(this);
+    tooltip::forget(*this);
     detail::destroy_control_window(*this);
 }
 
 void Control::reset() {
     Widget::reset();
+    tooltip::forget(*this);
+    tool_tip_text_.clear();
+}
+
+std::string Control::get_ToolTipText() const {
+    return tool_tip_text_;
+}
+void Control::set_ToolTipText(std::string v) {
+    if (v == tool_tip_text_) return;
+    tool_tip_text_ = std::move(v);
+    tooltip::text_changed(*this);
 }
 
 void Control::set_container(Widget* container) {
@@ -87,12 +100,14 @@ void Control::on_geometry_changed() {
 void Control::on_visible_changed() {
     detail::sync_visible(*this);
     if (windowless() && container_) detail::invalidate(*container_);
-    // A control that goes out of sight loses the focus.
+    // A control that goes out of sight loses the focus and its tip.
+    if (!visible_) tooltip::forget(*this);
     if (!visible_ && has_focus()) form_->set_focus_to(nullptr);
 }
 void Control::on_enabled_changed() {
     detail::sync_enabled(*this);
     invalidate();
+    if (!enabled_) tooltip::forget(*this);
     if (!enabled_ && has_focus()) form_->set_focus_to(nullptr);
 }
 void Control::on_look_changed() {
@@ -150,6 +165,7 @@ void Control::copy_design_from(const Control& o) {
     fore_color_ = o.fore_color_;
     mouse_pointer_ = o.mouse_pointer_;
     mouse_icon_ = o.mouse_icon_;
+    tool_tip_text_ = o.tool_tip_text_;
     border_style_ = o.border_style_;
     font_ = o.font_;
     scale_mode_ = o.scale_mode_;

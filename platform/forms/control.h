@@ -34,6 +34,10 @@ class Control : public Widget {
     bool has_focus() const;
     virtual bool can_take_focus() const { return true; }
 
+    // ---- Properties ---------------------------------------------------------------
+    // The tip that shows when the pointer rests on the control ("" none).
+    FORMS_PROPERTY(Control, std::string, ToolTipText);
+
     // ---- Events -------------------------------------------------------------------
     Event<> Click;
     Event<> DblClick;
@@ -57,6 +61,14 @@ class Control : public Widget {
     virtual void key_down(int16_t& key, int16_t shift);
     virtual void key_up(int16_t& key, int16_t shift);
     virtual void key_press(int16_t& ascii);
+    // The wheel turned over the control (120 a notch, away from the user positive); true
+    // when the control scrolled, false to hand it on to its container.
+    virtual bool mouse_wheel(int delta) { return false; }
+    // Whether the control keeps this Enter (13) or Escape (27) for itself, so that the
+    // form's default and cancel buttons do not see it (a combo box closing its list).
+    virtual bool takes_dialog_key(int16_t ascii) { return false; }
+    // The focus left the control (before its LostFocus event).
+    virtual void on_focus_lost() {}
 
     // ---- Painting -----------------------------------------------------------------
     // Draws the control into `hdc`, whose origin is the control's top-left pixel.
@@ -88,6 +100,9 @@ class Control : public Widget {
     void on_look_changed() override;
 
     Form* form_;
+
+  private:
+    std::string tool_tip_text_;
 };
 
 }  // namespace forms

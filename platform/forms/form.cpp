@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/tooltip.h"
 #include "platform/forms/window_binding.h"
 #include "platform/runtime/text.h"
 #include "platform/user/region.h"
@@ -264,6 +265,7 @@ void Form::set_focus_to(Control* c) {
     if (c == focus_) return;
     Control* old = focus_;
     focus_ = c;
+    if (old) old->on_focus_lost();
     if (old) old->LostFocus();
     detail::focus_window(*this, c);
     if (c && focus_ == c) c->GotFocus();
@@ -317,8 +319,9 @@ void Form::key_press(int16_t ascii) {
         if (ascii == 0 || !focus_) return;
     }
     // Enter clicks the default button and Escape the cancel button, unless the focus
-    // is on a button (Enter then clicks that one).
-    if ((ascii == 13 || ascii == 27) && !dynamic_cast<CommandButton*>(focus_)) {
+    // is on a button (Enter then clicks that one) or on a control that used the key.
+    if ((ascii == 13 || ascii == 27) && !dynamic_cast<CommandButton*>(focus_) &&
+        !(focus_ && focus_->takes_dialog_key(ascii))) {
         auto* tb = dynamic_cast<TextBox*>(focus_);
         bool enter_in_multiline = ascii == 13 && tb && tb->MultiLine;
         if (!enter_in_multiline) {
@@ -482,6 +485,7 @@ void Form::paint(HDC hdc) {
 }
 
 void reset_all_forms() {
+    tooltip::reset();
     for (Form* f : loaded_forms()) f->unload(vbAppWindows);
     for (auto& [type, s] : detail::all_slots())
         if (s.instance) detail::retire(std::move(s.instance));

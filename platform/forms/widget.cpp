@@ -38,6 +38,10 @@ COLORREF resolve_color(COLORREF c) {
             return RGB(0, 0, 0);  // button text
         case 20:
             return RGB(255, 255, 255);  // button highlight
+        case 23:
+            return RGB(0, 0, 0);  // tool tip text
+        case 24:
+            return RGB(255, 255, 225);  // tool tip background
         case 1:
             return RGB(0, 128, 128);  // desktop
         case 2:

@@ -7,6 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/tooltip.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
@@ -18,6 +19,7 @@ namespace {
 
 int dispatch_depth = 0;
 Widget* mouse_target_widget = nullptr;  // the object that took the mouse press
+bool release_swallowed = false;         // the next button release goes nowhere
 // The DC each picture box or form hands out as hDC: one per object, kept while its
 // host window lives (`base` is the origin the window layer gave it).
 struct OwnDc {
@@ -106,6 +108,11 @@ void dispatch_mouse(Widget* w, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
                 msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+    if (down) release_swallowed = false;
+    if (up && release_swallowed) {
+        release_swallowed = false;
+        return;
+    }
     if ((up || msg == WM_MOUSEMOVE) && mouse_target_widget && GetCapture() == h) {
         target = mouse_target_widget;
         if (target != w && !target->is_form()) {
@@ -115,7 +122,11 @@ void dispatch_mouse(Widget* w, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     } else if (Control* c = windowless_at(*w, x, y, local)) {
         target = c;
     }
-    if (!target->takes_input() || !target->shows()) return;  // a disabled control gets no input
+    const bool usable = target->takes_input() && target->shows();
+    if (msg == WM_MOUSEMOVE)
+        tooltip::pointer_over(usable && !target->is_form() ? static_cast<Control*>(target) : nullptr);
+    if (down) tooltip::pressed();
+    if (!usable) return;  // a disabled control gets no input
     if (down) {
         mouse_target_widget = target;
         SetCapture(h);
@@ -186,8 +197,15 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_MBUTTONDBLCLK:
                 dispatch_mouse(w, h, msg, wp, lp);
                 break;
+            case WM_MOUSEWHEEL:
+                tooltip::key();
+                if (w->is_form() || !w->takes_input() || !w->shows() ||
+                    !static_cast<Control*>(w)->mouse_wheel(static_cast<int16_t>(HIWORD(wp))))
+                    result = DefWindowProcA(h, msg, wp, lp);  // on to the container
+                break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
+                tooltip::key();
                 if (Form* f = form_of(w)) f->key_down(static_cast<int16_t>(wp), shift_state(0, false));
                 break;
             case WM_KEYUP:
@@ -299,6 +317,17 @@ user::CursorRef cursor_for(const Widget& w) {
 }
 
 }  // namespace
+
+void swallow_release() {
+    release_swallowed = true;
+}
+
+void paint_window(HWND h, const std::function<void(HDC)>& draw) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(h, &ps);
+    if (hdc) draw(hdc);
+    EndPaint(h, &ps);
+}
 
 // ---- Windows ------------------------------------------------------------------------------------
 

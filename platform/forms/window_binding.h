@@ -4,6 +4,8 @@
 // painted and hit-tested by their container. Internal to the forms layer.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "platform/forms/control.h"
@@ -35,6 +37,12 @@ void update_now(Widget& w);
 HWND host_window(const Widget& w);
 // Pixel offset of a windowless control inside its host window's client area.
 POINT offset_in_host(const Control& c);
+// The release of the button now pressed reaches no control: the press closed a popup
+// (a combo box's list) and did nothing else.
+void swallow_release();
+// Answers WM_PAINT for a window of the run time's own (a tip, a drop-down list): `draw`
+// paints its client area between BeginPaint and EndPaint.
+void paint_window(HWND h, const std::function<void(HDC)>& draw);
 
 void raise_form(Form& f, bool to_front);
 void activate_window(Form& f);

@@ -194,8 +194,9 @@ void deliver_mouse(const Event& e) {
         if (!target->alive) return;
     }
     if (e.kind == Event::Wheel) {
-        Window* f = s.focus ? s.focus : target;
-        call_proc(f, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(key_flags()), e.delta),
+        // The wheel turns what the pointer is over (or what holds the mouse), as desktops
+        // do today; DefWindowProcA hands it on to the parent.
+        call_proc(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(key_flags()), e.delta),
                   MAKELPARAM(sp.x, sp.y));
         return;
     }

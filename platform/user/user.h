@@ -6,7 +6,8 @@
 // Model: every top-level window owns one gdi::Surface as big as its window rect; child
 // windows paint into their top-level window's surface, clipped to the part of them
 // that shows (parents clip their children, higher siblings clip lower ones, windows
-// with WS_EX_TRANSPARENT are painted over their parent instead of clipping it). An
+// with WS_EX_TRANSPARENT are painted over their parent instead of clipping it; a
+// top-level one lets the pointer through to what lies under it). An
 // invalidated area is painted with WM_PAINT when the queue runs; the display backend
 // (platform/display) composes the top-level surfaces into the screen in z-order.
 //

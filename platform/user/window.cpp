@@ -623,7 +623,8 @@ HWND hit_window(POINT sp) {
     auto& v = state().top_levels;
     for (auto it = v.rbegin(); it != v.rend(); ++it) {
         Window* t = *it;
-        if (!shows(t) || !rect_contains(t->rect, sp.x, sp.y)) continue;
+        // A transparent top-level window (a tool tip) lets the pointer through.
+        if (!shows(t) || (t->ex_style & WS_EX_TRANSPARENT) || !rect_contains(t->rect, sp.x, sp.y)) continue;
         POINT o = client_to_screen_origin(t);
         RECT c;
         GetClientRect(t, &c);

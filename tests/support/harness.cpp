@@ -122,6 +122,20 @@ void Program::double_click(std::string_view path, int x, int y) {
     mouse(user::MouseButton::Left, false, p);
 }
 
+void Program::move_to(std::string_view path, int x, int y) {
+    pump();
+    POINT p = screen_point(control(path), x, y);
+    user::input_mouse_move(p.x, p.y);
+    pump();
+}
+
+void Program::wheel(std::string_view path, int notches, int x, int y) {
+    move_to(path, x, y);
+    POINT p = screen_point(control(path), x, y);
+    user::input_mouse_wheel(120 * notches, p.x, p.y);
+    pump();
+}
+
 void Program::drag(std::string_view path, POINT from, POINT to, int steps) {
     pump();
     Control& c = control(path);

@@ -51,6 +51,11 @@ class Program {
     // A click (press and release) at (x, y) pixels of the control, its centre by default.
     void click(std::string_view path, int x = -1, int y = -1, user::MouseButton b = user::MouseButton::Left);
     void double_click(std::string_view path, int x = -1, int y = -1);
+    // Moves the pointer to (x, y) pixels of the control, its centre by default, no button held.
+    void move_to(std::string_view path, int x = -1, int y = -1);
+    // Turns the wheel `notches` notches (positive: away from the user) with the pointer at
+    // (x, y) pixels of the control.
+    void wheel(std::string_view path, int notches, int x = -1, int y = -1);
     // Press at `from`, move in steps to `to`, release (pixels of the control).
     void drag(std::string_view path, POINT from, POINT to, int steps = 4);
     // Focuses the control (as a click would) and types the text; "\r" is Enter.

@@ -166,6 +166,33 @@ class XPointer {
     _XDisplay* display_ = nullptr;
 };
 
+// Starts `program` with the folder argument on the sdl backend, on the server named
+// `display` (a 1024 x 768 x 32 screen). The X and message-bus libraries keep blocks until
+// exit that no leak check can name; the run time's own leaks are checked by the headless
+// tests.
+inline pid_t start_sdl_program(const std::string& display, const char* program, const std::string& folder) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("TOLVAR_DISPLAY", "sdl", 1);
+        setenv("TOLVAR_SCREEN", "1024x768x32", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(program, program, folder.c_str(), nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to 10 s for a program started so to end (then kills it); its wait status.
+inline int wait_for_exit(pid_t pid) {
+    int status = 0;
+    if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    return status;
+}
+
 }  // namespace forms::harness
 
 #define TOLVAR_MISSING(what)                                          \

@@ -77,33 +77,62 @@ int ListBox::item_height_pixels() const {
 int ListBox::visible_rows() const {
     return client_h(*this) / item_height_pixels();
 }
+bool ListBox::on_scroll_bar(int px, int py) const {
+    return scroll_bar_shown() && px - border_pixels() >= client_w(*this) - ListScroll::width();
+}
+void ListBox::show_from(int32_t top) {
+    if (top == top_index_) return;
+    top_index_ = top;
+    invalidate();
+}
 void ListBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
+    const int y = py - border_pixels();
+    pressed_on_bar_ = on_scroll_bar(px, py);
+    if (pressed_on_bar_) {
+        // The bar's presses scroll the list; they are not the list's own mouse events.
+        if (form_ && shows() && takes_input()) form_->set_focus_to(this);
+        if (button == vbLeftButton)
+            show_from(scroll_.press(y, client_h(*this), count(), visible_rows(), top_index_));
+        return;
+    }
     Control::mouse_down(button, shift, px, py);
-    int32_t row = top_index_ + py / item_height_pixels();
-    if (button == vbLeftButton && row >= 0 && row < count()) select(row);
+    int32_t row = top_index_ + y / item_height_pixels();
+    if (button == vbLeftButton && y >= 0 && row >= 0 && row < count()) select(row);
+}
+void ListBox::mouse_move(int16_t button, int16_t shift, int px, int py) {
+    if (scroll_.dragging()) {
+        show_from(scroll_.drag(py - border_pixels(), client_h(*this), count(), visible_rows()));
+        return;
+    }
+    Control::mouse_move(button, shift, px, py);
+}
+void ListBox::mouse_up(int16_t button, int16_t shift, int px, int py) {
+    scroll_.release();
+    if (pressed_on_bar_) {
+        pressed_on_bar_ = false;
+        return;
+    }
+    Control::mouse_up(button, shift, px, py);
+}
+void ListBox::double_click(int16_t button, int16_t shift, int px, int py) {
+    if (!on_scroll_bar(px, py)) Control::double_click(button, shift, px, py);
+}
+bool ListBox::mouse_wheel(int delta) {
+    show_from(ListScroll::wheel(top_index_, delta, count(), visible_rows()));
+    return true;
 }
 void ListBox::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
-    if (count() == 0) return;
-    if (key == 0x28)
-        select(std::min(count() - 1, list_index_ + 1));
-    else if (key == 0x26)
-        select(std::max(0, list_index_ - 1));
-    else if (key == 0x24)
-        select(0);
-    else if (key == 0x23)
-        select(count() - 1);
+    if (int32_t to = list_key_target(key, list_index_, count(), visible_rows()); to >= 0) select(to);
 }
 void ListBox::paint(HDC hdc) {
     paint_border(hdc, *this, border_pixels(), true);
-    int w = client_w(*this), h = client_h(*this), ih = item_height_pixels();
-    fill_rect(hdc, 0, 0, w, h, back_color_);
-    for (int32_t i = top_index_, y = 0; i < count() && y < h; ++i, y += ih) {
-        bool sel = i == list_index_;
-        if (sel) fill_rect(hdc, 0, y, w, y + ih, 0x8000000D);
-        draw_text(hdc, *this, items_[i].text, RECT{2, y, w, y + ih}, DT_SINGLELINE,
-                  sel ? 0x8000000E : fore_color_);
-    }
+    const int w = client_w(*this), h = client_h(*this);
+    const bool bar = scroll_bar_shown();
+    const int rows_w = bar ? w - ListScroll::width() : w;
+    fill_rect(hdc, 0, 0, rows_w, h, back_color_);
+    paint_list_rows(hdc, *this, *this, top_index_, list_index_, rows_w, h);
+    if (bar) ListScroll::paint(hdc, w, h, count(), visible_rows(), top_index_, enabled_);
 }
 void ListBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);

@@ -7,6 +7,7 @@
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
+#include "platform/user/user.h"
 
 namespace forms {
 
@@ -77,6 +78,46 @@ void ListItems::set_top_index(int32_t i) {
     if (i < 0 || (i >= count() && count() > 0)) rt::raise(rt::errnum::InvalidPropertyValue);
     top_index_ = i;
     items_changed();
+}
+
+int32_t list_key_target(int key, int32_t at, int32_t count, int rows) {
+    if (count <= 0) return -1;
+    const int32_t page = std::max(1, rows - 1);
+    int32_t to;
+    switch (key) {
+        case VK_DOWN:
+            to = at + 1;
+            break;
+        case VK_UP:
+            to = at - 1;
+            break;
+        case VK_NEXT:
+            to = at + page;
+            break;
+        case VK_PRIOR:
+            to = at - page;
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = count - 1;
+            break;
+        default:
+            return -1;
+    }
+    return std::clamp<int32_t>(to, 0, count - 1);
+}
+
+void paint_list_rows(HDC hdc, const Control& c, const ListItems& items, int32_t top, int32_t marked, int w,
+                     int h) {
+    const int ih = std::max(1, detail::font_line_height(c.font()));
+    for (int32_t i = std::max(0, top), y = 0; i < items.count() && y < h; ++i, y += ih) {
+        bool sel = i == marked;
+        if (sel) fill_rect(hdc, 0, y, w, y + ih, 0x8000000D);
+        draw_text(hdc, c, items.item(i), RECT{2, y, w, y + ih}, DT_SINGLELINE,
+                  sel ? 0x8000000E : c.get_ForeColor());
+    }
 }
 
 }  // namespace forms

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/types.h"
+
 namespace forms {
+
+class Control;
 
 // The item logic the two share: sorted insertion, ListIndex with Click when it changes,
 // ItemData, TopIndex.
@@ -76,5 +80,15 @@ class ItemDataRef {
     Owner* o_;
     int32_t i_;
 };
+
+// The entry a list key moves to from `at` in a list of `count` entries showing `rows`
+// at once: Up and Down a row, Page Up and Page Down a page, Home and End to the ends;
+// -1 for another key or an empty list.
+int32_t list_key_target(int key, int32_t at, int32_t count, int rows);
+
+// Draws a list's entries from `top` in rows of the control's font and colours, `w` pixels
+// wide and down to `h`; the entry `marked` in the selection colours.
+void paint_list_rows(HDC hdc, const Control& c, const ListItems& items, int32_t top, int32_t marked, int w,
+                     int h);
 
 }  // namespace forms

@@ -103,11 +103,9 @@ std::pair<int, int> ScrollBar::thumb() const {
     RECT r = pixel_rect();
     int len = vertical_ ? r.bottom - r.top : r.right - r.left;
     int a = arrow_pixels();
-    int track = std::max(0, len - 2 * a);
-    int range = std::abs(int(max_) - int(min_));
-    int tlen = std::min(track, std::max(8, range > 0 ? track * large_ / (range + large_) : track));
-    int pos = range > 0 ? (std::abs(int(value_) - int(min_)) * (track - tlen)) / range : 0;
-    return {a + pos, tlen};
+    auto [start, length] = scroll_thumb(std::max(0, len - 2 * a), std::abs(int(max_) - int(min_)), large_,
+                                        std::abs(int(value_) - int(min_)));
+    return {a + start, length};
 }
 void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
     Control::mouse_down(button, shift, px, py);
@@ -115,19 +113,24 @@ void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
     RECT r = pixel_rect();
     int len = vertical_ ? r.bottom - r.top : r.right - r.left;
     int at = vertical_ ? py : px;
-    int a = arrow_pixels();
     auto [tstart, tlen] = thumb();
-    if (at < a)
-        step(-1, false);
-    else if (at >= len - a)
-        step(1, false);
-    else if (at < tstart)
-        step(-1, true);
-    else if (at >= tstart + tlen)
-        step(1, true);
-    else {
-        dragging_ = true;
-        drag_offset_ = at - tstart;
+    switch (scroll_bar_part(at, len, arrow_pixels(), tstart, tlen)) {
+        case ScrollBarPart::StartArrow:
+            step(-1, false);
+            break;
+        case ScrollBarPart::EndArrow:
+            step(1, false);
+            break;
+        case ScrollBarPart::StartTrack:
+            step(-1, true);
+            break;
+        case ScrollBarPart::EndTrack:
+            step(1, true);
+            break;
+        case ScrollBarPart::Thumb:
+            dragging_ = true;
+            drag_offset_ = at - tstart;
+            break;
     }
 }
 void ScrollBar::mouse_move(int16_t button, int16_t shift, int px, int py) {
@@ -135,12 +138,9 @@ void ScrollBar::mouse_move(int16_t button, int16_t shift, int px, int py) {
     if (!dragging_) return;
     RECT r = pixel_rect();
     int len = vertical_ ? r.bottom - r.top : r.right - r.left;
-    int a = arrow_pixels();
-    auto [tstart, tlen] = thumb();
-    int track = std::max(1, len - 2 * a - tlen);
-    int pos = std::clamp((vertical_ ? py : px) - drag_offset_ - a, 0, track);
-    int range = int(max_) - int(min_);
-    drag_to(static_cast<int16_t>(min_ + std::lround(double(pos) * range / track)), false);
+    int pos = scroll_drag_position((vertical_ ? py : px) - drag_offset_, len, arrow_pixels(), thumb().second,
+                                   int(max_) - int(min_));
+    drag_to(static_cast<int16_t>(min_ + pos), false);
 }
 void ScrollBar::mouse_up(int16_t button, int16_t shift, int px, int py) {
     if (dragging_) {
@@ -167,31 +167,54 @@ void ScrollBar::paint(HDC hdc) {
                           tl, enabled_);
 }
 
+std::pair<int, int> scroll_thumb(int track, int range, int page, int pos) {
+    int length = std::min(track, std::max(8, range > 0 ? track * page / (range + page) : track));
+    return {range > 0 ? (pos * (track - length)) / range : 0, length};
+}
+
+ScrollBarPart scroll_bar_part(int at, int length, int arrow, int thumb_start, int thumb_length) {
+    if (at < arrow) return ScrollBarPart::StartArrow;
+    if (at >= length - arrow) return ScrollBarPart::EndArrow;
+    if (at < thumb_start) return ScrollBarPart::StartTrack;
+    if (at >= thumb_start + thumb_length) return ScrollBarPart::EndTrack;
+    return ScrollBarPart::Thumb;
+}
+
+int scroll_drag_position(int thumb_at, int length, int arrow, int thumb_length, int range) {
+    int travel = std::max(1, length - 2 * arrow - thumb_length);
+    int pos = std::clamp(thumb_at - arrow, 0, travel);
+    return static_cast<int>(std::lround(double(pos) * range / travel));
+}
+
+void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, bool sunken) {
+    fill_rect(hdc, b.left, b.top, b.right, b.bottom, 0x8000000F);
+    bevel(hdc, b.left, b.top, b.right, b.bottom, !sunken, 1);
+    if (dir == 0) return;
+    const COLORREF glyph = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+    const int rows = std::clamp((std::min(b.right - b.left, b.bottom - b.top) - 4) / 3, 1, 4);
+    const int shift = sunken ? 1 : 0;
+    const int cx = (b.left + b.right) / 2 + shift, cy = (b.top + b.bottom) / 2 + shift;
+    for (int i = 0; i < rows; ++i) {
+        // Row i of the triangle, from its point: 2i + 1 pixels wide.
+        const int off = (dir < 0 ? i : rows - 1 - i) - rows / 2;
+        if (vertical)
+            fill_rect(hdc, cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
+        else
+            fill_rect(hdc, cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
+    }
+}
+
 void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
                            bool enabled) {
     fill_rect(hdc, r.left, r.top, r.right, r.bottom, RGB(224, 224, 224));
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const COLORREF glyph = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
-    // A raised box along the bar from `at`, `length` pixels long; `dir` -1 or 1 draws an
-    // arrow pointing to the bar's start or end in it.
+    // A raised box along the bar from `at`, `length` pixels long, with an arrow to the
+    // bar's start or end (dir -1 or 1) or none (0).
     auto box = [&](int at, int length, int dir) {
         RECT b = vertical ? RECT{r.left, r.top + at, r.right, r.top + at + length}
                           : RECT{r.left + at, r.top, r.left + at + length, r.bottom};
-        fill_rect(hdc, b.left, b.top, b.right, b.bottom, 0x8000000F);
-        bevel(hdc, b.left, b.top, b.right, b.bottom, true, 1);
-        if (dir == 0) return;
-        const int rows = std::clamp((std::min(b.right - b.left, b.bottom - b.top) - 4) / 3, 1, 4);
-        const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-        for (int i = 0; i < rows; ++i) {
-            // Row i of the triangle, from its point: 2i + 1 pixels wide.
-            const int off = (dir < 0 ? i : rows - 1 - i) - rows / 2;
-            if (vertical)
-                fill_rect(hdc, cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
-            else
-                fill_rect(hdc, cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
-        }
+        paint_arrow_button(hdc, b, vertical, dir, enabled, false);
     };
-    const int length = vertical ? h : w;
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
     box(0, arrow, -1);
     box(length - arrow, arrow, 1);
     if (enabled && thumb_length > 0) box(thumb_start, thumb_length, 0);

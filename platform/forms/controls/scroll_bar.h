@@ -50,6 +50,24 @@ class ScrollBar : public Control {
 void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
                            bool enabled);
 
+// The thumb of a bar whose track between its arrows is `track` pixels long, for a range
+// of `range` steps of which `page` show at once, at step `pos`: {its start in the track,
+// its length}. It is never shorter than 8 pixels.
+std::pair<int, int> scroll_thumb(int track, int range, int page, int pos);
+
+// The part of a bar `length` pixels long, with arrows `arrow` pixels long, that lies
+// `at` pixels from its start.
+enum class ScrollBarPart { StartArrow, EndArrow, StartTrack, EndTrack, Thumb };
+ScrollBarPart scroll_bar_part(int at, int length, int arrow, int thumb_start, int thumb_length);
+
+// The step (from the range's start) for a thumb dragged to `thumb_at` pixels from the
+// bar's start: 0 with the thumb against the first arrow, `range` against the last.
+int scroll_drag_position(int thumb_at, int length, int arrow, int thumb_length, int range);
+
+// A raised (or pressed, sunken) button of a scroll bar or combo box in `b`, with an arrow
+// pointing to the bar's start (dir -1) or end (dir 1), or none (0); grey when disabled.
+void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, bool sunken);
+
 class HScrollBar : public ScrollBar {
   public:
     HScrollBar(Form* form, std::string name, int16_t index = -1)

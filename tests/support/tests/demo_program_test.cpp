@@ -48,10 +48,13 @@ struct DriveCase {
 
 TEST(DemoProgram, EachControlAnswersItsUser) {
     const DriveCase cases[] = {
-        {"combo: focus by a click, Down picks rows in turn",
+        {"combo: a click opens its list and another closes it, Down picks rows in turn",
          [](Program& p, demo_form& f) {
              for (const char* s : {"red", "green", "blue"}) f.Combo1.AddItem(s);
              p.click("demo.Combo1");
+             EXPECT_TRUE(f.Combo1.drop_list().is_open());
+             p.click("demo.Combo1");
+             EXPECT_FALSE(f.Combo1.drop_list().is_open());
              p.key(0x28);
              p.key(0x28);
          },
