@@ -203,6 +203,10 @@ void itemsearch_form::design() {
     VScroll1.Scroll = [this] { VScroll1_Scroll(); };
     Picture1.MouseDown = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
     Picture1.MouseMove = [this](int16_t b, int16_t s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+    aheading.MouseMove = [this](int16_t b, int16_t s, float x, float y) { aheading_MouseMove(b, s, x, y); };
+    search.on(&forms::Control::MouseMove, [this](int16_t Index, int16_t b, int16_t s, float x, float y) {
+        search_MouseMove(Index, b, s, x, y);
+    });
     Label1.on(&forms::Control::MouseMove, [this](int16_t Index, int16_t b, int16_t s, float x, float y) {
         Label1_MouseMove(Index, b, s, x, y);
     });
@@ -868,6 +872,18 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
         }
     }
     RT_SKIP(Text1.SetFocus());
+}
+
+// The main window's tip strip goes when the pointer comes over the window; the category
+// buttons' own tips are the run time's.
+void itemsearch_form::Form_MouseMove(int16_t, int16_t, float, float) {
+    RT_SKIP(HIDE_TOOLTIP());
+}
+void itemsearch_form::aheading_MouseMove(int16_t, int16_t, float, float) {
+    RT_SKIP(HIDE_TOOLTIP());
+}
+void itemsearch_form::search_MouseMove(int16_t, int16_t, int16_t, float, float) {
+    RT_SKIP(HIDE_TOOLTIP());
 }
 
 void itemsearch_form::Label1_MouseMove(int16_t Index, int16_t, int16_t, float, float) {

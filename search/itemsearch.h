@@ -52,6 +52,7 @@ class itemsearch_form : public shell::DialogFrameForm {
     void Form_Unload(int16_t& Cancel) override;
     void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
     void Form_KeyPress(int16_t& KeyAscii) override;
+    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
     void Timer1_Timer();
     void min_click();
     void max_Click();
@@ -72,6 +73,8 @@ class itemsearch_form : public shell::DialogFrameForm {
     void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void Label1_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void aheading_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void search_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_DblClick();
 
     // Type-ahead and Go To.

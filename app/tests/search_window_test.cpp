@@ -354,7 +354,12 @@ TEST_F(SearchWindow, PointingShowsTipsAndDescribesTheRow) {
 }
 
 TEST_F(SearchWindow, ButtonsIconsAndRowsShowTheirTipsWhenThePointerRests) {
+    // From the main window's Print button, whose tip the main window draws in its strip, to
+    // a category button: the strip goes, the button's own tip shows after the rest.
+    p().move_to("chapter.sound", 130, 10);
+    EXPECT_TRUE(chapter().helpbar.Visible);
     p().move_to("itemsearch.search(2)");
+    EXPECT_FALSE(chapter().helpbar.Visible);
     p().advance(600);
     ASSERT_NE(forms::tooltip::window(), nullptr);
     EXPECT_EQ(forms::tooltip::text(), "Picture");
