@@ -7,6 +7,7 @@
 
 #include "charts/charts.h"
 #include "charts/charts_state.h"
+#include "chrome/drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
@@ -93,7 +94,10 @@ void PRINT_TABLE_CELL(int16_t width, int16_t x, int16_t y, forms::PictureBox& bo
                             box.FontSize = s;
                         }
                         // Still too wide at the smallest size: the word is cut to the cell.
-                        while (!word.empty() && box.TextWidth(word) > width) word.pop_back();
+                        if (box.TextWidth(word) > width)
+                            word.resize(longest_fitting_prefix(word.size(), [&](size_t n) {
+                                            return box.TextWidth(word.substr(0, n)) <= width;
+                                        }).value_or(0));
                     });
                     draw(word, cx, top + offset);
                     RT_SKIP(box.FontName = name);

@@ -34,18 +34,16 @@ void DRAW_PICBUF_TEXT(shell::PicbufControl& c, const std::string& text, int left
         RT_SKIP(c.Text = shown);
         bool too_wide = false;
         RT_SKIP(too_wide = c.TextWide() > c.SelectWidth());
-        if (too_wide) {
-            for (size_t n = text.size(); n > 0; --n) {
-                shown.pop_back();
-                RT_SKIP(c.Text = shown);
+        if (too_wide && !text.empty()) {
+            // The longest shorter text that fits with "..." after it; none fits: no text.
+            const auto cut = longest_fitting_prefix(text.size() - 1, [&](size_t n) {
                 bool fits = false;
+                RT_SKIP(c.Text = text.substr(0, n));
                 RT_SKIP(fits = ellipsis + c.TextWide() < c.SelectWidth());
-                if (fits) {
-                    shown += "...";
-                    RT_SKIP(c.Text = shown);
-                    break;
-                }
-            }
+                return fits;
+            });
+            shown = cut ? text.substr(0, *cut) + "..." : "";
+            RT_SKIP(c.Text = shown);
         }
         RT_SKIP(c.TextDraw());
     }

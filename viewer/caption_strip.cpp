@@ -15,11 +15,12 @@
 #include "viewer/viewer_state.h"
 
 namespace {
-// True when the text ends in an odd run of "&": half of a doubled ampersand.
-bool ends_with_single_amp(const std::string& text) {
+// The first `length` characters, one fewer when they end in an odd run of "&" (half of a
+// doubled ampersand), so that a cut never splits one.
+size_t whole_ampersands(const std::string& text, size_t length) {
     size_t run = 0;
-    while (run < text.size() && text[text.size() - 1 - run] == '&') ++run;
-    return run % 2 == 1;
+    while (run < length && text[length - 1 - run] == '&') ++run;
+    return run % 2 == 1 ? length - 1 : length;
 }
 }  // namespace
 
@@ -82,16 +83,13 @@ void DRAW_CAPTION_STRIP(const std::string& caption) {
         const int dots = bar.TextWide;
         text = viewer::replace_every(text, "&", "&&");
         bar.Text = text;
-        if (bar.TextWide > room) {
-            // Cut one character at a time; never split a doubled "&".
-            while (!text.empty()) {
-                text.pop_back();
-                if (ends_with_single_amp(text)) text.pop_back();
-                bar.Text = text;
-                if (bar.TextWide < room - dots) break;
-            }
-            // An empty text measures 0.
-            if (!text.empty() || 0 < room - dots) text += "...";
+        if (bar.TextWide > room && !text.empty()) {
+            // The longest shorter text that leaves room for "..."; none: no text at all.
+            const auto cut = longest_fitting_prefix(text.size() - 1, [&](size_t n) {
+                bar.Text = text.substr(0, whole_ampersands(text, n));
+                return bar.TextWide < room - dots;
+            });
+            text = cut ? text.substr(0, whole_ampersands(text, *cut)) + "..." : "";
         }
     });
     RT_SKIP(bar.Font.Bold = false);

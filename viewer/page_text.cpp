@@ -449,6 +449,40 @@ std::string choose_footer(int32_t chapter, int32_t section, int64_t page, int64_
     return footer;
 }
 
+namespace {
+
+// The end of a highlighted word: the first character at `from` or after it that is not a
+// letter or digit. The run last scanned is remembered, so that many hits inside one long
+// word scan it once.
+class WordEnd {
+  public:
+    explicit WordEnd(std::string_view text) : text_(text) {}
+    size_t operator()(size_t from) {
+        if (from >= start_ && from <= end_) return end_;
+        start_ = from;
+        end_ = from;
+        while (end_ < text_.size() && is_word_char(text_[end_])) ++end_;
+        return end_;
+    }
+
+  private:
+    std::string_view text_;
+    size_t start_ = std::string::npos, end_ = 0;
+};
+
+// Appends the text from `copied` up to the word at `from`, then the word (up to `to`)
+// between the opening mark and "\c\b"; the text is copied up to `to` then.
+void append_marked(std::string& out, const std::string& text, size_t& copied, size_t from, size_t to,
+                   std::string_view mark) {
+    out.append(text, copied, from - copied);
+    out += mark;
+    out.append(text, from, to - from);
+    out += "\\c\\b";
+    copied = to;
+}
+
+}  // namespace
+
 std::string highlight_text(std::string text, size_t title_length, const std::vector<std::string>& terms,
                            bool inside_words) {
     const size_t base = title_length + 5;
@@ -458,21 +492,17 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
         // goes on after a marked word.
         std::string out;
         size_t copied = 0, start = base;
+        WordEnd word_end(text);
         for (;;) {
             size_t p = find_nocase(text, term, start);
             if (p == std::string::npos) break;
             start = p + 1;
             if (p >= 1 && is_word_char(text[p - 1]) && !inside_words && !(p >= 2 && text[p - 2] == '\\'))
                 continue;
-            size_t e = p + 3;
-            while (e < text.size() && is_word_char(text[e])) ++e;
+            const size_t e = word_end(p + 3);
             if (e >= text.size()) continue;
             if (out.empty()) out.reserve(text.size() + text.size() / 8);
-            out.append(text, copied, p - copied);
-            out += "\\2\\B";
-            out.append(text, p, e - p);
-            out += "\\c\\b";
-            copied = e;
+            append_marked(out, text, copied, p, e, "\\2\\B");
             start = e;
         }
         if (copied == 0) continue;
@@ -486,20 +516,33 @@ bool highlight_caption(std::string& caption, const std::vector<std::string>& ter
     bool marked = false;
     for (const std::string& term : terms) {
         if (term.empty()) continue;
-        size_t p = 0;
+        // The marked caption is built as the search moves on: `out` holds the first `copied`
+        // characters with their marks, and the search goes on after the marks it inserted,
+        // so that a term never matches letters of its own marks.
+        std::string out;
+        size_t copied = 0, p = 0;
+        WordEnd word_end(caption);
+        // The character `back` places before the hit at `h`, in the caption as marked so far.
+        auto before = [&](size_t h, size_t back) {
+            const size_t at = out.size() + (h - copied) - back;
+            return at >= out.size() ? caption[copied + (at - out.size())] : out[at];
+        };
         for (;;) {
-            size_t h = find_nocase(caption, term, p);
+            const size_t h = find_nocase(caption, term, p);
             if (h == std::string::npos) break;
             p = h + 1;
-            if (h > 0 && is_word_char(caption[h - 1]) && !(h >= 2 && caption[h - 2] == '\\')) continue;
-            size_t e = h + 3;
-            while (e < caption.size() && is_word_char(caption[e])) ++e;
+            const size_t marked_at = out.size() + (h - copied);
+            if (marked_at > 0 && is_word_char(before(h, 1)) && !(marked_at >= 2 && before(h, 2) == '\\'))
+                continue;
+            const size_t e = word_end(h + 3);
             if (e >= caption.size()) continue;
-            caption =
-                caption.substr(0, h) + "\\1\\B" + caption.substr(h, e - h) + "\\c\\b" + caption.substr(e);
-            p = h + 6;
+            append_marked(out, caption, copied, h, e, "\\1\\B");
+            p = e;
             marked = true;
         }
+        if (copied == 0) continue;
+        out.append(caption, copied, std::string::npos);
+        caption = std::move(out);
     }
     return marked;
 }

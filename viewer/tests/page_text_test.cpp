@@ -182,6 +182,37 @@ TEST(Highlighting, Captions) {
     EXPECT_FALSE(highlight_caption(c, {"bear"}));
 }
 
+// The search goes on after the marks it inserts: a term that matches their letters (as the
+// one-letter term of the element file's own name does) never marks them, and the marking ends.
+TEST(Highlighting, CaptionTermsNeverMatchTheirOwnMarks) {
+    struct Case {
+        std::string caption;
+        std::vector<std::string> terms;
+        std::string marked;
+    } cases[] = {
+        {"Ob bt bl(", {"b"}, "Ob \\1\\Bbt bl\\c\\b("},
+        {"cab cab.", {"c"}, "\\1\\Bcab\\c\\b \\1\\Bcab\\c\\b."},
+        {"Saturn and its rings.", {"sat", "rin"}, "\\1\\BSaturn\\c\\b and its \\1\\Brings\\c\\b."},
+        {"one two", {"\\"}, "one two"},
+    };
+    for (Case& c : cases) {
+        std::string caption = c.caption;
+        highlight_caption(caption, c.terms);
+        EXPECT_EQ(caption, c.marked) << c.caption;
+    }
+}
+
+// Hits in every letter of a long word that runs to the end of the text (not marked) look
+// for the word's end once.
+TEST(Highlighting, HitsInsideOneLongWordEnd) {
+    const std::string head = "\\HA\\h\\b\\p";
+    const std::string word(1 << 20, 'a');
+    EXPECT_EQ(highlight_text(head + word, 1, {"aaa"}, true), head + word);
+    std::string caption = "x " + word + " y";
+    EXPECT_TRUE(highlight_caption(caption, {"aa"}));
+    EXPECT_EQ(caption, "x \\1\\B" + word + "\\c\\b y");
+}
+
 TEST(UpdateText, JoinsOrReplaces) {
     EXPECT_EQ(merge_update_text("a\\p", "\\BNew:\\b the bridge opened.\\p"),
               "a\\p\\p\\BUpdate Obtained from the Internet:\\b\\p\\p\\BNew:\\b the bridge opened.\\p");
