@@ -46,6 +46,7 @@ struct Mask {
 void check_size(int64_t width, int64_t height) {
     if (width < 1 || height < 1 || width > engine_limits().max_side || height > engine_limits().max_side)
         fail(EngineCode::BadFile);
+    if (!picture_size_allowed(width, height)) fail(EngineCode::OutOfMemory);
 }
 
 // RLE8 / RLE4 bits into an 8- or 4-bit image (rows in DIB order). Pixels beyond the

@@ -59,8 +59,17 @@ inline DibColor to_dibcolor(COLORREF c) {
 struct EngineLimits {
     int32_t max_side = 32767;              // widths and heights are 16-bit in the control
     size_t max_bytes = size_t(512) << 20;  // pixel memory of one image
+    // Pixels of a picture read from a file: a larger one is refused as too large ("Out of
+    // memory") before any of its data is decoded, so that a small file declaring a huge
+    // picture cannot keep the reader busy.
+    int64_t max_file_pixels = int64_t(1) << 25;  // 32 megapixels
 };
 EngineLimits& engine_limits();
+// True when a picture file of that size may be decoded (the readers fail with OutOfMemory
+// otherwise).
+inline bool picture_size_allowed(int64_t width, int64_t height) {
+    return width * height <= engine_limits().max_file_pixels;
+}
 
 // Bytes in one padded row of a DIB.
 inline size_t dib_stride(int32_t width, int bits) {

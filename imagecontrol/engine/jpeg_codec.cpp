@@ -1,7 +1,9 @@
 // JPEG through libjpeg, with our own source and destination managers over memory
 // buffers and an error manager that returns here by longjmp instead of ending the
 // program. Colour files decode to 24 bits, grey files to 8 bits with a grey ramp.
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,11 +33,25 @@ extern "C" void on_error_exit(j_common_ptr cinfo) {
     err->code = cinfo->err->msg_code == JERR_OUT_OF_MEMORY ? EngineCode::OutOfMemory : EngineCode::BadFile;
     longjmp(err->jump, 1);
 }
+// A file whose data has ended while its pixels are still missing is refused at once: what
+// it promised beyond its data would only be decoded from nothing, at the cost of its size.
+[[noreturn]] void refuse_short_file(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    err->code = EngineCode::BadFile;
+    longjmp(err->jump, 1);
+}
+
 // Warnings (damaged data that the decoder can step over) stay silent; coded data that
-// runs into a marker early is noted.
+// runs into a marker early is noted, and when that marker ends the file (its own end
+// marker, or the one supplied at the end of its data) the file is refused there.
 extern "C" void on_message(j_common_ptr cinfo, int level) {
-    if (level == -1 && cinfo->err->msg_code == JWRN_HIT_MARKER)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->data_short = true;
+    if (level == -1 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        err->data_short = true;
+        const bool at_end =
+            cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI;
+        if (err->end_supplied || at_end) refuse_short_file(cinfo);
+    }
 }
 extern "C" void on_output_message(j_common_ptr) {}
 
@@ -47,16 +63,23 @@ extern "C" void progress(j_common_ptr cinfo) {
             err->code = EngineCode::BadFile;
             longjmp(err->jump, 1);
         }
+        // The end marker met by the coded data with more than the last row of blocks of
+        // the scan still to come: the data is short (arithmetic coding decodes on from
+        // nothing without a warning).
+        if (d->unread_marker == JPEG_EOI && d->input_iMCU_row + 1 < d->total_iMCU_rows)
+            refuse_short_file(cinfo);
     }
 }
 
 // Source manager over the whole file in memory. At the end of the data an end marker is
 // supplied, so that a file missing only its end marker decodes whole; a file cut inside
-// its coded data is still refused after decoding (see data_short).
+// its coded data is still refused, as soon as its data is found short (see data_short).
 constexpr JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
 extern "C" void src_init(j_decompress_ptr) {}
 extern "C" boolean src_fill(j_decompress_ptr cinfo) {
-    reinterpret_cast<ErrorManager*>(cinfo->err)->end_supplied = true;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    err->end_supplied = true;
+    if (err->data_short) refuse_short_file(reinterpret_cast<j_common_ptr>(cinfo));
     cinfo->src->next_input_byte = kEndMarker;
     cinfo->src->bytes_in_buffer = sizeof kEndMarker;
     return TRUE;
@@ -113,6 +136,16 @@ EngineCode run_decode(Decoder& d, std::span<const uint8_t> data, ZImage& img) {
                   h = static_cast<int32_t>(d.cinfo.image_height);
     if (w < 1 || h < 1 || w > engine_limits().max_side || h > engine_limits().max_side)
         return EngineCode::BadFile;
+    if (!picture_size_allowed(w, h)) return EngineCode::OutOfMemory;
+    // Every block of a Huffman-coded scan takes at least one bit: a file with fewer bits
+    // than its smallest component has blocks cannot hold the picture it declares.
+    if (!d.cinfo.arith_code) {
+        uint64_t fewest = UINT64_MAX;
+        for (int c = 0; c < d.cinfo.num_components; ++c)
+            fewest = std::min<uint64_t>(fewest, uint64_t(d.cinfo.comp_info[c].width_in_blocks) *
+                                                    d.cinfo.comp_info[c].height_in_blocks);
+        if (uint64_t(data.size()) * 8 < fewest) return EngineCode::BadFile;
+    }
     const bool grey = d.cinfo.num_components == 1;
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;

@@ -64,6 +64,7 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     if (encoding > 1 || xmax < xmin || ymax < ymin) fail(EngineCode::BadFile);
     const int32_t w = xmax - xmin + 1, h = ymax - ymin + 1;
     if (w > engine_limits().max_side || h > engine_limits().max_side) fail(EngineCode::BadFile);
+    if (!picture_size_allowed(w, h)) fail(EngineCode::OutOfMemory);
 
     int out_bits;
     if (bpp == 1 && planes == 1)

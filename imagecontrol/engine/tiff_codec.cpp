@@ -157,6 +157,7 @@ ZImage decode_tiff(std::span<const uint8_t> data) {
     if (w < 1 || h < 1 || w > static_cast<uint32_t>(engine_limits().max_side) ||
         h > static_cast<uint32_t>(engine_limits().max_side))
         fail(EngineCode::BadFile);
+    if (!picture_size_allowed(w, h)) fail(EngineCode::OutOfMemory);
     const int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
     // Uncompressed pixels must be in the file: a lying size is refused before allocating.
     uint16_t compression = COMPRESSION_NONE;

@@ -136,13 +136,14 @@ TEST(PcxReader, DamagedFilesAreRefused) {
         {"empty", {}},
         {"not a PCX", std::vector<uint8_t>(200, 0x0B)},
         {"truncated lines", truncated},
-        {"huge claimed size", huge},
         {"256 colours without palette", pcx(3, 2, 8, 1, 4, std::vector<uint8_t>(8, 1))},
         {"line shorter than the width", pcx(30, 2, 8, 3, 4, std::vector<uint8_t>(24, 1))},
         {"2 bits per pixel", pcx(4, 1, 2, 1, 2, {0, 0})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(code_of([&] { decode_pcx(c.file); }), EngineCode::BadFile) << c.what;
+    // A size past the limit for picture files is too large, whatever the file holds.
+    EXPECT_EQ(code_of([&] { decode_pcx(huge); }), EngineCode::OutOfMemory);
 }
 
 TEST(JpegCodec, ColourAndGreyRoundTripCloseToTheOriginal) {
@@ -187,6 +188,42 @@ TEST(JpegCodec, AMissingEndMarkerStillShowsEveryRow) {
     ZImage back;
     ASSERT_EQ(code_of([&] { back = decode_jpeg(file); }), EngineCode::Ok);
     EXPECT_TRUE(test::same_pixels(back, whole));
+}
+
+// A small file that declares a large picture: past the size limit it is too large before
+// any decoding; within it, it is damaged, found where its data ends.
+TEST(JpegCodec, APictureThatPromisesMoreThanItHoldsIsRefused) {
+    const fs::path seeds = fs::path(TOLVAR_SOURCE_DIR) / "imagecontrol/engine/fuzz/seeds/jpeg";
+    const std::vector<uint8_t> progressive = read_file(seeds / "progressive.jpg");
+    const std::vector<uint8_t> baseline = encode_jpeg(test::photo(32, 32));
+    const std::vector<uint8_t> arithmetic = read_file(seeds / "arith.jpg");
+    // The same file with another size in its frame header.
+    auto declaring = [](std::vector<uint8_t> file, int width, int height) {
+        for (size_t i = 2; i + 9 < file.size(); ++i)
+            if (const uint8_t m = file[i + 1];
+                file[i] == 0xFF && m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+                file[i + 5] = uint8_t(height >> 8), file[i + 6] = uint8_t(height);
+                file[i + 7] = uint8_t(width >> 8), file[i + 8] = uint8_t(width);
+                return file;
+            }
+        ADD_FAILURE() << "no frame header";
+        return file;
+    };
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>& file;
+        int width, height;
+        EngineCode code;
+    };
+    const Case cases[] = {
+        {"progressive, 8000 x 6000", progressive, 8000, 6000, EngineCode::OutOfMemory},
+        {"baseline, 8000 x 6000", baseline, 8000, 6000, EngineCode::OutOfMemory},
+        {"progressive, at the limit", progressive, 8192, 4096, EngineCode::BadFile},
+        {"baseline, at the limit", baseline, 4096, 8192, EngineCode::BadFile},
+        {"arithmetic, at the limit", arithmetic, 8192, 4096, EngineCode::BadFile},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(code_of([&] { decode_jpeg(declaring(c.file, c.width, c.height)); }), c.code) << c.what;
 }
 
 TEST_F(TempDir, TiffPaletteBilevelAndColourThroughOurHooks) {
