@@ -9,9 +9,11 @@
 // field runs to the next comma or line end, which goes with it; quotes enclose a field.
 #include "search/keyword_index.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/helpers.h"
@@ -126,7 +128,12 @@ void lookup_keyword(const std::string& word, TopicList& list) {
                     small.field(n);
                     const std::string lw = rt::LCase(w);
                     if (lw.compare(0, query.size(), query) == 0 && lw.size() >= query.size()) {
-                        run_position = rt::Val(n) >= 1 ? static_cast<int64_t>(rt::Val(n)) : 1;
+                        // A position before the file's start reads from its start; one
+                        // beyond the range of a file position (error 6) cannot be moved to
+                        // either, so the move is skipped and reading starts there too.
+                        const double at = rt::Val(n);
+                        run_position = 1;
+                        if (at >= 1) RT_SKIP(run_position = rt::CLng(std::trunc(at)));
                         break;
                     }
                     if (lw > query) break;

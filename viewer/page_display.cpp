@@ -5,6 +5,7 @@
 #include "viewer/page_display.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -140,7 +141,10 @@ int32_t READ_TOPIC_NUMBER(int32_t chapter, int32_t section, int32_t page) {
     if (page < 1 || bytes.size() < size_t(page - 1) * 7 + 1) return -1;
     std::string rec = bytes.substr(size_t(page - 1) * 7, 5);
     if (!rt::IsNumeric(rec)) return -1;
-    return int32_t(rt::Val(rec));
+    // A number beyond the range of a topic number ("9e99") names no topic.
+    const double topic = rt::Val(rec);
+    if (!(topic >= INT32_MIN && topic <= INT32_MAX)) return -1;
+    return int32_t(topic);
 }
 
 namespace {

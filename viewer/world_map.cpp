@@ -69,10 +69,13 @@ MapPoint latlong_point(std::string& first, std::string& second) {
 std::optional<MapPoint> stored_map_point(const std::string& value, int twips_per_pixel) {
     const size_t dash = value.find('-');
     if (value.empty() || dash == std::string::npos || twips_per_pixel <= 0) return std::nullopt;
-    double x = 0, y = 0;
-    if (!RT_SKIP(x = rt::Val(value.substr(0, dash))) || !RT_SKIP(y = rt::Val(value.substr(dash + 1))))
+    // Each part divided and rounded to whole pixels, halves to even; a value beyond the
+    // range of the image control's positions (error 6) gives no marker.
+    int16_t x = 0, y = 0;
+    if (!RT_SKIP(x = rt::CInt(rt::Val(value.substr(0, dash)) / twips_per_pixel)) ||
+        !RT_SKIP(y = rt::CInt(rt::Val(value.substr(dash + 1)) / twips_per_pixel)))
         return std::nullopt;
-    return MapPoint{int(std::nearbyint(x / twips_per_pixel)), int(std::nearbyint(y / twips_per_pixel))};
+    return MapPoint{x, y};
 }
 
 void mark_world_map() {

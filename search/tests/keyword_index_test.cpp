@@ -134,6 +134,15 @@ TEST_F(KeywordIndex, GarbageIndexFilesGiveMissingWordsNeverACrash) {
     EXPECT_EQ(look_up("alpha"), std::vector<int32_t>{});
     write("program/bigindex.kwi", "al");  // n past the end
     EXPECT_EQ(look_up("alpha"), std::vector<int32_t>{});
+    // A record position beyond the range of file positions: the move is skipped and the
+    // run is read from the start of bigindex.kwi.
+    std::string head;
+    for (int pair = 0; pair < 676; ++pair) head += "AA      1\r\n";
+    write("program/bigindex.kwi", "alpha, 00003\r\n");
+    for (const char* n : {"1e300", "4294967296", "-1e300"}) {
+        write("program/smlindex.kwi", head + "alpha," + n + "\r\n");
+        EXPECT_EQ(look_up("alpha"), std::vector<int32_t>{3}) << n;
+    }
 
     std::mt19937 rng(18);
     for (int round = 0; round < 50; ++round) {

@@ -68,6 +68,10 @@ TEST(WorldMap, StoredPositionsInTwips) {
     EXPECT_EQ(stored_map_point("30-18", 12)->y, 2);  // 1.5 to even
     EXPECT_FALSE(stored_map_point("4500", 15));
     EXPECT_FALSE(stored_map_point("", 15));
+    // Positions beyond the image control's range give no marker.
+    EXPECT_EQ(stored_map_point("491505-0", 15)->x, 32767);
+    for (const char* value : {"491520-0", "1e300-5", "5-1e300", "0--1e300"})
+        EXPECT_FALSE(stored_map_point(value, 15)) << value;
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ inline int64_t midi_length_ms(const std::string& data) {
         rate = value;
     }
     us += static_cast<double>(last_tick - from) * rate / division;
+    // A length that no clock holds (ticks and tempi at their largest) is not read.
+    if (!(us / 1000 < 9.0e18)) return -1;
     return static_cast<int64_t>(us / 1000) + midi_detail::kTailMs;
 }
 
