@@ -16,6 +16,7 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
+#include "shell/file_faults.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 
@@ -89,6 +90,29 @@ int32_t open_file(Dictionary_form& form, const char* routine, const std::string&
         opened = n;
     });
     return opened;
+}
+
+// The damaged file of a dictionary, "" when both look whole: an index that is not whole
+// records, or whose first or last entry lies before the entry text, names the index; an
+// entry past the end of the text names the text.
+std::string damaged_dictionary_file(const std::string& index, const std::string& text) {
+    int64_t index_length = 0, text_length = 0;
+    RT_SKIP(index_length = rt::FileLen(index));
+    RT_SKIP(text_length = rt::FileLen(text));
+    if (index_length < kRecordLength || index_length % kRecordLength != 0) return index;
+    const int32_t last = static_cast<int32_t>(index_length / kRecordLength);
+    int32_t f = 0;
+    Headword first, final;
+    bool read = false;
+    RT_SKIP({
+        f = rt::FreeFile();
+        rt::Open(index, rt::OpenMode::Random, f, kRecordLength, rt::OpenAccess::Read);
+        read = read_record(f, 1, first) && read_record(f, last, final);
+    });
+    if (f) RT_SKIP(rt::Close(f));
+    if (!read || first.Offset < 1 || final.Offset < 1) return index;
+    if (first.Offset > text_length || final.Offset > text_length) return text;
+    return {};
 }
 
 bool is_number(std::string_view s) {
@@ -237,6 +261,8 @@ void Dictionary_form::Form_Load() {
         unload();
         return;
     }
+    if (const std::string damaged = damaged_dictionary_file(index_path(), text_path()); !damaged.empty())
+        shell::report_file_fault("dictionary file", damaged, shell::FileFault::Damaged);
     RT_SKIP(EntryCount = rt::FileLen(index_path()) / kRecordLength);
     SelectedRow = -1;
     RT_SKIP(RowHeight = int32_t(std::lround(picEntries.TextHeight("W"))));

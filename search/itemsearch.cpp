@@ -18,6 +18,7 @@
 #include "search/string_search.h"
 #include "search/word_search.h"
 #include "shell/command_channel.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -463,6 +464,7 @@ void itemsearch_form::search_click(int16_t Index) {
     for (auto& l : WordTopics) l = search::empty_topic_list();
     for (auto& l : PhraseTopics) l = search::empty_topic_list();
     HighlightTerms.ReDim(0, 0);
+    DamagedIndexFile.clear();
 
     bool refused = false;
     int32_t words[4] = {0, 0, 0, 0};
@@ -504,6 +506,8 @@ void itemsearch_form::search_click(int16_t Index) {
     RT_SKIP(Label1(5).Refresh());
     fill_protocol(n, 0, false);
     shell::set_pointer(forms::vbDefault);
+    // An index that could not be read is named, so that no result is taken for an answer.
+    if (!DamagedIndexFile.empty()) shell::report_unusable_file("search index", DamagedIndexFile);
     RT_SKIP(Text1.SetFocus());
 }
 

@@ -104,8 +104,10 @@ void lookup_keyword(const std::string& word, TopicList& list) {
     if (head < 1) head = 1;
 
     int64_t run_position = -1;
+    std::string found_word;
     {
         FileCursor small(AppPath + "\\smlindex.kwi");
+        if (!small.is_open()) DamagedIndexFile = AppPath + "\\smlindex.kwi";
         if (small.is_open()) {
             small.seek(head);
             std::string line;
@@ -121,6 +123,8 @@ void lookup_keyword(const std::string& word, TopicList& list) {
                 v = v * 10 + (ch - '0');
                 number = true;
             }
+            // A head line is two characters, the 7 of V and a line end.
+            if (line.size() != 9 || !number) DamagedIndexFile = AppPath + "\\smlindex.kwi";
             if (number) {
                 small.seek(7436 + v);
                 std::string w, n;
@@ -128,6 +132,7 @@ void lookup_keyword(const std::string& word, TopicList& list) {
                     small.field(n);
                     const std::string lw = rt::LCase(w);
                     if (lw.compare(0, query.size(), query) == 0 && lw.size() >= query.size()) {
+                        found_word = lw;
                         // A position before the file's start reads from its start; one
                         // beyond the range of a file position (error 6) cannot be moved to
                         // either, so the move is skipped and reading starts there too.
@@ -146,13 +151,22 @@ void lookup_keyword(const std::string& word, TopicList& list) {
         return;
     }
 
-    FileCursor big(AppPath + "\\bigindex.kwi");
-    if (!big.is_open()) big = FileCursor(DataDir + "\\bigindex.kwi");
-    if (!big.is_open()) return;
+    std::string big_path = AppPath + "\\bigindex.kwi";
+    FileCursor big(big_path);
+    if (!big.is_open()) {
+        big = FileCursor(DataDir + "\\bigindex.kwi");
+        if (!big.is_open()) {
+            DamagedIndexFile = big_path;
+            return;
+        }
+        big_path = DataDir + "\\bigindex.kwi";
+    }
     big.seek(run_position - 1);
     std::string w;
     big.field(w);
     const std::string lw = rt::LCase(w);
+    // The record found must be the word's own.
+    if (lw != found_word) DamagedIndexFile = big_path;
     if (lw.compare(0, query.size(), query) != 0 && lw > query) return;
     big.get();
     for (int32_t count = 0; count < 32767; ++count) {

@@ -71,3 +71,4 @@ search::TopicList& QueryTopics = search::the_state.QueryTopics;
 rt::Array<int32_t>& SearchResults = search::the_state.SearchResults;
 rt::Array<int32_t>& SearchResultsHigh = search::the_state.SearchResultsHigh;
 rt::Integer& SearchWindowOpen = search::the_state.SearchWindowOpen;
+std::string& DamagedIndexFile = search::the_state.DamagedIndexFile;

@@ -45,6 +45,7 @@ struct State {
     rt::Array<int32_t> SearchResults;
     rt::Array<int32_t> SearchResultsHigh;
     rt::Integer SearchWindowOpen;  // 1 while the search window is loaded
+    std::string DamagedIndexFile;  // a keyword index file the last look-ups found damaged ("" none)
     // Read by the page display.
 };
 
@@ -92,3 +93,4 @@ extern search::TopicList& QueryTopics;
 extern rt::Array<int32_t>& SearchResults;
 extern rt::Array<int32_t>& SearchResultsHigh;
 extern rt::Integer& SearchWindowOpen;
+extern std::string& DamagedIndexFile;

@@ -77,14 +77,38 @@ void LOAD_CHAPTER_TABLE() {
 
 namespace shell {
 
-void read_menu_head(std::string& program_title, std::string& program_file_name) {
+namespace {
+
+bool plain_text(const std::string& s) {
+    return std::none_of(s.begin(), s.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+bool title_line(const std::string& s) {
+    return !s.empty() && s.size() <= 255 && plain_text(s);
+}
+
+// "name.ext": a name, a dot and three characters, no folder.
+bool file_name_line(const std::string& s) {
+    return s.size() >= 5 && s.size() <= 255 && s[s.size() - 4] == '.' && plain_text(s) &&
+           s.find_first_of("\\/:") == std::string::npos;
+}
+
+}  // namespace
+
+MenuHead read_menu_head(std::string& program_title, std::string& program_file_name) {
     int32_t f = 0;
     RT_SKIP(f = rt::FreeFile());
-    if (!RT_SKIP(rt::Open(AppPath + "\\menu.dat", rt::OpenMode::Input, f))) return;
-    std::string line;
-    if (RT_SKIP(rt::LineInput(f, line))) program_title = line;
-    if (RT_SKIP(rt::LineInput(f, line))) program_file_name = line;
+    if (!RT_SKIP(rt::Open(AppPath + "\\menu.dat", rt::OpenMode::Input, f))) return MenuHead::Missing;
+    std::string title, file_name;
+    const bool has_title = RT_SKIP(rt::LineInput(f, title));
+    const bool has_file_name = has_title && RT_SKIP(rt::LineInput(f, file_name));
     RT_SKIP(rt::Close(f));
+    const bool title_sound = has_title && title_line(title);
+    const bool file_name_sound = has_file_name && file_name_line(file_name);
+    if (title_sound) program_title = title;
+    if (file_name_sound) program_file_name = file_name;
+    return title_sound && file_name_sound ? MenuHead::Read : MenuHead::Damaged;
 }
 
 }  // namespace shell

@@ -19,8 +19,13 @@ void LOAD_CHAPTER_TABLE();
 
 namespace shell {
 
+// How menu.dat's head was found.
+enum class MenuHead { Read, Missing, Damaged };
+
 // Lines 1 and 2 of menu.dat (the product title and the program file name). Each stays
-// as it was when its line cannot be read.
-void read_menu_head(std::string& program_title, std::string& program_file_name);
+// as it was when its line cannot be read, and when it is not a title or a file name (a
+// control character, a title longer than 255 characters, a file name without a
+// three-letter extension): a damaged file never names the program's windows.
+MenuHead read_menu_head(std::string& program_title, std::string& program_file_name);
 
 }  // namespace shell

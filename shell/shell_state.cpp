@@ -76,3 +76,4 @@ rt::Integer& ContentsAreaCount = shell::the_state.ContentsAreaCount;
 std::string& DialogChoice = shell::the_state.DialogChoice;
 bool& StartupFinished = shell::the_state.StartupFinished;
 std::string& HeldPoke = shell::the_state.HeldPoke;
+std::set<std::string>& ReportedFiles = shell::the_state.ReportedFiles;

@@ -6,6 +6,7 @@
 // Code uses the design names; each is bound to its member of the one State.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/runtime/array.h"
@@ -78,6 +79,8 @@ struct State {
     std::string DialogChoice;       // what the last modal picker chose ("" nothing)
     bool StartupFinished = false;   // the main window's start-up has run (pokes open at once)
     std::string HeldPoke;           // the last title poked before that, opened when it has run
+    // Content files told missing or damaged in this run (lower-cased paths).
+    std::set<std::string> ReportedFiles;
 };
 
 // Back to the state the program starts with.
@@ -147,3 +150,4 @@ extern rt::Integer& ContentsAreaCount;
 extern std::string& DialogChoice;
 extern bool& StartupFinished;
 extern std::string& HeldPoke;
+extern std::set<std::string>& ReportedFiles;

@@ -18,6 +18,7 @@
 #include "search/search_state.h"
 #include "shell/chapter_table.h"
 #include "shell/color_warning.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
@@ -50,8 +51,8 @@ bool another_instance_running() {
     return services::previous_instance_running(instance_name());
 }
 
-// Reads a whole item table: as many 4-byte entries as the file holds, up to the array's
-// size; the rest stay 0. Returns the file's length (raises when it cannot be read).
+}  // namespace
+
 int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
     int32_t entries = table.UBound() - table.LBound() + 1;
     int64_t length = 0;
@@ -63,8 +64,6 @@ int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
     }
     return length;
 }
-
-}  // namespace
 
 void set_command_line(std::string arguments) {
     arguments_text() = std::move(arguments);
@@ -192,8 +191,12 @@ void startup_form::Form_Load() {
     if (s.start_topic) StartTopic = *s.start_topic;
     if (s.project_file) PendingProjectFile = *s.project_file;
 
-    // The head of menu.dat.
-    RT_SKIP(read_menu_head(ProgramTitle, ProgramFileName));
+    // The head of menu.dat; a missing or damaged one is told, and start-up goes on.
+    MenuHead head = MenuHead::Read;
+    RT_SKIP(head = read_menu_head(ProgramTitle, ProgramFileName));
+    if (head != MenuHead::Read)
+        report_file_fault("book file", AppPath + "\\menu.dat",
+                          head == MenuHead::Missing ? FileFault::Missing : FileFault::Damaged);
     if (rt::Len(ProgramFileName) >= 3)
         HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
 

@@ -10,6 +10,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 #include "shell/image_control.h"
 
@@ -39,6 +40,11 @@ class startup_form : public forms::Form {
 };
 
 startup_form& startup();
+
+// Reads a whole item table (holdp1.inf, holdp2.inf): as many 4-byte entries as the file
+// holds, up to the array's size; the rest stay 0. Returns the file's length (raises when it
+// cannot be read).
+int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table);
 
 // The switches of a command line's argument text.
 struct CommandSwitches {

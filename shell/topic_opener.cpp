@@ -13,6 +13,8 @@
 #include "projects/projects_state.h"
 #include "search/file_scanner.h"
 #include "shell/command_channel.h"
+#include "shell/file_faults.h"
+#include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "textengine/textengine_state.h"
@@ -40,6 +42,32 @@ int32_t topic_number_of(const std::string& request) {
     if (r < 0) return 0;
     if (r > 2147483647.0) return 2147483647;
     return static_cast<int32_t>(r);
+}
+
+// The pages of a section: the length of its page list in records, when its last record
+// names the section's last page. A list whose last record names another page (records
+// added, lost or out of order) is damaged: it is named to the reader, and the section has
+// as many pages as its leading records that name its pages in order.
+std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chapter,
+                                          int16_t section) {
+    const std::string list = AppPath + "\\" + shell::page_list_name(chapter, section);
+    const std::optional<int32_t> listed = shell::page_list_count(list);
+    if (!listed || *listed <= 0) return listed;
+    const int32_t count = *listed;
+    std::string records;
+    RT_SKIP(records = shell::read_file_bytes(list, int64_t(count) * shell::PageListRecordSize));
+    // Record k names page k + 1 of this section.
+    auto names_page = [&](int32_t k) {
+        const size_t at = size_t(k) * shell::PageListRecordSize;
+        const std::string entry = at < records.size() ? records.substr(at, 5) : std::string();
+        const std::optional<shell::TitleRecord> r = index.record(topic_number_of(entry));
+        return r && r->Chapter == chapter && r->Section == section && r->Page == k + 1;
+    };
+    if (names_page(count - 1)) return count;
+    int32_t sound = 0;
+    while (sound < count && names_page(sound)) ++sound;
+    shell::report_file_fault("page list", list, shell::FileFault::Damaged);
+    return sound;
 }
 
 // The start of the page's header line in its chapter file, checked as the page list
@@ -174,8 +202,7 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                     OpenedTopicChapter = CurrentChapter;
                     RT_SKIP(TargetPage = rec->Page);
                     // A page list whose length cannot be read leaves PageCount as it was.
-                    if (auto pages = shell::page_list_count(
-                            AppPath + "\\" + shell::page_list_name(rec->Chapter, rec->Section)))
+                    if (auto pages = section_page_count(index, rec->Chapter, rec->Section))
                         PageCount = *pages;
                 }
                 // 8. Show it.

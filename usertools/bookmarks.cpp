@@ -7,9 +7,11 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/profile.h"
+#include "platform/runtime/profile_internal.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -153,7 +155,16 @@ void Bookmark_form::STORE_BOOKMARK() {
     RT_SKIP(written = rt::write_profile_string("BOOKMARK", "\"" + d + "\"", "\"" + PageTitle + "\"",
                                                usertools::bookmark_file()));
     if (!written) {
-        MESSAGE_OK("This bookmark could not be stored. Please try another description.", 48, ProgramTitle);
+        // A description the file cannot hold as a key asks for another; otherwise the file
+        // itself could not be written (a full or read-only folder), and the reader is told which.
+        const std::string key = "\"" + d + "\"";
+        if (!rt::detail::edit_profile_text("", "BOOKMARK", key, "", rt::detail::Change::Set))
+            MESSAGE_OK("This bookmark could not be stored. Please try another description.", 48,
+                       ProgramTitle);
+        else
+            MESSAGE_OK("This bookmark could not be stored, because the file " +
+                           shell::file_place(usertools::bookmark_file()) + " could not be written.",
+                       48, ProgramTitle);
         return;
     }
     if (d.empty() || listed) return;

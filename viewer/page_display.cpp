@@ -25,6 +25,7 @@
 #include "search/search_state.h"
 #include "search/search_words.h"
 #include "shell/element_file.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -395,13 +396,14 @@ PageSource open_page_source() {
         }
         return src;
     }
+    const std::string chapter_file = DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf";
     RT_SKIP({
         const int32_t n = rt::FreeFile();
-        rt::Open(DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf", rt::OpenMode::Input,
-                 n);
+        rt::Open(chapter_file, rt::OpenMode::Input, n);
         src.fn = n;
         if (ArticleOffset > 1) rt::Seek(src.fn, int64_t(ArticleOffset.value()));
     });
+    if (!src.fn) shell::report_unusable_file("chapter file", chapter_file);
     save_position();
     std::string line;
     if (RT_SKIP(rt::LineInput(src.fn, line))) {

@@ -11,6 +11,7 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -138,10 +139,12 @@ void hgoto_form::Form_Load() {
 }
 
 // The titles of the folder's "*.kvq" files: line 1 holds the product title, line 3 is
-// "name=" and the title. Files that cannot be read or carry no title are left out.
+// "name=" and the title. Files that cannot be read or carry no title are left out; those
+// of another product (a section line without the title) and untitled ones silently, a
+// damaged one (no section line, no "name=" line, unreadable) named to the reader once.
 void hgoto_form::list_files(const std::string& folder) {
     const std::string dir = AppPath + "\\" + folder + "\\";
-    std::vector<std::string> names;
+    std::vector<std::string> names, damaged;
     RT_SKIP(for (std::string f = rt::Dir(dir + "*.kvq"); !f.empty(); f = rt::Dir()) names.push_back(f));
     for (const std::string& name : names) {
         std::string line1, line2, line3;
@@ -151,11 +154,20 @@ void hgoto_form::list_files(const std::string& folder) {
             RT_SKIP(rt::LineInput(f, line1)) && RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line2)) &&
             RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line3));
         if (f) RT_SKIP(rt::Close(f));
-        if (!read || rt::InStr(line1, ProgramTitle) == 0) continue;
+        const std::string section = rt::Trim(line1);
+        if (!read || section.size() < 2 || section.front() != '[' || section.back() != ']' ||
+            (rt::InStr(line1, ProgramTitle) != 0 && rt::LCase(rt::Left(line3, 5)) != "name=")) {
+            damaged.push_back(dir + name);
+            continue;
+        }
+        if (rt::InStr(line1, ProgramTitle) == 0) continue;
         if (rt::Len(line3) <= 5 || rt::Trim(rt::Mid(line3, 6)).empty()) continue;
         RT_SKIP(List1.AddItem(rt::Mid(line3, 6)));
         ListedFiles.push_back(dir + name);
     }
+    if (!damaged.empty())
+        shell::report_file_faults(folder == "tours" ? "tour file" : "project file", damaged,
+                                  shell::FileFault::Damaged);
 }
 
 void hgoto_form::Timer1_Timer() {

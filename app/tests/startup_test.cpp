@@ -437,9 +437,8 @@ TEST_F(Startup, DamagedFilesStartWithoutACrashOrAHang) {
         {"program", "contents.jpg", junk, false},
         {"program", "feet.bmp", "BM" + junk},
         {"program", "startup.pcx", junk},
-        // The chapter table: a junk program file name names no help file, so the Locate CD
-        // dialog asks (closed here, which ends the program).
-        {"program", "menu.dat", junk, false},
+        // The chapter table: a junk head is named and not taken; the book is found.
+        {"program", "menu.dat", junk},
         {"program", "menu.dat", ""},
         {"windows", "tolvar99.ini", junk},  // the settings
         {"windows", "tolvar99.ini", "[Tolvar Encyclopedia 99]\r\nTEXTSIZE=99999999999\r\nTEXTCOLOR=-\r\n"},
@@ -455,6 +454,43 @@ TEST_F(Startup, DamagedFilesStartWithoutACrashOrAHang) {
         EXPECT_TRUE(chapter().Visible);
         ends_program([] { GOTO_TOPIC("Bach, Johann Sebastian", 0); });
         ends_program([this] { p().advance(50); });
+    }
+}
+
+// A missing, empty or damaged menu.dat is named once at start, and what it holds names no
+// window: the program starts with what it could read, and no heading carries garbage.
+TEST_F(Startup, AMissingOrDamagedMenuDatIsNamedOnceAndItsGarbageNamesNoWindow) {
+    const std::string junk = std::string("\x01\x02 title\xee\xee\r\n\x7f\x00name.exe\r\n#\r\n", 27);
+    struct Case {
+        const char* what;
+        std::optional<std::string> content;
+        const char* told;
+    } cases[] = {
+        {"control characters", junk, "menu.dat is damaged."},
+        {"a title without a file name", std::string("Tolvar Encyclopedia 99\r\n"), "menu.dat is damaged."},
+        {"empty", std::string(), "menu.dat is damaged."},
+        {"missing", std::nullopt, "menu.dat is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        if (c.content)
+            write_file((root_ / "program" / "menu.dat").string(), *c.content);
+        else
+            fs::remove(root_ / "program" / "menu.dat");
+        std::string told;
+        answer_box(p(), "OK", &told);
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        for (size_t at; (at = told.find("\r\n")) != std::string::npos;)
+            told.erase(at, 2);  // the box's breaks
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find((root_ / "program" / "menu.dat").string()), std::string::npos) << told;
+        const std::string garbage("\x01\x02\x7f\xee", 4);
+        EXPECT_EQ(ProgramTitle.find_first_of(garbage), std::string::npos) << ProgramTitle;
+        EXPECT_EQ(ProgramFileName.find_first_of(garbage), std::string::npos) << ProgramFileName;
+        EXPECT_EQ(chapter().Caption.get().find_first_of(garbage), std::string::npos);
+        EXPECT_TRUE(p().unanswered().empty()) << "one message only";
     }
 }
 

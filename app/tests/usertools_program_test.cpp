@@ -109,8 +109,19 @@ TEST_F(UserTools, ABookmarkThatCannotBeStoredIsNotListedAndTheReaderIsTold) {
     std::string text;
     expect_message(text);
     bookmark("a=b");  // a key holding "=" is refused by the writer
-    EXPECT_NE(text.find("could not be stored"), std::string::npos) << text;
+    EXPECT_NE(text.find("could not be stored. Please try another description."), std::string::npos) << text;
     EXPECT_TRUE(listed().empty());
+
+    // A bookmark file that cannot be written (a folder stands in its place, refused as a
+    // full or read-only folder would refuse it) is named; another description would not help.
+    fs::create_directory(windows_file("tolvar99.bok"));
+    text.clear();
+    expect_message(text);
+    bookmark("Rings");
+    EXPECT_NE(text.find("tolvar99.bok could not be written."), std::string::npos) << text;
+    EXPECT_EQ(text.find("another description"), std::string::npos) << text;
+    EXPECT_TRUE(listed().empty());
+    fs::remove(windows_file("tolvar99.bok"));
 
     // A full list refuses a 252nd description, in the file as in the list.
     for (int32_t i = 0; i <= 250; ++i) BookmarkNames(i) = "b" + std::to_string(i);

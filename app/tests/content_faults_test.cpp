@@ -1,0 +1,188 @@
+// Damaged and missing content met on the reader's road: each is named to the reader once,
+// in plain words that say which file it is, and the program goes on; a caption of some
+// hundred thousand characters is cut for its strip as quickly as a short one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "menus/menus_state.h"
+#include "platform/runtime/paths.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "search/string_search.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/picker.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class ContentFaults : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        start_book();
+    }
+    // Every program message box from now on is answered with OK, its text noted in told_.
+    void note_messages(int boxes = 4) {
+        for (int i = 0; i < boxes; ++i)
+            p().on_modal("amsgbox", [this](forms::Form& f) {
+                // The box breaks a long path over lines; the text is read without the breaks.
+                std::string text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+                for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+                told_.push_back(text);
+                f.unload();
+            });
+    }
+    // The messages that name this text.
+    fs::path cd() const { return root_ / "tolvar99"; }
+    fs::path program() const { return root_ / "program"; }
+    std::vector<std::string> told_;
+};
+
+// The element file of Saturn, the one picture page used below, and the caption of its
+// first element replaced by a very long one.
+TEST_F(ContentFaults, AVeryLongCaptionIsCutToItsStripAndThePageShows) {
+    open_page("Saturn");
+    const std::string element_file = rt::map_path(DataDir + "\\data\\" + ElementFileName);
+    ASSERT_TRUE(fs::exists(element_file)) << element_file;
+    std::string caption;
+    while (caption.size() < 300000) caption += "Saturn & its rings seen from far away, ";
+    write_file(element_file, "1\r\nsaturn.jpg,0,\"" + caption + "\"\r\n");
+    open_page("Jupiter");
+    open_page("Saturn");
+    ASSERT_EQ(MediaItems(0, 2).size(), caption.size());
+    auto& bar = chapter().picbar;
+    ASSERT_TRUE(bar.Visible);
+    // The strip holds the caption's beginning (its "&" doubled, as the strip writes it) and
+    // "...", within its width.
+    const std::string shown = bar.Text;
+    ASSERT_GT(shown.size(), 10u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    std::string doubled;
+    for (char ch : caption.substr(0, shown.size())) doubled += ch == '&' ? "&&" : std::string(1, ch);
+    EXPECT_EQ(doubled.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << shown;
+    EXPECT_LE(bar.TextWide, bar.Xresolution);
+    int white = 0;
+    for (int y = chapter().edit_text.Yresolution; y < bar.Yresolution; ++y)
+        for (int x = 0; x < bar.Xresolution; ++x)
+            white += bar.image().pixel_color(x, y) == COLORREF(0xFFFFFF);
+    EXPECT_GT(white, 50) << "the caption is written into the strip";
+}
+
+TEST_F(ContentFaults, AMissingChapterFileIsNamedOnce) {
+    fs::remove(cd() / "chap1.inf");
+    note_messages();
+    open_page("Saturn");
+    open_page("Jupiter");  // the same chapter: told already
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], "The chapter file " + (cd() / "chap1.inf").string() + " is missing.");
+    EXPECT_TRUE(chapter().Visible);
+}
+
+// Saturn's section has 10 pages; its page list gains three records of another section.
+TEST_F(ContentFaults, APageListWithWrongCountsIsNamedAndTheSectionKeepsItsPages) {
+    open_page("Saturn");
+    const int32_t page = CurrentPage;
+    ASSERT_EQ(PageCount, 10);
+    const std::string list = (program() / "c1s1n.idx").string();
+    write_file(list, read_file(list) + read_file((program() / "c1s2n.idx").string()).substr(0, 21));
+    note_messages();
+    open_page("Jupiter");
+    open_page("Saturn");
+    EXPECT_EQ(PageCount, 10);
+    EXPECT_EQ(CurrentPage, page);
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], "The page list " + list + " is damaged.");
+    // The last page of the section is the tenth: the End button goes there, and Next Page
+    // goes no further.
+    chapter().endd_mousedown(1, 0, 0, 0);
+    p().advance(20);
+    EXPECT_EQ(CurrentPage, 10);
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentSection, 1);
+}
+
+TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
+    struct Case {
+        const char* file;
+        size_t keep;  // bytes kept of it
+    } cases[] = {{"maindict.hw", 66 * 3 + 10}, {"maindict.dat", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = cd() / "diction" / c.file;
+        const std::string whole = read_file(path.string());
+        write_file(path.string(), whole.substr(0, c.keep));
+        told_.clear();
+        note_messages(1);
+        bool opened = false;
+        p().on_modal("Dictionary", [&](forms::Form& f) {
+            opened = true;
+            f.unload();
+        });
+        chapter().ItemClicked(Dict1Caption);
+        EXPECT_TRUE(opened);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The dictionary file " + path.string() + " is damaged.");
+        write_file(path.string(), whole);
+    }
+}
+
+TEST_F(ContentFaults, ADamagedSearchIndexIsNamedWithItsResult) {
+    // The head line of the pair "SA" loses its line end.
+    const std::string index = (program() / "smlindex.kwi").string();
+    std::string bytes = read_file(index);
+    const size_t sa = 286 * ('S' - 'A') + 11 * ('A' - 'A');
+    bytes[sa + 9] = 'x';
+    write_file(index, bytes);
+    chapter().search_mousedown(1, 0, 0, 0);
+    p().advance(5);
+    note_messages();
+    p().on_modal("string_search", [this](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = "saturn";
+        d.Command1_Click();
+    });
+    itemsearch().Label2.Caption = "wordsearch";
+    EXPECT_EQ(itemsearch().Label1(5).Caption.get(), "0 Articles containing 'saturn'.");
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], "The search index " + index + " is damaged.");
+}
+
+TEST_F(ContentFaults, DamagedTourFilesAreNamedOnceAndLeftOut) {
+    const fs::path tours = program() / "tours";
+    write_file((tours / "broken.kvq").string(), std::string("\x00\x01garbage\r\n\xff\r\n", 14));
+    write_file((tours / "cut.kvq").string(), "[" + ProgramTitle + "]\r\nauthor=x\r\n");
+    write_file((tours / "other.kvq").string(), "[Another Book]\r\nauthor=x\r\nname=Elsewhere\r\n");
+    note_messages();
+    std::vector<std::string> listed;
+    auto pick = [&] {
+        listed.clear();
+        p().on_modal("hgoto", [&](forms::Form& f) {
+            auto& d = static_cast<hgoto_form&>(f);
+            for (int i = 0; i < d.List1.ListCount; ++i) listed.push_back(d.List1.List(i));
+            d.Command2_Click();
+        });
+        chapter().ItemClicked("Run a Tour...");
+    };
+    pick();
+    EXPECT_EQ(listed, std::vector<std::string>{"Music Through the Ages"});
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0].rfind("The tour files ", 0), 0u) << told_[0];
+    EXPECT_NE(told_[0].find((tours / "broken.kvq").string()), std::string::npos) << told_[0];
+    EXPECT_NE(told_[0].find((tours / "cut.kvq").string()), std::string::npos) << told_[0];
+    EXPECT_EQ(told_[0].find("other.kvq"), std::string::npos) << "another book's tour is not damaged";
+    EXPECT_EQ(told_[0].substr(told_[0].size() - 13), " are damaged.");
+    pick();  // told once
+    EXPECT_EQ(told_.size(), 1u);
+    EXPECT_EQ(listed, std::vector<std::string>{"Music Through the Ages"});
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "shell/file_faults.h"
+
+#include "chrome/chapter_form.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "shell/helpers.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+
+namespace shell {
+
+std::string file_place(const std::string& windows_path) {
+    std::string shown = windows_path;
+    RT_SKIP(shown = rt::from_utf8(rt::map_path(windows_path)));
+    return shown;
+}
+
+std::string file_fault_text(const std::string& what, const std::vector<std::string>& windows_paths,
+                            FileFault fault) {
+    const bool one = windows_paths.size() == 1;
+    std::string text = "The " + what + (one ? " " : "s ");
+    for (size_t i = 0; i < windows_paths.size(); ++i) {
+        if (i > 0) text += i + 1 == windows_paths.size() ? " and " : ", ";
+        text += file_place(windows_paths[i]);
+    }
+    return text + (one ? " is " : " are ") + (fault == FileFault::Missing ? "missing." : "damaged.");
+}
+
+bool report_file_faults(const std::string& what, const std::vector<std::string>& windows_paths,
+                        FileFault fault) {
+    std::vector<std::string> untold;
+    for (const std::string& p : windows_paths)
+        if (ReportedFiles.insert(rt::LCase(p)).second) untold.push_back(p);
+    if (untold.empty()) return false;
+    const std::string text = file_fault_text(what, untold, fault);
+    // Before the main window has loaded, the box stands alone.
+    const chapter_form* main_window = forms::form_instance<chapter_form>();
+    if (main_window && main_window->loaded())
+        RT_SKIP(MESSAGE_OK(text, 48, ProgramTitle));
+    else
+        RT_SKIP(MESSAGE_OK_PLAIN(text, 48, ProgramTitle));
+    return true;
+}
+
+bool report_file_fault(const std::string& what, const std::string& windows_path, FileFault fault) {
+    return report_file_faults(what, {windows_path}, fault);
+}
+
+bool report_unusable_file(const std::string& what, const std::string& windows_path) {
+    bool there = false;
+    RT_SKIP(there = FILE_EXISTS(windows_path));
+    return report_file_fault(what, windows_path, there ? FileFault::Damaged : FileFault::Missing);
+}
+
+}  // namespace shell
