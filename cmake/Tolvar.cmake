@@ -55,19 +55,24 @@ function(tolvar_gtest target)
 endfunction()
 
 # A fuzz target. With libFuzzer it is a real fuzzer; otherwise it is linked with a
-# driver that replays the seed folder and a bounded run of generated inputs, so CI runs it.
+# driver that replays the seed folder and a bounded run of generated inputs (ROUNDS, 2000
+# unless given), so CI runs it. The other arguments are the libraries it links.
 function(tolvar_fuzz name source seeds)
   if(NOT TOLVAR_TESTS)
     return()
+  endif()
+  cmake_parse_arguments(arg "" "ROUNDS" "" ${ARGN})
+  if(NOT arg_ROUNDS)
+    set(arg_ROUNDS 2000)
   endif()
   if(TOLVAR_LIBFUZZER)
     add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
   else()
     add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-    target_link_libraries(${name} PRIVATE ${ARGN})
-    add_test(NAME ${name} COMMAND ${name} ${seeds} 2000)
+    target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
+    add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS})
   endif()
 endfunction()
