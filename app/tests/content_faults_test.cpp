@@ -3,12 +3,14 @@
 // hundred thousand characters is cut for its strip as quickly as a short one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
@@ -17,6 +19,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
 #include "windows/picker.h"
 
 using namespace viewer_test;
@@ -33,6 +36,8 @@ class ContentFaults : public ViewerTest {
     void note_messages(int boxes = 4) {
         for (int i = 0; i < boxes; ++i)
             p().on_modal("amsgbox", [this](forms::Form& f) {
+                p().advance(5);
+                save("message_" + std::to_string(told_.size()));
                 // The box breaks a long path over lines; the text is read without the breaks.
                 std::string text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
                 for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
@@ -41,6 +46,13 @@ class ContentFaults : public ViewerTest {
             });
     }
     // The messages that name this text.
+    // The screen as a PNG, for people to look at, when TOLVAR_SHOW_SCREEN_DIR names a folder.
+    void save(const std::string& name) {
+        if (const char* dir = std::getenv("TOLVAR_SHOW_SCREEN_DIR"))
+            p().save_screen(std::string(dir) + "/" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name +
+                            ".png");
+    }
     fs::path cd() const { return root_ / "tolvar99"; }
     fs::path program() const { return root_ / "program"; }
     std::vector<std::string> told_;
@@ -58,6 +70,7 @@ TEST_F(ContentFaults, AVeryLongCaptionIsCutToItsStripAndThePageShows) {
     open_page("Jupiter");
     open_page("Saturn");
     ASSERT_EQ(MediaItems(0, 2).size(), caption.size());
+    save("page");
     auto& bar = chapter().picbar;
     ASSERT_TRUE(bar.Visible);
     // The strip holds the caption's beginning (its "&" doubled, as the strip writes it) and
@@ -74,6 +87,19 @@ TEST_F(ContentFaults, AVeryLongCaptionIsCutToItsStripAndThePageShows) {
         for (int x = 0; x < bar.Xresolution; ++x)
             white += bar.image().pixel_color(x, y) == COLORREF(0xFFFFFF);
     EXPECT_GT(white, 50) << "the caption is written into the strip";
+
+    // The bar's caption button shows the whole caption in the caption window.
+    chapter_form& m = chapter();
+    const float tpp = static_cast<float>(TwipsPerPixel), x = (3 * media::picbar_button_width() + 12) * tpp;
+    m.picbar_MouseMove(0, 0, x, 5 * tpp);
+    m.picbar_MouseDown(1, 0, x, 5 * tpp);
+    m.picbar_mouseup(1, 0, x, 5 * tpp);
+    m.picbar_Click();
+    p().advance(20);
+    ASSERT_NE(CaptionWindowOpen, 0);
+    EXPECT_TRUE(ccaption().Visible);
+    EXPECT_EQ(MediaCaption.size(), caption.size());
+    save("caption_window");
 }
 
 TEST_F(ContentFaults, AMissingChapterFileIsNamedOnce) {
