@@ -1,5 +1,7 @@
 #include "shell/file_faults.h"
 
+#include <algorithm>
+
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -19,11 +21,18 @@ std::string file_place(const std::string& windows_path) {
 std::string file_fault_text(const std::string& what, const std::vector<std::string>& windows_paths,
                             FileFault fault) {
     const bool one = windows_paths.size() == 1;
+    // Files of one folder are named by their names, and the folder once.
+    auto folder_of = [](const std::string& p) { return p.substr(0, p.find_last_of('\\') + 1); };
+    const std::string folder = folder_of(windows_paths.front());
+    const bool together = !one && !folder.empty() &&
+                          std::all_of(windows_paths.begin(), windows_paths.end(),
+                                      [&](const std::string& p) { return folder_of(p) == folder; });
     std::string text = "The " + what + (one ? " " : "s ");
     for (size_t i = 0; i < windows_paths.size(); ++i) {
         if (i > 0) text += i + 1 == windows_paths.size() ? " and " : ", ";
-        text += file_place(windows_paths[i]);
+        text += together ? windows_paths[i].substr(folder.size()) : file_place(windows_paths[i]);
     }
+    if (together) text += " in " + file_place(folder.substr(0, folder.size() - 1));
     return text + (one ? " is " : " are ") + (fault == FileFault::Missing ? "missing." : "damaged.");
 }
 

@@ -13,7 +13,7 @@ enum class FileFault { Missing, Damaged };
 std::string file_place(const std::string& windows_path);
 
 // "The <what> <place> is missing." / "... is damaged."; for several files "The <what>s
-// <place>, <place> and <place> are ...".
+// <name>, <name> and <name> in <folder> are ..." (their places when their folders differ).
 std::string file_fault_text(const std::string& what, const std::vector<std::string>& windows_paths,
                             FileFault fault);
 

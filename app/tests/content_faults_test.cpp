@@ -21,6 +21,7 @@
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/picker.h"
+#include "windows/windows_state.h"
 
 using namespace viewer_test;
 
@@ -201,11 +202,10 @@ TEST_F(ContentFaults, DamagedTourFilesAreNamedOnceAndLeftOut) {
     pick();
     EXPECT_EQ(listed, std::vector<std::string>{"Music Through the Ages"});
     ASSERT_EQ(told_.size(), 1u);
-    EXPECT_EQ(told_[0].rfind("The tour files ", 0), 0u) << told_[0];
-    EXPECT_NE(told_[0].find((tours / "broken.kvq").string()), std::string::npos) << told_[0];
-    EXPECT_NE(told_[0].find((tours / "cut.kvq").string()), std::string::npos) << told_[0];
-    EXPECT_EQ(told_[0].find("other.kvq"), std::string::npos) << "another book's tour is not damaged";
-    EXPECT_EQ(told_[0].substr(told_[0].size() - 13), " are damaged.");
+    // In the order the folder lists them.
+    EXPECT_TRUE(told_[0] == "The tour files broken.kvq and cut.kvq in " + tours.string() + " are damaged." ||
+                told_[0] == "The tour files cut.kvq and broken.kvq in " + tours.string() + " are damaged.")
+        << told_[0];
     pick();  // told once
     EXPECT_EQ(told_.size(), 1u);
     EXPECT_EQ(listed, std::vector<std::string>{"Music Through the Ages"});
