@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "platform/forms/screen.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/command_channel.h"
@@ -72,22 +72,11 @@ bool DELETE_FILE_ENTRY(const std::string& folder, const std::string& fileName, c
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         done = true;  // no file, no entry
-    } else if (copy_without(path, key, kept, dropped)) {
-        if (!dropped) {
-            done = true;
-        } else {
-            const std::string temp = rt::map_path(folder + "temp.!!!");
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (out.is_open()) {
-                out.write(kept.data(), std::streamsize(kept.size()));
-                out.close();
-                if (out.good()) {
-                    ::chmod(temp.c_str(), st.st_mode & 07777);
-                    done = std::rename(temp.c_str(), path.c_str()) == 0;
-                }
-                if (!done) std::remove(temp.c_str());
-            }
-        }
+    } else if (S_ISREG(st.st_mode) && copy_without(path, key, kept, dropped)) {
+        // The file is replaced whole by the one writer of user files (a unique temporary,
+        // synced, then renamed), so two viewers never share a temporary and a kill leaves
+        // the old file or the new.
+        done = !dropped || rt::replace_file_contents(folder + fileName, kept);
     }
     shell::set_pointer(forms::vbDefault);
     return done;

@@ -14,7 +14,8 @@ std::string note_file_name();
 }  // namespace usertools
 
 // Removes every line that starts with the quoted key (compared without regard to case)
-// from folder & fileName. The file is replaced only by a complete copy written to
-// folder & "temp.!!!"; a missing file stays missing and a failure leaves the file as it
-// was. True when the file holds no such line afterwards.
+// from folder & fileName. The file is replaced only by a complete copy, written and synced
+// under a unique temporary name beside it and renamed over it (rt::replace_file_contents);
+// a missing file stays missing and a failure leaves the file as it was. True when the file
+// holds no such line afterwards.
 bool DELETE_FILE_ENTRY(const std::string& folder, const std::string& fileName, const std::string& key);

@@ -1,52 +1,20 @@
 #include "weblink/web_opener.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/services/shell_calls.h"
 
 namespace weblink {
 
-namespace {
-
-bool write_all(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool write_internet_shortcut(const std::string& path, const std::string& url) {
     // A line break in the address would add lines to the file.
     if (url.find_first_of("\r\n") != std::string::npos) return false;
-    std::string target;
-    if (!rt::skip([&] { target = rt::map_path(path); })) return false;
-    std::string temp = target + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        // A temporary left by an earlier run that ended early.
-        ::unlink(temp.c_str());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-    }
-    bool ok = write_all(fd, "[InternetShortcut]\r\nURL=" + url + "\r\n");
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return rt::replace_file_contents(path, "[InternetShortcut]\r\nURL=" + url + "\r\n",
+                                     /*private_file=*/true);
 }
 
 int32_t open_through_shortcut(HWND owner, const std::string& path, const std::string& url) {

@@ -175,16 +175,20 @@ TEST_F(UserTools, DeletingAnEntryDropsOnlyLinesStartingWithTheQuotedKey) {
     EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "notes.ini", "Saturn"));
     EXPECT_EQ(read_file(windows_file("notes.ini")),
               "[USERTEXT]\r\nSaturn=bare\r\n\"Saturn V\"=longer\r\n\r\n[Notes]\r\n\"Jupiter\"=three\r\n");
-    EXPECT_FALSE(fs::exists(windows_file("temp.!!!")));
     // A missing file stays missing.
     EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "none.ini", "Saturn"));
     EXPECT_FALSE(fs::exists(windows_file("none.ini")));
-    // A temporary file that cannot be written leaves the file as it was.
-    write_file(windows_file("x.ini"), "[A]\r\n\"k\"=v\r\n");
-    fs::create_directory(root_ / "windows" / "temp.!!!");
-    EXPECT_FALSE(DELETE_FILE_ENTRY(WindowsDir, "x.ini", "k"));
-    EXPECT_EQ(read_file(windows_file("x.ini")), "[A]\r\n\"k\"=v\r\n");
-    EXPECT_TRUE(fs::is_directory(root_ / "windows" / "temp.!!!"));
+    // A temporary of another viewer sharing the folder ("temp.!!!", the name it once had) is
+    // left alone; the file keeps its permissions, and nothing is left beside it.
+    write_file(windows_file("temp.!!!"), "another viewer's");
+    write_file(windows_file("x.ini"), "[A]\r\n\"k\"=v\r\n\"j\"=w\r\n");
+    fs::permissions(windows_file("x.ini"), fs::perms(0640));
+    EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "x.ini", "k"));
+    EXPECT_EQ(read_file(windows_file("x.ini")), "[A]\r\n\"j\"=w\r\n");
+    EXPECT_EQ(fs::status(windows_file("x.ini")).permissions(), fs::perms(0640));
+    EXPECT_EQ(read_file(windows_file("temp.!!!")), "another viewer's");
+    for (const auto& e : fs::directory_iterator(root_ / "windows"))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
 TEST_F(UserTools, ANoteIsSavedShownAgainAndRemovedWhenEmptied) {

@@ -20,6 +20,51 @@
 
 namespace rt {
 
+namespace detail {
+
+bool replace_linux_file(const std::string& linux_path, std::string_view content, std::optional<mode_t> mode) {
+    const std::string temp = temp_path_beside(linux_path);
+    // No temporary of a name that already exists (O_EXCL), no write.
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode.value_or(0666));
+    if (fd < 0) return false;
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
+    for (size_t done = 0; ok && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), linux_path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace detail
+
+bool replace_file_contents(std::string_view path, std::string_view content, bool private_file) {
+    std::string target;
+    try {
+        target = map_path(path);
+    } catch (const Error&) {
+        return false;
+    }
+    std::optional<mode_t> mode;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;
+    }
+    if (private_file) mode = 0600;
+    const bool ok = detail::replace_linux_file(target, content, mode);
+    detail::forget_path(target);
+    return ok;
+}
+
 namespace {
 
 bool has_wildcards(std::string_view s) {

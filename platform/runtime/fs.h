@@ -47,6 +47,15 @@ int32_t FileLen(std::string_view path);
 // source is open for writing by a file number.
 void FileCopy(std::string_view source, std::string_view destination);
 
+// Replaces the whole contents of the file `path` (created when missing): the new contents
+// go to a new hidden temporary file beside it, are flushed to disk and then renamed over
+// it, so the file holds either its old contents or all of the new, whenever the program is
+// stopped. Temporaries that ended processes left beside the file are removed first. An
+// existing file keeps its permissions, a new one gets the usual ones; a `private_file` is
+// readable and writable by its owner alone. False when it could not be written (the file
+// is then as it was); the one writer of every file that is replaced whole.
+bool replace_file_contents(std::string_view path, std::string_view content, bool private_file = false);
+
 // True when `name` matches the Dir pattern `pattern` (both Windows-1252).
 bool matches_pattern(std::string_view name, std::string_view pattern);
 

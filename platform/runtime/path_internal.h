@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
+
+// Writes `content` as the whole new contents of the file at `linux_path`: into a new hidden
+// temporary beside it (temp_path_beside, which first removes those that ended processes
+// left there), flushed to disk, then renamed over it, so the file holds its old contents or
+// all of the new. The file gets `mode` exactly, or without one the usual permissions of a
+// new file. False when it could not be written; the file is then as it was and no
+// temporary stays.
+bool replace_linux_file(const std::string& linux_path, std::string_view content,
+                        std::optional<mode_t> mode = std::nullopt);
 
 // Registers a function that forget_path calls with every Linux path that changed.
 void add_forget_hook(void (*hook)(const std::string&));

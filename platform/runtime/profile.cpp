@@ -306,32 +306,6 @@ std::string_view trim_trailing_blanks(std::string_view s) {
     return s;
 }
 
-// Writes `content` as the new contents of `path`: beside it, then renamed over it.
-bool replace_file(const std::string& path, const std::string& content, mode_t mode) {
-    std::string temp = detail::temp_path_beside(path);
-    auto write_to = [&](int fd) {
-        const char* data = content.data();
-        size_t left = content.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-        return true;
-    };
-    // Always through a temporary file renamed over the old one, so a crash leaves the
-    // old file or the new one, never half of one; no temporary file, no write.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = write_to(fd) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
 bool change_profile(std::string_view section, std::string_view key, std::string_view value, Change change,
                     std::string_view file) {
     std::string path;
@@ -356,7 +330,8 @@ bool change_profile(std::string_view section, std::string_view key, std::string_
     std::optional<std::string> out = detail::edit_profile_text(text, section, key, value, change);
     if (!out) return false;
     if (exists && *out == text) return true;
-    bool ok = replace_file(path, *out, exists ? (st.st_mode & 07777) : 0666);
+    bool ok = detail::replace_linux_file(path, *out,
+                                         exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt);
     detail::forget_path(path);
     return ok;
 }
