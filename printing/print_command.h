@@ -9,7 +9,7 @@
 #include "platform/forms/printer.h"
 
 // When the command line turned printing off ("noprint"), tells the reader so and returns
-// true. Every print command asks it first.
+// true. The page print commands ask it first; printing a project is not refused.
 bool PRINTING_REFUSED();
 
 namespace printing {

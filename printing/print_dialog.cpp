@@ -385,8 +385,9 @@ void print_form_form::Command2_Click() {
         PrintAllPictures = 0;
         KeepTextShown = check3d7.Value ? -1 : 0;
     } else {
-        // A disabled box is not offered, so its check does not count.
-        PrintAllPictures = check3d7.Value && check3d7.Enabled ? 1 : 0;
+        // The box counts whether or not the picture choice offers it: checked with small
+        // pictures and then large, every picture prints large on a sheet of its own.
+        PrintAllPictures = check3d7.Value ? 1 : 0;
     }
     PrintDateTime = check3d4.Value ? 1 : 0;
     PrintPicturesOnly = pictures == 0 ? 1 : 0;

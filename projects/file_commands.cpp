@@ -102,7 +102,8 @@ void slide_show_form::mload_click() {
         ProjectFile = chosen;
     }
     bool read = false;
-    RT_SKIP(read = READ_PROJECT_FILE(ProjectFile));
+    int32_t page_lines = 0;
+    RT_SKIP(read = READ_PROJECT_FILE(ProjectFile, &page_lines));
     if (!read) {
         MESSAGE_OK("This project is incompatible with this program.", 0, ProgramTitle);
         set_heading("Project Details:");
@@ -117,6 +118,13 @@ void slide_show_form::mload_click() {
                                          : std::string("Project Details:"));
     msave.Enabled = false;
     ProjectChanged = 0;
+    if (page_lines > found_list.ListCount) {
+        const std::string most = std::to_string(found_list.ListCount.get());
+        MESSAGE_OK("This project holds " + std::to_string(page_lines) + " pages, more than the " + most +
+                       " a project can hold. Only its first " + most +
+                       " pages have been loaded, and saving the project keeps only these.",
+                   48, ProgramTitle);
+    }
 }
 
 void slide_show_form::msave_click() {

@@ -1,14 +1,13 @@
 // The project file: INI text whose line order is part of the format. Line 1 the section of
 // the product title, lines 2 to 4 the author, the title and the summary, then one line per
 // page "<page title><NN>=<heading>", then the section "Notes".
-#include <unistd.h>
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
@@ -19,8 +18,6 @@
 #include "shell/shell_state.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A detail as written: line breaks as "##" (the summary), an empty value as a single space.
 std::string detail_value(const std::string& text) {
@@ -57,31 +54,35 @@ std::vector<std::string> note_lines(const std::string& file) {
     return lines;
 }
 
-// Writes the text to a file of a unique name beside the target and renames it over the
-// target, so the target is either the old file or the whole new one.
-bool replace_file(const std::string& target, const std::string& text) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path path = rt::map_path(target);
-    const fs::path temp =
-        path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                              std::to_string(counter++) + ".part");
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
+// The key of a page line: the page title and its element number, two digits from 0 to 99
+// ("Saturn07"). A number of 100 or more does not fit the two digits, which every reader
+// takes off the title: it is written in braces ("Saturn{100}"), a form whose last character
+// is no digit, so it never clashes with a line of two digits.
+std::string page_key(const std::string& title, int32_t element) {
+    if (element >= 100) return title + "{" + std::to_string(element) + "}";
+    std::string nn = std::to_string(element);
+    if (nn.size() == 1) nn = "0" + nn;
+    return title + nn;
+}
+
+// The page title and element number of a page line's key (the text before its first "="):
+// "<title>{<3 to 9 digits>}", else the title and the number of the key's last two characters
+// (0 when they form none). False when the key is shorter than two characters.
+bool split_page_key(const std::string& key, std::string& title, int32_t& element) {
+    const size_t open = key.rfind('{');
+    if (key.size() >= 5 && key.back() == '}' && open != std::string::npos) {
+        const std::string digits = key.substr(open + 1, key.size() - open - 2);
+        if (digits.size() >= 3 && digits.size() <= 9 &&
+            digits.find_first_not_of("0123456789") == std::string::npos) {
+            title = key.substr(0, open);
+            element = std::stoi(digits);
+            return true;
         }
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
+    if (key.size() < 2) return false;
+    title = key.substr(0, key.size() - 2);
+    element = 0;
+    RT_SKIP(element = static_cast<int32_t>(rt::Val(key.substr(key.size() - 2))));
     return true;
 }
 
@@ -95,17 +96,18 @@ bool WRITE_PROJECT_FILE(const std::string& target, const std::string& notes_sour
     out << "name=" << detail_value(w.Text2.Text) << "\r\n";
     out << "descript=" << detail_value(w.Text3.Text) << "\r\n";
     const int32_t count = w.found_list.ListCount;
-    for (int32_t i = 0; i < count && i <= ProjectPages.UBound(); ++i) {
-        std::string nn = std::to_string(w.found_list.ItemData(i));
-        if (nn.size() == 1) nn = "0" + nn;
-        out << one_line(w.found_list.List(i)) << nn << "=" << one_line(ProjectPages(i)) << "\r\n";
-    }
+    // An entry without a heading position would be left out: the save fails instead of
+    // dropping pages without a word.
+    if (count > ProjectPages.UBound() + 1) return false;
+    for (int32_t i = 0; i < count; ++i)
+        out << page_key(one_line(w.found_list.List(i)), w.found_list.ItemData(i)) << "="
+            << one_line(ProjectPages(i)) << "\r\n";
     const std::vector<std::string> notes = note_lines(notes_source);
     if (!notes.empty()) {
         out << "[Notes]\r\n";
         for (const std::string& n : notes) out << n << "\r\n";
     }
-    return replace_file(target, out.str());
+    return rt::replace_file_contents(target, out.str());
 }
 
 bool CREATE_PROJECT_FILE(const std::string& file) {
@@ -116,8 +118,9 @@ bool CREATE_PROJECT_FILE(const std::string& file) {
     return ok;
 }
 
-bool READ_PROJECT_FILE(const std::string& file) {
+bool READ_PROJECT_FILE(const std::string& file, int32_t* page_lines) {
     auto& w = slide_show();
+    if (page_lines) *page_lines = 0;
     int16_t n = 0;
     std::string line;
     try {
@@ -156,12 +159,16 @@ bool READ_PROJECT_FILE(const std::string& file) {
         if (!RT_SKIP(rt::LineInput(n, line))) break;
         if (rt::LCase(line) == "[notes]" || line == "#") break;
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && eq >= 2) {
-            const std::string nn = line.substr(eq - 2, 2);
-            int32_t data = 0;
-            RT_SKIP(data = static_cast<int32_t>(rt::Val(nn)));
-            w.found_list.AddItem(line.substr(0, eq - 2));
-            w.found_list.ItemData(w.found_list.NewIndex) = data;
+        std::string title;
+        int32_t element = 0;
+        if (eq != std::string::npos && split_page_key(line.substr(0, eq), title, element)) {
+            if (page_lines) ++*page_lines;
+            // A project holds at most as many pages as it has headings; the rest is not
+            // loaded (the caller tells the reader).
+            if (w.found_list.ListCount <= ProjectPages.UBound()) {
+                w.found_list.AddItem(title);
+                w.found_list.ItemData(w.found_list.NewIndex) = element;
+            }
         }
         if (k <= ProjectPages.UBound()) ProjectPages(k) = value_of(line);
         ++k;

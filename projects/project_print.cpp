@@ -13,7 +13,6 @@
 #include "platform/runtime/numbers.h"
 #include "platform/user/user.h"
 #include "printing/page_print.h"
-#include "printing/print_command.h"
 #include "printing/print_dialog.h"
 #include "printing/print_surface.h"
 #include "printing/printing_state.h"
@@ -115,8 +114,8 @@ void slide_show_form::PRINT_PROJECT_TITLE_PAGE() {
     RT_SKIP(pic.Clear());
 }
 
+// The "noprint" switch stops page printing only: a project still prints.
 void slide_show_form::command3d4_click() {
-    if (PRINTING_REFUSED()) return;
     if (found_list.ListCount == 0) {
         MESSAGE_OK("There are no pages in this project!", 0, ProgramTitle);
         return;

@@ -162,11 +162,12 @@ slideshows_form& slideshows();
 
 // The project file.
 // Fills the project window from the file; false when the file cannot be read or its first
-// line lacks the product title.
-bool READ_PROJECT_FILE(const std::string& file);
-// Writes the project window's project to `target` with the listed pages' notes of
-// `notes_source` ("" for none); false when the target could not be written whole (the old
-// file is then kept).
+// line lacks the product title. The list takes the first 501 pages, the most a project
+// holds; `page_lines`, when given, receives the number of page lines the file holds.
+bool READ_PROJECT_FILE(const std::string& file, int32_t* page_lines = nullptr);
+// Writes the project window's project to `target` with every note of `notes_source` ("" for
+// none), whether or not its page is in the list, so that no note is lost by a save; false
+// when the target could not be written whole (the old file is then kept).
 bool WRITE_PROJECT_FILE(const std::string& target, const std::string& notes_source);
 // New's write: the three details, each a single space, into the chosen file itself.
 bool CREATE_PROJECT_FILE(const std::string& file);

@@ -795,7 +795,8 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
 void closing_steps(chapter_form& f, rt::Integer saved_text_visible) {
     PageShowMode = 0;
     if (TourRunning != 0) {
-        StepStartTick = rt::Long(int32_t(::GetTickCount() & 0x7fffffff));
+        // The same 32-bit tick the media timer compares it with, past 2^31 ms of uptime too.
+        StepStartTick = rt::Long(static_cast<int32_t>(::GetTickCount()));
         RT_SKIP(f.Timer3.Enabled = true);
     }
     RequestedMediaIndex = 0;

@@ -497,8 +497,8 @@ TEST_F(PrintCommand, ChoicesAreRememberedAndTheModesSetTheDialog) {
         EXPECT_FALSE(f.Text1.Enabled);
         EXPECT_EQ(f.Picture2(0).Tag.get(), "visible");
         EXPECT_FALSE(f.check3d7.Enabled);
-        // Small pictures with all pictures, notes and the date, then large: the box is
-        // disabled, keeps its check, and does not count.
+        // Small pictures with all pictures, notes and the date, then only pictures: the box
+        // is disabled, keeps its check, and still counts.
         f.Combo3.ListIndex = 2;
         EXPECT_TRUE(f.check3d7.Enabled);
         f.Label9_Click();
@@ -513,7 +513,7 @@ TEST_F(PrintCommand, ChoicesAreRememberedAndTheModesSetTheDialog) {
         f.Combo2.ListIndex = 1;
         f.Command2_Click();
     }
-    EXPECT_EQ(PrintAllPictures, 0);
+    EXPECT_EQ(PrintAllPictures, 1);
     EXPECT_EQ(PrintPicturesOnly, 1);
     EXPECT_EQ(PrintUserNotes, 1);
     EXPECT_EQ(PrintDateTime, 1);
@@ -532,7 +532,8 @@ TEST_F(PrintCommand, ChoicesAreRememberedAndTheModesSetTheDialog) {
         EXPECT_EQ(f.Picture1.BackColor.get(), 0xFFFFFFu);
         EXPECT_TRUE(f.Check3D2.Value);
         EXPECT_TRUE(f.check3d4.Value);
-        EXPECT_FALSE(f.check3d7.Value);
+        EXPECT_TRUE(f.check3d7.Value);
+        EXPECT_FALSE(f.check3d7.Enabled);
         // Cancel stores nothing.
         LastPrintRange = 2;
         f.Command1_Click();
@@ -587,6 +588,39 @@ TEST_F(PrintCommand, ChoicesAreRememberedAndTheModesSetTheDialog) {
         EXPECT_EQ(PrintAllPictures, 0);
         forms::release<print_form_form>();
     }
+}
+
+// "Include all pictures" ticked with small pictures, then large pictures chosen: the box
+// greys and stays ticked, and every picture of the page prints large on a sheet of its own,
+// after the text with the numbered captions.
+TEST_F(PrintCommand, AllPicturesTickedThenLargePrintsEachPictureOnItsOwnSheet) {
+    start_on("Saturn");
+    ASSERT_EQ(MediaCount, 2);
+    bool greyed_and_ticked = false;
+    p().on_modal("print_form", [&](forms::Form& form) {
+        auto& f = static_cast<print_form_form&>(form);
+        p().advance(5);
+        f.Combo3.ListIndex = 2;  // "Print Pictures Small"
+        p().click("print_form.Label9");
+        f.Combo3.ListIndex = 1;  // "Print Pictures Large"
+        p().advance(5);
+        greyed_and_ticked = f.check3d7.Value && !f.check3d7.Enabled && !f.Label9.Enabled &&
+                            f.check3d7.Visible && f.Picture2(0).Visible;
+        p().click("print_form.command2");
+    });
+    std::string message;
+    catch_message(message);
+    chapter().print_topic_mousedown(1, 0, 0, 0);
+    EXPECT_TRUE(greyed_and_ticked);
+    EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
+    EXPECT_EQ(PrintAllPictures, 1);
+    EXPECT_EQ(PrintPicturesLarge, 1);
+    const std::vector<std::string> printed = sheets();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NE(printed[0].find("Caption for Picture #1: Saturn and its rings"), std::string::npos)
+        << printed[0];
+    EXPECT_NE(printed[0].find("Caption for Picture #2: The rings seen nearly edge on"), std::string::npos);
+    EXPECT_EQ(printed[1].find("Caption"), std::string::npos) << printed[1];
 }
 
 TEST_F(PrintCommand, MissingBitmapsDoNotStopTheJob) {

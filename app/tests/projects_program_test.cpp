@@ -12,6 +12,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/printer.h"
+#include "platform/runtime/datetime.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/process.h"
 #include "printing/print_command.h"
@@ -121,6 +122,21 @@ class Projects : public ViewerTest {
             out.push_back(std::string(l.List(i)) + "|" + std::to_string(int32_t(l.ItemData(i))) + "|" +
                           ProjectPages(i));
         return out;
+    }
+
+    // The book started with these arguments, the printer printing to a PDF file of this
+    // name in the test's documents folder, quietly.
+    void start_printing_to_pdf(const std::string& args, const std::string& document) {
+        prepare();
+        home_in_test_folder();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show(args));
+        auto& P = forms::Printer();
+        P.set_announce(false);
+        forms::PrinterSetup setup;
+        setup.to_file = true;
+        setup.document_name = document;
+        P.set_setup(setup);
     }
 
     // With TOLVAR_KEEP_SCREENS set, the screen is kept as <folder>/<name>.png to be looked at.
@@ -287,6 +303,67 @@ TEST_F(Projects, FilesReadAndWriteBackAsTheyWere) {
         EXPECT_EQ(e.path().extension() == ".kvq" || e.path().extension() == ".KVQ", true) << e.path();
 }
 
+// Element numbers of two digits are written as they always were; from 100 on they are
+// written in braces, and every number reads back as it was written.
+TEST_F(Projects, ElementNumbersOfEverySizeReadBackAsWritten) {
+    start_book();
+    const std::string head = "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=C\r\n";
+    write_file(project_path("numbers.kvq"),
+               head +
+                   "Saturn07=a\r\nApollo 1103=b\r\nSaturn{100}=c\r\nMars{123456789}=d\r\n"
+                   "Odd{12}=e\r\nSet {x}05=f\r\nSaturnab=g\r\n");
+    open_file("D:\\program\\projects\\numbers.kvq");
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Saturn|7|a", "Apollo 11|3|b", "Saturn|100|c", "Mars|123456789|d",
+                                        "Odd{1|2|e", "Set {x}|5|f", "Saturn|0|g"}));
+    // A page added with element 250, saved with the window's Save button and opened again.
+    auto& w = slide_show();
+    w.found_list.AddItem("Jupiter");
+    w.found_list.ItemData(w.found_list.NewIndex) = 250;
+    ProjectPages(7) = "h";
+    w.Text2.Text = std::string("B2");  // a change, so that Save is offered
+    p().advance(5);
+    p().click("slide_show.msave");
+    EXPECT_EQ(read_file(project_path("numbers.kvq")),
+              "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B2\r\ndescript=C\r\n"
+              "Saturn07=a\r\nApollo 1103=b\r\nSaturn{100}=c\r\nMars{123456789}=d\r\nOdd{102=e\r\n"
+              "Set {x}05=f\r\nSaturn00=g\r\nJupiter{250}=h\r\n");
+    open_file("D:\\program\\projects\\numbers.kvq");
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Saturn|7|a", "Apollo 11|3|b", "Saturn|100|c", "Mars|123456789|d",
+                                        "Odd{1|2|e", "Set {x}|5|f", "Saturn|0|g", "Jupiter|250|h"}));
+}
+
+// A file of more page lines than a project holds opens with its first 501 pages and says
+// so; the save that follows writes those 501.
+TEST_F(Projects, AFileOfMorePagesThanAProjectHoldsSaysSo) {
+    start_book();
+    const std::string head = "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B\r\ndescript=C\r\n";
+    std::string pages;
+    for (int i = 0; i < 501; ++i) pages += "Saturn00=h" + std::to_string(i) + "\r\n";
+    write_file(project_path("full.kvq"), head + pages);
+    open_file("D:\\program\\projects\\full.kvq");
+    EXPECT_TRUE(messages.empty());  // 501 pages are a whole project
+    EXPECT_EQ(slide_show().found_list.ListCount.get(), 501);
+
+    write_file(project_path("more.kvq"), head + pages + "Jupiter00=x\r\nMars00=y\r\n");
+    answer(kFirst);
+    open_file("D:\\program\\projects\\more.kvq");
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "This project holds 503 pages, more than the 501 a project can hold. Only its "
+                            "first 501 pages have been loaded, and saving the project keeps only these."});
+    auto& w = slide_show();
+    EXPECT_EQ(w.found_list.ListCount.get(), 501);
+    EXPECT_EQ(std::string(w.found_list.List(500)), "Saturn");
+    EXPECT_EQ(ProjectPages(500), "h500");
+    EXPECT_EQ(ProjectFile, "D:\\program\\projects\\more.kvq");
+    w.Text2.Text = std::string("B2");
+    p().advance(5);
+    p().click("slide_show.msave");
+    EXPECT_EQ(read_file(project_path("more.kvq")),
+              "[Tolvar Encyclopedia 99]\r\ntitle=A\r\nname=B2\r\ndescript=C\r\n" + pages);
+}
+
 TEST_F(Projects, AFailedSaveKeepsTheOldFileAndTellsTheReader) {
     start_book();
     open_file("D:\\program\\projects\\The Planets.kvq");
@@ -429,6 +506,36 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     EXPECT_EQ(TourRunning, 0);
 }
 
+// A documentary of the section, set to 2 seconds a page in its dialog, moves on from a page
+// of one picture after those 2 seconds, also when the system has been up for more than
+// 2^31 ms, where the tick count no longer fits 31 bits.
+TEST_F(Projects, ASectionDocumentaryStepsByTheSetDuration) {
+    for (int64_t up : {int64_t(0), int64_t(1) << 31}) {
+        SCOPED_TRACE(up);
+        start_book();
+        rt::set_tick_source([this, up] { return int64_t(p().now()) + up; });
+        open("Mars");
+        settings("2", false, false);
+        chapter().ItemClicked("Run in Documentary Mode...");
+        ASSERT_EQ(TourRunning, 1);
+        EXPECT_EQ(StepDuration, 2000);
+        std::vector<std::pair<std::string, int>> shown{{PageTitle, 0}};
+        for (int t = 50; t <= 7000 && TourRunning == 1; t += 50) {
+            p().advance(50);
+            if (PageTitle != shown.back().first) shown.emplace_back(PageTitle, t);
+        }
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown[1].first, "Jupiter");
+        EXPECT_GE(shown[1].second, 2000);
+        EXPECT_LE(shown[1].second, 2150);
+        // Jupiter's two elements take a step each before Saturn.
+        EXPECT_EQ(shown[2].first, "Saturn");
+        EXPECT_GE(shown[2].second - shown[1].second, 4000);
+        EXPECT_LE(shown[2].second - shown[1].second, 4300);
+        shell::send_command("esc");
+    }
+}
+
 TEST_F(Projects, TheClickThroughRunAndItsEnd) {
     start_book();
     open_file("D:\\program\\projects\\The Planets.kvq");
@@ -522,16 +629,9 @@ TEST_F(Projects, TheTitlePageLooksRight) {
 }
 
 TEST_F(Projects, ProjectPrintingToPdf) {
-    prepare();
-    home_in_test_folder();
-    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-    ASSERT_TRUE(start_and_show());
+    start_printing_to_pdf({}, "project");
     auto& P = forms::Printer();
-    P.set_announce(false);
-    forms::PrinterSetup setup;
-    setup.to_file = true;
-    setup.document_name = "project";
-    P.set_setup(setup);
+    forms::PrinterSetup setup = P.setup();
     open_file("D:\\program\\projects\\The Planets.kvq");
     auto& w = slide_show();
     p().on_modal("print_form",
@@ -587,15 +687,37 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(ProjectPrinting, 0);
 
-    // Cancel prints nothing; "noprint" refuses.
+    // Cancel prints nothing.
     messages.clear();
     p().on_modal("print_form",
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command1.Value = true; });
     w.command3d4_click();
     EXPECT_TRUE(messages.empty());
-    NoPrintSwitch = -1;
+}
+
+// Started with "noprint", the viewer refuses to print its pages but still prints a project.
+TEST_F(Projects, ANoPrintSessionStillPrintsAProject) {
+    start_printing_to_pdf("noprint", "noprint");
+    ASSERT_EQ(NoPrintSwitch, -1);
+    auto& P = forms::Printer();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    p().on_modal("print_form", [this](forms::Form& f) {
+        p().advance(5);
+        p().click("print_form.command2");
+    });
     answer(kFirst);
-    w.command3d4_click();
+    p().click("slide_show.Command3D4");
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed!"});
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    services::RunResult r = services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
+    ASSERT_TRUE(r.succeeded()) << r.errors;
+    EXPECT_NE(r.output.find("The Ringed Planet"), std::string::npos);
+    EXPECT_TRUE(slide_show().Visible.get());
+
+    // The main window's Print button is refused as before.
+    messages.clear();
+    answer(kFirst);
+    chapter().print_topic_mousedown(1, 0, 0, 0);
     EXPECT_EQ(messages, std::vector<std::string>{"Printing has been disabled for this session."});
 }
 
