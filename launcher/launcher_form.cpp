@@ -52,6 +52,8 @@ void internet_linker_form::Form_Load() {
     // 2-3. The display.
     RT_SKIP(LauncherColorCount = weblink::screen_colour_count());
     if (LauncherColorCount < 256) {
+        // Nothing of the window shows: its reveal does not run while the box waits.
+        RT_SKIP(Timer1.Enabled = false);
         forms::MsgBox("To run this program, Windows must be running in at least 256 colours.",
                       forms::vbCritical + forms::vbOKOnly, "Error");
         unload();

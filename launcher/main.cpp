@@ -2,7 +2,8 @@
 // gateway in the desktop's browser; ends when its window closes.
 //
 // Environment: TOLVAR_PROGRAM_DIR the program folder (default: this executable's folder);
-// TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS the display backend (platform/display).
+// TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS the display backend (platform/display); the
+// screen is the desktop's size unless TOLVAR_SCREEN names one.
 #include <cstdlib>
 
 #include "launcher/launcher_form.h"
@@ -15,7 +16,11 @@
 
 int main() {
     if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
-    display::start();
+    // The launcher is one small window of its own on the desktop, titled by its name.
+    display::Settings screen = display::settings_from_env();
+    screen.fit_to_windows = true;
+    screen.title = "Lintaro";
+    display::start(display::backend_from_env(), screen);
     forms::App.set_exe_name("Lintaro");
     int code = 0;
     try {

@@ -172,15 +172,19 @@ TEST_F(WebLinkWindow, FailuresTellTheReaderAndOpenNothing) {
     // The address as passed in, less the password, which is never shown.
     const std::string address = "'HTTP://www.corvane.example/cgi-bin/internetlinks.cgi'.";
     struct Case {
-        bool has_opener;
+        std::optional<int> opener_exit;  // none: no opener on PATH
         bool shortcut_blocked;
         const char* message_start;
+        bool opener_runs;
     } cases[] = {
-        {false, false, "There appears to be no Internet Browser"},
-        {true, true, "There was a problem starting your Internet connection."},
+        {std::nullopt, false, "There appears to be no Internet Browser", false},
+        {0, true, "There was a problem starting your Internet connection.", false},
+        // An opener that finds no browser, or fails, is waited for and reported.
+        {3, false, "There appears to be no Internet Browser", true},
+        {4, false, "There was a problem starting your Internet connection.", true},
     };
     for (const Case& c : cases) {
-        opener(c.has_opener ? std::optional<int>(0) : std::nullopt);
+        opener(c.opener_exit);
         // A folder in the shortcut's place: it cannot be written.
         if (c.shortcut_blocked) fs::create_directories(windows_file("temp.url"));
         std::string message;
@@ -194,7 +198,7 @@ TEST_F(WebLinkWindow, FailuresTellTheReaderAndOpenNothing) {
         EXPECT_EQ(message.substr(message.size() - address.size()), address) << message;
         EXPECT_EQ(message.find("password"), std::string::npos) << message;
         p().advance(20);
-        EXPECT_FALSE(opener_->ran());
+        EXPECT_EQ(opener_->ran(), c.opener_runs);
         fs::remove_all(windows_file("temp.url"));
     }
 }

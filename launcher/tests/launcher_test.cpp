@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "launcher/launcher_form.h"
 #include "launcher/launcher_state.h"
@@ -177,15 +178,19 @@ TEST_F(Launcher, CancelEndsWithNothingOpened) {
 
 TEST_F(Launcher, FailuresShowTheirMessages) {
     struct Case {
-        bool has_opener;
+        std::optional<int> opener_exit;  // none: no opener on PATH
         bool shortcut_blocked;
         const char* start;
+        bool opener_runs;
     } cases[] = {
-        {false, false, "There appears to be no Internet Browser"},
-        {true, true, "There was a problem starting your Internet connection."},
+        {std::nullopt, false, "There appears to be no Internet Browser", false},
+        {0, true, "There was a problem starting your Internet connection.", false},
+        // An opener that finds no browser, or fails, is waited for and reported.
+        {3, false, "There appears to be no Internet Browser", true},
+        {4, false, "There was a problem starting your Internet connection.", true},
     };
     for (const Case& c : cases) {
-        opener(c.has_opener ? std::optional<int>(0) : std::nullopt);
+        opener(c.opener_exit);
         // An older shortcut cannot be opened in its place: a folder stands there.
         if (c.shortcut_blocked) fs::create_directories(root_ / "program" / "temp.url");
         start(24);
@@ -198,7 +203,7 @@ TEST_F(Launcher, FailuresShowTheirMessages) {
         const std::string home = "'http://www.corvane.example'.";
         EXPECT_EQ(text.substr(text.size() - home.size()), home) << text;
         EXPECT_FALSE(running());
-        EXPECT_FALSE(opener_->ran());
+        EXPECT_EQ(opener_->ran(), c.opener_runs);
         fs::remove_all(root_ / "program" / "temp.url");
         program_.reset();
         launcher::reset_state();
@@ -218,8 +223,24 @@ TEST_F(Launcher, At256ColoursThePictureIsReducedThroughTheHeading) {
 TEST_F(Launcher, BelowThat256ColoursItEnds) {
     program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{800, 600, 4, 15});
     std::string title, text;
-    catch_message(title, text);
+    // While the box waits (its timers running), nothing of the launcher's window shows: where
+    // it would stand the screen is the desktop's colour, as in a corner nothing covers.
+    bool window_shown = true;
+    std::vector<uint32_t> under, desktop;
+    p().on_modal("MsgBox", [&](forms::Form& f) {
+        p().advance(50);
+        window_shown = window().Visible || window().Picture1.Visible || window().OK.Visible;
+        for (POINT at : {POINT{5, 5}, POINT{200, 180}, POINT{520, 100}, POINT{100, 300}})
+            under.push_back(p().screen_pixel(at.x, at.y));
+        desktop.assign(under.size(), p().screen_pixel(795, 595));
+        auto& box = static_cast<forms::MsgBoxForm&>(f);
+        title = box.Caption;
+        text = box.prompt.Caption;
+        box.answer(forms::vbOK);
+    });
     launcher::start();
+    EXPECT_FALSE(window_shown);
+    EXPECT_EQ(under, desktop);
     EXPECT_EQ(title, "Error");
     EXPECT_EQ(text, "To run this program, Windows must be running in at least 256 colours.");
     EXPECT_FALSE(running());

@@ -1,6 +1,7 @@
-// End to end: the real Lintaro executable on the sdl backend under its own Xvfb, a real
-// click on OK (XTest), the gateway handed to a stand-in browser opener on PATH and the
-// program ending by itself. Without Xvfb or the X libraries the test is skipped, except
+// End to end: the real Lintaro executable on the sdl backend under its own Xvfb: its
+// desktop window where and as large as its window, a real click on OK (XTest), the gateway
+// handed to a stand-in browser opener on PATH and the program ending by itself; below 256
+// colours, only its "Error" box. Without Xvfb or the X libraries the test is skipped, except
 // under CI (the CI variable set), where that is a failure.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -9,11 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "tests/support/xvfb_tools.h"
 
@@ -27,6 +30,85 @@ namespace {
 
 using forms::harness::wait_for;
 
+const char* const kPassword = "k2v7dmq0zbla5nxe8cuhs1jfgt6ybr";
+
+// Where a top-level window of this title shows on the X screen.
+struct Shown {
+    bool found = false;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Shown shown_window(forms::harness::XPointer& pointer, _XDisplay* display, const std::string& title) {
+    using forms::harness::sym;
+    auto root_of = sym<XWindow (*)(Display*)>(pointer.x11(), "XDefaultRootWindow");
+    auto query = sym<Status (*)(Display*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>(pointer.x11(),
+                                                                                              "XQueryTree");
+    auto fetch = sym<Status (*)(Display*, XWindow, char**)>(pointer.x11(), "XFetchName");
+    auto attributes =
+        sym<Status (*)(Display*, XWindow, XWindowAttributes*)>(pointer.x11(), "XGetWindowAttributes");
+    auto release = sym<int (*)(void*)>(pointer.x11(), "XFree");
+    Shown shown;
+    if (!root_of || !query || !fetch || !attributes || !release) return shown;
+    XWindow root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!query(display, root_of(display), &root, &parent, &children, &count)) return shown;
+    for (unsigned i = 0; i < count && !shown.found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (fetch(display, children[i], &name) && name && title == name &&
+            attributes(display, children[i], &a) && a.map_state == IsViewable)
+            shown = {true, a.x, a.y, a.width, a.height};
+        if (name) release(name);
+    }
+    if (children) release(children);
+    return shown;
+}
+
+// The launcher's folder with its pictures and a stand-in opener on PATH that notes its
+// arguments and repeats them on its output, as openers do.
+struct LauncherFolder {
+    fs::path dir;
+    explicit LauncherFolder(const std::string& name)
+        : dir(fs::temp_directory_path() / (name + std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        for (const char* sub : {"program", "windows", "bin"}) fs::create_directories(dir / sub);
+        const fs::path book = fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program";
+        for (const char* f : {"bback.bmp", "bback256.bmp", "internet.jpg", "lintaro.ico", "menu.dat"})
+            fs::copy_file(book / f, dir / "program" / f);
+        std::ofstream(dir / "bin" / "xdg-open")
+            << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << (dir / "opened.txt").string()
+            << "'\necho \"opening $1\"\necho \"xdg-open: opening '$1'\" >&2\n";
+        fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+    }
+    ~LauncherFolder() { fs::remove_all(dir); }
+    std::string read(const char* name) const {
+        std::ifstream in(dir / name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+// Starts the real Lintaro on the server at that screen depth, its output to "output.txt".
+pid_t start_lintaro(const std::string& display, const LauncherFolder& folder, int bits) {
+    pid_t app = fork();
+    if (app == 0) {
+        const std::string output = (folder.dir / "output.txt").string();
+        if (!freopen(output.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("TOLVAR_DISPLAY", "sdl", 1);
+        setenv("TOLVAR_SCREEN", ("1024x768x" + std::to_string(bits)).c_str(), 1);
+        setenv("TOLVAR_PROGRAM_DIR", (folder.dir / "program").c_str(), 1);
+        setenv("TOLVAR_WINDOWS_DIR", (folder.dir / "windows").c_str(), 1);
+        setenv("PATH", (folder.dir / "bin").c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(LINTARO_EXE, "Lintaro", nullptr);
+        _exit(127);
+    }
+    return app;
+}
+
+// The launcher's desktop window is its window alone, titled "Lintaro", centred and a quarter
+// of the free height down; a real click on OK opens the gateway and ends the program, and
+// nothing it writes holds the gateway's password.
 TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
     forms::harness::XvfbServer xvfb(300 + getpid() % 200);
@@ -35,37 +117,23 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
     ASSERT_TRUE(pointer.complete());
     const std::string& name = xvfb.name();
-    if (!pointer.open(name, 10000)) TOLVAR_MISSING("Xvfb did not start");
+    _XDisplay* display = pointer.open(name, 10000);
+    if (!display) TOLVAR_MISSING("Xvfb did not start");
 
-    // The program folder with the launcher's pictures, a Windows folder and the opener.
-    fs::path dir = fs::temp_directory_path() / ("lintaro_e2e_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    for (const char* sub : {"program", "windows", "bin"}) fs::create_directories(dir / sub);
-    const fs::path book = fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program";
-    for (const char* f : {"bback.bmp", "bback256.bmp", "internet.jpg", "lintaro.ico", "menu.dat"})
-        fs::copy_file(book / f, dir / "program" / f);
-    std::ofstream(dir / "bin" / "xdg-open")
-        << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << (dir / "opened.txt").string() << "'\n";
-    fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
-
-    pid_t app = fork();
-    if (app == 0) {
-        setenv("DISPLAY", name.c_str(), 1);
-        setenv("TOLVAR_DISPLAY", "sdl", 1);
-        setenv("TOLVAR_SCREEN", "1024x768x32", 1);
-        setenv("TOLVAR_PROGRAM_DIR", (dir / "program").c_str(), 1);
-        setenv("TOLVAR_WINDOWS_DIR", (dir / "windows").c_str(), 1);
-        setenv("PATH", (dir / "bin").c_str(), 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execl(LINTARO_EXE, "Lintaro", nullptr);
-        _exit(127);
-    }
+    LauncherFolder folder("lintaro_e2e_");
+    pid_t app = start_lintaro(name, folder, 32);
     ASSERT_GT(app, 0);
     // The window: 588 x 319 pixels, centred, a quarter of the free height down; OK at
     // (1845, 4230) twips, 3330 x 420, inside a 3-pixel frame.
     const int left = (1024 - 588) / 2, top = (768 - 319) / 4;
+    Shown shown;
+    wait_for([&] { return (shown = shown_window(pointer, display, "Lintaro")).found; }, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    shown = shown_window(pointer, display, "Lintaro");
+    EXPECT_TRUE(shown.found);
+    EXPECT_EQ((std::vector<int>{shown.x, shown.y, shown.width, shown.height}),
+              (std::vector<int>{left, top, 588, 319}));
     const int x = left + 3 + (1845 + 3330 / 2) / 15, y = top + 3 + (4230 + 420 / 2) / 15;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     int status = 0;
     bool ended = false;
     for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
@@ -78,12 +146,47 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program status " << status;
-    wait_for([&] { return fs::exists(dir / "opened.txt"); }, 3000);
-    std::ifstream in(dir / "opened.txt");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              "http://www.corvane.example/cgi-bin/lintaro.cgi?password=k2v7dmq0zbla5nxe8cuhs1jfgt6ybr|");
-    EXPECT_FALSE(fs::exists(dir / "program" / "temp.url"));
-    fs::remove_all(dir);
+    wait_for([&] { return fs::exists(folder.dir / "opened.txt"); }, 3000);
+    EXPECT_EQ(folder.read("opened.txt"),
+              "http://www.corvane.example/cgi-bin/lintaro.cgi?password=" + std::string(kPassword) + "|");
+    EXPECT_FALSE(fs::exists(folder.dir / "program" / "temp.url"));
+    const std::string output = folder.read("output.txt");
+    EXPECT_EQ(output.find(kPassword), std::string::npos) << output;
+}
+
+// Below 256 colours only the "Error" box shows: nothing of the launcher's window is on the
+// screen, where it would stand or anywhere else.
+TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
+    forms::harness::XvfbServer xvfb(300 + (getpid() + 97) % 200);
+    ASSERT_TRUE(xvfb.started());
+    forms::harness::XPointer pointer;
+    if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
+    ASSERT_TRUE(pointer.complete());
+    _XDisplay* display = pointer.open(xvfb.name(), 10000);
+    if (!display) TOLVAR_MISSING("Xvfb did not start");
+
+    LauncherFolder folder("lintaro_e2e16_");
+    pid_t app = start_lintaro(xvfb.name(), folder, 4);
+    ASSERT_GT(app, 0);
+    Shown shown;
+    wait_for([&] { return (shown = shown_window(pointer, display, "Lintaro")).found; }, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    shown = shown_window(pointer, display, "Lintaro");
+    EXPECT_TRUE(shown.found);
+    // The box is centred and smaller than the launcher's window.
+    EXPECT_LT(shown.width, 588);
+    EXPECT_LT(shown.height, 319);
+    EXPECT_EQ(shown.x, (1024 - shown.width) / 2);
+    EXPECT_EQ(shown.y, (768 - shown.height) / 2);
+    kill(app, SIGTERM);
+    int status = 0;
+    EXPECT_TRUE(wait_for([&] { return waitpid(app, &status, WNOHANG) == app; }, 5000));
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(app, SIGKILL);
+        waitpid(app, &status, 0);
+    }
+    EXPECT_FALSE(fs::exists(folder.dir / "opened.txt"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ Settings settings_from_env() {
         if (n >= 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
             s.width = w;
             s.height = h;
+            s.size_given = true;
             if (n == 3 && (bits == 4 || bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32))
                 s.bits_per_pixel = bits;
         }
@@ -54,16 +55,18 @@ Backend& start() {
     return start(backend_from_env(), settings_from_env());
 }
 
-Backend& start(const std::string& name, const Settings& settings) {
+Backend& start(const std::string& name, const Settings& wanted) {
     stop();
     std::unique_ptr<Backend> b;
     if (name == "sdl") {
-        b = make_sdl(settings);
+        b = make_sdl(wanted);
         if (!b) std::fprintf(stderr, "display: no window could be opened; running headless\n");
     }
-    if (!b) b = std::make_unique<Headless>(settings);
+    if (!b) b = std::make_unique<Headless>(wanted);
     running() = std::move(b);
     Backend& r = *running();
+    // The backend may have taken the desktop's size.
+    const Settings& settings = r.settings();
     gdi::ScreenInfo info;
     info.width = settings.width;
     info.height = settings.height;

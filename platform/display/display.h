@@ -12,6 +12,7 @@
 //                                 cannot open a window)
 //   TOLVAR_SCREEN=WIDTHxHEIGHT[xBITS]   default 1024x768x32 (8 emulates 256 colours)
 //   TOLVAR_TWIPS=15|12            twips per pixel; 12 is "large fonts". Default 15.
+// A program may ask for the sdl window to fit its windows instead (Settings::fit_to_windows).
 // These settings fill the window layer's screen and the drawing layer's screen facts
 // (GetDeviceCaps, GetSystemMetrics).
 #pragma once
@@ -30,6 +31,13 @@ struct Settings {
     int height = 768;
     int bits_per_pixel = 32;
     int twips_per_pixel = 15;
+    bool size_given = false;  // TOLVAR_SCREEN named the size
+    // The sdl backend's desktop window covers only the program's shown windows, at their
+    // place on the desktop, with no frame and no task-bar entry, and shows nothing while
+    // none is shown (a program of one small window, such as the launcher). The screen is
+    // then the desktop's size unless TOLVAR_SCREEN names one.
+    bool fit_to_windows = false;
+    std::string title = "Tolvar";  // the desktop window's title
 };
 
 // Settings from TOLVAR_SCREEN and TOLVAR_TWIPS; bad values keep the defaults.

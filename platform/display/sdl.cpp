@@ -1,5 +1,6 @@
-// The SDL backend: one window showing the whole virtual screen, real input translated
-// into the window layer's input, cursor shapes and the desktop's text clipboard.
+// The SDL backend: one window showing the whole virtual screen (or, fitted, the part where
+// the program's windows are, at their place on the desktop), real input translated into
+// the window layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
 
 #include <algorithm>
@@ -113,8 +114,20 @@ class Sdl : public Backend {
         const bool accelerated = accel && std::string(accel) == "1";
         if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
-                                   settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+        if (settings_.fit_to_windows) {
+            // The screen is the desktop; the window appears when a program window shows.
+            SDL_DisplayMode mode;
+            if (!settings_.size_given && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= 64 &&
+                mode.h >= 64) {
+                settings_.width = mode.w;
+                settings_.height = mode.h;
+            }
+            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        }
+        view_ = {0, 0, settings_.width, settings_.height};
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings_.width, settings_.height, flags);
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? 0 : SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? SDL_RENDERER_SOFTWARE : 0);
@@ -150,6 +163,7 @@ class Sdl : public Backend {
         screen.flush();
         const uint8_t* base = reinterpret_cast<const uint8_t*>(screen.row(dirty.top)) + dirty.left * 4;
         SDL_UpdateTexture(texture_, &r, base, screen.stride());
+        if (settings_.fit_to_windows) fit_to_windows();
         redraw();
     }
 
@@ -206,7 +220,7 @@ class Sdl : public Backend {
     void warp_mouse(int x, int y) override {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_WarpMouseInWindow(window_, x * ww / settings_.width, y * wh / settings_.height);
+        SDL_WarpMouseInWindow(window_, (x - view_.x) * ww / view_.w, (y - view_.y) * wh / view_.h);
     }
 
     void set_clipboard_text(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
@@ -223,20 +237,59 @@ class Sdl : public Backend {
   private:
     void redraw() {
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, &view_, nullptr);
         SDL_RenderPresent(renderer_);
+    }
+
+    // The window takes the place and size of the program's shown windows together, and
+    // hides while none is shown.
+    void fit_to_windows() {
+        RECT box{0, 0, 0, 0};
+        bool any = false;
+        for (HWND w : user::top_level_windows()) {
+            RECT r;
+            if (!IsWindowVisible(w) || !GetWindowRect(w, &r) || r.right <= r.left || r.bottom <= r.top)
+                continue;
+            if (!any) {
+                box = r;
+            } else {
+                box.left = std::min(box.left, r.left);
+                box.top = std::min(box.top, r.top);
+                box.right = std::max(box.right, r.right);
+                box.bottom = std::max(box.bottom, r.bottom);
+            }
+            any = true;
+        }
+        box.left = std::max<int>(box.left, 0);
+        box.top = std::max<int>(box.top, 0);
+        box.right = std::min<int>(box.right, settings_.width);
+        box.bottom = std::min<int>(box.bottom, settings_.height);
+        if (!any || box.right <= box.left || box.bottom <= box.top) {
+            if (shown_) SDL_HideWindow(window_);
+            shown_ = false;
+            return;
+        }
+        const SDL_Rect wanted{box.left, box.top, box.right - box.left, box.bottom - box.top};
+        if (!SDL_RectEquals(&wanted, &view_) || !shown_) {
+            view_ = wanted;
+            SDL_SetWindowSize(window_, view_.w, view_.h);
+            SDL_SetWindowPosition(window_, view_.x, view_.y);
+            SDL_RenderSetLogicalSize(renderer_, view_.w, view_.h);
+        }
+        if (!shown_) SDL_ShowWindow(window_);
+        shown_ = true;
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_MOUSEMOTION:
-                user::input_mouse_move(e.motion.x, e.motion.y);
+                user::input_mouse_move(view_.x + e.motion.x, view_.y + e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                user::input_mouse_move(e.button.x, e.button.y);
+                user::input_mouse_move(view_.x + e.button.x, view_.y + e.button.y);
                 user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                                         e.button.x, e.button.y);
+                                         view_.x + e.button.x, view_.y + e.button.y);
                 break;
             case SDL_MOUSEWHEEL: {
                 POINT p;
@@ -282,6 +335,8 @@ class Sdl : public Backend {
     }
 
     SDL_Window* window_ = nullptr;
+    SDL_Rect view_{0, 0, 0, 0};  // the part of the screen the window shows
+    bool shown_ = false;         // fitted: the window is shown
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* custom_ = nullptr;

@@ -199,6 +199,42 @@ StartResult spawn_detached(const std::string& exe, const std::vector<std::string
 
 }  // namespace
 
+QuietRun run_quietly(const std::string& exe, const std::vector<std::string>& argv,
+                     std::chrono::milliseconds patience, const std::function<void()>& between_looks) {
+    reap_finished_programs();
+    QuietRun run;
+    auto cargv = argv_of(argv);
+    SpawnAttrs sa(/*new_session=*/true, /*null_stdin=*/true);
+    posix_spawn_file_actions_addopen(&sa.actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&sa.actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, exe.c_str(), &sa.actions, &sa.attr, cargv.data(), environ);
+    if (rc != 0) {
+        run.message = exe + " could not be started (" + std::strerror(rc) + ")";
+        return run;
+    }
+    run.started = true;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            run.ended = true;
+            run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return run;
+        }
+        if (r < 0 && errno != EINTR) {
+            // Collected elsewhere: its result is not known, so it counts as still running.
+            return run;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (between_looks) between_looks();
+        ::usleep(5000);
+    }
+    remember_child(pid);
+    return run;
+}
+
 StartResult start_program(std::string_view program, const std::vector<std::string>& args,
                           WindowStyle /*style*/) {
     reap_finished_programs();

@@ -1,5 +1,6 @@
 #include "platform/services/web.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/runtime/error.h"
@@ -7,6 +8,7 @@
 #include "platform/runtime/text.h"
 #include "platform/services/process.h"
 #include "platform/services/service_util.h"
+#include "platform/user/user.h"
 
 namespace services {
 namespace {
@@ -16,6 +18,11 @@ constexpr int32_t kShellFileNotFound = 2;
 constexpr int32_t kShellAccessDenied = 5;
 constexpr int32_t kShellBadFormat = 11;
 constexpr int32_t kShellNoAssoc = 31;
+constexpr int32_t kShellOpenerFailed = 27;  // the association is incomplete or invalid
+// xdg-open's exit status when it finds no program for the address.
+constexpr int kOpenerNoProgram = 3;
+// How long the opener's result is waited for.
+constexpr std::chrono::milliseconds kOpenerPatience{5000};
 
 WebResult fail(WebStatus status, int32_t code, std::string url, std::string message) {
     WebResult r;
@@ -68,9 +75,18 @@ WebResult open_url(std::string_view url) {
     auto xdg = find_on_path("xdg-open");
     if (!xdg) return fail(WebStatus::NoBrowser, kShellNoAssoc, address, "xdg-open was not found");
     std::string sent = percent_encode_unsafe(rt::to_utf8(address));
-    // xdg-open is a Linux path already; the address is its one argument.
-    StartResult started = start_program(*xdg, {rt::from_utf8(sent)});
-    if (!started) return fail(WebStatus::StartFailed, kShellNoAssoc, address, started.message);
+    // xdg-open is a Linux path already; the address is its one argument. What the opener
+    // writes is not kept, since it repeats the address, which may hold a password. Its
+    // result is waited for, with the windows kept alive meanwhile: 0 is a browser started,
+    // 3 no program to open the address with, anything else a failure; an opener still
+    // running after a while runs the browser itself, which counts as started.
+    QuietRun run = run_quietly(*xdg, {*xdg, sent}, kOpenerPatience, [] { user::do_events(); });
+    if (!run.started) return fail(WebStatus::StartFailed, kShellNoAssoc, address, run.message);
+    if (run.ended && run.exit_code == kOpenerNoProgram)
+        return fail(WebStatus::NoBrowser, kShellNoAssoc, address, "no program opens web addresses");
+    if (run.ended && run.exit_code != 0)
+        return fail(WebStatus::OpenerFailed, kShellOpenerFailed, address,
+                    "the desktop's opener failed (exit status " + std::to_string(run.exit_code) + ")");
     WebResult r;
     r.status = WebStatus::Opened;
     r.shell_code = kShellOk;

@@ -16,18 +16,19 @@ namespace services {
 
 enum class WebStatus {
     Opened,        // the browser was started
-    NoBrowser,     // no xdg-open on this system
+    NoBrowser,     // no xdg-open on this system, or it found no program for the address
     FileNotFound,  // the shortcut file does not exist or cannot be read
     BadFormat,     // the shortcut holds no address
     Refused,       // the address's scheme is not allowed, or it holds control characters
     StartFailed,   // xdg-open could not be started
+    OpenerFailed,  // xdg-open ran and reported a failure
 };
 
 struct WebResult {
     WebStatus status = WebStatus::StartFailed;
     // What the shell's open call would have returned: above 32 on success, 31 when no
     // program is associated (no browser), 2 for a missing file, 11 for a bad file, 5 for a
-    // refused address.
+    // refused address, 27 when the opener failed.
     int32_t shell_code = 0;
     std::string url;      // the address as opened (or found)
     std::string message;  // for the log; empty on success
@@ -37,7 +38,8 @@ struct WebResult {
 // True for the schemes that may be opened (http, https, ftp, mailto, file; any case).
 bool url_allowed(std::string_view url);
 
-// Opens `url` in the browser.
+// Opens `url` in the browser: starts the desktop's opener and waits for its result (a few
+// seconds at most), letting the message loop run meanwhile.
 WebResult open_url(std::string_view url);
 
 // The address of an Internet shortcut file, or nothing when the file has none. `path` is

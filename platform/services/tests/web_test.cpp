@@ -1,6 +1,7 @@
 #include "platform/services/web.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "platform/services/tests/test_support.h"
 
@@ -81,6 +82,34 @@ TEST_F(WebTest, ShellOpenOfAShortcutOpensItsAddress) {
     testing::write_file(url_file, "[InternetShortcut]\r\nURL=http://example.test/x\r\n");
     EXPECT_GT(shell_open(url_file), 32);
     EXPECT_EQ(opened(), std::vector<std::string>{"http://example.test/x"});
+}
+
+// The opener's result is waited for: its exit status gives the shell's code, what it
+// writes (the address, which may hold a password) reaches no stream of ours, and no ended
+// opener is left unreaped.
+TEST_F(WebTest, TheOpenersResultIsWaitedForAndItsOutputKeptQuiet) {
+    struct Case {
+        int exit_code;
+        WebStatus status;
+        int32_t shell_code;
+    } cases[] = {{0, WebStatus::Opened, 42}, {3, WebStatus::NoBrowser, 31}, {4, WebStatus::OpenerFailed, 27}};
+    const std::string url = "http://example.test/x?password=s3cr3tvalue";
+    for (const Case& c : cases) {
+        testing::write_recorder(dir_ / "xdg-open", record_, c.exit_code,
+                                "echo \"opening $1\"; echo \"xdg-open: no method for '$1'\" >&2\n");
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        WebResult r = open_url(url);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, c.status) << c.exit_code;
+        EXPECT_EQ(r.shell_code, c.shell_code) << c.exit_code;
+        EXPECT_EQ(r.message.find("s3cr3t"), std::string::npos) << r.message;
+        EXPECT_EQ(out.find("s3cr3t"), std::string::npos) << out;
+        EXPECT_EQ(err.find("s3cr3t"), std::string::npos) << err;
+        EXPECT_EQ(opened(), std::vector<std::string>{url});
+        EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "an ended opener was left unreaped";
+    }
 }
 
 TEST(Web, NoBrowserIsNoAssociation) {
