@@ -149,7 +149,17 @@ void amsgbox_form::Form_KeyPress(int16_t& KeyAscii) {
 
 namespace {
 
+// While the program ends on a request nobody can answer a box: its text goes to standard
+// error instead and its first button, the one Enter presses, answers.
+bool answered_unshown(const std::string& text, int16_t first_button) {
+    if (!user::ending_on_request()) return false;
+    user::report_unshown_message(ProgramTitle, text);
+    MessageResult = first_button;
+    return true;
+}
+
 void message_ok(const std::string& text, bool focus_main) {
+    if (answered_unshown(text, 1)) return;
     shell::amsgbox_form& box = shell::open_box(text);
     RT_SKIP(box.Command3D1.Visible = false);
     RT_SKIP(box.Command3D2.Visible = false);
@@ -169,6 +179,7 @@ void MESSAGE_OK_PLAIN(const std::string& text, rt::Integer, const std::string&) 
 }
 
 rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::string&) {
+    if (answered_unshown(text, style == 65 ? 1 : 6)) return MessageResult;
     shell::amsgbox_form& box = shell::open_box(text);
     auto centre_pair = [&box] {
         float span = shell::round_twips(box.Command3D1.Left + box.Command3D1.Width - box.command3.Left);

@@ -29,6 +29,7 @@
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
 #include "usertools/bookmarks.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -80,7 +81,7 @@ void save_at_exit() {
     exit_saved() = true;
     chapter_form* main = forms::form_instance<chapter_form>();
     if (main && main->loaded()) {
-        RT_SKIP(main->SAVE_NOTE());
+        RT_SKIP(usertools::save_note_at_exit());
         RT_SKIP(main->picture7a.MciCommand = "close");
         if (TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
     }

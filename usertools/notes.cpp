@@ -1,10 +1,19 @@
 // The note window and the notes kept per page in the note file or the open project.
 #include "usertools/notes.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
+#include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
+#include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
@@ -41,7 +50,10 @@ bool note_is_shown(const std::string& note) {
     return note.find_first_not_of(" \r\n") != std::string::npos;
 }
 
-bool store_note(const std::string& page_title, const std::string& text) {
+namespace {
+
+// Writes (or, when empty, removes) the note where notes go now; false when it could not.
+bool write_note(const std::string& page_title, const std::string& text) {
     std::string folder = WindowsDir, name = note_file_name(), section = "USERTEXT";
     if (!ProjectFile.empty()) {
         const size_t slash = ProjectFile.find_last_of("\\/");
@@ -56,10 +68,60 @@ bool store_note(const std::string& page_title, const std::string& text) {
         RT_SKIP(stored = rt::write_profile_string(section, "\"" + page_title + "\"",
                                                   REPLACE_ALL(text, "\r\n", "##"), folder + name));
     }
+    return stored;
+}
+
+// Adds the note, headed by its page title, to the end of the file "<base name> unsaved
+// notes.txt" (UTF-8, readable by the user alone) in the Windows folder, else the home
+// folder, else the temporary folder. The path of the file that took it, or "" when none
+// could.
+std::string keep_unsaved_note(const std::string& page_title, const std::string& text) {
+    std::vector<std::string> folders = {WindowsDir};
+    if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(rt::from_utf8(home) + "/");
+    std::error_code ec;
+    const std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (!ec) folders.push_back(rt::from_utf8(temp) + "/");
+    const std::string entry = rt::to_utf8("\"" + page_title + "\"\r\n" + text + "\r\n\r\n");
+    for (const std::string& folder : folders) {
+        const std::string file = folder + base_name() + " unsaved notes.txt";
+        std::string linux_path;
+        if (!RT_SKIP(linux_path = rt::map_path(file))) continue;
+        std::error_code missing;
+        const auto kind = std::filesystem::status(linux_path, missing).type();
+        if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
+            continue;
+        std::ifstream in(linux_path, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (rt::replace_file_contents(file, before + entry, /*private_file=*/true)) return linux_path;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool store_note(const std::string& page_title, const std::string& text) {
+    const bool stored = write_note(page_title, text);
     if (!stored)
         MESSAGE_OK("Your note for \"" + page_title + "\" could not be stored. It stays in the note window.",
                    48, ProgramTitle);
     return stored;
+}
+
+void save_note_at_exit() {
+    if (NoteChanged != 1) return;
+    added_text_form* note = forms::form_instance<added_text_form>();
+    if (!note || !note->loaded()) return;
+    const std::string text = note->Text5.Text;
+    NoteChanged = 0;  // the note window that goes next has nothing left to save
+    if (write_note(PageTitle, text)) return;
+    // The note window goes with the program: a note that cannot be stored is kept apart.
+    const std::string kept = text.empty() ? std::string() : keep_unsaved_note(PageTitle, text);
+    std::string message = "Your note for \"" + PageTitle + "\" could not be stored.";
+    if (!kept.empty())
+        message += " It has been kept in " + rt::from_utf8(kept) + ".";
+    else if (!text.empty())
+        message += " It could not be kept anywhere else either.";
+    MESSAGE_OK(message, 48, ProgramTitle);
 }
 
 }  // namespace usertools

@@ -36,4 +36,8 @@ bool note_is_shown(const std::string& note);
 // Writes (or, when empty, removes) the note text for the page of this title where notes
 // go now; false, with the reader told, when it could not be stored.
 bool store_note(const std::string& page_title, const std::string& text);
+// At the program's end: the changed note of the page on screen is stored; one that cannot
+// be is kept in a file of unsaved notes instead, for the note window goes with the
+// program, and the reader is told where.
+void save_note_at_exit();
 }  // namespace usertools

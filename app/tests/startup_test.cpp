@@ -29,6 +29,8 @@
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
+#include "usertools/notes.h"
+#include "usertools/usertools_state.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
@@ -363,6 +365,73 @@ TEST_F(ShutDown, ATerminationSignalWhileAMessageBoxIsOpenSavesAndEnds) {
         EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos) << signal;
         EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
         user::set_termination_handler({});
+    }
+}
+
+// Where neither notes nor settings can be written, the end of the program keeps the note on
+// screen in a file of unsaved notes and says where: a termination signal, nobody being
+// there, ends without waiting on any box and says it on standard error; the Exit command
+// says it in a box.
+TEST_F(ShutDown, ANoteThatCannotBeStoredAtTheEndIsKeptAndTheReaderTold) {
+    for (bool signal : {true, false}) {
+        SCOPED_TRACE(signal ? "signal" : "exit");
+        prepare();
+        home_in_test_folder();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        shell::install_termination_handler();
+        // Folders stand in the places of the note file, the settings file and the file of
+        // unsaved notes in the Windows folder: nothing can be written there.
+        for (const char* name : {"tolvar99.uat", "tolvar99.ini", "tolvar99 unsaved notes.txt"})
+            fs::create_directories(windows_file(name));
+        open_page("Saturn");
+        chapter().TOGGLE_NOTE_OR_EDIT();
+        p().type("added_text.Text5", "Remember the rings");
+        ASSERT_EQ(NoteChanged, 1);
+        std::vector<std::string> boxes, reported;
+        user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });
+        auto box_text = [](forms::Form& f) {
+            std::string t = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            for (size_t at; (at = t.find("\r\n")) != std::string::npos;) t.erase(at, 2);
+            return t;
+        };
+        if (signal) {
+            // The signal comes while a box waits; no other box is shown after it.
+            p().on_modal("amsgbox", [&](forms::Form& f) {
+                boxes.push_back(box_text(f));
+                std::raise(SIGTERM);
+            });
+            EXPECT_TRUE(ends_program([] { MESSAGE_OK("A message.", 0, ""); }));
+        } else {
+            for (int i = 0; i < 3; ++i)
+                p().on_modal("amsgbox", [&](forms::Form& f) {
+                    boxes.push_back(box_text(f));
+                    static_cast<shell::amsgbox_form&>(f).command3.Value = true;
+                });
+            EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+        }
+        user::set_error_reporter({});
+        user::set_termination_handler({});
+        EXPECT_FALSE(forms::find_form("chapter"));
+        EXPECT_TRUE(p().unanswered().empty());
+        const std::string kept = (root_ / "tolvar99 unsaved notes.txt").string();
+        EXPECT_EQ(read_file(kept), "\"Saturn\"\r\nRemember the rings\r\n\r\n");
+        const std::vector<std::string> told = {
+            "Your note for \"Saturn\" could not be stored. It has been kept in " + kept + ".",
+            "Your settings could not be saved to " + windows_file("tolvar99.ini") +
+                ". Check that its folder can be written to."};
+        if (signal) {
+            EXPECT_EQ(boxes, std::vector<std::string>{"A message."});
+            std::vector<std::string> expected;
+            for (const std::string& t : told) expected.push_back("Tolvar Encyclopedia 99: " + t);
+            EXPECT_EQ(reported, expected);
+        } else {
+            std::vector<std::string> expected = {"This will close down Tolvar Encyclopedia 99."};
+            expected.insert(expected.end(), told.begin(), told.end());
+            EXPECT_EQ(boxes, expected);
+            EXPECT_TRUE(reported.empty());
+        }
+        fs::remove(kept);
     }
 }
 

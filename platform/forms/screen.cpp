@@ -235,8 +235,18 @@ int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& ti
     auto box = std::make_unique<MsgBoxForm>();
     MsgBoxForm* b = box.get();
     b->load();
-    b->Show(vbModal);
-    int16_t r = b->result;
+    int16_t r = 0;
+    if (user::ending_on_request()) {
+        // The program ends on a request and nobody can answer: the box is not shown, its
+        // text goes to standard error and its default button answers.
+        user::report_unshown_message(b->Caption.get(), prompt);
+        CommandButton* btn[3] = {&b->button0, &b->button1, &b->button2};
+        for (int i = 0; i < 3; ++i)
+            if (btn[i]->Default.get() && b->codes[i]) r = b->codes[i];
+    } else {
+        b->Show(vbModal);
+        r = b->result;
+    }
     if (b->loaded()) b->unload(vbAppWindows);
     detail::retire(std::move(box));
     if (r == 0) r = b->cancel_code ? b->cancel_code : vbCancel;

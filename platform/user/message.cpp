@@ -64,6 +64,8 @@ struct Loop {
     // outermost loop runs the handler (empty: the loop ends).
     bool terminating = false;
     std::function<void()> on_terminate;
+    // The termination handler runs (the program ends on a request, unattended).
+    bool ending = false;
 };
 
 // Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
@@ -389,10 +391,16 @@ void deliver_termination() {
     Loop& l = loop();
     if (!notice_termination() || l.modal_depth > 0) return;
     l.terminating = false;
-    if (l.on_terminate)
+    if (l.on_terminate) {
+        struct Ending {
+            Loop& l;
+            ~Ending() { l.ending = false; }
+        } ending{l};
+        l.ending = true;
         l.on_terminate();
-    else
+    } else {
         ::PostQuitMessage(0);
+    }
 }
 
 bool wait_for_events() {
@@ -549,7 +557,8 @@ int run_message_loop() {
 void run_modal(HWND hwnd, bool disable_others) {
     Loop& l = loop();
     Window* w = win(hwnd);
-    if (!w) return;
+    // While the program ends on a request nobody answers: the window is left as it is.
+    if (!w || l.ending) return;
     Window* was_active = state().active;
     std::vector<HWND> disabled;
     if (disable_others) {
@@ -607,6 +616,17 @@ void request_termination() {
 
 bool termination_pending() {
     return g_signalled.load() || loop().terminating;
+}
+
+bool ending_on_request() {
+    return loop().ending;
+}
+
+void report_unshown_message(const std::string& title, const std::string& text) {
+    std::string line = title.empty() ? text : title + ": " + text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    report_error(line);
 }
 
 int termination_wake_fd() {

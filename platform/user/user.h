@@ -505,6 +505,12 @@ void set_termination_handler(std::function<void()> handler);
 // A termination request as a signal makes it (for tests and the backends).
 void request_termination();
 bool termination_pending();
+// True while the termination handler runs: nobody is there to answer a window, so a modal
+// loop does not wait (run_modal returns at once) and message boxes answer themselves.
+bool ending_on_request();
+// Writes a message that no box can show now on standard error, one line (the error
+// reporter's, when one is set).
+void report_unshown_message(const std::string& title, const std::string& text);
 // Readable when a signal arrived (-1 before set_termination_handler): backends that block
 // in their own wait watch it, or wake at least every 100 ms.
 int termination_wake_fd();
