@@ -32,10 +32,10 @@ struct Settings {
     int bits_per_pixel = 32;
     int twips_per_pixel = 15;
     bool size_given = false;  // TOLVAR_SCREEN named the size
-    // The sdl backend's desktop window covers only the program's shown windows, at their
-    // place on the desktop, with no frame and no task-bar entry, and shows nothing while
-    // none is shown (a program of one small window, such as the launcher). The screen is
-    // then the desktop's size unless TOLVAR_SCREEN names one.
+    // The sdl backend shows each of the program's shown windows as a desktop window of its
+    // own, at its place on the desktop, with no frame and no task-bar entry, and nothing
+    // while none is shown (a program of one small window, such as the launcher). The screen
+    // is then the desktop's size unless TOLVAR_SCREEN names one.
     bool fit_to_windows = false;
     std::string title = "Tolvar";  // the desktop window's title
 };

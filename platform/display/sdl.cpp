@@ -1,12 +1,14 @@
-// The SDL backend: one window showing the whole virtual screen (or, fitted, the part where
-// the program's windows are, at their place on the desktop), real input translated into
-// the window layer's input, cursor shapes and the desktop's text clipboard.
+// The SDL backend: one window showing the whole virtual screen (or, fitted, one desktop
+// window per shown program window, at its place), real input translated into the window
+// layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/gdi/surface.h"
@@ -97,6 +99,7 @@ class Sdl : public Backend {
         if (custom_) SDL_FreeCursor(custom_);
         for (SDL_Cursor* c : system_)
             if (c) SDL_FreeCursor(c);
+        for (Piece& p : pieces_) destroy(p);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -111,26 +114,26 @@ class Sdl : public Backend {
         // more than double the program's memory. TOLVAR_SDL_ACCELERATED=1 asks for the
         // driver's renderer instead.
         const char* accel = std::getenv("TOLVAR_SDL_ACCELERATED");
-        const bool accelerated = accel && std::string(accel) == "1";
-        if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        accelerated_ = accel && std::string(accel) == "1";
+        if (!accelerated_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
         if (settings_.fit_to_windows) {
-            // The screen is the desktop; the window appears when a program window shows.
+            // The screen is the desktop; each program window shows as a desktop window of
+            // its own when it shows (present).
             SDL_DisplayMode mode;
             if (!settings_.size_given && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= 64 &&
                 mode.h >= 64) {
                 settings_.width = mode.w;
                 settings_.height = mode.h;
             }
-            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+            SDL_StartTextInput();
+            return true;
         }
-        view_ = {0, 0, settings_.width, settings_.height};
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   settings_.width, settings_.height, flags);
+        window_ =
+            SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? 0 : SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, accelerated ? SDL_RENDERER_SOFTWARE : 0);
+        renderer_ = make_renderer(window_);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, settings_.width, settings_.height);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -145,6 +148,7 @@ class Sdl : public Backend {
     void poll() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
+        settle_focus();
     }
 
     bool wait(int timeout_ms) override {
@@ -153,17 +157,21 @@ class Sdl : public Backend {
         if (user::termination_pending()) return true;
         int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100));
         if (got) handle(e);
+        settle_focus();
         return true;
     }
 
     uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
 
     void present(gdi::Surface& screen, const RECT& dirty) override {
-        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
         screen.flush();
+        if (settings_.fit_to_windows) {
+            show_pieces(screen);
+            return;
+        }
+        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
         const uint8_t* base = reinterpret_cast<const uint8_t*>(screen.row(dirty.top)) + dirty.left * 4;
         SDL_UpdateTexture(texture_, &r, base, screen.stride());
-        if (settings_.fit_to_windows) fit_to_windows();
         redraw();
     }
 
@@ -218,9 +226,16 @@ class Sdl : public Backend {
     }
 
     void warp_mouse(int x, int y) override {
+        if (settings_.fit_to_windows) {
+            const SDL_Point at{x, y};
+            for (const Piece& p : pieces_)
+                if (SDL_PointInRect(&at, &p.rect))
+                    SDL_WarpMouseInWindow(p.window, x - p.rect.x, y - p.rect.y);
+            return;
+        }
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_WarpMouseInWindow(window_, (x - view_.x) * ww / view_.w, (y - view_.y) * wh / view_.h);
+        SDL_WarpMouseInWindow(window_, x * ww / settings_.width, y * wh / settings_.height);
     }
 
     void set_clipboard_text(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
@@ -235,62 +250,134 @@ class Sdl : public Backend {
     }
 
   private:
+    // A program window shown, fitted, as a desktop window of its own: no frame, no task-bar
+    // entry, at the window's place, showing its part of the screen.
+    struct Piece {
+        HWND hwnd = nullptr;
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect rect{0, 0, 0, 0};
+    };
+
+    SDL_Renderer* make_renderer(SDL_Window* w) const {
+        SDL_Renderer* r = SDL_CreateRenderer(w, -1, accelerated_ ? 0 : SDL_RENDERER_SOFTWARE);
+        return r ? r : SDL_CreateRenderer(w, -1, accelerated_ ? SDL_RENDERER_SOFTWARE : 0);
+    }
+
+    static void destroy(Piece& p) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.renderer) SDL_DestroyRenderer(p.renderer);
+        if (p.window) SDL_DestroyWindow(p.window);
+        p = Piece{};
+    }
+
     void redraw() {
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, &view_, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
-    // The window takes the place and size of the program's shown windows together, and
-    // hides while none is shown.
-    void fit_to_windows() {
-        RECT box{0, 0, 0, 0};
-        bool any = false;
+    static void redraw(const Piece& p) {
+        SDL_RenderClear(p.renderer);
+        SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
+        SDL_RenderPresent(p.renderer);
+    }
+
+    // Each shown program window gets its desktop window, at its place and size, showing
+    // what the screen holds there; the desktop windows of windows no longer shown go, and
+    // the program's topmost window is raised when it changes.
+    void show_pieces(gdi::Surface& screen) {
+        std::vector<std::pair<HWND, SDL_Rect>> shown;
         for (HWND w : user::top_level_windows()) {
             RECT r;
-            if (!IsWindowVisible(w) || !GetWindowRect(w, &r) || r.right <= r.left || r.bottom <= r.top)
-                continue;
-            if (!any) {
-                box = r;
-            } else {
-                box.left = std::min(box.left, r.left);
-                box.top = std::min(box.top, r.top);
-                box.right = std::max(box.right, r.right);
-                box.bottom = std::max(box.bottom, r.bottom);
+            if (!IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+            r.left = std::max<int>(r.left, 0);
+            r.top = std::max<int>(r.top, 0);
+            r.right = std::min<int>(r.right, settings_.width);
+            r.bottom = std::min<int>(r.bottom, settings_.height);
+            if (r.right > r.left && r.bottom > r.top)
+                shown.emplace_back(w, SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+        std::erase_if(pieces_, [&](Piece& p) {
+            const bool gone =
+                std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.first == p.hwnd; });
+            if (gone) destroy(p);
+            return gone;
+        });
+        for (const auto& [hwnd, rect] : shown) {
+            auto it =
+                std::find_if(pieces_.begin(), pieces_.end(), [&](const Piece& p) { return p.hwnd == hwnd; });
+            if (it == pieces_.end()) {
+                Piece p;
+                p.hwnd = hwnd;
+                p.window =
+                    SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+                if (p.window) p.renderer = make_renderer(p.window);
+                if (!p.renderer) {
+                    destroy(p);
+                    continue;
+                }
+                pieces_.push_back(p);
+                it = pieces_.end() - 1;
             }
-            any = true;
+            Piece& p = *it;
+            if (!SDL_RectEquals(&p.rect, &rect)) {
+                if (p.rect.w != rect.w || p.rect.h != rect.h) {
+                    SDL_SetWindowSize(p.window, rect.w, rect.h);
+                    if (p.texture) SDL_DestroyTexture(p.texture);
+                    p.texture = nullptr;
+                }
+                if (p.rect.x != rect.x || p.rect.y != rect.y) SDL_SetWindowPosition(p.window, rect.x, rect.y);
+                p.rect = rect;
+            }
+            if (!p.texture)
+                p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
+            if (!p.texture) continue;
+            const uint8_t* base = reinterpret_cast<const uint8_t*>(screen.row(rect.y)) + rect.x * 4;
+            SDL_UpdateTexture(p.texture, nullptr, base, screen.stride());
+            redraw(p);
         }
-        box.left = std::max<int>(box.left, 0);
-        box.top = std::max<int>(box.top, 0);
-        box.right = std::min<int>(box.right, settings_.width);
-        box.bottom = std::min<int>(box.bottom, settings_.height);
-        if (!any || box.right <= box.left || box.bottom <= box.top) {
-            if (shown_) SDL_HideWindow(window_);
-            shown_ = false;
-            return;
+        const HWND top = shown.empty() ? nullptr : shown.back().first;
+        if (top != top_) {
+            top_ = top;
+            for (const Piece& p : pieces_)
+                if (p.hwnd == top) SDL_RaiseWindow(p.window);
         }
-        const SDL_Rect wanted{box.left, box.top, box.right - box.left, box.bottom - box.top};
-        if (!SDL_RectEquals(&wanted, &view_) || !shown_) {
-            view_ = wanted;
-            SDL_SetWindowSize(window_, view_.w, view_.h);
-            SDL_SetWindowPosition(window_, view_.x, view_.y);
-            SDL_RenderSetLogicalSize(renderer_, view_.w, view_.h);
-        }
-        if (!shown_) SDL_ShowWindow(window_);
-        shown_ = true;
+    }
+
+    // The screen position of a point of the desktop window `id`.
+    POINT on_screen(Uint32 id, int x, int y) const {
+        for (const Piece& p : pieces_)
+            if (SDL_GetWindowID(p.window) == id) return POINT{p.rect.x + x, p.rect.y + y};
+        return POINT{x, y};
+    }
+
+    // Focus moving from one of the program's desktop windows to another is no leaving of
+    // the program: it counts as left only when none of them has the focus.
+    void settle_focus() {
+        if (!focus_lost_) return;
+        focus_lost_ = false;
+        if (!settings_.fit_to_windows || !SDL_GetKeyboardFocus()) user::input_activate_app(false);
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_MOUSEMOTION:
-                user::input_mouse_move(view_.x + e.motion.x, view_.y + e.motion.y);
+            case SDL_MOUSEMOTION: {
+                const POINT at = on_screen(e.motion.windowID, e.motion.x, e.motion.y);
+                user::input_mouse_move(at.x, at.y);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                user::input_mouse_move(view_.x + e.button.x, view_.y + e.button.y);
-                user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                                         view_.x + e.button.x, view_.y + e.button.y);
+            case SDL_MOUSEBUTTONUP: {
+                const POINT at = on_screen(e.button.windowID, e.button.x, e.button.y);
+                user::input_mouse_move(at.x, at.y);
+                user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at.x,
+                                         at.y);
                 break;
+            }
             case SDL_MOUSEWHEEL: {
                 POINT p;
                 GetCursorPos(&p);
@@ -315,14 +402,17 @@ class Sdl : public Backend {
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::input_activate_app(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
                 // The pointer left the screen with no button held: nothing lies under it now
                 // (a tool tip waiting for it to rest goes).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
                     user::input_mouse_move(-1, -1);
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    redraw();
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (!settings_.fit_to_windows) redraw();
+                    for (const Piece& p : pieces_)
+                        if (SDL_GetWindowID(p.window) == e.window.windowID) redraw(p);
+                }
                 break;
             case SDL_QUIT:
                 // Closing the desktop window asks the program's own windows to close.
@@ -334,9 +424,11 @@ class Sdl : public Backend {
         }
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Rect view_{0, 0, 0, 0};  // the part of the screen the window shows
-    bool shown_ = false;         // fitted: the window is shown
+    SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
+    std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window
+    HWND top_ = nullptr;            // fitted: the program window last raised
+    bool accelerated_ = false;
+    bool focus_lost_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* custom_ = nullptr;
