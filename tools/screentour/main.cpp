@@ -42,6 +42,9 @@ constexpr Point kGoToRow9{250, 298}, kGoToSelection{355, 445}, kDictionaryClose{
 constexpr Point kPrintButton{434, 466}, kProjectHide{359, 455}, kSettingsCancel{491, 337};
 // The tour picker's Start Tour button.
 constexpr Point kStartTour{364, 459};
+// Drop-down arrows: the Print dialog's page range, the settings dialog's text colour; the
+// search window's Picture category button.
+constexpr Point kPrintRangeArrow{350, 181}, kTextColourArrow{384, 181}, kSearchPicture{135, 160};
 }  // namespace at
 
 void bar(Tour& t, int x) {
@@ -149,6 +152,9 @@ void walk(Tour& t) {
     // Search and a result.
     bar(t, at::kSearch);
     t.shot("search-window");
+    t.move(at::kSearchPicture.x, at::kSearchPicture.y);
+    t.shot("search-category-tip", 1500);
+    t.move(600, 300);
     t.type("saturn");
     t.key("Return");
     t.shot("search-results");
@@ -191,6 +197,10 @@ void walk(Tour& t) {
     // Printing to a file.
     bar(t, at::kPrint);
     t.shot("print-dialog");
+    t.click(at::kPrintRangeArrow.x, at::kPrintRangeArrow.y);
+    t.shot("print-range-list");
+    t.key("Escape");
+    t.shot("print-range-list-closed");
     t.click(at::kPrintButton.x, at::kPrintButton.y);
     t.shot("printed", 8000);
     t.key("Return");
@@ -217,6 +227,9 @@ void walk(Tour& t) {
     // The settings dialog.
     bar(t, at::kSetup);
     t.shot("settings-dialog");
+    t.click(at::kTextColourArrow.x, at::kTextColourArrow.y);
+    t.shot("settings-colour-list");
+    t.key("Escape");
     t.click(at::kSettingsCancel.x, at::kSettingsCancel.y);
     t.shot("settings-closed");
 
