@@ -48,8 +48,7 @@ int32_t topic_number_of(const std::string& request) {
 // names the section's last page. A list whose last record names another page (records
 // added, lost or out of order) is damaged: it is named to the reader, and the section has
 // as many pages as its leading records that name its pages in order.
-std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chapter,
-                                          int16_t section) {
+std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chapter, int16_t section) {
     const std::string list = AppPath + "\\" + shell::page_list_name(chapter, section);
     const std::optional<int32_t> listed = shell::page_list_count(list);
     if (!listed || *listed <= 0) return listed;
