@@ -315,9 +315,10 @@ void chapter_form::ItemClicked(const std::string& caption) {
         {{"Load a Project..."}, [] { load_project(); }},
         {{"Related Encyclopedia topics..."}, [] { related_topics(); }},
     };
-    for (const auto& [captions, action] : fixed) {
+    for (const auto& [captions, fixed_action] : fixed) {
         for (const char* c : captions) {
             if (ItemText != c) continue;
+            const auto& action = fixed_action;  // a plain name: lambdas capture no structured binding
             if (action)
                 RT_SKIP(action());
             else
@@ -341,8 +342,9 @@ void chapter_form::ItemClicked(const std::string& caption) {
         {&Prog8Caption, [] { web_link("corvaneworld"); }},
         {&Prog9Caption, [] { start_outside(menus::activity_program_path(6), {}); }},
     };
-    for (const auto& [text, action] : entries) {
-        if (*text != ItemText) continue;
+    for (const auto& entry : entries) {
+        if (*entry.first != ItemText) continue;
+        const auto& action = entry.second;
         RT_SKIP(action());
         return;
     }

@@ -228,10 +228,11 @@ void LOAD_SETTINGS() {
     // The outside services of the menus, read whatever the chain gave; an empty or missing
     // key keeps the built-in value.
     if (exists) {
-        for (auto [key, variable] : {std::pair<const char*, std::string*>{"WEBADDR", &WebServiceAddress},
-                                     {"UPDUSER", &UpdateUserName},
-                                     {"UPDPASS", &UpdatePassword},
-                                     {"WEBPASS", &WebServicePassword}}) {
+        for (auto [name, variable] : {std::pair<const char*, std::string*>{"WEBADDR", &WebServiceAddress},
+                                      {"UPDUSER", &UpdateUserName},
+                                      {"UPDPASS", &UpdatePassword},
+                                      {"WEBPASS", &WebServicePassword}}) {
+            const char* key = name;  // a plain name: lambdas capture no structured binding
             std::string v;
             RT_SKIP(v = rt::profile_string(ProgramTitle, key, "", path, 128));
             if (!v.empty()) *variable = v;
@@ -406,7 +407,8 @@ void SAVE_SETTINGS() {
     if (RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) {
         print_kept(f, "");
         RT_SKIP(rt::Print(f, {"[" + ProgramTitle + "]"}));
-        for (const auto& [key, value] : lines) RT_SKIP(rt::Print(f, {key + "=" + shell::line_value(value)}));
+        for (const auto& line : lines)
+            RT_SKIP(rt::Print(f, {line.first + "=" + shell::line_value(line.second)}));
         print_kept(f, ProgramTitle);
         RT_SKIP(rt::Print(f, {"[CPREFS]"}));
         for (int i = 0; i < 16; ++i)
@@ -414,7 +416,8 @@ void SAVE_SETTINGS() {
                 RT_SKIP(rt::Print(
                     f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
         print_kept(f, "CPREFS");
-        for (const auto& [section, section_lines] : kept.sections) {
+        for (const auto& [name, section_lines] : kept.sections) {
+            const std::string& section = name;  // a plain name: lambdas capture no structured binding
             if (section.empty() || rt::LCase(section) == rt::LCase(ProgramTitle) ||
                 rt::LCase(section) == "cprefs")
                 continue;

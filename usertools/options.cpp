@@ -187,7 +187,8 @@ void Options_form::SET_VALUES() {
                                                            {&Combo1, PopupColor},
                                                            {&Combo2, JumpColor},
                                                            {&text_back_color, TextBackColor}};
-    for (auto [list, value] : lists) {
+    for (const auto& [combo, value] : lists) {
+        forms::ComboBox* list = combo;  // a plain name: lambdas capture no structured binding
         RT_SKIP(list->ListIndex = list == &text_back_color ? 7 : 0);
         for (int i = 0; i < 16; ++i)
             if (usertools::kListColours[i].value == value) RT_SKIP(list->ListIndex = i);

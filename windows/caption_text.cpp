@@ -313,7 +313,7 @@ std::string normalise_caption(const std::string& caption) {
     static const std::pair<const char*, const char*> steps[] = {
         {"\\H", "\\p\\H"},       {"\\H\\h", "\\p"}, {"\\H \\h", "\\p"}, {"\\h\\p\\H\\h\\p\\H", "\\p\\H"},
         {"\\p\\p\\p", "\\p\\p"}, {"\\p\\p", "\\p"}, {"  ", " "}};
-    for (const auto& [find, with] : steps) RT_SKIP(t = REPLACE_ALL(t, find, with));
+    for (const auto& step : steps) RT_SKIP(t = REPLACE_ALL(t, step.first, step.second));
     return t;
 }
 }  // namespace textengine

@@ -91,7 +91,7 @@ TEST_F(AuthoringBatchTest, WebSectionWithoutItsPageListSaysSo) {
     fs::remove(rt::map_path(AppPath + "\\c5s1n.idx"));
     std::string shown;
     answer_box(&shown);
-    EXPECT_FALSE(ends_program([this] { chapter().Command22_Click(); }));
+    EXPECT_FALSE(ends_program([] { chapter().Command22_Click(); }));
     EXPECT_NE(shown.find("c5s1n.idx could not be read."), std::string::npos);
 }
 

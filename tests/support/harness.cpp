@@ -198,7 +198,7 @@ void Program::choose_menu_item(std::vector<int> positions) {
 }
 
 void Program::while_menu_open(std::function<void()> action) {
-    headless_->on_idle([this, action] {
+    headless_->on_idle([action] {
         action();
         EndMenu();
     });

@@ -105,7 +105,8 @@ TEST_F(PokeTest, TextIsCleanedAndConvertedToWindows1252) {
         {"\xE2\x82\xAC price", "\x80 price"},
         {"\xE6\x97\xA5 sun", "? sun"},
     };
-    for (const auto& [sent, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
+        const std::string& sent = text;  // a plain name: lambdas capture no structured binding
         std::thread client([&] { EXPECT_EQ(send_raw(server_->path(), sent), "OK\n"); });
         auto titles = pump(1);
         client.join();

@@ -42,8 +42,8 @@ std::string utf8_to_1252(std::string_view s, std::string_view where) {
     };
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
-        char32_t cp;
-        int extra;
+        char32_t cp = 0;
+        int extra = 0;
         if (c < 0x80) {
             cp = c;
             extra = 0;
