@@ -305,7 +305,9 @@ class Sdl : public Backend {
             if (gone) destroy(p);
             return gone;
         });
-        for (const auto& [hwnd, rect] : shown) {
+        for (const auto& piece : shown) {
+            const auto hwnd = piece.first;
+            const SDL_Rect& rect = piece.second;
             auto it =
                 std::find_if(pieces_.begin(), pieces_.end(), [&](const Piece& p) { return p.hwnd == hwnd; });
             if (it == pieces_.end()) {
