@@ -7,6 +7,7 @@
 #include "chrome/chrome_state.h"
 #include "chrome/toolbar.h"
 #include "chrome/tooltip.h"
+#include "media/picture_bar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"
@@ -169,10 +170,7 @@ void chapter_form::sound_MouseDown(int16_t Button, int16_t, float X, float Y) {
     BarButtonDown = -1;
     RT_SKIP(helpbar.Visible = false);
     RT_SKIP(panel3d5.Refresh());
-    if (Timer2.Enabled) {
-        // The page slide show stops; the picture bar redraws itself once it is built.
-        RT_SKIP(Timer2.Enabled = false);
-    }
+    RT_SKIP(media::stop_slide_show());
     const int k = button_or_gap(X, chrome::bar_geometry());
     if (k < 0) return;
     if (k != 10 && k != 11) HIDE_TOOLTIP();

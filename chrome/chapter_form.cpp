@@ -121,12 +121,16 @@ void chapter_form::design() {
     panel3d5.Move(0, 7965, 12000, 360);
     panel3d5.MouseIcon = hand_cursor();
     panel3d5.MousePointer = forms::vbCustom;
-    vidbut2.Move(0, 0, 360, 360);
+    vidbut2.Move(0, 0, 480, 480);
     vidbut2.set_container(&panel3d5);
-    eaudio.Move(0, 0, 360, 360);
+    vidbut2.Enabled = false;
+    vidbut2.Visible = false;
+    eaudio.set_container(&panel3d5);
     eaudio.Visible = false;
-    saudio.Move(0, 0, 330, 330);
+    eaudio.Picture = media::sound_indicator_face(false);
+    saudio.set_container(&panel3d5);
     saudio.Visible = false;
+    saudio.Picture = media::sound_indicator_face(true);
 
     // The toolbar strip and its buttons, in pixel steps along the bottom.
     Picbuf3.Move(0, 8325, 12000, 675);

@@ -57,11 +57,11 @@ class chapter_form : public forms::Form {
     Picbuf edit_text{this, "edit_text"};
     Picbuf play_video{this, "play_video"};
     Picbuf interactive{this, "interactive"};
-    Picbuf Picbuf3{this, "Picbuf3"};    // the toolbar strip
-    Picbuf panel3d5{this, "panel3d5"};  // info strip and sound progress bar
-    forms::PictureBox vidbut2{this, "vidbut2"};
-    forms::PictureBox eaudio{this, "eaudio"};
-    forms::PictureBox saudio{this, "saudio"};
+    Picbuf Picbuf3{this, "Picbuf3"};        // the toolbar strip
+    Picbuf panel3d5{this, "panel3d5"};      // info strip and sound progress bar
+    forms::Image vidbut2{this, "vidbut2"};  // the sound's position marker on the info strip
+    forms::Image eaudio{this, "eaudio"};    // its picture on screens wider than 640 pixels
+    forms::Image saudio{this, "saudio"};    // and on narrower ones
     // Main window chrome: the button controls of cells 11 and 13 and the tooltip strip.
     Picbuf page_options{this, "page_options"};
     Picbuf thehelp{this, "thehelp"};

@@ -7,6 +7,7 @@
 #include "chrome/tooltip.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/numbers.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
@@ -21,6 +22,7 @@
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/headings.h"
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
@@ -46,6 +48,14 @@ void menu_button(chapter_form& m, forms::Widget& control, int16_t button, int bl
     RT_SKIP(x = control.Left + control.Width - 279 * px());
     RT_SKIP(y = m.sound.Top + m.sound.Height);
     RT_SKIP(m.ShowMenu("Hide Menu" + std::string(static_cast<size_t>(blanks), ' '), x, y));
+}
+
+// A window rolled up to its title strip gets back the height its roll button keeps, the
+// roll-up picture on that button, and its reveal timer, which shows its controls again.
+void unroll(forms::Form& window, forms::SSCommand& roll, forms::Timer& reveal) {
+    RT_SKIP(window.Height = static_cast<float>(rt::CDbl(roll.Tag.get())));
+    RT_SKIP(roll.Picture = chapter().rollup.Picture.get());
+    RT_SKIP(reveal.Enabled = true);
 }
 
 }  // namespace
@@ -90,6 +100,8 @@ void chapter_form::search_mousedown(int16_t Button, int16_t, float, float) {
     RT_SKIP(if (!s.Visible) s.Show());
     RT_SKIP(SetWindowLongA(s.hWnd(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(hWnd())));
     RT_SKIP(s.ZOrder(0));
+    // A window rolled up to its title strip unrolls to the height its roll button keeps.
+    RT_SKIP(if (!s.search(0).Visible) unroll(s, s.min, s.Timer1));
     BusyFlag = 0;
     RT_SKIP(s.Text1.SelStart = 0);
     RT_SKIP(s.Text1.SelLength = static_cast<int32_t>(s.Text1.Text.get().size()));
@@ -219,6 +231,14 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
         RT_SKIP(REFRESH_TEXT_WINDOW());
         RT_SKIP(textarea().Picture1.Visible = true);
         RT_SKIP(textarea().Picture1.Refresh());
+        // The caption window hidden with the text comes back with it: it is opened afresh,
+        // as the picture bar's caption command would otherwise close a loaded one.
+        bool caption_hidden = false;
+        RT_SKIP(caption_hidden = CaptionWindowOpen == -1 && !ccaption().Visible);
+        if (caption_hidden) {
+            viewer::reopen_caption_window();
+            BusyFlag = 0;
+        }
         shell::set_pointer(forms::vbDefault);
     }
     RT_SKIP(FIX_EDIT_MENU());
@@ -255,6 +275,8 @@ void chapter_form::edit_text_mousedown(int16_t, int16_t, float, float) {
     BusyFlag = -1;
     RT_SKIP(slide_show().Show());
     RT_SKIP(SetWindowLongA(slide_show().hWnd(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(hWnd())));
+    RT_SKIP(if (!slide_show().frame_header(0).Visible)
+                unroll(slide_show(), slide_show().min, slide_show().Timer1));
     BusyFlag = 0;
     RT_SKIP(slide_show().ZOrder(0));
     RT_SKIP(SetFocus());

@@ -2,6 +2,7 @@
 // the Contents button, "rtc", start-up and the page display; its rollover highlight copied in
 // from the rollover image, and its presses that open menus, search and two sections.
 #include <cmath>
+#include <optional>
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -215,17 +216,26 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     if (ColorCount <= 256) {
         RT_SKIP(Picbuf2.ReduceColors(256, -1, -1, -1));
         RT_SKIP(tcontents.ReduceColors(256, -1, -1, -1));
-        try {
-            Picbuf2.RemapPal(&sound);
-            tcontents.RemapPal(&sound);
-        } catch (const rt::Error& e) {
-            palette_message("remapping", e);
+        // Each image is fitted on its own, so a missing rollover image leaves the contents
+        // picture mapped; the last failure of each pass is the one reported.
+        std::optional<rt::Error> remap, dither;
+        for (Picbuf* c : {&Picbuf2, &tcontents}) {
             try {
-                Picbuf2.DitherPal(&search);
-                tcontents.DitherPal(&search);
-            } catch (const rt::Error& d) {
-                palette_message("dithering", d);
+                c->RemapPal(&sound);
+            } catch (const rt::Error& e) {
+                remap = e;
             }
+        }
+        if (remap) {
+            palette_message("remapping", *remap);
+            for (Picbuf* c : {&Picbuf2, &tcontents}) {
+                try {
+                    c->DitherPal(&search);
+                } catch (const rt::Error& e) {
+                    dither = e;
+                }
+            }
+            if (dither) palette_message("dithering", *dither);
         }
         RT_SKIP(search.Clear());
     } else {

@@ -14,6 +14,24 @@ void HIDE_TOOLTIP() {
 
 void SHOW_ATLAS_BAR_TIP(const std::string&, int16_t) {}
 
+bool PREPARE_TIP(chapter_form& m, const std::string& tip, bool repaint) {
+    const float px = static_cast<float>(TwipsPerPixel);
+    const bool was_visible = m.helpbar.Visible;
+    if (was_visible && m.helpbar.Caption.get() == tip) return false;
+    RT_SKIP(m.helpbar.ZOrder(0));
+    HIDE_TOOLTIP();
+    if (was_visible) {
+        if (repaint) RT_SKIP(m.helpbar.Refresh());
+        user::do_events();
+    }
+    RT_SKIP(m.helpbar.Caption = tip);
+    RT_SKIP(m.Font.Name = m.helpbar.Font.Name.get());
+    RT_SKIP(m.Font.Size = m.helpbar.Font.Size.get());
+    RT_SKIP(m.Font.Bold = m.helpbar.Font.Bold.get());
+    RT_SKIP(m.helpbar.Width = m.TextWidth(m.helpbar.Caption.get()) + 6 * px);
+    return true;
+}
+
 // The tip of a chapter-bar button: under the bar, one pixel left of the button's control,
 // kept inside the window.
 void chapter_form::SHOW_BUTTON_TIP(forms::Widget& button) {
@@ -21,19 +39,7 @@ void chapter_form::SHOW_BUTTON_TIP(forms::Widget& button) {
     std::string tip;
     RT_SKIP(tip = button.Enabled ? "  " + button.Tag.get() + "  "
                                  : "  " + button.Tag.get() + " (unavailable)  ");
-    const bool was_visible = helpbar.Visible;
-    if (was_visible && helpbar.Caption.get() == tip) return;
-    RT_SKIP(helpbar.ZOrder(0));
-    HIDE_TOOLTIP();
-    if (was_visible) {
-        RT_SKIP(helpbar.Refresh());
-        user::do_events();
-    }
-    RT_SKIP(helpbar.Caption = tip);
-    RT_SKIP(Font.Name = helpbar.Font.Name.get());
-    RT_SKIP(Font.Size = helpbar.Font.Size.get());
-    RT_SKIP(Font.Bold = helpbar.Font.Bold.get());
-    RT_SKIP(helpbar.Width = TextWidth(helpbar.Caption.get()) + 6 * px);
+    if (!PREPARE_TIP(*this, tip, true)) return;
     float a = 0, top = 0, left = 0;
     RT_SKIP(a = button.Left);
     RT_SKIP(top = aheading.Height + sound.Height - 2 * px);

@@ -76,16 +76,6 @@ void default_pointer() {
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
 }
 
-// A running slide show stops: the timer off, the bar reloaded, the strip without its
-// " in Slide Show".
-void stop_slide_show() {
-    chapter_form& m = chapter();
-    if (!m.Timer2.Enabled) return;
-    RT_SKIP(m.Timer2.Enabled = false);
-    RELOAD_PICTURE_BAR();
-    DRAW_CAPTION_STRIP("");
-}
-
 bool is_film(const std::string& type) {
     return rt::Right(type, 3) == "avi";
 }
@@ -193,7 +183,7 @@ void more_options(float X, float Y) {
         PressedButton.clear();
         return;
     }
-    stop_slide_show();
+    media::stop_slide_show();
     int blanks = 17;
     if (movie_window_visible())
         blanks = 13;
@@ -212,7 +202,7 @@ void more_options(float X, float Y) {
 
 void enlarge() {
     hourglass();
-    stop_slide_show();
+    media::stop_slide_show();
     if (is_film(MediaFile))
         PLAY_PAGE_FILM_FULL_SCREEN();
     else
@@ -241,7 +231,7 @@ void caption_command() {
         return;
     }
     hourglass();
-    stop_slide_show();
+    media::stop_slide_show();
     const float B = strips_height();
     auto* open = forms::form_instance<ccaption_form>();
     const bool is_open = CaptionWindowOpen != 0 && open && open->loaded();
@@ -303,6 +293,14 @@ void caption_command() {
 }  // namespace
 
 namespace media {
+
+void stop_slide_show() {
+    chapter_form& m = chapter();
+    if (!m.Timer2.Enabled) return;
+    RT_SKIP(m.Timer2.Enabled = false);
+    RELOAD_PICTURE_BAR();
+    DRAW_CAPTION_STRIP("");
+}
 
 int16_t picbar_button_width() {
     float width = 0;
@@ -423,20 +421,17 @@ void RELOAD_PICTURE_BAR() {
     RT_SKIP(m.picbar.Load());
 }
 
-// The tooltip strip over the picture bar: its left edge at the button's offset, or its right
-// edge 25 pixels past it when it would leave the window; its bottom one pixel into the bar.
+// The tooltip strip over the picture bar: its left edge one pixel left of the button's
+// offset, or its right edge 25 pixels past the offset when it would not end inside the
+// window; its bottom row over the bar's top row.
 void chapter_form::SHOW_PICBAR_TIP(const std::string& text, int16_t offset) {
     const std::string tip = "  " + text + "  ";
     if (helpbar.Visible && helpbar.Caption.get() == tip) return;
-    RT_SKIP(helpbar.Caption = tip);
-    RT_SKIP(Font.Name = helpbar.Font.Name.get());
-    RT_SKIP(Font.Size = helpbar.Font.Size.get());
-    RT_SKIP(Font.Bold = helpbar.Font.Bold.get());
-    RT_SKIP(helpbar.Width = TextWidth(tip) + 6 * px());
-    float left = picbar.Left + offset;
-    if (left + helpbar.Width > static_cast<float>(scale_width()))
-        left = picbar.Left + offset + 25 * px() - helpbar.Width;
+    float X = 0;
+    RT_SKIP(X = std::nearbyint(picbar.Left + offset));
+    if (!PREPARE_TIP(*this, tip, false)) return;
+    const float w = helpbar.Width;
+    const float left = X - px() + w < static_cast<float>(scale_width()) ? X - px() : X + 25 * px() - w;
     RT_SKIP(helpbar.Move(left, picbar.Top - helpbar.Height + px()));
-    RT_SKIP(helpbar.ZOrder(0));
     RT_SKIP(helpbar.Visible = true);
 }

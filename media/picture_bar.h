@@ -12,6 +12,9 @@ int16_t picbar_button_width();
 // The button under a point of the bar (twips): 0 to 6, 7 in the last half pixel of the
 // button area, -1 outside the buttons.
 int16_t picbar_hit(float X, float Y);
+// A running picture slide show stops: its timer off, the bar reloaded and the caption strip
+// drawn again without its " in Slide Show".
+void stop_slide_show();
 // The wallpaper file name for a picture file ("" when none can be made safely).
 std::string wallpaper_file_name(const std::string& picture_file);
 

@@ -105,12 +105,58 @@ HBITMAP draw_face(bool pause) {
     return image;
 }
 
+// The sound's position marker: a small pointer at the top edge of an info strip `strip`
+// pixels high and one at its bottom edge, clear between them, so that the strip's heading
+// shows through as the marker passes. The picture starts 4 pixels above the strip (the
+// marker's Top) and ends 4 pixels below it.
+HICON draw_indicator(int strip) {
+    constexpr int w = 11, above = 4, tip = 5;
+    const int h = strip + 2 * above;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP mask = CreateCompatibleBitmap(dc, w, h), colour = CreateCompatibleBitmap(dc, w, h);
+    const RECT all{0, 0, w, h};
+    const POINT down[3] = {{0, above}, {w - 1, above}, {w / 2, above + tip - 1}};
+    const POINT up[3] = {{0, above + strip - 1}, {w - 1, above + strip - 1}, {w / 2, above + strip - tip}};
+    // The mask is white (clear) but for the two pointers; the colour image is black (no
+    // change) but for them.
+    for (HBITMAP image : {mask, colour}) {
+        const bool is_mask = image == mask;
+        HGDIOBJ old = SelectObject(dc, image);
+        HBRUSH ground = CreateSolidBrush(is_mask ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        FillRect(dc, &all, ground);
+        DeleteObject(ground);
+        HBRUSH ink = CreateSolidBrush(is_mask ? RGB(0, 0, 0) : RGB(255, 220, 64));
+        HPEN edge = CreatePen(PS_SOLID, 1, is_mask ? RGB(0, 0, 0) : RGB(128, 0, 0));
+        HGDIOBJ old_brush = SelectObject(dc, ink), old_pen = SelectObject(dc, edge);
+        Polygon(dc, down, 3);
+        Polygon(dc, up, 3);
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+        DeleteObject(edge);
+        DeleteObject(ink);
+        SelectObject(dc, old);
+    }
+    DeleteDC(dc);
+    ICONINFO info;
+    info.hbmMask = mask;
+    info.hbmColor = colour;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
+}
+
 }  // namespace
 
 // Drawn once and kept for the life of the program, as the button's pictures are.
 HBITMAP play_pause_face(bool pause) {
     static HBITMAP play = draw_face(false), pause_face = draw_face(true);
     return pause ? pause_face : play;
+}
+
+HICON sound_indicator_face(bool small_screen) {
+    static HICON wide = draw_indicator(24), small = draw_indicator(22);
+    return small_screen ? small : wide;
 }
 
 int32_t ticks_between(int32_t start, int32_t now) {

@@ -20,6 +20,9 @@ std::string media_kind(const std::string& file);
 
 // The play/pause button's faces: a triangle (play) or two bars (pause), 16 x 16.
 HBITMAP play_pause_face(bool pause);
+// The sound's position marker on the info strip (24 pixels high, or 22 on screens of 640
+// pixels and less): two small pointers at the strip's edges, clear between them.
+HICON sound_indicator_face(bool small_screen);
 
 // The movie window's size for a movie-size choice, in twips: false for a choice the table
 // does not know (the window keeps its size). Also gives the two fit switches.

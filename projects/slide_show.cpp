@@ -15,6 +15,7 @@
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "windows/ccaption.h"
 
 using forms::Screen;
 
@@ -110,8 +111,10 @@ void slide_show_form::design() {
     aheading.Move(0, 0, 2325, 330);
     min.Move(0, 0, 240, 210);
     max.Move(0, 0, 240, 210);
-    min.Caption = "^";
-    max.Caption = "x";
+    min.Caption = "";
+    max.Caption = "";
+    min.Picture = windows::caption_button_picture(windows::kRollUp);
+    max.Picture = windows::caption_button_picture(windows::kClose);
     frame1.Load(1);
     frame2.Load(1);
     frame1.Load(2);
@@ -283,7 +286,7 @@ void slide_show_form::min_click() {
         frame_header(0).Visible = false;
         min.Tag = std::to_string(static_cast<int32_t>(Height.get()));
         RT_SKIP(Height = aheading.Height + TwipsPerPixel);
-        min.Caption = "v";
+        RT_SKIP(min.Picture = chapter().rolldown.Picture.get());
         for (forms::Control* c : revealed) c->Visible = false;
     } else {
         float h = 0;
@@ -291,7 +294,7 @@ void slide_show_form::min_click() {
         if (h > 0) Height = h;
         Refresh();
         Timer1_Timer();
-        min.Caption = "^";
+        RT_SKIP(min.Picture = chapter().rollup.Picture.get());
     }
     user::do_events();
 }

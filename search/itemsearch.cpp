@@ -24,6 +24,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
 
 using forms::Screen;
 
@@ -148,22 +149,24 @@ void itemsearch_form::design() {
     aheading.Move(1590, 0, 2325, 330);
     max.set_container(&aheading);
     max.Move(315, 30, 240, 210);
-    max.Caption = "x";
+    max.Caption = "";
+    max.Picture = windows::caption_button_picture(windows::kClose);
     min.set_container(&aheading);
     min.Move(0, 30, 240, 210);
-    min.Caption = "-";
+    min.Caption = "";
+    min.Picture = windows::caption_button_picture(windows::kRollUp);
     infolabel.Move(1020, 4905, 3945, 435);
     infolabel.Caption = "From Encyclopedia";
     infoheader.Move(285, 4905, 825, 420);
     infoheader.Caption = "Selected Article:";
+    // Both wrap their words within their design widths and grow downwards to their text.
     for (forms::Label* l : {&infolabel, &infoheader}) {
         l->BackStyle = 0;
-        l->AutoSize = true;
         l->WordWrap = true;
+        l->AutoSize = true;
         l->Visible = false;
     }
     infolabel.set_font({"Arial", 8.25f, true});
-    infoheader.WordWrap = false;
     infoheader.set_font({"Arial", 8.25f, false});
     frame2(0).Move(120, 585, 5010, 5445);
     frame1(0).Move(135, 600, 5010, 5445);
@@ -312,12 +315,18 @@ void itemsearch_form::collapse_or_expand(bool collapse) {
     if (collapse) {
         RT_SKIP(min.Tag = rt::CStr(double(Height.get())));
         RT_SKIP(Height = float(aheading.Height + px()));
-        RT_SKIP(chapter().picbuf1.Refresh());
+        chapter_form& m = chapter();
+        RT_SKIP(min.Picture = m.rolldown.Picture.get());
+        // The room the window gives up is drawn at once.
+        RT_SKIP(if (m.picbuf1.Visible) m.picbuf1.Refresh());
+        RT_SKIP(if (m.picture7.Visible) m.picture7.Refresh());
+        RT_SKIP(m.picbar.Refresh());
         for (forms::Control* c : parts) RT_SKIP(c->Visible = false);
         pump_events();
         if (ColorCount == 256) pump_events();
     } else {
         RT_SKIP(Height = float(rt::CDbl(min.Tag.get())));
+        RT_SKIP(min.Picture = chapter().rollup.Picture.get());
         Timer1_Timer();
         RT_SKIP(Text1.SelStart = 0);
         RT_SKIP(Text1.SelLength = rt::Len(Text1.Text.get()));
@@ -467,26 +476,24 @@ void itemsearch_form::search_click(int16_t Index) {
     DamagedIndexFile.clear();
 
     bool refused = false;
-    int32_t words[4] = {0, 0, 0, 0};
     SearchPhrase1 = rt::LCase(rt::Trim(SearchPhrase1));
     if (rt::Len(SearchPhrase1) < 3) {
         refused = true;
     } else {
-        words[1] = search::phrase_topics(SearchPhrase1, PhraseTopics[1], true);
-        refused = words[1] < 0;
+        refused = search::phrase_topics(SearchPhrase1, PhraseTopics[1], true) < 0;
     }
     if (!refused) {
         if (SearchPhrase2.empty()) {
             QueryTopics = PhraseTopics[1];
         } else {
             SearchPhrase2 = rt::LCase(rt::Trim(SearchPhrase2));
-            words[2] = search::phrase_topics(SearchPhrase2, PhraseTopics[2], false);
+            search::phrase_topics(SearchPhrase2, PhraseTopics[2], false);
             const bool third = !SearchPhrase3.empty();
             if (third) {
                 SearchPhrase3 = rt::LCase(rt::Trim(SearchPhrase3));
-                words[3] = search::phrase_topics(SearchPhrase3, PhraseTopics[3], false);
+                search::phrase_topics(SearchPhrase3, PhraseTopics[3], false);
             }
-            search::combine_phrases(words, third);
+            search::combine_phrases(third);
         }
     } else {
         shell::set_pointer(forms::vbDefault);
@@ -814,6 +821,8 @@ void itemsearch_form::Picture1_MouseDown(int16_t Button, int16_t, float, float Y
             draw_row(i, SelectedPosition, ResultRowText(i), true);
             const std::string label = search::row_label(ResultRowText(i));
             RT_SKIP(Picture1.ToolTipText = " " + label + " ");
+            // The authoring kit's HyperText command offers the chosen row as its answer.
+            RT_SKIP(chapter().Command2.Tag = rt::RTrim(label));
         }
     }
     RT_SKIP(Picture1.Refresh());

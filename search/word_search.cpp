@@ -54,23 +54,21 @@ int32_t phrase_topics(std::string text, TopicList& phrase, bool first_phrase) {
         phrase = WordTopics[1];
         return m;
     }
-    // A topic passes when every looked-up word of the phrase lists it. A word found in the
-    // index without topics lists none, so the phrase has none; only the slots past the
-    // phrase's last word are free.
+    // A topic of the first word passes each later slot that lists it. A slot without
+    // entries (past the phrase's last word, or a word of the index without topics) takes
+    // the topic at once and ends its chain.
     const int32_t k = entry_count(WordTopics[1]);
     for (int32_t i = 0; i < k; ++i) {
         const int32_t x = WordTopics[1](i);
-        bool every = true;
-        for (int32_t slot = 2; slot <= m && every; ++slot) {
-            const TopicList& l = WordTopics[static_cast<size_t>(slot)];
-            every = entry_count(l) > 0 && FIND_ARTICLE_NUMBER(l, phrase, x) == 1;
-        }
-        if (every) append_topic(phrase, x);
+        int16_t answer = 1;
+        for (size_t slot = 2; slot <= 10 && answer == 1; ++slot)
+            answer = FIND_ARTICLE_NUMBER(WordTopics[slot], phrase, x);
+        if (answer == 1) append_topic(phrase, x);
     }
     return m;
 }
 
-void combine_phrases(const int32_t words[4], bool third_given) {
+void combine_phrases(bool third_given) {
     QueryTopics = empty_topic_list();
     const int32_t last = third_given ? 3 : 2;
     if (SearchJoin == 2) {
@@ -80,12 +78,11 @@ void combine_phrases(const int32_t words[4], bool third_given) {
             const int32_t x = first(i);
             bool every = true;
             for (int32_t p = 2; p <= last && every; ++p) {
-                // A phrase without a looked-up word sets no condition; one whose words
-                // share no topic leaves nothing.
-                if (words[p] == 0) continue;
+                // A later phrase without topics (no looked-up word, or words that share no
+                // topic) sets no condition.
                 TopicList& l = PhraseTopics[static_cast<size_t>(p)];
                 TopicList unused = empty_topic_list();
-                every = entry_count(l) > 0 && FIND_ARTICLE_NUMBER(l, unused, x) == 1;
+                every = FIND_ARTICLE_NUMBER(l, unused, x) != 0;
             }
             if (every) append_topic(QueryTopics, x);
         }

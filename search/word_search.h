@@ -15,9 +15,9 @@ namespace search {
 // is refused (its last word normalises to fewer than 3 characters).
 int32_t phrase_topics(std::string text, TopicList& phrase, bool first_phrase);
 
-// Combines PhraseTopics1 .. 3 into QueryTopics by SearchJoin. `words` gives the number of
-// looked-up words of each phrase (index 1 .. 3): a phrase without any sets no condition.
-void combine_phrases(const int32_t words[4], bool third_given);
+// Combines PhraseTopics1 .. 3 into QueryTopics by SearchJoin. Under "and" a later phrase
+// without topics sets no condition.
+void combine_phrases(bool third_given);
 
 // The final pass: sorted QueryTopics without repeats and -1, limited to FilterBook when
 // SearchBookOnly is -1, stored from list position 0. Returns the count.

@@ -13,6 +13,7 @@
 #include "charts/charts.h"
 #include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
 #include "media/picture_bar.h"
 #include "media/players.h"
 #include "media/vidstart.h"
@@ -57,6 +58,17 @@ std::string caption_strip_text(std::string caption) {
     return caption;
 }
 
+void reopen_caption_window() {
+    chapter_form& f = chapter();
+    if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) RT_SKIP(c->unload());
+    PressedButton = "caption";
+    bool text_hidden = false;
+    RT_SKIP(text_hidden = f.maximize.Tag.get() == "Show Text");
+    if (text_hidden) return;
+    RT_SKIP(f.picbar.SelectLeft = 0);
+    RT_SKIP(f.picbar.SelectWidth = 0);
+    RT_SKIP(f.picbar_mouseup(1, 0, 0, 0));
+}
 }  // namespace viewer
 
 namespace {
@@ -404,10 +416,17 @@ void sound_movie_and_caption(chapter_form& f, const PaneArea& a, std::string cap
     if (ProjectMode == -1) return;
     DRAW_CAPTION_STRIP(viewer::caption_strip_text(caption));
     if (f.picbuf1.Contents != 0 && CaptionWindowOpen == -1) {
-        auto& cc = ccaption();
-        if (cc.Visible) {
+        // The open caption window follows the element; one hidden by a page without
+        // pictures comes back with it.
+        bool shown = false;
+        RT_SKIP(shown = ccaption().Visible);
+        if (shown) {
             RT_SKIP(MediaCaption = MediaItems(MediaIndex, 2));
             RT_SKIP(RENDER_CAPTION_TEXT());
+        } else {
+            BusyFlag = 0;
+            viewer::reopen_caption_window();
+            BusyFlag = -1;
         }
     }
 }

@@ -25,6 +25,10 @@ MapPoint latlong_point(std::string& first, std::string& second);
 std::optional<MapPoint> stored_map_point(const std::string& value, int twips_per_pixel);
 // Marks the world map just loaded into chapter.Picbuf2 (either map; other pictures stay).
 void mark_world_map();
+// The caption window unloaded and, unless the article text is hidden, opened afresh by the
+// picture bar's caption command with the shown element's caption; the picture bar's
+// selection is emptied first, so that its release handling repaints no pressed button.
+void reopen_caption_window();
 }  // namespace viewer
 
 // Loads the picture named by PictureFile from the pictures folder into chapter.Picbuf2 at

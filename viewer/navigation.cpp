@@ -183,11 +183,7 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
     if (KeyAscii == 27) {
-        if (Timer2.Enabled) {
-            RT_SKIP(Timer2.Enabled = false);
-            RT_SKIP(RELOAD_PICTURE_BAR());
-            RT_SKIP(DRAW_CAPTION_STRIP(""));
-        }
+        RT_SKIP(media::stop_slide_show());
         if (ProjectMode == -1) {
             const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
             ProjectMode = 0;

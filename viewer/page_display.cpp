@@ -10,6 +10,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "chrome/toolbar.h"
+#include "chrome/tooltip.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
@@ -34,6 +35,7 @@
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/headings.h"
+#include "viewer/media_display.h"
 #include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -312,6 +314,7 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
         RT_SKIP(f.maximize.Tag = "Hide Text");
     }
     if (new_page) MediaCount = 0;
+    HIDE_TOOLTIP();
     RT_SKIP(f.SAVE_NOTE());
     NoteChanged = 0;
     RT_SKIP(f.Label4.Caption = "");
@@ -647,16 +650,12 @@ viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const
     return element;
 }
 
-// The media list and the related topics from the page element file; an update article hands
-// its own picture to the element display at once. Gives back false for a table or chart page
-// without an element file, whose text is not laid out here.
+// The media list and the related topics from the page element file (an update article has
+// its one element from its header). Gives back false for a table or chart page without an
+// element file, whose text is not laid out here.
 bool read_media_list(chapter_form& f, int32_t mode, const PageSource& src,
                      const viewer::ElementFile& element) {
-    if (src.updates_chapter) {
-        std::string file = PictureFile;
-        RT_SKIP(f.SHOW_MEDIA_ITEM(file));
-        return true;
-    }
+    if (src.updates_chapter) return true;
     if (element.count_line.empty()) return !(ends_with(PictureFile, "tbl") || ends_with(PictureFile, "cht"));
     if (!element.topics_only) {
         int32_t n = element.count_is_number ? std::max(element.count, 0) : 0;
@@ -718,12 +717,22 @@ void show_element(chapter_form& f, int32_t mode, const PageSource& src, const vi
         PictureFile = has(PageText, "[CHART]") ? "achart.cht" : "atable.tbl";
         std::string file = PictureFile;
         RT_SKIP(f.SHOW_MEDIA_ITEM(file));
-    } else if (mode != 1 && !src.updates_chapter &&
-               (element.count_line.empty() || element.count_is_number || element.topics_only)) {
-        // An update article's one element was shown with its header's picture.
+    } else if (src.updates_chapter) {
+        // An update article's picture is shown once the text window is docked: docking it
+        // beside a picture takes down the panes of the layout before.
+        std::string file = PictureFile;
+        if (MediaCount > 0) RT_SKIP(f.SHOW_MEDIA_ITEM(file));
+    } else if (mode != 1 && (element.count_line.empty() || element.count_is_number || element.topics_only)) {
         MediaCount = rt::Integer(element.count_is_number ? element.count : 0);
         MediaIndex = 0;
-        if (first_caption_hit != -1 && RequestedMediaIndex != 0) MediaIndex = RequestedMediaIndex;
+        if (first_caption_hit != -1) {
+            // A search hit in a caption opens that element with its caption window, unless
+            // the window already shows.
+            if (RequestedMediaIndex != 0) MediaIndex = RequestedMediaIndex;
+            bool shown = false;
+            RT_SKIP(shown = CaptionWindowOpen == -1 && ccaption().Visible);
+            if (!shown) viewer::reopen_caption_window();
+        }
         if (MediaCount > 0) {
             if (RequestedMediaIndex != 0) MediaIndex = RequestedMediaIndex;
             // A requested row past the list shows the first element.

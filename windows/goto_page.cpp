@@ -51,6 +51,7 @@ void pgoto_form::design() {
                         "combinations on your keyboard?",
                         4305, 4650, 6540, 660);
     windows::design_buttons(ok, command2, 1980, 5430);
+    ok.Default = true;  // Enter after a typed page number goes to it
     windows::hide_until_revealed(*this, Timer1, &VScroll1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };

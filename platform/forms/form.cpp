@@ -203,12 +203,24 @@ void Form::Show(int16_t modal, Form* owner) {
     bool first = !visible_;
     visible_ = true;
     modal_ = modal == vbModal;
+    // The window and control that had the keyboard before a modal form get it back when it
+    // closes, unless something else has been activated meanwhile.
+    const HWND active_before = modal_ ? GetActiveWindow() : nullptr,
+               focus_before = modal_ ? GetFocus() : nullptr;
     detail::sync_visible(*this);
     if (first) raise_resize();
     activated();
     if (!focus_) tab_focus(false);
     if (first) exit_if_awaited(*this);
-    if (modal_) run_modal();
+    if (modal_) {
+        run_modal();
+        if (!GetActiveWindow() && IsWindow(active_before) && IsWindowVisible(active_before) &&
+            IsWindowEnabled(active_before))
+            SetActiveWindow(active_before);
+        if (!GetFocus() && IsWindow(focus_before) && IsWindowVisible(focus_before) &&
+            IsWindowEnabled(focus_before))
+            ::SetFocus(focus_before);
+    }
 }
 
 void Form::run_modal() {

@@ -1,5 +1,6 @@
 #include "platform/forms/window_binding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -691,6 +692,15 @@ SIZE measure_text(const FontSpec& font, std::string_view text) {
         start = nl + 1;
     }
     return out;
+}
+
+SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width) {
+    HDC dc = measuring_dc();
+    if (!dc) return SIZE{0, 0};
+    SelectObject(dc, font_handle(font));
+    RECT rc{0, 0, std::max(width, 1), 0};
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
 }  // namespace forms::detail

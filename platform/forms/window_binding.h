@@ -70,6 +70,8 @@ void stop_timer(uintptr_t id);
 HFONT font_handle(const FontSpec& font);
 // Pixel size of a text in a font (several lines: widest line, sum of heights).
 SIZE measure_text(const FontSpec& font, std::string_view text);
+// Pixel size of a text broken into lines at word boundaries to fit `width` pixels.
+SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width);
 int font_line_height(const FontSpec& font);
 // The pointer of a custom mouse icon (MousePointer 99).
 user::CursorRef cursor_from_icon(HCURSOR icon);

@@ -153,17 +153,25 @@ TEST_F(KeywordIndex, GarbageIndexFilesGiveMissingWordsNeverACrash) {
     }
 }
 
-// A phrase's topics: every looked-up word must list the topic.
+// A phrase's topics: the first word's topics that every later word lists, up to a word of
+// the index without topics, which ends the test for each topic and keeps it.
 TEST_F(KeywordIndex, PhraseTopicsIntersectTheirWords) {
     struct Case {
         const char* phrase;
         int32_t words;
         std::vector<int32_t> topics;
     } cases[] = {
-        {"alpha", 1, {3, 9, 17}},     {"alpha beta", 2, {9, 17}},  {"alpha  beta gamma", 3, {17}},
-        {"the alpha", 1, {3, 9, 17}}, {"alpha omega", 2, {}},      {"omega", 1, {-1}},
-        {"alpha empty", 2, {}},  // a word without topics matches nothing
-        {"empty alpha", 2, {}},       {"alpha empty beta", 3, {}}, {"alpha the", -1, {}},
+        {"alpha", 1, {3, 9, 17}},
+        {"alpha beta", 2, {9, 17}},
+        {"alpha  beta gamma", 3, {17}},
+        {"the alpha", 1, {3, 9, 17}},
+        {"alpha omega", 2, {}},
+        {"omega", 1, {-1}},
+        {"alpha empty", 2, {3, 9, 17}},       // a word without topics does not empty the phrase
+        {"alpha empty beta", 3, {3, 9, 17}},  // ... and the words after it are not asked
+        {"alpha beta empty", 3, {9, 17}},
+        {"empty alpha", 2, {}},  // the first word's topics are the candidates
+        {"alpha the", -1, {}},
     };
     for (const Case& c : cases) {
         for (auto& l : WordTopics) l = search::empty_topic_list();
@@ -194,8 +202,9 @@ TEST_F(KeywordIndex, PhrasesCombineByAndOr) {
         std::vector<int32_t> results;
     } cases[] = {
         {2, "alpha", "beta", "", {9, 17}},
-        {2, "alpha", "the", "", {3, 9, 17}},  // no looked-up word: no condition
-        {2, "alpha", "beta omega", "", {}},   // words sharing no topic: nothing
+        {2, "alpha", "the", "", {3, 9, 17}},           // no looked-up word: no condition
+        {2, "alpha", "beta omega", "", {3, 9, 17}},    // words sharing no topic: no condition
+        {2, "alpha", "beta omega", "gamma", {3, 17}},  // the first and the third phrase decide
         {2, "alpha", "the", "gamma", {3, 17}},
         {2, "alpha", "omega", "", {}},
         {1, "alpha", "omega", "", {3, 9, 17}},
@@ -206,12 +215,11 @@ TEST_F(KeywordIndex, PhrasesCombineByAndOr) {
         for (auto& l : WordTopics) l = search::empty_topic_list();
         for (auto& l : PhraseTopics) l = search::empty_topic_list();
         SearchJoin = c.join;
-        int32_t words[4] = {0, 0, 0, 0};
-        words[1] = search::phrase_topics(c.p1, PhraseTopics[1], true);
-        words[2] = search::phrase_topics(c.p2, PhraseTopics[2], false);
+        search::phrase_topics(c.p1, PhraseTopics[1], true);
+        search::phrase_topics(c.p2, PhraseTopics[2], false);
         const bool third = *c.p3 != 0;
-        if (third) words[3] = search::phrase_topics(c.p3, PhraseTopics[3], false);
-        search::combine_phrases(words, third);
+        if (third) search::phrase_topics(c.p3, PhraseTopics[3], false);
+        search::combine_phrases(third);
         SearchResults.ReDim(0, 30000);
         SearchResultsHigh.ReDim(0, 10);
         const int32_t n = search::store_query_results(0);

@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/icon.h"
 
 namespace forms {
 
@@ -23,11 +24,7 @@ HBITMAP Image::get_Picture() const {
 }
 void Image::set_Picture(HBITMAP v) {
     picture_ = v;
-    BITMAP info;
-    if (!stretch_ && v && GetObjectA(v, sizeof info, &info)) {
-        double tpp = twips_per_pixel();
-        set_rect_twips(left_, top_, info.bmWidth * tpp, info.bmHeight * tpp);
-    }
+    fit_to_picture();
     if (container_) detail::invalidate(*container_);
 }
 bool Image::get_Stretch() const {
@@ -35,15 +32,26 @@ bool Image::get_Stretch() const {
 }
 void Image::set_Stretch(bool v) {
     stretch_ = v;
-    // Without stretching the control takes its picture's natural size.
-    BITMAP info;
-    if (!v && picture_ && GetObjectA(picture_, sizeof info, &info)) {
-        double tpp = twips_per_pixel();
-        set_rect_twips(left_, top_, info.bmWidth * tpp, info.bmHeight * tpp);
-    }
+    if (!v) fit_to_picture();
     if (container_) detail::invalidate(*container_);
 }
+// Without stretching the control takes its picture's natural size; an icon is never
+// stretched.
+void Image::fit_to_picture() {
+    SIZE s = gdi::icon_size(picture_);
+    const bool icon = s.cx > 0;
+    BITMAP info;
+    if (!icon && picture_ && GetObjectA(picture_, sizeof info, &info)) s = SIZE{info.bmWidth, info.bmHeight};
+    if (s.cx <= 0 || (stretch_ && !icon)) return;
+    double tpp = twips_per_pixel();
+    set_rect_twips(left_, top_, s.cx * tpp, s.cy * tpp);
+}
+// An icon is drawn through its mask: what lies under its clear parts shows through.
 void Image::paint(HDC hdc) {
+    if (gdi::icon_size(picture_).cx > 0) {
+        DrawIcon(hdc, 0, 0, picture_);
+        return;
+    }
     SIZE s = client_pixels();
     draw_picture(hdc, picture_, 0, 0, stretch_ ? s.cx : -1, stretch_ ? s.cy : -1);
 }

@@ -5,6 +5,7 @@
 
 namespace forms {
 
+// Shows a bitmap, or an icon (drawn through its mask), as its Picture.
 class Image : public Control {
   public:
     Image(Form* form, std::string name, int16_t index = -1);
@@ -17,6 +18,7 @@ class Image : public Control {
     void copy_design_from(const Control& other) override;
 
   private:
+    void fit_to_picture();
     HBITMAP picture_ = nullptr;
     bool stretch_ = false;
 };

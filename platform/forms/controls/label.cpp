@@ -62,11 +62,19 @@ void Label::set_WordWrap(bool v) {
     word_wrap_ = v;
     if (auto_size_) fit_to_text();
 }
+// A label that sizes itself keeps its width and grows to its wrapped lines when it wraps
+// its words, and takes the width of its longest line when it does not.
 void Label::fit_to_text() {
-    SIZE s = detail::measure_text(font_, caption_.empty() ? " " : caption_);
+    const std::string_view text = caption_.empty() ? std::string_view(" ") : std::string_view(caption_);
     double tpp = twips_per_pixel();
-    double w = word_wrap_ ? width_ : (s.cx + 2 * border_pixels()) * tpp;
-    set_rect_twips(left_, top_, w, (s.cy + 2 * border_pixels()) * tpp);
+    if (word_wrap_) {
+        const int inner = static_cast<int>(width_ / tpp) - 2 * border_pixels();
+        SIZE s = detail::measure_wrapped_text(font_, text, inner);
+        set_rect_twips(left_, top_, width_, (s.cy + 2 * border_pixels()) * tpp);
+        return;
+    }
+    SIZE s = detail::measure_text(font_, text);
+    set_rect_twips(left_, top_, (s.cx + 2 * border_pixels()) * tpp, (s.cy + 2 * border_pixels()) * tpp);
 }
 void Label::on_font_changed() {
     if (auto_size_) fit_to_text();

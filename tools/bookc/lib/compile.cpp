@@ -379,7 +379,9 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     write_file(program / "menu.dat", menu_dat_text(book, page_counts));
     std::map<std::string, int> topic_of_title;
     for (size_t i = 0; i < articles.size(); ++i) topic_of_title[articles[i]->title] = topic_of_article[i];
-    if (!book.source.empty()) write_update_files(book.source / "updates", topic_of_title, program);
+    std::vector<std::string> update_pictures;
+    if (!book.source.empty())
+        update_pictures = write_update_files(book.source / "updates", topic_of_title, program);
     if (!book.source.empty()) write_project_files(book.source, book.product_title, program);
     write_file(data / cp1252_to_utf8(book.program_base() + ".hlp"), help_file_text(book));
 
@@ -394,8 +396,16 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
     fs::create_directories(data / "pics");
     fs::create_directories(data / "movies");
     fs::create_directories(data / "sounds");
-    if (options.draw_media)
+    if (options.draw_media) {
         for (const MediaSpec& m : book.media) render_media(data, m.name, m.generator);
+        // The viewer loads the update articles' pictures from the program folder.
+        for (const std::string& picture : update_pictures) {
+            const fs::path drawn = data / "pics" / picture;
+            if (picture.find_first_of("/\\") != std::string::npos || !fs::exists(drawn))
+                throw std::runtime_error("update article picture not in media.txt: pics\\" + picture);
+            fs::copy_file(drawn, program / picture, fs::copy_options::overwrite_existing);
+        }
+    }
     if (options.draw_chrome) render_chrome(book, program);
     if (options.draw_chrome) render_print_previews(program);
     if (options.draw_chrome) render_atlas_bar(program);

@@ -12,9 +12,26 @@ namespace fs = std::filesystem;
 
 namespace bookc {
 
-void write_update_files(const fs::path& folder, const std::map<std::string, int>& topic_of_title,
-                        const fs::path& program) {
-    if (!fs::exists(folder)) return;
+namespace {
+
+// The picture field of an update article's first line: "<title>",<page>,<picture>,...
+std::string picture_field(const std::string& body) {
+    const std::string line = body.substr(0, body.find("\r\n"));
+    size_t at = line.find("\",", 1);
+    if (line.empty() || line[0] != '"' || at == std::string::npos) return {};
+    at = line.find(',', at + 2);  // past the page field
+    if (at == std::string::npos) return {};
+    const std::string rest = line.substr(at + 1);
+    return trim(rest.substr(0, rest.find(',')));
+}
+
+}  // namespace
+
+std::vector<std::string> write_update_files(const fs::path& folder,
+                                            const std::map<std::string, int>& topic_of_title,
+                                            const fs::path& program) {
+    std::vector<std::string> pictures;
+    if (!fs::exists(folder)) return pictures;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(folder))
         if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
@@ -49,7 +66,12 @@ void write_update_files(const fs::path& folder, const std::map<std::string, int>
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
             throw std::runtime_error(f.string() + ": no file name");
         write_file(program / name, body);
+        if (title.empty()) {
+            const std::string picture = picture_field(body);
+            if (!picture.empty() && picture != "0") pictures.push_back(picture);
+        }
     }
+    return pictures;
 }
 
 }  // namespace bookc

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bookc {
 
@@ -12,7 +13,10 @@ namespace bookc {
 // writes the body as that update article; "update-of: <title>" writes it as the update
 // text of that page, named by the page's topic number (an empty body gives a file of 0
 // bytes). Lines end with CR LF; the text is Windows-1252. Throws on an unknown title.
-void write_update_files(const std::filesystem::path& folder, const std::map<std::string, int>& topic_of_title,
-                        const std::filesystem::path& program);
+// Returns the pictures that the update articles name (the third field of their first line):
+// the viewer loads them from the program folder.
+std::vector<std::string> write_update_files(const std::filesystem::path& folder,
+                                            const std::map<std::string, int>& topic_of_title,
+                                            const std::filesystem::path& program);
 
 }  // namespace bookc

@@ -1,0 +1,424 @@
+// What a reader meets when moving across windows and pages: the caption window that follows
+// the pages, windows rolled up to their title strips and shown again by their buttons, tips
+// that go with the page, the slide show stopped from the chapter bar, the search window's
+// info line, the sound's position marker, an update article's picture and the page keys
+// after the Go To Page dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "chrome/chrome_state.h"
+#include "media/picture_bar.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/text.h"
+#include "projects/slide_show.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "search/string_search.h"
+#include "shell/shell_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
+#include "windows/goto_page.h"
+#include "windows/textarea.h"
+#include "windows/windows_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class AcrossWindows : public ViewerTest {
+  protected:
+    chapter_form& m() { return chapter(); }
+    float tpp() const { return static_cast<float>(TwipsPerPixel); }
+    int px(float twips) const { return static_cast<int>(twips / tpp()); }
+    // A press and release on cell k of the chapter bar (800-pixel screens: 55-pixel cells,
+    // gaps of 17 pixels after cells 4 and 8).
+    void press_bar(int k) {
+        const int x = 55 * k + 27 + (k >= 5 ? 17 : 0) + (k >= 9 ? 17 : 0);
+        p().click("chapter.sound", x, 10);
+        p().advance(5);
+    }
+    // Button i of the picture bar (31-pixel buttons).
+    void press_picbar(int i) {
+        p().click("chapter.picbar", i * 31 + 12, 8);
+        p().advance(5);
+    }
+    // A word search typed into the options dialog that the Word button opens.
+    void word_search(const std::string& words) {
+        p().on_modal("string_search", [this, words](forms::Form& f) {
+            auto& d = static_cast<string_search_form&>(f);
+            p().advance(5);
+            d.Text2.Text = words;
+            p().click("string_search.Command1");
+        });
+        p().click("itemsearch.search(0)");
+        p().advance(5);
+    }
+    // Row i of the search window's result list, clicked.
+    void click_result(int i) {
+        itemsearch_form& s = itemsearch();
+        const int row = px(s.Picture1.ScaleHeight / (s.VScroll1.LargeChange + 1));
+        p().click("itemsearch.Picture1", 100, row * i + row / 2);
+        p().advance(5);
+    }
+    // The result row that starts with `title` (-1 when none shows).
+    int result_row(const std::string& title) {
+        itemsearch_form& s = itemsearch();
+        for (int i = 0; i <= s.VScroll1.LargeChange; ++i)
+            if (s.ResultRowText.contains(i) &&
+                rt::Left(s.ResultRowText(i), static_cast<int32_t>(title.size())) == title)
+                return i;
+        return -1;
+    }
+    // Every screen pixel of a rectangle (screen pixels).
+    std::vector<uint32_t> screen_area(int left, int top, int width, int height) {
+        std::vector<uint32_t> out;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) out.push_back(p().screen_pixel(x, y));
+        return out;
+    }
+    std::string shot(const std::string& name) {
+        const auto dir = std::filesystem::temp_directory_path() / "tolvar99_across_windows";
+        std::filesystem::create_directories(dir);
+        const std::string path = (dir / (name + ".png")).string();
+        p().save_screen(path);
+        return path;
+    }
+};
+
+}  // namespace
+
+// ---- The caption window --------------------------------------------------------------------
+
+TEST_F(AcrossWindows, TheCaptionWindowFollowsTheReaderAcrossPages) {
+    start_book();
+    open_page("Minerals");
+    press_picbar(3);  // Caption
+    ASSERT_EQ(CaptionWindowOpen, -1);
+    ccaption_form* c = &ccaption();
+    EXPECT_TRUE(c->Visible);
+    EXPECT_EQ(MediaCaption, "Crystals grow in regular shapes");
+
+    open_page("Igneous Rocks");  // text only: the caption window steps aside
+    EXPECT_FALSE(ccaption().Visible);
+    EXPECT_EQ(CaptionWindowOpen, -1);
+
+    open_page("Minerals");  // a picture again: the caption window is back beside it
+    c = &ccaption();
+    EXPECT_TRUE(c->Visible);
+    EXPECT_EQ(MediaCaption, "Crystals grow in regular shapes");
+    // It stands above the text window, which leaves no gap where it stands.
+    textarea_form& t = textarea();
+    EXPECT_GE(t.Top, c->Top + c->Height);
+    EXPECT_LE(t.Top, c->Top + c->Height + 10 * tpp());
+    shot("caption_back");
+
+    open_page("Saturn");
+    EXPECT_TRUE(ccaption().Visible);
+    EXPECT_EQ(MediaCaption, MediaItems(MediaIndex, 2));
+    EXPECT_NE(MediaCaption.find("rings"), std::string::npos);
+}
+
+TEST_F(AcrossWindows, ASearchHitInACaptionOpensTheCaptionWindow) {
+    start_book();
+    p().answer_msgbox(forms::vbOK);
+    press_bar(1);  // Search
+    word_search("rings");
+    const int saturn = result_row("Saturn");
+    ASSERT_GE(saturn, 0) << "Saturn is among the results";
+    click_result(saturn);
+    p().click("itemsearch.search6");  // Go To Selection
+    p().advance(20);
+    ASSERT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(CaptionWindowOpen, -1);
+    EXPECT_TRUE(ccaption().Visible);
+    EXPECT_NE(MediaCaption.find("\\1\\Brings\\c\\b"), std::string::npos) << MediaCaption;
+}
+
+TEST_F(AcrossWindows, ShowTextBringsBackTheCaptionWindowHiddenWithTheText) {
+    start_book();
+    open_page("Minerals");
+    press_picbar(3);
+    ASSERT_TRUE(ccaption().Visible);
+    press_bar(9);  // Hide Text
+    EXPECT_EQ(m().maximize.Tag.get(), "Show Text");
+    EXPECT_FALSE(textarea().Visible);
+    EXPECT_FALSE(ccaption().Visible);
+    EXPECT_EQ(CaptionWindowOpen, -1);
+
+    press_bar(9);  // Show Text
+    EXPECT_EQ(m().maximize.Tag.get(), "Hide Text");
+    EXPECT_TRUE(textarea().Visible);
+    EXPECT_EQ(CaptionWindowOpen, -1);
+    EXPECT_TRUE(ccaption().Visible);
+    EXPECT_EQ(BusyFlag, 0);
+    shot("show_text_caption");
+}
+
+// ---- Rolled-up windows -----------------------------------------------------------------------
+
+TEST_F(AcrossWindows, TheSearchButtonUnrollsTheSearchWindow) {
+    start_book();
+    press_bar(1);
+    itemsearch_form& s = itemsearch();
+    const float full = s.Height;
+    const int hide_x = px(s.Left + s.search7.Left + s.search7.Width / 2),
+              hide_y = px(s.Top + s.search7.Top + s.search7.Height / 2);
+    const uint32_t hide_face = p().screen_pixel(hide_x, hide_y);
+
+    // Hidden by its own "Hide", or folded by a page with pictures, it comes back whole.
+    for (const char* how : {"hide", "page"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "hide")
+            p().click("itemsearch.search7");
+        else
+            open_page("Saturn");
+        p().advance(5);
+        EXPECT_FALSE(s.search(0).Visible);
+        EXPECT_EQ(s.min.Picture.get(), m().rolldown.Picture.get());
+        press_bar(1);
+        p().advance(5);
+        EXPECT_TRUE(s.Visible);
+        EXPECT_FLOAT_EQ(s.Height, full);
+        EXPECT_TRUE(s.search(0).Visible);
+        EXPECT_TRUE(s.search7.Visible);
+        EXPECT_EQ(s.min.Picture.get(), m().rollup.Picture.get());
+        EXPECT_EQ(p().screen_pixel(hide_x, hide_y), hide_face);
+    }
+}
+
+TEST_F(AcrossWindows, CreateProjectUnrollsTheProjectWindow) {
+    start_book();
+    press_bar(4);  // Create Project
+    slide_show_form& w = slide_show();
+    p().advance(5);
+    ASSERT_TRUE(w.Visible);
+    const float full = w.Height;
+    EXPECT_FLOAT_EQ(full, 5805);
+    p().click("slide_show.min");
+    EXPECT_FALSE(w.frame_header(0).Visible);
+    EXPECT_FLOAT_EQ(w.Height, w.aheading.Height + tpp());
+    EXPECT_EQ(w.min.Picture.get(), m().rolldown.Picture.get());
+
+    press_bar(4);
+    p().advance(5);
+    EXPECT_FLOAT_EQ(w.Height, full);
+    EXPECT_TRUE(w.frame_header(0).Visible);
+    EXPECT_TRUE(w.Text2.Visible);
+    EXPECT_EQ(w.min.Picture.get(), m().rollup.Picture.get());
+    shot("project_unrolled");
+}
+
+// ---- Tips and the slide show -------------------------------------------------------------------
+
+TEST_F(AcrossWindows, ThePictureBarTipSitsOverItsButtonAndGoesWithThePage) {
+    start_book();
+    open_page("Zoom Gallery: Three Pictures");
+    const POINT next = p().screen_point(m().picbar, 31 + 12, 8);
+    const POINT prev = p().screen_point(m().picbar, 12, 8);
+    user::input_mouse_move(prev.x, prev.y);
+    p().pump();
+    ASSERT_EQ(m().helpbar.Caption.get(), "  Previous Image  ");
+    user::input_mouse_move(next.x, next.y);
+    p().pump();
+    ASSERT_TRUE(m().helpbar.Visible);
+    EXPECT_EQ(m().helpbar.Caption.get(), "  Next Image  ");
+    // One pixel left of the button's offset (its left edge plus 2 pixels), its bottom row
+    // over the bar's top row.
+    EXPECT_FLOAT_EQ(m().helpbar.Left, m().picbar.Left + (31 + 2) * tpp() - tpp());
+    EXPECT_FLOAT_EQ(m().helpbar.Top + m().helpbar.Height, m().picbar.Top + tpp());
+
+    press_bar(6);  // Next Page
+    EXPECT_NE(PageTitle, "Zoom Gallery: Three Pictures");
+    EXPECT_FALSE(m().helpbar.Visible);
+}
+
+TEST_F(AcrossWindows, APressOnTheChapterBarEndsTheSlideShowAndItsCounter) {
+    start_book();
+    open_page("Zoom Gallery: Three Pictures");
+    const auto quiet = pixels(m().picbar);
+    p().on_modal("slideshows", [this](forms::Form& f) {
+        p().advance(5);
+        static_cast<slideshows_form&>(f).Text1.Text = "5";
+        p().click("slideshows.Command1");
+    });
+    press_picbar(2);  // Slide Show
+    ASSERT_TRUE(m().Timer2.Enabled);
+    ASSERT_EQ(MediaIndex, 0);
+    EXPECT_NE(pixels(m().picbar), quiet) << "the strip counts the slide show";
+
+    p().click("chapter.sound", 283, 10);  // in the gap between the bar's groups
+    p().advance(5);
+    EXPECT_FALSE(m().Timer2.Enabled);
+    EXPECT_EQ(MediaIndex, 0);
+    EXPECT_EQ(pixels(m().picbar), quiet);
+}
+
+// ---- The search window's info line and the authoring kit's answer -----------------------------
+
+TEST_F(AcrossWindows, TheSearchInfoLineStandsBesideItsWrappedHeader) {
+    start_book();
+    press_bar(1);
+    itemsearch_form& s = itemsearch();
+    word_search("saturn");
+    const int row = result_row("Saturn");
+    ASSERT_GE(row, 0);
+    click_result(row);
+    const std::string info = s.infolabel.Caption;
+    ASSERT_NE(info.find("\r\n"), std::string::npos) << info;
+    // "Selected Article:" wraps inside its own width: two lines, nothing cut.
+    const int line = px(s.infolabel.Height) / 2;
+    EXPECT_GE(px(s.infoheader.Height), 2 * line - 1);
+    EXPECT_FLOAT_EQ(s.infoheader.Width, 825);
+    // The info line keeps its design width and starts right of the header's text.
+    EXPECT_FLOAT_EQ(s.infolabel.Width, 3945);
+    EXPECT_GE(s.infolabel.Left, s.infoheader.Left + s.infoheader.Width - 6 * tpp());
+    // Both lines of the info fit the label: its height is two lines.
+    EXPECT_EQ(px(s.infolabel.Height), 2 * line);
+    shot("search_info");
+
+    // The chosen row is what the authoring kit's HyperText command offers.
+    const std::string label = rt::RTrim(s.ResultRowText(row).substr(0, s.ResultRowText(row).find(":(")));
+    EXPECT_EQ(m().Command2.Tag.get(), label);
+    std::string offered;
+    p().on_modal("InputBox", [&offered](forms::Form& f) {
+        auto& b = static_cast<forms::InputBoxForm&>(f);
+        offered = b.Text1.Text;
+        b.Cancel.Value = true;
+    });
+    m().Command2_Click();
+    EXPECT_EQ(offered, label);
+}
+
+TEST_F(AcrossWindows, TheUpdateInfoLineIsOneWholeLine) {
+    start_book();
+    press_bar(1);
+    itemsearch_form& s = itemsearch();
+    s.search_click(0);  // no dialog answer: cancelled
+    p().on_modal("string_search", [this](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = "comet";
+        d.Check3D1.Value = true;  // update articles only
+        p().click("string_search.Command1");
+    });
+    p().click("itemsearch.search(0)");
+    p().advance(5);
+    ASSERT_EQ(SearchUpdatesOnly, -1);
+    click_result(0);
+    EXPECT_EQ(s.infolabel.Caption.get(), "Internet Updated Article");
+    EXPECT_FLOAT_EQ(s.infolabel.Width, 3945);
+    EXPECT_EQ(px(s.infolabel.Height), px(s.infoheader.Height) / 2);
+}
+
+// ---- The contents screen at 256 colours -------------------------------------------------------
+
+TEST_F(AcrossWindows, AtTwoHundredFiftySixColoursTheContentsPictureFitsWithoutTheRolloverImage) {
+    prepare_screen(8, 15, Layout::CdOnProgramDrive);
+    std::filesystem::remove(root_ / "program" / "mover.jpg");
+    std::vector<std::string> messages;
+    for (int i = 0; i < 2; ++i)
+        p().on_modal("MsgBox", [&messages](forms::Form& f) {
+            messages.push_back(static_cast<forms::MsgBoxForm&>(f).prompt.Caption);
+            f.unload();
+        });
+    p().on_modal("slow_warning", [this](forms::Form& f) {
+        p().advance(5);
+        f.unload();
+    });
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    ASSERT_TRUE(m().tcontents.Visible);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].rfind("Error remapping palette. Error ", 0), 0u) << messages[0];
+    // The contents picture is mapped onto the chapter bar's palette all the same.
+    EXPECT_EQ(m().tcontents.image().bits(), 8);
+    EXPECT_EQ(m().tcontents.palette(), m().sound.palette());
+}
+
+// ---- The sound's position marker ---------------------------------------------------------------
+
+TEST_F(AcrossWindows, TheSoundMarkerLeavesTheHeadingReadableAndParksPastTheButtons) {
+    start_book();
+    SoundOn = 0;  // the sound waits for the play button
+    open_page("Jazz");
+    ASSERT_TRUE(m().playpausebut.Visible);
+    const int strip_left = px(m().panel3d5.Left), strip_top = px(m().Top) + px(m().panel3d5.Top),
+              width = px(m().panel3d5.Width), height = px(m().panel3d5.Height);
+    // The strip right of the play button: the page heading and the link buttons.
+    const int from = strip_left + px(m().playpausebut.Width) + 2;
+    auto band = [&](int top, int rows) { return screen_area(from, strip_top + top, width - from, rows); };
+    const auto heading_before = band(5, height - 10), whole_before = band(0, height);
+
+    p().click("chapter.playpausebut");
+    bool marker_seen = false;
+    for (int step = 0; step < 12 && m().Timer3.Enabled; ++step) {
+        p().advance(400);
+        // Between its two pointers the marker is clear: the heading's letters stay.
+        EXPECT_EQ(band(5, height - 10), heading_before) << "step " << step;
+        marker_seen = marker_seen || band(0, height) != whole_before;
+    }
+    EXPECT_TRUE(marker_seen);
+    ASSERT_FALSE(m().Timer3.Enabled) << "the sound has ended";
+    // At the end it parks past the strip's right end: nothing of it covers the buttons.
+    EXPECT_EQ(band(0, height), whole_before);
+    shot("sound_ended");
+}
+
+// ---- An update article's picture ---------------------------------------------------------------
+
+TEST_F(AcrossWindows, AnUpdateArticleShowsItsPicture) {
+    start_book();
+    ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
+    CurrentChapter = 32;
+    CurrentSection = 1;
+    CurrentPage = 1;
+    open_page("");
+    ASSERT_EQ(PageTitle, "Comet Seen Over the Desert");
+    EXPECT_TRUE(m().picbuf1.Visible);
+    EXPECT_NE(m().picbuf1.Contents, 0);
+    EXPECT_EQ(m().picbuf1.Xresolution(), 320);
+    // The pane shows the picture, not the empty window behind it.
+    const POINT centre = p().screen_point(m().picbuf1);
+    EXPECT_NE(p().screen_pixel(centre.x, centre.y), p().screen_pixel(2, 590));
+    shot("update_article");
+}
+
+// ---- The page keys after the Go To Page dialog -----------------------------------------------------
+
+TEST_F(AcrossWindows, ShiftPageKeysTurnPagesAfterTheGoToPageDialog) {
+    start_book();
+    open_page("Jazz");
+    ASSERT_EQ(CurrentPage, 1);
+    std::string tip;
+    p().on_modal("pgoto", [this, &tip](forms::Form& f) {
+        p().advance(5);
+        tip = static_cast<pgoto_form&>(f).Label4.Caption;
+        p().click("pgoto.command2");  // Cancel
+    });
+    press_bar(8);  // Go To Page
+    ASSERT_NE(tip.find("Shift-PgUp"), std::string::npos);
+
+    p().click("textarea.Picture1", 40, 40);  // into the text
+    p().key(VK_NEXT, true);
+    p().advance(20);
+    EXPECT_EQ(CurrentPage, 2);
+    p().key(VK_PRIOR, true);
+    p().advance(20);
+    EXPECT_EQ(CurrentPage, 1);
+
+    // Enter after a typed page number goes to it.
+    p().on_modal("pgoto", [this](forms::Form&) {
+        p().advance(5);
+        p().type("pgoto.Text1", "3\r");
+    });
+    press_bar(8);
+    p().advance(20);
+    EXPECT_EQ(CurrentPage, 3);
+    p().key(VK_NEXT, true);
+    p().advance(20);
+    EXPECT_EQ(CurrentPage, 4);
+}
