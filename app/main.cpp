@@ -5,7 +5,9 @@
 // Environment:
 //   TOLVAR_PROGRAM_DIR  the program folder (menu.dat, the indexes, the bitmaps): a Linux
 //                       folder, or a Windows-style path on a mapped drive ("D:\program");
-//                       default: the folder of this executable.
+//                       default: the installed book's program folder when the viewer is
+//                       installed with it (shell::set_program_folder), else the folder of
+//                       this executable.
 //   TOLVAR_DRIVES       drive letters mapped to Linux folders, e.g. "D=/media/cd": the data
 //                       directory is found as <drive>:\tolvar99 on the program's drive.
 //   TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS: the display backend (platform/display).
@@ -21,6 +23,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
+#include "shell/helpers.h"
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
 
@@ -44,7 +47,7 @@ std::string argument_text(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
+    shell::set_program_folder();
     shell::set_command_line(argument_text(argc, argv));
     display::start();
     shell::install_termination_handler();

@@ -1,7 +1,8 @@
 // Lintaro: the web-link launcher. Shows the CorvaneWorld gateway text and opens the
 // gateway in the desktop's browser; ends when its window closes.
 //
-// Environment: TOLVAR_PROGRAM_DIR the program folder (default: this executable's folder);
+// Environment: TOLVAR_PROGRAM_DIR the program folder (default: the installed book's program
+// folder when installed with it, else this executable's folder);
 // TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS the display backend (platform/display); the
 // screen is the desktop's size unless TOLVAR_SCREEN names one.
 #include <cstdlib>
@@ -13,9 +14,10 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/user/user.h"
+#include "shell/helpers.h"
 
 int main() {
-    if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
+    shell::set_program_folder();
     // The launcher is one small window of its own on the desktop, titled by its name.
     display::Settings screen = display::settings_from_env();
     screen.fit_to_windows = true;

@@ -1,6 +1,7 @@
 #include "shell/helpers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,6 +138,21 @@ std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t*
         if (length) *length = size;
     });
     return bytes;
+}
+
+void set_program_folder(const std::filesystem::path& executable_folder) {
+    if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) {
+        rt::set_app_path(dir);
+        return;
+    }
+    // The book's folder relative to the executable's, as installed (the build defines it).
+    std::error_code ec;
+    std::filesystem::path folder = executable_folder;
+    if (folder.empty()) folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path book = std::filesystem::weakly_canonical(folder / TOLVAR_INSTALLED_BOOK, ec);
+    if (ec || !std::filesystem::is_directory(book / "program", ec) || rt::drive_folder('D')) return;
+    rt::set_drive('D', book.string());
+    rt::set_app_path("D:\\program");
 }
 
 }  // namespace shell

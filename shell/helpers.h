@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,4 +45,11 @@ std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t*
 // and length, and closes it again, also when `read` raises. A missing file, a folder or a
 // file that cannot be opened raises FileNotFound (53).
 void read_file(const std::string& path, const std::function<void(int32_t file_number, int64_t length)>& read);
+
+// Sets the program folder at start: TOLVAR_PROGRAM_DIR when set. Otherwise, for a program
+// installed with its book (<prefix>/bin beside <prefix>/share/tolvar99), drive D: maps to
+// the book's folder, unless TOLVAR_DRIVES maps D: itself, and the program folder is
+// D:\program, with the CD folder D:\tolvar99 beside it. Otherwise the program folder stays
+// the executable's folder. `executable_folder` is empty for the running executable's own.
+void set_program_folder(const std::filesystem::path& executable_folder = {});
 }  // namespace shell

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and runs what was installed there, with none of
+# the developer's environment: the programs and libraries find the libraries they link in
+# the prefix, the viewer finds its book and shows a page of it, the launcher shows its
+# window, and tolvar-poke runs and finds no viewer to poke.
+# Usage: install_test.sh <build folder> <library folder below the prefix>
+set -eu
+build=$1
+libdir=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() {
+    echo "install test: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "install failed"; }
+
+for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke \
+    "$libdir/tolvar99/libplatform.so" "$libdir/tolvar99/libqz32.so" "$libdir/tolvar99/libplatform_media.so" \
+    share/tolvar99/program/menu.dat share/tolvar99/program/internet.jpg share/tolvar99/tolvar99 \
+    share/applications/tolvar99.desktop share/applications/Lintaro.desktop \
+    share/icons/hicolor/scalable/apps/tolvar99.svg share/icons/hicolor/scalable/apps/lintaro.svg; do
+    [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+
+# Each program and library loads the libraries of the prefix, none from the build.
+for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke "$libdir/tolvar99/libqz32.so" "$libdir/tolvar99/libplatform_media.so"; do
+    ldd "$prefix/$f" >"$work/ldd.txt" || fail "ldd $f failed"
+    if grep -q "not found" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f misses a library"; fi
+    if grep -q "$build" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f loads a library from the build"; fi
+done
+loaded=$(ldd "$prefix/bin/tolvar99" | sed -n 's/^[[:space:]]*libplatform\.so => \(.*\) (0x.*$/\1/p')
+[ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$prefix/$libdir/tolvar99/libplatform.so")" ] ||
+    fail "tolvar99 does not load the prefix's libplatform.so (it loads '$loaded')"
+
+# The programs run from the prefix alone: no TOLVAR_ variable, a home of their own.
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+run() {
+    env -u TOLVAR_DRIVES -u TOLVAR_PROGRAM_DIR -u TOLVAR_APP_DIR -u TOLVAR_WINDOWS_DIR -u XDG_DATA_HOME \
+        HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TOLVAR_DISPLAY=headless "$@"
+}
+# The viewer opens a page of the installed book and ends when its text window is drawn.
+# Without the book it stops at a message box instead (which the headless display reports)
+# and ends by itself.
+run TOLVAR_EXIT_WHEN_SHOWN=textarea timeout 300 "$prefix/bin/tolvar99" '/p="Jupiter"' >"$work/viewer.log" 2>&1 ||
+    { cat "$work/viewer.log" >&2; fail "the installed viewer did not show the page"; }
+if grep -q "modal window" "$work/viewer.log"; then
+    cat "$work/viewer.log" >&2
+    fail "the installed viewer stopped at a message box"
+fi
+run TOLVAR_EXIT_WHEN_SHOWN=internet_linker timeout 300 "$prefix/bin/Lintaro" >"$work/lintaro.log" 2>&1 ||
+    { cat "$work/lintaro.log" >&2; fail "the installed launcher did not show its window"; }
+status=0
+run "$prefix/bin/tolvar-poke" "Jupiter" >"$work/poke.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$work/poke.log" >&2; fail "tolvar-poke ended with $status, not 1 (no viewer)"; }
+echo "installed and ran from $prefix"
