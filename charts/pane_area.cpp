@@ -57,7 +57,7 @@ void fit_canvas_beside_text() {
 int free_height_pixels(int margin) {
     auto& main = chapter();
     return rt::Integer(rt::divide(main.ScaleHeight - main.sound.Height - main.aheading.Height -
-                                      main.Picbuf3.Height - main.aheading.Height,
+                                      main.picbar.Height - main.aheading.Height,
                                   TwipsPerPixel) -
                        margin);
 }

@@ -104,8 +104,8 @@ void DRAW_TABLE(int16_t firstRow) {
         } else {
             RT_SKIP({
                 if (box.Width != area.Width - 2 * tpp || box.Height != area.Height - 3 * tpp) {
-                    main.picbuf1.Visible = false;
-                    main.picbar.Visible = false;
+                    main.hide_picture_pane();
+                    main.Shape2.Visible = false;
                 }
             });
             PaneDrawing = 0;

@@ -63,6 +63,20 @@ void unload_progress_window() {
 }
 
 // A range job clears the screen and opens the first page of the range.
+// The reader's page history: the recent pages, the visited pages and the Go Back list.
+struct ReaderHistory {
+    rt::Array<std::string> recent, visited, back;
+    rt::Integer visited_count, back_index;
+    static ReaderHistory keep() { return {RecentPages, VisitedPages, BackPages, VisitedCount, BackIndex}; }
+    void put_back() const {
+        RecentPages = recent;
+        VisitedPages = visited;
+        BackPages = back;
+        VisitedCount = visited_count;
+        BackIndex = back_index;
+    }
+};
+
 void clear_screen_for_range(chapter_form& m) {
     if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) RT_SKIP(c->unload());
     RT_SKIP(m.Enabled = false);
@@ -177,6 +191,9 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
         RT_SKIP(progress.Refresh());
         PrintRunning = 1;
         const bool shown_page = PrintFromPage == PrintToPage && PrintFromPage == CurrentPage;
+        // The pages of a range are shown only to be printed: the reader's history and Go Back
+        // list are kept as they stand and put back when the job returns to the reader's page.
+        const ReaderHistory history = ReaderHistory::keep();
         if (!shown_page) {
             clear_screen_for_range(*this);
             // The page display leaves the command idle; the run is still a command.
@@ -240,6 +257,7 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
             if (in_updates_chapter()) RT_SKIP(CurrentPage = CurrentPage + 1);
             std::string none;
             RT_SKIP(GOTO_TOPIC(none, 0));
+            history.put_back();
             shell::set_pointer(forms::vbDefault);
             RT_SKIP(REFLOW_ARTICLE());
         }

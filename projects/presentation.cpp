@@ -22,6 +22,7 @@
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"
@@ -133,8 +134,7 @@ void show_title_page(bool click_through) {
         s.SelectHeight = s.Yresolution();
         s.Load();
     });
-    RT_SKIP(main.panel3d5.Tag = "");
-    RT_SKIP(main.aheading.Tag = "");
+    viewer::forget_strip_headings();
     RT_SKIP(main.playpausebut.Visible = false);
     RT_SKIP(main.vidbut2.Visible = false);
     RT_SKIP(main.SetFocus());
@@ -155,7 +155,7 @@ void show_title_page(bool click_through) {
     }
     RT_SKIP(DRAW_PICBUF_TEXT(main.aheading, w.Text2.Text.get() + " (by " + w.Text1.Text.get() + ")", 6, top,
                              main.aheading.Xresolution(), main.aheading.Yresolution(), "", 10.5, 0));
-    RT_SKIP(main.aheading.Tag = "");
+    viewer::forget_strip_headings();
     RT_SKIP(main.aheading.SelectLeft = 1);
     MediaCount = 0;
     RT_SKIP(main.aheading.Refresh());
@@ -252,8 +252,7 @@ void END_PROJECT_PRESENTATION() {
     RT_SKIP(main.picture7.MciCommand = "stop");
     RT_SKIP(main.picture7a.MciCommand = "stop");
     RT_SKIP(main.panel3d5.Top = main.aheading.Height + main.sound.Height - 2 * TwipsPerPixel);
-    RT_SKIP(main.panel3d5.Tag = "");
-    RT_SKIP(main.aheading.Tag = "");
+    viewer::forget_strip_headings();
     RT_SKIP(main.aheading.Load());
     if (Screen.Width > 800.0f * TwipsPerPixel) RT_SKIP(FRAME_TITLE_BAR());
     RT_SKIP(main.panel3d5.Load());

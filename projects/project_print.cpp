@@ -24,6 +24,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/notes.h"
+#include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"
@@ -68,8 +69,7 @@ PrintBox title_print_box(int32_t w, int32_t h, double scale_width, double scale_
 void slide_show_form::PRINT_PROJECT_TITLE_PAGE() {
     auto& main = chapter();
     RT_SKIP(main.panel3d5.Load());
-    RT_SKIP(main.panel3d5.Tag = "");
-    RT_SKIP(main.aheading.Tag = "");
+    viewer::forget_strip_headings();
     auto& pic = main.Picbuf2;
     RT_SKIP(pic.Clear());
     RT_SKIP(pic.FileName = PictureDir + "scroll.jpg");

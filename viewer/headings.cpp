@@ -50,6 +50,28 @@ std::string info_strip_title(std::string title) {
 void forget_strip_headings() {
     RT_SKIP(InfoStripItems(1, 0).clear());
     RT_SKIP(InfoStripItems(3, 0).clear());
+    RT_SKIP(InfoStripItems(5, 0).clear());
+}
+
+void draw_title_strip(const std::string& caption, int narrow_top) {
+    auto& heading = chapter().aheading;
+    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const bool wider_than_640 = forms::Screen.Width > 640.0f * tpp;
+    RT_SKIP(heading.Load());
+    if (forms::Screen.Width > 800.0f * tpp) RT_SKIP(FRAME_TITLE_BAR());
+    int width = 0, height = 0;
+    const bool measured = RT_SKIP({
+        width = int(std::nearbyint(std::floor(heading.Width) / tpp - 100));
+        height = heading.Yresolution();
+    });
+    if (measured) {
+        // A single "&" would underline the next letter: the names show it as it is written.
+        DRAW_PICBUF_TEXT(heading, REPLACE_ALL(caption, "&", "&&"), 5, wider_than_640 ? 2 : narrow_top, width,
+                         height, "Arial", wider_than_640 ? 13 : 11, 0);
+        // The cache takes the caption only once it is drawn, so a failed draw is tried again.
+        RT_SKIP(InfoStripItems(3, 0) = caption);
+    }
+    RT_SKIP(heading.Refresh());
 }
 
 }  // namespace viewer
@@ -83,21 +105,7 @@ void chapter_form::SET_HEADINGS() {
     std::string drawn_caption;
     RT_SKIP(drawn_caption = InfoStripItems(3, 0));
     if (caption != drawn_caption && ProjectMode == 0 && chapter != 2) {
-        RT_SKIP(aheading.Load());
-        if (forms::Screen.Width > 800.0f * tpp) RT_SKIP(FRAME_TITLE_BAR());
-        int width = 0, height = 0;
-        const bool measured = RT_SKIP({
-            width = int(std::nearbyint(std::floor(aheading.Width) / tpp - 100));
-            height = aheading.Yresolution();
-        });
-        if (measured) {
-            // A single "&" would underline the next letter: the names show it as it is written.
-            DRAW_PICBUF_TEXT(aheading, REPLACE_ALL(caption, "&", "&&"), 5, 2, width, height, "Arial",
-                             wider_than_640 ? 13 : 11, 0);
-            // The cache takes the caption only once it is drawn, so a failed draw is tried again.
-            RT_SKIP(InfoStripItems(3, 0) = caption);
-        }
-        RT_SKIP(aheading.Refresh());
+        viewer::draw_title_strip(caption, 2);
         RT_SKIP(aheading.ZOrder(1));
     }
 

@@ -11,8 +11,13 @@ std::string window_caption(const std::string& chapter_name, const std::string& s
                            const std::string& page_title, const std::string& product, int32_t chapter);
 // A page title as the info strip shows it: "&" as " and ", double blanks single.
 std::string info_strip_title(std::string title);
-// Empties the cache cells of both strips' headings, so the next heading update draws them.
+// Empties the cache cells of the strips' headings, so the next heading update draws them.
 void forget_strip_headings();
+// Draws a caption afresh into the main window's title strip: its picture loaded again (framed
+// on screens wider than 800 pixels), the caption at 13 points and 2 pixels from the top, or at
+// 11 points and `narrow_top` pixels on screens of 640 pixels or less. The cache cell of the
+// title strip takes the caption once it is drawn.
+void draw_title_strip(const std::string& caption, int narrow_top);
 // Puts a left edge (twips) one pixel before a multiple of 4 pixels.
 float on_four_pixel_grid(float left, int twips_per_pixel);
 }  // namespace viewer

@@ -294,6 +294,8 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     LayoutSuspended = 0;
     if (RequestedMediaIndex == -1) RequestedMediaIndex = 0;
     if (HistoryMode == 0) HistoryMode = -1;
+    // A text window rolled up on the page before takes its layout size again.
+    RT_SKIP(ta.min.Tag = "");
     RT_SKIP(f.forqt.Clear());
     RT_SKIP(f.endd.Clear());
     RT_SKIP(f.forqt.Visible = false);
@@ -379,8 +381,11 @@ PageSource open_page_source() {
             rt::Open(AppPath + "\\" + articles[size_t(CurrentPage - 1)], rt::OpenMode::Input, n);
             src.fn = n;
         });
+        // An opened article without a header line (an empty file) is a page with no title,
+        // picture or media of its own, never the article before's.
         std::string line;
-        if (RT_SKIP(rt::LineInput(src.fn, line))) {
+        if (src.fn != 0) {
+            RT_SKIP(rt::LineInput(src.fn, line));
             viewer::PageHeader h = viewer::parse_header(line);
             PageTitle = h.title;
             PictureFile = h.picture;
@@ -413,6 +418,9 @@ PageSource open_page_source() {
         viewer::PageHeader h = viewer::parse_header(line);
         PageTitle = h.title;
         PictureFile = h.picture;
+        // The layout field is read with the rest: a page titled "!" keeps it, any other
+        // page starts as "c" below, whatever the page before left.
+        LayoutCode = h.layout;
         if (int32_t n = viewer::header_page_number(h.page); rt::IsNumeric(h.page)) CurrentPage = n;
     }
     MediaFile.clear();
@@ -446,6 +454,7 @@ std::string project_note_and_header_title(int32_t mode, const PageSource& src) {
         if (ProjectNotesShown == 0) page_note.clear();
         if (KeepTextShown == 0 && page_note.empty()) LayoutCode = "e";
     }
+    RT_SKIP(textarea().min.Picture = chapter().min.Picture.get());
     if (mode == 1) LayoutCode = "n";
     HeaderTitle = PageTitle;
     if (mode == 1) {
@@ -460,6 +469,8 @@ std::string project_note_and_header_title(int32_t mode, const PageSource& src) {
 bool page_state_before_text(chapter_form& f, int32_t mode, const PageSource& src) {
     const bool new_page = mode == 0;
     if (CurrentPage == 0) CurrentPage = src.saved_page;
+    // A project page is headed by its entry's own heading, in the strips as well.
+    if (ProjectMode == -1) RT_SKIP(PageHeading = slide_show().Text4.Text.get());
     if (new_page) RT_SKIP(f.SET_HEADINGS());
     if (!ends_with(rt::LCase(MediaFile), "avi")) {
         static const std::string letters[] = {"a", "b", "g", "c", "d", "e", "n"};
@@ -526,6 +537,8 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
                               ProgramTitle);
     if (SourceLine.empty() && CurrentChapter == 2 && PrintRunning == 0 && ProjectMode == 0)
         SourceLine = ProgramTitle + " - The Thornwick Encyclopedia";
+    // An entry's source work stands in the title strip in place of the chapter's name.
+    if (!SourceLine.empty()) viewer::draw_title_strip(SourceLine, 4);
     return lines;
 }
 
@@ -691,6 +704,12 @@ int32_t mark_caption_hits(const SearchMarks& marks) {
     return first_caption_hit;
 }
 
+// The hint line closes the text of every page that has one; the table and chart readers take
+// the block from between the heading line and it.
+void append_hint_line() {
+    if (!PageFooter.empty()) PageText += PageFooter + "\\p";
+}
+
 // The "See Also" block and the hint line at the end of the text, the info strip's buttons,
 // then the text window by layout letter and the hand-off to the renderer.
 void see_also_and_layout(chapter_form& f, int32_t mode, const std::string& layout_at_entry,
@@ -702,7 +721,7 @@ void see_also_and_layout(chapter_form& f, int32_t mode, const std::string& layou
     });
     if (RelatedCount > 0 && ProjectMode == 0 && (CurrentChapter != 2 || lines.plain_line_seen))
         PageText += viewer::see_also_block(topics);
-    if (!PageFooter.empty()) PageText += PageFooter + "\\p";
+    append_hint_line();
     if (TourRunning == 0 && TwipsPerPixel > 0) RT_SKIP(DRAW_INFO_STRIP_BUTTONS());
     LAY_OUT_TEXT_WINDOW(f, mode, layout_at_entry);
 }
@@ -756,7 +775,7 @@ void show_element(chapter_form& f, int32_t mode, const PageSource& src, const vi
 // Position: a new page leaves ArticleOffset at the next page's header; any other display
 // puts back the position the topic opener saved. The page source is closed.
 void take_position(int32_t mode, const PageSource& src) {
-    if (mode == 0 && !src.updates_chapter && src.fn) {
+    if (mode == 0 && src.fn) {
         RT_SKIP(ArticleOffset = rt::Long(rt::Seek(src.fn)));
     } else if (mode != 0) {
         ArticleOffset = SavedArticleOffset;
@@ -839,6 +858,7 @@ void chapter_form::SHOW_PAGE() {
         see_also_and_layout(*this, mode, layout_at_entry, lines);
         show_element(*this, mode, src, element, first_caption_hit);
     } else {
+        append_hint_line();
         show_element(*this, mode, src, element, -1);
     }
     take_position(mode, src);

@@ -177,6 +177,12 @@ void textarea_form::resize_layout() {
         layout_buttons();
         if (TextEditing == 0) layout_record();
     }
+    // While a movie shows on a 256-colour display the main window keeps the focus, so that the
+    // movie's palette stays the one in use.
+    RT_SKIP({
+        chapter_form& c = chapter();
+        if (c.picture7.Visible && ColorCount == 256) c.SetFocus();
+    });
     textengine::take_up_parked_request();
 }
 

@@ -120,6 +120,35 @@ TEST_F(ArticleWindow, RollsUpAndRestores) {
     EXPECT_TRUE(ta.Picture1.Visible);
 }
 
+// A window rolled up on one page takes its layout size again on the next: the page after a
+// picture page, and a text-only page after that, show their text.
+TEST_F(ArticleWindow, ARolledUpWindowOpensAgainForTheNextPage) {
+    start_book();
+    auto& ta = textarea();
+    auto& c = chapter();
+    open("Minerals");
+    p().click("textarea.min");
+    ASSERT_FALSE(ta.min.Tag.get().empty());
+    ASSERT_FLOAT_EQ(ta.Height, ta.aheading.Height + 6 * px());
+    open("Saturn");
+    EXPECT_EQ(ta.min.Tag.get(), "");
+    EXPECT_FLOAT_EQ(ta.Height, float(TextAreaHeight));
+    EXPECT_TRUE(ta.Picture1.Visible);
+    EXPECT_TRUE(ta.expand.Visible);
+    open("Igneous Rocks");
+    ASSERT_EQ(LayoutCode, "g");
+    EXPECT_FLOAT_EQ(ta.Height, c.ScaleHeight - c.sound.Height - c.aheading.Height - 75 * px());
+    EXPECT_TRUE(ta.Visible);
+    EXPECT_TRUE(ta.Picture1.Visible);
+    // The text stands on screen: the text area's first lines are not all background.
+    const POINT at = p().screen_point(ta.Picture1, 0, 0);
+    const uint32_t back = p().screen_pixel(at.x + 1, at.y + 1);
+    int drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) drawn += p().screen_pixel(at.x + x, at.y + y) != back;
+    EXPECT_GT(drawn, 200);
+}
+
 TEST_F(ArticleWindow, ATagHoldingNoNumberRestoresToTheMinimum) {
     start_book();
     auto& ta = textarea();

@@ -1,8 +1,10 @@
-// Tables and charts of the sample book in the running viewer: the chart pages drawn into
-// the picture pane, the table page with its header band, and a table topic reached through
-// a page's ".tbl" element. Screens are compared with saved ones, with a tolerance.
+// Tables and charts of the sample book in the running viewer, each page opened through the
+// page display: the chart pages drawn into the picture pane, the table pages with their header
+// band and every row, and a table topic reached through a page's ".tbl" element. Screens are
+// compared with saved ones, with a tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -10,8 +12,11 @@
 #include "charts/charts.h"
 #include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "textengine/article_lines.h"
+#include "textengine/textengine_state.h"
 #include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
@@ -28,27 +33,6 @@ class ChartsProgram : public ViewerTest {
         SmallPictures = 0;
     }
 
-    // Shows a page of the book whose own text is a block, as the page display builds it,
-    // through its media element: the block's lines go through the page text corrections,
-    // which turn their line breaks into "\p", so the article window shows one block line
-    // per line.
-    void show_block_page(const std::string& title, std::string element) {
-        std::string topic = title;
-        GOTO_TOPIC(topic, 1);
-        ASSERT_FALSE(ChartBlock.empty()) << title;
-        std::string block = ChartBlock.substr(0, ChartBlock.size() - 1);  // without the closing "#"
-        ChartBlock.clear();
-        PageTitle = title;
-        PageHeading = title;
-        PageFooter.clear();
-        PageText = "\\H" + title + "\\h\\b\\p" + viewer::correct_text(block, int32_t(CurrentChapter), title);
-        LayoutCode = "c";
-        PictureFile = element;
-        chapter().tcontents.Visible = false;
-        chapter().SHOW_MEDIA_ITEM(element);
-        p().pump();
-    }
-
     // The screen against the saved one (TOLVAR_SAVE_SCREENS=1 saves it anew).
     void expect_screen(const std::string& name) {
         const std::string saved = std::string(TOLVAR_SOURCE_DIR) + "/app/tests/screens/" + name + ".png";
@@ -59,8 +43,17 @@ class ChartsProgram : public ViewerTest {
     }
 };
 
+// The text that the text window has laid out, line by line.
+std::string laid_out_text() {
+    std::string text;
+    for (int32_t k = 0; k <= TextViewState.LineCount; ++k) text += textengine::article_line(k);
+    return text;
+}
+
+}  // namespace
+
 TEST_F(ChartsProgram, TheRainfallChartPage) {
-    show_block_page("Climate of Three Cities", "climate of three cities.cht");
+    open_page("Climate of Three Cities");
     EXPECT_EQ(ChartTitle, "Average Monthly Rainfall (mm)");
     EXPECT_EQ(ChartRowCount, 12);
     EXPECT_EQ(ChartSeriesCount, 3);
@@ -72,21 +65,21 @@ TEST_F(ChartsProgram, TheRainfallChartPage) {
 }
 
 TEST_F(ChartsProgram, ThePercentChartPage) {
-    show_block_page("Yearly Sunshine Shares", "yearly sunshine shares.cht");
+    open_page("Yearly Sunshine Shares");
     EXPECT_EQ(ChartTitle, "Share of Sunny Days (percent)");
     EXPECT_EQ(ChartRowCount, 4);
     expect_screen("chart_percent");
 }
 
 TEST_F(ChartsProgram, TheTenRowChartPage) {
-    show_block_page("Yearly Rainfall of Ten Cities", "yearly rainfall of ten cities.cht");
+    open_page("Yearly Rainfall of Ten Cities");
     EXPECT_EQ(ChartRowCount, 10);
     EXPECT_EQ(ChartData(9, 0), "Tokyo");
     expect_screen("chart_ten_rows");
 }
 
 TEST_F(ChartsProgram, TheTablePageAndItsLastRow) {
-    show_block_page("Yearly Tide Table", "yearly tide table.tbl");
+    open_page("Yearly Tide Table");
     EXPECT_EQ(TableColumnCount, 4);
     EXPECT_EQ(TableRowCount, 203);
     EXPECT_EQ(chapter().VScroll1.Max, 199);
@@ -100,14 +93,13 @@ TEST_F(ChartsProgram, TheTablePageAndItsLastRow) {
 }
 
 TEST_F(ChartsProgram, ATableTopicThroughItsElement) {
-    std::string title = "Jupiter";
-    PageTitle = title;
-    PageHeading = title;
-    PageText = "\\HJupiter\\h\\b\\pJupiter is the largest planet.\\p";
-    chapter().tcontents.Visible = false;
-    std::string element = "planetary data.tbl";
-    chapter().SHOW_MEDIA_ITEM(element);
+    open_page("Jupiter");
+    ASSERT_GE(MediaCount, 2);
+    ASSERT_EQ(MediaItems(1, 0), "planetary data.tbl");
+    // The picture bar's Next button steps to the table element.
+    p().click("chapter.picbar", media::picbar_button_width() + 12, 5);
     p().pump();
+    ASSERT_EQ(MediaIndex, 1);
     EXPECT_EQ(ChartBlock.rfind("[TABLE]", 0), 0u);
     EXPECT_EQ(TableColumnCount, 5);
     EXPECT_EQ(TableCells(0, 0), "\\BPlanet");
@@ -116,4 +108,71 @@ TEST_F(ChartsProgram, ATableTopicThroughItsElement) {
     expect_screen("table_planetary");
 }
 
-}  // namespace
+// A table or chart standing in the page text keeps all its rows though the page has a hint
+// line, and the text window shows the page's heading and hint line, not the block.
+TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndLeaveTheTextWindowToTheirText) {
+    struct Case {
+        const char* title;
+        int16_t rows;  // TableRowCount: the rows read in full and 2
+        const char* last;
+    };
+    for (const Case& c :
+         {Case{"Planetary Data", 13, "\\BNeptune"}, Case{"Zoom on Longest Rivers", 9, "Murray-Darling"}}) {
+        SCOPED_TRACE(c.title);
+        open_page(c.title);
+        ASSERT_FALSE(PageFooter.empty());
+        EXPECT_EQ(TableRowCount, c.rows);
+        EXPECT_EQ(TableCells(c.rows - 3, 0), c.last);
+        EXPECT_EQ(laid_out_text(), "\\H" + PageHeading + "\\h\\b\\p" + PageFooter + "\\p");
+    }
+    // Saturn's row is whole; scrolled to its end the table shows Uranus and Neptune.
+    open_page("Planetary Data");
+    EXPECT_EQ(TableCells(8, 3), "29.5 years");
+    EXPECT_EQ(TableCells(8, 4), "146");
+    EXPECT_EQ(TableCells(9, 0), "\\BUranus");
+    expect_screen("table_planetary_page");
+    chapter().VScroll1.Value = chapter().VScroll1.Max;
+    p().pump();
+    expect_screen("table_planetary_page_end");
+
+    // A chart page of a chapter with hint lines keeps its last values.
+    open_page("Zoom on Sunshine");
+    ASSERT_FALSE(PageFooter.empty());
+    EXPECT_EQ(ChartRowCount, 6);
+    EXPECT_EQ(ChartData(5, 0), "Jun");
+    EXPECT_EQ(ChartData(5, 1), "340");
+    EXPECT_EQ(ChartData(5, 2).substr(0, 3), "250");
+    EXPECT_EQ(laid_out_text(), "\\H" + PageHeading + "\\h\\b\\p" + PageFooter + "\\p");
+    expect_screen("chart_sunshine_page");
+    EXPECT_EQ(ShownPictureFile, "achart.cht");
+    // The table page after it names its own table as the one shown.
+    open_page("Planetary Data");
+    EXPECT_EQ(ShownPictureFile, "atable.tbl");
+}
+
+// With the text hidden a table takes the page area under the strips, less the picture bar's
+// height; a table drawn at another size takes the whole pane down first, frames included.
+TEST_F(ChartsProgram, AFullAreaTableAndThePaneItReplaces) {
+    open_page("Planetary Data");
+    auto& m = chapter();
+    p().click("chapter.maximize");
+    p().pump();
+    ASSERT_EQ(m.maximize.Tag.get(), "Show Text");
+    const float tpp = float(TwipsPerPixel);
+    const double free =
+        (m.ScaleHeight - m.sound.Height - m.aheading.Height - m.picbar.Height - m.aheading.Height) / tpp - 60;
+    // The table box is the area less 3 pixels.
+    EXPECT_FLOAT_EQ(m.Picture1.Height, float(std::nearbyint(free) - 3) * tpp);
+    EXPECT_TRUE(m.Picture1.Visible);
+
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&m.picbuf1, &m.picbar, &m.shape1, &m.Shape2, &m.shape3})
+        c->Visible = true;
+    m.Picture1.Width = m.Picture1.Width - 10 * tpp;
+    BusyFlag = -1;
+    DRAW_TABLE(0);
+    BusyFlag = 0;
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&m.picbuf1, &m.picbar, &m.shape1, &m.Shape2, &m.shape3})
+        EXPECT_FALSE(c->Visible) << c->name();
+}

@@ -83,10 +83,32 @@ TEST_F(MainWindow, HeadingsNameTheChapterSectionAndPage) {
         EXPECT_TRUE(rt::IsNumeric(chapter().panel3d5.Tag.get()));
     }
     save("heading_rivers.png");
-    // Chapter 2 keeps the title strip as it stands.
-    open_page("Harp");
-    EXPECT_EQ(InfoStripItems(3, 0), "Tolvar Encyclopedia 99 - Rivers & Lakes");
-    EXPECT_EQ(InfoStripItems(1, 0), "Harp");
+    // Chapter 2's entries name their source work in the title strip in place of the chapter:
+    // the default work, or the one their source-work line names. A page of another chapter
+    // names its chapter again, and going back draws the entry's work once more.
+    const std::vector<uint32_t> rivers = pixels(chapter().aheading);
+    const Case entries[] = {
+        {"Harp", "Tolvar Encyclopedia 99 - The Thornwick Encyclopedia", "Harp"},
+        {"Curie, Marie", "Tolvar Encyclopedia 99 - The Thornwick Dictionary of Scientists", "Curie, Marie"},
+    };
+    for (const Case& c : entries) {
+        open_page(c.title);
+        ASSERT_EQ(CurrentChapter, 2) << c.title;
+        EXPECT_EQ(SourceLine, c.caption);
+        EXPECT_EQ(InfoStripItems(3, 0), c.caption);
+        EXPECT_EQ(InfoStripItems(1, 0), c.strip);
+    }
+    const std::vector<uint32_t> attribution = pixels(chapter().aheading);
+    EXPECT_NE(attribution, rivers);
+    save("heading_source.png");
+    open_page("Earthquakes");
+    EXPECT_EQ(InfoStripItems(3, 0), "Tolvar Encyclopedia 99 - Earth Science (The Restless Earth)");
+    ASSERT_NE(GoBackButtonLeft, -1);
+    p().click("chapter.panel3d5", int(GoBackButtonLeft) + 2, int(GoBackButtonTop) + 2);  // Go Back
+    p().advance(20);
+    ASSERT_EQ(PageTitle, "Curie, Marie");
+    EXPECT_EQ(InfoStripItems(3, 0), entries[1].caption);
+    EXPECT_EQ(pixels(chapter().aheading), attribution);
     open_page("Planetary Data");  // a table page
     EXPECT_EQ(InfoStripItems(1, 0), "Planetary Data");
     EXPECT_FALSE(chapter().playpausebut.Visible);  // the page before's sound bar is gone

@@ -2,6 +2,8 @@
 // layout and position; paging past a section's end; notes; update texts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "projects/projects_state.h"
@@ -185,6 +187,9 @@ TEST_F(PageDisplay, UpdateArticlesInNameOrderThenTheSectionsEnd) {
     EXPECT_EQ(MediaItems(0, 0), "comet.jpg");
     EXPECT_EQ(MediaItems(0, 2), "A bright comet over the dunes");
     EXPECT_NE(PageText.find("Observers in the desert saw"), std::string::npos);
+    // ArticleOffset is the position after the article's "#" line, as on a chapter page.
+    const std::string article = read_file((root_ / "program" / "ed1.w98").string());
+    EXPECT_EQ(ArticleOffset, rt::Long(int32_t(article.find("\r\n#\r\n") + 6)));
     // The long one (over 8 KB) is read whole.
     CurrentPage = 5;
     open("");
@@ -420,4 +425,31 @@ TEST_F(PageDisplay, TheCaptionStripKeepsNothingOfThePageBefore) {
     ASSERT_NE(pixels(m.picbar), alone);
     open("Minerals");
     EXPECT_EQ(pixels(m.picbar), alone);
+}
+
+// A page whose header title is "!" but whose picture field names a picture is an ordinary
+// page: it keeps its header's picture whichever page was shown before it.
+TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore) {
+    start_book();
+    const std::string chap1 = (root_ / "tolvar99" / "chap1.inf").string();
+    const rt::Long at = rt::Long(int32_t(read_file(chap1).size() + 1));
+    write_file(chap1, read_file(chap1) + "\"!\",9,saturn.jpg,a,0\r\nA page of its own.\r\n#\r\n");
+    auto show_it = [&] {
+        CurrentChapter = 1;
+        CurrentSection = 1;
+        ArticleOffset = at;
+        shell::send_command("nso");
+        p().advance(20);
+        EXPECT_EQ(PageTitle, "!");
+        EXPECT_EQ(CurrentPage, 9);
+        return std::make_tuple(std::string(PictureFile), std::string(LayoutCode), PageText,
+                               bool(chapter().picbuf1.Visible), bool(textarea().Visible));
+    };
+    const auto first = show_it();
+    EXPECT_EQ(std::get<0>(first), "saturn.jpg");
+    for (const char* before : {"Igneous Rocks", "Saturn"}) {
+        SCOPED_TRACE(before);
+        open(before);
+        EXPECT_EQ(show_it(), first);
+    }
 }

@@ -385,6 +385,52 @@ TEST_F(PrintCommand, TheUpdateChapterPrintsItsArticles) {
     EXPECT_EQ(CurrentPage, 2);
 }
 
+// An update article whose file is empty has no title of its own: neither the screen nor
+// the paper shows the title of the article before it.
+TEST_F(PrintCommand, AnEmptyUpdateArticleShowsAndPrintsNoTitleOfAnother) {
+    start_on("Saturn");
+    write_file((root_ / "program" / "zz_empty.w98").string(), "");
+    CurrentChapter = 32;
+    CurrentSection = 1;
+    CurrentPage = 7;
+    open_page("");
+    const std::string before = PageTitle;
+    ASSERT_FALSE(before.empty());
+    p().click("chapter.next_step");
+    p().advance(20);
+    ASSERT_EQ(CurrentPage, 8);
+    EXPECT_EQ(PageTitle, "");
+    EXPECT_EQ(PageHeading, "");
+    EXPECT_EQ(InfoStripItems(1, 0), "");
+    EXPECT_EQ(PageText.find(before), std::string::npos) << PageText;
+    print({0});
+    EXPECT_EQ(footers(), std::vector<std::string>{"Page 8 of 8"});
+    EXPECT_EQ(all_text().find(before), std::string::npos) << all_text();
+}
+
+// A range job walks through pages the reader never chose: the recent pages, the visited
+// pages and the Go Back list are as they were, and Go Back leads to the page read before.
+TEST_F(PrintCommand, ARangeJobLeavesTheReadersHistoryAsItWas) {
+    start_on("Mercury");
+    open_page("Saturn");
+    auto recent = [] {
+        std::vector<std::string> titles;
+        for (int32_t i = 0; i < 100; ++i) titles.push_back(RecentPages(i));
+        return titles;
+    };
+    const std::vector<std::string> recent_before = recent();
+    const int32_t visited = VisitedCount, back = BackIndex;
+    print({2, 3, "1", "4"});
+    ASSERT_EQ(PageTitle, "Saturn");
+    EXPECT_EQ(recent(), recent_before);
+    EXPECT_EQ(VisitedCount, visited);
+    EXPECT_EQ(BackIndex, back);
+    ASSERT_NE(GoBackButtonLeft, -1);
+    p().click("chapter.panel3d5", int(GoBackButtonLeft) + 2, int(GoBackButtonTop) + 2);
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Mercury");
+}
+
 TEST_F(PrintCommand, CancelAndEscStopBeforeTheNextPage) {
     struct Case {
         const char* how;

@@ -722,3 +722,35 @@ TEST_F(Projects, ANoPrintSessionStillPrintsAProject) {
 }
 
 }  // namespace
+
+// A presentation's information strip shows each entry's own heading as its page opens, and
+// after the click-through title page the first page's strip is drawn again.
+TEST_F(Projects, EachPresentedPageShowsItsEntrysHeadingInTheStrip) {
+    start_book();
+    open("Comets");
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    w.found_list.ListIndex = 0;
+    settings("2", false, false);
+    p().click("slide_show.Command3D1");
+    ASSERT_EQ(PageTitle, "!!Project");
+    for (const char* heading : {"The Innermost Planet", "Our Home Planet", "The Giant"}) {
+        p().advance(2200);
+        EXPECT_EQ(InfoStripItems(1, 0), heading) << PageTitle;
+        EXPECT_EQ(PageHeading, heading);
+    }
+    shell::send_command("esc");
+
+    settings("5", false, true);  // interactive: the title page, then clicks
+    p().click("slide_show.Command3D1");
+    ASSERT_EQ(PageTitle, "!!Project");
+    EXPECT_EQ(InfoStripItems(1, 0), "");
+    const std::vector<uint32_t> blank = pixels(chapter().panel3d5);
+    p().click("chapter.picbuf1");
+    p().advance(20);
+    ASSERT_EQ(PageTitle, "Mercury");
+    EXPECT_EQ(InfoStripItems(1, 0), "The Innermost Planet");
+    EXPECT_NE(pixels(chapter().panel3d5), blank);
+    keep_screen("presentation_first_page");
+    shell::send_command("esc");
+}

@@ -31,6 +31,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -756,4 +757,23 @@ TEST_F(SoundVideo, APressOnTheFilmOpensTheMovieMenuOrStepsTheProject) {
         EXPECT_EQ(slide_show().found_list.ListIndex, c.to) << c.from;
     }
     ProjectMode = 0;
+}
+
+// On a 256-colour display the main window takes the focus back whenever the text window is
+// laid out while a film shows, so that the film's colours stay the ones in use.
+TEST_F(SoundVideo, AtTwoHundredAndFiftySixColoursTheFilmKeepsTheMainWindowInFront) {
+    for (int bits : {8, 32}) {
+        SCOPED_TRACE(bits);
+        start_on({800, 600, bits, 15});
+        ASSERT_EQ(ColorCount == 256, bits == 8);
+        load_film(1);
+        ASSERT_TRUE(m().picture7.Visible);
+        auto& ta = textarea();
+        ta.SetFocus();
+        p().pump();
+        ASSERT_EQ(forms::Screen.ActiveForm.get(), &ta);
+        ta.Text3.Text = std::string("resize");
+        p().pump();
+        EXPECT_EQ(forms::Screen.ActiveForm.get() == &m(), bits == 8);
+    }
 }
