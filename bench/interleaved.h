@@ -6,15 +6,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct InterleavedTimes {
-    std::vector<double> seconds;  // total per side
+    std::vector<double> seconds;               // total per side
+    std::vector<std::vector<double>> samples;  // each run's seconds per side
     int64_t runs = 0;
     double mean_ms(size_t side) const { return runs ? seconds[side] / static_cast<double>(runs) * 1e3 : 0; }
+    double median_us(size_t side) const { return median(samples[side]) * 1e6; }
+    // The median over the runs of side a's time divided by side b's in the same run.
+    double median_ratio(size_t a, size_t b) const {
+        std::vector<double> r;
+        for (size_t i = 0; i < samples[a].size(); ++i)
+            if (samples[b][i] > 0) r.push_back(samples[a][i] / samples[b][i]);
+        return median(r);
+    }
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        const size_t mid = v.size() / 2;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+        return v[mid];
+    }
 };
 
 struct Side {
@@ -25,6 +41,7 @@ struct Side {
 inline InterleavedTimes run_interleaved(benchmark::State& state, const std::vector<Side>& sides) {
     InterleavedTimes t;
     t.seconds.assign(sides.size(), 0.0);
+    t.samples.assign(sides.size(), {});
     std::vector<double> now(sides.size());
     for (auto _ : state) {
         bool ok = true;
@@ -42,7 +59,10 @@ inline InterleavedTimes run_interleaved(benchmark::State& state, const std::vect
             break;
         }
         state.SetIterationTime(now[0]);
-        for (size_t k = 0; k < sides.size(); ++k) t.seconds[k] += now[k];
+        for (size_t k = 0; k < sides.size(); ++k) {
+            t.seconds[k] += now[k];
+            t.samples[k].push_back(now[k]);
+        }
         ++t.runs;
     }
     return t;

@@ -50,13 +50,22 @@ bool read_record(int32_t file, int32_t n, Headword& out) {
     return true;
 }
 
-// The entry line at a record's offset of the open text, "" when the offset lies outside
-// the text.
-std::string read_line_at(int32_t file, int32_t offset) {
-    if (offset < 1 || offset > rt::LOF(file)) return {};
-    rt::Seek(file, offset);
-    if (rt::Eof(file)) return {};
-    return rt::LineInput(file);
+// Reads record `n` of the kept index; false when the index holds no whole record `n`.
+bool read_record(const dictionary::KeptFile& index, int32_t n, Headword& out) {
+    if (n < 1 || int64_t(n) * kRecordLength > index.length()) return false;
+    const std::string raw = index.read(int64_t(n - 1) * kRecordLength, kRecordLength);
+    if (raw.size() != size_t(kRecordLength)) return false;
+    std::array<char, kRecordLength> r{};
+    std::memcpy(r.data(), raw.data(), r.size());
+    out = decode(r);
+    return true;
+}
+
+// The entry line at a record's 1-based offset of the kept text, or its first `limit`
+// characters; "" when the offset lies outside the text.
+std::string read_line_at(const dictionary::KeptFile& text, int32_t offset, size_t limit = std::string::npos) {
+    if (offset < 1 || offset > text.length()) return {};
+    return text.line_at(int64_t(offset) - 1, limit);
 }
 
 // Runs a statement; a failure is logged under the routine's name and skipped.
@@ -77,17 +86,14 @@ void contained(F&& body) {
     rt::skip(std::forward<F>(body));
 }
 
-// Opens the index (fixed records, read only) or the entry text (lines); 0 when it cannot be
-// opened, the failure logged under the routine's name.
-int32_t open_file(Dictionary_form& form, const char* routine, const std::string& path, bool index) {
-    int32_t opened = 0;
+// Makes sure a kept file is open and current; false when it cannot be opened, the failure
+// logged under the routine's name.
+bool open_file(Dictionary_form& form, const char* routine, dictionary::KeptFile& file,
+               const std::string& path) {
+    bool opened = false;
     logged(form, routine, [&] {
-        int32_t n = rt::FreeFile();
-        if (index)
-            rt::Open(path, rt::OpenMode::Random, n, kRecordLength, rt::OpenAccess::Read);
-        else
-            rt::Open(path, rt::OpenMode::Input, n);
-        opened = n;
+        file.open(path);
+        opened = true;
     });
     return opened;
 }
@@ -339,7 +345,14 @@ void Dictionary_form::txtEntry_Change() {
 void Dictionary_form::txtEntry_KeyPress(int16_t& KeyAscii) {
     contained([&] {
         if (KeyAscii != 13) return;
-        picEntries_MouseDown(1, 0, 1, 1);
+        // Enter opens the entry that the box's text finds, also when the list stopped at its
+        // last page with that entry below the top row; without one the top row opens.
+        const std::string text = txtEntry.Text;
+        const int32_t entry = text.empty() ? 1 : FIND_ENTRY(text, false);
+        if (entry > 0)
+            SelectEntry(entry);
+        else
+            picEntries_MouseDown(1, 0, 1, 1);
         txtEntry.SelStart = 0;
         txtEntry.SelLength = rt::Len(txtEntry.Text.get());
         KeyAscii = 0;
@@ -351,17 +364,15 @@ void Dictionary_form::txtEntry_KeyPress(int16_t& KeyAscii) {
 int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
     const std::string w = rt::LCase(word);
     int32_t result = 0;
-    int32_t f = 0;
-    f = open_file(*this, "GetMatch", index_path(), true);
-    if (f == 0) return 0;
+    if (!open_file(*this, "GetMatch", IndexFile, index_path())) return 0;
     logged(*this, "GetMatch", [&] {
-        const int32_t n = rt::LOF(f) / kRecordLength;
+        const int32_t n = int32_t(IndexFile.length() / kRecordLength);
         if (n < 1) return;
         int32_t lo = 1, hi = n;
         while (lo <= hi) {
             int32_t mid = lo + (hi - lo) / 2;
             Headword h;
-            if (!read_record(f, mid, h)) break;
+            if (!read_record(IndexFile, mid, h)) break;
             std::string key = rt::Trim(h.Key);
             if (w == key) {
                 result = mid;
@@ -374,27 +385,27 @@ int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
         }
         if (!ExactMatch) result = std::min(lo, n);
     });
-    rt::Close(f);
     return result;
 }
 
 void Dictionary_form::GetMatch(int32_t& start) {
     SelectedRow = -1;
-    int32_t fi = 0, ft = 0;
-    fi = open_file(*this, "GetMatch", index_path(), true);
-    ft = open_file(*this, "GetMatch", text_path(), false);
+    const bool fi = open_file(*this, "GetMatch", IndexFile, index_path());
+    const bool ft = open_file(*this, "GetMatch", TextFile, text_path());
     logged(*this, "GetMatch", [&] { picEntries.Cls(); });
     TopEntry = start;
     // Records below 1 are never read: an index shorter than a page starts at its first.
     const int32_t first = std::max<int32_t>(start, 1);
-    if (fi != 0 && ft != 0) {
+    if (fi && ft) {
         for (int32_t i = first; i <= first + RowsPerPage; ++i) {
             Headword h;
             bool more = true;
-            logged(*this, "GetMatch", [&] { more = read_record(fi, i, h); });
+            logged(*this, "GetMatch", [&] { more = read_record(IndexFile, i, h); });
             if (!more) break;
             std::string line;
-            logged(*this, "GetMatch", [&] { line = read_line_at(ft, h.Offset); });
+            // The list shows the characters before TagEnd only.
+            logged(*this, "GetMatch",
+                   [&] { line = read_line_at(TextFile, h.Offset, size_t(std::max<int32_t>(h.TagEnd, 5))); });
             std::string word;
             logged(*this, "GetMatch", [&] {
                 int32_t s = rt::Left(line, 4) == "<hw>" ? 5 : 1;
@@ -409,8 +420,6 @@ void Dictionary_form::GetMatch(int32_t& start) {
             });
         }
     }
-    if (fi != 0) rt::Close(fi);
-    if (ft != 0) rt::Close(ft);
     TopEntry = first;
 }
 
@@ -419,6 +428,8 @@ void Dictionary_form::SetupEntryScroll() {
                             picEntries.ScaleHeight));
     const int32_t n = EntryCount, r = RowsPerPage;
     LargeIndex = n > 32767;
+    LastTopEntry = std::max<int32_t>(n - r, 1);
+    SpreadScroll = n - r - 32769 > 32767;
     int32_t lo = LargeIndex ? -32768 : 1;
     int32_t hi = LargeIndex ? n - r - 32769 : n - r;
     // An index no longer than a page has one position, showing records 1 to N.
@@ -428,10 +439,36 @@ void Dictionary_form::SetupEntryScroll() {
     vscEntries.Value = int16_t(lo);
     vscEntries.LargeChange = int16_t(std::max<int32_t>(r, 1));
     vscEntries.SmallChange = 1;
+    ListScrollValue = vscEntries.Value;
+}
+
+int32_t Dictionary_form::top_entry_for(int32_t value) const {
+    if (!SpreadScroll) return LargeIndex ? value + 32769 : value;
+    return 1 + int32_t(int64_t(value + 32768) * (LastTopEntry - 1) / 65535);
+}
+
+int32_t Dictionary_form::scroll_value_for(int32_t top) const {
+    if (!SpreadScroll) return LargeIndex ? top - 32769 : top;
+    return -32768 + int32_t((int64_t(top - 1) * 65535 + LastTopEntry - 2) / (LastTopEntry - 1));
 }
 
 void Dictionary_form::ScrollToEntry(int32_t entry) {
     const int32_t lo = vscEntries.Min, hi = vscEntries.Max;
+    if (SpreadScroll) {
+        // The record goes to the top exactly, or the list stops at its last page; the scroll
+        // bar moves to the nearest value.
+        const int32_t top = std::clamp(entry, 1, LastTopEntry);
+        const int32_t value = scroll_value_for(top);
+        if (value != vscEntries.Value.get()) {
+            PendingTop = top;
+            vscEntries.Value = int16_t(value);
+            PendingTop = 0;
+        } else if (top != TopEntry) {
+            int32_t start = top;
+            GetMatch(start);
+        }
+        return;
+    }
     int32_t value = LargeIndex ? entry - 32769 : entry;
     // A record outside the list (0 from an index that can no longer be read) shows entry 1.
     value = std::clamp(value, lo, hi);
@@ -440,7 +477,33 @@ void Dictionary_form::ScrollToEntry(int32_t entry) {
 
 void Dictionary_form::vscEntries_Change() {
     contained([&] {
-        int32_t top = top_entry_for(vscEntries.Value);
+        if (ScrollResync) return;
+        const int32_t value = vscEntries.Value;
+        int32_t top = top_entry_for(value);
+        if (SpreadScroll) {
+            const int32_t step = std::abs(value - ListScrollValue);
+            const int32_t direction = value > ListScrollValue ? 1 : -1;
+            const bool at_end = value == vscEntries.Min.get() || value == vscEntries.Max.get();
+            bool by_rows = false;
+            if (PendingTop != 0) {
+                top = PendingTop;
+                PendingTop = 0;
+            } else if (!at_end &&
+                       (step == vscEntries.SmallChange.get() || step == vscEntries.LargeChange.get())) {
+                top = TopEntry + direction * (step == vscEntries.SmallChange.get() ? 1 : RowsPerPage);
+                by_rows = true;
+            }
+            top = std::clamp(top, 1, LastTopEntry);
+            // After a step by rows the thumb is set where the list now stands, so the next step
+            // starts from there.
+            const int32_t matched = by_rows ? scroll_value_for(top) : value;
+            if (matched != value) {
+                ScrollResync = true;
+                rt::skip([&] { vscEntries.Value = int16_t(matched); });
+                ScrollResync = false;
+            }
+            ListScrollValue = int16_t(matched);
+        }
         GetMatch(top);
     });
 }
@@ -474,30 +537,36 @@ void Dictionary_form::picEntries_MouseDown(int16_t, int16_t, float, float Y) {
     BusyFlag = 0;
 }
 
-void Dictionary_form::ShowDefinition(int32_t& entry) {
+void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line) {
     Headword h;
-    std::string line;
     bool found = false;
     // Only records of the index are read.
     if (entry >= 1 && entry <= EntryCount) {
-        int32_t fi = 0, ft = 0;
-        fi = open_file(*this, "ShowDefinition", index_path(), true);
-        ft = open_file(*this, "ShowDefinition", text_path(), false);
-        if (fi != 0 && ft != 0) {
-            logged(*this, "ShowDefinition", [&] { found = read_record(fi, entry, h); });
-            if (found) logged(*this, "ShowDefinition", [&] { line = read_line_at(ft, h.Offset); });
+        const bool fi = open_file(*this, "ShowDefinition", IndexFile, index_path());
+        const bool ft = open_file(*this, "ShowDefinition", TextFile, text_path());
+        if (fi && ft) {
+            logged(*this, "ShowDefinition", [&] { found = read_record(IndexFile, entry, h); });
+            if (found) logged(*this, "ShowDefinition", [&] { line = read_line_at(TextFile, h.Offset); });
         }
-        if (fi != 0) rt::Close(fi);
-        if (ft != 0) rt::Close(ft);
     }
-    logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(h.Key); });
+    Key = std::move(h.Key);
+    TagEnd = h.TagEnd;
+}
+
+void Dictionary_form::ShowDefinition(int32_t& entry) {
+    std::string key, line;
+    int16_t tag_end = 0;
+    ReadEntry(entry, key, tag_end, line);
+    logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(key); });
     logged(*this, "ShowDefinition", [&] {
         if (rt::Left(line, 4) == "<hw>") {
-            int32_t tag = std::max<int32_t>(h.TagEnd, 5);
+            int32_t tag = std::max<int32_t>(tag_end, 5);
             line = "\\B" + rt::Mid(line, 5, tag - 5) + "\\b" + rt::Mid(line, tag + 5);
         }
     });
-    RawDefinition = FoldAccents(line);
+    // The entry is shown with its own letters; accents are folded only in the words that a
+    // link click looks up.
+    RawDefinition = line;
     logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
     PaneRepaintOnly = false;
     FIX_TEXT();
@@ -516,6 +585,10 @@ void Dictionary_form::LookUpEntry(const std::string& LookUpText, bool ExactMatch
         RT_SKIP(txtEntry.SetFocus());
         return;
     }
+    SelectEntry(entry);
+}
+
+void Dictionary_form::SelectEntry(int32_t entry) {
     ScrollToEntry(entry);
     picEntries_MouseDown(1, 0, 1, float((entry - TopEntry) * (RowHeight + 2)));
 }

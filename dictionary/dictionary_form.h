@@ -1,11 +1,13 @@
 // The dictionary window `Dictionary`: a search box over a headword list, the definition of
 // the selected headword beside it, and a Close button. The headword index and the entry
-// text are read from disc for every search, list page and entry; nothing of them is kept.
+// text stay open while the window is open; every search, list page and entry reads the
+// few records and lines it needs from them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "dictionary/dictionary_files.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/array.h"
@@ -50,7 +52,17 @@ class Dictionary_form : public forms::Form {
     int32_t TopEntry = 0;
     int16_t SelectedRow = -1;
     bool LargeIndex = false;
+    // A list longer than the scroll bar's 65,536 values: the values are spread over the whole
+    // list (value -32768 shows record 1 at the top, 32767 the last record in the bottom row),
+    // the arrows and the track still move the list by a row and by a page, and a record that
+    // is brought into view stands exactly at the top.
+    bool SpreadScroll = false;
+    int32_t LastTopEntry = 0;     // the top record of the list's last page
+    int32_t PendingTop = 0;       // the record that the coming scroll bar change puts at the top
+    int16_t ListScrollValue = 0;  // the scroll bar's value for the list as painted
+    bool ScrollResync = false;    // the scroll bar is being moved to match the list
     std::string DictionaryFolder;
+    dictionary::KeptFile IndexFile, TextFile;
     std::string RawDefinition;
     std::string AccentTable[65];  // 1 to 64: codes 192 to 255
     std::string SavedFontName;
@@ -95,10 +107,15 @@ class Dictionary_form : public forms::Form {
     void SetupEntryScroll();
     void InvertEntryRow(int16_t row);
     void ShowDefinition(int32_t& entry);
+    // Reads record `entry` and its entry line (empty when either cannot be read).
+    void ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line);
     void InitAccentTable();
     std::string FoldAccents(const std::string& text);
-    // The record at the top of the list for a scroll value.
-    int32_t top_entry_for(int32_t value) const { return LargeIndex ? value + 32769 : value; }
+    // The record at the top of the list for a scroll value, and the value for a top record.
+    int32_t top_entry_for(int32_t value) const;
+    int32_t scroll_value_for(int32_t top) const;
+    // Brings a record into the list and selects the row it then stands in.
+    void SelectEntry(int32_t entry);
 
     // ---- Entry formatting ---------------------------------------------------------------------
     void FIX_TEXT();

@@ -83,17 +83,51 @@ TEST_F(DictionaryWindow, WithoutAWordTheFirstEntryShows) {
     EXPECT_EQ(DictionaryName, "maindict");
 }
 
-TEST_F(DictionaryWindow, TypingScrollsTheListAndEnterShowsTheTopRow) {
+// "volcano" lies on the list's last page, below its top row: typing scrolls the list to
+// that page without opening anything, and Enter opens the typed word's entry in its own row.
+TEST_F(DictionaryWindow, TypingAWordAndEnterOpenItsEntryAlsoOnTheLastPage) {
     open_with("", [this](Dictionary_form& d) {
-        const std::string shown = d.DefinitionText;
-        p().type("Dictionary.txtEntry", "ze");
-        EXPECT_EQ(d.DefinitionText, shown);
+        const std::string first = d.DefinitionText;
+        p().type("Dictionary.txtEntry", "volcano");
+        EXPECT_EQ(d.DefinitionText, first);
+        const int32_t volcano = d.FIND_ENTRY("volcano", true);
         const int32_t top = d.TopEntry;
-        EXPECT_GT(top, 1);
+        ASSERT_GT(volcano, top);  // the list stopped at its last page
+        EXPECT_EQ(top, d.EntryCount - d.RowsPerPage);
+
         p().type("Dictionary.txtEntry", "\r");
-        EXPECT_EQ(d.SelectedRow, 0);
-        EXPECT_NE(d.DefinitionText, shown);
+        EXPECT_EQ(d.txtEntry.Text.get(), "volcano");
+        EXPECT_EQ(d.DefinitionText.substr(0, 12), "\\Bvolcano\\b");
         EXPECT_EQ(d.TopEntry, top);
+        EXPECT_EQ(d.SelectedRow, volcano - top);
+        // On the screen the typed word's row is the inverted one, the top row is not.
+        const forms::Control& list = p().control("Dictionary.picEntries");
+        auto row_pixel = [&](int row) {
+            const POINT pt = p().screen_point(list, 8, row * (d.RowHeight + 2) + 1);
+            return p().screen_pixel(pt.x, pt.y);
+        };
+        EXPECT_EQ(row_pixel(d.SelectedRow), 0x000000u);
+        EXPECT_EQ(row_pixel(0), 0xFFFFFFu);
+
+        // Enter left the word selected: a backspace empties the box, the list goes back to
+        // its start, and Enter opens the first entry.
+        p().key(VK_BACK);
+        EXPECT_EQ(d.txtEntry.Text.get(), "");
+        EXPECT_EQ(d.TopEntry, 1);
+        p().type("Dictionary.txtEntry", "\r");
+        EXPECT_EQ(d.txtEntry.Text.get(), "aardvark");
+        EXPECT_EQ(d.SelectedRow, 0);
+    });
+}
+
+// The definition shows the entry's own letters; the list shows them too.
+TEST_F(DictionaryWindow, AnAccentedHeadwordKeepsItsAccentsInTheDefinition) {
+    open_with("r\xe9sum\xe9", [](Dictionary_form& d) {
+        EXPECT_EQ(d.txtEntry.Text.get(), "r\xe9sum\xe9");
+        EXPECT_EQ(d.DefinitionText.substr(0, 10), "\\Br\xe9sum\xe9\\b");
+    });
+    open_with("\xc5ngstr\xf6m", [](Dictionary_form& d) {
+        EXPECT_EQ(d.DefinitionText.substr(0, 19), "\xc5ngstr\xf6m (angstrom)");
     });
 }
 

@@ -116,20 +116,72 @@ TEST_F(DictionaryTest, TheScrollRangeOfASmallIndex) {
     EXPECT_EQ(d.TopEntry, 300 - d.RowsPerPage);
 }
 
-TEST_F(DictionaryTest, TypingScrollsAndEnterShowsTheTopRow) {
+TEST_F(DictionaryTest, TypingScrollsAndEnterOpensTheTypedWordsEntry) {
     write_set(kFruit);
     Dictionary_form& d = open();
-    d.txtEntry.Text = "me";
-    EXPECT_EQ(d.TopEntry, 24 - d.RowsPerPage);  // melon lies on the last page
     d.txtEntry.Text = "da";
     EXPECT_EQ(d.TopEntry, 4);  // date
+    d.txtEntry.Text = "me";
+    const int32_t top = 24 - d.RowsPerPage;
+    EXPECT_EQ(d.TopEntry, top);  // melon lies on the last page, below its top row
     EXPECT_EQ(d.RawDefinition, "\\Bapple\\b \\In.\\i a fruit.");
     int16_t key = 13;
     d.txtEntry_KeyPress(key);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(d.txtEntry.Text.get(), "date");
+    EXPECT_EQ(d.txtEntry.Text.get(), "melon");
+    EXPECT_EQ(d.SelectedRow, 11 - top);
+    EXPECT_EQ(d.TopEntry, top);
     d.txtEntry.Text = "";
     EXPECT_EQ(d.TopEntry, 1);
+}
+
+// 99,999 headwords: more than the list's 16-bit scroll bar counts, so its values are spread
+// over the whole list; every word opens its own entry, and the list reaches the last one.
+TEST_F(DictionaryTest, AListLongerThanTheScrollBarListsAndOpensEveryEntry) {
+    const int32_t n = 99999;
+    write_set(numbered_entries(n));
+    Dictionary_form& d = open();
+    const int32_t r = d.RowsPerPage, last_top = n - r;
+    EXPECT_EQ(d.vscEntries.Min.get(), -32768);
+    EXPECT_EQ(d.vscEntries.Max.get(), 32767);
+    auto word = [](int32_t i) {
+        char w[16];
+        std::snprintf(w, sizeof w, "w%05d", i);
+        return std::string(w);
+    };
+    // Looked up by its word, each entry opens, in the top row or, on the last page, in its own.
+    for (int32_t e : {1, 65536, 65537, 65551, 65552, 98303, 98304, 98320, last_top, last_top + 1, n}) {
+        d.LookUpEntry(word(e), true);
+        EXPECT_EQ(d.txtEntry.Text.get(), word(e));
+        EXPECT_EQ(d.TopEntry, std::min(e, last_top)) << e;
+        EXPECT_EQ(d.SelectedRow, e - std::min(e, last_top)) << e;
+    }
+    // The scroll bar's ends show the list's ends; a value between shows its share of the list.
+    struct {
+        int16_t value;
+        int32_t top;
+    } ends[] = {{-32768, 1}, {32767, last_top}, {0, 1 + int32_t(int64_t(32768) * (last_top - 1) / 65535)}};
+    for (const auto& c : ends) {
+        d.vscEntries.Value = c.value;
+        EXPECT_EQ(d.TopEntry, c.top) << c.value;
+    }
+    // The arrows move the list by one row and the track by a page, and the thumb follows.
+    forms::ScrollBar& bar = d.vscEntries;
+    d.ScrollToEntry(70000);
+    ASSERT_EQ(d.TopEntry, 70000);
+    bar.step(1, false);
+    EXPECT_EQ(d.TopEntry, 70001);
+    bar.step(1, true);
+    EXPECT_EQ(d.TopEntry, 70001 + r);
+    bar.step(-1, false);
+    EXPECT_EQ(d.TopEntry, 70000 + r);
+    EXPECT_EQ(bar.Value.get(), d.scroll_value_for(70000 + r));
+    d.ScrollToEntry(last_top - 2);
+    bar.step(1, false);
+    bar.step(1, false);
+    EXPECT_EQ(d.TopEntry, last_top);
+    click_row(d, r);
+    EXPECT_EQ(d.txtEntry.Text.get(), word(n));
 }
 
 TEST_F(DictionaryTest, HeadwordCodesAreLeftOutOfTheList) {
@@ -138,6 +190,31 @@ TEST_F(DictionaryTest, HeadwordCodesAreLeftOutOfTheList) {
     d.LookUpEntry("zest", true);
     EXPECT_EQ(d.txtEntry.Text.get(), "zest");
     EXPECT_EQ(d.RawDefinition, "\\B\\bz\\iest\\b \\In.\\i peel.");
+}
+
+// The files stay open between look-ups; files written anew while the window is open are read
+// afresh, and an entry text that changed in place is read anew too.
+TEST_F(DictionaryTest, FilesChangedWhileTheWindowIsOpenAreReadAfresh) {
+    write_set(kFruit);
+    Dictionary_form& d = open();
+    d.LookUpEntry("fig", true);
+    EXPECT_EQ(d.RawDefinition, "\\Bfig\\b \\In.\\i a fruit.");
+    write_set({"<hw>fig</hw> \\In.\\i a tree and its soft sweet fruit.", "<hw>yam</hw> \\In.\\i a tuber."});
+    d.LookUpEntry("yam", true);
+    EXPECT_EQ(d.txtEntry.Text.get(), "yam");
+    EXPECT_EQ(d.RawDefinition, "\\Byam\\b \\In.\\i a tuber.");
+    d.LookUpEntry("fig", true);
+    EXPECT_EQ(d.RawDefinition, "\\Bfig\\b \\In.\\i a tree and its soft sweet fruit.");
+    const fs::path dat = root_ / "data" / "diction" / "test.dat";
+    {
+        std::fstream text(dat, std::ios::in | std::ios::out | std::ios::binary);
+        text.seekp(0);
+        text << "<hw>FIG";  // same length, same file
+    }
+    fs::last_write_time(dat, fs::last_write_time(dat) + std::chrono::seconds(2));
+    d.LookUpEntry("fig", true);
+    EXPECT_EQ(d.RawDefinition, "\\BFIG\\b \\In.\\i a tree and its soft sweet fruit.");
+    EXPECT_EQ(log_text(), "");
 }
 
 TEST_F(DictionaryTest, AnExactLookUpThatFailsResetsTheList) {
