@@ -47,8 +47,11 @@ void exit_if_awaited(Form& f) {
 }  // namespace
 
 namespace detail {
+// The forms live as long as the program: the table is never torn down at exit, where the
+// window layer's tables that a form's end touches (its timers, windows and DCs) may
+// already be gone. A program ends its forms with reset_all_forms() while they still work.
 static std::map<std::type_index, FormSlot>& all_slots() {
-    static std::map<std::type_index, FormSlot> slots;
+    static auto& slots = *new std::map<std::type_index, FormSlot>;
     return slots;
 }
 FormSlot& slot(std::type_index type) {
