@@ -1,7 +1,8 @@
 // Benchmarks that compare sides (ours against a peer) in the same run: every iteration
 // runs each side once, in an order that turns from one iteration to the next, so that no
 // side gains from a warmer cache or a quieter machine. The benchmark's own time is side
-// 0's (register it with UseManualTime); the others' times come back as totals.
+// 0's (register it with UseManualTime); the others' times come back as totals and run by
+// run, so that a comparison can be the median of the ratios of runs made side by side.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ struct InterleavedTimes {
     int64_t runs = 0;
     double mean_ms(size_t side) const { return runs ? seconds[side] / static_cast<double>(runs) * 1e3 : 0; }
     double median_us(size_t side) const { return median(samples[side]) * 1e6; }
+    double median_ms(size_t side) const { return median(samples[side]) * 1e3; }
     // The median over the runs of side a's time divided by side b's in the same run.
     double median_ratio(size_t a, size_t b) const {
         std::vector<double> r;
@@ -29,7 +31,9 @@ struct InterleavedTimes {
         if (v.empty()) return 0;
         const size_t mid = v.size() / 2;
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
-        return v[mid];
+        if (v.size() % 2) return v[mid];
+        const double upper = v[mid];
+        return (*std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid)) + upper) / 2;
     }
 };
 

@@ -1,25 +1,37 @@
-// Start-up of the viewer as a whole process: from exec to its main window shown, on the
-// sample book and the headless display, against an empty program (bench/empty_program:
-// the same drawing and window libraries, one empty form) timed the same way in the same
-// run. Both end through TOLVAR_EXIT_WHEN_SHOWN as soon as their window is drawn; the two
-// are started in turns (bench/interleaved.h). The benchmark's time is the viewer's; "empty_program_ms" is the
-// peer's and "viewer_vs_empty" the ratio of the two. Run on a 1024 x 768 screen (where the main window draws
-// its background texture with an outline through the image control) and on an 800 x 600 one (where it loads
-// the texture as it is).
+// Start-up of the viewer as a whole process, from exec to its first usable screen: the
+// contents screen with the title strip, the chapter bar, the info strip and the toolbar
+// drawn and presented, the splash gone. The peer is an empty program
+// (bench/empty_program: the same drawing and window libraries, one empty form as large as
+// the main window) timed the same way in the same run, from exec to its form presented.
+// Both end through TOLVAR_EXIT_WHEN_READY once that screen is presented; the two are
+// started in turns (bench/interleaved.h), and the figure to read is "viewer_vs_empty",
+// the median over the runs of the viewer's time over the empty program's in the same run.
+//
+// The reader is a returning one (a settings file as the viewer writes it at exit, so no
+// start video plays), on the sample book. With a real window: the sdl backend on an Xvfb
+// of the benchmark's own, on the default 1024 x 768 screen (where the main window's
+// texture gets its outline through the image control) and on an 800 x 600 one (the
+// texture as it is); and the headless display on the default screen, for comparison.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "tests/support/xvfb_tools.h"
 
 extern char** environ;
 
@@ -27,12 +39,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample book's program folder and CD side by side on drive D:, and an empty Windows
-// folder, as scripts/run-viewer lays them out, and a runtime folder of the benchmark's own
-// (a viewer running beside it would otherwise make each timed one stop at its "already
-// running" message); removed at the end.
+// The sample book's program folder and CD side by side on drive D:, as scripts/run-viewer
+// lays them out; a Windows folder with a returning reader's settings; and a runtime
+// folder of the benchmark's own (a viewer running beside it would otherwise make each
+// timed one stop at its "already running" message). Removed at the end.
 struct BookDrive {
     fs::path root = fs::temp_directory_path() / ("tolvar-startup-bench-" + std::to_string(::getpid()));
+    fs::path settings = root / "windows" / "tolvar99.ini";
     BookDrive() {
         fs::create_directories(root / "drive");
         fs::create_directory_symlink(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program", root / "drive" / "program");
@@ -41,6 +54,41 @@ struct BookDrive {
         fs::create_directories(root / "windows");
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+        // What the viewer writes at its first exit on this book with the default settings.
+        std::ofstream(settings) << "[Tolvar Encyclopedia 99]\r\n"
+                                   "path=D:\\program\\tolvar99.exe\r\n"
+                                   "path16=D:\\program\\tolvar99.exe\r\n"
+                                   "SOUND_ON=1\r\n"
+                                   "MAIN_POS=1680,1260,12000,9000\r\n"
+                                   "TEXT_POS=4290,7500\r\n"
+                                   "FONT_USED=Verdana\r\n"
+                                   "FONT_SIZE=11.5\r\n"
+                                   "FONT_BOLD=False\r\n"
+                                   "FONT_ITALIC=False\r\n"
+                                   "FONT_COLOR=0\r\n"
+                                   "BACK_COLOR=16777215\r\n"
+                                   "PRINTER_FONT=Times New Roman\r\n"
+                                   "SOUND_DIR=D:\\tolvar99\\sounds\\\r\n"
+                                   "MOVIE_DIR=D:\\tolvar99\\movies\\\r\n"
+                                   "PIC_DIR=D:\\tolvar99\\pics\\\r\n"
+                                   "RES=1536011520\r\n"
+                                   "ADUAT=0\r\n"
+                                   "HEADCOL=8388608\r\n"
+                                   "MOVIE=0\r\n"
+                                   "POPUPCOL=32768\r\n"
+                                   "JUMPCOL=32768\r\n"
+                                   "BSOUND=10\r\n"
+                                   "SMALLPICS=-1\r\n"
+                                   "ALLSOUND=\r\n"
+                                   "ALLSOUND2=\r\n"
+                                   "SHS=1\r\n"
+                                   "aduh=1\r\n"
+                                   "poht=0\r\n"
+                                   "vidspeed=1000\r\n"
+                                   "success=1005003\r\n"
+                                   "NOWARN=0\r\n"
+                                   "WEBADDR=HTTP://www.corvane.example\r\n"
+                                   "UPDUSER=tarnix\r\n";
     }
     ~BookDrive() {
         std::error_code ec;
@@ -48,25 +96,29 @@ struct BookDrive {
     }
 };
 
-// The environment of both programs: this one's, with the display, the book and the form
-// to end at set.
+// The environment of both programs: this one's, with the display, the screen and the book
+// set, and the end at the first usable screen.
 class Environment {
   public:
-    Environment(const BookDrive& book, const std::string& awaited_form, int screen_width) {
-        const std::vector<std::string> ours = {
-            "TOLVAR_DISPLAY=headless",
+    Environment(const BookDrive& book, const std::string& display, const std::string& x_display,
+                int screen_width) {
+        std::vector<std::string> ours = {
+            "TOLVAR_DISPLAY=" + display,
             "TOLVAR_SCREEN=" + std::to_string(screen_width) + "x" + std::to_string(screen_width * 3 / 4) +
                 "x32",
             "TOLVAR_DRIVES=D=" + (book.root / "drive").string(),
             "TOLVAR_PROGRAM_DIR=D:\\program",
             "TOLVAR_WINDOWS_DIR=" + (book.root / "windows").string(),
-            "TOLVAR_EXIT_WHEN_SHOWN=" + awaited_form,
+            "TOLVAR_EXIT_WHEN_READY=1",
             "XDG_RUNTIME_DIR=" + (book.root / "run").string(),
         };
+        if (!x_display.empty()) ours.push_back("DISPLAY=" + x_display);
         for (char** e = environ; *e; ++e) {
             const char* eq = std::strchr(*e, '=');
             const std::string name(*e, eq ? static_cast<size_t>(eq - *e) : std::strlen(*e));
-            if (name.rfind("TOLVAR_", 0) != 0 && name != "XDG_RUNTIME_DIR") texts_.emplace_back(*e);
+            if (name.rfind("TOLVAR_", 0) != 0 && name != "XDG_RUNTIME_DIR" && name != "DISPLAY" &&
+                name != "WAYLAND_DISPLAY")
+                texts_.emplace_back(*e);
         }
         texts_.insert(texts_.end(), ours.begin(), ours.end());
         for (std::string& t : texts_) pointers_.push_back(t.data());
@@ -79,8 +131,9 @@ class Environment {
     std::vector<char*> pointers_;
 };
 
-// Runs a program to its end; true when it ended with exit code 0. With `errors` its
-// error output goes to that file.
+// Runs a program to its end; true when it ended with exit code 0 within 20 seconds (a
+// program waiting at a message box in a real window is ended and counts as failed). With
+// `errors` its error output goes to that file.
 bool run(const char* program, Environment& env, const fs::path& errors = {}) {
     char* argv[] = {const_cast<char*>(program), nullptr};
     posix_spawn_file_actions_t actions;
@@ -91,42 +144,81 @@ bool run(const char* program, Environment& env, const fs::path& errors = {}) {
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, env.get());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return ended; })) ::kill(pid, SIGKILL);
+    });
     int status = 0;
     ::waitpid(pid, &status, 0);
+    {
+        std::lock_guard lock(m);
+        ended = true;
+    }
+    cv.notify_one();
+    watchdog.join();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void StartupToMainWindowShown_VsEmptyProgram(benchmark::State& state) {
-    BookDrive book;
+void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const std::string& display) {
     const int width = static_cast<int>(state.range(0));
-    Environment viewer_env(book, "chapter", width), empty_env(book, "empty", width);
-    // Warm the page cache for both before timing.
+    BookDrive book;
+    std::unique_ptr<forms::harness::XvfbServer> x;
+    if (display == "sdl") {
+        x = std::make_unique<forms::harness::XvfbServer>(400 + ::getpid() % 200);
+        const std::string socket = "/tmp/.X11-unix/X" + x->name().substr(1);
+        if (!forms::harness::wait_for([&] { return fs::exists(socket); }, 10000)) {
+            state.SkipWithError("no Xvfb could be started");
+            return;
+        }
+    }
+    const std::string x_display = x ? x->name() : "";
+    Environment viewer_env(book, display, x_display, width), empty_env(book, display, x_display, width);
+    // Warm the page cache for both before timing, and check that the viewer gets to its
+    // first usable screen: otherwise it would stop at a message box or save its settings
+    // at an exit, which the first usable screen never does.
     const fs::path errors = book.root / "warm-up errors.txt";
-    for (int i = 0; i < 3; ++i) run(TOLVAR_VIEWER, viewer_env, errors), run(TOLVAR_EMPTY_PROGRAM, empty_env);
-    // The viewer ends through the switch only at its main window: without reaching it, it
-    // would save its settings at exit, which the switch never does, or stop at a message
-    // box, which the headless display reports as waiting for input.
+    const auto settings_time = fs::last_write_time(book.settings);
+    bool warm = true;
+    for (int i = 0; i < 3; ++i)
+        warm = run(TOLVAR_VIEWER, viewer_env, errors) && run(TOLVAR_EMPTY_PROGRAM, empty_env) && warm;
     std::ifstream in(errors);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (fs::exists(book.root / "windows" / "tolvar99.ini") ||
+    if (!warm || fs::last_write_time(book.settings) != settings_time ||
         said.find("waits for input") != std::string::npos) {
-        state.SkipWithError("the viewer ended without showing its main window");
+        state.SkipWithError("the viewer ended without showing its first usable screen");
         return;
     }
     const InterleavedTimes t =
         run_interleaved(state, {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env); }},
                                 {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env); }}});
     if (t.runs == 0) return;
-    state.counters["viewer_ms"] = t.mean_ms(0);
-    state.counters["empty_program_ms"] = t.mean_ms(1);
-    state.counters["viewer_vs_empty"] = t.seconds[0] / t.seconds[1];
+    state.counters["viewer_ms"] = t.median_ms(0);
+    state.counters["empty_program_ms"] = t.median_ms(1);
+    state.counters["viewer_vs_empty"] = t.median_ratio(0, 1);
 }
-BENCHMARK(StartupToMainWindowShown_VsEmptyProgram)
+
+void StartupToFirstUsableScreen_RealWindow_VsEmptyProgram(benchmark::State& state) {
+    StartupToFirstUsableScreen_VsEmptyProgram(state, "sdl");
+}
+BENCHMARK(StartupToFirstUsableScreen_RealWindow_VsEmptyProgram)
     ->ArgName("screen_width")
     ->Arg(1024)
     ->Arg(800)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+    ->Iterations(30);
+
+void StartupToFirstUsableScreen_Headless_VsEmptyProgram(benchmark::State& state) {
+    StartupToFirstUsableScreen_VsEmptyProgram(state, "headless");
+}
+BENCHMARK(StartupToFirstUsableScreen_Headless_VsEmptyProgram)
+    ->ArgName("screen_width")
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace

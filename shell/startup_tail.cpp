@@ -16,6 +16,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "platform/user/ready.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
@@ -185,6 +186,7 @@ void chapter_form::Timer4_Timer() {
     }
     RT_SKIP(Screen.MousePointer = forms::vbDefault);
     if (Screen.Width > 800 * TwipsPerPixel) RT_SKIP(csform1_move());
+    user::startup_finished();
 }
 
 void chapter_form::max_Click() {

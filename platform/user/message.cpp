@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "platform/gdi/palette.h"
@@ -19,6 +21,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/user/internal.h"
+#include "platform/user/ready.h"
 
 using namespace user::detail;
 using user::MouseButton;
@@ -66,6 +69,8 @@ struct Loop {
     std::function<void()> on_terminate;
     // The termination handler runs (the program ends on a request, unattended).
     bool ending = false;
+    // Start-up is over and the program is to end once that screen is presented.
+    bool exit_when_ready = false;
 };
 
 // Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
@@ -480,6 +485,7 @@ void reset_queue() {
     l.quit = false;
     l.quit_code = 0;
     l.terminating = false;
+    l.exit_when_ready = false;
     g_signalled.store(false);
     std::fill(std::begin(l.key_down), std::end(l.key_down), false);
     l.last_click_button = -1;
@@ -537,6 +543,11 @@ int run_message_loop() {
             if (l.loop_depth == 1) deliver_termination();
             if (ends()) break;
             do_events();
+            if (l.loop_depth == 1 && l.exit_when_ready) {
+                // do_events painted and presented the screen the user now sees.
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
             if (l.loop_depth == 1) deliver_termination();
             if (ends()) break;
             if (!wait_for_events()) break;
@@ -552,6 +563,11 @@ int run_message_loop() {
         l.quit_code = 0;
     }
     return code;
+}
+
+void startup_finished() {
+    const char* exit = std::getenv("TOLVAR_EXIT_WHEN_READY");
+    if (exit && std::string(exit) == "1") loop().exit_when_ready = true;
 }
 
 void run_modal(HWND hwnd, bool disable_others) {
