@@ -76,6 +76,16 @@ class MediaDecoder {
     MediaDecoder() = default;
 };
 
+// A decoder of a medium that is sound only.
+class SoundDecoder : public MediaDecoder {
+  public:
+    bool has_video() const override { return false; }
+    bool has_audio() const override { return true; }
+    int width() const override { return 0; }
+    int height() const override { return 0; }
+    bool video_frame_at(int64_t, VideoFrame&) override { return false; }
+};
+
 // Where a player's sound goes. The SDL device below, or nothing (a silent player).
 class AudioSink {
   public:

@@ -7,6 +7,7 @@
 
 #include "platform/services/media.h"
 #include "platform/services/media_module.h"
+#include "platform/services/wav_decoder.h"
 
 namespace services {
 namespace {
@@ -83,6 +84,8 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, MediaR
         r.message = "file not found: " + path;
         return nullptr;
     }
+    // A plain PCM sound needs no module.
+    if (std::unique_ptr<MediaDecoder> wav = open_wav_decoder(path)) return wav;
     const MediaModule& module = media_module();
     if (!module.open) {
         r.error = MediaError::NoDecoder;

@@ -29,7 +29,7 @@ void quiet_synth() {
 
 }  // namespace
 
-class MidiDecoder : public MediaDecoder {
+class MidiDecoder : public SoundDecoder {
   public:
     ~MidiDecoder() override { release(); }
 
@@ -67,11 +67,6 @@ class MidiDecoder : public MediaDecoder {
     }
 
     int64_t duration_ms() const override { return length_; }
-    bool has_video() const override { return false; }
-    bool has_audio() const override { return true; }
-    int width() const override { return 0; }
-    int height() const override { return 0; }
-    bool video_frame_at(int64_t, VideoFrame&) override { return false; }
 
     bool seek_audio(int64_t ms) override {
         if (player_) delete_fluid_player(player_);

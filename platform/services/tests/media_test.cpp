@@ -9,6 +9,7 @@
 #include "platform/services/media_module/midi_file.h"
 #include "platform/services/tests/media_fixtures.h"
 #include "platform/services/tests/test_support.h"
+#include "platform/services/wav_decoder.h"
 
 namespace services {
 namespace {
@@ -113,9 +114,9 @@ TEST_F(MediaTest, DecodesVideoFramesAtPositionsForwardAndBack) {
     }
 }
 
-// Without the decoder module every medium is refused with the reason, and the player
-// keeps nothing open; a missing file is still reported as missing.
-TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
+// Without the decoder module every medium but a plain PCM sound is refused with the
+// reason, and the player keeps nothing open; a missing file is still reported as missing.
+TEST_F(MediaTest, WithoutTheDecoderModuleOnlyPlainSoundsPlay) {
     const MediaModule missing = load_media_module({dir_ / (std::string("nowhere/") + kMediaModuleFile)});
     EXPECT_EQ(missing.open, nullptr);
     EXPECT_NE(missing.error.find("nowhere"), std::string::npos) << missing.error;
@@ -124,7 +125,9 @@ TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
     EXPECT_FALSE(not_a_module.error.empty());
 
     set_media_module(missing);
-    for (const std::string& path : {wav_, avi_}) {
+    const std::string compressed = dir_ / "compressed.wav";
+    testing::write_wav(compressed, 500, 22050, 1, 2);  // ADPCM: the module's
+    for (const std::string& path : {avi_, compressed}) {
         MediaResult r;
         EXPECT_FALSE(MediaDecoder::open(path, &r));
         EXPECT_EQ(r.error, MediaError::NoDecoder) << path;
@@ -136,6 +139,7 @@ TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
         EXPECT_EQ(p.command("play").error, MediaError::NotOpen);
     }
     MediaResult r;
+    EXPECT_TRUE(MediaDecoder::open(wav_, &r)) << r.message;
     EXPECT_FALSE(MediaDecoder::open(dir_ / "absent.wav", &r));
     EXPECT_EQ(r.error, MediaError::FileNotFound);
 
@@ -143,7 +147,54 @@ TEST_F(MediaTest, WithoutTheDecoderModuleNothingPlays) {
     for (const std::string& path : media_module_paths()) EXPECT_EQ(path.front(), '/') << path;
     set_media_module(load_media_module(media_module_paths()));
     ASSERT_NE(media_module().open, nullptr) << media_module().error;
-    EXPECT_TRUE(MediaDecoder::open(wav_, &r)) << r.message;
+    EXPECT_TRUE(MediaDecoder::open(avi_, &r)) << r.message;
+}
+
+// Plain PCM sounds of every layout come out as the decoder module gives them: 44.1 kHz
+// stereo, as long as the recording, the same samples but for rounding in the rate change.
+TEST_F(MediaTest, PlainSoundsDecodeWithoutTheModuleAsTheModuleDecodesThem) {
+    const MediaModule module = load_media_module(media_module_paths());
+    ASSERT_NE(module.open, nullptr) << module.error;
+    struct Case {
+        int rate, channels, ms;
+    };
+    for (const Case c :
+         {Case{22050, 1, 700}, Case{44100, 2, 300}, Case{11025, 2, 400}, Case{48000, 1, 250}}) {
+        const std::string path =
+            dir_ / ("pcm" + std::to_string(c.rate) + std::to_string(c.channels) + ".wav");
+        testing::write_wav(path, c.ms, c.rate, c.channels);
+        const std::string what = path;
+        MediaResult r;
+        std::unique_ptr<MediaDecoder> ours = open_wav_decoder(path);
+        std::unique_ptr<MediaDecoder> theirs(module.open(path.c_str(), &r));
+        ASSERT_TRUE(ours) << what;
+        ASSERT_TRUE(theirs) << what << ": " << r.message;
+        EXPECT_EQ(ours->duration_ms(), c.ms) << what;
+        EXPECT_FALSE(ours->has_video());
+        std::vector<int16_t> a, b;
+        const size_t na = read_all_audio(*ours, a), nb = read_all_audio(*theirs, b);
+        EXPECT_NEAR(static_cast<double>(na), 44100.0 * c.ms / 1000, 100.0) << what;
+        EXPECT_NEAR(static_cast<double>(na), static_cast<double>(nb), 100.0) << what;
+        // Away from the ends, where the rate change starts up, the two agree closely.
+        int64_t worst = 0;
+        for (size_t i = 4000; i + 4000 < std::min(a.size(), b.size()); ++i)
+            worst = std::max<int64_t>(worst, std::abs(int64_t(a[i]) - int64_t(b[i])));
+        EXPECT_LT(worst, 800) << what;
+        // A seek to the middle leaves half.
+        ASSERT_TRUE(ours->seek_audio(c.ms / 2));
+        a.clear();
+        EXPECT_NEAR(static_cast<double>(read_all_audio(*ours, a)), 44100.0 * c.ms / 2000, 50.0) << what;
+    }
+    // A data chunk cut short plays what it holds; a file with no sound in it is not taken.
+    const std::string cut = dir_ / "cut.wav", none = dir_ / "none.wav";
+    const std::string whole = testing::read_file(wav_);
+    testing::write_file(cut, whole.substr(0, whole.size() / 2 + 1));
+    testing::write_file(none, whole.substr(0, 44));
+    auto d = open_wav_decoder(cut);
+    ASSERT_TRUE(d);
+    EXPECT_NEAR(static_cast<double>(d->duration_ms()), 500.0, 5.0);
+    EXPECT_FALSE(open_wav_decoder(none));
+    EXPECT_FALSE(open_wav_decoder(avi_));
 }
 
 TEST_F(MediaTest, BadFilesGiveClearErrors) {
