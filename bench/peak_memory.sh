@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Peak memory of the viewer on the sample book: the real-window run (the SDL backend under a
-# virtual X server) against the headless run, each started with "noini" and ended after
-# a few seconds. Reports both peaks in kB and their ratio; fails when the real-window run
-# takes more than 1.5 times the headless one.
+# virtual X server) against the headless run, each opening the same 20 pages after start-up
+# (bench/page_walk, the viewer with "noini" and a returning reader's settings, so no start
+# video plays) and then ending by itself. Reports both peaks in kB and their ratio; fails
+# when the real-window run takes more than 1.5 times the headless one.
 #
-#   bench/peak_memory.sh [BUILD_DIR] [SECONDS]     (default: build, 8)
+#   bench/peak_memory.sh [BUILD_DIR] [SECONDS]     (default: build-rel, 120: the most a run may take)
 #
-# Needs Xvfb and GNU time (scripts/install-deps installs both) and a built viewer.
+# Needs Xvfb and GNU time (scripts/install-deps installs both) and a build with -DTOLVAR_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
-seconds="${2:-8}"
-viewer="$build/app/tolvar99"
-[ -x "$viewer" ] || { echo "peak_memory: no viewer at $viewer (build it first)" >&2; exit 2; }
+build="${1:-build-rel}"
+seconds="${2:-120}"
+viewer="$build/bench/bench_page_walk"
+[ -x "$viewer" ] || { echo "peak_memory: no $viewer (build bench_page_walk first)" >&2; exit 2; }
 [ -d "$build/samplebook/program" ] || { echo "peak_memory: no sample book in $build" >&2; exit 2; }
 
 work="$(mktemp -d)"
@@ -22,8 +23,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/drive" "$work/home" "$work/runtime"
+mkdir -p "$work/drive" "$work/home" "$work/runtime" "$work/windows"
 chmod 700 "$work/runtime"
+# A returning reader: the movie folder is known, so the start video does not play.
+printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$work/windows/tolvar99.ini"
 ln -s "$PWD/$build/samplebook/program" "$work/drive/program"
 ln -s "$PWD/$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
@@ -37,11 +40,15 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 
-# Peak resident memory (kB) of one run with the given backend.
+# Peak resident memory (kB) of one run with the given backend; fails unless all 20 pages
+# opened and the run ended by itself.
 peak() {
   DISPLAY="$display" TOLVAR_DISPLAY="$1" TOLVAR_SCREEN=1024x768x32 HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/runtime" TOLVAR_DRIVES="D=$work/drive" TOLVAR_PROGRAM_DIR='D:\program' \
-    /usr/bin/time -f "%M" -o "$work/$1.peak" timeout -s TERM "$seconds" "$viewer" noini >/dev/null 2>&1 || true
+    TOLVAR_WINDOWS_DIR="$work/windows" \
+    /usr/bin/time -f "%M" -o "$work/$1.peak" timeout -s KILL "$seconds" "$viewer" >"$work/$1.out" 2>&1 || true
+  grep -q "pages opened: 20" "$work/$1.out" ||
+    { echo "peak_memory: the $1 run did not open its 20 pages:" >&2; tail -5 "$work/$1.out" >&2; exit 1; }
   tail -1 "$work/$1.peak"
 }
 
