@@ -64,7 +64,12 @@ std::string number_text(float v) {
 
 // The design sheet of the article window (twips).
 void textarea_form::design() {
-    BorderStyle = forms::vbBSNone;
+    Caption = "";
+    BorderStyle = forms::vbSizable;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    BackColor = 0x80000005;
     KeyPreview = true;
     ShowInTaskbar = false;
     Move(0, 0, 6000, 6600);

@@ -215,6 +215,12 @@ class Sdl : public Backend {
             case user::CursorShape::SizeWE:
                 id = SDL_SYSTEM_CURSOR_SIZEWE;
                 break;
+            case user::CursorShape::SizeNWSE:
+                id = SDL_SYSTEM_CURSOR_SIZENWSE;
+                break;
+            case user::CursorShape::SizeNESW:
+                id = SDL_SYSTEM_CURSOR_SIZENESW;
+                break;
             case user::CursorShape::No:
                 id = SDL_SYSTEM_CURSOR_NO;
                 break;

@@ -202,7 +202,18 @@ void Form::Show(int16_t modal, Form* owner) {
     if (state_ == State::Unloaded) load();
     if (state_ == State::Unloaded) return;  // unloaded by its own Form_Load
     if (modal == vbModal && visible_) rt::raise(400, "Form already displayed; can't show modally");
-    if (owner) owner_ = owner;
+    if (owner) {
+        owner_ = owner;
+        detail::set_owner_window(*this, owner);
+    }
+    // A modal form is owned by the form that was active when it was shown, while it
+    // shows: it stays above that form, and that form stays on screen beneath it.
+    Form* modal_owner = nullptr;
+    if (modal == vbModal && window() && !GetParent(window())) {
+        Form* a = active_form();
+        if (a && a != this && a->loaded() && a->visible_) modal_owner = a;
+    }
+    if (modal_owner) detail::set_owner_window(*this, modal_owner);
     bool first = !visible_;
     visible_ = true;
     modal_ = modal == vbModal;
@@ -215,15 +226,16 @@ void Form::Show(int16_t modal, Form* owner) {
     activated();
     if (!focus_) tab_focus(false);
     if (first) exit_if_awaited(*this);
-    if (modal_) {
-        run_modal();
-        if (!GetActiveWindow() && IsWindow(active_before) && IsWindowVisible(active_before) &&
-            IsWindowEnabled(active_before))
-            SetActiveWindow(active_before);
-        if (!GetFocus() && IsWindow(focus_before) && IsWindowVisible(focus_before) &&
-            IsWindowEnabled(focus_before))
-            ::SetFocus(focus_before);
-    }
+    if (!modal_) return;
+    run_modal();
+    if (modal_owner && window() && GetParent(window()) == modal_owner->window())
+        detail::set_owner_window(*this, nullptr);
+    if (!GetActiveWindow() && IsWindow(active_before) && IsWindowVisible(active_before) &&
+        IsWindowEnabled(active_before))
+        SetActiveWindow(active_before);
+    if (!GetFocus() && IsWindow(focus_before) && IsWindowVisible(focus_before) &&
+        IsWindowEnabled(focus_before))
+        ::SetFocus(focus_before);
 }
 
 void Form::run_modal() {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/screen.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -170,19 +171,49 @@ void MsgBoxForm::design() {
     if (set.size() == 1) cancel_code = set[0];
     if ((p.buttons & 7) == vbYesNo) cancel_code = 0;  // Yes/No has no way out but the buttons
 
-    // The prompt decides the size of the box.
+    // The icon of the style stands left of the prompt; the prompt, the buttons and the
+    // whole title in the caption bar decide the size of the box.
+    switch (p.buttons & 0x70) {
+        case vbCritical:
+            icon = gdi::message_icon(gdi::MessageIcon::Stop);
+            break;
+        case vbQuestion:
+            icon = gdi::message_icon(gdi::MessageIcon::Question);
+            break;
+        case vbExclamation:
+            icon = gdi::message_icon(gdi::MessageIcon::Exclamation);
+            break;
+        case vbInformation:
+            icon = gdi::message_icon(gdi::MessageIcon::Information);
+            break;
+        default:
+            icon = nullptr;
+            break;
+    }
+    const int margin = 12, icon_size = icon ? gdi::icon_size(icon).cy : 0;
     SIZE text = detail::measure_text(font(), p.prompt.empty() ? " " : p.prompt);
     int tpp = twips_per_pixel();
     int bw = 75, bh = 23, gap = 6;
     int nb = static_cast<int>(set.size());
     int buttons_w = nb * bw + (nb - 1) * gap;
-    int client_w = std::max<int>(std::max<int>(text.cx, buttons_w) + 24, 120);
-    int client_h = text.cy + 12 + 12 + bh + 12;
+    int text_left = icon ? margin + gdi::icon_size(icon).cx + margin : margin;
+    int body_h = std::max<int>(text.cy, icon_size);
+    int text_top = margin + (body_h - text.cy) / 2;
+    // The title starts 4 pixels into the bar and keeps clear of the close box at its end.
+    int title_w = 4 + user::caption_text_width(Caption.get()) + 8 + caption_pixels();
+    int client_w =
+        std::max({static_cast<int>(text_left + text.cx + margin), buttons_w + 2 * margin, 120, title_w});
+    int client_h = margin + body_h + margin + bh + margin;
     Move(0, 0, float((client_w + 2 * border_pixels()) * tpp),
          float((client_h + 2 * border_pixels() + caption_pixels()) * tpp));
     Move(float((Screen.Width - Width) / 2), float((Screen.Height - Height) / 2));
+    if (icon) {
+        AutoRedraw = true;
+        DrawIcon(hDC, margin, margin + (body_h - icon_size) / 2, icon);
+    }
     prompt.Caption = p.prompt;
-    prompt.Move(float(12 * tpp), float(12 * tpp), float((text.cx + 2) * tpp), float(text.cy * tpp));
+    prompt.Move(float(text_left * tpp), float(text_top * tpp), float((text.cx + 2) * tpp),
+                float(text.cy * tpp));
     prompt.BackStyle = 0;
     CommandButton* btn[3] = {&button0, &button1, &button2};
     int x0 = (client_w - buttons_w) / 2;
@@ -191,7 +222,7 @@ void MsgBoxForm::design() {
         if (i < nb) {
             codes[i] = set[i];
             b.Caption = names[set[i]];
-            b.Move(float((x0 + i * (bw + gap)) * tpp), float((client_h - 12 - bh) * tpp), float(bw * tpp),
+            b.Move(float((x0 + i * (bw + gap)) * tpp), float((client_h - margin - bh) * tpp), float(bw * tpp),
                    float(bh * tpp));
             b.Visible = true;
             int16_t code = set[i];

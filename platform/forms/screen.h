@@ -73,6 +73,7 @@ class MsgBoxForm : public Form {
     int16_t codes[3] = {0, 0, 0};
     int16_t result = 0;
     int16_t cancel_code = 0;
+    HICON icon = nullptr;  // the picture of the style beside the prompt, none for style 0
     // Presses the button whose result is `code`; false when the box has none.
     bool answer(int16_t code);
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;

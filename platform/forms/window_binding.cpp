@@ -525,6 +525,11 @@ void raise_form(Form& f, bool to_front) {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void set_owner_window(Form& f, Form* owner) {
+    if (HWND h = f.window())
+        SetWindowLongA(h, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner ? owner->window() : nullptr));
+}
+
 void activate_window(Form& f) {
     if (HWND h = f.window())
         if (GetActiveWindow() != h && f.visible_flag()) SetActiveWindow(h);
@@ -606,10 +611,25 @@ void run_modal_loop(Form& f) {
         HWND h = o->window();
         if (!owned && h && IsWindowEnabled(h)) disabled.push_back(h);
     }
+    HWND owner = f.window() ? GetParent(f.window()) : nullptr;
     for (HWND h : disabled) EnableWindow(h, 0);
     if (!run_modal_hooks(f) && f.window()) user::run_modal(f.window(), false);
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, 1);
+    // The form closed while the others were disabled, so none took the activation from
+    // it: its owner takes it back, else the form now on top.
+    if (GetActiveWindow()) return;
+    std::vector<Form*> forms = loaded_forms();
+    auto takes_activation = [&forms](HWND h, bool tool_too) -> Form* {
+        if (!h || !IsWindowVisible(h) || IsIconic(h) || !IsWindowEnabled(h)) return nullptr;
+        if (!tool_too && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) return nullptr;
+        auto it = std::find_if(forms.begin(), forms.end(), [h](Form* o) { return o->window() == h; });
+        return it == forms.end() ? nullptr : *it;
+    };
+    Form* next = takes_activation(owner, true);
+    std::vector<HWND> tops = user::top_level_windows();
+    for (auto it = tops.rbegin(); !next && it != tops.rend(); ++it) next = takes_activation(*it, false);
+    if (next) next->activated();
 }
 
 // ---- Timers ---------------------------------------------------------------------------------------

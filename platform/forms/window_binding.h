@@ -45,6 +45,8 @@ void swallow_release();
 void paint_window(HWND h, const std::function<void(HDC)>& draw);
 
 void raise_form(Form& f, bool to_front);
+// Makes `owner` (null: none) the owner of the form's window: it stays above the owner's.
+void set_owner_window(Form& f, Form* owner);
 void activate_window(Form& f);
 void focus_window(Form& f, Control* c);
 HDC window_dc(Widget& w);

@@ -49,6 +49,29 @@ bool png_size_ok(const uint8_t* data, size_t size) {
     return w >= 1 && h >= 1 && w <= 1024 && h <= 1024;
 }
 
+// An icon of straight-alpha colours from a cairo image of premultiplied ones.
+detail::IconObj* icon_from_cairo_image(cairo_surface_t* s) {
+    auto* icon = new detail::IconObj;
+    icon->width = cairo_image_surface_get_width(s);
+    icon->height = cairo_image_surface_get_height(s);
+    icon->has_alpha = true;
+    icon->and_mask.assign(static_cast<size_t>(icon->width) * icon->height, 0);
+    cairo_surface_flush(s);
+    for (int y = 0; y < icon->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < icon->width; ++x) {
+            // Un-premultiply so blending can use straight colours.
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            uint32_t r = a ? ((p >> 16) & 0xFF) * 255 / a : 0, g = a ? ((p >> 8) & 0xFF) * 255 / a : 0,
+                     b = a ? (p & 0xFF) * 255 / a : 0;
+            icon->color.push_back((a << 24) | (r << 16) | (g << 8) | b);
+        }
+    }
+    return icon;
+}
+
 detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
     if (!png_size_ok(data, size)) return nullptr;
     PngReader reader{data, size};
@@ -57,26 +80,8 @@ detail::IconObj* icon_from_png(const uint8_t* data, size_t size) {
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
         cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 &&
         Surface::size_ok(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)) &&
-        cairo_image_surface_get_width(s) <= 1024 && cairo_image_surface_get_height(s) <= 1024) {
-        icon = new detail::IconObj;
-        icon->width = cairo_image_surface_get_width(s);
-        icon->height = cairo_image_surface_get_height(s);
-        icon->has_alpha = true;
-        icon->and_mask.assign(static_cast<size_t>(icon->width) * icon->height, 0);
-        cairo_surface_flush(s);
-        for (int y = 0; y < icon->height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                y * cairo_image_surface_get_stride(s));
-            for (int x = 0; x < icon->width; ++x) {
-                // Un-premultiply so blending can use straight colours.
-                uint32_t p = row[x];
-                uint32_t a = p >> 24;
-                uint32_t r = a ? ((p >> 16) & 0xFF) * 255 / a : 0, g = a ? ((p >> 8) & 0xFF) * 255 / a : 0,
-                         b = a ? (p & 0xFF) * 255 / a : 0;
-                icon->color.push_back((a << 24) | (r << 16) | (g << 8) | b);
-            }
-        }
-    }
+        cairo_image_surface_get_width(s) <= 1024 && cairo_image_surface_get_height(s) <= 1024)
+        icon = icon_from_cairo_image(s);
     cairo_surface_destroy(s);
     return icon;
 }
@@ -153,6 +158,15 @@ HICON icon_from_file_data(const void* data, size_t size, int want_size) {
     if (!icon) return nullptr;
     icon->is_icon = type == 1;
     if (type == 2) icon->hotspot = POINT{u16(e + 4), u16(e + 6)};
+    detail::register_object(icon);
+    return icon;
+}
+
+HICON icon_from_drawing(cairo_surface_t* image) {
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    detail::IconObj* icon = icon_from_cairo_image(image);
     detail::register_object(icon);
     return icon;
 }

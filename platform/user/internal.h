@@ -123,8 +123,14 @@ void window_left(Window* w);  // focus, capture and activation move off a hidden
 LRESULT call_proc(Window* w, UINT msg, WPARAM wp, LPARAM lp);
 // Dispatch of one loop event with handler errors reported.
 void report_error(const std::string& text);
-// Start a move loop of a top-level window following the mouse.
-void move_loop(Window* w);
+// Runs the loop in which a top-level window follows the mouse until the button is released
+// (Escape puts it back): `hit` HTCAPTION moves it, a sizing code of its frame (HTLEFT ...
+// HTBOTTOMRIGHT) moves those edges.
+void move_loop(Window* w, LRESULT hit);
+// The pointer of a sizing code of a frame; null for any other hit-test code.
+user::CursorRef sizing_cursor(LRESULT hit);
+// What a screen point is on a window's frame (the default WM_NCHITTEST).
+LRESULT frame_hit_test(Window* w, POINT screen);
 HWND hit_window(POINT screen);
 void send_menu_key(int vk);
 void reset_menus();

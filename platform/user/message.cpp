@@ -28,7 +28,6 @@ using user::MouseButton;
 
 namespace user::detail {
 
-LRESULT frame_hit_test(Window* w, POINT sp);
 LRESULT default_erase(Window* w);
 
 namespace {
@@ -62,6 +61,7 @@ struct Loop {
     std::map<std::string, UINT> registered;
     std::function<void(const std::string&)> reporter;
     user::CursorRef override_cursor;
+    user::CursorRef tracking_cursor;  // the edge's pointer while a window is sized
     const user::Cursor* shown_cursor = nullptr;
     // A termination request noticed and not yet delivered: modal loops end, and the
     // outermost loop runs the handler (empty: the loop ends).
@@ -418,26 +418,71 @@ bool wait_for_events() {
     return user::host().wait(t);
 }
 
-void move_loop(Window* w) {
+user::CursorRef sizing_cursor(LRESULT hit) {
+    using user::CursorShape;
+    switch (hit) {
+        case HTLEFT:
+        case HTRIGHT:
+            return user::stock_cursor(CursorShape::SizeWE);
+        case HTTOP:
+        case HTBOTTOM:
+            return user::stock_cursor(CursorShape::SizeNS);
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            return user::stock_cursor(CursorShape::SizeNWSE);
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            return user::stock_cursor(CursorShape::SizeNESW);
+        default:
+            return nullptr;
+    }
+}
+
+namespace {
+// The window rect after the pointer moved by (dx, dy) from where the loop began: the
+// whole window for the caption, else the edges the hit-test code names. A sized window
+// keeps its frame and caption bar whole.
+RECT tracked_rect(const Window* w, const RECT& r0, LRESULT hit, int dx, int dy) {
+    if (hit == HTCAPTION) return rect_offset(r0, dx, dy);
+    RECT in = nonclient_insets(w);
+    bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
+    int min_w = std::max<int>(in.left + in.right + 1, caption ? 112 : 0);
+    int min_h = in.top + in.bottom + 1;
+    bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
+    bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
+    bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
+    bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
+    RECT r = r0;
+    if (left) r.left = std::min<LONG>(r0.left + dx, r0.right - min_w);
+    if (right) r.right = std::max<LONG>(r0.right + dx, r0.left + min_w);
+    if (top) r.top = std::min<LONG>(r0.top + dy, r0.bottom - min_h);
+    if (bottom) r.bottom = std::max<LONG>(r0.bottom + dy, r0.top + min_h);
+    return r;
+}
+}  // namespace
+
+void move_loop(Window* w, LRESULT hit) {
     Loop& l = loop();
     if (!w || !w->alive) return;
     if (!l.key_down[VK_LBUTTON] && !l.key_down[VK_RBUTTON] && !l.key_down[VK_MBUTTON]) return;
+    if (hit != HTCAPTION && !sizing_cursor(hit)) return;
     POINT start = l.cursor;
     RECT r0 = w->rect;
     bool done = false;
+    auto follow = [&](int x, int y) {
+        if (!w->alive) return;
+        RECT r = tracked_rect(w, r0, hit, x - start.x, y - start.y);
+        MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, 1);
+    };
     InputFilter filter = [&](const Event& e) {
         if (done) return false;
         if (e.kind == Event::Move) {
-            if (w->alive)
-                MoveWindow(w, r0.left + e.x - start.x, r0.top + e.y - start.y, r0.right - r0.left,
-                           r0.bottom - r0.top, 1);
+            follow(e.x, e.y);
             return true;
         }
         if (e.kind == Event::Button) {
             if (!e.down) {
-                if (w->alive)
-                    MoveWindow(w, r0.left + e.x - start.x, r0.top + e.y - start.y, r0.right - r0.left,
-                               r0.bottom - r0.top, 1);
+                follow(e.x, e.y);
                 done = true;
             }
             return true;
@@ -454,13 +499,17 @@ void move_loop(Window* w) {
     ReleaseCapture();
     l.filters.push_back(&filter);
     ++l.modal_depth;
+    l.tracking_cursor = sizing_cursor(hit);
     struct Pop {
         Loop& l;
         ~Pop() {
             l.filters.pop_back();
             --l.modal_depth;
+            l.tracking_cursor.reset();
+            refresh_cursor();
         }
     } pop{l};
+    refresh_cursor();
     call_proc(w, WM_ENTERSIZEMOVE, 0, 0);
     while (!done && w->alive && !loop_ending()) {
         user::do_events();
@@ -490,6 +539,7 @@ void reset_queue() {
     std::fill(std::begin(l.key_down), std::end(l.key_down), false);
     l.last_click_button = -1;
     l.override_cursor.reset();
+    l.tracking_cursor.reset();
     l.shown_cursor = nullptr;
 }
 POINT cursor_pos() {
@@ -836,8 +886,12 @@ void set_override_cursor(CursorRef cursor) {
 CursorRef current_cursor() {
     Loop& l = loop();
     if (l.override_cursor) return l.override_cursor;
+    if (l.tracking_cursor) return l.tracking_cursor;
     if (l.modal_depth == 0 || state().capture) {
         Window* w = state().capture ? state().capture : win(hit_window(l.cursor));
+        // Over the sizing frame of a window that takes input: the pointer of that edge.
+        if (w && !state().capture && is_top_level(w) && enabled_chain(w))
+            if (CursorRef edge = sizing_cursor(frame_hit_test(w, l.cursor))) return edge;
         for (; w; w = w->parent)
             if (w->cursor) return w->cursor;
     }
@@ -1046,7 +1100,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCHITTEST:
             return frame_hit_test(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         case WM_NCLBUTTONDOWN:
-            if (wp == HTCAPTION) move_loop(w);
+            if (wp == HTCAPTION || sizing_cursor(static_cast<LRESULT>(wp)))
+                move_loop(w, static_cast<LRESULT>(wp));
             if (wp == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             if (wp == HTMINBUTTON) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             return 0;
@@ -1065,7 +1120,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     ShowWindow(hwnd, SW_RESTORE);
                     break;
                 case SC_MOVE:
-                    move_loop(w);
+                    move_loop(w, HTCAPTION);
                     break;
             }
             return 0;

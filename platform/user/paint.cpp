@@ -120,6 +120,23 @@ LRESULT frame_hit_test(Window* w, POINT sp) {
     RECT c;
     GetClientRect(w, &c);
     if (user::rect_contains(rect_offset(c, o.x, o.y), sp.x, sp.y)) return HTCLIENT;
+    RECT in = nonclient_insets(w);
+    if ((w->style & WS_THICKFRAME) && is_top_level(w) && !w->maximized && !w->minimized) {
+        // The sizing frame: its edges, and its corners, which reach along the edges as far
+        // as a caption button is wide.
+        int frame = in.left, corner = std::max(frame, GetSystemMetrics(SM_CYCAPTION));
+        bool left = sp.x < wr.left + frame, right = sp.x >= wr.right - frame;
+        bool top = sp.y < wr.top + frame, bottom = sp.y >= wr.bottom - frame;
+        if (left || right || top || bottom) {
+            left = sp.x < wr.left + corner;
+            right = sp.x >= wr.right - corner;
+            top = sp.y < wr.top + corner;
+            bottom = sp.y >= wr.bottom - corner;
+            if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+            if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+            return left ? HTLEFT : HTRIGHT;
+        }
+    }
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         Window* t = top_of(w);
         POINT p{sp.x - t->rect.left, sp.y - t->rect.top};
@@ -130,7 +147,6 @@ LRESULT frame_hit_test(Window* w, POINT sp) {
         }
         if ((w->style & WS_MINIMIZEBOX) && user::rect_contains(caption_button(w, index), p.x, p.y))
             return HTMINBUTTON;
-        RECT in = nonclient_insets(w);
         if (sp.y < wr.top + in.top && sp.y >= wr.top + in.left) return HTCAPTION;
     }
     return HTBORDER;
@@ -422,6 +438,10 @@ std::unique_ptr<gdi::Surface>& screen_ptr() {
     return s;
 }
 }  // namespace
+
+int caption_text_width(const std::string& title) {
+    return user::detail::text_width(title, true);
+}
 
 gdi::Surface& screen_surface() {
     auto& s = screen_ptr();

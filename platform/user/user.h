@@ -139,6 +139,14 @@ inline constexpr LRESULT HTNOWHERE = 0;
 inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;
 inline constexpr LRESULT HTMINBUTTON = 8;
+inline constexpr LRESULT HTLEFT = 10;
+inline constexpr LRESULT HTRIGHT = 11;
+inline constexpr LRESULT HTTOP = 12;
+inline constexpr LRESULT HTTOPLEFT = 13;
+inline constexpr LRESULT HTTOPRIGHT = 14;
+inline constexpr LRESULT HTBOTTOM = 15;
+inline constexpr LRESULT HTBOTTOMLEFT = 16;
+inline constexpr LRESULT HTBOTTOMRIGHT = 17;
 inline constexpr LRESULT HTBORDER = 18;
 inline constexpr LRESULT HTCLOSE = 20;
 
@@ -485,6 +493,8 @@ std::vector<HWND> top_level_windows();  // bottom to top
 HWND top_level_of(HWND hwnd);
 // Repaints the window and every window inside it (RedrawWindow with all children).
 void invalidate_all(HWND hwnd);
+// Pixel width of a title in the caption bar's font.
+int caption_text_width(const std::string& title);
 
 // ---- The message loop ------------------------------------------------------------------
 // Runs every event pending now (posted messages and input, in arrival order), every due
@@ -548,6 +558,8 @@ enum class CursorShape {
     SizeAll,
     SizeNS,
     SizeWE,
+    SizeNWSE,  // the sizing corners: top left and bottom right
+    SizeNESW,  // top right and bottom left
     No,
     UpArrow,
     AppStarting,

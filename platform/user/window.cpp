@@ -175,27 +175,27 @@ void restack() {
     }
 }
 
+static bool owned_by(const Window* w, const Window* owner) {
+    for (const Window* c = w; c; c = c->owner)
+        if (c == owner) return true;
+    return false;
+}
+
+// Activating a window brings its whole owner group to the top: its first owner with the
+// windows that owner owns, in their order, and the activated window with what it owns
+// above them all. So a dialog never stays behind another window while a box it owns shows.
 static void raise_top(Window* w) {
     auto& v = state().top_levels;
-    auto it = std::find(v.begin(), v.end(), w);
-    if (it == v.end()) return;
-    v.erase(it);
-    v.push_back(w);
-    // its owned windows come along above it
-    std::vector<Window*> owned;
-    for (Window* o : v)
-        for (Window* c = o->owner; c; c = c->owner)
-            if (c == w) {
-                owned.push_back(o);
-                break;
-            }
-    for (Window* o : owned) {
-        v.erase(std::find(v.begin(), v.end(), o));
-        v.push_back(o);
-    }
+    if (std::find(v.begin(), v.end(), w) == v.end()) return;
+    Window* root = w;
+    while (root->owner) root = root->owner;
+    std::vector<Window*> group, rest;
+    for (Window* o : v) (owned_by(o, root) ? group : rest).push_back(o);
+    std::stable_partition(group.begin(), group.end(), [w](Window* o) { return !owned_by(o, w); });
+    v = rest;
+    v.insert(v.end(), group.begin(), group.end());
     restack();
-    for (Window* t : owned) mark_window_dirty(t, t->rect);
-    mark_window_dirty(w, w->rect);
+    for (Window* t : group) mark_window_dirty(t, t->rect);
 }
 
 void set_active(Window* w, WPARAM how) {

@@ -149,6 +149,22 @@ void Program::drag(std::string_view path, POINT from, POINT to, int steps) {
     mouse(user::MouseButton::Left, false, b);
 }
 
+void Program::drag_screen(POINT from, POINT to, int steps) {
+    pump();
+    user::input_mouse_move(from.x, from.y);
+    user::input_mouse_button(user::MouseButton::Left, true, from.x, from.y);
+    for (int i = 1; i <= steps; ++i)
+        user::input_mouse_move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    user::input_mouse_button(user::MouseButton::Left, false, to.x, to.y);
+    pump();
+}
+
+user::CursorShape Program::pointer_at(POINT at) {
+    user::input_mouse_move(at.x, at.y);
+    pump();
+    return headless_->cursor();
+}
+
 void Program::type(std::string_view path, std::string_view text) {
     Control& c = control(path);
     if (Form* f = c.form()) f->set_focus_to(&c);
@@ -224,13 +240,21 @@ double Program::screen_difference(const std::string& png_path, int tolerance) {
 }
 
 uint32_t Program::screen_pixel(int x, int y) {
+    return screen_pixels(RECT{x, y, x + 1, y + 1})[0];
+}
+
+std::vector<uint32_t> Program::screen_pixels(RECT r) {
     pump();
     user::invalidate_screen();
     user::compose_screen();
     gdi::Surface& s = user::screen_surface();
-    if (x < 0 || y < 0 || x >= s.width() || y >= s.height()) return 0;
     s.flush();
-    return s.row(y)[x] & 0x00FFFFFFu;
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(x < 0 || y < 0 || x >= s.width() || y >= s.height() ? 0
+                                                                              : s.row(y)[x] & 0x00FFFFFFu);
+    return out;
 }
 
 }  // namespace forms::harness

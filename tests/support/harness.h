@@ -58,6 +58,11 @@ class Program {
     void wheel(std::string_view path, int notches, int x = -1, int y = -1);
     // Press at `from`, move in steps to `to`, release (pixels of the control).
     void drag(std::string_view path, POINT from, POINT to, int steps = 4);
+    // A press at `from`, moves in steps to `to` and the release, screen pixels, all queued
+    // before the loop runs: a loop the press starts (moving or sizing a window) takes them.
+    void drag_screen(POINT from, POINT to, int steps = 4);
+    // Moves the pointer to a screen pixel and returns the pointer shape shown there.
+    user::CursorShape pointer_at(POINT at);
     // Focuses the control (as a click would) and types the text; "\r" is Enter.
     void type(std::string_view path, std::string_view text);
     void key(int vk, bool shift = false);
@@ -89,6 +94,8 @@ class Program {
     double screen_difference(const std::string& png_path, int tolerance = 8);
     // The colour of a screen pixel (after composing), 0x00RRGGBB.
     uint32_t screen_pixel(int x, int y);
+    // The colours of a rectangle's screen pixels, row by row, composed once (0 outside).
+    std::vector<uint32_t> screen_pixels(RECT r);
 
   private:
     void mouse(user::MouseButton b, bool down, POINT p);

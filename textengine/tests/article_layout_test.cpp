@@ -32,11 +32,10 @@ class ArticleLayout : public EngineTest {
     // The screen pixels of the first text line of the article picture.
     std::vector<uint32_t> first_line_pixels() {
         program->pump();
-        textarea_form& w = textarea();
-        int x0 = int(w.Left / 15), y0 = int((w.Top + w.Picture1.Top) / 15);
+        POINT o = program->screen_point(textarea().Picture1, 0, 0);
         std::vector<uint32_t> px;
         for (int y = 0; y < LineHeight / 15; ++y)
-            for (int x = 0; x < 120; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
+            for (int x = 0; x < 120; ++x) px.push_back(program->screen_pixel(o.x + x, o.y + y));
         return px;
     }
 };

@@ -87,8 +87,8 @@ TEST_F(EngineTest, LinesPastTheTablesAreLeftBlank) {
     w.VScroll1.Value = w.VScroll1.Max.get();
     program->pump();
     // The bottom row of the window holds no garbled text: it is background white.
-    int x = int(w.Left / 15) + 40, y = int((w.Top + w.Picture1.Top) / 15) + 190;
-    EXPECT_EQ(program->screen_pixel(x, y), 0xFFFFFFu);
+    POINT at = program->screen_point(w.Picture1, 40, 190);
+    EXPECT_EQ(program->screen_pixel(at.x, at.y), 0xFFFFFFu);
 }
 
 class Caption : public EngineTest {

@@ -17,9 +17,8 @@ class WordHit : public EngineTest {
         return w;
     }
     uint32_t pixel_at(int x_twips, int y_twips) {
-        textarea_form& w = textarea();
-        return program->screen_pixel(int(w.Left / 15) + x_twips / 15,
-                                     int((w.Top + w.Picture1.Top) / 15) + y_twips / 15);
+        POINT at = program->screen_point(textarea().Picture1, x_twips / 15, y_twips / 15);
+        return program->screen_pixel(at.x, at.y);
     }
 };
 
