@@ -12,9 +12,11 @@
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/window_binding.h"
 #include "projects/slide_show.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "usertools/usertools_state.h"
 #include "windows/textarea.h"
 #include "windows/windows_state.h"
 
@@ -149,7 +151,7 @@ TEST_F(WindowBehaviour, TheDocumentaryDialogStaysOnScreenUnderItsMessage) {
     start_book();
     open_page("Saturn");
     std::vector<uint32_t> before, during;
-    bool dialog_visible = false, box_on_top = false, back_to_dialog = false;
+    bool dialog_visible = false, dialog_over_main = false, back_to_dialog = false;
     p().on_modal("slideshows", [&](forms::Form& f) {
         auto& d = static_cast<slideshows_form&>(f);
         p().advance(5);
@@ -158,14 +160,13 @@ TEST_F(WindowBehaviour, TheDocumentaryDialogStaysOnScreenUnderItsMessage) {
         const RECT strip{dr.left + 4, dr.top + 40, dr.left + 20, dr.bottom - 4};
         before = p().screen_pixels(strip);
         keep_screen("documentary_dialog");
-        p().on_modal("amsgbox", [&](forms::Form& box) {
+        p().on_modal("amsgbox", [&](forms::Form&) {
             p().advance(5);
             keep_screen("documentary_message");
             during = p().screen_pixels(strip);
             dialog_visible = IsWindowVisible(d.window()) != 0;
             POINT in_strip{strip.left + 10, strip.top + 10};
-            box_on_top = WindowFromPoint(in_strip) != chapter().window();
-            (void)box;
+            dialog_over_main = WindowFromPoint(in_strip) != chapter().window();
             p().key(0x0D);
         });
         d.Text1.Text = std::string("abc");
@@ -176,10 +177,44 @@ TEST_F(WindowBehaviour, TheDocumentaryDialogStaysOnScreenUnderItsMessage) {
     });
     chapter().ItemClicked("Run in Documentary Mode...");
     EXPECT_TRUE(dialog_visible);
-    EXPECT_TRUE(box_on_top);
+    EXPECT_TRUE(dialog_over_main);
     EXPECT_EQ(during, before);
     EXPECT_TRUE(back_to_dialog);
     EXPECT_TRUE(p().unanswered().empty());
+}
+
+TEST_F(WindowBehaviour, TheBookmarkDescriptionTakesTheSelectionKeysAndClicks) {
+    start_book();
+    open_page("Saturn");
+    std::string after_word, after_line;
+    p().on_modal("Bookmark", [&](forms::Form& f) {
+        p().advance(5);
+        auto& box = static_cast<forms::TextBox&>(*f.find_control("Text1"));
+        p().type("Bookmark.Text1", "Rings of Saturn");
+        // A double click on "Saturn" takes the word; typing replaces it.
+        const int border = box.border_pixels();
+        const int x = border + 2 + forms::detail::measure_text(box.font(), "Rings of Sat").cx;
+        p().double_click("Bookmark.Text1", x, 8);
+        p().type("Bookmark.Text1", "Jupiter");
+        after_word = box.Text;
+        // Three clicks take the line; Ctrl+A the whole text.
+        p().double_click("Bookmark.Text1", x, 8);
+        p().click("Bookmark.Text1", x, 8);
+        after_line = box.SelText;
+        p().click("Bookmark.Text1", 4, 8);
+        display::headless().key_down(VK_CONTROL);
+        p().pump();
+        display::headless().key('A');
+        display::headless().key_up(VK_CONTROL);
+        p().pump();
+        keep_screen("bookmark_all_selected");
+        p().type("Bookmark.Text1", "Moons");
+        p().click("Bookmark.command1");
+    });
+    chapter().ItemClicked("Create Bookmark...");
+    EXPECT_EQ(after_word, "Rings of Jupiter");
+    EXPECT_EQ(after_line, "Rings of Jupiter");
+    EXPECT_EQ(BookmarkNames(0), "Moons");
 }
 
 }  // namespace

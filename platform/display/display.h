@@ -79,7 +79,7 @@ class Headless : public Backend {
     void mouse_up(int x, int y, user::MouseButton b = user::MouseButton::Left);
     void click(int x, int y, user::MouseButton b = user::MouseButton::Left);
     // A key pressed and released; Enter, Escape, Tab, Backspace and printable keys also
-    // type their character.
+    // type their character (a letter with Ctrl down its control character).
     void key(int vk);
     void key_down(int vk);
     void key_up(int vk);

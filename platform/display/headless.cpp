@@ -87,6 +87,8 @@ void Headless::key(int vk) {
         ch = vk;
     else if (vk >= '0' && vk <= '9')
         ch = vk;
+    else if (vk >= 'A' && vk <= 'Z' && GetKeyState(VK_CONTROL) < 0)
+        ch = vk - 'A' + 1;  // with Ctrl a letter types its control character, as a keyboard does
     else if (vk >= 'A' && vk <= 'Z')
         ch = GetKeyState(VK_SHIFT) < 0 ? vk : vk - 'A' + 'a';
     if (ch) user::input_char(static_cast<unsigned char>(ch));

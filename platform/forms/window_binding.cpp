@@ -691,6 +691,14 @@ int font_line_height(const FontSpec& font) {
     return GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
 }
 
+std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view text, bool word_break,
+                                      int width) {
+    HDC dc = measuring_dc();
+    if (!dc) return {gdi::TextSpan{0, static_cast<int>(text.size())}};
+    SelectObject(dc, font_handle(font));
+    return gdi::text_lines(dc, text, word_break, width);
+}
+
 SIZE measure_text(const FontSpec& font, std::string_view text) {
     HDC dc = measuring_dc();
     SIZE out{0, 0};

@@ -7,6 +7,10 @@
 #include <functional>
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/fonts.h"
 
 #include "platform/forms/control.h"
 #include "platform/forms/widget.h"
@@ -75,6 +79,9 @@ SIZE measure_text(const FontSpec& font, std::string_view text);
 // Pixel size of a text broken into lines at word boundaries to fit `width` pixels.
 SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width);
 int font_line_height(const FontSpec& font);
+// The lines a text shows in a font in a box `width` pixels wide (see gdi::text_lines).
+std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view text, bool word_break,
+                                      int width);
 // The pointer of a custom mouse icon (MousePointer 99).
 user::CursorRef cursor_from_icon(HCURSOR icon);
 

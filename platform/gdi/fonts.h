@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -35,6 +36,15 @@ std::vector<std::string> installed_faces();
 // lfHeight for a size in points at the given screen resolution: minus the character
 // height in whole pixels (8.25 pt at 15 twips per pixel -> -11).
 int font_height_for_points(double points, int twips_per_pixel);
+
+// A line of a text: where it starts in the text and how many of its bytes it shows.
+struct TextSpan {
+    int start = 0;
+    int length = 0;
+};
+// The lines DrawTextA shows for a text (without & prefixes) in the DC's font in a box
+// `width` pixels wide: word-wrapped with `word_break`, else one per line of the text.
+std::vector<TextSpan> text_lines(HDC hdc, std::string_view text, bool word_break, int width);
 
 // Windows-1252 byte -> Unicode, and the Symbol font's code -> Unicode ('a' -> U+03B1).
 char32_t cp1252_to_unicode(unsigned char byte);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/dc_internal.h"
@@ -80,6 +81,49 @@ struct Line {
     int mark = -1;
 };
 
+// The lines of a text: hard breaks (CR LF, CR or LF) end a line; with word wrap, a line
+// also breaks after blanks where the next word would pass `width`, and a word wider than
+// the box stays whole. The blanks at a wrapped line's end are left out of it.
+std::vector<TextSpan> line_spans(const FontInstance& font, std::string_view text, bool word_break,
+                                 int width) {
+    std::vector<TextSpan> spans;
+    auto add = [&spans](size_t start, size_t end) {
+        spans.push_back(TextSpan{static_cast<int>(start), static_cast<int>(end - start)});
+    };
+    size_t para = 0;
+    while (true) {
+        size_t para_end = text.find_first_of("\r\n", para);
+        if (para_end == std::string_view::npos) para_end = text.size();
+        if (!word_break) {
+            add(para, para_end);
+        } else {
+            size_t start = para;
+            while (true) {
+                size_t end = start, last_fit = std::string_view::npos;
+                int w = 0;
+                while (end < para_end) {
+                    w += font.advance(static_cast<unsigned char>(text[end]));
+                    if (text[end] == ' ') last_fit = end;
+                    if (w > width && text[end] != ' ' && last_fit != std::string_view::npos) break;
+                    ++end;
+                }
+                size_t cut = end >= para_end ? para_end : last_fit;
+                size_t piece_end = cut;
+                while (piece_end > start && text[piece_end - 1] == ' ') --piece_end;
+                add(start, piece_end);
+                if (cut >= para_end) break;
+                start = cut;
+                while (start < para_end && text[start] == ' ') ++start;
+                if (start >= para_end) break;
+            }
+        }
+        if (para_end >= text.size()) break;
+        para = para_end +
+               (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
+    }
+    return spans;
+}
+
 // Splits DrawText input into lines: & prefixes, line breaks, and word wrapping.
 std::vector<Line> layout_lines(const FontInstance& font, const char* text, int length, UINT format,
                                int width) {
@@ -103,51 +147,11 @@ std::vector<Line> layout_lines(const FontInstance& font, const char* text, int l
         lines.push_back(Line{plain, mark});
         return lines;
     }
-    // Hard breaks first; the prefix mark follows its character into its line.
-    std::vector<std::pair<std::string, int>> paragraphs;
-    std::string cur;
-    int cur_mark = -1;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        char c = plain[i];
-        if (c == '\r' || c == '\n') {
-            paragraphs.emplace_back(cur, cur_mark);
-            cur.clear();
-            cur_mark = -1;
-            if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') ++i;
-            continue;
-        }
-        if (static_cast<int>(i) == mark) cur_mark = static_cast<int>(cur.size());
-        cur += c;
-    }
-    paragraphs.emplace_back(cur, cur_mark);
-    for (auto& [para, pmark] : paragraphs) {
-        if (!(format & DT_WORDBREAK)) {
-            lines.push_back(Line{para, pmark});
-            continue;
-        }
-        // Word wrap: break after blanks; a word wider than the box stays whole.
-        size_t start = 0;
-        while (true) {
-            size_t end = start, last_fit = std::string::npos;
-            int w = 0;
-            while (end < para.size()) {
-                w += font.advance(static_cast<unsigned char>(para[end]));
-                if (para[end] == ' ') last_fit = end;
-                if (w > width && para[end] != ' ' && last_fit != std::string::npos) break;
-                ++end;
-            }
-            size_t cut = end >= para.size() ? para.size() : last_fit;
-            std::string piece = para.substr(start, cut - start);
-            while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-            int m = (pmark >= static_cast<int>(start) && pmark < static_cast<int>(cut))
-                        ? pmark - static_cast<int>(start)
-                        : -1;
-            lines.push_back(Line{piece, m});
-            if (cut >= para.size()) break;
-            start = cut;
-            while (start < para.size() && para[start] == ' ') ++start;
-            if (start >= para.size()) break;
-        }
+    // The prefix mark follows its character into its line.
+    for (const TextSpan& span : line_spans(font, plain, (format & DT_WORDBREAK) != 0, width)) {
+        int m = mark >= span.start && mark < span.start + span.length ? mark - span.start : -1;
+        lines.push_back(
+            Line{plain.substr(static_cast<size_t>(span.start), static_cast<size_t>(span.length)), m});
     }
     return lines;
 }
@@ -318,6 +322,13 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
     return total_h;
+}
+
+std::vector<TextSpan> gdi::text_lines(HDC hdc, std::string_view text, bool word_break, int width) {
+    DeviceContext* dc = dc_of(hdc);
+    const FontInstance* f = dc ? dc_font(dc) : nullptr;
+    if (!f) return {TextSpan{0, static_cast<int>(text.size())}};
+    return line_spans(*f, text, word_break, width);
 }
 
 int GetTextFaceA(HDC hdc, int size, LPSTR out) {

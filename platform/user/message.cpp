@@ -221,7 +221,8 @@ void deliver_mouse(const Event& e) {
     if (e.down) {
         uint32_t now = user::tick_count();
         int bi = button_index(e.button);
-        dbl = l.last_click_button == bi && l.last_click_window == target && now - l.last_click_time <= 500 &&
+        dbl = l.last_click_button == bi && l.last_click_window == target &&
+              now - l.last_click_time <= GetDoubleClickTime() &&
               std::abs(sp.x - l.last_click.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
               std::abs(sp.y - l.last_click.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
         if (dbl) {
@@ -1053,6 +1054,10 @@ SHORT GetKeyState(int vk) {
 }
 SHORT GetAsyncKeyState(int vk) {
     return GetKeyState(vk);
+}
+
+UINT GetDoubleClickTime() {
+    return 500;
 }
 
 BOOL MessageBeep(UINT) {

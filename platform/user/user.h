@@ -427,6 +427,8 @@ BOOL SetCursorPos(int x, int y);
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL MessageBeep(UINT type);
+// Milliseconds within which a second press makes a double click.
+UINT GetDoubleClickTime();
 
 // Timers.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);
