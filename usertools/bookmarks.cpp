@@ -69,6 +69,7 @@ void Bookmark_form::design() {
     usertools::design_panel_label(Label1, 345, 825, 3840, 870);
     Text1.Move(420, 1755, 3690, 315);
     Text1.set_font({"Arial", 8.25f, false});
+    Text1.Text = std::string();  // the description, empty at load
     command1.Move(495, 2340, 1230, 420);
     command2.Move(1785, 2340, 1185, 420);
     helpit.Move(3030, 2340, 990, 420);

@@ -153,6 +153,7 @@ void added_text_form::design() {
     max.Caption = "";
     Text5.Move(240, 375, 1530, 1515);
     Text5.MultiLine = true;
+    Text5.Text = std::string();  // the note: none until the page display or the reader fills it
     Text5.BackColor = 0x00FFFF;
     Text5.ScrollBars = 2;
     Move(0, 0, 4500, 3000);
