@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
     if (!ready) {
         TwipsPerPixel = 15;  // the window sizes its picture in pixels when it loads
-        slide_show();  // the window and its timer first, so that they go before the run time's tables
+        slide_show();        // the window and its timer first, so that they go before the run time's tables
         std::atexit([] { program::reset(); });
         ready = true;
     }
