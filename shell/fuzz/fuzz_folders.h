@@ -36,6 +36,7 @@ struct Folders {
         DataDir = rt::windows_form((root / "data").string());
         ProgramTitle = "Fuzz Book";
         ProgramFileName = "fuzz.exe";
+        TwipsPerPixel = 15;  // the start-up's screen measure, which the windows size by
         // The main window loaded once; its forms go at exit before the run time's tables.
         chapter();
         std::atexit([] { program::reset(); });
