@@ -29,6 +29,12 @@ Program::Program(ScreenSetup s) {
             pump();
             return;
         }
+        if (unregistered_) {
+            pump();
+            unregistered_(f);
+            pump();
+            return;
+        }
         unanswered_.push_back(f.name());
         std::fprintf(stderr, "test harness: modal form '%s' showed with no answer registered; unloading it\n",
                      f.name().c_str());

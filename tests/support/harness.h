@@ -73,6 +73,9 @@ class Program {
     // order. A modal form shown with nothing registered is reported and closed with
     // Unload, so a test never hangs.
     void on_modal(std::string form_name, std::function<void(Form&)> action);
+    // Runs on every modal form shown with no action registered for it, in place of closing
+    // and reporting it (an empty action: back to that).
+    void on_unregistered_modal(std::function<void(Form&)> action) { unregistered_ = std::move(action); }
     // The next message box is answered with this button (vbOK, vbYes, ...).
     void answer_msgbox(int16_t code);
     // Modal forms that showed with no answer registered (their names).
@@ -106,6 +109,7 @@ class Program {
     };
     std::deque<Pending> pending_;
     std::vector<std::string> unanswered_;
+    std::function<void(Form&)> unregistered_;
     int hook_id_ = 0;
     display::Headless* headless_ = nullptr;
 };
