@@ -177,8 +177,9 @@ TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
     // The box is centred and smaller than the launcher's window.
     EXPECT_LT(shown.width, 588);
     EXPECT_LT(shown.height, 319);
-    EXPECT_EQ(shown.x, (1024 - shown.width) / 2);
-    EXPECT_EQ(shown.y, (768 - shown.height) / 2);
+    // Centred to the pixel: an odd size leaves half a pixel to either side.
+    EXPECT_NEAR(shown.x, (1024 - shown.width) / 2.0, 0.5);
+    EXPECT_NEAR(shown.y, (768 - shown.height) / 2.0, 0.5);
     kill(app, SIGTERM);
     int status = 0;
     EXPECT_TRUE(wait_for([&] { return waitpid(app, &status, WNOHANG) == app; }, 5000));
