@@ -50,10 +50,15 @@ bool read_record(int32_t file, int32_t n, Headword& out) {
     return true;
 }
 
+// The bytes of record `n` of the kept index; "" when the index holds no whole record `n`.
+std::string_view record_bytes(const dictionary::KeptFile& index, int32_t n) {
+    if (n < 1 || int64_t(n) * kRecordLength > index.length()) return {};
+    return index.read(int64_t(n - 1) * kRecordLength, kRecordLength);
+}
+
 // Reads record `n` of the kept index; false when the index holds no whole record `n`.
 bool read_record(const dictionary::KeptFile& index, int32_t n, Headword& out) {
-    if (n < 1 || int64_t(n) * kRecordLength > index.length()) return false;
-    const std::string raw = index.read(int64_t(n - 1) * kRecordLength, kRecordLength);
+    const std::string_view raw = record_bytes(index, n);
     if (raw.size() != size_t(kRecordLength)) return false;
     std::array<char, kRecordLength> r{};
     std::memcpy(r.data(), raw.data(), r.size());
@@ -61,9 +66,26 @@ bool read_record(const dictionary::KeptFile& index, int32_t n, Headword& out) {
     return true;
 }
 
+// The key of a whole record of the kept index without its surrounding spaces. Keys are
+// mostly padding, so the spaces at the end are skipped eight at a time.
+std::string_view trimmed_key(std::string_view record) {
+    constexpr uint64_t kEightSpaces = 0x2020202020202020;
+    const char* key = record.data();
+    size_t end = 60;
+    for (uint64_t eight; end >= 8; end -= 8) {
+        std::memcpy(&eight, key + end - 8, 8);
+        if (eight != kEightSpaces) break;
+    }
+    while (end > 0 && key[end - 1] == ' ') --end;
+    size_t begin = 0;
+    while (begin < end && key[begin] == ' ') ++begin;
+    return {key + begin, end - begin};
+}
+
 // The entry line at a record's 1-based offset of the kept text, or its first `limit`
 // characters; "" when the offset lies outside the text.
-std::string read_line_at(const dictionary::KeptFile& text, int32_t offset, size_t limit = std::string::npos) {
+std::string_view read_line_at(const dictionary::KeptFile& text, int32_t offset,
+                              size_t limit = std::string_view::npos) {
     if (offset < 1 || offset > text.length()) return {};
     return text.line_at(int64_t(offset) - 1, limit);
 }
@@ -371,9 +393,9 @@ int32_t Dictionary_form::FIND_ENTRY(const std::string& word, bool ExactMatch) {
         int32_t lo = 1, hi = n;
         while (lo <= hi) {
             int32_t mid = lo + (hi - lo) / 2;
-            Headword h;
-            if (!read_record(IndexFile, mid, h)) break;
-            std::string key = rt::Trim(h.Key);
+            const std::string_view record = record_bytes(IndexFile, mid);
+            if (record.size() != size_t(kRecordLength)) break;
+            const std::string_view key = trimmed_key(record);
             if (w == key) {
                 result = mid;
                 return;

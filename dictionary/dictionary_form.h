@@ -1,7 +1,7 @@
 // The dictionary window `Dictionary`: a search box over a headword list, the definition of
 // the selected headword beside it, and a Close button. The headword index and the entry
-// text stay open while the window is open; every search, list page and entry reads the
-// few records and lines it needs from them.
+// text are kept in memory while the window is open (and read afresh when they change on
+// disc); every search, list page and entry reads the few records and lines it needs.
 #pragma once
 
 #include <cstdint>

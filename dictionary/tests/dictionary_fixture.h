@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dictionary/dictionary_form.h"
@@ -67,6 +68,11 @@ class DictionaryTest : public ::testing::Test {
         d.Show();
         program_->advance(5);
         return d;
+    }
+    // Lets the window's copies of its files age, so that their next use compares them with
+    // the files on disc.
+    static void let_kept_files_age() {
+        std::this_thread::sleep_for(dictionary::KeptFile::kCompareEvery + std::chrono::milliseconds(1));
     }
     // Selects row `row` of the list as a click does.
     void click_row(Dictionary_form& d, int row) {

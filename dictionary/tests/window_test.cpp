@@ -200,6 +200,7 @@ TEST_F(DictionaryTest, FilesChangedWhileTheWindowIsOpenAreReadAfresh) {
     d.LookUpEntry("fig", true);
     EXPECT_EQ(d.RawDefinition, "\\Bfig\\b \\In.\\i a fruit.");
     write_set({"<hw>fig</hw> \\In.\\i a tree and its soft sweet fruit.", "<hw>yam</hw> \\In.\\i a tuber."});
+    let_kept_files_age();
     d.LookUpEntry("yam", true);
     EXPECT_EQ(d.txtEntry.Text.get(), "yam");
     EXPECT_EQ(d.RawDefinition, "\\Byam\\b \\In.\\i a tuber.");
@@ -212,9 +213,47 @@ TEST_F(DictionaryTest, FilesChangedWhileTheWindowIsOpenAreReadAfresh) {
         text << "<hw>FIG";  // same length, same file
     }
     fs::last_write_time(dat, fs::last_write_time(dat) + std::chrono::seconds(2));
+    let_kept_files_age();
     d.LookUpEntry("fig", true);
     EXPECT_EQ(d.RawDefinition, "\\BFIG\\b \\In.\\i a tree and its soft sweet fruit.");
     EXPECT_EQ(log_text(), "");
+}
+
+// Files cut short while the window is open: a look-up reads the window's copies or what is
+// left of the files, never past their ends; once the copies have aged, what is left.
+TEST_F(DictionaryTest, FilesCutShortWhileTheWindowIsOpenAreReadSafely) {
+    write_set(numbered_entries(100));
+    Dictionary_form& d = open();
+    d.LookUpEntry("w00090", true);
+    ASSERT_EQ(d.RawDefinition, "\\Bw00090\\b \\In.\\i entry 90.");
+    const fs::path hw = root_ / "data" / "diction" / "test.hw", dat = root_ / "data" / "diction" / "test.dat";
+    std::string text;
+    {
+        std::ifstream in(dat, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t ninth = text.find("<hw>w00009");
+    ASSERT_NE(ninth, std::string::npos);
+    fs::resize_file(hw, 10 * 66);  // records 1 to 10
+    fs::resize_file(dat, ninth);   // the entries before the ninth
+    for (const char* word : {"w00090", "w00009", "w00010", "w00005"}) d.LookUpEntry(word, true);
+    EXPECT_EQ(d.RawDefinition, "\\Bw00005\\b \\In.\\i entry 5.");
+    d.txtEntry.Text = "w0009";
+    click_row(d, 0);
+
+    let_kept_files_age();
+    d.LookUpEntry("w00005", true);
+    EXPECT_EQ(d.RawDefinition, "\\Bw00005\\b \\In.\\i entry 5.");
+    for (const char* word : {"w00009", "w00010"}) {  // listed, but their entries are gone
+        d.LookUpEntry(word, true);
+        EXPECT_EQ(d.txtEntry.Text.get(), word);
+        EXPECT_EQ(d.RawDefinition, "");
+    }
+    d.LookUpEntry("w00090", true);  // no longer listed
+    EXPECT_EQ(d.TopEntry, 1);
+    EXPECT_EQ(d.txtEntry.Text.get(), "");
+    d.txtEntry.Text = "w0009";
+    click_row(d, 0);
 }
 
 TEST_F(DictionaryTest, AnExactLookUpThatFailsResetsTheList) {
@@ -234,6 +273,7 @@ TEST_F(DictionaryTest, AnIndexThatTurnsUnreadableLeavesTheListOnEntryOne) {
     d.txtEntry.Text = "w0005";
     EXPECT_EQ(d.TopEntry, 50);
     fs::remove(root_ / "data" / "diction" / "test.hw");
+    let_kept_files_age();
     d.txtEntry.Text = "w0006";
     EXPECT_EQ(d.vscEntries.Value.get(), d.vscEntries.Min.get());
     EXPECT_EQ(d.TopEntry, 1);
