@@ -151,21 +151,28 @@ const std::array<Abbreviation, 141> kAbbreviations = {{
 
 namespace {
 
-// One replace-all pass; a failing pass keeps the text.
+// One replace-all pass; a failing pass keeps the text, and so does one that finds nothing
+// (without copying it).
 void pass(std::string& text, std::string_view find, std::string_view replacement) {
+    if (!find.empty() && text.find(find) == std::string::npos) return;
     RT_SKIP(text = REPLACE_ALL(text, find, replacement));
 }
 
 }  // namespace
 
 void expand_abbreviation(std::string& text, std::string_view a, std::string_view e) {
-    // Every pass searches for a text holding the abbreviation: without it none finds anything.
+    // Every pass searches for a text holding the abbreviation, those of the first group with
+    // its full stop and those of the second with a code's backslash: where the text holds
+    // none of these, no pass of the group finds anything, so none changes anything.
     if (text.find(a) == std::string::npos) return;
     const std::string abbr(a), exp(e);
-    pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
     static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
-    for (const char* o : openers) pass(text, o + abbr + ".", o + exp);
-    for (const char* o : openers) pass(text, o + abbr + "\\", o + exp + "\\");
+    if (text.find(abbr + ".") != std::string::npos) {
+        pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
+        for (const char* o : openers) pass(text, o + abbr + ".", o + exp);
+    }
+    if (text.find(abbr + "\\") != std::string::npos)
+        for (const char* o : openers) pass(text, o + abbr + "\\", o + exp + "\\");
 }
 
 std::string drop_link_targets(std::string_view text) {

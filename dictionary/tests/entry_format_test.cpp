@@ -27,6 +27,7 @@ TEST(EntryFormat, TheHouseStyleBecomesReadableMarkup) {
         {"maindict", "(usu. in \\Ipl.\\i)", "(usually in\\p\\Iplural\\i\\p)\\p"},
         {"maindict", "\\Bwho\\b \\Iinterrog.pron.\\i", "\\Bwho\\b\\p\\Iinterrogative pronoun\\i\\p"},
         {"maindict", "\\Bphr\\b", "\\Bphrase\\b\\p"},
+        {"maindict", "\\Iadj.\\i, \\Badj\\b", "\\p\\Iadjective\\i\\p, \\Badjective\\b\\p"},  // both forms
         {"maindict", "\\Bx\\b \\B1\\b\\p\\B2\\b\\p\\B4\\b\\p", "\\Bx\\b \\B1\\b \\B2\\b \\B4\\b\\p"},
         {"maindict", "a\\p\\p\\p\\pb", "a\\p\\pb\\p"},  // four breaks become two
         {"maindict", "a \\X b", "a  b\\p"},             // removed after the blank tidying
