@@ -70,7 +70,10 @@ void stars(Image& img, unsigned seed, int count) {
     std::uniform_int_distribution<int> xs(0, img.width() - 1), ys(0, img.height() - 1), br(120, 255);
     for (int i = 0; i < count; ++i) {
         auto b = static_cast<uint8_t>(br(rng));
-        img.set(xs(rng), ys(rng), {b, b, static_cast<uint8_t>(std::min(255, b + 20))});
+        // One order of draws, whatever the compiler: the book's pictures are the same from every build.
+        const int y = ys(rng);
+        const int x = xs(rng);
+        img.set(x, y, {b, b, static_cast<uint8_t>(std::min(255, b + 20))});
     }
 }
 
