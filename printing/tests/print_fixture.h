@@ -25,6 +25,7 @@ class PrintTest : public ::testing::Test {
   protected:
     void SetUp() override {
         program::reset();
+        TwipsPerPixel = 15;  // the start-up's screen measure, which the windows size by
         screen = std::make_unique<forms::harness::Program>();
         printing::use_surface(&rec);
         PrinterFontName = "Times New Roman";

@@ -85,6 +85,7 @@ class ShellFixture : public ::testing::Test {
         ProgramTitle = "Tolvar Encyclopedia 99";
         ProgramFileName = "tolvar99.exe";
         ColorCount = 65536;
+        TwipsPerPixel = 15;  // the start-up's screen measure, which the windows size by
         VisitedPages.ReDim(0, 2000);
         BackPages.ReDim(0, 2000);
         HistoryMode = 1;
