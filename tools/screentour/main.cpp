@@ -15,26 +15,30 @@ namespace {
 
 using tour::Tour;
 
-// Places on the 800 x 600 screen, in pixels.
+// Places on the 800 x 600 screen, in pixels. The bars and the contents are mapped whole, so
+// some places wait for a step that clicks them.
 namespace at {
 struct Point {
     int x, y;
 };
 // The chapter bar's buttons (one row below the title bar).
 constexpr int kBarY = 43;
-constexpr int kSetup = 27, kSearch = 81, kPrint = 136, kNote = 191, kProject = 246, kBack = 318, kNext = 373,
-              kContents = 428, kGoTo = 483, kText = 555, kEdit = 610, kPage = 665, kItems = 720, kActs = 775;
+[[maybe_unused]] constexpr int kSetup = 27, kSearch = 81, kPrint = 136, kNote = 191, kProject = 246,
+                               kBack = 318, kNext = 373, kContents = 428, kGoTo = 483, kText = 555,
+                               kEdit = 610, kPage = 665, kItems = 720, kActs = 775;
 // The title bar's help and close buttons.
 constexpr Point kHelp{732, 12}, kClose{790, 12};
 // The centres of the contents items' hot areas, in the contents picture (640 x 480, centred
 // below the bars at (80, 105) on the first visit).
 constexpr Point kContentsAt{80, 105};
-constexpr Point kHistory{105, 136}, kActivities{532, 135}, kWorld{318, 142}, kDictionaries{82, 295},
-    kSearchItem{105, 437}, kEncyclopedia{265, 394}, kTopics{278, 270}, kInventions{495, 229};
+[[maybe_unused]] constexpr Point kHistory{105, 136}, kActivities{532, 135}, kWorld{318, 142},
+    kDictionaries{82, 295}, kSearchItem{105, 437}, kEncyclopedia{265, 394}, kTopics{278, 270},
+    kInventions{495, 229};
 // The picture bar of "Zoom Gallery: Three Pictures" (the bar goes with the picture's size).
 constexpr int kPictureBarY = 448;
-constexpr int kPicturePrev = 108, kPictureNext = 138, kPictureShow = 169, kPictureCaption = 200,
-              kPictureZoom = 231, kPictureGo = 262, kPictureMore = 293;
+[[maybe_unused]] constexpr int kPicturePrev = 108, kPictureNext = 138, kPictureShow = 169,
+                               kPictureCaption = 200, kPictureZoom = 231, kPictureGo = 262,
+                               kPictureMore = 293;
 // The Go To Page dialog: a row of its list and its button; the dictionary's Close button.
 constexpr Point kGoToRow9{250, 298}, kGoToSelection{355, 445}, kDictionaryClose{555, 436};
 // The Print dialog's Print button, the project window's Hide button, the settings dialog's
