@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/runtime/error.h"
 #include "search/fuzz/fuzz_folder.h"
 #include "search/result_records.h"
 #include "search/search_state.h"
@@ -28,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t t : {-1, 0, 1, 2, 3, 5, 8, 13, 29999, 30000, 2147483647}) {
         const std::string line = titles.line(t);
         if (search::media_offset(line) < 0) std::abort();
-        const search::MediaSummary s = search::media_summary(line, true);
+        // The result list reads the summary with errors skipped: a count too large for a number
+        // raises the run time's Overflow, which leaves the summary empty.
+        search::MediaSummary s;
+        RT_SKIP(s = search::media_summary(line, true));
         if (s.lines < 0 || s.lines > 32767) std::abort();
         (void)search::row_label(search::row_text(line));
         const int32_t entry = search::item_entry(t);
