@@ -35,6 +35,8 @@ endfunction()
 
 # Registers a GoogleTest executable with CTest, one test per suite ("<target>.<suite>"), so that
 # ctest -j runs the suites side by side. The suites are listed after each build of the target.
+# Suites named in the target's TOLVAR_LONG_SUITES property (a few tests that run for a minute
+# or more) start before all others.
 function(tolvar_gtest target)
   cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
   if(NOT arg_TIMEOUT)
@@ -44,7 +46,8 @@ function(tolvar_gtest target)
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D exe=$<TARGET_FILE:${target}> -D name=${target} -D out=${suites}
-            -D timeout=${arg_TIMEOUT} -P ${CMAKE_SOURCE_DIR}/cmake/TolvarSuites.cmake
+            -D timeout=${arg_TIMEOUT} -D "long=$<JOIN:$<TARGET_PROPERTY:${target},TOLVAR_LONG_SUITES>,,>"
+            -P ${CMAKE_SOURCE_DIR}/cmake/TolvarSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
   # Until the target is built, one failing test says so.

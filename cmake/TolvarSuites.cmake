@@ -1,6 +1,8 @@
 # Run after each build of a GoogleTest executable (cmake -P): lists its tests and writes a CTest
 # file that registers one test per suite, "<name>.<suite>", running that suite alone.
 #   -D exe=<executable> -D name=<test name prefix> -D out=<CTest file> -D timeout=<seconds>
+#   -D long=<suites that run for a minute or more, separated by commas>
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${exe} --gtest_list_tests
                 RESULT_VARIABLE result
                 OUTPUT_VARIABLE listing
@@ -26,9 +28,13 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# Larger suites start first (their number of tests is their cost until CTest has timed them).
+# Larger suites start first (their number of tests is their cost), and the long ones before all.
+string(REPLACE "," ";" long "${long}")
 set(text "")
 foreach(suite IN LISTS suites)
+  if(suite IN_LIST long)
+    set(count_${suite} 1000)
+  endif()
   set(test "[==[${name}.${suite}]==]")
   string(APPEND text "add_test(${test} [==[${exe}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
                      "set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${count_${suite}})\n")
