@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,8 +97,27 @@ class AudioSink {
 };
 
 // The default SDL audio device at 44.1 kHz stereo S16, or nothing (with the reason) when
-// no device can be opened.
+// no device can be opened. Safe to call from any thread: openings and closings of devices
+// take turns.
 std::unique_ptr<AudioSink> open_sdl_audio(std::string* why = nullptr);
+
+// The SDL audio device opened on a thread of its own: starting the sound system can take a
+// tenth of a second or more (longer still when no sound server answers), which the window
+// that asks for it does not wait for. take() hands the device over once the opening has
+// ended; the destructor waits for an opening still running.
+class AudioOpening {
+  public:
+    // Begins the opening; later calls do nothing.
+    void start();
+    bool started() const { return started_; }
+    // The device once it is open; nothing while the opening runs, when it failed, or
+    // after it was taken.
+    std::unique_ptr<AudioSink> take();
+
+  private:
+    bool started_ = false;
+    std::future<std::unique_ptr<AudioSink>> opening_;
+};
 
 // A time source in milliseconds that only moves forward: real time for users, a virtual
 // clock that tests advance.
@@ -112,10 +132,9 @@ class MediaPlayer {
   public:
     explicit MediaPlayer(MediaClock clock, AudioSink* audio = nullptr);
     ~MediaPlayer();
-    // Gives a silent player its sound device (before a play); a player keeps its first one.
-    void set_audio(AudioSink* audio) {
-        if (!audio_) audio_ = audio;
-    }
+    // Gives a silent player its sound device; a player keeps its first one. Given while the
+    // player plays, the sound joins at the position the player has reached.
+    void set_audio(AudioSink* audio);
 
     // The file name: opening closes the open medium first; an empty name opens nothing.
     // `path` is the code's path (Windows-style or Linux); file_name() gives it back as

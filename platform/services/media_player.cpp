@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <mutex>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -14,10 +15,18 @@ namespace {
 // Sound is fed this far ahead of the position.
 constexpr int64_t kAudioLeadMs = 300;
 
+// SDL counts the users of its audio system without a lock: devices open and close one at a
+// time, whichever thread asks.
+std::mutex& audio_system_lock() {
+    static std::mutex m;
+    return m;
+}
+
 class SdlAudioSink final : public AudioSink {
   public:
     explicit SdlAudioSink(SDL_AudioDeviceID dev) : dev_(dev) { SDL_PauseAudioDevice(dev_, 0); }
     ~SdlAudioSink() override {
+        std::lock_guard lock(audio_system_lock());
         SDL_CloseAudioDevice(dev_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -70,6 +79,7 @@ bool parse_number(const std::string& s, int64_t& out) {
 }  // namespace
 
 std::unique_ptr<AudioSink> open_sdl_audio(std::string* why) {
+    std::lock_guard lock(audio_system_lock());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (why) *why = SDL_GetError();
         return nullptr;
@@ -86,6 +96,22 @@ std::unique_ptr<AudioSink> open_sdl_audio(std::string* why) {
         return nullptr;
     }
     return std::make_unique<SdlAudioSink>(dev);
+}
+
+void AudioOpening::start() {
+    if (started_) return;
+    started_ = true;
+    opening_ = std::async(std::launch::async, [] {
+        std::unique_ptr<AudioSink> sink = open_sdl_audio();
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL frees only on request
+        return sink;
+    });
+}
+
+std::unique_ptr<AudioSink> AudioOpening::take() {
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return opening_.get();
 }
 
 MediaClock real_time_clock() {
@@ -156,6 +182,17 @@ void MediaPlayer::close() {
     set_fullscreen(false);
     set_mode(MediaMode::NotReady);
     if (had_video) size_changed_ = true;
+}
+
+void MediaPlayer::set_audio(AudioSink* audio) {
+    if (audio_ || !audio) return;
+    audio_ = audio;
+    update();
+    if (mode_ != MediaMode::Playing || !decoder_->has_audio() || speed_ != 1000) return;
+    const int64_t pos = clock_position();
+    if (pos >= length_ || !decoder_->seek_audio(pos)) return;
+    audio_next_ms_ = pos;
+    feed_audio();
 }
 
 void MediaPlayer::set_mode(MediaMode m) {

@@ -305,12 +305,17 @@ void MediaWindow::invoke(int number) {
     call_member(member(number), *this);
 }
 
-// The sound device opens when something is first played, on the real display only.
+// The sound device begins to open when something is first played, on the real display
+// only; the player gets it at a tick once it is open.
 void MediaWindow::open_audio_once() {
-    if (audio_tried_) return;
-    audio_tried_ = true;
-    if (real_display()) audio_ = open_sdl_audio();
-    player_->set_audio(audio_.get());
+    if (!audio_opening_.started() && real_display()) audio_opening_.start();
+    take_opened_audio();
+}
+
+void MediaWindow::take_opened_audio() {
+    if (audio_ || !audio_opening_.started()) return;
+    audio_ = audio_opening_.take();
+    if (audio_) player_->set_audio(audio_.get());
 }
 
 // Sizes the window to the film plus its frame (and the play bar while it shows) when
@@ -368,6 +373,7 @@ void MediaWindow::on_timer(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void MediaWindow::tick() {
+    take_opened_audio();
     player_->tick();
     if (player_->has_video() && player_->current_frame() && player_->frame_serial() != shown_serial_) {
         shown_serial_ = player_->frame_serial();

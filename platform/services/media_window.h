@@ -8,10 +8,11 @@
 //
 // Positions are milliseconds. A timer of the window layer advances the player every
 // kTickMs: on the headless display its virtual clock drives the player (real durations,
-// no sound device); on the SDL display real time does, with SDL sound (the device opens on
-// the first "play"). Notifications (PositionChange, ModeChange, SizeChange) come from that
-// timer, never from inside a property assignment. A failing call is skipped: a bad
-// command or file changes nothing and raises nothing.
+// no sound device); on the SDL display real time does, with SDL sound (the device begins
+// to open at the first "play", in the background, and the sound joins once it is open).
+// Notifications (PositionChange, ModeChange, SizeChange) come from that timer, never from
+// inside a property assignment. A failing call is skipped: a bad command or file changes
+// nothing and raises nothing.
 #pragma once
 
 #include <cstdint>
@@ -95,11 +96,12 @@ class MediaWindow : public forms::Control {
     static LRESULT fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     void open_audio_once();
+    void take_opened_audio();
     void paint_playbar(HDC hdc, int width, int top);
     int playbar_pixels() const;
 
-    std::unique_ptr<AudioSink> audio_;  // opened on the first "play"
-    bool audio_tried_ = false;
+    std::unique_ptr<AudioSink> audio_;  // opened from the first "play" on
+    AudioOpening audio_opening_;
     std::unique_ptr<MediaPlayer> player_;
     UINT_PTR timer_ = 0;
     HWND fullscreen_ = nullptr;

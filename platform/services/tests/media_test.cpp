@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/runtime/paths.h"
 #include "platform/services/media_module.h"
@@ -277,6 +279,46 @@ TEST_F(MediaTest, SoundPlaysToItsEndOnTheVirtualClock) {
     EXPECT_GT(sink.clears, 0);
 }
 
+// A sound device that arrives while the player plays takes the sound from the position
+// reached, so that the sound keeps to the position; a player that is not playing, or plays
+// at another speed, sends nothing until it plays at normal speed.
+TEST_F(MediaTest, ASoundDeviceGivenDuringPlayTakesTheSoundFromThePositionReached) {
+    struct Case {
+        const char* what;
+        const char* command;
+        int speed;
+        int64_t given_at;    // ms after the command
+        size_t least, most;  // stereo frames that reach the device by the end
+    };
+    const size_t lead = 300 * 44100 / 1000 + 2048;
+    for (const Case& c : std::initializer_list<Case>{
+             {"playing", "play", 1000, 400, 600 * 44100 / 1000 - 2048, 600 * 44100 / 1000 + 2048},
+             {"playing from the start", "play", 1000, 0, 44100 - 2048, 44100 + 2048},
+             {"paused", "pause", 1000, 400, 0, 0},
+             {"at double speed", "play", 2000, 200, 0, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        VirtualClock vc;
+        RecordingSink sink;
+        MediaPlayer p(vc.clock());
+        ASSERT_TRUE(p.open(wav_).ok());
+        p.set_speed(c.speed);
+        ASSERT_TRUE(p.command("play").ok());
+        if (std::string(c.command) != "play") {
+            ASSERT_TRUE(p.command(c.command).ok());
+        }
+        vc.now += c.given_at;
+        p.set_audio(&sink);
+        EXPECT_LE(sink.frames, c.most == 0 ? 0 : lead);  // queued ahead only
+        for (int i = 0; i < 30; ++i) {
+            vc.now += 40;
+            p.tick();
+        }
+        EXPECT_GE(sink.frames, c.least);
+        EXPECT_LE(sink.frames, c.most);
+    }
+}
+
 TEST_F(MediaTest, CommandsParseWithoutRegardToCase) {
     VirtualClock vc;
     MediaPlayer p(vc.clock());
@@ -407,6 +449,32 @@ TEST_F(MediaTest, SdlSoundDeviceTakesTheSound) {
     EXPECT_GT(sink->queued_frames(), 0u);
     p.command("stop");
     EXPECT_EQ(sink->queued_frames(), 0u);
+}
+
+// The device opened in the background reaches the player once the opening has ended, and
+// is handed over once.
+TEST_F(MediaTest, SdlSoundDeviceOpensInTheBackground) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    if (!open_sdl_audio()) GTEST_SKIP() << "no SDL audio";
+    AudioOpening opening;
+    EXPECT_FALSE(opening.started());
+    EXPECT_EQ(opening.take(), nullptr);
+    opening.start();
+    opening.start();
+    EXPECT_TRUE(opening.started());
+    std::unique_ptr<AudioSink> sink;
+    for (int i = 0; i < 500 && !sink; ++i) {
+        sink = opening.take();
+        if (!sink) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(opening.take(), nullptr);
+    MediaPlayer p(real_time_clock());
+    ASSERT_TRUE(p.open(wav_).ok());
+    ASSERT_TRUE(p.command("play").ok());
+    p.set_audio(sink.get());
+    EXPECT_GT(sink->queued_frames(), 0u);
+    p.command("stop");
 }
 
 }  // namespace
