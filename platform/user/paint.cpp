@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
@@ -56,11 +58,19 @@ void raised(cairo_t* cr, RECT r) {
 struct DcRecord {
     Window* top = nullptr;
     RECT bbox{};
-    std::vector<std::pair<RECT, std::vector<uint32_t>>> saved;  // pixels outside the clip
+    std::vector<RECT> saved;             // areas outside the clip, kept aside
+    std::vector<uint32_t> saved_pixels;  // their pixels, area after area, row after row
 };
 std::unordered_map<HDC, DcRecord>& dc_records() {
     static std::unordered_map<HDC, DcRecord> m;
     return m;
+}
+
+// The pixel store of the last released DC, kept for the next one: paints come one after
+// another, and a store written before takes its pixels without new memory.
+std::vector<uint32_t>& spare_pixels() {
+    static std::vector<uint32_t> v;
+    return v;
 }
 
 // Rectangles of the caption buttons (surface coordinates) of a captioned window.
@@ -230,12 +240,16 @@ HDC make_dc(Window* w, const Region& clip, POINT origin) {
         for (const RECT& r : clip.rects()) outside.subtract(r);
         gdi::Surface* s = t->surface.get();
         s->flush();
+        size_t total = 0;
+        for (const RECT& r : outside.rects())
+            total += static_cast<size_t>(r.right - r.left) * (r.bottom - r.top);
+        rec.saved_pixels = std::exchange(spare_pixels(), {});
+        rec.saved_pixels.clear();
+        rec.saved_pixels.reserve(total);
         for (const RECT& r : outside.rects()) {
-            std::vector<uint32_t> px;
-            px.reserve(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top));
             for (int y = r.top; y < r.bottom; ++y)
-                px.insert(px.end(), s->row(y) + r.left, s->row(y) + r.right);
-            rec.saved.emplace_back(r, std::move(px));
+                rec.saved_pixels.insert(rec.saved_pixels.end(), s->row(y) + r.left, s->row(y) + r.right);
+            rec.saved.push_back(r);
         }
     }
     dc_records()[hdc] = std::move(rec);
@@ -253,13 +267,14 @@ void release_dc(HDC hdc) {
     gdi::Surface* s = rec.top->surface.get();
     if (!rec.saved.empty()) {
         s->flush();
-        for (auto& [r, px] : rec.saved) {
-            const uint32_t* src = px.data();
+        const uint32_t* src = rec.saved_pixels.data();
+        for (const RECT& r : rec.saved) {
             for (int y = r.top; y < r.bottom; ++y, src += r.right - r.left)
                 std::memcpy(s->row(y) + r.left, src, sizeof(uint32_t) * (r.right - r.left));
         }
         s->mark_dirty();
     }
+    if (rec.saved_pixels.capacity() > spare_pixels().capacity()) spare_pixels() = std::move(rec.saved_pixels);
     mark_screen_dirty(rect_offset(rec.bbox, rec.top->rect.left, rec.top->rect.top));
 }
 

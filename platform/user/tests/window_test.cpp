@@ -101,6 +101,20 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
     EXPECT_EQ(pixel(low, 70, 70), 0x0000FFu);
     EXPECT_EQ(pixel(top, 5, 5), 0xFFFFFFu);
+    // The next such drawing, around both children (more pixels kept aside than before),
+    // leaves them as they were too.
+    dc = GetDC(top);
+    RECT whole{0, 0, 200, 200};
+    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+    FillRect(dc, &whole, yellow);
+    DeleteObject(yellow);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(pixel(top, 5, 5), 0xFFFF00u);
+    EXPECT_EQ(pixel(top, 150, 40), 0xFFFF00u);
+    EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
+    EXPECT_EQ(pixel(low, 99, 20), 0x00FF00u);
+    EXPECT_EQ(pixel(high, 5, 5), 0x0000FFu);
+    EXPECT_EQ(pixel(high, 99, 99), 0x0000FFu);
 
     // Moving the higher window uncovers the lower one, which paints that part again.
     g_paints.clear();
