@@ -12,6 +12,7 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/gdi/dc.h"
 #include "platform/runtime/numbers.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/media_window.h"
@@ -108,6 +109,9 @@ class chapter_form : public forms::Form {
     // The popup menus' builder and the window's menu hook (released at unload).
     std::shared_ptr<menus::dwSubClass> MnuSubClass;
     std::shared_ptr<menus::WPmnuClass> MnuClass;
+    // The outlined background texture of large screens, read for this window: its Picture
+    // while it shows it, deleted when another is read or the window goes.
+    gdi::OwnedBitmap Texture;
 
     // ---- Form events ---------------------------------------------------------------------------
     void Form_Load() override;                                            // shell/startup_tail.cpp

@@ -56,12 +56,10 @@ void chapter_form::PREPARE_BARS() {
 
     if (ColorCount == 256) {
         if (wide) {
-            RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
-            RT_SKIP(endd.ImageFormat = 0);
-            RT_SKIP(endd.Load());
-            draw_frame(endd, 0, 0, window_px_w, window_px_h);
-            RT_SKIP(Picture = endd.Picture.get());
-            RT_SKIP(endd.Clear());
+            RT_SKIP({
+                Texture = shell::read_outlined_bitmap(AppPath + "\\feet.bmp", window_px_w, window_px_h);
+                Picture = Texture.get();
+            });
             draw_frame(sound, 0, 0, window_px_w, sound.Yresolution());
             draw_frame(aheading, 1, 1, aheading.Width / tpp - 2, aheading.Height / tpp);
         } else {

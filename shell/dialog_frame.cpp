@@ -135,6 +135,24 @@ HBITMAP read_bitmap_file(const std::string& path) {
     return read && surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
 }
 
+gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, double height) {
+    const int w = rt::Integer(width), h = rt::Integer(height);
+    gdi::OwnedBitmap bmp(read_bitmap_file(path));
+    if (!bmp || w <= 0 || h <= 0) return bmp;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old_bitmap = SelectObject(dc, bmp.get());
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old_pen = SelectObject(dc, black);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, w, h);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(black);
+    DeleteDC(dc);
+    return bmp;
+}
+
 void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,
                          const std::string& title, float title_size, float width, float height) {
     frame_header.Move(165, 405);

@@ -11,6 +11,7 @@
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/gdi/dc.h"
 #include "shell/image_control.h"
 
 // Draws the heading bar: the bar bitmap by colour count, sized by the screen's width class,
@@ -70,6 +71,11 @@ void centre_on_screen(forms::Form& form);
 HBITMAP load_picture(const std::string& path);
 // The same without keeping it: a new bitmap that the caller owns.
 HBITMAP read_bitmap_file(const std::string& path);
+// A new bitmap of the picture file with a black one-pixel outline of width x height
+// pixels (whole pixels as the run time rounds them) drawn into it from its top left
+// corner; the part of the outline beyond the picture is cut off. Null when the file cannot
+// be read.
+gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, double height);
 
 // The help display: the file's Linux path and the context (0 = contents). Replaced by
 // tests; by default (and when given none) the platform's help viewer.

@@ -149,19 +149,11 @@ void chapter_form::Form_Load() {
         if (Screen.Width <= 800 * tpp) {
             RT_SKIP(Picture = shell::load_picture(AppPath + "\\feet.bmp"));
         } else {
-            RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
-            RT_SKIP(endd.ImageFormat = 0);
-            RT_SKIP(endd.Load());
-            RT_SKIP(endd.FillStyle = 1);
-            RT_SKIP(endd.SelectLeft = 0);
-            RT_SKIP(endd.SelectTop = 0);
-            RT_SKIP(endd.SelectWidth = rt::Integer(Width / tpp));
-            RT_SKIP(endd.SelectHeight = rt::Integer(Height / tpp));
-            RT_SKIP(endd.ForeColor = 0);
-            RT_SKIP(endd.DrawStyle = 0);
-            RT_SKIP(endd.Rect());
-            RT_SKIP(Picture = endd.Picture.get());
-            RT_SKIP(endd.Clear());
+            // Read straight into the window's picture, the outline drawn there.
+            RT_SKIP({
+                Texture = shell::read_outlined_bitmap(AppPath + "\\feet.bmp", Width / tpp, Height / tpp);
+                Picture = Texture.get();
+            });
         }
     }
 

@@ -77,12 +77,10 @@ void chapter_form::LAYOUT_WINDOW() {
         RT_SKIP(BUILD_TOOLBAR("yes"));
         RT_SKIP(ScreenWidthPixels = rt::Integer(screen_px));
         if (Screen.Width > 800 * px) {
-            RT_SKIP(endd.FileName = AppPath + "\\feet.bmp");
-            RT_SKIP(endd.ImageFormat = 0);
-            RT_SKIP(endd.Load());
-            shell::draw_frame(endd, 0, 0, Width / px, Height / px);
-            RT_SKIP(Picture = endd.Picture.get());
-            RT_SKIP(endd.Clear());
+            RT_SKIP({
+                Texture = shell::read_outlined_bitmap(AppPath + "\\feet.bmp", Width / px, Height / px);
+                Picture = Texture.get();
+            });
             int16_t bar_height = 0;
             RT_SKIP(bar_height = sound.Yresolution());
             shell::draw_frame(sound, 1, 0, Width / px, bar_height);

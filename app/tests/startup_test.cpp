@@ -586,6 +586,44 @@ TEST_F(Startup, FoldersInPlaceOfPicturesAndItemTablesAreSkipped) {
     }
 }
 
+// On a screen wider than 800 pixels the main window's background is the texture with a
+// black one-pixel outline along the window's edges, as the first screen shows it.
+TEST_F(Startup, OnAWideScreenTheTextureIsOutlinedAlongTheWindowsEdges) {
+    start_book_on({1024, 768, 32, 15});
+    std::ifstream in(root_ / "program" / "feet.bmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 800 * 600 * 3);
+    // The file's rows run bottom-up, three bytes a pixel.
+    const auto texture = [&](int x, int y) {
+        const size_t at = 54 + size_t(599 - y) * 800 * 3 + size_t(x) * 3;
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]));
+        };
+        return (byte(at + 2) << 16) | (byte(at + 1) << 8) | byte(at);
+    };
+    chapter_form& m = chapter();
+    const int left = static_cast<int>(m.Left / 15), top = static_cast<int>(m.Top / 15);
+    ASSERT_EQ(m.Width.get(), 12000);
+    ASSERT_EQ(m.Height.get(), 9000);
+    // Points beside the contents picture and below it, where the background shows: black on
+    // the window's edges, the texture one pixel in.
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{0, 300},
+                                                                  {1, 300},
+                                                                  {2, 450},
+                                                                  {799, 300},
+                                                                  {798, 300},
+                                                                  {797, 450},
+                                                                  {400, 599},
+                                                                  {400, 598},
+                                                                  {0, 599},
+                                                                  {799, 599},
+                                                                  {40, 597},
+                                                                  {760, 598}}) {
+        const uint32_t expected = x == 0 || x == 799 || y == 599 ? 0 : texture(x, y);
+        EXPECT_EQ(p().screen_pixel(left + x, top + y), expected) << x << "," << y;
+    }
+}
+
 // The program's own pictures are read from their files; a file cut short of its rows
 // loads nothing instead of reading past its end.
 TEST_F(Startup, BitmapFilesLoadWholeOrNotAtAll) {

@@ -2,6 +2,8 @@
 // backing store, and the device-level clip and origin it sets for child windows.
 #pragma once
 
+#include <memory>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 
@@ -31,5 +33,11 @@ Surface* bitmap_surface(HBITMAP bitmap);
 // A bitmap object that takes over a surface made elsewhere (a decoded picture);
 // null when the surface is null or not valid.
 HBITMAP bitmap_from_surface(std::unique_ptr<Surface> surface);
+
+// A bitmap that its holder deletes when it lets go of it.
+struct BitmapDeleter {
+    void operator()(GdiObject* bitmap) const { DeleteObject(bitmap); }
+};
+using OwnedBitmap = std::unique_ptr<GdiObject, BitmapDeleter>;
 
 }  // namespace gdi
