@@ -33,6 +33,8 @@ void chapter_form::MnuSubClass_WndMessage(HWND, int32_t& Msg, WPARAM& wp, LPARAM
 }
 
 void chapter_form::ShowMenu(const std::string& key, float x, float y) {
+    // The menus are made after the first screen; a menu asked for before then makes them.
+    if (!MnuClass) RT_SKIP(CreateMenus2());
     if (MnuClass) MnuClass->ShowMenu(key, x, y);
 }
 

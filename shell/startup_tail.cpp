@@ -29,6 +29,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
 #include "usertools/bookmarks.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
@@ -157,7 +158,7 @@ void chapter_form::Form_Load() {
         }
     }
 
-    RT_SKIP(CreateMenus2());
+    // The popup menus and their icons are made once the first screen is drawn (Timer4).
     RT_SKIP(SetMessages());
 }
 
@@ -177,7 +178,14 @@ void chapter_form::Timer4_Timer() {
         return_to_mousedown(1, 0, 0, 0);
     }
     RT_SKIP(Screen.MousePointer = forms::vbDefault);
-    if (Screen.Width > 800 * TwipsPerPixel) RT_SKIP(csform1_move());
+    // What the first screen does not show is made once that screen is drawn: the article
+    // window laid out at its place beside the main window, and the popup menus.
+    textengine::post_to_loop([] {
+        chapter_form* main = forms::form_instance<chapter_form>();
+        if (!main || !main->loaded()) return;
+        if (Screen.Width > 800 * TwipsPerPixel) RT_SKIP(main->csform1_move());
+        if (!main->MnuClass) RT_SKIP(main->CreateMenus2());
+    });
     user::startup_finished();
 }
 

@@ -14,6 +14,7 @@
 #include "media/picture_bar.h"
 #include "media/players.h"
 #include "media/vidstart.h"
+#include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
@@ -621,6 +622,48 @@ TEST_F(Startup, OnAWideScreenTheTextureIsOutlinedAlongTheWindowsEdges) {
                                                                   {760, 598}}) {
         const uint32_t expected = x == 0 || x == 799 || y == 599 ? 0 : texture(x, y);
         EXPECT_EQ(p().screen_pixel(left + x, top + y), expected) << x << "," << y;
+    }
+}
+
+// The first usable screen is made by the main window's first timer tick; the popup menus
+// and the article window's place beside the main window are made at the next turn of the
+// loop, after that screen is drawn. A menu asked for before then is made at once, and
+// only once.
+TEST_F(Startup, TheMenusAndTheArticleWindowsPlaceAreMadeAfterTheFirstScreen) {
+    for (bool menu_first : {false, true}) {
+        SCOPED_TRACE(menu_first ? "a menu opened before the next turn" : "nothing asked before");
+        prepare();
+        program_.reset();
+        program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{1024, 768, 32, 15});
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start("noprint"));
+        chapter_form& m = chapter();
+        m.Timer4_Timer();
+        EXPECT_TRUE(m.Visible);
+        EXPECT_TRUE(m.tcontents.Visible);
+        EXPECT_FALSE(forms::find_form("startup"));
+        EXPECT_FALSE(textarea().Visible);
+        if (!menu_first) {
+            EXPECT_EQ(m.MnuClass, nullptr);
+            EXPECT_TRUE(MenuItems.empty());
+        } else {
+            RECT menu_rect{};
+            p().while_menu_open([&] {
+                auto tops = user::top_level_windows();
+                ASSERT_FALSE(tops.empty());
+                GetWindowRect(tops.back(), &menu_rect);
+            });
+            m.helpbutton.Click();
+            EXPECT_EQ(menu_rect.bottom - menu_rect.top - 6, 7 * 36);  // the help menu's seven items
+            EXPECT_EQ(MenuItems.size(), 184u);
+        }
+        p().pump();
+        EXPECT_NE(m.MnuClass, nullptr);
+        EXPECT_EQ(MenuItems.size(), 184u);
+        // The article window is laid out in place, shown beyond the screen's right edge until a
+        // page with text brings it in.
+        EXPECT_TRUE(textarea().Visible);
+        EXPECT_EQ(textarea().Left.get(), forms::Screen.Width.get());
     }
 }
 
