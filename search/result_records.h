@@ -29,6 +29,8 @@ struct MediaSummary {
     std::string text;        // "2 pictures, 1 sound, 1 table"; "" for none
     int32_t lines = 0;       // element lines read
 };
+// Lets the error of a count past the largest number through (6 "Overflow", as Val raises it):
+// the result list skips the statement and keeps its old summary.
 MediaSummary media_summary(const std::string& record_line, bool count_elements);
 
 // The row text: the first 99 characters, right-trimmed.

@@ -2,7 +2,8 @@
 // its first two bytes' shares, the item table holdp1.inf, the title index encyc.inf and the
 // media index dindex.dat. For the first topics and some beyond, the row's title line, label,
 // item entry and media summary are read as a result row is drawn; each read ends, and a
-// summary counts at most 32767 element lines.
+// summary counts at most 32767 element lines. A summary whose count overflows raises error 6,
+// which the result list skips as it skips any failing statement (seed count_overflows.bin).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t t : {-1, 0, 1, 2, 3, 5, 8, 13, 29999, 30000, 2147483647}) {
         const std::string line = titles.line(t);
         if (search::media_offset(line) < 0) std::abort();
-        // The result list reads the summary with errors skipped: a count too large for a number
-        // raises the run time's Overflow, which leaves the summary empty.
-        search::MediaSummary s;
-        RT_SKIP(s = search::media_summary(line, true));
-        if (s.lines < 0 || s.lines > 32767) std::abort();
+        try {
+            const search::MediaSummary s = search::media_summary(line, true);
+            if (s.lines < 0 || s.lines > 32767) std::abort();
+        } catch (const rt::Error& e) {
+            if (e.number() != rt::errnum::Overflow) throw;
+        }
         (void)search::row_label(search::row_text(line));
         const int32_t entry = search::item_entry(t);
         (void)search::media_type_of(entry);
