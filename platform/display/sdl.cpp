@@ -133,12 +133,14 @@ class Sdl : public Backend {
             SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
-        renderer_ = make_renderer(window_);
-        if (!renderer_) return false;
-        SDL_RenderSetLogicalSize(renderer_, settings_.width, settings_.height);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     settings_.width, settings_.height);
-        if (!texture_) return false;
+        // Without the graphics driver, the screen's changed part goes straight into the
+        // window's own pixels and only that part is sent to the desktop; a renderer that
+        // scales the whole screen into the window is made once the window is sized.
+        if (!accelerated_ && window_surface()) {
+            SDL_StartTextInput();
+            return true;
+        }
+        if (!make_scaling_renderer()) return false;
         SDL_StartTextInput();
         return true;
     }
@@ -167,6 +169,18 @@ class Sdl : public Backend {
         screen.flush();
         if (settings_.fit_to_windows) {
             show_pieces(screen);
+            return;
+        }
+        if (!renderer_) {
+            if (SDL_Surface* window = window_surface()) {
+                SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+                copy_rect(screen, r, window);
+                SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+                return;
+            }
+            if (!make_scaling_renderer()) return;
+            SDL_UpdateTexture(texture_, nullptr, screen.row(0), screen.stride());
+            redraw();
             return;
         }
         SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
@@ -278,7 +292,46 @@ class Sdl : public Backend {
         p = Piece{};
     }
 
+    // The window's own pixels while it is as large as the screen (and no renderer draws
+    // into it); null once it has been sized otherwise.
+    SDL_Surface* window_surface() const {
+        if (renderer_) return nullptr;
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        return s && s->w == settings_.width && s->h == settings_.height ? s : nullptr;
+    }
+
+    static void copy_rect(gdi::Surface& screen, const SDL_Rect& r, SDL_Surface* to) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(screen.row(r.y)) + r.x * 4;
+        uint8_t* into = static_cast<uint8_t*>(to->pixels) + r.y * to->pitch + r.x * to->format->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, screen.stride(), to->format->format, into,
+                          to->pitch);
+    }
+
+    // The renderer that shows the whole screen scaled into the window, keeping its shape.
+    bool make_scaling_renderer() {
+        renderer_ = make_renderer(window_);
+        if (!renderer_) return false;
+        SDL_RenderSetLogicalSize(renderer_, settings_.width, settings_.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     settings_.width, settings_.height);
+        return texture_ != nullptr;
+    }
+
+    // The window shows the screen again (uncovered or sized).
     void redraw() {
+        if (!renderer_) {
+            if (window_surface()) {
+                SDL_UpdateWindowSurface(window_);
+                return;
+            }
+            // Sized: from now on the screen is scaled into the window.
+            if (!make_scaling_renderer()) return;
+            gdi::Surface& screen = user::screen_surface();
+            screen.flush();
+            SDL_UpdateTexture(texture_, nullptr, screen.row(0), screen.stride());
+        }
+        if (!texture_) return;
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -437,7 +490,7 @@ class Sdl : public Backend {
     HWND top_ = nullptr;            // fitted: the program window last raised
     bool accelerated_ = false;
     bool focus_lost_ = false;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // scaling the screen into a sized window (or accelerated)
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* custom_ = nullptr;
     SDL_Cursor* system_[SDL_NUM_SYSTEM_CURSORS] = {};
