@@ -166,6 +166,24 @@ void set_device_clip(HDC hdc, const RECT* rect) {
     if (!dc) return;
     dc->has_device_clip = rect != nullptr;
     if (rect) dc->device_clip = *rect;
+    dc->device_rects.clear();
+    dc->before_box_drawing = nullptr;
+}
+
+void set_device_clip_rects(HDC hdc, std::vector<RECT> rects, std::function<void()> before_other_drawing) {
+    DeviceContext* dc = detail::dc_of(hdc);
+    if (!dc) return;
+    RECT box{0, 0, 0, 0};
+    for (const RECT& r : rects) {
+        if (detail::empty(r)) continue;
+        box = detail::empty(box) ? r
+                                 : RECT{std::min(box.left, r.left), std::min(box.top, r.top),
+                                        std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    }
+    dc->has_device_clip = true;
+    dc->device_clip = box;
+    dc->device_rects = std::move(rects);
+    dc->before_box_drawing = std::move(before_other_drawing);
 }
 
 Surface* bitmap_surface(HBITMAP bitmap) {
@@ -213,6 +231,22 @@ POINT dc_origin(const DeviceContext* dc) {
 }
 
 RECT clip_box(const DeviceContext* dc) {
+    if (dc->before_box_drawing) std::exchange(dc->before_box_drawing, nullptr)();
+    return clip_bounds(dc);
+}
+
+std::vector<RECT> clip_rects(const DeviceContext* dc) {
+    const RECT box = clip_bounds(dc);
+    if (dc->device_rects.empty()) return {box};
+    std::vector<RECT> out;
+    for (const RECT& r : dc->device_rects) {
+        const RECT part = intersect(r, box);
+        if (!empty(part)) out.push_back(part);
+    }
+    return out;
+}
+
+RECT clip_bounds(const DeviceContext* dc) {
     Surface* s = dc_surface(const_cast<DeviceContext*>(dc));
     RECT r{0, 0, s ? s->width() : 0, s ? s->height() : 0};
     if (dc->has_device_clip) r = intersect(r, dc->device_clip);
@@ -630,7 +664,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !rect) return 0;
-    RECT r = clip_box(dc);
+    RECT r = clip_bounds(dc);
     POINT o = dc->st.origin;
     *rect = RECT{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
     return empty(r) ? kNullRegion : kSimpleRegion;

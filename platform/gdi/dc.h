@@ -2,7 +2,9 @@
 // backing store, and the device-level clip and origin it sets for child windows.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
@@ -23,6 +25,12 @@ Surface* dc_surface(HDC hdc);
 // surface. Kept apart from the application clip of IntersectClipRect, and not
 // changed by SaveDC/RestoreDC.
 void set_device_clip(HDC hdc, const RECT* rect);
+
+// A device clip of several rectangles (surface pixels, not overlapping; their bounding box
+// is the device clip). Fills and plain copies keep to the rectangles themselves; before any
+// other drawing `before_other_drawing` runs, once (the caller keeps aside what lies between
+// the rectangles, to put it back after), and that drawing keeps to the bounding box.
+void set_device_clip_rects(HDC hdc, std::vector<RECT> rects, std::function<void()> before_other_drawing);
 
 // True when the handle is a live DC of this layer.
 bool is_dc(HDC hdc);

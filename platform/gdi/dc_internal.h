@@ -38,8 +38,15 @@ uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen);
 uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src);
 bool rop3_supported(DWORD rop);
 
-// Clip rectangle (device coordinates) inside which this DC may change pixels.
+// Clip rectangle (device coordinates) inside which this DC may change pixels. On a DC
+// whose device clip is several rectangles, what lies between them is first kept aside
+// (once), by its owner.
 RECT clip_box(const DeviceContext* dc);
+// The same for questions about the clip, keeping nothing aside.
+RECT clip_bounds(const DeviceContext* dc);
+// The rectangles that fills and plain copies keep to: each rectangle of a device clip of
+// several (within the clip box), else the clip box alone.
+std::vector<RECT> clip_rects(const DeviceContext* dc);
 // The DC's target surface (flushed for pixel access); null when there is none.
 Surface* target(DeviceContext* dc);
 const PaletteObj* dc_palette(const DeviceContext* dc);
@@ -73,4 +80,6 @@ struct DeviceContext {
     std::vector<gdi::detail::DcState> saved;
     bool has_device_clip = false;
     RECT device_clip;
+    std::vector<RECT> device_rects;  // a device clip of several rectangles
+    mutable std::function<void()> before_box_drawing;
 };

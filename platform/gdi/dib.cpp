@@ -480,16 +480,19 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         POINT o = d->st.origin;
         int dl = x + o.x, dt = y + o.y;
         int offx = sl - dl, offy = st - dt;  // source = destination + offset
-        RECT area = intersect(RECT{dl, dt, dl + w, dt + h}, clip_box(d));
-        area = intersect(area, RECT{sr.left - offx, sr.top - offy, sr.right - offx, sr.bottom - offy});
-        int n = area.right - area.left;
-        for (int dy = area.top; n > 0 && dy < area.bottom; ++dy) {
-            int sy_row = dy + offy, sx0 = area.left + offx;
-            const uint32_t* from =
-                same ? &copy[static_cast<size_t>(sy_row - sr.top) * (sr.right - sr.left) + (sx0 - sr.left)]
-                     : ss->row(sy_row) + sx0;
-            uint32_t* to = ds->row(dy) + area.left;
-            for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
+        for (const RECT& clip : clip_rects(d)) {
+            RECT area = intersect(RECT{dl, dt, dl + w, dt + h}, clip);
+            area = intersect(area, RECT{sr.left - offx, sr.top - offy, sr.right - offx, sr.bottom - offy});
+            int n = area.right - area.left;
+            for (int dy = area.top; n > 0 && dy < area.bottom; ++dy) {
+                int sy_row = dy + offy, sx0 = area.left + offx;
+                const uint32_t* from =
+                    same
+                        ? &copy[static_cast<size_t>(sy_row - sr.top) * (sr.right - sr.left) + (sx0 - sr.left)]
+                        : ss->row(sy_row) + sx0;
+                uint32_t* to = ds->row(dy) + area.left;
+                for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
+            }
         }
         ds->mark_dirty();
         return 1;

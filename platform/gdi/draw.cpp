@@ -564,7 +564,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     RECT box = normalized(rect->left, rect->top, rect->right, rect->bottom, dc->st.origin);
     if (rect->right < rect->left || rect->bottom < rect->top)
         return 1;  // an inverted rectangle fills nothing
-    fill_rect_ink(dc, clip_box(dc), box, ink, R2_COPYPEN);
+    for (const RECT& clip : clip_rects(dc)) fill_rect_ink(dc, clip, box, ink, R2_COPYPEN);
     dc_surface(dc)->mark_dirty();
     return 1;
 }
@@ -640,7 +640,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !target(dc)) return CLR_INVALID;
-    RECT clip = clip_box(dc);
+    RECT clip = clip_bounds(dc);
     int dx = x + dc->st.origin.x, dy = y + dc->st.origin.y;
     if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) return CLR_INVALID;
     return argb_to_colorref(dc_surface(dc)->row(dy)[dx]);

@@ -58,6 +58,7 @@ void raised(cairo_t* cr, RECT r) {
 struct DcRecord {
     Window* top = nullptr;
     RECT bbox{};
+    std::vector<RECT> clip;              // the clip's rectangles, when it is several
     std::vector<RECT> saved;             // areas outside the clip, kept aside
     std::vector<uint32_t> saved_pixels;  // their pixels, area after area, row after row
 };
@@ -224,6 +225,28 @@ void draw_frame(Window* w) {
     mark_screen_dirty(rect_offset(area.bounds(), t->rect.left, t->rect.top));
 }
 
+// Keeps aside the pixels of the DC's bounding box outside its clip (covered by other
+// windows), before a drawing that keeps only to the bounding box; put back on release.
+void keep_aside(HDC hdc) {
+    auto it = dc_records().find(hdc);
+    if (it == dc_records().end() || !it->second.top->alive || !it->second.top->surface) return;
+    DcRecord& rec = it->second;
+    Region outside(rec.bbox);
+    for (const RECT& r : rec.clip) outside.subtract(r);
+    gdi::Surface* s = rec.top->surface.get();
+    s->flush();
+    size_t total = 0;
+    for (const RECT& r : outside.rects()) total += static_cast<size_t>(r.right - r.left) * (r.bottom - r.top);
+    rec.saved_pixels = std::exchange(spare_pixels(), {});
+    rec.saved_pixels.clear();
+    rec.saved_pixels.reserve(total);
+    for (const RECT& r : outside.rects()) {
+        for (int y = r.top; y < r.bottom; ++y)
+            rec.saved_pixels.insert(rec.saved_pixels.end(), s->row(y) + r.left, s->row(y) + r.right);
+        rec.saved.push_back(r);
+    }
+}
+
 HDC make_dc(Window* w, const Region& clip, POINT origin) {
     Window* t = top_of(w);
     HDC hdc = gdi::create_surface_dc(t->surface.get());
@@ -233,24 +256,11 @@ HDC make_dc(Window* w, const Region& clip, POINT origin) {
     rec.bbox = clip.bounds();
     gdi::set_device_clip(hdc, &rec.bbox);
     SetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
-    // The device clip is one rectangle; pixels of its bounding box outside the real
-    // clip (covered by other windows) are kept aside and put back on release.
+    // A clip of several rectangles (the window partly covered): fills and plain copies keep
+    // to the rectangles; any other drawing first has the covered pixels kept aside.
     if (clip.rects().size() > 1) {
-        Region outside(rec.bbox);
-        for (const RECT& r : clip.rects()) outside.subtract(r);
-        gdi::Surface* s = t->surface.get();
-        s->flush();
-        size_t total = 0;
-        for (const RECT& r : outside.rects())
-            total += static_cast<size_t>(r.right - r.left) * (r.bottom - r.top);
-        rec.saved_pixels = std::exchange(spare_pixels(), {});
-        rec.saved_pixels.clear();
-        rec.saved_pixels.reserve(total);
-        for (const RECT& r : outside.rects()) {
-            for (int y = r.top; y < r.bottom; ++y)
-                rec.saved_pixels.insert(rec.saved_pixels.end(), s->row(y) + r.left, s->row(y) + r.right);
-            rec.saved.push_back(r);
-        }
+        rec.clip = clip.rects();
+        gdi::set_device_clip_rects(hdc, rec.clip, [hdc] { keep_aside(hdc); });
     }
     dc_records()[hdc] = std::move(rec);
     return hdc;

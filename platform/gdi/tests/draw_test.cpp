@@ -53,6 +53,37 @@ TEST(Shapes, FillRectAndFrameRectIgnoreTheRasterOperation) {
     EXPECT_EQ(f.row(4), "#####");
 }
 
+// A device clip of two rectangles with a gap between them: fills and plain copies keep to
+// the rectangles and leave the gap alone; another drawing first has the owner keep the gap
+// aside, once, and then keeps to the bounding box. Asking for the clip box keeps nothing
+// aside.
+TEST(Clipping, FillsAndCopiesKeepToTheRectanglesOfASeveralRectangleClip) {
+    Canvas c(12, 4);
+    int asked = 0;
+    gdi::set_device_clip_rects(c.dc, {RECT{0, 0, 4, 4}, RECT{8, 0, 12, 4}}, [&] { ++asked; });
+    RECT box{};
+    GetClipBox(c.dc, &box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 12);
+    EXPECT_EQ(c.at(5, 1), RGB(255, 255, 255));
+    RECT all{0, 0, 12, 4};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.row(1), "####....####");
+    Canvas picture(12, 4, true);
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(picture.dc, &all, grey);
+    DeleteObject(grey);
+    BitBlt(c.dc, 0, 0, 12, 4, picture.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(c.row(2, RGB(128, 128, 128)), "####....####");
+    EXPECT_EQ(asked, 0);
+    // A line goes through the bounding box, once the gap was asked for.
+    MoveToEx(c.dc, 0, 3, nullptr);
+    LineTo(c.dc, 12, 3);
+    LineTo(c.dc, 0, 3);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.row(3), "############");
+}
+
 TEST(Lines, LineToLeavesOutTheEndPoint) {
     struct Case {
         int x0, y0, x1, y1;
