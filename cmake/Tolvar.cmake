@@ -67,11 +67,12 @@ endfunction()
 # A fuzz target, registered with CTest; the arguments after the seed folder are the libraries
 # it links. Each run stops after TOLVAR_FUZZ_SECONDS (the inputs it is running finish first).
 #
-# With libFuzzer it is a real fuzzer that starts from its seeds with a fixed seed. The inputs it
-# adds go to <name>_corpus/ in the build, never into the seed folder, and the next run starts
-# from them too. An input that crashes, leaks, runs longer than TOLVAR_FUZZ_INPUT_SECONDS or
-# takes more than TOLVAR_FUZZ_RSS_MB of memory fails the test and is saved in
-# <name>_failures/, which every later run tries again until the fault is mended.
+# With libFuzzer it is a real fuzzer that starts from its seeds with a fixed seed (cmake/
+# TolvarFuzzRun.cmake runs it). The inputs it adds go to <name>_corpus/ in the build, never into
+# the seed folder; each run empties that folder first, so that a run always starts from the
+# same inputs and takes the same time. An input that crashes, leaks, runs longer than
+# TOLVAR_FUZZ_INPUT_SECONDS or takes more than TOLVAR_FUZZ_RSS_MB of memory fails the test and
+# is saved in <name>_failures/, which every later run tries again until the fault is mended.
 #
 # Otherwise it is linked with a driver that replays the seed folder, then inputs derived from
 # the seeds (at most ROUNDS, 2000 unless given, and no longer than TOLVAR_FUZZ_SECONDS).
@@ -91,20 +92,19 @@ function(tolvar_fuzz name source seeds)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
-    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-    set(failures ${CMAKE_CURRENT_BINARY_DIR}/${name}_failures)
-    file(MAKE_DIRECTORY ${corpus} ${failures})
     add_test(NAME ${name}
-             COMMAND ${name} -max_total_time=${TOLVAR_FUZZ_SECONDS} -seed=1 -timeout=${TOLVAR_FUZZ_INPUT_SECONDS}
-                     -rss_limit_mb=${TOLVAR_FUZZ_RSS_MB} -artifact_prefix=${failures}/ -print_final_stats=1
-                     ${corpus} ${failures} ${seeds})
+             COMMAND ${CMAKE_COMMAND} -D fuzzer=$<TARGET_FILE:${name}> -D seeds=${seeds}
+                     -D corpus=${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus
+                     -D failures=${CMAKE_CURRENT_BINARY_DIR}/${name}_failures -D seconds=${TOLVAR_FUZZ_SECONDS}
+                     -D input_seconds=${TOLVAR_FUZZ_INPUT_SECONDS} -D rss_mb=${TOLVAR_FUZZ_RSS_MB}
+                     -P ${CMAKE_SOURCE_DIR}/cmake/TolvarFuzzRun.cmake)
   else()
     add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
     add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
   endif()
   # A hang inside one input is caught by the fuzzer itself; this bound is for the rest (the
-  # seeds and the inputs it kept, the end of the run).
+  # seeds, the end of the run).
   math(EXPR timeout "${TOLVAR_FUZZ_SECONDS} + 2 * ${TOLVAR_FUZZ_INPUT_SECONDS} + 300")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
 endfunction()
