@@ -65,7 +65,8 @@ function(tolvar_fuzz_coverage target)
 endfunction()
 
 # A fuzz target, registered with CTest; the arguments after the seed folder are the libraries
-# it links. Each run stops after TOLVAR_FUZZ_SECONDS (the inputs it is running finish first).
+# it links. Each run stops after TOLVAR_FUZZ_SECONDS, or once its seeds have run if they take
+# longer (the input running then finishes first).
 #
 # With libFuzzer it is a real fuzzer that starts from its seeds with a fixed seed (cmake/
 # TolvarFuzzRun.cmake runs it). The inputs it adds go to <name>_corpus/ in the build, never into
@@ -76,7 +77,7 @@ endfunction()
 #
 # Otherwise it is linked with a driver that replays the seed folder, then inputs derived from
 # the seeds (at most ROUNDS, 2000 unless given, and no longer than TOLVAR_FUZZ_SECONDS).
-set(TOLVAR_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the tests (after its seeds)")
+set(TOLVAR_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the tests")
 set(TOLVAR_FUZZ_INPUT_SECONDS 60 CACHE STRING "Seconds one fuzz input may run before it counts as a hang")
 set(TOLVAR_FUZZ_RSS_MB 2048 CACHE STRING "Memory (MB) a fuzz target may take before it fails")
 function(tolvar_fuzz name source seeds)
