@@ -11,8 +11,6 @@
 //   TOLVAR_DRIVES       drive letters mapped to Linux folders, e.g. "D=/media/cd": the data
 //                       directory is found as <drive>:\tolvar99 on the program's drive.
 //   TOLVAR_DISPLAY, TOLVAR_SCREEN, TOLVAR_TWIPS: the display backend (platform/display).
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,11 +47,6 @@ std::string argument_text(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures, decoded images and window surfaces come and go in blocks of a megabyte or
-    // more: freed blocks are kept for the next ones rather than handed back to the system,
-    // whose fresh pages cost far more to fill the first time than pages used before.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     shell::set_program_folder();
     shell::set_command_line(argument_text(argc, argv));
     display::start();
