@@ -23,6 +23,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
+#include "textengine/loop_post.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
 #include "viewer/viewer_state.h"
@@ -105,6 +106,15 @@ void cut_top(shell::PicbufControl& c, int rows) {
     RT_SKIP(c.Assign(false, &c, true));
 }
 
+// The rollover image: the contents picture as it looks under the pointer, copied in area by
+// area; cut like the contents picture on a small window.
+void load_rollover(chapter_form& m, std::optional<int> cut_rows) {
+    RT_SKIP(m.Picbuf2.FileName = AppPath + "\\mover.jpg");
+    RT_SKIP(m.Picbuf2.ImageFormat = 0);
+    RT_SKIP(m.Picbuf2.Load());
+    if (cut_rows) cut_top(m.Picbuf2, *cut_rows);
+}
+
 }  // namespace
 
 void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
@@ -121,10 +131,13 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     RT_SKIP(Timer2.Enabled = false);
     ContentsHighlight = -1;
 
-    RT_SKIP(Picbuf2.FileName = AppPath + "\\mover.jpg");
-    RT_SKIP(Picbuf2.ImageFormat = 0);
     NavigationMode = "contents";
-    RT_SKIP(Picbuf2.Load());
+    // The rollover image shows only once the pointer rests on an item: above 256 colours it is
+    // loaded at the turn of the loop after the contents screen is drawn; at 256 colours it is
+    // fitted to the palette together with the contents picture, so it is loaded first.
+    const bool rollover_now = ColorCount <= 256;
+    std::optional<int> rollover_cut;
+    if (rollover_now) load_rollover(*this, {});
 
     HIDE_TOOLTIP();
     BusyFlag = -1;
@@ -271,7 +284,8 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         const double c = (sound.Height + panel3d5.Height + aheading.Height) / px() - 3;
         const int rows = static_cast<int>(std::lround(c));
         cut_top(tcontents, rows);
-        cut_top(Picbuf2, rows);
+        if (rollover_now) cut_top(Picbuf2, rows);
+        rollover_cut = rows;
         RT_SKIP(tcontents.Move(0, sound.Height + panel3d5.Height + aheading.Height - 3 * px()));
         ContentsTopOffset = rt::Integer(rows);
     }
@@ -324,6 +338,13 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     RT_SKIP(tcontents.Tag = "0");
     ContentsIdleTick = rt::Long(static_cast<int32_t>(::GetTickCount()));
     RT_SKIP(Timer1.Enabled = true);
+    if (!rollover_now)
+        textengine::post_to_loop([rollover_cut] {
+            chapter_form* m = forms::form_instance<chapter_form>();
+            // Not when a page has taken the contents screen's place meanwhile.
+            if (!m || !m->loaded() || NavigationMode != "contents" || !m->tcontents.Visible) return;
+            load_rollover(*m, rollover_cut);
+        });
 }
 
 // ---- Rollover and presses ------------------------------------------------------------------

@@ -625,28 +625,32 @@ TEST_F(Startup, OnAWideScreenTheTextureIsOutlinedAlongTheWindowsEdges) {
     }
 }
 
-// The first usable screen is made by the main window's first timer tick; the popup menus
-// and the article window's place beside the main window are made at the next turn of the
-// loop, after that screen is drawn. A menu asked for before then is made at once, and
-// only once.
-TEST_F(Startup, TheMenusAndTheArticleWindowsPlaceAreMadeAfterTheFirstScreen) {
-    for (bool menu_first : {false, true}) {
-        SCOPED_TRACE(menu_first ? "a menu opened before the next turn" : "nothing asked before");
+// The first usable screen is made by the main window's first timer tick; the popup menus,
+// the contents screen's rollover image and the article window's place beside the main
+// window are made at the next turn of the loop, after that screen is drawn. A menu asked for
+// before then is made at once, and only once; a page opened before then keeps the rollover
+// image out.
+TEST_F(Startup, TheMenusRolloverImageAndArticleWindowsPlaceAreMadeAfterTheFirstScreen) {
+    enum class Before { Nothing, MenuOpened, PageOpened };
+    for (Before before : {Before::Nothing, Before::MenuOpened, Before::PageOpened}) {
+        SCOPED_TRACE(static_cast<int>(before));
         prepare();
         program_.reset();
         program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{1024, 768, 32, 15});
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start("noprint"));
         chapter_form& m = chapter();
+        const std::string rollover = AppPath + "\\mover.jpg";
         m.Timer4_Timer();
         EXPECT_TRUE(m.Visible);
         EXPECT_TRUE(m.tcontents.Visible);
         EXPECT_FALSE(forms::find_form("startup"));
         EXPECT_FALSE(textarea().Visible);
-        if (!menu_first) {
+        EXPECT_EQ(m.Picbuf2.Xresolution(), 0);
+        if (before == Before::Nothing) {
             EXPECT_EQ(m.MnuClass, nullptr);
             EXPECT_TRUE(MenuItems.empty());
-        } else {
+        } else if (before == Before::MenuOpened) {
             RECT menu_rect{};
             p().while_menu_open([&] {
                 auto tops = user::top_level_windows();
@@ -656,10 +660,20 @@ TEST_F(Startup, TheMenusAndTheArticleWindowsPlaceAreMadeAfterTheFirstScreen) {
             m.helpbutton.Click();
             EXPECT_EQ(menu_rect.bottom - menu_rect.top - 6, 7 * 36);  // the help menu's seven items
             EXPECT_EQ(MenuItems.size(), 184u);
+        } else {
+            std::string title = "Gregorian Chant";
+            GOTO_TOPIC(title, 0);
+            EXPECT_FALSE(m.tcontents.Visible);
         }
         p().pump();
         EXPECT_NE(m.MnuClass, nullptr);
         EXPECT_EQ(MenuItems.size(), 184u);
+        if (before == Before::PageOpened) {
+            EXPECT_NE(m.Picbuf2.FileName.get(), rollover);
+            continue;
+        }
+        EXPECT_EQ(m.Picbuf2.FileName.get(), rollover);
+        EXPECT_EQ(m.Picbuf2.Xresolution(), m.tcontents.Xresolution());
         // The article window is laid out in place, shown beyond the screen's right edge until a
         // page with text brings it in.
         EXPECT_TRUE(textarea().Visible);
