@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     shell::set_program_folder();
     shell::set_command_line(argument_text(argc, argv));
     display::start();
+    // The first screen's pictures are read on threads of their own while the splash shows.
+    // Started after the display: once a process has threads, every read through the C
+    // library's streams takes a lock, which makes the display's own start slower.
+    shell::read_first_screen_ahead();
     shell::install_termination_handler();
     forms::App.set_exe_name("tolvar99");
 

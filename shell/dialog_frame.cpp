@@ -1,6 +1,11 @@
 #include "shell/dialog_frame.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,6 +20,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/read_ahead.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "shell/helpers.h"
@@ -75,9 +81,22 @@ namespace {
 // The largest info header, its colour masks and a full colour table.
 constexpr size_t kHeadBytes = 124 + 12 + 256 * 4;
 
+// `count` bytes at `offset` of an open file; false when the file holds fewer.
+bool read_at(int fd, int64_t offset, char* to, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        to += n;
+        offset += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Rows of a plain bottom-up 24-bit file go from the file into the picture a block at a
 // time, without a copy of the whole file; null when the file is shorter than its rows.
-std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const BITMAPINFOHEADER& h,
+std::unique_ptr<gdi::Surface> read_rows_24(int fd, int64_t length, const BITMAPINFOHEADER& h,
                                            uint32_t offset) {
     const int width = h.biWidth, height = h.biHeight;
     const size_t stride = gdi::dib_stride(h);
@@ -90,7 +109,8 @@ std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const B
     for (int first = 0; first < height; first += block) {
         const int count = std::min(block, height - first);
         rows.resize(stride * static_cast<size_t>(count));
-        rt::Get(file, offset + 1 + static_cast<int64_t>(stride) * first, rows);
+        if (!read_at(fd, offset + static_cast<int64_t>(stride) * first, rows.data(), rows.size()))
+            return nullptr;
         for (int i = 0; i < count; ++i) {
             const auto* in = reinterpret_cast<const uint8_t*>(rows.data()) + stride * static_cast<size_t>(i);
             gdi::bgr24_row_to_argb(in, out->row(height - 1 - (first + i)), width);
@@ -100,39 +120,68 @@ std::unique_ptr<gdi::Surface> read_rows_24(int32_t file, int64_t length, const B
     return out;
 }
 
+std::unique_ptr<gdi::Surface> read_bitmap(int fd, int64_t length) {
+    std::string start(static_cast<size_t>(std::min<int64_t>(length, 14 + kHeadBytes)), '\0');
+    if (start.size() < 14 + sizeof(BITMAPINFOHEADER) || !read_at(fd, 0, start.data(), start.size()))
+        return nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
+    if (bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+    // The headers after the file header, in aligned storage.
+    std::vector<uint32_t> head(kHeadBytes / 4, 0);
+    std::memcpy(head.data(), bytes + 14, start.size() - 14);
+    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
+    if (!gdi::dib_header_ok(info)) return nullptr;
+    const size_t header = gdi::dib_header_bytes(info);
+    uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
+    if (offset < 14 + header || offset >= length) offset = static_cast<uint32_t>(14 + header);
+    if (offset >= length) return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biBitCount == 24 && h.biCompression == BI_RGB && h.biHeight > 0)
+        return read_rows_24(fd, length, h, offset);
+    // Any other kind: the whole file, its rows where they lie; a file shorter than its
+    // rows loads nothing.
+    std::string data(static_cast<size_t>(length), '\0');
+    if (!read_at(fd, 0, data.data(), data.size())) return nullptr;
+    return gdi::dib_to_surface(info, data.data() + offset, data.size() - offset);
+}
+
+// A picture file read ahead at start-up.
+rt::ReadAhead<std::unique_ptr<gdi::Surface>>& bitmaps_read_ahead() {
+    static rt::ReadAhead<std::unique_ptr<gdi::Surface>> ahead;
+    return ahead;
+}
+
 }  // namespace
 
-HBITMAP read_bitmap_file(const std::string& path) {
+std::unique_ptr<gdi::Surface> read_bitmap_surface(const std::string& linux_path) {
+    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
     std::unique_ptr<gdi::Surface> surface;
-    const bool read = rt::skip([&] {
-        read_file(path, [&](int32_t file, int64_t length) {
-            std::string start(static_cast<size_t>(std::min<int64_t>(length, 14 + kHeadBytes)), '\0');
-            if (start.size() < 14 + sizeof(BITMAPINFOHEADER)) return;
-            rt::Get(file, 1, start);
-            const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
-            if (bytes[0] != 'B' || bytes[1] != 'M') return;
-            // The headers after the file header, in aligned storage.
-            std::vector<uint32_t> head(kHeadBytes / 4, 0);
-            std::memcpy(head.data(), bytes + 14, start.size() - 14);
-            auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
-            if (!gdi::dib_header_ok(info)) return;
-            const size_t header = gdi::dib_header_bytes(info);
-            uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
-            if (offset < 14 + header || offset >= length) offset = static_cast<uint32_t>(14 + header);
-            if (offset >= length) return;
-            const BITMAPINFOHEADER& h = info->bmiHeader;
-            if (h.biBitCount == 24 && h.biCompression == BI_RGB && h.biHeight > 0) {
-                surface = read_rows_24(file, length, h, offset);
-                return;
-            }
-            // Any other kind: the whole file, its rows where they lie; a file shorter than
-            // its rows loads nothing.
-            std::string data(static_cast<size_t>(length), '\0');
-            rt::Get(file, 1, data);
-            surface = gdi::dib_to_surface(info, data.data() + offset, data.size() - offset);
-        });
-    });
-    return read && surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) surface = read_bitmap(fd, st.st_size);
+    ::close(fd);
+    return surface;
+}
+
+HBITMAP read_bitmap_file(const std::string& path) {
+    std::string linux_path;
+    if (!rt::skip([&] { linux_path = rt::map_path(path); })) return nullptr;
+    std::unique_ptr<gdi::Surface> surface;
+    if (auto ahead = bitmaps_read_ahead().take(linux_path))
+        surface = std::move(*ahead);
+    else
+        surface = read_bitmap_surface(linux_path);
+    return surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
+}
+
+void read_bitmap_ahead(const std::string& path) {
+    std::string linux_path;
+    if (rt::skip([&] { linux_path = rt::map_path(path); }))
+        bitmaps_read_ahead().start(linux_path, linux_path, read_bitmap_surface);
+}
+
+void drop_bitmap_read_ahead() {
+    bitmaps_read_ahead().clear();
 }
 
 gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, double height) {

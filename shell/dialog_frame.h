@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/surface.h"
 #include "shell/image_control.h"
 
 // Draws the heading bar: the bar bitmap by colour count, sized by the screen's width class,
@@ -71,6 +73,13 @@ void centre_on_screen(forms::Form& form);
 HBITMAP load_picture(const std::string& path);
 // The same without keeping it: a new bitmap that the caller owns.
 HBITMAP read_bitmap_file(const std::string& path);
+// Starts reading a picture file on a thread of its own, for the next read_bitmap_file of
+// that file to take (unless the file has changed since).
+void read_bitmap_ahead(const std::string& path);
+void drop_bitmap_read_ahead();
+// A picture file (its Linux path) read into a new picture; null when it cannot be read.
+// Safe on any thread.
+std::unique_ptr<gdi::Surface> read_bitmap_surface(const std::string& linux_path);
 // A new bitmap of the picture file with a black one-pixel outline of width x height
 // pixels (whole pixels as the run time rounds them) drawn into it from its top left
 // corner; the part of the outline beyond the picture is cut off. Null when the file cannot

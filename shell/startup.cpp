@@ -7,6 +7,7 @@
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
@@ -18,8 +19,10 @@
 #include "search/search_state.h"
 #include "shell/chapter_table.h"
 #include "shell/color_warning.h"
+#include "shell/dialog_frame.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
+#include "shell/image_control.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -63,6 +66,24 @@ int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
             static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
     }
     return length;
+}
+
+void read_first_screen_ahead() {
+    // Memory for the two windows of the start (the splash and the main window), each at
+    // most the screen's size.
+    RT_SKIP(gdi::Surface::reserve_memory(static_cast<size_t>(Screen.Width / Screen.TwipsPerPixelX) *
+                                             static_cast<size_t>(Screen.Height / Screen.TwipsPerPixelY) * 4,
+                                         2));
+    // The program folder as AppPath will hold it once the splash form loads.
+    std::string folder = rt::app_path();
+    if (rt::Right(folder, 1) == "\\") folder = rt::Left(folder, rt::Len(folder) - 1);
+    read_bitmap_ahead(folder + "\\feet.bmp");
+    qz::read_picture_ahead(folder + "\\contents.jpg", 0);
+}
+
+void drop_read_ahead() {
+    drop_bitmap_read_ahead();
+    qz::drop_picture_read_ahead();
 }
 
 void set_command_line(std::string arguments) {

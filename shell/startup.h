@@ -58,6 +58,13 @@ struct CommandSwitches {
 // /p= title does not set its switch.
 CommandSwitches read_command_switches(const std::string& arguments);
 
+// Starts reading the pictures of the first screen (the background texture and the contents
+// picture) on threads of their own, so that they are ready when the main window wants
+// them; main() calls it before the display opens. Unused reads are dropped once the first
+// screen is drawn (drop_read_ahead).
+void read_first_screen_ahead();
+void drop_read_ahead();
+
 // The command line's argument text (without the program's own path); set by main().
 void set_command_line(std::string arguments);
 const std::string& command_line();

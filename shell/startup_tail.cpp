@@ -185,6 +185,7 @@ void chapter_form::Timer4_Timer() {
         if (!main || !main->loaded()) return;
         if (Screen.Width > 800 * TwipsPerPixel) RT_SKIP(main->csform1_move());
         if (!main->MnuClass) RT_SKIP(main->CreateMenus2());
+        shell::drop_read_ahead();
     });
     user::startup_finished();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -623,6 +624,41 @@ TEST_F(Startup, OnAWideScreenTheTextureIsOutlinedAlongTheWindowsEdges) {
         const uint32_t expected = x == 0 || x == 799 || y == 599 ? 0 : texture(x, y);
         EXPECT_EQ(p().screen_pixel(left + x, top + y), expected) << x << "," << y;
     }
+}
+
+// The background texture and the contents picture are read ahead while the display
+// opens; a file changed before start-up reads it is shown as it is then.
+TEST_F(Startup, PicturesReadAheadGiveWayToFilesChangedBeforeTheyAreShown) {
+    prepare();
+    program_.reset();
+    program_ = std::make_unique<forms::harness::Program>(forms::harness::ScreenSetup{1024, 768, 32, 15});
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    shell::set_command_line("noprint");
+    shell::read_first_screen_ahead();
+    // The rollover image in place of the contents picture, and the texture's colours
+    // turned round.
+    const fs::path program = root_ / "program";
+    fs::copy_file(program / "mover.jpg", program / "contents.jpg", fs::copy_options::overwrite_existing);
+    std::string feet = read_file((program / "feet.bmp").string());
+    ASSERT_EQ(feet.size(), 54u + 800 * 600 * 3);
+    for (size_t i = 54; i < feet.size(); ++i)
+        feet[i] = static_cast<char>(255 - static_cast<unsigned char>(feet[i]));
+    write_file((program / "feet.bmp").string(), feet);
+    fs::last_write_time(program / "feet.bmp",
+                        fs::last_write_time(program / "feet.bmp") + std::chrono::seconds(2));
+
+    ASSERT_FALSE(ends_program([] { shell::startup(); }));
+    ASSERT_FALSE(ends_program([this] { p().advance(20); }));
+    p().pump();
+    chapter_form& m = chapter();
+    ASSERT_TRUE(m.tcontents.Visible);
+    EXPECT_EQ(m.Picbuf2.FileName.get(), AppPath + "\\mover.jpg");
+    EXPECT_EQ(pixels(m.tcontents), pixels(m.Picbuf2));
+    // Beside the contents picture the texture shows, one pixel in from the outline.
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(feet[i])); };
+    const size_t at = 54 + size_t(599 - 300) * 800 * 3 + 1 * 3;
+    EXPECT_EQ(p().screen_pixel(static_cast<int>(m.Left / 15) + 1, static_cast<int>(m.Top / 15) + 300),
+              (byte(at + 2) << 16) | (byte(at + 1) << 8) | byte(at));
 }
 
 // The first usable screen is made by the main window's first timer tick; the popup menus,

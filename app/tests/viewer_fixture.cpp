@@ -115,7 +115,9 @@ void ViewerTest::open_page(const std::string& title) {
 }
 
 bool ViewerTest::start(const std::string& arguments) {
+    // As the program starts: the first screen's pictures read ahead, then start-up.
     shell::set_command_line(arguments);
+    shell::read_first_screen_ahead();
     return !ends_program([] { shell::startup(); });
 }
 

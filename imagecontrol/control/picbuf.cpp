@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/processing.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/read_ahead.h"
 #include "platform/user/user.h"
 
 namespace qz {
@@ -148,10 +150,38 @@ std::string file_path(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+// A picture file decoded ahead, under its Linux path and ImageFormat.
+rt::ReadAhead<ZImage>& images_read_ahead() {
+    static rt::ReadAhead<ZImage> ahead;
+    return ahead;
+}
+std::string read_ahead_key(const std::string& linux_path, int16_t image_format) {
+    return std::to_string(image_format) + ":" + linux_path;
+}
+}  // namespace
+
+void read_picture_ahead(const std::string& file_name, int16_t image_format) {
+    std::string path;
+    try {
+        path = file_path(file_name);
+    } catch (const ZQzException&) {
+        return;
+    }
+    images_read_ahead().start(read_ahead_key(path, image_format), path,
+                              [image_format](const std::string& p) { return load_image(p, image_format); });
+}
+
+void drop_picture_read_ahead() {
+    images_read_ahead().clear();
+}
+
 void ZCntrl32::Load() {
     guarded([&] {
         // Decoded into a new image first: a failed read leaves the old one in place.
-        ZImage img = load_image(file_path(file_name_), image_format_);
+        const std::string path = file_path(file_name_);
+        std::optional<ZImage> ahead = images_read_ahead().take(read_ahead_key(path, image_format_));
+        ZImage img = ahead ? std::move(*ahead) : load_image(path, image_format_);
         replace_image(std::move(img), true);
     });
 }

@@ -229,4 +229,10 @@ auto ZCntrl32::guarded(F&& body) -> decltype(body()) {
     fail_number(number);
 }
 
+// Starts decoding a picture file on a thread of its own, for the next Load of that file
+// with that ImageFormat to take (unless the file has changed since). A name that maps to no
+// file starts nothing.
+void read_picture_ahead(const std::string& file_name, int16_t image_format);
+void drop_picture_read_ahead();
+
 }  // namespace qz

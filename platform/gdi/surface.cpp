@@ -1,12 +1,113 @@
 #include "platform/gdi/surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace gdi {
 
 namespace {
 std::atomic<long> live_surfaces{0};
+
+// Blocks of pixel memory prepared by Surface::reserve_memory. Blocks are never returned to
+// the system: a program reserves only what its windows need.
+struct Reserve {
+    struct Block {
+        unsigned char* data;
+        size_t size;
+        bool in_use;
+        size_t used;  // bytes the surface in it covers
+    };
+    std::mutex mutex;
+    std::vector<size_t> sizes;  // of every block asked for, made or not
+    std::vector<Block> blocks;  // the ready ones
+    std::atomic<bool> any{false};
+};
+Reserve& reserve() {
+    static auto* r = new Reserve;
+    return *r;
+}
+
+const cairo_user_data_key_t reserved_block_key{};
+
+void give_back(void* data) {
+    Reserve& r = reserve();
+    std::lock_guard lock(r.mutex);
+    for (Reserve::Block& b : r.blocks) {
+        if (b.data != data) continue;
+        // Cleared now, while warm, so that the next surface starts transparent as fresh
+        // memory does.
+        std::memset(b.data, 0, b.used);
+        b.in_use = false;
+    }
+}
+
+// A new image surface; a large one in a reserved block when one is ready.
+cairo_surface_t* new_image(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    Reserve& r = reserve();
+    if (stride > 0 && bytes >= Surface::kReservedMinBytes && r.any.load(std::memory_order_acquire)) {
+        std::lock_guard lock(r.mutex);
+        Reserve::Block* best = nullptr;
+        for (Reserve::Block& b : r.blocks)
+            if (!b.in_use && b.size >= bytes && (!best || b.size < best->size)) best = &b;
+        if (best) {
+            cairo_surface_t* s =
+                cairo_image_surface_create_for_data(best->data, CAIRO_FORMAT_ARGB32, width, height, stride);
+            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+                cairo_surface_set_user_data(s, &reserved_block_key, best->data, give_back) ==
+                    CAIRO_STATUS_SUCCESS) {
+                best->in_use = true;
+                best->used = bytes;
+                return s;
+            }
+            cairo_surface_destroy(s);
+        }
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+}  // namespace
+
+void Surface::reserve_memory(size_t bytes, int count) {
+    if (bytes < kReservedMinBytes || count <= 0) return;
+    Reserve& r = reserve();
+    {
+        // Blocks already there (or being made) that are large enough count.
+        std::lock_guard lock(r.mutex);
+        for (size_t b : r.sizes)
+            if (b >= bytes) --count;
+        if (count <= 0) return;
+        r.sizes.insert(r.sizes.end(), static_cast<size_t>(count), bytes);
+    }
+    std::thread([bytes, count] {
+        Reserve& r = reserve();
+        for (int i = 0; i < count; ++i) {
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) std::memset(p, 0, bytes);
+            std::lock_guard lock(r.mutex);
+            if (p == MAP_FAILED) {
+                r.sizes.erase(std::find(r.sizes.begin(), r.sizes.end(), bytes));
+                continue;
+            }
+            r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0});
+            r.any.store(true, std::memory_order_release);
+        }
+    }).detach();
+}
+
+Surface::ReservedBlocks Surface::reserved_blocks() {
+    Reserve& r = reserve();
+    std::lock_guard lock(r.mutex);
+    ReservedBlocks counts;
+    for (const Reserve::Block& b : r.blocks) ++(b.in_use ? counts.in_use : counts.ready);
+    counts.pending = static_cast<int>(r.sizes.size() - r.blocks.size());
+    return counts;
 }
 
 long Surface::live_count() {
@@ -23,7 +124,7 @@ Surface::Surface(int width, int height) : width_(std::max(width, 1)), height_(st
         width_ = height_ = 1;
         valid_ = false;
     }
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    surface_ = new_image(width_, height_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) valid_ = false;
     take_pixels();
     live_surfaces.fetch_add(1, std::memory_order_relaxed);
@@ -58,7 +159,7 @@ bool Surface::resize(int width, int height) {
     height = std::max(height, 1);
     if (width == width_ && height == height_) return true;
     if (!size_ok(width, height)) return false;
-    cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* next = new_image(width, height);
     if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(next);
         return false;

@@ -26,6 +26,20 @@ class Surface {
     static bool size_ok(int64_t width, int64_t height);
     // Surfaces alive in the process (memory accounting: which objects hold pixels).
     static long live_count();
+    // Prepares pixel memory for large surfaces on a thread of its own: `count` blocks of
+    // `bytes` each, written once so that the system has backed every page. The first
+    // touch of fresh memory is slow on some machines; a program that knows what its first
+    // screen needs (its windows' backing stores) calls this while the display opens. A
+    // surface of at least kReservedMinBytes then takes the smallest ready block it fits in
+    // and gives it back, cleared, when it is freed or resized; other surfaces, and every
+    // surface when no block is ready, get fresh memory as before.
+    // Blocks asked for earlier that are large enough count towards `count`.
+    static void reserve_memory(size_t bytes, int count);
+    static constexpr size_t kReservedMinBytes = 512 * 1024;
+    struct ReservedBlocks {
+        int ready = 0, in_use = 0, pending = 0;
+    };
+    static ReservedBlocks reserved_blocks();
 
     bool valid() const { return valid_; }
     // A surface of the screen (a window's backing store): on a palette display every

@@ -1,0 +1,106 @@
+#include "platform/runtime/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReadAheadTest : public rt_test::TempFolder {
+  protected:
+    // The file's text, read on the thread that reads it, with that thread's id.
+    static std::pair<std::string, std::thread::id> read_text(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return {std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()),
+                std::this_thread::get_id()};
+    }
+    rt::ReadAhead<std::pair<std::string, std::thread::id>> ahead_;
+};
+
+TEST_F(ReadAheadTest, AnUnchangedFileIsTakenOnceAsReadOnAnotherThread) {
+    write("a.txt", "first");
+    ahead_.start("a", at("a.txt"), read_text);
+    EXPECT_FALSE(ahead_.take("b")) << "another key takes nothing";
+    auto taken = ahead_.take("a");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->first, "first");
+    EXPECT_NE(taken->second, std::this_thread::get_id());
+    EXPECT_FALSE(ahead_.take("a")) << "taken once";
+}
+
+// Whatever changes the file after the read-ahead started leaves the reading to the reader.
+TEST_F(ReadAheadTest, AFileChangedSinceTheStartIsNotTaken) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"rewritten longer", [this] { write("a.txt", "second text"); }},
+        {"same size, new time",
+         [this] {
+             write("a.txt", "other");
+             fs::last_write_time(at("a.txt"), fs::last_write_time(at("a.txt")) + std::chrono::seconds(5));
+         }},
+        {"replaced by another file",
+         [this] {
+             write("b.txt", "first");
+             fs::last_write_time(at("b.txt"), fs::last_write_time(at("a.txt")));
+             fs::rename(at("b.txt"), at("a.txt"));
+         }},
+        {"removed", [this] { fs::remove(at("a.txt")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("a.txt", "first");
+        ahead_.start("a", at("a.txt"), read_text);
+        c.change();
+        EXPECT_FALSE(ahead_.take("a"));
+    }
+}
+
+TEST_F(ReadAheadTest, AFailedReadFailsAtTheTakeUnlessTheFileChanged) {
+    const auto failing = [](const std::string&) -> std::pair<std::string, std::thread::id> {
+        throw std::runtime_error("damaged");
+    };
+    write("a.txt", "first");
+    ahead_.start("a", at("a.txt"), failing);
+    EXPECT_THROW(ahead_.take("a"), std::runtime_error);
+
+    ahead_.start("a", at("a.txt"), failing);
+    write("a.txt", "mended file");
+    EXPECT_FALSE(ahead_.take("a"));
+}
+
+TEST_F(ReadAheadTest, NothingStartsForAMissingFileOrAFolderAndClearDrops) {
+    bool read = false;
+    const auto reader = [&read](const std::string& p) {
+        read = true;
+        return read_text(p);
+    };
+    fs::create_directories(at("folder"));
+    for (const char* name : {"missing.txt", "folder"}) {
+        ahead_.start("a", at(name), reader);
+        EXPECT_FALSE(ahead_.take("a")) << name;
+    }
+    EXPECT_FALSE(read);
+
+    write("a.txt", "first");
+    ahead_.start("a", at("a.txt"), read_text);
+    ahead_.clear();
+    EXPECT_FALSE(ahead_.take("a"));
+    // A new start drops the one before.
+    write("b.txt", "second");
+    ahead_.start("a", at("a.txt"), read_text);
+    ahead_.start("b", at("b.txt"), read_text);
+    EXPECT_FALSE(ahead_.take("a"));
+    ASSERT_TRUE(ahead_.take("b"));
+}
+
+}  // namespace
