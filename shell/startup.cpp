@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -78,12 +80,25 @@ void read_first_screen_ahead() {
     std::string folder = rt::app_path();
     if (rt::Right(folder, 1) == "\\") folder = rt::Left(folder, rt::Len(folder) - 1);
     read_bitmap_ahead(folder + "\\feet.bmp");
-    qz::read_picture_ahead(folder + "\\contents.jpg", 0);
+    // The pictures of the splash, the article window's atlas bar, the tool bars and the
+    // contents screen, in the order they are loaded. At 256 colours the bars load files
+    // fitted to the palette, which are left to be read then.
+    std::vector<std::string> names{"startup.pcx", "atlas.bmp"};
+    if (gdi::screen_info().bits_per_pixel > 8) {
+        const bool wide = Screen.Width > 640.0 * Screen.TwipsPerPixelX;
+        for (const char* name : {"indeo.bmp", wide ? "8oolbar.bmp" : "toolbar.bmp", "tbar.bmp",
+                                 wide ? "pbar8d.bmp" : "pbard.bmp", wide ? "pbar8.bmp" : "pbar.bmp",
+                                 "dbar.bmp", wide ? "8oolbard.bmp" : "toolbard.bmp"})
+            names.emplace_back(name);
+    }
+    names.emplace_back("contents.jpg");
+    for (std::string& name : names) name = folder + "\\" + name;
+    qz::read_pictures_ahead(names, 0);
 }
 
 void drop_read_ahead() {
     drop_bitmap_read_ahead();
-    qz::drop_picture_read_ahead();
+    qz::drop_pictures_read_ahead();
 }
 
 void set_command_line(std::string arguments) {

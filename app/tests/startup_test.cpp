@@ -661,6 +661,27 @@ TEST_F(Startup, PicturesReadAheadGiveWayToFilesChangedBeforeTheyAreShown) {
               (byte(at + 2) << 16) | (byte(at + 1) << 8) | byte(at));
 }
 
+// Every picture a returning reader's start loads up to the first screen comes from the
+// pictures read ahead, on a wide and on a narrow screen (the tool bars' files differ).
+TEST_F(Startup, EveryPictureOfTheFirstScreenIsReadAhead) {
+    for (forms::harness::ScreenSetup screen :
+         {forms::harness::ScreenSetup{1024, 768, 32, 15}, forms::harness::ScreenSetup{640, 480, 32, 15}}) {
+        SCOPED_TRACE(screen.width);
+        prepare();
+        program_.reset();
+        program_ = std::make_unique<forms::harness::Program>(screen);
+        // A movie folder named: no start video.
+        write_file(windows_file("tolvar99.ini"),
+                   "[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n");
+        ASSERT_TRUE(start("noprint"));
+        chapter().Timer4_Timer();
+        ASSERT_TRUE(chapter().tcontents.Visible);
+        const qz::ReadAheadCount count = qz::pictures_read_ahead_count();
+        EXPECT_EQ(count.not_served, 0);
+        EXPECT_GE(count.served, 12);
+    }
+}
+
 // The first usable screen is made by the main window's first timer tick; the popup menus,
 // the contents screen's rollover image and the article window's place beside the main
 // window are made at the next turn of the loop, after that screen is drawn. A menu asked for

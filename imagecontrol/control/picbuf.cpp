@@ -151,9 +151,15 @@ std::string file_path(const std::string& name) {
 }  // namespace
 
 namespace {
-// A picture file decoded ahead, under its Linux path and ImageFormat.
-rt::ReadAhead<ZImage>& images_read_ahead() {
-    static rt::ReadAhead<ZImage> ahead;
+// Picture files decoded ahead, under their Linux path and ImageFormat; what the loads took
+// while they were there.
+struct PicturesAhead {
+    rt::ReadAhead<ZImage> files;
+    bool active = false;
+    ReadAheadCount count;
+};
+PicturesAhead& pictures_ahead() {
+    static PicturesAhead ahead;
     return ahead;
 }
 std::string read_ahead_key(const std::string& linux_path, int16_t image_format) {
@@ -161,27 +167,42 @@ std::string read_ahead_key(const std::string& linux_path, int16_t image_format) 
 }
 }  // namespace
 
-void read_picture_ahead(const std::string& file_name, int16_t image_format) {
-    std::string path;
-    try {
-        path = file_path(file_name);
-    } catch (const ZQzException&) {
-        return;
+void read_pictures_ahead(const std::vector<std::string>& file_names, int16_t image_format) {
+    std::vector<rt::ReadAhead<ZImage>::File> files;
+    for (const std::string& name : file_names) {
+        try {
+            const std::string path = file_path(name);
+            files.push_back({read_ahead_key(path, image_format), path});
+        } catch (const ZQzException&) {
+        }
     }
-    images_read_ahead().start(read_ahead_key(path, image_format), path,
-                              [image_format](const std::string& p) { return load_image(p, image_format); });
+    PicturesAhead& ahead = pictures_ahead();
+    ahead.files.start(
+        std::move(files), [image_format](const std::string& p) { return load_image(p, image_format); },
+        [](const ZImage& image) { return image.clone(); });
+    ahead.active = true;
+    ahead.count = {};
 }
 
-void drop_picture_read_ahead() {
-    images_read_ahead().clear();
+void drop_pictures_read_ahead() {
+    PicturesAhead& ahead = pictures_ahead();
+    ahead.files.clear();
+    ahead.active = false;
+}
+
+ReadAheadCount pictures_read_ahead_count() {
+    return pictures_ahead().count;
 }
 
 void ZCntrl32::Load() {
     guarded([&] {
         // Decoded into a new image first: a failed read leaves the old one in place.
         const std::string path = file_path(file_name_);
-        std::optional<ZImage> ahead = images_read_ahead().take(read_ahead_key(path, image_format_));
-        ZImage img = ahead ? std::move(*ahead) : load_image(path, image_format_);
+        PicturesAhead& ahead = pictures_ahead();
+        std::optional<ZImage> read =
+            ahead.active ? ahead.files.take(read_ahead_key(path, image_format_)) : std::nullopt;
+        if (ahead.active) ++(read ? ahead.count.served : ahead.count.not_served);
+        ZImage img = read ? std::move(*read) : load_image(path, image_format_);
         replace_image(std::move(img), true);
     });
 }

@@ -229,10 +229,15 @@ auto ZCntrl32::guarded(F&& body) -> decltype(body()) {
     fail_number(number);
 }
 
-// Starts decoding a picture file on a thread of its own, for the next Load of that file
-// with that ImageFormat to take (unless the file has changed since). A name that maps to no
-// file starts nothing.
-void read_picture_ahead(const std::string& file_name, int16_t image_format);
-void drop_picture_read_ahead();
+// Starts decoding picture files in turn on a thread of their own, for the Loads of those
+// files with that ImageFormat to take a copy of (unless the file has changed since), until
+// drop_pictures_read_ahead. A name that maps to no file is left out.
+void read_pictures_ahead(const std::vector<std::string>& file_names, int16_t image_format);
+void drop_pictures_read_ahead();
+// Loads since the read-ahead started: taken from it, or read from the file.
+struct ReadAheadCount {
+    int served = 0, not_served = 0;
+};
+ReadAheadCount pictures_read_ahead_count();
 
 }  // namespace qz

@@ -1,21 +1,24 @@
-// A file read ahead on a thread of its own: started where the program knows it will soon
-// need the file (at start-up, while the display opens), taken where it reads the file. The
-// result read ahead serves only the same file unchanged since it was started (same node,
-// size and modification time); otherwise, or when nothing was started for that file, the
-// reader reads it itself. A read that failed gives its exception at the take, as reading
-// then would have.
+// Files read ahead on a thread of their own: started where the program knows it will soon
+// need them (at start-up, while the display opens), taken where it reads them. What was read
+// ahead serves only the same file unchanged since the read-ahead started (same node, size
+// and modification time); otherwise, or when nothing was started for that file, the reader
+// reads it itself. A read that failed gives its exception at the take, as reading then
+// would have.
 //
 // The read function runs on the other thread: it may use only what is safe there (its
 // own file handles and memory, no run-time file numbers, no windows).
 #pragma once
 
+#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <future>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -31,75 +34,120 @@ struct FileStamp {
 template <class T>
 class ReadAhead {
   public:
+    // A file to read: its Linux path, under a key (the path and whatever else selects how
+    // it is read).
+    struct File {
+        std::string key, linux_path;
+    };
+    // How a value is copied for a take that leaves it in place; none: a take moves it out.
+    using Copy = std::function<T(const T&)>;
+
     ReadAhead() = default;
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead() { clear(); }
 
-    // Reads `linux_path` with `read` on a thread of its own, under `key` (the path and
-    // whatever else selects how it is read). Nothing starts for a path that is not a
-    // regular file. A read-ahead not taken yet is dropped first.
-    void start(std::string key, const std::string& linux_path, std::function<T(const std::string&)> read) {
+    // Reads the files in turn with `read` on a thread of its own; files that are not
+    // regular files are left out. With `copy`, every take of a file gets a copy and the
+    // value stays for the next (a file loaded several times); without, the first take gets
+    // it. What an earlier start read and nobody took is dropped first.
+    void start(std::vector<File> files, std::function<T(const std::string&)> read, Copy copy = {}) {
+        clear();
         std::lock_guard lock(mutex_);
-        drop();
-        const std::optional<FileStamp> stamp = FileStamp::of(linux_path);
-        if (!stamp) return;
-        key_ = std::move(key);
-        path_ = linux_path;
-        stamp_ = *stamp;
-        result_ = std::async(std::launch::async,
-                             [read = std::move(read), path = linux_path] { return read(path); });
+        copy_ = std::move(copy);
+        for (File& f : files) {
+            const std::optional<FileStamp> stamp = FileStamp::of(f.linux_path);
+            if (!stamp) continue;
+            Entry& e = entries_.emplace_back();
+            e.key = std::move(f.key);
+            e.path = std::move(f.linux_path);
+            e.stamp = *stamp;
+        }
+        if (entries_.empty()) return;
+        worker_ = std::thread([this, read = std::move(read)] {
+            for (auto it = first_pending(); it != entries_.end(); it = first_pending()) {
+                std::optional<T> value;
+                std::exception_ptr failed;
+                try {
+                    value.emplace(read(it->path));
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+                std::lock_guard lock(mutex_);
+                it->value = std::move(value);
+                it->failed = failed;
+                it->done = true;
+                done_.notify_all();
+            }
+        });
+    }
+    void start(std::string key, std::string linux_path, std::function<T(const std::string&)> read) {
+        start({File{std::move(key), std::move(linux_path)}}, std::move(read));
     }
 
-    // The value read ahead under `key`, once, when the file is unchanged since; waits for
-    // the read to end. Nothing when no read-ahead is there for `key` or the file changed.
+    // The value read ahead under `key` when the file is unchanged since; waits for its read
+    // to end. Nothing when no read-ahead is there for `key` (or it was taken) or the file
+    // changed.
     std::optional<T> take(const std::string& key) {
-        std::future<T> result;
-        FileStamp stamp;
-        std::string path;
-        {
-            std::lock_guard lock(mutex_);
-            if (!result_.valid() || key != key_) return std::nullopt;
-            result = std::move(result_);
-            stamp = stamp_;
-            path = std::move(path_);
-            key_.clear();
+        std::unique_lock lock(mutex_);
+        auto it = entries_.begin();
+        while (it != entries_.end() && it->key != key) ++it;
+        if (it == entries_.end()) return std::nullopt;
+        done_.wait(lock, [&] { return it->done; });
+        const bool same = FileStamp::of(it->path) == std::optional<FileStamp>(it->stamp);
+        if (!same) {
+            entries_.erase(it);
+            return std::nullopt;
         }
-        std::optional<T> value;
-        std::exception_ptr failed;
-        try {
-            value.emplace(result.get());
-        } catch (...) {
-            failed = std::current_exception();
+        if (it->failed) {
+            std::exception_ptr failed = it->failed;
+            if (!copy_) entries_.erase(it);
+            std::rethrow_exception(failed);
         }
-        if (FileStamp::of(path) != std::optional<FileStamp>(stamp)) return std::nullopt;
-        if (failed) std::rethrow_exception(failed);
+        if (copy_) return copy_(*it->value);
+        T value = std::move(*it->value);
+        entries_.erase(it);
         return value;
     }
 
-    // Waits for a read still running and drops what it read.
+    // Waits for the file being read, skips the rest and drops what nobody took.
     void clear() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        if (worker_.joinable()) worker_.join();
         std::lock_guard lock(mutex_);
-        drop();
+        stopping_ = false;
+        entries_.clear();
+        copy_ = {};
     }
 
   private:
-    void drop() {
-        if (result_.valid()) {
-            try {
-                result_.get();
-            } catch (...) {
-            }
-        }
-        result_ = {};
-        key_.clear();
-        path_.clear();
+    struct Entry {
+        std::string key, path;
+        FileStamp stamp;
+        bool started = false, done = false;
+        std::optional<T> value;
+        std::exception_ptr failed;
+    };
+
+    // The next entry to read, marked started; end() when all are.
+    typename std::list<Entry>::iterator first_pending() {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return entries_.end();
+        auto it = entries_.begin();
+        while (it != entries_.end() && it->started) ++it;
+        if (it != entries_.end()) it->started = true;
+        return it;
     }
 
     std::mutex mutex_;
-    std::string key_, path_;
-    FileStamp stamp_;
-    std::future<T> result_;
+    std::condition_variable done_;
+    std::list<Entry> entries_;  // a list: the reader keeps its place while takes erase others
+    Copy copy_;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace rt

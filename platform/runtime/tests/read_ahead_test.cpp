@@ -78,6 +78,30 @@ TEST_F(ReadAheadTest, AFailedReadFailsAtTheTakeUnlessTheFileChanged) {
     EXPECT_FALSE(ahead_.take("a"));
 }
 
+// Several files are read in turn; with a copy, each take gets one and the value stays.
+TEST_F(ReadAheadTest, FilesReadInTurnAreCopiedForEveryTakeWhenACopyIsGiven) {
+    write("a.txt", "first");
+    write("b.txt", "second");
+    int copies = 0;
+    ahead_.start({{"a", at("a.txt")}, {"missing", at("missing.txt")}, {"b", at("b.txt")}}, read_text,
+                 [&copies](const std::pair<std::string, std::thread::id>& v) {
+                     ++copies;
+                     return v;
+                 });
+    for (int i = 0; i < 3; ++i) {
+        auto b = ahead_.take("b");
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->first, "second");
+    }
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(ahead_.take("a")->first, "first");
+    EXPECT_FALSE(ahead_.take("missing"));
+    write("a.txt", "changed");
+    EXPECT_FALSE(ahead_.take("a"));
+    ahead_.clear();
+    EXPECT_FALSE(ahead_.take("b"));
+}
+
 TEST_F(ReadAheadTest, NothingStartsForAMissingFileOrAFolderAndClearDrops) {
     bool read = false;
     const auto reader = [&read](const std::string& p) {
