@@ -11,6 +11,8 @@
 #include "chrome/chrome_state.h"
 #include "chrome/toolbar.h"
 #include "dictionary/dictionary_state.h"
+#include "platform/display/display.h"
+#include "platform/forms/form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -229,3 +231,43 @@ void chapter_form::Form_Unload(int16_t&) {
     MnuSubClass.reset();
     MnuClass.reset();
 }
+
+namespace shell {
+
+int run_viewer(const std::string& arguments, const std::function<void()>& before_startup) {
+    set_program_folder();
+    set_command_line(arguments);
+    display::start();
+    // The first screen's pictures are read on threads of their own while the splash shows.
+    // Started after the display: once a process has threads, every read through the C
+    // library's streams takes a lock, which makes the display's own start slower.
+    read_first_screen_ahead();
+    install_termination_handler();
+    forms::App.set_exe_name("tolvar99");
+    if (before_startup) before_startup();
+
+    int code = 0;
+    try {
+        startup();
+        code = user::run_message_loop();
+    } catch (const rt::EndProgram& e) {
+        code = e.exit_code;
+    }
+    // The main window closed without the exit command's saving (the loop ended some other
+    // way): save what the exit command saves.
+    chapter_form* main_window = forms::form_instance<chapter_form>();
+    if (main_window && main_window->loaded() && !saved_at_exit()) {
+        try {
+            save_at_exit();
+        } catch (const rt::EndProgram&) {
+        }
+    }
+    try {
+        forms::reset_all_forms();
+    } catch (const rt::EndProgram&) {
+    }
+    display::stop();
+    return code;
+}
+
+}  // namespace shell

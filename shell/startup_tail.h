@@ -1,6 +1,9 @@
 // Shut-down shared by the exit command and every other way the main window closes.
 #pragma once
 
+#include <functional>
+#include <string>
+
 class chapter_form;
 
 namespace shell {
@@ -19,5 +22,12 @@ void set_exit_saved(bool saved);
 // any moment (an open dialog closes first): with the main window loaded, what the exit
 // saves is saved; during start-up nothing is. Installed by the program's main.
 void install_termination_handler();
+
+// The viewer's whole run with that argument text: the display started, the first screen's
+// pictures read ahead, start-up, the message loop until the program ends (with the exit's
+// saving when the main window closed some other way), the forms unloaded and the display
+// stopped. `before_startup` runs just before start-up (a benchmark's own timers). Gives
+// the program's exit code.
+int run_viewer(const std::string& arguments, const std::function<void()>& before_startup = {});
 
 }  // namespace shell

@@ -4,15 +4,8 @@
 // each as a page poked by another program opens, half a second apart on the display's
 // clock, and then ends. So the real window and the headless display do the same work.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "chrome/chapter_form.h"
-#include "platform/display/display.h"
-#include "platform/forms/form.h"
-#include "platform/forms/screen.h"
-#include "platform/runtime/error.h"
-#include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "shell/shell_state.h"
@@ -40,24 +33,7 @@ void open_next_page(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 int main() {
-    if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) rt::set_app_path(dir);
-    shell::set_command_line("noini");
-    display::start();
-    shell::install_termination_handler();
-    forms::App.set_exe_name("tolvar99");
-    SetTimer(nullptr, 0, 500, &open_next_page);
-    int code = 0;
-    try {
-        shell::startup();
-        code = user::run_message_loop();
-    } catch (const rt::EndProgram& e) {
-        code = e.exit_code;
-    }
+    const int code = shell::run_viewer("noini", [] { SetTimer(nullptr, 0, 500, &open_next_page); });
     std::printf("pages opened: %d\n", opened);
-    try {
-        forms::reset_all_forms();
-    } catch (const rt::EndProgram&) {
-    }
-    display::stop();
     return code;
 }
