@@ -99,6 +99,7 @@ void read_first_screen_ahead() {
 void drop_read_ahead() {
     drop_bitmap_read_ahead();
     qz::drop_pictures_read_ahead();
+    gdi::Surface::release_reserved_memory();
 }
 
 void set_command_line(std::string arguments) {

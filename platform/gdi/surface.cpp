@@ -14,18 +14,20 @@ namespace gdi {
 namespace {
 std::atomic<long> live_surfaces{0};
 
-// Blocks of pixel memory prepared by Surface::reserve_memory. Blocks are never returned to
-// the system: a program reserves only what its windows need.
+// Blocks of pixel memory prepared by Surface::reserve_memory, kept until
+// Surface::release_reserved_memory.
 struct Reserve {
     struct Block {
         unsigned char* data;
         size_t size;
         bool in_use;
         size_t used;  // bytes the surface in it covers
+        bool release_when_free;
     };
     std::mutex mutex;
-    std::vector<size_t> sizes;  // of every block asked for, made or not
-    std::vector<Block> blocks;  // the ready ones
+    std::vector<size_t> pending;  // sizes of the blocks being made
+    std::vector<Block> blocks;    // the ready ones
+    int generation = 0;           // counts the releases: blocks made for an earlier one are let go
     std::atomic<bool> any{false};
 };
 Reserve& reserve() {
@@ -38,12 +40,18 @@ const cairo_user_data_key_t reserved_block_key{};
 void give_back(void* data) {
     Reserve& r = reserve();
     std::lock_guard lock(r.mutex);
-    for (Reserve::Block& b : r.blocks) {
-        if (b.data != data) continue;
+    for (auto it = r.blocks.begin(); it != r.blocks.end(); ++it) {
+        if (it->data != data) continue;
+        if (it->release_when_free) {
+            ::munmap(it->data, it->size);
+            r.blocks.erase(it);
+            return;
+        }
         // Cleared now, while warm, so that the next surface starts transparent as fresh
         // memory does.
-        std::memset(b.data, 0, b.used);
-        b.in_use = false;
+        std::memset(it->data, 0, it->used);
+        it->in_use = false;
+        return;
     }
 }
 
@@ -56,7 +64,8 @@ cairo_surface_t* new_image(int width, int height) {
         std::lock_guard lock(r.mutex);
         Reserve::Block* best = nullptr;
         for (Reserve::Block& b : r.blocks)
-            if (!b.in_use && b.size >= bytes && (!best || b.size < best->size)) best = &b;
+            if (!b.in_use && !b.release_when_free && b.size >= bytes && (!best || b.size < best->size))
+                best = &b;
         if (best) {
             cairo_surface_t* s =
                 cairo_image_surface_create_for_data(best->data, CAIRO_FORMAT_ARGB32, width, height, stride);
@@ -77,28 +86,50 @@ cairo_surface_t* new_image(int width, int height) {
 void Surface::reserve_memory(size_t bytes, int count) {
     if (bytes < kReservedMinBytes || count <= 0) return;
     Reserve& r = reserve();
+    int generation = 0;
     {
         // Blocks already there (or being made) that are large enough count.
         std::lock_guard lock(r.mutex);
-        for (size_t b : r.sizes)
+        for (const Reserve::Block& b : r.blocks)
+            if (!b.release_when_free && b.size >= bytes) --count;
+        for (size_t b : r.pending)
             if (b >= bytes) --count;
         if (count <= 0) return;
-        r.sizes.insert(r.sizes.end(), static_cast<size_t>(count), bytes);
+        r.pending.insert(r.pending.end(), static_cast<size_t>(count), bytes);
+        generation = r.generation;
     }
-    std::thread([bytes, count] {
+    std::thread([bytes, count, generation] {
         Reserve& r = reserve();
         for (int i = 0; i < count; ++i) {
             void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) std::memset(p, 0, bytes);
             std::lock_guard lock(r.mutex);
-            if (p == MAP_FAILED) {
-                r.sizes.erase(std::find(r.sizes.begin(), r.sizes.end(), bytes));
+            if (generation != r.generation) {
+                // Released while it was being made.
+                if (p != MAP_FAILED) ::munmap(p, bytes);
                 continue;
             }
-            r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0});
+            r.pending.erase(std::find(r.pending.begin(), r.pending.end(), bytes));
+            if (p == MAP_FAILED) continue;
+            r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0, false});
             r.any.store(true, std::memory_order_release);
         }
     }).detach();
+}
+
+void Surface::release_reserved_memory() {
+    Reserve& r = reserve();
+    std::lock_guard lock(r.mutex);
+    ++r.generation;
+    r.pending.clear();
+    std::erase_if(r.blocks, [](Reserve::Block& b) {
+        if (b.in_use) {
+            b.release_when_free = true;
+            return false;
+        }
+        ::munmap(b.data, b.size);
+        return true;
+    });
 }
 
 Surface::ReservedBlocks Surface::reserved_blocks() {
@@ -106,7 +137,7 @@ Surface::ReservedBlocks Surface::reserved_blocks() {
     std::lock_guard lock(r.mutex);
     ReservedBlocks counts;
     for (const Reserve::Block& b : r.blocks) ++(b.in_use ? counts.in_use : counts.ready);
-    counts.pending = static_cast<int>(r.sizes.size() - r.blocks.size());
+    counts.pending = static_cast<int>(r.pending.size());
     return counts;
 }
 

@@ -35,6 +35,9 @@ class Surface {
     // surface when no block is ready, get fresh memory as before.
     // Blocks asked for earlier that are large enough count towards `count`.
     static void reserve_memory(size_t bytes, int count);
+    // The reserved blocks go back to the system: the free ones now, the others when their
+    // surfaces give them back, those still being made once made.
+    static void release_reserved_memory();
     static constexpr size_t kReservedMinBytes = 512 * 1024;
     struct ReservedBlocks {
         int ready = 0, in_use = 0, pending = 0;

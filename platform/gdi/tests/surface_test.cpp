@@ -65,4 +65,36 @@ TEST(SurfaceMemory, ReservedBlocksServeLargeSurfacesAndComeBackCleared) {
     EXPECT_EQ(again.row(379)[379], 0u);
 }
 
+// Released, a free block goes at once and one in use when its surface gives it back; a new
+// reservation makes new blocks.
+TEST(SurfaceMemory, ReleasedBlocksGoWhenTheirSurfacesAreDone) {
+    const auto wait_ready = [](int n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Surface::reserved_blocks().ready < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Surface::reserved_blocks().ready >= n;
+    };
+    Surface::release_reserved_memory();
+    Surface::reserve_memory(1 << 20, 2);
+    ASSERT_TRUE(wait_ready(2));
+    {
+        Surface held(400, 400);
+        fill(held, 0xFF778899);
+        ASSERT_EQ(Surface::reserved_blocks().in_use, 1);
+        Surface::release_reserved_memory();
+        EXPECT_EQ(Surface::reserved_blocks().ready, 0);
+        EXPECT_EQ(Surface::reserved_blocks().in_use, 1);
+        EXPECT_EQ(held.row(399)[399], 0xFF778899u);  // its pixels stay while it lives
+        Surface fresh(400, 400);
+        EXPECT_TRUE(all_pixels(fresh, 0));
+    }
+    EXPECT_EQ(Surface::reserved_blocks().in_use, 0);
+    EXPECT_EQ(Surface::reserved_blocks().ready, 0);
+
+    Surface::reserve_memory(1 << 20, 1);
+    ASSERT_TRUE(wait_ready(1));
+    Surface::release_reserved_memory();
+    EXPECT_EQ(Surface::reserved_blocks().ready, 0);
+}
+
 }  // namespace
