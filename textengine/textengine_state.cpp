@@ -1,5 +1,7 @@
 #include "textengine/textengine_state.h"
 
+#include <utility>
+
 #include "platform/gdi/gdi.h"
 
 namespace textengine {
@@ -9,7 +11,8 @@ State the_state;
 }  // namespace
 
 void reset_state() {
-    the_state = State{};
+    State fresh;
+    the_state = std::move(fresh);
 }
 
 LayoutFacts& facts() {

@@ -46,7 +46,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 }
 
 std::string numbered(int n, const std::string& name) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
     return std::string(buf) + "-" + name;
 }
