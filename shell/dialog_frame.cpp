@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -82,16 +81,8 @@ namespace {
 constexpr size_t kHeadBytes = 124 + 12 + 256 * 4;
 
 // `count` bytes at `offset` of an open file; false when the file holds fewer.
-bool read_at(int fd, int64_t offset, char* to, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        to += n;
-        offset += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+bool read_whole(int fd, int64_t offset, char* to, size_t count) {
+    return rt::read_at(fd, offset, to, count) == static_cast<int64_t>(count);
 }
 
 // Rows of a plain bottom-up 24-bit file go from the file into the picture a block at a
@@ -109,7 +100,7 @@ std::unique_ptr<gdi::Surface> read_rows_24(int fd, int64_t length, const BITMAPI
     for (int first = 0; first < height; first += block) {
         const int count = std::min(block, height - first);
         rows.resize(stride * static_cast<size_t>(count));
-        if (!read_at(fd, offset + static_cast<int64_t>(stride) * first, rows.data(), rows.size()))
+        if (!read_whole(fd, offset + static_cast<int64_t>(stride) * first, rows.data(), rows.size()))
             return nullptr;
         for (int i = 0; i < count; ++i) {
             const auto* in = reinterpret_cast<const uint8_t*>(rows.data()) + stride * static_cast<size_t>(i);
@@ -122,7 +113,7 @@ std::unique_ptr<gdi::Surface> read_rows_24(int fd, int64_t length, const BITMAPI
 
 std::unique_ptr<gdi::Surface> read_bitmap(int fd, int64_t length) {
     std::string start(static_cast<size_t>(std::min<int64_t>(length, 14 + kHeadBytes)), '\0');
-    if (start.size() < 14 + sizeof(BITMAPINFOHEADER) || !read_at(fd, 0, start.data(), start.size()))
+    if (start.size() < 14 + sizeof(BITMAPINFOHEADER) || !read_whole(fd, 0, start.data(), start.size()))
         return nullptr;
     const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
     if (bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
@@ -141,7 +132,7 @@ std::unique_ptr<gdi::Surface> read_bitmap(int fd, int64_t length) {
     // Any other kind: the whole file, its rows where they lie; a file shorter than its
     // rows loads nothing.
     std::string data(static_cast<size_t>(length), '\0');
-    if (!read_at(fd, 0, data.data(), data.size())) return nullptr;
+    if (!read_whole(fd, 0, data.data(), data.size())) return nullptr;
     return gdi::dib_to_surface(info, data.data() + offset, data.size() - offset);
 }
 

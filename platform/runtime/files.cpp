@@ -603,6 +603,20 @@ int32_t Loc(int32_t file_number) {
     return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
+int64_t read_at(int fd, int64_t offset, void* data, size_t size) {
+    char* out = static_cast<char*>(data);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n =
+            ::pread(fd, out + got, size - got, static_cast<off_t>(offset + static_cast<int64_t>(got)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(got);
+}
+
 namespace detail {
 
 namespace {
@@ -635,16 +649,10 @@ void get_bytes(int32_t file_number, int64_t position, void* data, size_t size) {
     int64_t offset = record_offset(f, position, size);
     if (!f.can_read) fail(errnum::BadFileMode);
     flush(f);
-    size_t got = 0;
-    char* out = static_cast<char*>(data);
-    while (got < size) {
-        ssize_t n = ::pread(f.fd, out + got, size - got, offset + static_cast<int64_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errnum::DeviceIOError);
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    if (got < size) std::memset(out + got, 0, size - got);
+    const int64_t read = rt::read_at(f.fd, offset, data, size);
+    if (read < 0) fail(errnum::DeviceIOError);
+    const size_t got = static_cast<size_t>(read);
+    if (got < size) std::memset(static_cast<char*>(data) + got, 0, size - got);
     f.past_end = got < size;
     advance(f, offset, size);
 }

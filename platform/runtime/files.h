@@ -148,6 +148,11 @@ int32_t Seek(int32_t file_number);
 void Seek(int32_t file_number, int64_t position);
 int32_t Loc(int32_t file_number);
 
+// Reads `size` bytes at `offset` of an open file descriptor, going on after interruptions
+// and short reads: the bytes read (fewer at the end of the file), or -1 on an error. Safe
+// on any thread.
+int64_t read_at(int fd, int64_t offset, void* data, size_t size);
+
 // ---- Get / Put ---------------------------------------------------------------------
 // Binary files count positions in bytes from 1, Random files in records from 1. A Get
 // that runs into the end of the file fills what it could read and zeroes the rest.
