@@ -60,9 +60,9 @@ CommandSwitches read_command_switches(const std::string& arguments);
 
 // Starts reading the pictures of the first screen (the splash, the background texture, the
 // bars and the contents picture) on threads of their own, so that they are ready when the
-// forms load them, and preparing the memory of the start's windows; run_viewer calls it once the display has
-// started. Once the first screen is drawn, drop_read_ahead drops the reads nobody took and
-// lets the window memory go back as the windows free it.
+// forms load them, and preparing the memory of the start's windows; run_viewer calls it
+// once the display has started. Once the first screen is drawn, drop_read_ahead drops the
+// reads nobody took and lets the window memory go back as the windows free it.
 void read_first_screen_ahead();
 void drop_read_ahead();
 

@@ -28,7 +28,6 @@ struct Reserve {
     std::vector<size_t> pending;  // sizes of the blocks being made
     std::vector<Block> blocks;    // the ready ones
     int generation = 0;           // counts the releases: blocks made for an earlier one are let go
-    std::atomic<bool> any{false};
 };
 Reserve& reserve() {
     static auto* r = new Reserve;
@@ -60,7 +59,7 @@ cairo_surface_t* new_image(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
     Reserve& r = reserve();
-    if (stride > 0 && bytes >= Surface::kReservedMinBytes && r.any.load(std::memory_order_acquire)) {
+    if (stride > 0 && bytes >= Surface::kReservedMinBytes) {
         std::lock_guard lock(r.mutex);
         Reserve::Block* best = nullptr;
         for (Reserve::Block& b : r.blocks)
@@ -112,7 +111,6 @@ void Surface::reserve_memory(size_t bytes, int count) {
             r.pending.erase(std::find(r.pending.begin(), r.pending.end(), bytes));
             if (p == MAP_FAILED) continue;
             r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0, false});
-            r.any.store(true, std::memory_order_release);
         }
     }).detach();
 }

@@ -92,23 +92,20 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
 
     // Drawing through GetDC is clipped to what shows of the window, even when that is
     // not one rectangle.
-    HDC dc = GetDC(low);
-    RECT all{0, 0, 100, 100};
-    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
-    FillRect(dc, &all, green);
-    DeleteObject(green);
-    ReleaseDC(low, dc);
+    const auto fill_through_dc = [](HWND w, RECT r, COLORREF color) {
+        HDC dc = GetDC(w);
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        ReleaseDC(w, dc);
+    };
+    fill_through_dc(low, RECT{0, 0, 100, 100}, RGB(0, 255, 0));
     EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
     EXPECT_EQ(pixel(low, 70, 70), 0x0000FFu);
     EXPECT_EQ(pixel(top, 5, 5), 0xFFFFFFu);
     // The next such drawing, around both children (more pixels kept aside than before),
     // leaves them as they were too.
-    dc = GetDC(top);
-    RECT whole{0, 0, 200, 200};
-    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
-    FillRect(dc, &whole, yellow);
-    DeleteObject(yellow);
-    ReleaseDC(top, dc);
+    fill_through_dc(top, RECT{0, 0, 200, 200}, RGB(255, 255, 0));
     EXPECT_EQ(pixel(top, 5, 5), 0xFFFF00u);
     EXPECT_EQ(pixel(top, 150, 40), 0xFFFF00u);
     EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
