@@ -1,14 +1,24 @@
 # Installing (cmake --install) and the Debian package (cpack):
 #   bin/                     tolvar99, Lintaro, tolvar-poke
-#   lib/tolvar99/            libplatform.so, libqz32.so and the media module libplatform_media.so
+#   lib/<arch>/tolvar99/     libplatform.so, libqz32.so and the media module libplatform_media.so
+#                            (lib/tolvar99/ where the system has no architecture folders)
 #   share/tolvar99/program/  the sample book's program folder, with the launcher's pictures
 #   share/tolvar99/tolvar99/ the sample book's CD folder
 #   share/applications/, share/icons/hicolor/scalable/apps/: desktop entries and icons
+#   share/man/man1/          the three programs' manual pages
+#   share/doc/tolvar99/      copyright and changelog
 # The programs find the libraries through a run path relative to themselves, and the book
-# through shell::set_program_folder, so the tree works under any prefix.
+# through shell::set_program_folder, so the tree works under any prefix. The libraries are
+# private: they lie in a folder of their own below the architecture's library folder, which
+# the dynamic loader's cache does not cover, so the package needs no ldconfig.
 include(GNUInstallDirs)
 
-set(TOLVAR_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tolvar99)
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(TOLVAR_INSTALL_ARCH_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(TOLVAR_INSTALL_ARCH_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+endif()
+set(TOLVAR_INSTALL_LIBDIR ${TOLVAR_INSTALL_ARCH_LIBDIR}/tolvar99)
 set(TOLVAR_INSTALL_BOOKDIR ${CMAKE_INSTALL_DATADIR}/tolvar99)
 
 file(RELATIVE_PATH book_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/tolvar99)
@@ -17,7 +27,7 @@ foreach(target tolvar_helpers shell_tests)
     target_compile_definitions(${target} PRIVATE TOLVAR_INSTALLED_BOOK="${book_from_bin}")
   endif()
 endforeach()
-file(RELATIVE_PATH libs_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/tolvar99)
+file(RELATIVE_PATH libs_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TOLVAR_INSTALL_LIBDIR})
 
 set(programs tolvar99 Lintaro tolvar-poke)
 set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libs_from_bin}")
@@ -35,25 +45,95 @@ install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/tolvar99.desktop ${CMAKE_SOURCE_DI
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/tolvar99.svg ${CMAKE_SOURCE_DIR}/launcher/lintaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The manual pages, compressed as Debian keeps them.
+set(man_pages "")
+foreach(page app/tolvar99.1 launcher/Lintaro.1 tools/poke/tolvar-poke.1)
+  get_filename_component(name ${page} NAME)
+  set(plain ${CMAKE_BINARY_DIR}/man/${name})
+  add_custom_command(
+    OUTPUT ${plain}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${page} ${plain}
+    COMMAND gzip -9nf ${plain}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${page}
+    VERBATIM)
+  list(APPEND man_pages ${plain}.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The package's maintainer, as its changelog and control file name them.
+set(TOLVAR_MAINTAINER "Seed 721499c9 maintainers <maintainers@users.noreply.c-seed-721499c9.example>")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# libtiff is opened when the image control reads its first TIFF picture, not linked, so the
+# package's scan of the linked libraries does not see it: it is named here, as the system's
+# package of the library the build compiled against declares itself (its shlibs entry).
+find_package(TIFF REQUIRED)
+set(tiff_depends "")
+find_program(TOLVAR_DPKG_QUERY dpkg-query)
+if(TOLVAR_DPKG_QUERY)
+  get_filename_component(tiff_file ${TIFF_LIBRARY} REALPATH)
+  execute_process(COMMAND ${TOLVAR_DPKG_QUERY} -S ${tiff_file} OUTPUT_VARIABLE tiff_owner ERROR_QUIET)
+  if(tiff_owner MATCHES "^([^:, ]+)")
+    set(tiff_package ${CMAKE_MATCH_1})
+    set(tiff_depends ${tiff_package})
+    execute_process(COMMAND ${TOLVAR_DPKG_QUERY} --control-show ${tiff_package} shlibs OUTPUT_VARIABLE tiff_shlibs
+                    ERROR_QUIET)
+    if(tiff_shlibs MATCHES "libtiff [0-9]+ ([^\n]+)")
+      string(STRIP "${CMAKE_MATCH_1}" tiff_depends)
+    endif()
+  endif()
+endif()
+if(NOT tiff_depends)
+  set(tiff_depends libtiff6)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvar99)
-# The version the launcher's version resource carries (Lintaro.desktop).
-set(CPACK_PACKAGE_VERSION 1.01.0001)
+set(CPACK_PACKAGE_VERSION ${TOLVAR_VERSION})
 set(CPACK_PACKAGE_VENDOR "Corvane Publishing")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Multimedia encyclopedia viewer with its sample book and web-link launcher")
-set(CPACK_PACKAGE_CONTACT "tolvar99 maintainers <tolvar99@localhost>")
+set(CPACK_PACKAGE_CONTACT "${TOLVAR_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLVAR_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multimedia encyclopedia viewer with a sample book")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "multimedia encyclopedia viewer with a sample book
+ Tolvar Encyclopedia 99 is a reference work of chapters, sections and pages:
+ articles with pictures, tables, charts, sounds and films. The viewer browses
+ it through a contents screen, an A-Z title index, keyword and full-text
+ search, two dictionaries, bookmarks, notes, printing, picture tools and
+ projects played as timed documentaries. It carries a hidden authoring kit
+ for the book's editors.
+ .
+ The package holds the viewer tolvar99, its image control library, the
+ web-link launcher Lintaro, the command tolvar-poke that opens a page in the
+ running viewer, and a sample book.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts that stand in for the book's faces, the sound font for its MIDI music, and the
-# opener of web addresses.
+# The binaries are stripped; their debug symbols go to the tolvar99-dbgsym package.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# libtiff (above), the fonts that stand in for the book's faces, the sound font for its
+# MIDI music, and the opener of web addresses. Printing uses a print queue when cups-client
+# is there, and the background picture is set through gsettings on GNOME.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, fonts-wine, fonts-dejavu-core, fonts-dejavu-extra, timgm6mb-soundfont | fluid-soundfont-gm, xdg-utils")
+    "${tiff_depends}, fonts-liberation, fonts-wine, fonts-dejavu-core, fonts-dejavu-extra, timgm6mb-soundfont | fluid-soundfont-gm, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, libglib2.0-bin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
 
 if(TOLVAR_TESTS)
   add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
-                                            ${CMAKE_INSTALL_LIBDIR})
+                                            ${TOLVAR_INSTALL_ARCH_LIBDIR})
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 600)
 endif()

@@ -237,7 +237,8 @@ namespace shell {
 int run_viewer(const std::string& arguments, const std::function<void()>& before_startup) {
     set_program_folder();
     set_command_line(arguments);
-    display::start();
+    if (!display::start_for_program("tolvar99", display::backend_from_env(), display::settings_from_env()))
+        return 1;
     // The first screen's pictures are read on threads of their own while the splash shows.
     // Started after the display: once a process has threads, every read through the C
     // library's streams takes a lock, which makes the display's own start slower.

@@ -27,7 +27,8 @@ void install_termination_handler();
 // pictures read ahead, start-up, the message loop until the program ends (with the exit's
 // saving when the main window closed some other way), the forms unloaded and the display
 // stopped. `before_startup` runs just before start-up (a benchmark's own timers). Gives
-// the program's exit code.
+// the program's exit code: 1, after a message on standard error, when no display could
+// be opened.
 int run_viewer(const std::string& arguments, const std::function<void()>& before_startup = {});
 
 }  // namespace shell

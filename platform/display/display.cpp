@@ -9,7 +9,8 @@
 
 namespace display {
 
-std::unique_ptr<Backend> make_sdl(const Settings& s);  // null when no window can be opened
+// Null, and the reason in `why`, when no window can be opened.
+std::unique_ptr<Backend> make_sdl(const Settings& s, std::string& why);
 
 namespace {
 std::unique_ptr<Backend>& running() {
@@ -45,10 +46,7 @@ Settings settings_from_env() {
 
 std::string backend_from_env() {
     const char* chosen = std::getenv("TOLVAR_DISPLAY");
-    if (chosen && (std::string(chosen) == "headless" || std::string(chosen) == "sdl")) return chosen;
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return ((x && *x) || (wl && *wl)) ? "sdl" : "headless";
+    return chosen && std::string(chosen) == "headless" ? "headless" : "sdl";
 }
 
 Backend& start() {
@@ -59,10 +57,15 @@ Backend& start(const std::string& name, const Settings& wanted) {
     stop();
     std::unique_ptr<Backend> b;
     if (name == "sdl") {
-        b = make_sdl(wanted);
-        if (!b) std::fprintf(stderr, "display: no window could be opened; running headless\n");
+        const char* x = std::getenv("DISPLAY");
+        const char* wl = std::getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wl || !*wl)) throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        std::string why;
+        b = make_sdl(wanted, why);
+        if (!b) throw NoDisplay(why);
+    } else {
+        b = std::make_unique<Headless>(wanted);
     }
-    if (!b) b = std::make_unique<Headless>(wanted);
     running() = std::move(b);
     Backend& r = *running();
     // The backend may have taken the desktop's size.
@@ -78,6 +81,18 @@ Backend& start(const std::string& name, const Settings& wanted) {
                                           settings.twips_per_pixel});
     user::install_host(&r);
     return r;
+}
+
+Backend* start_for_program(std::string_view program, const std::string& name, const Settings& settings) {
+    try {
+        return &start(name, settings);
+    } catch (const NoDisplay& e) {
+        std::fprintf(stderr,
+                     "%.*s: no display could be opened: %s.\n"
+                     "Start it in a desktop session; TOLVAR_DISPLAY=headless runs it without a screen.\n",
+                     static_cast<int>(program.size()), program.data(), e.what());
+        return nullptr;
+    }
 }
 
 void stop() {

@@ -7,9 +7,9 @@
 //             shapes and the desktop's text clipboard.
 //
 // Chosen at start from the environment:
-//   TOLVAR_DISPLAY=headless|sdl   default: sdl when DISPLAY or WAYLAND_DISPLAY is set,
-//                                 else headless (sdl falls back to headless when it
-//                                 cannot open a window)
+//   TOLVAR_DISPLAY=headless|sdl   default: sdl, on the desktop that DISPLAY or
+//                                 WAYLAND_DISPLAY names; a program runs headless only
+//                                 when asked, and without a desktop it fails to start
 //   TOLVAR_SCREEN=WIDTHxHEIGHT[xBITS]   default 1024x768x32 (8 emulates 256 colours)
 //   TOLVAR_TWIPS=15|12            twips per pixel; 12 is "large fonts". Default 15.
 // A program may ask for the sdl window to fit its windows instead (Settings::fit_to_windows).
@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/user/user.h"
 
@@ -42,8 +44,15 @@ struct Settings {
 
 // Settings from TOLVAR_SCREEN and TOLVAR_TWIPS; bad values keep the defaults.
 Settings settings_from_env();
-// The backend name from TOLVAR_DISPLAY and the desktop's variables.
+// The backend name from TOLVAR_DISPLAY: "headless" only when it says so, else "sdl".
 std::string backend_from_env();
+
+// The sdl backend could not open its window; what() says why ("neither DISPLAY nor
+// WAYLAND_DISPLAY is set", or the desktop's own reason).
+class NoDisplay : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class Backend : public user::Host {
   public:
@@ -55,9 +64,14 @@ class Backend : public user::Host {
 };
 
 // Starts the backend chosen by the environment, or the named one ("headless", "sdl"),
-// and installs it into the window layer. Starting again replaces the running one.
+// and installs it into the window layer. Starting again replaces the running one. Raises
+// NoDisplay when the sdl backend cannot open its window (nothing is left running).
 Backend& start();
 Backend& start(const std::string& name, const Settings& settings);
+// A program's start of its display: as start(), but when no window can be opened it says
+// so on standard error ("<program>: no display could be opened: ...") and gives nothing;
+// the program then ends with an error.
+Backend* start_for_program(std::string_view program, const std::string& name, const Settings& settings);
 // Uninstalls and closes the running backend.
 void stop();
 Backend* current();

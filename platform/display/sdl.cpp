@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,20 @@ class Sdl : public Backend {
         accelerated_ = accel && std::string(accel) == "1";
         if (!accelerated_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // When no desktop answers, SDL falls back to drawing off screen: nobody would see
+        // the program then, unless SDL_VIDEODRIVER asked for that.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (!asked || !*asked) &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            const char* x = std::getenv("DISPLAY");
+            const char* wl = std::getenv("WAYLAND_DISPLAY");
+            if (x && *x)
+                SDL_SetError("the desktop at DISPLAY=%s does not answer", x);
+            else
+                SDL_SetError("the desktop at WAYLAND_DISPLAY=%s does not answer", wl ? wl : "");
+            return false;
+        }
         if (settings_.fit_to_windows) {
             // The screen is the desktop; each program window shows as a desktop window of
             // its own when it shows (present).
@@ -498,10 +513,11 @@ class Sdl : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl(const Settings& s) {
+std::unique_ptr<Backend> make_sdl(const Settings& s, std::string& why) {
     auto b = std::make_unique<Sdl>(s);
     if (!b->open()) {
-        std::fprintf(stderr, "display: SDL: %s\n", SDL_GetError());
+        why = SDL_GetError();
+        if (why.empty()) why = "the desktop refused the window";
         return nullptr;
     }
     return b;

@@ -64,8 +64,7 @@ void load(PathState& s) {
     if (s.loaded) return;
     s.loaded = true;
     s.drives.fill({});
-    const char* app = std::getenv("TOLVAR_APP_DIR");
-    s.drives[drive_index('C')] = trim_trailing_slashes(app && *app ? app : executable_folder());
+    s.drives[drive_index('C')] = trim_trailing_slashes(executable_folder());
     s.drives[drive_index('Z')].assign(1, '/');
     if (const char* env = std::getenv("TOLVAR_DRIVES")) {
         std::string_view rest(env);

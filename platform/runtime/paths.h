@@ -20,10 +20,10 @@
 //    not exist on, names are kept as written, so new files get the name the code gives.
 //  - Text is Windows-1252 in the code and UTF-8 on disk.
 //
-// The program folder comes from TOLVAR_APP_DIR, else the folder of the running
-// executable; set_app_path() changes it. The Windows folder is a per-user folder:
-// $TOLVAR_WINDOWS_DIR, else $XDG_DATA_HOME/tolvar99/windows (~/.local/share/...),
-// created on first use.
+// The program folder is the folder of the running executable until set_app_path() changes
+// it (the programs set it from TOLVAR_PROGRAM_DIR at start). The Windows folder is a
+// per-user folder: $TOLVAR_WINDOWS_DIR, else $XDG_DATA_HOME/tolvar99/windows
+// (~/.local/share/...), created on first use.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ class ProgramFolder : public ::testing::Test {
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("program-folder-" + std::to_string(::getpid()));
         fs::create_directories(bin());
-        for (const char* name : {"TOLVAR_PROGRAM_DIR", "TOLVAR_DRIVES", "TOLVAR_APP_DIR"}) {
+        for (const char* name : {"TOLVAR_PROGRAM_DIR", "TOLVAR_DRIVES"}) {
             const char* v = std::getenv(name);
             saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
             ::unsetenv(name);

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and runs what was installed there, with none of
 # the developer's environment: the programs and libraries find the libraries they link in
 # the prefix, the viewer finds its book and shows a page of it, the launcher shows its
-# window, and tolvar-poke runs and finds no viewer to poke.
+# window, and tolvar-poke runs and finds no viewer to poke. Each program answers --help and
+# --version, has its manual page, and without a display says so and fails.
 # Usage: install_test.sh <build folder> <library folder below the prefix>
 set -eu
 build=$1
@@ -21,7 +22,9 @@ for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke \
     "$libdir/tolvar99/libplatform.so" "$libdir/tolvar99/libqz32.so" "$libdir/tolvar99/libplatform_media.so" \
     share/tolvar99/program/menu.dat share/tolvar99/program/internet.jpg share/tolvar99/tolvar99 \
     share/applications/tolvar99.desktop share/applications/Lintaro.desktop \
-    share/icons/hicolor/scalable/apps/tolvar99.svg share/icons/hicolor/scalable/apps/lintaro.svg; do
+    share/icons/hicolor/scalable/apps/tolvar99.svg share/icons/hicolor/scalable/apps/lintaro.svg \
+    share/man/man1/tolvar99.1.gz share/man/man1/Lintaro.1.gz share/man/man1/tolvar-poke.1.gz \
+    share/doc/tolvar99/copyright share/doc/tolvar99/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
@@ -39,7 +42,7 @@ loaded=$(ldd "$prefix/bin/tolvar99" | sed -n 's/^[[:space:]]*libplatform\.so => 
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 run() {
-    env -u TOLVAR_DRIVES -u TOLVAR_PROGRAM_DIR -u TOLVAR_APP_DIR -u TOLVAR_WINDOWS_DIR -u XDG_DATA_HOME \
+    env -u TOLVAR_DRIVES -u TOLVAR_PROGRAM_DIR -u TOLVAR_WINDOWS_DIR -u XDG_DATA_HOME \
         HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TOLVAR_DISPLAY=headless "$@"
 }
 # The viewer opens a page of the installed book and ends when its text window is drawn.
@@ -56,4 +59,31 @@ run TOLVAR_EXIT_WHEN_SHOWN=internet_linker timeout 300 "$prefix/bin/Lintaro" >"$
 status=0
 run "$prefix/bin/tolvar-poke" "Jupiter" >"$work/poke.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || { cat "$work/poke.log" >&2; fail "tolvar-poke ended with $status, not 1 (no viewer)"; }
+
+# --help and --version answer on standard output and end at once: no window, no poke. The
+# version is the package's, as its changelog gives it.
+release=$(zcat "$prefix/share/doc/tolvar99/changelog.gz" | sed -n '1s/^tolvar99 (\([^)]*\)).*/\1/p')
+[ -n "$release" ] || fail "the changelog names no version"
+for program in tolvar99 Lintaro tolvar-poke; do
+    version=$(run "$prefix/bin/$program" --version 2>&1) || fail "$program --version failed: $version"
+    [ "$version" = "$program $release" ] ||
+        fail "$program --version said '$version'"
+    run "$prefix/bin/$program" --help >"$work/help.txt" 2>&1 || { cat "$work/help.txt" >&2; fail "$program --help failed"; }
+    grep -q "^Usage: $program" "$work/help.txt" || { cat "$work/help.txt" >&2; fail "$program --help shows no usage"; }
+    zcat "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.SH NAME" || fail "$program's manual page has no NAME"
+done
+for word in '/p=' '/a=' noini noprint debug TOLVAR_PROGRAM_DIR TOLVAR_DISPLAY TOLVAR_WALLPAPER_CMD; do
+    run "$prefix/bin/tolvar99" --help | grep -q -- "$word" || fail "tolvar99 --help does not name $word"
+done
+
+# Without a display, and without TOLVAR_DISPLAY=headless, the windowed programs say that no
+# display could be opened and end with an error.
+for program in tolvar99 Lintaro; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u TOLVAR_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+        timeout 60 "$prefix/bin/$program" >"$work/nodisplay.log" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || { cat "$work/nodisplay.log" >&2; fail "$program without a display ended with $status, not 1"; }
+    grep -q "^$program: no display could be opened" "$work/nodisplay.log" ||
+        { cat "$work/nodisplay.log" >&2; fail "$program without a display did not say so"; }
+done
 echo "installed and ran from $prefix"

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/gdi/png.h"
@@ -73,6 +76,53 @@ TEST_F(Headless, ScreenFactsComeFromTheSettings) {
     setenv("TOLVAR_DISPLAY", "headless", 1);
     EXPECT_EQ(display::backend_from_env(), "headless");
     unsetenv("TOLVAR_DISPLAY");
+}
+
+// Without a desktop a program runs headless only when asked to: the real display is the
+// default, and a program that cannot open its window says so and gets no display at all.
+TEST_F(Headless, WithoutADesktopTheRealDisplayFailsWithItsReason) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"TOLVAR_DISPLAY", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        unsetenv(name);
+    }
+    EXPECT_EQ(display::backend_from_env(), "sdl");
+    struct Case {
+        const char* what;
+        const char* display;  // DISPLAY, or none
+        const char* reason;   // in the message
+    };
+    for (const Case& c :
+         {Case{"no desktop", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+          Case{"a desktop that is not there", ":4711", "the desktop at DISPLAY=:4711 does not answer"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.display) setenv("DISPLAY", c.display, 1);
+        EXPECT_THROW(display::start("sdl", display::Settings{}), display::NoDisplay);
+        EXPECT_EQ(display::current(), nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(display::start_for_program("tolvar99", "sdl", display::Settings{}), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("tolvar99: no display could be opened: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("TOLVAR_DISPLAY=headless"), std::string::npos) << said;
+        unsetenv("DISPLAY");
+    }
+    // Asked for, the headless display starts with no desktop.
+    setenv("TOLVAR_DISPLAY", "headless", 1);
+    ASSERT_NE(display::start_for_program("tolvar99", display::backend_from_env(), display::Settings{}),
+              nullptr);
+    EXPECT_STREQ(display::current()->name(), "headless");
+    for (const Saved& s : saved) {
+        if (s.value)
+            setenv(s.name, s.value->c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
 }
 
 TEST_F(Headless, IdleActionsAnswerAModalWindow) {

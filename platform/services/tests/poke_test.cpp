@@ -1,5 +1,6 @@
 #include "platform/services/poke.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -96,6 +97,39 @@ TEST_F(PokeTest, ClientProgramPokesATitleFromASecondProcess) {
     EXPECT_EQ(titles, std::vector<std::string>{"Caf\xE9 Society"});
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// --help and --version are answered by the client itself, with the viewer running: nothing
+// reaches the viewer. After "--" the same words are a title like any other.
+TEST_F(PokeTest, ClientProgramAnswersHelpAndVersionWithoutPoking) {
+    const std::string client = std::string(TOLVAR_BINARY_DIR) + "/tools/poke/tolvar-poke";
+    const std::string out = runtime_.path() + "/out.txt";
+    auto run = [&](std::vector<std::string> args, bool poked) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv = {const_cast<char*>(client.c_str())};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        EXPECT_EQ(::posix_spawn(&pid, client.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::vector<std::string> titles = poked ? pump(1) : std::vector<std::string>{};
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (auto& t : server_->poll()) titles.push_back(t);
+        return std::make_pair(testing::read_file(out), titles);
+    };
+    auto [version, none] = run({"--version"}, false);
+    EXPECT_EQ(version.rfind("tolvar-poke ", 0), 0u) << version;
+    EXPECT_TRUE(none.empty());
+    auto [help, still_none] = run({"Jupiter", "--help"}, false);
+    EXPECT_EQ(help.rfind("Usage: tolvar-poke", 0), 0u) << help;
+    EXPECT_TRUE(still_none.empty());
+    auto [quiet, titles] = run({"--", "--version"}, true);
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(titles, std::vector<std::string>{"--version"});
 }
 
 TEST_F(PokeTest, TextIsCleanedAndConvertedToWindows1252) {
