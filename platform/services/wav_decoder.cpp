@@ -1,5 +1,8 @@
 #include "platform/services/wav_decoder.h"
 
+#include <SDL.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,109 +13,110 @@ namespace services {
 
 namespace {
 
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 // Sounds larger than this go to the decoder module, which reads as it plays.
-constexpr uint32_t kLargestData = 64u * 1024 * 1024;
+constexpr off_t kLargestFile = off_t{64} * 1024 * 1024;
+// Recorded bytes handed to the rate change at a time.
+constexpr Uint32 kChunkBytes = 16384;
+
+bool is_wave_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[12];
+    return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WAVE", 4) == 0;
+}
 
 class WavDecoder : public SoundDecoder {
   public:
-    WavDecoder(std::vector<int16_t> samples, int channels, int rate)
-        : samples_(std::move(samples)), channels_(channels), rate_(rate) {}
+    // Takes the samples SDL_LoadWAV_RW gave and the stream that converts them.
+    WavDecoder(Uint8* samples, Uint32 length, const SDL_AudioSpec& spec, SDL_AudioStream* stream)
+        : samples_(samples),
+          frame_bytes_(static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels)),
+          length_(length / frame_bytes_ * frame_bytes_),
+          rate_(spec.freq),
+          silence_(spec.format == AUDIO_U8 ? 0x80 : 0),
+          stream_(stream),
+          left_(output_frames(length_ / frame_bytes_)) {}
+    ~WavDecoder() override {
+        SDL_FreeAudioStream(stream_);
+        SDL_FreeWAV(samples_);
+    }
 
-    int64_t duration_ms() const override { return static_cast<int64_t>(frames()) * 1000 / rate_; }
+    int64_t duration_ms() const override { return int64_t{length_ / frame_bytes_} * 1000 / rate_; }
 
     bool seek_audio(int64_t ms) override {
-        // The output frame at `ms`, so that positions fall on the same frames whatever the
-        // recorded rate.
-        out_frame_ = static_cast<uint64_t>(std::max<int64_t>(ms, 0)) * kAudioRate / 1000;
+        const int64_t frame = std::clamp<int64_t>(ms, 0, duration_ms()) * rate_ / 1000;
+        next_ = std::min(static_cast<Uint32>(frame) * frame_bytes_, length_);
+        left_ = output_frames((length_ - next_) / frame_bytes_);
+        SDL_AudioStreamClear(stream_);
+        flushed_ = false;
         return true;
     }
 
-    // Linear interpolation between the recorded frames around each output frame's time.
     size_t read_audio(std::vector<int16_t>& out, size_t max_frames) override {
-        const size_t n = frames();
-        size_t given = 0;
-        for (; given < max_frames; ++given, ++out_frame_) {
-            const uint64_t scaled = out_frame_ * static_cast<uint64_t>(rate_);
-            const size_t at = static_cast<size_t>(scaled / kAudioRate);
-            if (at >= n) break;
-            const int64_t part = static_cast<int64_t>(scaled % kAudioRate);
-            const size_t next = std::min(at + 1, n - 1);
-            for (int c = 0; c < kAudioChannels; ++c) {
-                const int from = channels_ == 1 ? 0 : c;
-                const int64_t a = sample(at, from), b = sample(next, from);
-                out.push_back(static_cast<int16_t>(a + (b - a) * part / kAudioRate));
+        max_frames = std::min<size_t>(max_frames, left_);
+        const int want = static_cast<int>(max_frames * kAudioChannels * sizeof(int16_t));
+        while (SDL_AudioStreamAvailable(stream_) < want && !flushed_) {
+            if (next_ < length_) {
+                const Uint32 n = std::min(kChunkBytes / frame_bytes_ * frame_bytes_, length_ - next_);
+                if (SDL_AudioStreamPut(stream_, samples_ + next_, static_cast<int>(n)) != 0) break;
+                next_ += n;
+            } else {
+                // The rate change holds back its last samples until more come: silence
+                // after the end pushes them out, and the count of frames cuts it off again.
+                const std::vector<Uint8> silence(kChunkBytes / frame_bytes_ * frame_bytes_, silence_);
+                SDL_AudioStreamPut(stream_, silence.data(), static_cast<int>(silence.size()));
+                SDL_AudioStreamFlush(stream_);
+                flushed_ = true;
             }
         }
-        return given;
+        const size_t old = out.size();
+        out.resize(old + max_frames * kAudioChannels);
+        const int got = std::max(SDL_AudioStreamGet(stream_, out.data() + old, want), 0);
+        const size_t frames = static_cast<size_t>(got) / (kAudioChannels * sizeof(int16_t));
+        out.resize(old + frames * kAudioChannels);
+        left_ -= frames;
+        return frames;
     }
 
   private:
-    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
-    int64_t sample(size_t frame, int channel) const {
-        return samples_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
+    // The frames at 44.1 kHz that `recorded` frames at the recorded rate give.
+    size_t output_frames(Uint32 recorded) const {
+        return static_cast<size_t>(uint64_t{recorded} * kAudioRate / static_cast<uint64_t>(rate_));
     }
 
-    std::vector<int16_t> samples_;  // interleaved, as recorded
-    int channels_;
+    Uint8* samples_;
+    Uint32 frame_bytes_;
+    Uint32 length_;  // whole frames only
     int rate_;
-    uint64_t out_frame_ = 0;  // the next 44.1 kHz frame to give
+    Uint8 silence_;
+    SDL_AudioStream* stream_;
+    Uint32 next_ = 0;  // the next recorded byte to hand to the stream
+    size_t left_;      // the frames still to give from the position on
+    bool flushed_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<MediaDecoder> open_wav_decoder(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestFile ||
+        !is_wave_file(path))
         return nullptr;
-    int format = 0, channels = 0, bits = 0;
-    uint32_t rate = 0;
-    bool have_format = false;
-    // The chunks in file order: "fmt " must come before "data".
-    for (;;) {
-        unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return nullptr;
-        const uint32_t size = le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > 4096) return nullptr;
-            std::vector<unsigned char> f(size);
-            if (!in.read(reinterpret_cast<char*>(f.data()), size)) return nullptr;
-            format = le16(f.data());
-            channels = le16(f.data() + 2);
-            rate = le32(f.data() + 4);
-            bits = le16(f.data() + 14);
-            have_format = true;
-            if (size % 2) in.ignore(1);
-            continue;
-        }
-        if (std::memcmp(chunk, "data", 4) != 0) {
-            if (!in.ignore(static_cast<std::streamsize>(size) + (size % 2))) return nullptr;
-            continue;
-        }
-        // Plain PCM only; anything else (compressed, 24-bit, more channels) is the module's.
-        if (!have_format || format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
-            rate < 1000 || rate > 192000 || size > kLargestData)
-            return nullptr;
-        const size_t frame_bytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
-        std::vector<unsigned char> data(size);
-        in.read(reinterpret_cast<char*>(data.data()), size);
-        // A short last chunk plays what it holds.
-        const size_t got = static_cast<size_t>(in.gcount()) / frame_bytes * frame_bytes;
-        if (got == 0) return nullptr;
-        std::vector<int16_t> samples(got / static_cast<size_t>(bits / 8));
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = bits == 16 ? static_cast<int16_t>(le16(data.data() + 2 * i))
-                                    : static_cast<int16_t>((int(data[i]) - 128) * 256);
-        return std::make_unique<WavDecoder>(std::move(samples), channels, static_cast<int>(rate));
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &samples, &length)) return nullptr;
+    const Uint32 frame_bytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    SDL_AudioStream* stream =
+        frame_bytes == 0 || spec.freq <= 0 || length < frame_bytes
+            ? nullptr
+            : SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                 static_cast<Uint8>(MediaDecoder::kAudioChannels), MediaDecoder::kAudioRate);
+    if (!stream) {
+        SDL_FreeWAV(samples);
+        return nullptr;
     }
+    return std::make_unique<WavDecoder>(samples, length, spec, stream);
 }
 
 }  // namespace services

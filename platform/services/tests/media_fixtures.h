@@ -23,9 +23,10 @@ inline void put_le(std::string& s, uint32_t v, int bytes) {
 // A WAV of `ms` milliseconds of a 440 Hz tone; `format_tag` 1 is PCM, anything else makes
 // a sound of an unknown codec.
 inline void write_wav(const std::string& path, int ms, int rate = 22050, int channels = 1,
-                      uint16_t format_tag = 1) {
+                      uint16_t format_tag = 1, int bits = 16) {
     const uint32_t frames = static_cast<uint32_t>(static_cast<int64_t>(rate) * ms / 1000);
-    const uint32_t data_bytes = frames * channels * 2;
+    const int bytes = bits / 8;
+    const uint32_t data_bytes = frames * channels * bytes;
     std::string s = "RIFF";
     put_le(s, 36 + data_bytes, 4);
     s += "WAVEfmt ";
@@ -33,14 +34,19 @@ inline void write_wav(const std::string& path, int ms, int rate = 22050, int cha
     put_le(s, format_tag, 2);
     put_le(s, channels, 2);
     put_le(s, rate, 4);
-    put_le(s, rate * channels * 2, 4);
-    put_le(s, channels * 2, 2);
-    put_le(s, 16, 2);
+    put_le(s, rate * channels * bytes, 4);
+    put_le(s, channels * bytes, 2);
+    put_le(s, bits, 2);
     s += "data";
     put_le(s, data_bytes, 4);
     for (uint32_t i = 0; i < frames; ++i) {
         auto v = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        for (int c = 0; c < channels; ++c) put_le(s, static_cast<uint16_t>(v), 2);
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8)
+                put_le(s, static_cast<uint8_t>((v >> 8) + 128), 1);  // unsigned 8-bit
+            else
+                put_le(s, static_cast<uint16_t>(v), 2);
+        }
     }
     std::ofstream(path, std::ios::binary) << s;
 }

@@ -153,18 +153,19 @@ TEST_F(MediaTest, WithoutTheDecoderModuleOnlyPlainSoundsPlay) {
 }
 
 // Plain PCM sounds of every layout come out as the decoder module gives them: 44.1 kHz
-// stereo, as long as the recording, the same samples but for rounding in the rate change.
+// stereo, as long as the recording to the frame, the same samples but for rounding in the
+// rate change (a mono sound at its level on both sides, 8-bit sounds as loud as 16-bit ones).
 TEST_F(MediaTest, PlainSoundsDecodeWithoutTheModuleAsTheModuleDecodesThem) {
     const MediaModule module = load_media_module(media_module_paths());
     ASSERT_NE(module.open, nullptr) << module.error;
     struct Case {
-        int rate, channels, ms;
+        int rate, channels, ms, bits;
     };
-    for (const Case c :
-         {Case{22050, 1, 700}, Case{44100, 2, 300}, Case{11025, 2, 400}, Case{48000, 1, 250}}) {
-        const std::string path =
-            dir_ / ("pcm" + std::to_string(c.rate) + std::to_string(c.channels) + ".wav");
-        testing::write_wav(path, c.ms, c.rate, c.channels);
+    for (const Case c : {Case{22050, 1, 700, 16}, Case{44100, 2, 300, 16}, Case{11025, 2, 400, 16},
+                         Case{48000, 1, 250, 16}, Case{22050, 1, 500, 8}, Case{8000, 2, 300, 8}}) {
+        const std::string path = dir_ / ("pcm" + std::to_string(c.rate) + std::to_string(c.channels) + "_" +
+                                         std::to_string(c.bits) + ".wav");
+        testing::write_wav(path, c.ms, c.rate, c.channels, 1, c.bits);
         const std::string what = path;
         MediaResult r;
         std::unique_ptr<MediaDecoder> ours = open_wav_decoder(path);
@@ -175,7 +176,7 @@ TEST_F(MediaTest, PlainSoundsDecodeWithoutTheModuleAsTheModuleDecodesThem) {
         EXPECT_FALSE(ours->has_video());
         std::vector<int16_t> a, b;
         const size_t na = read_all_audio(*ours, a), nb = read_all_audio(*theirs, b);
-        EXPECT_NEAR(static_cast<double>(na), 44100.0 * c.ms / 1000, 100.0) << what;
+        EXPECT_EQ(na, static_cast<size_t>(44100 * c.ms / 1000)) << what;
         EXPECT_NEAR(static_cast<double>(na), static_cast<double>(nb), 100.0) << what;
         // Away from the ends, where the rate change starts up, the two agree closely.
         int64_t worst = 0;
