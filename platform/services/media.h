@@ -113,6 +113,8 @@ class AudioOpening {
     // The device once it is open; nothing while the opening runs, when it failed, or
     // after it was taken.
     std::unique_ptr<AudioSink> take();
+    // True while the opening runs (started, not yet ended).
+    bool pending() const;
 
   private:
     bool started_ = false;
@@ -133,8 +135,15 @@ class MediaPlayer {
     explicit MediaPlayer(MediaClock clock, AudioSink* audio = nullptr);
     ~MediaPlayer();
     // Gives a silent player its sound device; a player keeps its first one. Given while the
-    // player plays, the sound joins at the position the player has reached.
+    // player plays, the sound joins at the position the player has reached (the position
+    // where it waits, after await_audio).
     void set_audio(AudioSink* audio);
+    // While the sound device is still opening: a medium that plays stays at its position
+    // until set_audio gives the device or end_audio_wait says it is not coming, so that its
+    // sound is heard from where it was started. Commands work as usual meanwhile.
+    void await_audio();
+    void end_audio_wait();
+    bool awaiting_audio() const { return awaiting_audio_; }
 
     // The file name: opening closes the open medium first; an empty name opens nothing.
     // `path` is the code's path (Windows-style or Linux); file_name() gives it back as
@@ -209,7 +218,8 @@ class MediaPlayer {
     int speed_ = 1000;
     bool repeat_ = false;
     bool fullscreen_ = false;
-    int64_t audio_next_ms_ = -1;  // -1: audio not running
+    bool awaiting_audio_ = false;  // the position holds until the sound device comes
+    int64_t audio_next_ms_ = -1;   // -1: audio not running
     std::vector<int16_t> audio_buffer_;
     VideoFrame frame_;
     uint64_t frame_serial_ = 0;

@@ -108,6 +108,10 @@ void AudioOpening::start() {
     });
 }
 
+bool AudioOpening::pending() const {
+    return opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 std::unique_ptr<AudioSink> AudioOpening::take() {
     if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return nullptr;
@@ -187,12 +191,25 @@ void MediaPlayer::close() {
 void MediaPlayer::set_audio(AudioSink* audio) {
     if (audio_ || !audio) return;
     audio_ = audio;
+    end_audio_wait();
     update();
     if (mode_ != MediaMode::Playing || !decoder_->has_audio() || speed_ != 1000) return;
     const int64_t pos = clock_position();
     if (pos >= length_ || !decoder_->seek_audio(pos)) return;
     audio_next_ms_ = pos;
     feed_audio();
+}
+
+void MediaPlayer::await_audio() {
+    if (audio_ || awaiting_audio_) return;
+    base_position_ = clock_position();
+    awaiting_audio_ = true;
+}
+
+void MediaPlayer::end_audio_wait() {
+    if (!awaiting_audio_) return;
+    awaiting_audio_ = false;
+    base_clock_ = clock_();  // the medium runs on from where it waited
 }
 
 void MediaPlayer::set_mode(MediaMode m) {
@@ -211,7 +228,7 @@ void MediaPlayer::set_fullscreen(bool on) {
 }
 
 int64_t MediaPlayer::clock_position() const {
-    if (mode_ != MediaMode::Playing) return base_position_;
+    if (mode_ != MediaMode::Playing || awaiting_audio_) return base_position_;
     return base_position_ + (clock_() - base_clock_) * speed_ / 1000;
 }
 

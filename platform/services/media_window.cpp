@@ -306,16 +306,27 @@ void MediaWindow::invoke(int number) {
 }
 
 // The sound device begins to open when something is first played, on the real display
-// only; the player gets it at a tick once it is open.
+// only; the player waits for it and gets it at a tick once it is open.
 void MediaWindow::open_audio_once() {
-    if (!audio_opening_.started() && real_display()) audio_opening_.start();
+    if (!audio_opening_.started() && real_display()) {
+        audio_opening_.start();
+        audio_wait_began_ = user::tick_count();
+    }
     take_opened_audio();
+    if (!audio_ && audio_opening_.pending() && user::tick_count() - audio_wait_began_ <= kLongestAudioWaitMs)
+        player_->await_audio();
 }
 
 void MediaWindow::take_opened_audio() {
     if (audio_ || !audio_opening_.started()) return;
     audio_ = audio_opening_.take();
-    if (audio_) player_->set_audio(audio_.get());
+    if (audio_) {
+        player_->set_audio(audio_.get());
+    } else if (!audio_opening_.pending() || user::tick_count() - audio_wait_began_ > kLongestAudioWaitMs) {
+        // No device, or none yet after a long wait: the medium plays on silent, and a
+        // device that opens later still joins it.
+        player_->end_audio_wait();
+    }
 }
 
 // Sizes the window to the film plus its frame (and the play bar while it shows) when

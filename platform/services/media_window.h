@@ -9,7 +9,9 @@
 // Positions are milliseconds. A timer of the window layer advances the player every
 // kTickMs: on the headless display its virtual clock drives the player (real durations,
 // no sound device); on the SDL display real time does, with SDL sound (the device begins
-// to open at the first "play", in the background, and the sound joins once it is open).
+// to open at the first "play", in the background; the medium waits at its position until
+// the device is open, so that the first sound is heard whole, and plays on without it when
+// the opening fails or takes longer than kLongestAudioWaitMs).
 // Notifications (PositionChange, ModeChange, SizeChange) come from that timer, never from
 // inside a property assignment. A failing call is skipped: a bad command or file changes
 // nothing and raises nothing.
@@ -30,6 +32,7 @@ namespace services {
 class MediaWindow : public forms::Control {
   public:
     static constexpr int kTickMs = 40;
+    static constexpr uint32_t kLongestAudioWaitMs = 3000;
 
     MediaWindow(forms::Form* form, std::string name, int16_t index = -1);
     ~MediaWindow() override;
@@ -102,6 +105,7 @@ class MediaWindow : public forms::Control {
 
     std::unique_ptr<AudioSink> audio_;  // opened from the first "play" on
     AudioOpening audio_opening_;
+    uint32_t audio_wait_began_ = 0;  // tick count when the opening began
     std::unique_ptr<MediaPlayer> player_;
     UINT_PTR timer_ = 0;
     HWND fullscreen_ = nullptr;

@@ -320,6 +320,56 @@ TEST_F(MediaTest, ASoundDeviceGivenDuringPlayTakesTheSoundFromThePositionReached
     }
 }
 
+// While the sound device opens, a sound that was started waits at its start, so that the
+// device gets it whole once it comes; when the device is not coming the sound runs on from
+// where it waited. Pausing and stopping work as usual meanwhile.
+TEST_F(MediaTest, ASoundWaitsForItsDeviceAndIsHeardWhole) {
+    const size_t whole = 44100;  // the fixture's second of sound
+    {
+        VirtualClock vc;
+        RecordingSink sink;
+        MediaPlayer p(vc.clock());
+        ASSERT_TRUE(p.open(wav_).ok());
+        p.await_audio();
+        ASSERT_TRUE(p.command("play").ok());
+        for (int i = 0; i < 10; ++i) {
+            vc.now += 40;
+            p.tick();
+        }
+        EXPECT_EQ(p.mode(), MediaMode::Playing);
+        EXPECT_EQ(p.position(), 0);
+        p.set_audio(&sink);
+        EXPECT_FALSE(p.awaiting_audio());
+        for (int i = 0; i < 40; ++i) {
+            vc.now += 40;
+            p.tick();
+        }
+        EXPECT_EQ(p.mode(), MediaMode::Stopped);
+        EXPECT_NEAR(static_cast<double>(sink.frames), static_cast<double>(whole), 100.0);
+    }
+    {
+        VirtualClock vc;
+        MediaPlayer p(vc.clock());
+        ASSERT_TRUE(p.open(wav_).ok());
+        ASSERT_TRUE(p.command("play from 200").ok());
+        vc.now += 100;
+        p.await_audio();  // joins a play already running: it holds where it is
+        vc.now += 500;
+        EXPECT_EQ(p.position(), 300);
+        ASSERT_TRUE(p.command("pause").ok());
+        ASSERT_TRUE(p.command("resume").ok());
+        vc.now += 500;
+        EXPECT_EQ(p.position(), 300);
+        p.end_audio_wait();  // no device: the sound runs on, silent, from where it waited
+        vc.now += 250;
+        EXPECT_EQ(p.position(), 550);
+        p.await_audio();
+        EXPECT_TRUE(p.awaiting_audio());
+        ASSERT_TRUE(p.command("stop").ok());
+        EXPECT_EQ(p.mode(), MediaMode::Stopped);
+    }
+}
+
 TEST_F(MediaTest, CommandsParseWithoutRegardToCase) {
     VirtualClock vc;
     MediaPlayer p(vc.clock());
