@@ -8,6 +8,8 @@
 #include "media/vidstart.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
 #include "platform/services/wallpaper.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
@@ -120,5 +122,12 @@ void SET_PICTURE_AS_WALLPAPER() {
         return;
     }
     const services::WallpaperResult result = services::set_wallpaper(path);
-    if (!result.ok()) MESSAGE_OK(result.message, 0, ProgramTitle);
+    if (result.ok()) return;
+    // The desktop did not take the picture. The bitmap stays (a background set from it
+    // earlier may still show it), and the reader is told where it is.
+    std::string where = path;
+    RT_SKIP(where = rt::from_utf8(rt::map_path(path)));
+    MESSAGE_OK(result.message + " The picture was saved as " + where +
+                   "; the desktop's own settings can make it the background.",
+               0, ProgramTitle);
 }

@@ -14,6 +14,7 @@
 #include "platform/forms/screen.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "usertools/copy_commands.h"
 #include "usertools/usertools_state.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
@@ -140,4 +141,37 @@ TEST_F(PictureCommands, TheSizeToggleFlipsAndShowsTheElementAgain) {
     EXPECT_EQ(PageShowMode, 0);
     TOGGLE_PICTURE_SIZE();
     EXPECT_EQ(SmallPictures, -1);
+}
+
+// "Set as Windows Background Bitmap..." from the picture bar's More Options menu on a
+// desktop that cannot take the picture: the dialog opens as the Create dialog, and the
+// message says why and where the stored bitmap is, which stays for the reader to use.
+TEST_F(PictureCommands, ADesktopThatCannotTakeThePictureIsNamedWithTheBitmapsPlace) {
+    const char* old_desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string saved_desktop = old_desktop ? old_desktop : "";
+    ::setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    open_page("Jupiter");
+    ASSERT_EQ(PageTitle, "Jupiter");
+    std::string button;
+    p().on_modal("copyright", [&](forms::Form& f) {
+        auto& d = static_cast<copyright_form&>(f);
+        p().advance(200);  // the controls show from the dialog's timer
+        button = d.command1.Caption;
+        p().click("copyright.command1");
+    });
+    next_message();
+    p().choose_menu_item({5});
+    p().click("chapter.picbar", 6 * media::picbar_button_width() + 12, 8);
+    p().advance(20);
+    if (old_desktop)
+        ::setenv("XDG_CURRENT_DESKTOP", saved_desktop.c_str(), 1);
+    else
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+    EXPECT_EQ(button, "Create");
+    const auto stored = std::filesystem::canonical(root_ / "windows") / "jupiter.bmp";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    EXPECT_EQ(*message_,
+              "This program cannot set the background picture of the KDE desktop. The picture was saved as " +
+                  stored.string() + "; the desktop's own settings can make it the background.");
+    EXPECT_TRUE(p().unanswered().empty());
 }

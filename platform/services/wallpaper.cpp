@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -38,10 +40,25 @@ std::string failure_text(const RunResult& r, const std::string& program) {
            (why.empty() ? "" : ": " + why);
 }
 
-bool desktop_session() {
-    for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP"}) {
-        const char* s = std::getenv(v);
-        if (s && *s) return true;
+// The names of the running desktop (XDG_CURRENT_DESKTOP, a list separated by ":").
+std::vector<std::string> desktop_names() {
+    std::vector<std::string> names;
+    const char* list = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string_view rest = list ? list : "";
+    while (!rest.empty()) {
+        const size_t end = rest.find(':');
+        if (end != 0) names.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return names;
+}
+
+// Whether the running desktop draws its background from org.gnome.desktop.background.
+// On any other desktop gsettings stores the value and nothing changes.
+bool reads_gnome_background(const std::vector<std::string>& desktops) {
+    for (const std::string& name : desktops) {
+        const std::string lower = ascii_lower(name);
+        if (lower == "gnome" || lower == "unity" || lower == "budgie" || lower == "pantheon") return true;
     }
     return false;
 }
@@ -78,16 +95,27 @@ WallpaperResult set_wallpaper(std::string_view path) {
         if (!r.succeeded()) return result(WallpaperStatus::Failed, failure_text(r, argv.front()));
         return result(WallpaperStatus::Set, {});
     }
+    const std::vector<std::string> desktops = desktop_names();
     auto gsettings = find_on_path("gsettings");
-    if (gsettings && desktop_session()) {
+    if (gsettings && reads_gnome_background(desktops)) {
+        const std::string key = "org.gnome.desktop.background";
         const std::string uri = file_uri(file);
-        RunResult r =
-            run_and_wait({*gsettings, "set", "org.gnome.desktop.background", "picture-uri", uri}, timeout);
+        RunResult r = run_and_wait({*gsettings, "set", key, "picture-uri", uri}, timeout);
         if (!r.succeeded()) return result(WallpaperStatus::Failed, failure_text(r, "gsettings"));
         // Older desktops have no dark variant; the light one is what counts.
-        run_and_wait({*gsettings, "set", "org.gnome.desktop.background", "picture-uri-dark", uri}, timeout);
+        run_and_wait({*gsettings, "set", key, "picture-uri-dark", uri}, timeout);
+        // Without the desktop's settings store gsettings keeps the value in its own memory
+        // only, and says nothing: the setting is read back to know whether it was kept.
+        RunResult kept = run_and_wait({*gsettings, "get", key, "picture-uri"}, timeout);
+        while (!kept.output.empty() && (kept.output.back() == '\n' || kept.output.back() == '\r'))
+            kept.output.pop_back();
+        if (!kept.succeeded() || kept.output != "'" + uri + "'")
+            return result(WallpaperStatus::Failed, "The desktop did not keep the background picture.");
         return result(WallpaperStatus::Set, {});
     }
+    if (!desktops.empty() && !reads_gnome_background(desktops))
+        return result(WallpaperStatus::NoMethod, "This program cannot set the background picture of the " +
+                                                     desktops.front() + " desktop.");
     return result(WallpaperStatus::NoMethod,
                   "This desktop offers no way for a program to set its background picture.");
 }
