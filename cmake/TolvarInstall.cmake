@@ -104,24 +104,26 @@ set(CPACK_PACKAGE_VENDOR "Corvane Publishing")
 set(CPACK_PACKAGE_CONTACT "${TOLVAR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLVAR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multimedia encyclopedia viewer with a sample book")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "multimedia encyclopedia viewer with a sample book
- Tolvar Encyclopedia 99 is a reference work of chapters, sections and pages:
- articles with pictures, tables, charts, sounds and films. The viewer browses
- it through a contents screen, an A-Z title index, keyword and full-text
- search, two dictionaries, bookmarks, notes, printing, picture tools and
- projects played as timed documentaries. It carries a hidden authoring kit
- for the book's editors.
- .
- The package holds the viewer tolvar99, its image control library, the
- web-link launcher Lintaro, the command tolvar-poke that opens a page in the
- running viewer, and a sample book.")
+# The package's description below its summary; CPack indents it as the control file wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tolvar Encyclopedia 99 is a reference work of chapters, sections and pages:
+articles with pictures, tables, charts, sounds and films. The viewer browses
+it through a contents screen, an A-Z title index, keyword and full-text
+search, two dictionaries, bookmarks, notes, printing, picture tools and
+projects played as timed documentaries. It carries a hidden authoring kit
+for the book's editors.
+
+The package holds the viewer tolvar99, its image control library, the
+web-link launcher Lintaro, the command tolvar-poke that opens a page in the
+running viewer, and a sample book.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The binaries are stripped; their debug symbols go to the tolvar99-dbgsym package.
-set(CPACK_STRIP_FILES ON)
+# The binaries are stripped as the package is made; their debug symbols go to the
+# tolvar99-dbgsym package, mended after CPack has made it.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/TolvarDbgsym.cmake)
 # libtiff (above), the fonts that stand in for the book's faces, the sound font for its
 # MIDI music, and the opener of web addresses. Printing uses a print queue when cups-client
 # is there, and the background picture is set through gsettings on GNOME.

@@ -1,0 +1,30 @@
+# Run by cpack once the packages are made (CPACK_POST_BUILD_SCRIPTS): mends the debug-symbol
+# package that CPack 3.25 makes, whose md5sums name its files by the absolute path of the
+# staging folder and whose files are marked executable. As a Debian dbgsym package does, it
+# gets its documentation folder as a link to the main package's.
+foreach(ddeb IN LISTS CPACK_PACKAGE_FILES)
+  string(REGEX REPLACE "\\.deb$" "" stem "${ddeb}")
+  string(REGEX REPLACE "_([^_]+)_([^_]+)$" "-dbgsym_\\1_\\2.ddeb" ddeb "${stem}")
+  if(NOT EXISTS "${ddeb}")
+    continue()
+  endif()
+  get_filename_component(name "${ddeb}" NAME)
+  string(REGEX REPLACE "_.*$" "" package "${name}")
+  string(REGEX REPLACE "-dbgsym$" "" main_package "${package}")
+  set(root "${CPACK_TOPLEVEL_DIRECTORY}/dbgsym-mend")
+  file(REMOVE_RECURSE "${root}")
+  execute_process(COMMAND dpkg-deb -R "${ddeb}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB_RECURSE debug_files RELATIVE "${root}" "${root}/usr/*")
+  set(sums "")
+  foreach(f IN LISTS debug_files)
+    file(CHMOD "${root}/${f}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    file(MD5 "${root}/${f}" sum)
+    string(APPEND sums "${sum}  ${f}\n")
+  endforeach()
+  file(WRITE "${root}/DEBIAN/md5sums" "${sums}")
+  file(MAKE_DIRECTORY "${root}/usr/share/doc")
+  file(CREATE_LINK "${main_package}" "${root}/usr/share/doc/${package}" SYMBOLIC)
+  execute_process(COMMAND dpkg-deb --root-owner-group --build "${root}" "${ddeb}" OUTPUT_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE "${root}")
+endforeach()
