@@ -170,7 +170,10 @@ TEST_F(PictureCommands, ADesktopThatCannotTakeThePictureIsNamedWithTheBitmapsPla
     EXPECT_EQ(button, "Create");
     const auto stored = std::filesystem::canonical(root_ / "windows") / "jupiter.bmp";
     ASSERT_TRUE(std::filesystem::exists(stored));
-    EXPECT_EQ(*message_,
+    // The box breaks the long path into lines of its own.
+    std::string said = *message_;
+    for (size_t at; (at = said.find("\r\n")) != std::string::npos;) said.erase(at, 2);
+    EXPECT_EQ(said,
               "This program cannot set the background picture of the KDE desktop. The picture was saved as " +
                   stored.string() + "; the desktop's own settings can make it the background.");
     EXPECT_TRUE(p().unanswered().empty());
