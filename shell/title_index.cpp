@@ -1,7 +1,11 @@
 #include "shell/title_index.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -43,27 +47,29 @@ int32_t record_count(int64_t length, int32_t size) {
     return static_cast<int32_t>(rt::round_half_even(static_cast<double>(length) / size));
 }
 
-struct FileStamp {
-    int64_t size = -1;
-    int64_t mtime_ns = 0;
-};
-
-std::optional<FileStamp> stamp_of(const std::string& linux_path) {
-    struct stat st {};
-    if (linux_path.empty() || ::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileStamp{static_cast<int64_t>(st.st_size),
-                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+// Where the title begins for a comparison: after a leading "'" or "(" when the search's
+// probes ask for it.
+size_t comparison_start(std::string_view title, bool strip_lead) {
+    if (!strip_lead || title.empty()) return 0;
+    const char first = rt::lower_char(title[0]);
+    return first == '\'' || first == '(' ? 1 : 0;
 }
 
-// The comparison value of a record's title: trailing blanks removed, lower-cased, and
-// (for the search's probes) without a leading "'" or "(".
-std::string comparison_value(std::string_view title, bool strip_lead) {
+// How a record's comparison value (its title with trailing blanks removed, lower-cased, and
+// for the search's probes without a leading "'" or "(") sorts against the key: below 0,
+// 0 or above 0. Compared character by character in place, in character-code order.
+int compare_title(std::string_view title, std::string_view key, bool strip_lead) {
     size_t end = title.size();
     while (end > 0 && title[end - 1] == ' ') --end;
-    std::string v = rt::LCase(title.substr(0, end));
-    if (strip_lead && !v.empty() && (v[0] == '\'' || v[0] == '(')) v.erase(0, 1);
-    return v;
+    const size_t from = std::min(comparison_start(title, strip_lead), end);
+    const size_t length = end - from;
+    const size_t common = std::min(length, key.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(rt::lower_char(title[from + i]));
+        const auto b = static_cast<unsigned char>(key[i]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return length < key.size() ? -1 : length > key.size() ? 1 : 0;
 }
 
 }  // namespace
@@ -81,48 +87,90 @@ TitleRecord parse_title_record(std::string_view bytes) {
 }
 
 TitleIndex& TitleIndex::program_index() {
-    static TitleIndex index("");
+    static std::unique_ptr<TitleIndex> index;
     std::string path = AppPath + "\\encyc.inf";
-    if (index.path_ != path) index = TitleIndex(path);
-    index.refresh();
-    return index;
+    if (!index || index->path_ != path) index = std::make_unique<TitleIndex>(std::move(path));
+    index->refresh();
+    return *index;
 }
 
 TitleIndex::TitleIndex(std::string windows_path) : path_(std::move(windows_path)) {}
 
+TitleIndex::~TitleIndex() {
+    close();
+}
+
+void TitleIndex::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = -1;
+    count_ = 0;
+    bytes_.reset();
+    read_.clear();
+}
+
 bool TitleIndex::refresh() {
-    auto stamp = stamp_of(linux_path_);
-    if (!stamp) {
-        // Not found where it was (or never looked up): map the name again.
-        linux_path_.clear();
-        try {
-            linux_path_ = rt::map_path(path_);
-        } catch (const rt::Error&) {
+    if (opened_) {
+        if (watch_.watching()) {
+            if (!watch_.changed()) return fd_ >= 0;
+        } else if (fd_ >= 0) {
+            // Nothing watches the file: the same file, length and time of change as when it
+            // was opened keep what was read.
+            struct stat st {};
+            if (::stat(linux_path_.c_str(), &st) == 0 && static_cast<int64_t>(st.st_size) == size_ &&
+                static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec == mtime_ns_ &&
+                static_cast<uint64_t>(st.st_dev) == device_ && static_cast<uint64_t>(st.st_ino) == inode_)
+                return true;
         }
-        stamp = stamp_of(linux_path_);
     }
-    if (!stamp) {
-        bytes_.clear();
-        size_ = -1;
-        count_ = 0;
-        return false;
-    }
-    if (stamp->size == size_ && stamp->mtime_ns == mtime_ns_) return true;
+    return reopen();
+}
+
+bool TitleIndex::reopen() {
+    close();
+    opened_ = true;
+    linux_path_.clear();
     try {
-        bytes_ = read_file_bytes(path_, stamp->size);
+        linux_path_ = rt::map_path(path_);
     } catch (const rt::Error&) {
-        bytes_.clear();
-        size_ = -1;
-        count_ = 0;
+    }
+    // The watch comes first, so that a change while the file is opened is seen next time.
+    watch_ = rt::FileWatch(linux_path_);
+    if (linux_path_.empty()) return false;
+    const int fd = ::open(linux_path_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
         return false;
     }
-    size_ = stamp->size;
-    mtime_ns_ = stamp->mtime_ns;
-    count_ = record_count(static_cast<int64_t>(bytes_.size()), TitleRecordSize);
-    // The last record may be cut short; the missing bytes read as NUL, as a fixed-length
-    // read past the end of a file gives them.
-    bytes_.resize(static_cast<size_t>(count_) * TitleRecordSize, '\0');
+    fd_ = fd;
+    size_ = static_cast<int64_t>(st.st_size);
+    mtime_ns_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    device_ = static_cast<uint64_t>(st.st_dev);
+    inode_ = static_cast<uint64_t>(st.st_ino);
+    count_ = record_count(size_, TitleRecordSize);
+    // Room for every record, untouched until a record is read into it.
+    bytes_.reset(new char[static_cast<size_t>(count_) * TitleRecordSize]);
+    read_.assign(static_cast<size_t>(count_), false);
     return true;
+}
+
+std::string_view TitleIndex::record_bytes(int32_t n) {
+    char* at = bytes_.get() + static_cast<size_t>(n) * TitleRecordSize;
+    if (!read_[static_cast<size_t>(n)]) {
+        size_t got = 0;
+        while (got < static_cast<size_t>(TitleRecordSize)) {
+            const ssize_t r = ::pread(fd_, at + got, TitleRecordSize - got,
+                                      static_cast<off_t>(n) * TitleRecordSize + static_cast<off_t>(got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        // The last record may be cut short (or the file shortened since it was opened).
+        std::fill(at + got, at + TitleRecordSize, '\0');
+        read_[static_cast<size_t>(n)] = true;
+    }
+    return {at, static_cast<size_t>(TitleRecordSize)};
 }
 
 int32_t TitleIndex::count() {
@@ -131,15 +179,15 @@ int32_t TitleIndex::count() {
 }
 
 std::string_view TitleIndex::title_bytes(int32_t n) {
+    load_once();
     if (n < 0 || n >= count_) return {};
-    return std::string_view(bytes_).substr(static_cast<size_t>(n) * TitleRecordSize, TitleWidth);
+    return record_bytes(n).substr(0, TitleWidth);
 }
 
 std::optional<TitleRecord> TitleIndex::record(int32_t n) {
     load_once();
     if (n < 0 || n >= count_) return std::nullopt;
-    return parse_title_record(
-        std::string_view(bytes_).substr(static_cast<size_t>(n) * TitleRecordSize, TitleRecordSize));
+    return parse_title_record(record_bytes(n));
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {
@@ -149,21 +197,21 @@ int32_t TitleIndex::find_title(std::string_view key) {
     // the one record (if any) is compared directly and anything else is "past the end".
     if (n < 2) {
         if (n == 1 &&
-            (comparison_value(title_bytes(0), true) == key || comparison_value(title_bytes(0), false) == key))
+            (compare_title(title_bytes(0), key, true) == 0 || compare_title(title_bytes(0), key, false) == 0))
             return 0;
         return n;
     }
     int32_t lo = 0, hi = n;
     for (;;) {
-        int32_t mid = probe(lo, hi);
-        std::string value = comparison_value(title_bytes(mid), true);
-        if (value == key) return mid;
-        if (value > key)
+        const int32_t mid = probe(lo, hi);
+        const int order = compare_title(title_bytes(mid), key, true);
+        if (order == 0) return mid;
+        if (order > 0)
             hi = mid;
         else
             lo = mid;
         if (hi == lo + 1) {
-            if (comparison_value(title_bytes(lo), false) == key) return lo;
+            if (compare_title(title_bytes(lo), key, false) == 0) return lo;
             return hi;
         }
     }

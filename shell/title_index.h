@@ -19,6 +19,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/runtime/file_watch.h"
 
 namespace shell {
 
@@ -38,20 +41,28 @@ struct TitleRecord {
 // A number field that is not a number, or too wide for its field's type, reads as 0.
 TitleRecord parse_title_record(std::string_view bytes);
 
-// A view of one title index file. The records are read once, sized to the file, and kept
-// while the file keeps its length and modification time; program_index() checks that once
-// per call (once per topic request), so a replaced index is read again.
+// A view of one title index file, read record by record where it lies: the search reads
+// the few records it probes, and each record read is kept while the file stays the same.
+// program_index() asks once per call (once per topic request) whether the file changed; the
+// system watches it, so asking costs no look at the file; where it cannot be watched, its
+// length, time of change and identity are compared. A replaced or rewritten index is then
+// read afresh.
 class TitleIndex {
   public:
     // <AppPath>\encyc.inf, as the topic opener reads it, checked against the file.
     static TitleIndex& program_index();
 
     explicit TitleIndex(std::string windows_path);
+    ~TitleIndex();
+    TitleIndex(const TitleIndex&) = delete;
+    TitleIndex& operator=(const TitleIndex&) = delete;
+
     // The record count N (0 for a missing file).
     int32_t count();
     // Record n, nothing when n lies outside 0 .. N - 1 or the file cannot be read.
     std::optional<TitleRecord> record(int32_t n);
-    // The first 100 characters of record n (blank-padded); "" outside the index.
+    // The first 100 characters of record n (blank-padded); "" outside the index. The view
+    // lasts until the index is read afresh.
     std::string_view title_bytes(int32_t n);
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
@@ -64,20 +75,31 @@ class TitleIndex {
     // rounded to the nearest, halves to the even neighbour.
     static int32_t probe(int32_t lo, int32_t hi);
 
-    // Reads the file again when its length or modification time changed; false when it
-    // cannot be read. The other members read it only when it was never read.
+    // Opens the file afresh when it may have changed; false when it cannot be read. The
+    // other members open it only when it was never opened.
     bool refresh();
 
   private:
     void load_once() {
-        if (size_ < 0) refresh();
+        if (!opened_) refresh();
     }
+    bool reopen();
+    void close();
+    // The 133 bytes of record n (0 <= n < N), read from the file on first use; bytes past
+    // the end of the file read as NUL, as a fixed-length read past its end gives them.
+    std::string_view record_bytes(int32_t n);
+
     std::string path_;
     std::string linux_path_;
-    std::string bytes_;
+    rt::FileWatch watch_;
+    int fd_ = -1;
+    bool opened_ = false;
     int64_t size_ = -1;
     int64_t mtime_ns_ = 0;
+    uint64_t device_ = 0, inode_ = 0;
     int32_t count_ = 0;
+    std::unique_ptr<char[]> bytes_;  // room for every record; only those read are filled
+    std::vector<bool> read_;         // which records are filled
 };
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.

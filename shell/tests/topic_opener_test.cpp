@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,60 @@ TEST_F(TopicOpener, ReplacedIndexIsReadAgain) {
     write_file(program / "encyc.inf", record + record);
     EXPECT_EQ(open("Saturn"), "1");
     EXPECT_EQ(ArticleOffset, 777);
+}
+
+TEST_F(TopicOpener, IndexChangedOnDiscIsReadAgainHoweverItChanged) {
+    auto record = [](const std::string& title, const std::string& offset) {
+        return title + std::string(100 - title.size(), ' ') + "     " + std::string(8 - offset.size(), ' ') +
+               offset + "  2" + "  3" + "    4" + "      0" + "\r\n";
+    };
+    const fs::path encyc = program / "encyc.inf";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+    };
+    const Case cases[] = {
+        // Same length and time of change: only the bytes tell.
+        {"rewritten in place",
+         [&](const std::string& bytes) {
+             const auto stamp = fs::last_write_time(encyc);
+             write_file(encyc, bytes);
+             fs::last_write_time(encyc, stamp);
+         }},
+        {"moved into place",
+         [&](const std::string& bytes) {
+             write_file(program / "encyc.tmp", bytes);
+             fs::rename(program / "encyc.tmp", encyc);
+         }},
+    };
+    for (const Case& c : cases) {
+        write_file(encyc, record("Mars", "111") + record("Saturn", "222"));
+        EXPECT_EQ(open("Saturn"), "1") << c.name;
+        EXPECT_EQ(ArticleOffset, 222) << c.name;
+        c.replace(record("Saturn", "333") + record("Venus", "444"));
+        EXPECT_EQ(open("Saturn"), "0") << c.name;
+        EXPECT_EQ(ArticleOffset, 333) << c.name;
+        EXPECT_EQ(open("Venus"), "1") << c.name;
+        EXPECT_EQ(ArticleOffset, 444) << c.name;
+    }
+}
+
+TEST_F(TopicOpener, IndexCutShortWhileOpenReadsTheLostRecordsAsEmpty) {
+    std::string records;
+    for (const char* t : {"Alpha", "Beta", "Gamma", "Mercury"})
+        records +=
+            t + std::string(100 - std::string(t).size(), ' ') + "     " + "     100  2  3    4      0\r\n";
+    write_file(program / "encyc.inf", records);
+    shell::TitleIndex index(AppPath + "\\encyc.inf");
+    ASSERT_EQ(index.count(), 4);
+    EXPECT_EQ(index.find_title("beta"), 1);
+    // Another program cuts the file to one record; this view, opened before, reads no further.
+    fs::resize_file(program / "encyc.inf", 133);
+    EXPECT_EQ(index.record(3)->Title, std::string(100, '\0'));
+    EXPECT_EQ(index.record(3)->ArticleOffset, 0);
+    EXPECT_EQ(index.find_title("mercury"), 4);
+    // The topic opener's view sees the change and counts one record.
+    EXPECT_EQ(shell::TitleIndex::program_index().count(), 1);
 }
 
 TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
