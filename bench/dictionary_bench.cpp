@@ -1,16 +1,20 @@
 // The dictionary window on a generated dictionary of 100,000 headwords, on the headless
-// screen, against a command-line dictionary of our own on the same two files, timed the
-// same way in the same run (each run times both sides, in turn order; the figures are the
-// medians of the runs and of the paired ratios):
-// - typing a word letter by letter into the search box (each keystroke searches and
-//   repaints the list's page) against the command-line dictionary listing the page of
-//   headwords from each prefix;
-// - pasting far-apart prefixes, the worst keystroke (every page differs);
-// - reading an entry by its word (the index searched, the record and the entry's line read)
-//   against the command-line dictionary finding the entry and taking its line;
-// - looking an entry up (found, brought into the list, selected, formatted and painted)
-//   against the command-line dictionary finding the entry and printing its line;
-// - a row click that opens a 4 KB entry, against the command-line dictionary printing it.
+// screen, against sdcv (the console dictionary) on the same dictionary converted to its
+// format, and a floor: a command-line dictionary of our own on the same two files, in
+// memory, that prints to /dev/null. The three are timed on the same input in the same run,
+// in turns, by wall and CPU time (sdcv's own CPU time added to ours for driving it); the
+// figures are the medians of the runs and of the paired ratios:
+// - typing a word letter by letter into the search box, the keystrokes that move the list
+//   (each searches and repaints the list's page; a keystroke that leaves the list where it
+//   stands draws nothing) against sdcv looking up the typed letters and the floor listing
+//   the page of headwords from them. Goal: no more than sdcv per keystroke;
+// - pasting far-apart prefixes, every page different;
+// - looking an entry up by its word as the user sees it (found, brought into the list, its
+//   row selected, formatted and painted) against sdcv looking the word up and the floor
+//   printing its line. Goal: no more than 3 times sdcv;
+// - a row click that opens a 4 KB entry, against sdcv and the floor on that entry's word;
+// - reading an entry by its word (the index searched, the record and the entry's line read),
+//   the window's part without drawing, against the floor only.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "bench/sdcv_peer.h"
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
 #include "lib/dictionary.h"
@@ -120,8 +125,9 @@ struct Setup {
     fs::path root = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
     std::vector<std::string> keys;       // a spread of headwords
     std::vector<std::string> long_keys;  // headwords of 4 KB entries
-    std::vector<std::string> typed;      // words typed letter by letter
+    std::vector<std::string> typed;      // what the box holds after each keystroke that moves the list
     CommandLineDictionary* peer = nullptr;
+    sdcv_peer::Sdcv* sdcv = nullptr;
     Setup() {
         program::reset();
         static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
@@ -131,7 +137,6 @@ struct Setup {
         bookc::DictionarySet set = bookc::synthetic_dictionary(kHeadwords);
         for (size_t i = 0; i < set.entries.size(); i += 997) keys.push_back(set.entries[i].key);
         for (size_t i = 0; i < set.entries.size(); i += 50 * 37) long_keys.push_back(set.entries[i].key);
-        for (size_t i = 13; i < set.entries.size(); i += 4999) typed.push_back(set.entries[i].key);
         bookc::write_dictionaries({set}, root, root, false);
         rt::set_drive('D', root.string());
         rt::set_windows_dir((root / "windows").string());
@@ -139,6 +144,20 @@ struct Setup {
         AppPath = "D:";
         DictionaryName = "maindict";
         peer = new CommandLineDictionary(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat");
+        // Words typed letter by letter; a keystroke that finds the same first headword as the
+        // one before leaves the list as it is, and is left out.
+        for (size_t i = 13; i < set.entries.size(); i += 4999) {
+            const std::string& word = set.entries[i].key;
+            int32_t shown = -1;
+            for (size_t n = 1; n <= word.size(); ++n) {
+                const int32_t top = peer->find(word.substr(0, n));
+                if (top != shown) typed.push_back(word.substr(0, n));
+                shown = top;
+            }
+        }
+        if (sdcv_peer::convert(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat",
+                               root / "stardict", "maindict"))
+            sdcv = new sdcv_peer::Sdcv(root / "stardict");
         Dictionary().Show();
         std::atexit([] { program::reset(); });
     }
@@ -150,129 +169,160 @@ Setup& setup() {
     return s;
 }
 
+// The sides every comparison has: sdcv and the floor, on the input of the iteration.
+std::vector<Side> with_peers(Side ours, const std::string& word, std::function<bool()> floor) {
+    Setup& s = setup();
+    static double sdcv_cpu = 0;
+    static std::string answer;
+    return {std::move(ours),
+            {"sdcv",
+             [&s, &word] {
+                 const double before = s.sdcv->cpu_seconds();
+                 const bool ok = s.sdcv->look_up(word, answer);
+                 sdcv_cpu = s.sdcv->cpu_seconds() - before;
+                 return ok;
+             },
+             [] { return sdcv_cpu; }},
+            {"the floor", std::move(floor)}};
+}
+
+bool peers_ready(benchmark::State& state) {
+    if (setup().sdcv && setup().sdcv->running()) return true;
+    state.SkipWithError("sdcv is not installed (Debian package sdcv) or did not start");
+    return false;
+}
+
 void report(benchmark::State& state, const InterleavedTimes& t) {
     if (t.runs == 0) return;
-    state.counters["ours_median_us"] = t.median_us(0);
-    state.counters["peer_median_us"] = t.median_us(1);
-    state.counters["ours_vs_peer"] = t.median_ratio(0, 1);
+    t.report_side(state, "ours", 0);
+    t.report_side(state, "sdcv", 1);
+    t.report_side(state, "floor", 2);
+    t.report_ratio(state, "ours_vs_sdcv", 0, 1);
+    t.report_ratio(state, "ours_vs_floor", 0, 2);
 }
 
-// One keystroke of typing a word: the box holds one more letter of the word each time.
+// One keystroke of typing a word that moves the list.
 void BM_TypingAWordLetterByLetter(benchmark::State& state) {
-    Setup& s = setup();
-    Dictionary_form& d = Dictionary();
-    size_t word = 0, letters = 0;
-    std::string prefix;
-    auto next = [&] {
-        if (letters == s.typed[word].size()) letters = 0, word = (word + 1) % s.typed.size();
-        prefix = s.typed[word].substr(0, ++letters);
-    };
-    const int rows = d.RowsPerPage + 1;
-    const InterleavedTimes t = run_interleaved(
-        state, {{"our search box",
-                 [&] {
-                     next();
-                     d.txtEntry.Text = prefix;
-                     return d.TopEntry > 0;
-                 }},
-                {"command-line dictionary", [&] { return s.peer->list(s.peer->find(prefix), rows); }}});
-    report(state, t);
-}
-BENCHMARK(BM_TypingAWordLetterByLetter)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The worst keystroke: a far-apart prefix pasted each time, so every page differs.
-void BM_PastingFarApartPrefixes(benchmark::State& state) {
+    if (!peers_ready(state)) return;
     Setup& s = setup();
     Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string prefix;
     const int rows = d.RowsPerPage + 1;
-    const InterleavedTimes t = run_interleaved(
-        state, {{"our search box",
-                 [&] {
-                     const std::string& key = s.keys[i++ % s.keys.size()];
-                     prefix = key.substr(0, 3 + i % 3);
-                     d.txtEntry.Text = prefix;
-                     return d.TopEntry > 0;
-                 }},
-                {"command-line dictionary", [&] { return s.peer->list(s.peer->find(prefix), rows); }}});
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        with_peers({"our search box",
+                                    [&] {
+                                        d.txtEntry.Text = prefix;
+                                        return d.TopEntry > 0;
+                                    }},
+                                   prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
+                        [&] {
+                            // A new word starts from an empty box, as a reader clears it (untimed).
+                            prefix = s.typed[i++ % s.typed.size()];
+                            if (prefix.size() == 1) d.txtEntry.Text = std::string();
+                        });
+    report(state, t);
+    state.counters["goal_ours_vs_sdcv"] = 1;
+}
+BENCHMARK(BM_TypingAWordLetterByLetter)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The worst keystroke: a far-apart prefix pasted each time, so every page differs.
+void BM_PastingFarApartPrefixes(benchmark::State& state) {
+    if (!peers_ready(state)) return;
+    Setup& s = setup();
+    Dictionary_form& d = Dictionary();
+    size_t i = 0;
+    std::string prefix;
+    const int rows = d.RowsPerPage + 1;
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        with_peers({"our search box",
+                                    [&] {
+                                        d.txtEntry.Text = prefix;
+                                        return d.TopEntry > 0;
+                                    }},
+                                   prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
+                        [&] {
+                            const std::string& key = s.keys[i % s.keys.size()];
+                            ++i;
+                            prefix = key.substr(0, 3 + i % 3);
+                        });
     report(state, t);
 }
-BENCHMARK(BM_PastingFarApartPrefixes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PastingFarApartPrefixes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// Reading an entry by its word: what the window reads from its files to show an entry.
-void BM_EntryRead(benchmark::State& state) {
+// Looking an entry up by its word, as the user sees it (a link click does the same): found,
+// listed, its row selected, formatted and painted.
+void BM_EntryLookUp(benchmark::State& state) {
+    if (!peers_ready(state)) return;
+    Setup& s = setup();
+    Dictionary_form& d = Dictionary();
+    size_t i = 0;
+    std::string word;
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        with_peers({"our look-up",
+                                    [&] {
+                                        d.LookUpEntry(word, true);
+                                        return d.txtEntry.Text.get() == word;
+                                    }},
+                                   word, [&] { return s.peer->print(s.peer->find(word)); }),
+                        [&] { word = s.keys[i++ % s.keys.size()]; });
+    report(state, t);
+    state.counters["goal_ours_vs_sdcv"] = 3;
+}
+BENCHMARK(BM_EntryLookUp)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// Reading an entry by its word: what the window reads from its files to show an entry, with
+// no drawing; against the floor only (sdcv's look-up always prints).
+void BM_EntryReadOnly_VsFloor(benchmark::State& state) {
     Setup& s = setup();
     Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string word, key, line;
     int16_t tag_end = 0;
-    const InterleavedTimes t = run_interleaved(
-        state, {{"our read",
-                 [&] {
-                     word = s.keys[i++ % s.keys.size()];
-                     d.ReadEntry(d.FIND_ENTRY(word, true), key, tag_end, line);
-                     return key.starts_with(word) && !line.empty();
-                 }},
-                {"command-line dictionary", [&] { return !s.peer->entry(s.peer->find(word)).empty(); }}});
-    report(state, t);
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        {{"our read",
+                          [&] {
+                              d.ReadEntry(d.FIND_ENTRY(word, true), key, tag_end, line);
+                              return key.starts_with(word) && !line.empty();
+                          }},
+                         {"the floor", [&] { return !s.peer->entry(s.peer->find(word)).empty(); }}},
+                        [&] { word = s.keys[i++ % s.keys.size()]; });
+    if (t.runs == 0) return;
+    t.report_side(state, "ours", 0);
+    t.report_side(state, "floor", 1);
+    t.report_ratio(state, "ours_vs_floor", 0, 1);
 }
-BENCHMARK(BM_EntryRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Looking an entry up by its word, as a link click does: found, listed, selected, shown.
-void BM_EntryLookUp(benchmark::State& state) {
-    Setup& s = setup();
-    Dictionary_form& d = Dictionary();
-    size_t i = 0;
-    std::string word;
-    const InterleavedTimes t = run_interleaved(
-        state, {{"our look-up",
-                 [&] {
-                     word = s.keys[i++ % s.keys.size()];
-                     d.LookUpEntry(word, true);
-                     return d.txtEntry.Text.get() == word;
-                 }},
-                {"command-line dictionary", [&] { return s.peer->print(s.peer->find(word)); }}});
-    report(state, t);
-}
-BENCHMARK(BM_EntryLookUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryReadOnly_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A row click that opens a 4 KB entry (the list brought to it beforehand, untimed).
 void BM_RowClickToALongEntry(benchmark::State& state) {
+    if (!peers_ready(state)) return;
     Setup& s = setup();
     Dictionary_form& d = Dictionary();
-    InterleavedTimes t;
-    t.seconds.assign(2, 0.0);
-    t.samples.assign(2, {});
     size_t i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string& key = s.long_keys[i++ % s.long_keys.size()];
-        const int32_t record = d.FIND_ENTRY(key, true);
-        d.ScrollToEntry(record);
-        const float y = float((record - d.TopEntry) * (d.RowHeight + 2) + 1);
-        double secs[2];
-        for (int k = 0; k < 2; ++k) {
-            const int side = (int(t.runs) + k) % 2;
-            const auto start = std::chrono::steady_clock::now();
-            if (side == 0)
-                d.picEntries_MouseDown(1, 0, 1, y);
-            else
-                s.peer->print(s.peer->find(key));
-            secs[side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        state.ResumeTiming();
-        if (d.txtEntry.Text.get() != key) {
-            state.SkipWithError("the click opened another entry");
-            break;
-        }
-        state.SetIterationTime(secs[0]);
-        for (int k = 0; k < 2; ++k) t.seconds[size_t(k)] += secs[k], t.samples[size_t(k)].push_back(secs[k]);
-        ++t.runs;
-    }
+    std::string key;
+    float y = 0;
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        with_peers({"our row click",
+                                    [&] {
+                                        d.picEntries_MouseDown(1, 0, 1, y);
+                                        return d.txtEntry.Text.get() == key;
+                                    }},
+                                   key, [&] { return s.peer->print(s.peer->find(key)); }),
+                        [&] {
+                            key = s.long_keys[i++ % s.long_keys.size()];
+                            const int32_t record = d.FIND_ENTRY(key, true);
+                            d.ScrollToEntry(record);
+                            y = float((record - d.TopEntry) * (d.RowHeight + 2) + 1);
+                        });
     report(state, t);
     state.counters["entry_bytes"] = double(d.RawDefinition.size());
 }
-BENCHMARK(BM_RowClickToALongEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowClickToALongEntry)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

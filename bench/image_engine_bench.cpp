@@ -100,8 +100,9 @@ BENCHMARK(ReduceColors640x480To256)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // its BMP to /dev/null. Every large block of ours comes from fresh pages (no reuse of the
 // last iteration's heap), as a new djpeg process gets. Each iteration runs ours, djpeg on
 // the file and djpeg on a 1 x 1 JPEG (its process start and set-up), in turns. It runs last: the allocator
-// setting stays for the process. The benchmark's time is ours; "djpeg_decode_ms" is djpeg's time less its
-// start, "ours_vs_djpeg" ours over that.
+// setting stays for the process. The benchmark's time is ours; "djpeg_decode_ms" is the median of djpeg's
+// time less its start in the same run, "ours_vs_djpeg" the median of ours over that, run by run (by wall
+// and by CPU time).
 void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
     const fs::path file = write_temp("bench.jpg", jpeg_file());
     const fs::path tiny = write_temp("bench_1x1.jpg", qz::encode_jpeg(photo(1, 1), 85));
@@ -144,11 +145,19 @@ void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
                                 {"djpeg", [&] { return run_djpeg(in, "/dev/null"); }},
                                 {"djpeg on 1 x 1", [&] { return run_djpeg(in_tiny, "/dev/null"); }}});
     if (t.runs == 0) return;
-    const double decode_ms = std::max(t.mean_ms(1) - t.mean_ms(2), 1e-6);
-    state.counters["djpeg_ms"] = t.mean_ms(1);
-    state.counters["djpeg_start_ms"] = t.mean_ms(2);
-    state.counters["djpeg_decode_ms"] = decode_ms;
-    state.counters["ours_vs_djpeg"] = t.mean_ms(0) / decode_ms;
+    // djpeg's decoding in each run: its time on the file less its time on 1 x 1 in that run.
+    auto decoding = [&](const std::vector<std::vector<double>>& samples) {
+        std::vector<double> d;
+        for (size_t i = 0; i < samples[1].size(); ++i)
+            d.push_back(std::max(samples[1][i] - samples[2][i], 1e-9));
+        return d;
+    };
+    state.counters["djpeg_ms"] = t.median_ms(1);
+    state.counters["djpeg_start_ms"] = t.median_ms(2);
+    state.counters["djpeg_decode_ms"] = InterleavedTimes::median(decoding(t.samples)) * 1e3;
+    state.counters["ours_vs_djpeg"] = InterleavedTimes::median_of_ratios(t.samples[0], decoding(t.samples));
+    state.counters["ours_vs_djpeg_cpu"] =
+        InterleavedTimes::median_of_ratios(t.cpu_samples[0], decoding(t.cpu_samples));
 }
 BENCHMARK(JpegLoad1600x1200_VsDjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -160,10 +160,10 @@ void ProfileRead_EveryKeyByName_VsPlainStatAndLookup(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
     if (t.runs == 0) return;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.keys.size()));
-    state.counters["plain_stat_lookup_ms"] = t.mean_ms(1);
-    state.counters["plain_lookup_only_ms"] = t.mean_ms(2);
-    state.counters["ours_vs_plain_stat_lookup"] = t.seconds[0] / t.seconds[1];
-    state.counters["ours_vs_plain_lookup_only"] = t.seconds[0] / t.seconds[2];
+    state.counters["plain_stat_lookup_ms"] = t.median_ms(1);
+    state.counters["plain_lookup_only_ms"] = t.median_ms(2);
+    t.report_ratio(state, "ours_vs_plain_stat_lookup", 0, 1);
+    t.report_ratio(state, "ours_vs_plain_lookup_only", 0, 2);
 }
 BENCHMARK(ProfileRead_EveryKeyByName_VsPlainStatAndLookup)
     ->UseManualTime()
@@ -194,8 +194,8 @@ void ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap(benchmark::State& stat
                                  }}});
     benchmark::DoNotOptimize(total);
     if (t.runs == 0) return;
-    state.counters["plain_parse_ms"] = t.mean_ms(1);
-    state.counters["ours_vs_plain_parse"] = t.seconds[0] / t.seconds[1];
+    state.counters["plain_parse_ms"] = t.median_ms(1);
+    t.report_ratio(state, "ours_vs_plain_parse", 0, 1);
 }
 BENCHMARK(ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap)
     ->UseManualTime()

@@ -1,20 +1,23 @@
-// The topic opener on a synthetic 30,000-article book, in the program with its main window
-// loaded on the headless screen. The title look-up GOTO_TOPIC makes (the index checked
-// against its file, the search on the request's key, the record read) and the first one
-// after start (a new index: the whole file read into new memory), each against a plain
-// binary search over the same titles held in memory, timed the same way in the same run;
-// and whole requests, which end in the main window's page display: by title, by number and
-// as the next page. Each is warmed up by one request before timing. The book is compiled
-// once into a temporary folder with bookc.
+// The topic opener on a synthetic 99,000-article book, in the program with its main window
+// loaded on the headless screen.
+// - The title look-up GOTO_TOPIC makes (the index asked whether it changed, the search on
+//   the request's key, the record read), warm, against a floor: a plain binary search over
+//   the same titles held in memory. Goal: 5 us.
+// - The first look-up after start (a new index: the file opened and the records the search
+//   probes read), against a floor: the same file opened and searched by reading only the
+//   probed records with pread. Goal: 1 ms.
+// - Whole requests, which end in the main window's page display (absolute timings): by
+//   title, by number and as the next page. Each is warmed up by one request before timing.
+// The book is compiled once into a temporary folder with bookc.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kArticles = 99000;
+
 struct SyntheticBook {
-    ProgramOnSyntheticBook program{"tolvar-shell-bench", 30000};
+    ProgramOnSyntheticBook program{"tolvar-shell-bench", kArticles};
     fs::path root = program.root();
     std::vector<std::string> titles;  // a spread of the index's titles
     SyntheticBook() {
@@ -65,7 +70,7 @@ struct PlainTitles {
     }
 };
 
-void BM_TitleLookUp_VsPlainBinarySearch(benchmark::State& state) {
+void BM_TitleLookUp_Warm_VsFloorPlainSearch(benchmark::State& state) {
     auto& titles = book().titles;
     static const PlainTitles plain;
     look_up(shell::TitleIndex::program_index(), titles[0]);
@@ -85,48 +90,78 @@ void BM_TitleLookUp_VsPlainBinarySearch(benchmark::State& state) {
                                      return true;
                                  }}});
     if (t.runs == 0) return;
-    state.counters["look_up_us"] = t.median_ms(0) * 1e3 / 100;
-    state.counters["plain_search_us"] = t.median_ms(1) * 1e3 / 100;
-    state.counters["look_up_vs_plain"] = t.median_ratio(0, 1);
+    state.counters["look_up_us"] = t.median_us(0) / 100;
+    state.counters["look_up_cpu_us"] = t.median_cpu_us(0) / 100;
+    state.counters["floor_plain_search_us"] = t.median_us(1) / 100;
+    t.report_ratio(state, "look_up_vs_floor", 0, 1);
+    state.counters["goal_us"] = 5;
+    state.counters["records"] = shell::TitleIndex::program_index().count();
 }
-BENCHMARK(BM_TitleLookUp_VsPlainBinarySearch)
+BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
 
-// The first title look-up after start: a new index, so the whole file is read into new
-// memory before the search; the peer reads the same file into new memory with one read()
-// and does the plain search.
-void BM_FirstTitleLookUp_VsPlainRead(benchmark::State& state) {
-    auto& titles = book().titles;
-    static const PlainTitles plain;
-    const std::string windows_path = AppPath + "\\encyc.inf";
-    const fs::path index_file = book().root / "program" / "encyc.inf";
-    // Memory as a process gets it at start: a block this large comes fresh from the system
-    // every time (without this, the allocator keeps the first freed one and hands it out
-    // again, its pages already in place).
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    size_t i = 0;
-    const InterleavedTimes t = run_interleaved(
-        state, {{"the first look-up",
-                 [&] {
-                     auto index = std::make_unique<shell::TitleIndex>(windows_path);
-                     return look_up(*index, titles[i % titles.size()]) >= 0;
-                 }},
-                {"a plain read and search", [&] {
-                     std::ifstream in(index_file, std::ios::binary);
-                     auto bytes = std::make_unique<char[]>(fs::file_size(index_file));
-                     in.read(bytes.get(), static_cast<std::streamsize>(fs::file_size(index_file)));
-                     benchmark::DoNotOptimize(bytes.get());
-                     return plain.find(titles[i++ % titles.size()]) >= 0;
-                 }}});
-    if (t.runs == 0) return;
-    state.counters["first_look_up_ms"] = t.median_ms(0);
-    state.counters["plain_read_ms"] = t.median_ms(1);
-    state.counters["first_vs_plain"] = t.median_ratio(0, 1);
-    state.counters["bytes"] = double(fs::file_size(index_file));
+// The floor of a first look-up: the index file opened and searched by reading each probed
+// record with pread, compared in place (no record kept, no check of the file).
+int32_t pread_search(const std::string& linux_path, const std::string& key) {
+    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    ::fstat(fd, &st);
+    int32_t lo = 0, hi = static_cast<int32_t>(st.st_size / shell::TitleRecordSize);
+    char title[100];
+    auto value_of = [&](int32_t n) {
+        if (::pread(fd, title, sizeof title, off_t(n) * shell::TitleRecordSize) != ssize_t(sizeof title))
+            return std::string();
+        size_t end = sizeof title;
+        while (end > 0 && title[end - 1] == ' ') --end;
+        return rt::LCase(std::string_view(title, end));
+    };
+    while (hi - lo > 1) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (value_of(mid) > key)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    const int32_t found = value_of(lo) == key ? lo : hi;
+    ::close(fd);
+    return found;
 }
-BENCHMARK(BM_FirstTitleLookUp_VsPlainRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_FirstTitleLookUp_VsFloorPreadSearch(benchmark::State& state) {
+    auto& titles = book().titles;
+    const std::string windows_path = AppPath + "\\encyc.inf";
+    const std::string linux_path = (book().root / "program" / "encyc.inf").string();
+    size_t i = 0;
+    std::string title;
+    // The program keeps its index to the end: a view is let go between runs, untimed.
+    std::unique_ptr<shell::TitleIndex> index;
+    const InterleavedTimes t = run_interleaved(
+        state,
+        {{"the first look-up",
+          [&] {
+              index = std::make_unique<shell::TitleIndex>(windows_path);
+              return look_up(*index, title) >= 0;
+          }},
+         {"a pread search", [&] { return pread_search(linux_path, shell::title_key(title)) >= 0; }}},
+        [&] {
+            index.reset();
+            title = titles[i++ % titles.size()];
+        });
+    if (t.runs == 0) return;
+    state.counters["first_look_up_us"] = t.median_us(0);
+    state.counters["first_look_up_cpu_us"] = t.median_cpu_us(0);
+    state.counters["floor_pread_search_us"] = t.median_us(1);
+    t.report_ratio(state, "first_vs_floor", 0, 1);
+    state.counters["goal_us"] = 1000;
+    state.counters["bytes"] = double(fs::file_size(linux_path));
+}
+BENCHMARK(BM_FirstTitleLookUp_VsFloorPreadSearch)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 // A whole request by title: the look-up and the page display.
 void BM_GotoTopicByTitle_WithPageDisplay(benchmark::State& state) {
@@ -149,7 +184,7 @@ void BM_GotoTopicByNumber(benchmark::State& state) {
     int32_t n = 0;
     for (auto _ : state) {
         std::string request = std::to_string(n);
-        n = (n + 7919) % 30000;
+        n = (n + 7919) % kArticles;
         GOTO_TOPIC(request, 0);
         benchmark::DoNotOptimize(CurrentPage);
     }

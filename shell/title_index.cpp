@@ -30,7 +30,16 @@ constexpr size_t TitleWidth = 100;
 template <class T>
 T number_field(std::string_view bytes, size_t from, size_t width) {
     if (from >= bytes.size()) return 0;
-    std::string field(bytes.substr(from, width));
+    const std::string_view field = bytes.substr(from, width);
+    // Digits and blanks only, as the index writes them: the digits are the number (blanks
+    // anywhere are ignored, as Val ignores them).
+    if (field.find_first_not_of(" 0123456789") == std::string_view::npos) {
+        int64_t v = 0;
+        for (char c : field)
+            if (c != ' ') v = v * 10 + (c - '0');
+        if (v > std::numeric_limits<T>::max()) return 0;
+        return static_cast<T>(v);
+    }
     double v = 0;
     try {
         v = rt::Val(field);
@@ -65,7 +74,11 @@ int compare_title(std::string_view title, std::string_view key, bool strip_lead)
     const size_t length = end - from;
     const size_t common = std::min(length, key.size());
     for (size_t i = 0; i < common; ++i) {
-        const auto a = static_cast<unsigned char>(rt::lower_char(title[from + i]));
+        // Plain ASCII letters are lowered here; the run time's table serves the others.
+        const char c = title[from + i];
+        const auto a = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A'))
+                                                  : static_cast<unsigned char>(c) < 0x80 ? c
+                                                                                         : rt::lower_char(c));
         const auto b = static_cast<unsigned char>(key[i]);
         if (a != b) return a < b ? -1 : 1;
     }
@@ -218,7 +231,11 @@ int32_t TitleIndex::find_title(std::string_view key) {
 }
 
 int32_t TitleIndex::probe(int32_t lo, int32_t hi) {
-    return static_cast<int32_t>(rt::round_half_even((hi - lo) / 2.0 + lo));
+    // (hi - lo) / 2 + lo is a whole number or a half: a half goes to the even neighbour.
+    const int64_t twice = 2 * int64_t(lo) + (int64_t(hi) - lo);
+    if (twice % 2 == 0) return static_cast<int32_t>(twice / 2);
+    const int64_t below = twice >= 0 ? twice / 2 : (twice - 1) / 2;
+    return static_cast<int32_t>(below % 2 == 0 ? below : below + 1);
 }
 
 std::string title_key(std::string_view request) {

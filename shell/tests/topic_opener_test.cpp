@@ -328,7 +328,14 @@ TEST(TitleIndexProbe, TheMiddleIsRoundedWhole) {
     // The whole sum is rounded, not the half alone: (4 - 1) / 2 + 1 = 2.5 is 2, not 3.
     const struct {
         int lo, hi, mid;
-    } cases[] = {{1, 4, 2}, {3, 6, 4}, {5, 10, 8}, {0, 3, 2}, {0, 1, 0}, {1, 2, 2}};
+    } cases[] = {{1, 4, 2},
+                 {3, 6, 4},
+                 {5, 10, 8},
+                 {0, 3, 2},
+                 {0, 1, 0},
+                 {1, 2, 2},
+                 {86625, 99000, 92812},
+                 {86625, 99001, 92813}};
     for (const auto& c : cases)
         EXPECT_EQ(shell::TitleIndex::probe(c.lo, c.hi), c.mid) << c.lo << ".." << c.hi;
 }
