@@ -39,8 +39,10 @@ endfunction()
 # or more) start before all others.
 function(tolvar_gtest target)
   cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
+  # Limits for a slow or busy machine (a suite that takes a minute alone may take ten under a
+  # load of four times the cores): they stop a hang, not a slow run.
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 300)
+    set(arg_TIMEOUT 900)
   endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(
@@ -105,7 +107,7 @@ function(tolvar_fuzz name source seeds)
     add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
   endif()
   # A hang inside one input is caught by the fuzzer itself; this bound is for the rest (the
-  # seeds, the end of the run).
-  math(EXPR timeout "${TOLVAR_FUZZ_SECONDS} + 2 * ${TOLVAR_FUZZ_INPUT_SECONDS} + 300")
+  # seeds, the end of the run), on a slow or busy machine too.
+  math(EXPR timeout "${TOLVAR_FUZZ_SECONDS} + 2 * ${TOLVAR_FUZZ_INPUT_SECONDS} + 900")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
 endfunction()

@@ -137,5 +137,5 @@ include(CPack)
 if(TOLVAR_TESTS)
   add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
                                             ${TOLVAR_INSTALL_ARCH_LIBDIR})
-  set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 600)
+  set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
 endif()

@@ -556,8 +556,9 @@ void write_recorder(const fs::path& path, const fs::path& record) {
     ::chmod(path.c_str(), 0755);
 }
 
+// Waits up to a minute: an outside program may start slowly on a busy machine.
 bool wait_for(const fs::path& path) {
-    for (int i = 0; i < 1000 && !fs::exists(path); ++i)
+    for (int i = 0; i < 6000 && !fs::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fs::exists(path);
 }
@@ -635,9 +636,9 @@ void install_indexer(const fs::path& program_folder) {
     fs::copy_file(TOLVAR_INDEXER, program_folder / "indexer", fs::copy_options::overwrite_existing);
 }
 
-// Waits until the tool has replaced encyc.inf (its last step).
+// Waits until the tool has replaced encyc.inf (its last step), up to a minute.
 bool index_rewritten(const fs::path& encyc, fs::file_time_type before) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         std::error_code ec;
         if (fs::exists(encyc) && fs::last_write_time(encyc, ec) != before &&
             !fs::exists(encyc.string() + ".tmp"))

@@ -20,8 +20,13 @@ struct _XDisplay;  // Xlib's Display
 
 namespace forms::harness {
 
+// Waits until `cond` holds, up to `ms` milliseconds as a quiet machine needs them, stretched
+// by TOLVAR_TEST_PATIENCE (4 unless set) for a slow or busy one: a wait that ends in time
+// returns at once, so only a failing wait takes the whole stretch.
 inline bool wait_for(const std::function<bool()>& cond, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const char* patience = std::getenv("TOLVAR_TEST_PATIENCE");
+    const int stretch = patience && std::atoi(patience) > 0 ? std::atoi(patience) : 4;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(ms) * stretch);
     while (std::chrono::steady_clock::now() < end) {
         if (cond()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
