@@ -2,6 +2,7 @@
 // screen: a resize of the window over a 32 KB article (the whole resize, its text laid out
 // again and the first window page repainted), a pointer move over a window page of 300
 // links, and a press on a title link to the new article's page shown.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>

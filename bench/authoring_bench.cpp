@@ -1,6 +1,7 @@
 // The authoring kit on a copy of the sample book whose chapter 3 is padded to 4 MB with a
 // long fifth section: finishing a page edit (rewrite, backup, the page shown again) and Add
 // Step, each from the click to the page shown again.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // The authoring kit's Insert File on a page of 20 elements (the answer to the page shown
 // again) and Check of a 10,000-title headword list, on a synthetic book of 30,000 articles.
 // Goals: Insert File within 20 ms, Check within 2 s.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // Tables and charts on the headless screen: SHOW_CHART of a ten-row, five-series chart at
 // 500 x 360 (goal: under 15 ms); DRAW_TABLE's new display of a 1000-row, 8-column block
 // (goal: under 15 ms) and a scroll redraw (goal: under 4 ms).
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,6 +1,7 @@
 // The main window's chrome on the sample book, headless: the contents screen shown from a
 // page (true colour and 256 colours), one rollover step, a hover on the chapter bar up to its
 // tip, and the toolbar's dressing without its closing layout.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

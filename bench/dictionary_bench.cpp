@@ -170,16 +170,21 @@ Setup& setup() {
 }
 
 // The sides every comparison has: sdcv and the floor, on the input of the iteration.
+// sdcv's own CPU time of each run (without ours of driving it), for the report.
+std::vector<double> sdcv_own_cpu;
+
 std::vector<Side> with_peers(Side ours, const std::string& word, std::function<bool()> floor) {
     Setup& s = setup();
     static double sdcv_cpu = 0;
     static std::string answer;
+    sdcv_own_cpu.clear();
     return {std::move(ours),
             {"sdcv",
              [&s, &word] {
                  const double before = s.sdcv->cpu_seconds();
                  const bool ok = s.sdcv->look_up(word, answer);
                  sdcv_cpu = s.sdcv->cpu_seconds() - before;
+                 sdcv_own_cpu.push_back(sdcv_cpu);
                  return ok;
              },
              [] { return sdcv_cpu; }},
@@ -197,6 +202,7 @@ void report(benchmark::State& state, const InterleavedTimes& t) {
     t.report_side(state, "ours", 0);
     t.report_side(state, "sdcv", 1);
     t.report_side(state, "floor", 2);
+    state.counters["sdcv_own_cpu_us"] = InterleavedTimes::median(sdcv_own_cpu) * 1e6;
     t.report_ratio(state, "ours_vs_sdcv", 0, 1);
     t.report_ratio(state, "ours_vs_floor", 0, 2);
 }

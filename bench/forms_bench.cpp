@@ -1,5 +1,6 @@
 // Form run time: the memory a form of 100 labels and buttons holds, and the time to
 // paint and compose an 800 x 600 screen of 50 controls.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -1,4 +1,5 @@
 // Text measurement in a cached font: the article layout measures every word this way.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include "platform/gdi/dc.h"

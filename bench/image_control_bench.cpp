@@ -3,6 +3,7 @@
 // "held_per_pixel_byte" (the bytes still allocated after Load and after the control
 // has drawn, over the image's pixel bytes) is about 1 when the control keeps one copy
 // of the pixels and about 2 or more when it keeps another.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>

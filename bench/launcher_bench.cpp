@@ -1,6 +1,7 @@
 // The web-link launcher on the headless screen with the sample book's pictures: from the
 // start to the gateway text painted (goal: 150 ms), and from OK to the browser opener
 // started (goal: 20 ms; a stand-in opener on PATH that exits at once).
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // The page viewer's window work on the sample book, headless: one whole-window layout on an
 // unchanged screen, and a 640 x 480 JPEG shown as a page's picture element (true colour and
 // 256 colours).
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>

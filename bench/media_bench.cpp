@@ -2,6 +2,7 @@
 // channel to the placed movie window with its first frame drawn, for a 10 MB film (goal:
 // 60 ms), and one tick of the media timer on a timed documentary page (goal: 50 µs; it runs
 // every 10 ms).
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

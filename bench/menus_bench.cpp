@@ -1,5 +1,6 @@
 // The popup menus on the headless screen: building the whole tree, opening a menu by key
 // with all its items painted, and what the menu hook adds to a message of the main window.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The go-to dialogs and the picker on the sample book, headless: Go To Page opened and
 // painted on a section of 2,000 pages beside 300 update articles, one scroll step of its
 // list, and the project picker listing 1,000 project files.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -2,16 +2,19 @@
 # Peak memory of the viewer on the sample book: the real-window run (the SDL backend under a
 # virtual X server) against the headless run, each opening the same 20 pages after start-up
 # (bench/page_walk, the viewer with "noini" and a returning reader's settings, so no start
-# video plays) and then ending by itself. Reports both peaks in kB and their ratio; fails
-# when the real-window run takes more than 1.5 times the headless one.
+# video plays) and then ending by itself. The two runs alternate, RUNS pairs of them; reports
+# the median peak of each in kB and the median of the paired ratios; fails when that median
+# is more than 1.5 (the real-window run taking more than 1.5 times the headless one).
 #
-#   bench/peak_memory.sh [BUILD_DIR] [SECONDS]     (default: build-rel, 120: the most a run may take)
+#   bench/peak_memory.sh [BUILD_DIR] [SECONDS] [RUNS]
+#   (default: build-rel, 120: the most a run may take, 5 pairs; BUILD_DIR relative or absolute)
 #
 # Needs Xvfb and GNU time (scripts/install-deps installs both) and a build with -DTOLVAR_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build-rel}"
+build="$(cd "${1:-build-rel}" 2>/dev/null && pwd)" || { echo "peak_memory: no build folder ${1:-build-rel}" >&2; exit 2; }
 seconds="${2:-120}"
+runs="${3:-5}"
 viewer="$build/bench/bench_page_walk"
 [ -x "$viewer" ] || { echo "peak_memory: no $viewer (build bench_page_walk first)" >&2; exit 2; }
 [ -d "$build/samplebook/program" ] || { echo "peak_memory: no sample book in $build" >&2; exit 2; }
@@ -27,8 +30,8 @@ mkdir -p "$work/drive" "$work/home" "$work/runtime" "$work/windows"
 chmod 700 "$work/runtime"
 # A returning reader: the movie folder is known, so the start video does not play.
 printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$work/windows/tolvar99.ini"
-ln -s "$PWD/$build/samplebook/program" "$work/drive/program"
-ln -s "$PWD/$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
+ln -s "$build/samplebook/program" "$work/drive/program"
+ln -s "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
 # A virtual X server of our own on the first free display number.
 display=""
@@ -52,8 +55,22 @@ peak() {
   tail -1 "$work/$1.peak"
 }
 
-headless=$(peak headless)
-window=$(peak sdl)
-ratio=$(awk -v a="$window" -v b="$headless" 'BEGIN { printf "%.2f", a / b }')
-echo "peak memory: headless ${headless} kB, real window ${window} kB, ratio ${ratio}"
+# The median of a list of numbers, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/headless.all"
+: >"$work/sdl.all"
+: >"$work/ratios"
+for i in $(seq "$runs"); do
+  # The order turns from pair to pair, so that neither backend always runs on a warmer cache.
+  if ((i % 2)); then h=$(peak headless); w=$(peak sdl); else w=$(peak sdl); h=$(peak headless); fi
+  echo "$h" >>"$work/headless.all"
+  echo "$w" >>"$work/sdl.all"
+  awk -v a="$w" -v b="$h" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/ratios"
+done
+headless=$(median <"$work/headless.all")
+window=$(median <"$work/sdl.all")
+ratio=$(median <"$work/ratios")
+ratio=$(awk -v r="$ratio" 'BEGIN { printf "%.2f", r }')
+echo "peak memory (median of $runs pairs): headless ${headless} kB, real window ${window} kB, ratio ${ratio}"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' || { echo "peak_memory: the real-window run takes more than 1.5 x headless" >&2; exit 1; }

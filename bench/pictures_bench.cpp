@@ -1,6 +1,7 @@
 // The picture pane on the sample book, headless on a 1024 x 768 screen: "Next Image" on a page
 // of three 1024 x 768 JPEG pictures, from the button's release to the next picture painted,
 // and the full-screen view of a 640 x 480 picture, from the command to the view shown.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>

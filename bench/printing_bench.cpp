@@ -1,7 +1,8 @@
 // The page print engine to a PDF file, in the program with its main window loaded on the
 // headless screen: a 32 KB article in mode 0, and a mode-1 page with an 800 x 600 JPEG
 // (load, colour reduction to 256 colours, stretch onto the sheet). Each iteration prints the
-// page and ends the document, so the PDF is written every time.
+// page and ends the document, so the PDF is written every time. Absolute timings, ten runs
+// each, CPU time of the whole process.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,7 +84,10 @@ void BM_PrintLongArticleModeZero(benchmark::State& state) {
         forms::Printer().EndDoc();
     }
 }
-BENCHMARK(BM_PrintLongArticleModeZero)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintLongArticleModeZero)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->MeasureProcessCPUTime();
 
 void BM_PrintPictureModeOne(benchmark::State& state) {
     bench();
@@ -100,6 +104,6 @@ void BM_PrintPictureModeOne(benchmark::State& state) {
         forms::Printer().EndDoc();
     }
 }
-BENCHMARK(BM_PrintPictureModeOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPictureModeOne)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Projects: Open and Save of a project of 501 pages with 501 notes of 1 KB each, as the
 // project window reads and writes it; the title page drawn on a 640 x 480 picture.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,7 +1,9 @@
 // The search window on a synthetic 30,000-article book, in the program with its main window
-// loaded on the headless screen: a word search of three two-word phrases from the query to
-// the first page painted, the "All Media" list over every item, and one type-ahead keystroke
-// with its repaint. The book is compiled once into a temporary folder with bookc.
+// loaded on the headless screen; absolute timings: a word search of three two-word phrases
+// from the query to the first page painted, the "Article" list over every item (each of the
+// book's items is an article, so every one is listed), and one type-ahead keystroke with
+// its repaint. The book is compiled once into a temporary folder with bookc. A list that
+// comes out empty stops the benchmark: it would time nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -53,15 +55,16 @@ void BM_WordSearchThreePhrases(benchmark::State& state) {
 }
 BENCHMARK(BM_WordSearchThreePhrases)->Unit(benchmark::kMillisecond);
 
-void BM_AllMediaOverEveryItem(benchmark::State& state) {
+void BM_ArticleListOverEveryItem(benchmark::State& state) {
     book();
     for (auto _ : state) {
-        itemsearch().search_click(5);
+        itemsearch().search_click(1);
         benchmark::DoNotOptimize(itemsearch().ResultRowText(0));
     }
     state.counters["results"] = itemsearch().result_count();
+    if (itemsearch().result_count() == 0) state.SkipWithError("the list is empty");
 }
-BENCHMARK(BM_AllMediaOverEveryItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArticleListOverEveryItem)->Unit(benchmark::kMillisecond);
 
 void BM_TypeAheadKeystroke(benchmark::State& state) {
     book();

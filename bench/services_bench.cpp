@@ -1,6 +1,7 @@
-// Media and print services: opening a 10 MB film and showing its first frame (goal:
-// under 50 ms), and a 20-page print job through the Printer into a PDF and saved (goal:
-// under 1 s).
+// Media and print services, absolute timings: opening a 10 MB film and showing its first
+// frame (goal: under 50 ms), and the Printer object alone printing twenty pages of text
+// lines into a PDF, saved (the run time's part of printing; the Print command with its
+// pages and pictures is print_command_bench).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,7 +47,7 @@ BENCHMARK(BM_OpenFilmAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 // Through the run time's Printer, as the program prints: Print lines, NewPage, EndDoc,
 // saved as a PDF in a documents folder of the scratch folder.
-void BM_TwentyPagePrintJob(benchmark::State& state) {
+void BM_PrinterObjectTwentyPagesOfTextLines(benchmark::State& state) {
     const std::string folder = scratch() / "Documents";
     std::filesystem::create_directories(folder);
     services::testing::write_script(scratch() / "xdg-user-dir", "echo '" + folder + "'\n");
@@ -80,6 +81,6 @@ void BM_TwentyPagePrintJob(benchmark::State& state) {
     display::stop();
     ::setenv("PATH", saved_path.c_str(), 1);
 }
-BENCHMARK(BM_TwentyPagePrintJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrinterObjectTwentyPagesOfTextLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Text engine benchmarks: laying out a 32 KB article (first page painted, whole
 // measure), one scroll repaint, and MAKE_PLAIN_TEXT of 32 KB, on the headless screen.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The window layer's loop: an empty do_events, and painting plus composing an
 // 800 x 600 screen of 50 child windows.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include "platform/display/display.h"

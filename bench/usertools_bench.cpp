@@ -1,6 +1,7 @@
 // The reader's notes on a note file of 10,000 notes (about 2 MB): the read of one page's
 // note, as the page display makes it, and the store of a changed note, as the note save
 // makes it (the file rewritten through its temporary copy).
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // Preparing a 32 KB page in memory as the page display does: reading its lines with their
 // field codes, the corrections, the heading line, three search terms marked, the element
 // file read and the "See Also" block.
+// Absolute timings: no peer or floor runs beside them in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
