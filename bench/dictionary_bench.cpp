@@ -207,27 +207,34 @@ void report(benchmark::State& state, const InterleavedTimes& t) {
     t.report_ratio(state, "ours_vs_floor", 0, 2);
 }
 
+// Keystrokes into the search box: `next` (untimed) puts the box's new text into `prefix`;
+// ours shows it, sdcv looks it up and the floor lists the page of headwords from it.
+InterleavedTimes time_keystrokes(benchmark::State& state, std::string& prefix,
+                                 const std::function<void()>& next) {
+    Setup& s = setup();
+    Dictionary_form& d = Dictionary();
+    const int rows = d.RowsPerPage + 1;
+    return run_interleaved(state,
+                           with_peers({"our search box",
+                                       [&] {
+                                           d.txtEntry.Text = prefix;
+                                           return d.TopEntry > 0;
+                                       }},
+                                      prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
+                           next);
+}
+
 // One keystroke of typing a word that moves the list.
 void BM_TypingAWordLetterByLetter(benchmark::State& state) {
     if (!peers_ready(state)) return;
     Setup& s = setup();
-    Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string prefix;
-    const int rows = d.RowsPerPage + 1;
-    const InterleavedTimes t =
-        run_interleaved(state,
-                        with_peers({"our search box",
-                                    [&] {
-                                        d.txtEntry.Text = prefix;
-                                        return d.TopEntry > 0;
-                                    }},
-                                   prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
-                        [&] {
-                            // A new word starts from an empty box, as a reader clears it (untimed).
-                            prefix = s.typed[i++ % s.typed.size()];
-                            if (prefix.size() == 1) d.txtEntry.Text = std::string();
-                        });
+    const InterleavedTimes t = time_keystrokes(state, prefix, [&] {
+        // A new word starts from an empty box, as a reader clears it (untimed).
+        prefix = s.typed[i++ % s.typed.size()];
+        if (prefix.size() == 1) Dictionary().txtEntry.Text = std::string();
+    });
     report(state, t);
     state.counters["goal_ours_vs_sdcv"] = 1;
 }
@@ -237,23 +244,13 @@ BENCHMARK(BM_TypingAWordLetterByLetter)->UseManualTime()->Unit(benchmark::kMicro
 void BM_PastingFarApartPrefixes(benchmark::State& state) {
     if (!peers_ready(state)) return;
     Setup& s = setup();
-    Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string prefix;
-    const int rows = d.RowsPerPage + 1;
-    const InterleavedTimes t =
-        run_interleaved(state,
-                        with_peers({"our search box",
-                                    [&] {
-                                        d.txtEntry.Text = prefix;
-                                        return d.TopEntry > 0;
-                                    }},
-                                   prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
-                        [&] {
-                            const std::string& key = s.keys[i % s.keys.size()];
-                            ++i;
-                            prefix = key.substr(0, 3 + i % 3);
-                        });
+    const InterleavedTimes t = time_keystrokes(state, prefix, [&] {
+        const std::string& key = s.keys[i % s.keys.size()];
+        ++i;
+        prefix = key.substr(0, 3 + i % 3);
+    });
     report(state, t);
 }
 BENCHMARK(BM_PastingFarApartPrefixes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
