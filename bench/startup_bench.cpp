@@ -197,7 +197,11 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
     if (t.runs == 0) return;
     state.counters["viewer_ms"] = t.median_ms(0);
     state.counters["empty_program_ms"] = t.median_ms(1);
-    state.counters["viewer_vs_empty"] = t.median_ratio(0, 1);
+    state.counters["viewer_cpu_ms"] = t.median_cpu_ms(0);
+    state.counters["empty_program_cpu_ms"] = t.median_cpu_ms(1);
+    // By wall time and by CPU time (the started process's own, once it has ended).
+    t.report_ratio(state, "viewer_vs_empty", 0, 1);
+    state.counters["goal_viewer_vs_empty"] = 1.2;
 }
 
 void StartupToFirstUsableScreen_RealWindow_VsEmptyProgram(benchmark::State& state) {
