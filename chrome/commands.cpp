@@ -137,23 +137,22 @@ void chapter_form::Form_MouseMove(int16_t, int16_t, float, float) {
 // main window.
 void chapter_form::csform1_move() {
     const float chrome_height = Height - static_cast<float>(scale_height());
-    RT_SKIP({
-        // The video window belongs to the pictures and media; until it is on the main window
-        // only the layout letter selects this branch.
-        if (LayoutCode == "c") {
-            textarea_form& t = textarea();
-            RT_SKIP(t.Width = static_cast<float>(TextAreaWidth.value()));
-            RT_SKIP(t.Height = static_cast<float>(TextAreaHeight.value()));
-            RT_SKIP(t.Move(Left + static_cast<float>(scale_width()) - t.Width - 5 * px(),
-                           static_cast<float>(scale_height()) - t.Height - 5 * px() + chrome_height + Top));
-        }
-    });
+    // The article window at the lower right, and the caption window docked afresh, when the
+    // page is laid out beside the picture or shows its film.
+    bool docked = false;
+    RT_SKIP(docked = LayoutCode == "c" || picture7.Visible);
+    if (docked) {
+        textarea_form& t = textarea();
+        RT_SKIP(t.Width = static_cast<float>(TextAreaWidth.value()));
+        RT_SKIP(t.Height = static_cast<float>(TextAreaHeight.value()));
+        RT_SKIP(t.Move(Left + static_cast<float>(scale_width()) - t.Width - 5 * px(),
+                       static_cast<float>(scale_height()) - t.Height - 5 * px() + chrome_height + Top));
+        windows::redock_caption_window();
+    }
     RT_SKIP({
         if (added_text().Visible)
             added_text().Move(Left + 5 * px(), Top + Height - added_text().Height - 5 * px());
     });
-    // Article and navigation windows: the caption window docks afresh at the new place.
-    windows::redock_caption_window();
     if (!panel3d5.Visible) {
         // The note is saved before its window goes.
         RT_SKIP(SAVE_NOTE());
