@@ -586,9 +586,7 @@ void Dictionary_form::ShowDefinition(int32_t& entry) {
             line = "\\B" + rt::Mid(line, 5, tag - 5) + "\\b" + rt::Mid(line, tag + 5);
         }
     });
-    // The entry is shown with its own letters; accents are folded only in the words that a
-    // link click looks up.
-    RawDefinition = line;
+    RawDefinition = FoldAccents(line);
     logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
     PaneRepaintOnly = false;
     FIX_TEXT();

@@ -120,15 +120,16 @@ TEST_F(DictionaryWindow, TypingAWordAndEnterOpenItsEntryAlsoOnTheLastPage) {
     });
 }
 
-// The definition shows the entry's own letters; the list shows them too.
-TEST_F(DictionaryWindow, AnAccentedHeadwordKeepsItsAccentsInTheDefinition) {
+// The definition passes through the accent folding, headword included; the search box keeps
+// the entry's key as the index writes it.
+TEST_F(DictionaryWindow, TheDefinitionIsShownWithItsAccentsFolded) {
     open_with("r\xe9sum\xe9", [](Dictionary_form& d) {
         EXPECT_EQ(d.txtEntry.Text.get(), "r\xe9sum\xe9");
-        EXPECT_EQ(d.DefinitionText.substr(0, 10), "\\Br\xe9sum\xe9\\b");
+        EXPECT_EQ(d.DefinitionText.substr(0, 10), "\\Bresume\\b");
+        EXPECT_EQ(d.DefinitionText.find('\xe9'), std::string::npos);
     });
-    open_with("\xc5ngstr\xf6m", [](Dictionary_form& d) {
-        EXPECT_EQ(d.DefinitionText.substr(0, 19), "\xc5ngstr\xf6m (angstrom)");
-    });
+    open_with("\xc5ngstr\xf6m",
+              [](Dictionary_form& d) { EXPECT_EQ(d.DefinitionText.substr(0, 19), "angstrom (angstrom)"); });
 }
 
 TEST_F(DictionaryWindow, ACrossReferenceClickLooksUpTheCleanedWord) {
