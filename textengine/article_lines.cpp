@@ -7,22 +7,9 @@
 
 namespace textengine {
 
-std::string_view article_text() {
-    const std::string_view text(PageText);
-    const size_t heading_line = PageHeading.size() + 8;  // \H, the heading, \h\b\p
-    const size_t hint_line = PageFooter.empty() ? 0 : PageFooter.size() + 2;
-    if (text.size() < heading_line + 7 + hint_line) return text;
-    const std::string_view marker = text.substr(heading_line, 7);
-    if (marker != "[TABLE]" && marker != "[CHART]") return text;
-    std::string& shown = facts().block_page_text;
-    shown.assign(text.substr(0, heading_line));
-    shown.append(text.substr(text.size() - hint_line));
-    return shown;
-}
-
 LineSource article_source() {
     LineSource src;
-    std::string_view text = article_text();
+    std::string_view text(PageText);
     src.text = text.substr(0, std::min<size_t>(text.size(), 32767));
     src.starts = &LineStarts;
     src.count = TextViewState.LineCount;

@@ -29,11 +29,6 @@ struct TextLook {
     COLORREF text = 0, heading = 0, jump = 0;
 };
 
-// The article text that the text window lays out and paints: the page text, except that a
-// table or chart block standing in it (from right after the heading line up to the hint line)
-// is the picture pane's, and the window shows the heading line and the hint line alone.
-std::string_view article_text();
-
 // The article's line source and look (the shared text settings).
 LineSource article_source();
 TextLook article_look();

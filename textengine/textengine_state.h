@@ -48,8 +48,6 @@ struct LayoutFacts {
     int layouts_running = 0;
     // A check for a topic left parked is waiting in the message loop.
     bool parked_check_posted = false;
-    // The article text of a page whose own text is a table or chart block (article_text).
-    std::string block_page_text;
 };
 
 // The text engine's shared tables and slots.

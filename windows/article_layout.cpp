@@ -8,7 +8,6 @@
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "textengine/article_lines.h"
 #include "textengine/markup_layout.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
@@ -36,8 +35,7 @@ void RENDER_ARTICLE_TEXT() {
     t.window = &w;
     t.aheading = &w.aheading;
     // Positions are 16-bit: a text longer than 32767 characters is laid out up to there.
-    const std::string_view article = textengine::article_text();
-    std::string text(article.substr(0, std::min<size_t>(article.size(), 32767)));
+    std::string text = PageText.substr(0, std::min<size_t>(PageText.size(), 32767));
     t.text = text;
     t.twips_per_pixel = double(TwipsPerPixel);
     t.left_margin = TextLeftMargin;

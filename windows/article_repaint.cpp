@@ -28,8 +28,7 @@ void textarea_form::VScroll1_Change() {
     TextBuffer.ReDim(0, 1);
     {
         int32_t skip = LineStarts.contains(v) ? int32_t(LineStarts(v)) : 0;
-        const std::string_view text = textengine::article_text();
-        TextBuffer(0) = std::string(size_t(skip) <= text.size() ? text.substr(size_t(skip)) : text);
+        TextBuffer(0) = size_t(skip) <= PageText.size() ? PageText.substr(size_t(skip)) : PageText;
     }
     HitWidth1 = 0;
     HitWidth2 = 0;

@@ -109,8 +109,9 @@ TEST_F(ChartsProgram, ATableTopicThroughItsElement) {
 }
 
 // A table or chart standing in the page text keeps all its rows though the page has a hint
-// line, and the text window shows the page's heading and hint line, not the block.
-TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndLeaveTheTextWindowToTheirText) {
+// line, and the text window draws the page's text as it is: the marker word, the block's rows
+// and the hint line.
+TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeText) {
     struct Case {
         const char* title;
         int16_t rows;  // TableRowCount: the rows read in full and 2
@@ -123,7 +124,9 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndLeaveTheTextWindowToTheirTex
         ASSERT_FALSE(PageFooter.empty());
         EXPECT_EQ(TableRowCount, c.rows);
         EXPECT_EQ(TableCells(c.rows - 3, 0), c.last);
-        EXPECT_EQ(laid_out_text(), "\\H" + PageHeading + "\\h\\b\\p" + PageFooter + "\\p");
+        EXPECT_EQ(laid_out_text(), PageText);
+        EXPECT_EQ(PageText.substr(PageHeading.size() + 8, 7), "[TABLE]");
+        EXPECT_TRUE(PageText.ends_with(PageFooter + "\\p"));
     }
     // Saturn's row is whole; scrolled to its end the table shows Uranus and Neptune.
     open_page("Planetary Data");
@@ -142,7 +145,8 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndLeaveTheTextWindowToTheirTex
     EXPECT_EQ(ChartData(5, 0), "Jun");
     EXPECT_EQ(ChartData(5, 1), "340");
     EXPECT_EQ(ChartData(5, 2).substr(0, 3), "250");
-    EXPECT_EQ(laid_out_text(), "\\H" + PageHeading + "\\h\\b\\p" + PageFooter + "\\p");
+    EXPECT_EQ(laid_out_text(), PageText);
+    EXPECT_EQ(PageText.substr(PageHeading.size() + 8, 7), "[CHART]");
     expect_screen("chart_sunshine_page");
     EXPECT_EQ(ShownPictureFile, "achart.cht");
     // The table page after it names its own table as the one shown.
