@@ -227,11 +227,15 @@ void pgoto_form::Picture1_DblClick() {
     OK_click();
 }
 
-int32_t pgoto_form::typed_page() const {
+int32_t pgoto_form::typed_page(bool rounded) const {
     const std::string text = rt::Trim(Text1.Text.get());
     if (!rt::IsNumeric(text)) return 0;
     double v = 0;
-    if (!RT_SKIP(v = rt::Int(rt::CDbl(text)))) return 0;
+    if (rounded) {
+        if (!RT_SKIP(v = rt::CInt(std::string_view(text)))) return 0;
+    } else if (!RT_SKIP(v = rt::Int(rt::CDbl(text)))) {
+        return 0;
+    }
     if (v < 1 || v > entries_ || v > 32767) return 0;
     return static_cast<int32_t>(v);
 }
@@ -239,7 +243,7 @@ int32_t pgoto_form::typed_page() const {
 void pgoto_form::Text1_Change() {
     const std::string text = rt::Trim(Text1.Text.get());
     if (!rt::IsNumeric(text)) return;
-    const int32_t n = typed_page();
+    const int32_t n = typed_page(false);
     BusyFlag = -1;
     // A number outside the list moves neither the view nor the selection.
     if (n > 0) {
@@ -260,8 +264,8 @@ void pgoto_form::OK_click() {
     RT_SKIP(box_decides = chapter().Command1.Visible && !Text1.Text.get().empty());
     int32_t chosen = -1;  // the chosen entry's index
     if (box_decides) {
-        // A box that names no entry chooses nothing.
-        const int32_t n = typed_page();
+        // A box that names no entry chooses nothing; a typed fraction goes to the nearest page.
+        const int32_t n = typed_page(true);
         if (n > 0) chosen = n - 1;
     } else if (SelectedEntry >= 0 && SelectedEntry < entries_) {
         chosen = SelectedEntry;

@@ -198,9 +198,13 @@ TEST_F(Navigation, GoToPageTypedNumbers) {
         int opened;    // the page shown afterwards; the start page when nothing was chosen
         int selected;  // typing selects as it goes: "41" selects page 4 on its way
     };
+    // The list selects the typed number's whole part; Go To Selection rounds it, halves to
+    // the even page.
     const Case cases[] = {
-        {kEscapes, "12", 12, 11},   {kEscapes, "2.7", 2, 1},   {kEscapes, "0", 5, 4}, {kEscapes, "41", 5, 3},
-        {kEscapes, "planet", 5, 4}, {kEscapes, "99999", 5, 8}, {kUpdates, "3", 3, 2}, {kUpdates, "8", 5, 4},
+        {kEscapes, "12", 12, 11},   {kEscapes, "2.7", 3, 1},   {kEscapes, "2.5", 2, 1},
+        {kEscapes, "3.5", 4, 2},    {kEscapes, "0", 5, 4},     {kEscapes, "41", 5, 3},
+        {kEscapes, "planet", 5, 4}, {kEscapes, "99999", 5, 8}, {kUpdates, "3", 3, 2},
+        {kUpdates, "8", 5, 4},      {kUpdates, "2.7", 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
