@@ -55,12 +55,14 @@ bool confirmed() {
 namespace usertools {
 
 std::string source_line() {
-    return "Source: " + ProgramTitle + ", published by Halvorsen & Lind Media.";
+    return "Source: " + ProgramTitle + ", published by Corvane Publishing.";
 }
 
 std::string table_text() {
     std::string text;
-    for (int32_t r = 0; r == 0 || r <= TableRowCount - 1; ++r) {
+    // The row count holds two more than the rows read; only the rows the table has are copied,
+    // so the text ends with its last row and no empty ones.
+    for (int32_t r = 0; r == 0 || r <= TableRowCount - 3; ++r) {
         for (int32_t c = 0; c <= TableColumnCount - 1; ++c) {
             std::string cell;
             RT_SKIP(cell = TableCells(r, c));

@@ -384,7 +384,7 @@ TEST_F(UserTools, TablesAndPicturesAreCopiedAfterTheConfirmation) {
     start_book();
     open("Saturn");
     TableColumnCount = 3;
-    TableRowCount = 3;
+    TableRowCount = 5;  // three rows read, as the table reader counts them
     TableCells.ReDim(0, 1000, 0, 25);
     TableCells(0, 0) = "\\BMoon\\b";
     TableCells(0, 1) = "Size";
