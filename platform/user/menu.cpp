@@ -99,6 +99,27 @@ void set_source(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
+// The arrow at the right end of an item that opens a sub-menu, drawn by the menu itself
+// over plain and owner-drawn items alike.
+void draw_submenu_arrow(HWND hwnd, const RECT& item, COLORREF colour, const PAINTSTRUCT& ps) {
+    gdi::Surface* s = user::window_surface(hwnd);
+    if (!s) return;
+    POINT o = user::client_origin_on_surface(hwnd);
+    cairo_t* cr = cairo_create(s->cairo());
+    RECT r = user::rect_offset(item, o.x, o.y);
+    RECT clip = user::rect_offset(ps.rcPaint, o.x, o.y);
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    set_source(cr, colour);
+    double cy = (r.top + r.bottom) / 2.0;
+    cairo_move_to(cr, r.right - 10, cy - 4);
+    cairo_line_to(cr, r.right - 6, cy);
+    cairo_line_to(cr, r.right - 10, cy + 4);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
 // A plain (not owner-drawn) item, drawn straight onto the menu window's surface.
 void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTSTRUCT& ps) {
     gdi::Surface* s = user::window_surface(hwnd);
@@ -151,15 +172,8 @@ void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTST
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    if (it.flags & MF_POPUP) {
-        double cy = (r.top + r.bottom) / 2.0;
-        cairo_move_to(cr, r.right - 10, cy - 4);
-        cairo_line_to(cr, r.right - 6, cy);
-        cairo_line_to(cr, r.right - 10, cy + 4);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    }
     cairo_destroy(cr);
+    if (it.flags & MF_POPUP) draw_submenu_arrow(hwnd, it.rect, fg, ps);
 }
 
 LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -185,6 +199,9 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     dis.itemData = it.data;
                     SendMessageA(g_tracker->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
                     if (!g_tracker || !IsWindow(hwnd)) return 0;
+                    if (it.flags & MF_POPUP)
+                        draw_submenu_arrow(hwnd, it.rect,
+                                           GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT), ps);
                 } else {
                     draw_plain_item(hwnd, it, sel, ps);
                 }

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/tests/test_host.h"
 
 using namespace usertest;
@@ -175,6 +176,45 @@ TEST_F(Menus, SubMenuOpensFromItsParentItem) {
     EXPECT_TRUE(drew_sub);
     user::do_events();
     EXPECT_EQ(g_commands, (std::vector<WPARAM>{201}));
+}
+
+// Where an owner-drawn item opens a sub-menu, the menu draws its arrow over the owner's
+// drawing at the item's right end, as it does for plain items; other items get none.
+TEST_F(Menus, AnItemThatOpensASubMenuShowsItsArrow) {
+    HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_BYPOSITION | MF_OWNERDRAW, 200, nullptr);
+    ASSERT_TRUE(ModifyMenuA(menu, 1, MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                            nullptr));
+    // The pixels of item i's right end that the arrow covers, read from the menu window.
+    auto arrow_pixels = [](int i) {
+        HWND w = menu_window();
+        gdi::Surface* s = user::window_surface(w);
+        const POINT o = user::client_origin_on_surface(w);
+        RECT client;
+        GetClientRect(w, &client);
+        s->flush();
+        std::vector<uint32_t> out;
+        const int mid = 36 * i + 18;
+        for (int x = client.right - 10; x <= client.right - 6; ++x)
+            for (int y = mid - 2; y <= mid + 2; ++y) out.push_back(s->row(o.y + y)[o.x + x] & 0xFFFFFF);
+        return out;
+    };
+    auto count = [](const std::vector<uint32_t>& px, uint32_t colour) {
+        int n = 0;
+        for (uint32_t c : px) n += c == colour;
+        return n;
+    };
+    const uint32_t yellow = 0xFFFF00, menu_text = GetSysColor(COLOR_MENUTEXT) & 0xFFFFFF;
+    std::vector<uint32_t> plain_item, opener;
+    g_script = {[&] {
+        plain_item = arrow_pixels(0);
+        opener = arrow_pixels(1);
+        key(VK_ESCAPE);
+    }};
+    TrackPopupMenu(menu, 0, 10, 10, 0, owner, nullptr);
+    ASSERT_FALSE(plain_item.empty());
+    EXPECT_EQ(count(plain_item, yellow), int(plain_item.size()));  // the owner's fill alone
+    EXPECT_GT(count(opener, menu_text), 5);
 }
 
 TEST_F(Menus, ItemQueriesAndChanges) {
