@@ -105,7 +105,7 @@ bool Tour::start(const std::vector<std::string>& arguments) {
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
 
-    xvfb_ = new forms::harness::XvfbServer(400 + getpid() % 200,
+    xvfb_ = new forms::harness::XvfbServer(paths_.display >= 0 ? paths_.display : 400 + getpid() % 200,
                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
     x_ = new forms::harness::XPointer();
     if (!xvfb_->started() || !x_->libraries() || !x_->complete()) {

@@ -20,6 +20,7 @@ constexpr int kWidth = 800, kHeight = 600;
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
     fs::path viewer, poke, book, out;
+    int display = -1;  // the first X display number to try; -1: one picked by the process id
 };
 
 class Tour {
