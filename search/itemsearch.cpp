@@ -238,10 +238,16 @@ void itemsearch_form::Form_Load() {
     const double B = std::round(H - search6.Height - 14 * p);
     RT_SKIP(frame1(0).Height = float(H - frame1(0).Top - search6.Height - 11 * p));
     RT_SKIP(frame2(0).Height = frame1(0).Height.get());
-    RT_SKIP(Text1.Top = float(B - Text1.Height - 5 * p - infolabel.Height));
+    // The info line's room is as tall as the taller of the info and its wrapped header, so
+    // that both stand between the title box and the frame's bottom line.
+    float info = 0;
+    RT_SKIP(info = std::max(infolabel.Height.get(), infoheader.Height.get()));
+    RT_SKIP(Text1.Top = float(B - Text1.Height - 5 * p - info));
     RT_SKIP(Label1(1).Top = Text1.Top + (Text1.Height - Label1(1).Height) / 2);
-    RT_SKIP(infolabel.Top = float(Text1.Top + Text1.Height + 3 * p));
-    RT_SKIP(infoheader.Top = infolabel.Top + (infolabel.Height - infoheader.Height) / 2);
+    // The title box starts after its label's colon.
+    RT_SKIP(shell::keep_clear_of_label(Label1(1), Text1));
+    RT_SKIP(infolabel.Top = float(Text1.Top + Text1.Height + 3 * p) + (info - infolabel.Height) / 2);
+    RT_SKIP(infoheader.Top = float(Text1.Top + Text1.Height + 3 * p) + (info - infoheader.Height) / 2);
     RT_SKIP(Picture1.Height = float(Text1.Top - Picture1.Top - 5 * p));
     RT_SKIP(VScroll1.Height = float(Picture1.ScaleHeight + p));
     RT_SKIP(VScroll1.Top = float(-p));

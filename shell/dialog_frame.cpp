@@ -274,6 +274,15 @@ void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_li
     RT_SKIP(form.Height = form.Height + more);
 }
 
+void keep_clear_of_label(const forms::Label& label, forms::Control& control, int gap_pixels) {
+    const float tpp = Screen.TwipsPerPixelX;
+    const SIZE text = forms::detail::measure_text(label.font(), label.Caption.get());
+    const float clear = label.Left + (float(text.cx) + float(gap_pixels)) * tpp;
+    if (control.Left >= clear) return;
+    const float right = control.Left + control.Width;
+    RT_SKIP(control.Move(clear, control.Top, std::max(right - clear, tpp), control.Height));
+}
+
 void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
                          forms::Shape& frame1, forms::Shape& frame2) {
     RT_SKIP(timer.Enabled = false);

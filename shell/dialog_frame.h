@@ -65,6 +65,11 @@ int caption_pixel_height(const forms::Label& label);
 void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
                      std::initializer_list<forms::Shape*> frames);
 
+// A control placed right of its caption label starts at least `gap_pixels` after the end of
+// the label's text (as the label draws it) and keeps its right edge; a control already clear
+// of its label stays where it is.
+void keep_clear_of_label(const forms::Label& label, forms::Control& control, int gap_pixels = 4);
+
 // Centres a form on the screen.
 void centre_on_screen(forms::Form& form);
 

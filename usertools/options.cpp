@@ -1,6 +1,8 @@
 #include "usertools/options.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -157,6 +159,17 @@ void Options_form::Form_Load() {
     for (forms::SSCommand* b : {&Command1, &OK, &cancel, &helpit, &SSCommand1})
         RT_SKIP(b->Picture = Command2.Picture.get());
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Settings", nullptr, *this, -1));
+    // Each colour list and folder box starts after its label's text.
+    for (const auto& pair :
+         std::initializer_list<std::pair<forms::Label*, forms::Control*>>{{&Label1, &text_color},
+                                                                          {&Label11, &Combo3},
+                                                                          {&Label2, &text_back_color},
+                                                                          {&Label9, &Combo1},
+                                                                          {&Label10, &Combo2},
+                                                                          {&Label4, &Text2},
+                                                                          {&Label3, &Text1},
+                                                                          {&Label8, &Text3}})
+        RT_SKIP(shell::keep_clear_of_label(*pair.first, *pair.second));
     // Below the dialog picture, where the File Locations section shows, the picture's colour.
     RT_SKIP(BackColor = 0xC0FFFF);
     // 4-6.

@@ -260,14 +260,16 @@ TEST_F(SettingsDialog, TheColourBoxesOpenTheirListsAndChooseWithThePointer) {
     start_on_a_page();
     with_dialog([&](Options_form& d) {
         // A press on the text colour box shows its colours under it.
+        RECT box, drop;
+        GetWindowRect(d.text_color.window(), &box);
+        const int row = forms::detail::font_line_height(d.text_color.font());
+        const uint32_t beneath = p().screen_pixel(box.left + 60, box.bottom + 1 + row + 1);
         p().click("Options.text_color");
         forms::DropList& list = d.text_color.drop_list();
         ASSERT_TRUE(list.is_open());
-        RECT box, drop;
-        GetWindowRect(d.text_color.window(), &box);
         GetWindowRect(list.window(), &drop);
         EXPECT_EQ(drop.top, box.bottom);
-        const int row = forms::detail::font_line_height(d.text_color.font());
+        EXPECT_EQ(drop.left, box.left);
         EXPECT_EQ(p().screen_pixel(drop.left + 60, drop.top + 1 + row / 2), 0x000080u);  // "Black", chosen
         EXPECT_EQ(p().screen_pixel(drop.left + 60, drop.top + 1 + row + 1), 0xFFFFFFu);
         if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
@@ -277,7 +279,8 @@ TEST_F(SettingsDialog, TheColourBoxesOpenTheirListsAndChooseWithThePointer) {
         EXPECT_FALSE(list.is_open());
         EXPECT_EQ(d.text_color.Text.get(), "Red");
         EXPECT_EQ(TextColor, 0x0000FF);
-        EXPECT_NE(p().screen_pixel(drop.left + 60, drop.top + 1 + row + 1), 0xFFFFFFu);
+        // Closed, the list shows again what lies under it.
+        EXPECT_EQ(p().screen_pixel(drop.left + 60, drop.top + 1 + row + 1), beneath);
 
         // The background's sixteen colours scroll to the last with the wheel.
         p().click("Options.text_back_color");
