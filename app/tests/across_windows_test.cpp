@@ -1,11 +1,11 @@
 // What a reader meets when moving across windows and pages: the caption window that follows
 // the pages, windows rolled up to their title strips and shown again by their buttons, tips
 // that go with the page, the slide show stopped from the chapter bar, the search window's
-// info line, the sound's position marker, an update article's picture and the page keys
-// after the Go To Page dialog.
+// info line, the sound's position marker, an update article's picture and the page keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/tests/viewer_fixture.h"
@@ -236,10 +236,19 @@ TEST_F(AcrossWindows, ThePictureBarTipSitsOverItsButtonAndGoesWithThePage) {
     EXPECT_FALSE(m().helpbar.Visible);
 }
 
+// The slide show's counter: on a picture bar wide enough for it, " in Slide Show" follows the
+// picture count in the strip; a press on the chapter bar ends the show and takes the words
+// away with it.
 TEST_F(AcrossWindows, APressOnTheChapterBarEndsTheSlideShowAndItsCounter) {
     start_book();
-    open_page("Zoom Gallery: Three Pictures");
-    const auto quiet = pixels(m().picbar);
+    open_page("Saturn");
+    ASSERT_EQ(MediaCount, 2);
+    const POINT bar = p().screen_point(m().picbar, 0, 0);
+    const int width = px(m().picbar.Width);
+    // The strip's counter row starts 221 pixels in; "1 of 2" takes well under 45 of them.
+    auto counter_row = [&] { return screen_area(bar.x + 221, bar.y + 2, width - 223, 14); };
+    auto after_count = [&] { return screen_area(bar.x + 266, bar.y + 2, width - 268, 14); };
+    const auto quiet_row = counter_row(), quiet_after = after_count();
     p().on_modal("slideshows", [this](forms::Form& f) {
         p().advance(5);
         static_cast<slideshows_form&>(f).Text1.Text = "5";
@@ -248,13 +257,14 @@ TEST_F(AcrossWindows, APressOnTheChapterBarEndsTheSlideShowAndItsCounter) {
     press_picbar(2);  // Slide Show
     ASSERT_TRUE(m().Timer2.Enabled);
     ASSERT_EQ(MediaIndex, 0);
-    EXPECT_NE(pixels(m().picbar), quiet) << "the strip counts the slide show";
+    EXPECT_NE(after_count(), quiet_after) << "the words follow the count";
+    shot("slide_show_counter");
 
     p().click("chapter.sound", 283, 10);  // in the gap between the bar's groups
     p().advance(5);
     EXPECT_FALSE(m().Timer2.Enabled);
     EXPECT_EQ(MediaIndex, 0);
-    EXPECT_EQ(pixels(m().picbar), quiet);
+    EXPECT_EQ(counter_row(), quiet_row);
 }
 
 // ---- The search window's info line and the authoring kit's answer -----------------------------
@@ -370,25 +380,44 @@ TEST_F(AcrossWindows, TheSoundMarkerLeavesTheHeadingReadableAndParksPastTheButto
 
 // ---- An update article's picture ---------------------------------------------------------------
 
+// An update article reached as a reader reaches it from a search of the update articles,
+// after a page whose second picture shows: the article's picture stands in its pane.
 TEST_F(AcrossWindows, AnUpdateArticleShowsItsPicture) {
     start_book();
-    ASSERT_EQ(ContentsNames(31, 0), "Editorial and Internet Updates");
-    CurrentChapter = 32;
-    CurrentSection = 1;
-    CurrentPage = 1;
-    open_page("");
+    open_page("Saturn");
+    press_picbar(1);  // the second picture
+    ASSERT_EQ(MediaIndex, 1);
+    press_bar(1);  // Search
+    p().on_modal("string_search", [this](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = std::string("comet");
+        d.Check3D1.Value = true;  // update articles only
+        p().click("string_search.Command1");
+    });
+    p().click("itemsearch.search(0)");  // Word...
+    p().advance(5);
+    const int row = result_row("Comet Seen Over the Desert");
+    ASSERT_GE(row, 0);
+    click_result(row);
+    p().click("itemsearch.search6");  // Go To Selection
+    p().advance(20);
     ASSERT_EQ(PageTitle, "Comet Seen Over the Desert");
     EXPECT_TRUE(m().picbuf1.Visible);
-    EXPECT_NE(m().picbuf1.Contents, 0);
     EXPECT_EQ(m().picbuf1.Xresolution(), 320);
-    // The pane shows the picture, not the empty window behind it.
-    const POINT centre = p().screen_point(m().picbuf1);
-    EXPECT_NE(p().screen_pixel(centre.x, centre.y), p().screen_pixel(2, 590));
+    // The pane shows the picture, not the empty window behind it: a starry sky of many
+    // shades.
+    const POINT pane = p().screen_point(m().picbuf1, 0, 0);
+    const auto shown = screen_area(pane.x, pane.y, 200, 150);
+    EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 10u);
     shot("update_article");
 }
 
-// ---- The page keys after the Go To Page dialog -----------------------------------------------------
+// ---- The page keys ------------------------------------------------------------------------------
 
+// After the Go To Page dialog, a click in the page's text: Shift+PgDn and Shift+PgUp turn the
+// pages, and the text window and the strip show each page; Enter after a typed page number
+// goes to it, and the keys go on turning pages from there.
 TEST_F(AcrossWindows, ShiftPageKeysTurnPagesAfterTheGoToPageDialog) {
     start_book();
     open_page("Jazz");
@@ -402,23 +431,36 @@ TEST_F(AcrossWindows, ShiftPageKeysTurnPagesAfterTheGoToPageDialog) {
     press_bar(8);  // Go To Page
     ASSERT_NE(tip.find("Shift-PgUp"), std::string::npos);
 
+    // The text window's first lines and the title strip, as the screen shows them.
+    const POINT text = p().screen_point(textarea().Picture1, 0, 0);
+    const POINT strip = p().screen_point(m().panel3d5, 0, 0);
+    auto shown = [&] {
+        return std::make_pair(screen_area(text.x, text.y, 200, 40),
+                              screen_area(strip.x + 20, strip.y, 200, 20));
+    };
+    const auto first = shown();
     p().click("textarea.Picture1", 40, 40);  // into the text
     p().key(VK_NEXT, true);
     p().advance(20);
     EXPECT_EQ(CurrentPage, 2);
+    const auto second = shown();
+    EXPECT_NE(second.first, first.first);
+    EXPECT_NE(second.second, first.second);
     p().key(VK_PRIOR, true);
     p().advance(20);
     EXPECT_EQ(CurrentPage, 1);
+    EXPECT_NE(shown(), second);
 
     // Enter after a typed page number goes to it.
     p().on_modal("pgoto", [this](forms::Form&) {
         p().advance(5);
-        p().type("pgoto.Text1", "3\r");
+        p().type("pgoto.Text1", "5\r");
     });
     press_bar(8);
     p().advance(20);
-    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(CurrentPage, 5);
     p().key(VK_NEXT, true);
     p().advance(20);
-    EXPECT_EQ(CurrentPage, 4);
+    EXPECT_EQ(CurrentPage, 6);
+    EXPECT_NE(shown(), first);
 }

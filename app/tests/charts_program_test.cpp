@@ -155,28 +155,38 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeTe
 }
 
 // With the text hidden a table takes the page area under the strips, less the picture bar's
-// height; a table drawn at another size takes the whole pane down first, frames included.
+// height: the pane is laid out anew around it, its picture bar under the table and its drop
+// shadow along the new edges, and nothing of the smaller pane stays. Show Text brings the
+// table back to its pane.
 TEST_F(ChartsProgram, AFullAreaTableAndThePaneItReplaces) {
     open_page("Planetary Data");
     auto& m = chapter();
-    p().click("chapter.maximize");
+    const float tpp = float(TwipsPerPixel);
+    const int pane_width = int(m.Picture1.Width / tpp), pane_height = int(m.Picture1.Height / tpp);
+    // The drop shadow's black stands right of the table box.
+    const POINT box = p().screen_point(m.Picture1, 0, 0);
+    const POINT old_shadow{box.x + pane_width + 4, box.y + pane_height / 2};
+    ASSERT_EQ(p().screen_pixel(old_shadow.x, old_shadow.y), 0x000000u);
+
+    p().click("chapter.maximize");  // Hide Text
     p().pump();
     ASSERT_EQ(m.maximize.Tag.get(), "Show Text");
-    const float tpp = float(TwipsPerPixel);
     const double free =
         (m.ScaleHeight - m.sound.Height - m.aheading.Height - m.picbar.Height - m.aheading.Height) / tpp - 60;
     // The table box is the area less 3 pixels.
     EXPECT_FLOAT_EQ(m.Picture1.Height, float(std::nearbyint(free) - 3) * tpp);
-    EXPECT_TRUE(m.Picture1.Visible);
+    EXPECT_GT(int(m.Picture1.Width / tpp), pane_width);
+    // The table's rows stand where the smaller pane's shadow stood; the picture bar follows
+    // the table and the shadow its new right edge.
+    EXPECT_NE(p().screen_pixel(old_shadow.x, old_shadow.y), 0x000000u);
+    const POINT full = p().screen_point(m.Picture1, 0, 0);
+    EXPECT_TRUE(m.picbar.Visible);
+    EXPECT_NEAR(p().screen_point(m.picbar, 0, 0).y, full.y + int(m.Picture1.Height / tpp), 3);
+    EXPECT_EQ(p().screen_pixel(full.x + int(m.Picture1.Width / tpp) + 4, full.y + 200), 0x000000u);
 
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&m.picbuf1, &m.picbar, &m.shape1, &m.Shape2, &m.shape3})
-        c->Visible = true;
-    m.Picture1.Width = m.Picture1.Width - 10 * tpp;
-    BusyFlag = -1;
-    DRAW_TABLE(0);
-    BusyFlag = 0;
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&m.picbuf1, &m.picbar, &m.shape1, &m.Shape2, &m.shape3})
-        EXPECT_FALSE(c->Visible) << c->name();
+    p().click("chapter.maximize");  // Show Text
+    p().pump();
+    EXPECT_EQ(int(m.Picture1.Width / tpp), pane_width);
+    EXPECT_EQ(int(m.Picture1.Height / tpp), pane_height);
+    EXPECT_EQ(p().screen_pixel(old_shadow.x, old_shadow.y), 0x000000u);
 }

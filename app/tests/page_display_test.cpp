@@ -2,14 +2,18 @@
 // layout and position; paging past a section's end; notes; update texts.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "platform/runtime/paths.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
+#include "shell/element_file.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -428,12 +432,17 @@ TEST_F(PageDisplay, TheCaptionStripKeepsNothingOfThePageBefore) {
 }
 
 // A page whose header title is "!" but whose picture field names a picture is an ordinary
-// page: it keeps its header's picture whichever page was shown before it.
+// page: it shows its header's picture whichever page was shown before it.
 TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore) {
     start_book();
     const std::string chap1 = (root_ / "tolvar99" / "chap1.inf").string();
     const rt::Long at = rt::Long(int32_t(read_file(chap1).size() + 1));
     write_file(chap1, read_file(chap1) + "\"!\",9,saturn.jpg,a,0\r\nA page of its own.\r\n#\r\n");
+    // Its media list is Saturn's.
+    const std::string elements =
+        read_file(rt::map_path(DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("Saturn")));
+    ASSERT_FALSE(elements.empty());
+    write_file(rt::map_path(DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("!")), elements);
     auto show_it = [&] {
         CurrentChapter = 1;
         CurrentSection = 1;
@@ -442,12 +451,22 @@ TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore
         p().advance(20);
         EXPECT_EQ(PageTitle, "!");
         EXPECT_EQ(CurrentPage, 9);
-        return std::make_tuple(std::string(PictureFile), std::string(LayoutCode), PageText,
-                               bool(chapter().picbuf1.Visible), bool(textarea().Visible));
+        // On the screen the pane holds a picture of many shades, beside the page's text.
+        EXPECT_EQ(PictureFile, "saturn.jpg");
+        EXPECT_TRUE(chapter().picbuf1.Visible);
+        EXPECT_TRUE(textarea().Visible);
+        EXPECT_NE(PageText.find("A page of its own."), std::string::npos);
+        const POINT pane = p().screen_point(chapter().picbuf1, 0, 0);
+        const std::vector<uint32_t> shown = p().screen_pixels({pane.x, pane.y, pane.x + 200, pane.y + 150});
+        EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 10u);
+        return std::make_tuple(std::string(LayoutCode), PageText, pixels(chapter().picbuf1), shown);
     };
     const auto first = show_it();
-    EXPECT_EQ(std::get<0>(first), "saturn.jpg");
-    for (const char* before : {"Igneous Rocks", "Saturn"}) {
+    // The picture is the one Saturn's own page shows.
+    open("Saturn");
+    ASSERT_EQ(PictureFile, "saturn.jpg");
+    EXPECT_EQ(pixels(chapter().picbuf1), std::get<2>(first));
+    for (const char* before : {"Igneous Rocks", "Saturn", "Planetary Data"}) {
         SCOPED_TRACE(before);
         open(before);
         EXPECT_EQ(show_it(), first);

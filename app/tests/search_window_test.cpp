@@ -31,18 +31,10 @@ class SearchWindow : public ViewerTest {
     }
     itemsearch_form& s() { return itemsearch(); }
     std::string caption() { return s().Label1(5).Caption; }
-    // Items of the item table by the category filter's rule, counted from the file.
-    int32_t expected(int16_t code, int16_t book) {
-        const std::string table = read_file((root_ / "program" / "holdp1.inf").string());
-        const int32_t records = static_cast<int32_t>(fs::file_size(root_ / "program" / "encyc.inf") / 133);
-        int32_t n = 0;
-        for (int32_t i = 0; i < records && (i + 1) * 4 <= int32_t(table.size()); ++i) {
-            int16_t type = int16_t(uint8_t(table[i * 4]) | uint8_t(table[i * 4 + 1]) << 8);
-            int16_t chapter = int16_t(uint8_t(table[i * 4 + 2]) | uint8_t(table[i * 4 + 3]) << 8);
-            bool media = type == code || (code == 4 && type != 0) || (type == 32 && code == 0);
-            if (media && (book == 0 || chapter == book)) ++n;
-        }
-        return n;
+    // The title a result row shows (the part before ":(").
+    std::string row_title(int32_t row) {
+        const std::string text = s().ResultRowText.contains(row) ? s().ResultRowText(row) : std::string();
+        return text.substr(0, text.find(":("));
     }
     // Runs a word search through the options dialog.
     void word_search(const std::string& p1, const std::string& p2 = {}, const std::string& p3 = {},
@@ -70,8 +62,8 @@ TEST_F(SearchWindow, OpensExpandedWithTheArticlesOfEveryBook) {
     EXPECT_TRUE(s().Visible);
     EXPECT_TRUE(s().search(0).Visible);
     EXPECT_TRUE(s().button_pressed(1));
-    EXPECT_EQ(caption(), std::to_string(expected(0, 0)) + " Articles");
-    EXPECT_EQ(s().result_count(), expected(0, 0));
+    EXPECT_EQ(caption(), "179 Articles");
+    EXPECT_EQ(s().result_count(), 179);
     EXPECT_EQ(s().ResultRowText(0), "1812");
     EXPECT_EQ(s().SelectedPosition, -1);
     // The dialog background lies under the whole window: the back colour that the heading
@@ -84,33 +76,38 @@ TEST_F(SearchWindow, OpensExpandedWithTheArticlesOfEveryBook) {
     p().save_screen((root_ / "search.png").string());
 }
 
+// Each category button lists the sample book's items of its kind, for the whole collection
+// and for one book: the count in the result caption and the first row.
 TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
-    const char* texts[7] = {"",
-                            " Articles",
-                            " Photographs and Illustrations",
-                            " Movies and Animations",
-                            " Sounds",
-                            " Pictures, Movies, Tables, Graphs, and Sounds",
-                            " Charts and Tables"};
-    const int16_t codes[7] = {-1, 0, 1, 3, 2, 4, 5};
-    for (int16_t book_row : {0, 1}) {
-        s().DISPLAY_CHAPTER(book_row);
-        const int16_t book = book_row == 0 ? 0 : book_row + 1;
-        EXPECT_EQ(s().FilterBook, book);
-        for (int16_t i = 1; i <= 6; ++i) {
-            s().search_click(i);
-            EXPECT_TRUE(s().button_pressed(i));
-            for (int16_t k = 1; k <= 6; ++k) {
-                if (k != i) {
-                    EXPECT_FALSE(s().button_pressed(k)) << i << " " << k;
-                }
-            }
-            EXPECT_EQ(caption(), std::to_string(expected(codes[i], book)) + texts[i])
-                << i << " book " << book;
-            if (expected(codes[i], book) == 0) {
-                EXPECT_EQ(s().ResultRowText(0), "");
-            }
-        }
+    struct Case {
+        int16_t book_row;  // 0 the whole collection, 2 Earth Science
+        int16_t button;
+        const char* caption;
+        const char* first;
+    };
+    const Case cases[] = {
+        {0, 1, "179 Articles", "1812"},
+        {0, 2, "22 Photographs and Illustrations", "Comet (picture)"},
+        {0, 3, "2 Movies and Animations", "Earth's Orbit (video)"},
+        {0, 4, "6 Sounds", "1812 Overture Finale (sound)"},
+        {0, 5, "38 Pictures, Movies, Tables, Graphs, and Sounds", "1812 Overture Finale (sound)"},
+        {0, 6, "0 Charts and Tables", ""},
+        {2, 1, "26 Articles", "Climate of Three Cities"},
+        {2, 2, "8 Photographs and Illustrations", "Glacier (picture)"},
+        {2, 3, "1 Movies and Animations", "Waves (video)"},
+        {2, 4, "0 Sounds", ""},
+        {2, 5, "13 Pictures, Movies, Tables, Graphs, and Sounds", "Climate of Three Cities"},
+        {2, 6, "0 Charts and Tables", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.book_row) + " " + std::to_string(c.button));
+        s().DISPLAY_CHAPTER(c.book_row);
+        EXPECT_EQ(s().FilterBook, c.book_row == 0 ? 0 : c.book_row + 1);
+        p().click("itemsearch.search(" + std::to_string(c.button) + ")");
+        p().advance(5);
+        for (int16_t k = 1; k <= 6; ++k) EXPECT_EQ(s().button_pressed(k), k == c.button) << k;
+        EXPECT_EQ(caption(), c.caption);
+        EXPECT_EQ(row_title(0), c.first);
     }
 }
 
@@ -310,8 +307,9 @@ TEST_F(SearchWindow, ListsOnlyItemsTheTitleIndexHolds) {
     const std::string index = read_file((root_ / "program" / "encyc.inf").string());
     write_file((root_ / "program" / "encyc.inf").string(), index.substr(0, 10 * 133));
     s().search_click(1);
+    EXPECT_GT(s().result_count(), 0);
     EXPECT_LE(s().result_count(), 10);
-    EXPECT_EQ(caption(), std::to_string(expected(0, 0)) + " Articles");
+    EXPECT_EQ(caption(), std::to_string(s().result_count()) + " Articles");
     write_file((root_ / "program" / "dindex.dat").string(), "");  // offsets past its end
     s().search_click(5);
     s().Text1.Text = "1812";
@@ -325,7 +323,7 @@ TEST_F(SearchWindow, BookMenuChoiceFiltersTheListAndUnloadForgetsTheQuery) {
     EXPECT_EQ(s().FilterBook, 2);
     EXPECT_EQ(ChapterMenuForSearch, 0);
     EXPECT_TRUE(s().button_pressed(2)) << "the pressed category runs again";
-    EXPECT_EQ(caption(), std::to_string(expected(1, 2)) + " Photographs and Illustrations");
+    EXPECT_EQ(caption(), "0 Photographs and Illustrations");
     chapter().ItemClicked("Entire CD-ROM");
     EXPECT_EQ(s().FilterBook, 0);
 
