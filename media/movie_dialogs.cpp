@@ -62,6 +62,8 @@ void dress_dialog(shell::DialogFrameForm& f, forms::SSCommand& ok, forms::SSComm
     RT_SKIP(cancel.Picture = shell::load_picture(AppPath + ButtonBitmap));
     RT_SKIP(ok.Picture = cancel.Picture.get());
     RT_SKIP(DRAW_DIALOG_HEADING(f.aheading, heading, nullptr, f, -1));
+    // The panels and buttons stand in the middle of the dialog, inside its border.
+    RT_SKIP(shell::centre_controls(f, f.aheading));
 }
 
 }  // namespace

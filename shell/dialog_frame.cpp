@@ -283,6 +283,20 @@ void keep_clear_of_label(const forms::Label& label, forms::Control& control, int
     RT_SKIP(control.Move(clear, control.Top, std::max(right - clear, tpp), control.Height));
 }
 
+void centre_controls(forms::Form& form, const forms::Control& heading) {
+    std::vector<forms::Control*> moved;
+    float left = 0, right = 0;
+    for (forms::Control* c : form.controls()) {
+        if (c == &heading || c->container() != &form || dynamic_cast<forms::Timer*>(c)) continue;
+        left = moved.empty() ? c->Left : std::min(left, c->Left.get());
+        right = moved.empty() ? c->Left + c->Width : std::max(right, c->Left + c->Width);
+        moved.push_back(c);
+    }
+    if (moved.empty()) return;
+    const float shift = (form.ScaleWidth - (right - left)) / 2 - left;
+    for (forms::Control* c : moved) RT_SKIP(c->Left = c->Left + shift);
+}
+
 void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
                          forms::Shape& frame1, forms::Shape& frame2) {
     RT_SKIP(timer.Enabled = false);

@@ -70,6 +70,11 @@ void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_li
 // of its label stays where it is.
 void keep_clear_of_label(const forms::Label& label, forms::Control& control, int gap_pixels = 4);
 
+// The controls standing on the form itself (all but the heading strip and the timers) move
+// sideways together so that they stand in the middle of its client area, as much room left
+// of them as right.
+void centre_controls(forms::Form& form, const forms::Control& heading);
+
 // Centres a form on the screen.
 void centre_on_screen(forms::Form& form);
 

@@ -1,6 +1,6 @@
 // Dialogs opened the reader's way with every label's text clear of the controls beside it:
 // the search window's title box, the settings dialog's colour lists and folder boxes, and the
-// movie dialogs; the Movie Size dialog's panels stand in the middle of the dialog.
+// movie dialogs, whose panels stand in the middle of the dialog.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,6 +112,13 @@ TEST_F(DialogRoom, LabelsStandClearOfTheirControls) {
         p().on_unregistered_modal([this](forms::Form& f) {
             p().advance(5);
             EXPECT_EQ(cramped_labels(f), std::vector<std::string>{});
+            // The panels stand in the middle of the dialog: as much room left of the white
+            // frame as right of the blue panel, on the screen.
+            auto& d = static_cast<shell::DialogFrameForm&>(f);
+            const POINT client = p().screen_point(d.aheading, 0, 0);
+            const RECT panel = d.frame2(0).pixel_rect();
+            const int width = int(d.ScaleWidth / float(TwipsPerPixel));
+            EXPECT_NEAR(p().screen_point(d.frame1(0), 0, 0).x - client.x, width - panel.right, 1);
             f.unload();
         });
         chapter().ItemClicked(item);
