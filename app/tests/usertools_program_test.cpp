@@ -9,6 +9,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/profile.h"
 #include "platform/user/user.h"
@@ -451,3 +452,28 @@ TEST_F(UserTools, AFilmFrameIsAskedForAfterThePicture) {
 }
 
 }  // namespace
+
+// Copy Table from the table page's picture bar menu: after the confirmation the clipboard holds
+// the table's rows, the last row last with no empty rows after it, then a blank line and the
+// source line naming the product and its publisher.
+TEST_F(UserTools, CopyTableCopiesTheRowsOfTheTableAndTheSourceLine) {
+    start_book();
+    open("Planetary Data");
+    ASSERT_TRUE(chapter().Picture1.Visible);
+    bool asked = false;
+    p().on_modal("copyright", [this, &asked](forms::Form&) {
+        asked = true;
+        p().advance(5);
+        p().click("copyright.command1");  // Copy
+    });
+    p().choose_menu_item({1});                                              // Copy Table to Clipboard...
+    p().click("chapter.picbar", 6 * media::picbar_button_width() + 12, 5);  // More Options
+    p().advance(20);
+    EXPECT_TRUE(asked);
+    const std::string text = clipboard();
+    EXPECT_EQ(text.rfind("Planet\tMean distance", 0), 0u) << text;
+    EXPECT_TRUE(
+        text.ends_with("Neptune\t4,498\t49,528\t165 years\t16\r\n\r\nSource: Tolvar Encyclopedia 99, "
+                       "published by Corvane Publishing."))
+        << text;
+}
