@@ -119,6 +119,17 @@ class XPointer {
         button_(display_, button, 0, 0);
         sync_(display_, 0);
     }
+    // A press of a button at (x, y) on the screen, and its release (a drag moves between).
+    void press(int x, int y, unsigned button = 1) {
+        move(x, y);
+        button_(display_, button, 1, 0);
+        sync_(display_, 0);
+    }
+    void release(int x, int y, unsigned button = 1) {
+        move(x, y);
+        button_(display_, button, 0, 0);
+        sync_(display_, 0);
+    }
     // Two presses of the first button in quick succession.
     void double_click(int x, int y) {
         move(x, y);
@@ -147,12 +158,33 @@ class XPointer {
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         return true;
     }
-    // Types plain text: letters, digits and blanks (a capital with Shift).
+    // Types plain text: letters, digits, blanks and the marks . , ' - / (a capital with Shift).
     void type(const std::string& text) {
         for (char c : text) {
             const bool capital = c >= 'A' && c <= 'Z';
-            const std::string name =
-                c == ' ' ? std::string("space") : std::string(1, capital ? char(c - 'A' + 'a') : c);
+            std::string name(1, capital ? char(c - 'A' + 'a') : c);
+            switch (c) {
+                case ' ':
+                    name = "space";
+                    break;
+                case '.':
+                    name = "period";
+                    break;
+                case ',':
+                    name = "comma";
+                    break;
+                case '\'':
+                    name = "apostrophe";
+                    break;
+                case '-':
+                    name = "minus";
+                    break;
+                case '/':
+                    name = "slash";
+                    break;
+                default:
+                    break;
+            }
             key(name.c_str(), capital);
         }
     }

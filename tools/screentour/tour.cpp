@@ -78,8 +78,8 @@ Tour::~Tour() {
     delete xvfb_;
 }
 
-bool Tour::start(const std::vector<std::string>& arguments) {
-    for (const fs::path& p : {paths_.viewer, paths_.poke}) {
+bool Tour::start(const Launch& launch) {
+    for (const fs::path& p : {paths_.viewer, paths_.poke, paths_.launcher}) {
         if (access(p.c_str(), X_OK) != 0) {
             std::cerr << "screen tour: " << p << " is not built\n";
             return false;
@@ -104,9 +104,26 @@ bool Tour::start(const std::vector<std::string>& arguments) {
     fs::permissions(run_ / "runtime", fs::perms::owner_all);
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
+    return open_server(launch.width, launch.height) && launch_viewer(launch);
+}
 
+bool Tour::relaunch(const Launch& launch) {
+    stop();
+    if (launch.width != width_ || launch.height != height_) {
+        delete x_;
+        delete xvfb_;
+        x_ = nullptr;
+        xvfb_ = nullptr;
+        if (!open_server(launch.width, launch.height)) return false;
+    }
+    return launch_viewer(launch);
+}
+
+bool Tour::open_server(int width, int height) {
+    width_ = width;
+    height_ = height;
     xvfb_ = new forms::harness::XvfbServer(paths_.display >= 0 ? paths_.display : 400 + getpid() % 200,
-                                           std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
+                                           std::to_string(width) + "x" + std::to_string(height) + "x24");
     x_ = new forms::harness::XPointer();
     if (!xvfb_->started() || !x_->libraries() || !x_->complete()) {
         std::cerr << "screen tour: Xvfb or the X libraries (libX11, libXtst) are missing\n";
@@ -116,21 +133,36 @@ bool Tour::start(const std::vector<std::string>& arguments) {
         std::cerr << "screen tour: Xvfb did not start\n";
         return false;
     }
-    std::vector<std::string> argv{paths_.viewer.string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    viewer_ = spawn(argv,
-                    {{"DISPLAY", xvfb_->name()},
-                     {"TOLVAR_DISPLAY", "sdl"},
-                     {"TOLVAR_SCREEN", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32"},
-                     {"TOLVAR_DRIVES", "D=" + (run_ / "drive").string()},
-                     {"TOLVAR_PROGRAM_DIR", "D:\\program"},
-                     {"TOLVAR_WINDOWS_DIR", (run_ / "windows").string()},
-                     {"HOME", (run_ / "home").string()},
-                     {"XDG_RUNTIME_DIR", (run_ / "runtime").string()},
-                     // The X libraries keep blocks until exit that no leak check can name.
-                     {"ASAN_OPTIONS", "detect_leaks=0"}},
-                    run_ / "viewer.log");
-    note("viewer started on " + xvfb_->name() + "; its output: " + (run_ / "viewer.log").string());
+    return true;
+}
+
+bool Tour::launch_viewer(const Launch& launch) {
+    const fs::path settings = run_ / "windows" / (paths_.viewer.stem().string() + ".ini");
+    std::error_code ec;
+    if (launch.settings.empty())
+        fs::remove(settings, ec);
+    else
+        std::ofstream(settings, std::ios::binary) << launch.settings;
+    const fs::path program = launch.program.empty() ? paths_.viewer : launch.program;
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<std::pair<std::string, std::string>> env{
+        {"DISPLAY", xvfb_->name()},
+        {"TOLVAR_DISPLAY", "sdl"},
+        {"TOLVAR_SCREEN", std::to_string(width_) + "x" + std::to_string(height_) + "x32"},
+        {"TOLVAR_DRIVES", "D=" + (run_ / "drive").string()},
+        {"TOLVAR_PROGRAM_DIR", "D:\\program"},
+        {"TOLVAR_WINDOWS_DIR", (run_ / "windows").string()},
+        {"HOME", (run_ / "home").string()},
+        {"XDG_RUNTIME_DIR", (run_ / "runtime").string()},
+        // The X libraries keep blocks until exit that no leak check can name.
+        {"ASAN_OPTIONS", "detect_leaks=0"}};
+    env.insert(env.end(), launch.environment.begin(), launch.environment.end());
+    viewer_ = spawn(argv, env, run_ / "viewer.log");
+    std::string line = program.filename().string() + " started on " + xvfb_->name() + " (" +
+                       std::to_string(width_) + "x" + std::to_string(height_) + ")";
+    for (const std::string& a : launch.arguments) line += " " + a;
+    note(line + "; its output: " + (run_ / "viewer.log").string());
     return viewer_ > 0;
 }
 
@@ -162,6 +194,11 @@ void Tour::click(int x, int y, unsigned button) {
 void Tour::double_click(int x, int y) {
     x_->double_click(x, y);
 }
+void Tour::drag(int x0, int y0, int x1, int y1) {
+    x_->press(x0, y0);
+    for (int i = 1; i <= 8; ++i) x_->move(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8);
+    x_->release(x1, y1);
+}
 void Tour::move(int x, int y) {
     x_->move(x, y);
 }
@@ -184,16 +221,16 @@ void Tour::poke(const std::string& title) {
 }
 
 std::vector<uint32_t> Tour::screen() {
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0);
+    std::vector<uint32_t> pixels(size_t(width_) * height_, 0);
     auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
         x_->x11(), "XGetImage");
     auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
     Display* dpy = x_->display();
     if (!get_image || !root || !dpy) return pixels;
-    XImage* img = get_image(dpy, root(dpy, 0), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XImage* img = get_image(dpy, root(dpy, 0), 0, 0, unsigned(width_), unsigned(height_), AllPlanes, ZPixmap);
     if (!img) return pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) pixels[size_t(y) * kWidth + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) pixels[size_t(y) * width_ + x] = XGetPixel(img, x, y) & 0xFFFFFF;
     XDestroyImage(img);
     return pixels;
 }
@@ -211,7 +248,7 @@ void Tour::shot(const std::string& name, int settle_ms) {
         wait(250);
     }
     const std::string file = numbered(++count_, name);
-    if (save_png(last, kWidth, kHeight, screens_ / (file + ".png")))
+    if (save_png(last, width_, height_, screens_ / (file + ".png")))
         shots_.push_back(file);
     else
         note("could not write " + (screens_ / (file + ".png")).string());
@@ -240,7 +277,8 @@ bool Tour::contact_sheet() {
         if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
             cairo_save(cr);
             cairo_translate(cr, x, y);
-            cairo_scale(cr, double(tw) / kWidth, double(th) / kHeight);
+            cairo_scale(cr, double(tw) / cairo_image_surface_get_width(pic),
+                        double(th) / cairo_image_surface_get_height(pic));
             cairo_set_source_surface(cr, pic, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             cairo_paint(cr);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/xvfb_tools.h"
@@ -15,12 +16,19 @@ namespace tour {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 800, kHeight = 600;
-
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
-    fs::path viewer, poke, book, out;
+    fs::path viewer, poke, launcher, book, out;
     int display = -1;  // the first X display number to try; -1: one picked by the process id
+};
+
+// How the viewer is started.
+struct Launch {
+    fs::path program;                    // the program to start; empty: the viewer
+    std::vector<std::string> arguments;  // its command line
+    std::string settings;                // the settings file's text; empty: the file is removed
+    int width = 800, height = 600;       // the screen's size
+    std::vector<std::pair<std::string, std::string>> environment;  // added to its environment
 };
 
 class Tour {
@@ -29,17 +37,27 @@ class Tour {
     ~Tour();
     Tour(const Tour&) = delete;
 
-    // Starts the server, lays the book out and starts the viewer with these arguments;
-    // false (with the reason on stderr) when something the tour needs is missing.
-    bool start(const std::vector<std::string>& arguments = {});
+    // Starts the server, lays the book out and starts the viewer; false (with the reason on
+    // stderr) when something the tour needs is missing.
+    bool start(const Launch& launch = {});
+    // Ends the viewer and starts it again as `launch` says, on the book as the runs before
+    // left it (on a new server when the screen's size changes).
+    bool relaunch(const Launch& launch);
     // The viewer still runs.
     bool running();
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
+    const Paths& paths() const { return paths_; }
+    // The folders of the run: the drive the book lies on and the Windows folder.
+    fs::path drive() const { return run_ / "drive"; }
+    fs::path windows() const { return run_ / "windows"; }
+    fs::path run_folder() const { return run_; }
 
     // ---- Input -------------------------------------------------------------------------
     void click(int x, int y, unsigned button = 1);
     void double_click(int x, int y);
+    // A press at (x0, y0), moves in steps to (x1, y1) and the release there.
+    void drag(int x0, int y0, int x1, int y1);
     void move(int x, int y);
     void key(const char* name, bool shift = false);
     void type(const std::string& text);
@@ -61,8 +79,12 @@ class Tour {
     void note(const std::string& line);
 
   private:
+    bool open_server(int width, int height);
+    bool launch_viewer(const Launch& launch);
+
     Paths paths_;
     fs::path run_, screens_;
+    int width_ = 0, height_ = 0;
     forms::harness::XvfbServer* xvfb_ = nullptr;
     forms::harness::XPointer* x_ = nullptr;
     pid_t viewer_ = -1;
