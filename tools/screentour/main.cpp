@@ -152,7 +152,7 @@ Launch viewer(std::vector<std::string> arguments, std::string settings = {}, int
 
 // Start-up, the Escape key before the first press, the encyclopedia and the contents.
 void start_and_contents(Tour& t) {
-    // The start film: the main window's bars stay as they are drawn (issue 45, 13).
+    // The start film: the main window's bars stay as they are drawn.
     t.wait(1500);
     t.shot("start-film", 500);
     t.wait(6000);
@@ -263,7 +263,7 @@ void pictures_and_windows(Tour& t) {
     click(t, at::kBarGap);
     t.shot("slide-show-stopped-from-chapter-bar");
 
-    // A zoomed picture and its scroll bars (issue 45, 8).
+    // A zoomed picture and its scroll bars.
     open(t, "Comets");
     picture_button(t, at::kBarComets, at::kMore);
     t.shot("picture-menu");
@@ -273,7 +273,7 @@ void pictures_and_windows(Tour& t) {
     t.shot("zoomed-picture-closed");
 
     // A picture as the desktop's background: the message, and no file left behind when the
-    // desktop cannot take it (issue 45, 11).
+    // desktop cannot take it.
     open(t, "Saturn");
     picture_button(t, at::kBarSaturn, at::kMore);
     menu_choice(t, 5);  // Set as Windows Background Bitmap...
@@ -292,7 +292,7 @@ void pictures_and_windows(Tour& t) {
 
 // Text with links, tables and charts, sounds and films.
 void text_tables_and_films(Tour& t) {
-    // The link underline and the punctuation the links take in (issue 45, 19).
+    // The link underline and the punctuation the links take in.
     open(t, "Earth");
     t.shot("links-and-punctuation");
     click(t, at::kInText);
@@ -302,7 +302,7 @@ void text_tables_and_films(Tour& t) {
     // A table and a chart: their text windows hold the page's whole text.
     open(t, "Planetary Data");
     t.shot("table-page");
-    // Copy Table asks in its confirmation box (issue 45, 15).
+    // Copy Table asks in its confirmation box.
     picture_button(t, at::kBarTable, at::kMore);
     t.shot("table-menu");
     menu_choice(t, 1);  // Copy Table to Clipboard...
@@ -312,7 +312,7 @@ void text_tables_and_films(Tour& t) {
     t.poke("Climate of Three Cities");
     t.shot("chart-page");
 
-    // A sound and a film; the film's dialogs from its menu (issue 45, 14).
+    // A sound and a film; the film's dialogs from its menu.
     t.poke("Gregorian Chant");
     t.shot("sound-page", 1500);
     open(t, "Zoom Gallery: Film of Orbits");
@@ -328,7 +328,7 @@ void text_tables_and_films(Tour& t) {
     click(t, at::kMovieSizeCancel);
     t.shot("movie-size-dialog-closed", 1500);
 
-    // A film at its normal size above the picture bar (issue 45, 12).
+    // A film at its normal size above the picture bar.
     open(t, "Earth");
     t.shot("film-above-picture-bar", 1500);
 }
@@ -349,8 +349,7 @@ void searching(Tour& t) {
     click(t, at::kSearchHide);
     t.shot("search-closed");
 
-    // An update article chosen from a search of the update articles shows its caption
-    // (issue 45, 2).
+    // An update article chosen from a search of the update articles shows its caption.
     open(t, "Saturn");
     picture_button(t, at::kBarSaturn, at::kNextPicture);
     t.shot("saturn-second-picture");
@@ -362,7 +361,7 @@ void searching(Tour& t) {
     t.shot("update-article-from-search");
 
     // The search window folds to its strip on a picture page; after the contents screen and
-    // a print its strip stays away (issue 45, 3).
+    // a print its strip stays away.
     bar(t, at::kSearch);
     open(t, "Saturn");
     t.shot("search-folded-on-picture-page");
@@ -375,8 +374,7 @@ void searching(Tour& t) {
     t.key("Return");
     t.shot("mercury-print-message-closed");
 
-    // A film found in the search window after a page's sound, and its play button
-    // (issue 45, 17).
+    // A film found in the search window after a page's sound, and its play button.
     bar(t, at::kSearch);
     click(t, at::kSearchArticle);
     click(t, at::kSearchRow0);  // "1812", the first article
@@ -451,7 +449,7 @@ void reading_tools(Tour& t) {
     bar(t, at::kNote);
     t.shot("note-closed");
 
-    // Copy Text: the page's text and its source line (issue 45, 15).
+    // Copy Text: the page's text and its source line.
     bar(t, at::kEdit);
     t.shot("edit-menu");
     menu_choice(t, 1);  // Copy Text to Clipboard...
@@ -503,8 +501,8 @@ void printing_and_projects(Tour& t) {
     t.shot("empty-update-article");
 
     // The project window: a project opened, a page opened while the window stands in front
-    // (it stays in front, issue 45, 7), a page added, the project printed (one message over
-    // the main window as it was, issue 45, 9).
+    // (it stays in front), a page added, the project printed (one message over
+    // the main window as it was).
     open(t, "Saturn");
     bar(t, at::kProject);
     t.shot("project-window");
@@ -548,7 +546,7 @@ void printing_and_projects(Tour& t) {
     t.shot("tour-stopped");
 }
 
-// A headless walk's stop (issue 45, 16): the pages around it, page by page.
+// A headless walk's stop: the pages around it, page by page.
 void zurich_log(Tour& t) {
     t.poke("Zurich Log: Sleigh Track");
     t.shot("zurich-log-sleigh-track");
@@ -587,14 +585,14 @@ void settings_and_exit(Tour& t) {
 
 // Starts with a page named on the command line.
 void start_on_pages(Tour& t) {
-    // A title that reads as a number opens its page, at start and when poked (issue 45, 6).
+    // A title that reads as a number opens its page, at start and when poked.
     t.relaunch(viewer({"/p=\"1812\""}));
     t.wait(8000);
     t.shot("start-on-1812");
     open(t, "1812");
     t.shot("poked-1812");
 
-    // The page keys of a fresh start on a page, after a click in its text (issue 45, 5).
+    // The page keys of a fresh start on a page, after a click in its text.
     t.relaunch(viewer({"/p=\"Mercury\""}));
     t.wait(8000);
     t.shot("start-on-mercury");
@@ -605,7 +603,7 @@ void start_on_pages(Tour& t) {
     t.shot("fresh-start-shift-page-down");
 }
 
-// The authoring kit: a page's text edited and the pages after it (issue 45, 1).
+// The authoring kit: a page's text edited and the pages after it.
 void authoring(Tour& t) {
     const Launch editing = viewer({"noprint"}, "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
     t.relaunch(editing);
@@ -632,7 +630,7 @@ void authoring(Tour& t) {
 }
 
 // On a screen wider than the window, the main window dragged by its title strip: the text
-// and caption windows dock beside it again (issue 45, 18).
+// and caption windows dock beside it again.
 void docking(Tour& t) {
     t.relaunch(viewer({"/p=\"Minerals\""}, {}, 1024, 768));
     t.wait(8000);
@@ -643,8 +641,7 @@ void docking(Tour& t) {
     t.shot("wide-screen-window-moved");
 }
 
-// The web-link launcher with a browser opener that takes long to fail: its message shows
-// (issue 45, 10).
+// The web-link launcher with a browser opener that takes long to fail: its message shows.
 void slow_opener(Tour& t) {
     const tour::fs::path bin = t.run_folder() / "slow-opener";
     tour::fs::create_directories(bin);
