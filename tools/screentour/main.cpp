@@ -66,11 +66,10 @@ constexpr Point kSearchWord{45, 161}, kSearchArticle{90, 161}, kSearchMovie{180,
     kSearchPicture{135, 160}, kSearchTitle{232, 513}, kSearchRow0{100, 258}, kSearchGoTo{109, 575},
     kSearchHide{197, 575}, kSearchHelp{262, 575}, kWordPhrase{373, 179}, kWordUpdatesOnly{224, 277},
     kWordOK{333, 385};
-// The slide show dialog's OK; the copyright box's Copy and Cancel; the Copy Text dialog's
+// The slide show dialog's OK; the copyright box's Copy; the Copy Text dialog's
 // text and Cancel; the movie dialogs' Cancel buttons.
-constexpr Point kSlideShowOK{359, 289}, kCopyrightCopy{359, 309}, kCopyrightCancel{443, 309},
-    kCopyTextBox{404, 240}, kCopyTextCancel{443, 475}, kMovieSpeedCancel{443, 358},
-    kMovieSizeCancel{443, 391};
+constexpr Point kSlideShowOK{359, 289}, kCopyrightCopy{359, 309}, kCopyTextBox{404, 240},
+    kCopyTextCancel{443, 475}, kMovieSpeedCancel{443, 358}, kMovieSizeCancel{443, 391};
 // The settings dialog's text colour arrow, Alter File Locations... and Cancel.
 constexpr Point kTextColourArrow{384, 181}, kSettingsLocations{305, 337}, kSettingsCancel{491, 337};
 // The tour picker's Start Tour button.
