@@ -1,15 +1,9 @@
 #include "shell/dialog_frame.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/forms/screen.h"
 #include "platform/forms/window_binding.h"
@@ -17,7 +11,6 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/read_ahead.h"
 #include "platform/runtime/text.h"
@@ -50,6 +43,12 @@ HelpDisplay& help_display() {
     return display;
 }
 
+// A picture file read ahead at start-up.
+rt::ReadAhead<std::unique_ptr<gdi::Surface>>& bitmaps_read_ahead() {
+    static rt::ReadAhead<std::unique_ptr<gdi::Surface>> ahead;
+    return ahead;
+}
+
 }  // namespace
 
 void set_help_display(HelpDisplay display) {
@@ -75,85 +74,6 @@ HBITMAP load_picture(const std::string& path) {
     return bmp;
 }
 
-namespace {
-
-// The largest info header, its colour masks and a full colour table.
-constexpr size_t kHeadBytes = 124 + 12 + 256 * 4;
-
-// `count` bytes at `offset` of an open file; false when the file holds fewer.
-bool read_whole(int fd, int64_t offset, char* to, size_t count) {
-    return rt::read_at(fd, offset, to, count) == static_cast<int64_t>(count);
-}
-
-// Rows of a plain bottom-up 24-bit file go from the file into the picture a block at a
-// time, without a copy of the whole file; null when the file is shorter than its rows.
-std::unique_ptr<gdi::Surface> read_rows_24(int fd, int64_t length, const BITMAPINFOHEADER& h,
-                                           uint32_t offset) {
-    const int width = h.biWidth, height = h.biHeight;
-    const size_t stride = gdi::dib_stride(h);
-    if (offset + static_cast<int64_t>(gdi::dib_image_size(h)) > length) return nullptr;
-    auto out = gdi::Surface::create(width, height);
-    if (!out) return nullptr;
-    out->flush();
-    const int block = std::max(1, static_cast<int>((64 * 1024) / stride));
-    std::string rows;
-    for (int first = 0; first < height; first += block) {
-        const int count = std::min(block, height - first);
-        rows.resize(stride * static_cast<size_t>(count));
-        if (!read_whole(fd, offset + static_cast<int64_t>(stride) * first, rows.data(), rows.size()))
-            return nullptr;
-        for (int i = 0; i < count; ++i) {
-            const auto* in = reinterpret_cast<const uint8_t*>(rows.data()) + stride * static_cast<size_t>(i);
-            gdi::bgr24_row_to_argb(in, out->row(height - 1 - (first + i)), width);
-        }
-    }
-    out->mark_dirty();
-    return out;
-}
-
-std::unique_ptr<gdi::Surface> read_bitmap(int fd, int64_t length) {
-    std::string start(static_cast<size_t>(std::min<int64_t>(length, 14 + kHeadBytes)), '\0');
-    if (start.size() < 14 + sizeof(BITMAPINFOHEADER) || !read_whole(fd, 0, start.data(), start.size()))
-        return nullptr;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
-    if (bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
-    // The headers after the file header, in aligned storage.
-    std::vector<uint32_t> head(kHeadBytes / 4, 0);
-    std::memcpy(head.data(), bytes + 14, start.size() - 14);
-    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
-    if (!gdi::dib_header_ok(info)) return nullptr;
-    const size_t header = gdi::dib_header_bytes(info);
-    uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (uint32_t(bytes[13]) << 24);
-    if (offset < 14 + header || offset >= length) offset = static_cast<uint32_t>(14 + header);
-    if (offset >= length) return nullptr;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biBitCount == 24 && h.biCompression == BI_RGB && h.biHeight > 0)
-        return read_rows_24(fd, length, h, offset);
-    // Any other kind: the whole file, its rows where they lie; a file shorter than its
-    // rows loads nothing.
-    std::string data(static_cast<size_t>(length), '\0');
-    if (!read_whole(fd, 0, data.data(), data.size())) return nullptr;
-    return gdi::dib_to_surface(info, data.data() + offset, data.size() - offset);
-}
-
-// A picture file read ahead at start-up.
-rt::ReadAhead<std::unique_ptr<gdi::Surface>>& bitmaps_read_ahead() {
-    static rt::ReadAhead<std::unique_ptr<gdi::Surface>> ahead;
-    return ahead;
-}
-
-}  // namespace
-
-std::unique_ptr<gdi::Surface> read_bitmap_surface(const std::string& linux_path) {
-    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    std::unique_ptr<gdi::Surface> surface;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) surface = read_bitmap(fd, st.st_size);
-    ::close(fd);
-    return surface;
-}
-
 HBITMAP read_bitmap_file(const std::string& path) {
     std::string linux_path;
     if (!rt::skip([&] { linux_path = rt::map_path(path); })) return nullptr;
@@ -161,14 +81,14 @@ HBITMAP read_bitmap_file(const std::string& path) {
     if (auto ahead = bitmaps_read_ahead().take(linux_path))
         surface = std::move(*ahead);
     else
-        surface = read_bitmap_surface(linux_path);
+        surface = gdi::read_bmp_file(linux_path);
     return surface ? gdi::bitmap_from_surface(std::move(surface)) : nullptr;
 }
 
 void read_bitmap_ahead(const std::string& path) {
     std::string linux_path;
     if (rt::skip([&] { linux_path = rt::map_path(path); }))
-        bitmaps_read_ahead().start(linux_path, linux_path, read_bitmap_surface);
+        bitmaps_read_ahead().start(linux_path, linux_path, gdi::read_bmp_file);
 }
 
 void drop_bitmap_read_ahead() {

@@ -87,9 +87,6 @@ HBITMAP read_bitmap_file(const std::string& path);
 // that file to take (unless the file has changed since).
 void read_bitmap_ahead(const std::string& path);
 void drop_bitmap_read_ahead();
-// A picture file (its Linux path) read into a new picture; null when it cannot be read.
-// Safe on any thread.
-std::unique_ptr<gdi::Surface> read_bitmap_surface(const std::string& linux_path);
 // A new bitmap of the picture file with a black one-pixel outline of width x height
 // pixels (whole pixels as the run time rounds them) drawn into it from its top left
 // corner; the part of the outline beyond the picture is cut off. Null when the file cannot

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gdi/dib_format.h"
+
 namespace qz {
 
 EngineLimits& engine_limits() {
@@ -143,9 +145,10 @@ uint32_t ZImage::pixel_index(int32_t x, int32_t y) const {
         case 8:
             return p[x];
         case 16: {
-            const uint16_t v = static_cast<uint16_t>(p[2 * x] | (p[2 * x + 1] << 8));
-            const int r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-            return RGB((r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
+            // 5-5-5, each channel widened as the drawing layer widens it on the screen.
+            static const gdi::ColorMasks masks = gdi::ColorMasks::standard(16);
+            const uint32_t v = p[2 * x] | (p[2 * x + 1] << 8);
+            return RGB(masks.red.get(v), masks.green.get(v), masks.blue.get(v));
         }
         case 24:
             return RGB(p[3 * x + 2], p[3 * x + 1], p[3 * x]);

@@ -1,14 +1,22 @@
-// DIB decoding and the blits: StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt.
+// DIB decoding (header records and bits, BMP files) and the blits: StretchDIBits,
+// SetDIBitsToDevice, BitBlt, StretchBlt.
 // Stretching picks the nearest source pixel; the ternary operations SRCCOPY,
 // SRCPAINT, SRCAND, SRCINVERT (and NOTSRCCOPY, DSTINVERT, BLACKNESS, WHITENESS) work
 // on the pixel bytes.
 #include "platform/gdi/dib.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/dc_internal.h"
+#include "platform/gdi/dib_format.h"
 #include "platform/gdi/screen.h"
+#include "platform/runtime/files.h"
 
 namespace gdi {
 
@@ -23,24 +31,11 @@ int table_entries(const BITMAPINFOHEADER& h) {
     return static_cast<int>(h.biClrUsed);
 }
 
-struct Channel {
-    uint32_t mask = 0;
-    int shift = 0;
-    uint64_t max = 0;
-    uint8_t get(uint32_t px) const {
-        // 64-bit: a mask may be 32 bits wide.
-        uint64_t v = (px & mask) >> shift;
-        return static_cast<uint8_t>(max ? (v * 255 + max / 2) / max : 0);
-    }
-    bool set(uint32_t m) {
-        mask = m;
-        if (!m) return false;
-        shift = 0;
-        while (!((m >> shift) & 1)) ++shift;
-        max = m >> shift;
-        return true;
-    }
-};
+// One row of 24-bit pixels (blue, green, red bytes) as opaque 32-bit pixels.
+void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 3)
+        out[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+}
 
 // Reads pixels of a DIB in top-down coordinates as 0xFFRRGGBB.
 struct DibSource {
@@ -51,7 +46,24 @@ struct DibSource {
     const uint8_t* bits = nullptr;
     uint32_t table[256] = {};
     int table_count = 0;
-    Channel r, g, b;
+    ColorMasks masks;
+
+    DibSource() = default;
+    // The uncompressed bits of a layout (up to 256 colours of its table are used).
+    DibSource(const DibLayout& l, const uint8_t* rows)
+        : width(l.width),
+          height(l.height),
+          top_down(l.top_down),
+          bpp(l.bits),
+          stride(l.stride),
+          bits(rows),
+          table_count(std::min(l.colors, 256)),
+          masks(l.masks) {
+        for (int i = 0; i < table_count; ++i) {
+            const RGBQUAD q = l.color(i);
+            table[i] = 0xFF000000u | (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
+        }
+    }
 
     uint32_t at(int x, int y) const {
         const uint8_t* row = bits + stride * static_cast<size_t>(top_down ? y : height - 1 - y);
@@ -63,14 +75,14 @@ struct DibSource {
             case 8:
                 return lookup(row[x]);
             case 16:
-                return color(uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8));
+                return masks.argb(uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8));
             case 24:
                 return 0xFF000000u | (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) |
                        row[3 * x];
             default: {
                 const uint8_t* p = row + 4 * x;
-                return color(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                             (uint32_t{p[3]} << 24));
+                return masks.argb(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                                  (uint32_t{p[3]} << 24));
             }
         }
     }
@@ -81,21 +93,15 @@ struct DibSource {
             case 8:
                 for (int i = 0; i < n; ++i) out[i] = lookup(row[x0 + i]);
                 return;
-            case 24: {
-                const uint8_t* p = row + 3 * static_cast<size_t>(x0);
-                for (int i = 0; i < n; ++i, p += 3)
-                    out[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+            case 24:
+                bgr24_row_to_argb(row + 3 * static_cast<size_t>(x0), out, n);
                 return;
-            }
             default:
                 for (int i = 0; i < n; ++i) out[i] = at(x0 + i, y);
         }
     }
     uint32_t lookup(unsigned i) const {
         return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u;
-    }
-    uint32_t color(uint32_t px) const {
-        return 0xFF000000u | (uint32_t{r.get(px)} << 16) | (uint32_t{g.get(px)} << 8) | b.get(px);
     }
 };
 
@@ -104,51 +110,113 @@ bool fail(std::string* why, const char* text) {
     return false;
 }
 
+// The masks of a BI_BITFIELDS header: at byte 40, inside a longer header or right after
+// the 40-byte one.
+ColorMasks bit_fields(const BITMAPINFO* info) {
+    uint32_t m[3];
+    std::memcpy(m, reinterpret_cast<const uint8_t*>(info) + 40, sizeof m);
+    return {ColorMask(m[0]), ColorMask(m[1]), ColorMask(m[2])};
+}
+
+// The layout of a DIB handed over as a header record (checked by dib_header_ok), its bits
+// apart.
+DibLayout layout_of(const BITMAPINFO* info) {
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    DibLayout l;
+    l.width = h.biWidth;
+    l.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    l.top_down = h.biHeight < 0;
+    l.bits = h.biBitCount;
+    l.compression = h.biCompression;
+    l.masks = h.biCompression == BI_BITFIELDS ? bit_fields(info) : ColorMasks::standard(h.biBitCount);
+    l.table = after_header(info);
+    l.colors = h.biBitCount <= 8 ? table_entries(h) : 0;
+    l.stride = dib_stride(h);
+    return l;
+}
+
+// The source of a DIB handed over as a header record and bits; with DIB_PAL_COLORS its
+// colour table holds indexes into the DC's palette instead of colours.
 bool make_source(const BITMAPINFO* info, const void* bits, UINT usage, const detail::PaletteObj* palette,
                  DibSource& src, std::string* why = nullptr) {
     if (!dib_header_ok(info, why)) return false;
     if (!bits) return fail(why, "no pixel data");
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    src.width = h.biWidth;
-    src.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    src.top_down = h.biHeight < 0;
-    src.bpp = h.biBitCount;
-    src.stride = dib_stride(h);
-    src.bits = static_cast<const uint8_t*>(bits);
-    if (h.biBitCount <= 8) {
-        src.table_count = table_entries(h);
-        const uint8_t* t = after_header(info);
-        for (int i = 0; i < src.table_count; ++i) {
-            if (usage == DIB_PAL_COLORS) {
-                // Indexes into the DC's palette instead of colours.
-                WORD idx = static_cast<WORD>(t[2 * i] | (t[2 * i + 1] << 8));
-                PALETTEENTRY e;
-                if (palette && !palette->entries.empty())
-                    e = palette->entries[idx < palette->entries.size() ? idx : 0];
-                src.table[i] =
-                    0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-            } else {
-                src.table[i] =
-                    0xFF000000u | (uint32_t{t[4 * i + 2]} << 16) | (uint32_t{t[4 * i + 1]} << 8) | t[4 * i];
-            }
+    const DibLayout layout = layout_of(info);
+    if (usage == DIB_PAL_COLORS) {
+        DibLayout colourless = layout;
+        colourless.colors = 0;
+        src = DibSource(colourless, static_cast<const uint8_t*>(bits));
+        src.table_count = layout.colors;
+        const uint8_t* t = layout.table;
+        for (int i = 0; i < layout.colors; ++i) {
+            WORD idx = static_cast<WORD>(t[2 * i] | (t[2 * i + 1] << 8));
+            PALETTEENTRY e;
+            if (palette && !palette->entries.empty())
+                e = palette->entries[idx < palette->entries.size() ? idx : 0];
+            src.table[i] = 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
         }
-    } else if (h.biCompression == BI_BITFIELDS) {
-        const uint8_t* m = h.biSize >= 52 ? reinterpret_cast<const uint8_t*>(info) + 40 : after_header(info);
-        uint32_t masks[3];
-        std::memcpy(masks, m, sizeof masks);
-        src.r.set(masks[0]);
-        src.g.set(masks[1]);
-        src.b.set(masks[2]);
-    } else if (h.biBitCount == 16) {
-        src.r.set(0x7C00);
-        src.g.set(0x03E0);
-        src.b.set(0x001F);
     } else {
-        src.r.set(0xFF0000);
-        src.g.set(0x00FF00);
-        src.b.set(0x0000FF);
+        src = DibSource(layout, static_cast<const uint8_t*>(bits));
     }
     return true;
+}
+
+// The source's pixels as a new top-down surface.
+std::unique_ptr<Surface> surface_of(const DibSource& src) {
+    auto out = Surface::create(src.width, src.height);
+    if (!out) return nullptr;
+    out->flush();
+    for (int y = 0; y < src.height; ++y) src.read_run(0, y, src.width, out->row(y));
+    out->mark_dirty();
+    return out;
+}
+
+// The largest pictures a surface holds, as limits of a picture file.
+constexpr DibLimits kSurfaceLimits{Surface::kMaxSide, Surface::kMaxPixels};
+
+// Enough of a file for the largest headers and colour table a DIB may have.
+constexpr size_t kMostHeadBytes = 14 + 256 + 12 + 65536 * 4;
+
+// `count` bytes at `offset` of an open file; false when the file holds fewer.
+bool read_exactly(int fd, size_t offset, uint8_t* to, size_t count) {
+    return rt::read_at(fd, static_cast<int64_t>(offset), to, count) == static_cast<int64_t>(count);
+}
+
+// Rows of a plain bottom-up 24-bit file go from the file into the picture a block at a
+// time, without a copy of the whole file.
+std::unique_ptr<Surface> read_rows_24(int fd, const DibLayout& l) {
+    auto out = Surface::create(l.width, l.height);
+    if (!out) return nullptr;
+    out->flush();
+    const int block = std::max(1, static_cast<int>((64 * 1024) / l.stride));
+    std::vector<uint8_t> rows;
+    for (int first = 0; first < l.height; first += block) {
+        const int count = std::min(block, l.height - first);
+        rows.resize(l.stride * static_cast<size_t>(count));
+        if (!read_exactly(fd, l.bits_at + l.stride * static_cast<size_t>(first), rows.data(), rows.size()))
+            return nullptr;
+        for (int i = 0; i < count; ++i)
+            bgr24_row_to_argb(rows.data() + l.stride * static_cast<size_t>(i),
+                              out->row(l.height - 1 - (first + i)), l.width);
+    }
+    out->mark_dirty();
+    return out;
+}
+
+// The picture of an open BMP file of `length` bytes: its headers first, then its rows;
+// null when the file is damaged, cut short or too large, or is not a BMP file (no "BM").
+std::unique_ptr<Surface> read_bmp(int fd, size_t length) {
+    std::vector<uint8_t> data(std::min(length, kMostHeadBytes));
+    if (!read_exactly(fd, 0, data.data(), data.size())) return nullptr;
+    if (data.size() < 2 || data[0] != 'B' || data[1] != 'M') return nullptr;
+    DibLayout l;
+    if (read_dib_layout(data, length, kSurfaceLimits, l) != DibRead::Ok) return nullptr;
+    if (l.bits == 24 && l.compression == BI_RGB && !l.top_down) return read_rows_24(fd, l);
+    // Any other kind: the whole file, its rows where they lie.
+    const size_t have = data.size();
+    data.resize(length);
+    if (!read_exactly(fd, have, data.data() + have, length - have)) return nullptr;
+    return bmp_to_surface(data);
 }
 
 // Copies a source rectangle to a destination rectangle of a DC, stretching with the
@@ -272,10 +340,9 @@ bool dib_header_ok(const BITMAPINFO* info, std::string* why) {
     }
     if (h.biCompression == BI_BITFIELDS) {
         if (h.biBitCount != 16 && h.biBitCount != 32) return fail(why, "bit fields need 16 or 32 bits");
-        const uint8_t* m = h.biSize >= 52 ? reinterpret_cast<const uint8_t*>(info) + 40 : after_header(info);
-        uint32_t masks[3];
-        std::memcpy(masks, m, sizeof masks);
-        if (!masks[0] || !masks[1] || !masks[2]) return fail(why, "empty colour mask");
+        const ColorMasks masks = bit_fields(info);
+        if (!masks.red.mask() || !masks.green.mask() || !masks.blue.mask())
+            return fail(why, "empty colour mask");
     } else if (h.biCompression != BI_RGB) {
         return fail(why, "unsupported compression");
     }
@@ -295,48 +362,34 @@ size_t dib_header_bytes(const BITMAPINFO* info, UINT usage) {
     return n;
 }
 
-void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
-    for (int x = 0; x < width; ++x, in += 3)
-        out[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
-}
-
 std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits, size_t bits_size) {
     DibSource src;
     if (!make_source(info, bits, DIB_RGB_COLORS, nullptr, src)) return nullptr;
     if (bits_size < dib_image_size(info->bmiHeader)) return nullptr;
-    auto out = Surface::create(src.width, src.height);
-    if (!out) return nullptr;
-    out->flush();
-    for (int y = 0; y < src.height; ++y) {
-        uint32_t* row = out->row(y);
-        if (src.bpp == 24) {
-            // The common case in a tight loop.
-            bgr24_row_to_argb(
-                src.bits + src.stride * static_cast<size_t>(src.top_down ? y : src.height - 1 - y), row,
-                src.width);
-        } else {
-            for (int x = 0; x < src.width; ++x) row[x] = src.at(x, y);
-        }
-    }
-    out->mark_dirty();
-    return out;
+    return surface_of(src);
 }
 
-std::unique_ptr<Surface> packed_dib_to_surface(const void* data, size_t size) {
-    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
-    // Copy the header part so the records are aligned whatever the caller's buffer.
-    DWORD header_size;
-    std::memcpy(&header_size, data, sizeof header_size);
-    if (header_size < 40 || header_size > 124 || header_size > size) return nullptr;
-    std::vector<uint8_t> head(
-        static_cast<const uint8_t*>(data),
-        static_cast<const uint8_t*>(data) + std::min<size_t>(size, header_size + 12 + 256 * 4));
-    head.resize(header_size + 12 + 256 * 4, 0);
-    auto* info = reinterpret_cast<const BITMAPINFO*>(head.data());
-    if (!dib_header_ok(info)) return nullptr;
-    size_t offset = dib_header_bytes(info);
-    if (offset > size) return nullptr;
-    return dib_to_surface(info, static_cast<const uint8_t*>(data) + offset, size - offset);
+std::unique_ptr<Surface> bmp_to_surface(std::span<const uint8_t> data) {
+    DibLayout l;
+    if (read_dib_layout(data, data.size(), kSurfaceLimits, l) != DibRead::Ok) return nullptr;
+    const uint8_t* rows = data.data() + l.bits_at;
+    std::vector<uint8_t> expanded;
+    if (l.rle()) {
+        expanded.assign(l.stride * static_cast<size_t>(l.height), 0);
+        if (!expand_rle(data.subspan(l.bits_at), l, expanded.data(), l.stride)) return nullptr;
+        rows = expanded.data();
+    }
+    return surface_of(DibSource(l, rows));
+}
+
+std::unique_ptr<Surface> read_bmp_file(const std::string& linux_path) {
+    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::unique_ptr<Surface> surface;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) surface = read_bmp(fd, static_cast<size_t>(st.st_size));
+    ::close(fd);
+    return surface;
 }
 
 }  // namespace gdi

@@ -1,9 +1,10 @@
 // Device-independent bitmaps: header checks and decoding into 32-bit surfaces, for
-// the blits of this layer and for callers that hold DIBs of their own.
+// the blits of this layer, for callers that hold DIBs of their own and for BMP files.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -25,15 +26,20 @@ size_t dib_image_size(const BITMAPINFOHEADER& h);
 // Bytes of header plus colour table (or masks) before the pixel data of a packed DIB.
 size_t dib_header_bytes(const BITMAPINFO* info, UINT usage = DIB_RGB_COLORS);
 
-// One row of 24-bit pixels (blue, green, red bytes) as opaque 32-bit pixels.
-void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width);
-
 // The DIB as a top-down 32-bit surface; null for a bad header or when `bits_size`
 // is smaller than the pixel data needs.
 std::unique_ptr<Surface> dib_to_surface(const BITMAPINFO* info, const void* bits, size_t bits_size);
 
-// A packed DIB (header, colour table, pixels in one block, as in a .bmp file after
-// its 14-byte file header); null when damaged or truncated.
-std::unique_ptr<Surface> packed_dib_to_surface(const void* data, size_t size);
+// A BMP file, or a packed DIB (header, colour table, pixels in one block, as in the file
+// after its 14-byte file header), as read by read_dib_layout (platform/gdi/dib_format.h):
+// OS/2 and Windows headers, bit fields, run-length bits. Null when damaged, truncated or
+// larger than a surface holds.
+std::unique_ptr<Surface> bmp_to_surface(std::span<const uint8_t> data);
+
+// The BMP file at a Linux path, as bmp_to_surface reads it; the rows of a plain 24-bit
+// file are read a block at a time into the picture. Null when the file cannot be read or
+// does not start with its file header (a bare packed DIB).
+// Safe on any thread.
+std::unique_ptr<Surface> read_bmp_file(const std::string& linux_path);
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 
 #include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "platform/gdi/dib.h"
 #include "test_support.h"
 
 namespace qz {
@@ -171,6 +172,56 @@ TEST(BmpReader, ReadsABareDibWithoutFileHeader) {
     ZImage img = test::make(8, 3, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 3 + y); });
     std::vector<uint8_t> packed(img.packed().begin(), img.packed().end());
     EXPECT_TRUE(test::same_pixels(decode_bmp(packed), img));
+}
+
+// The control's image of a file and the drawing layer's picture of it (the same file as a
+// dialog shows it) give every pixel the same colour: 16-bit channels widened alike, run-length
+// bits, an OS/2 header, and a bare 24-bit DIB whose colour table comes before its bits.
+TEST(BmpReader, TheImageAndTheScreenReadAFileAlike) {
+    std::vector<uint8_t> all555, all565;
+    for (uint16_t v = 0; v < 32; ++v) {
+        const uint16_t p555 = static_cast<uint16_t>(v << 10 | (31 - v) << 5 | (v * 7 % 32));
+        all555.push_back(static_cast<uint8_t>(p555)), all555.push_back(static_cast<uint8_t>(p555 >> 8));
+    }
+    for (uint16_t v = 0; v < 64; ++v) {
+        const uint16_t p565 = static_cast<uint16_t>((v % 32) << 11 | v << 5 | (31 - v % 32));
+        all565.push_back(static_cast<uint8_t>(p565)), all565.push_back(static_cast<uint8_t>(p565 >> 8));
+    }
+    std::vector<uint8_t> bare24 =
+        bmp(2, 2, 24, BI_RGB_, {0x112233, 0x445566}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+    bare24.erase(bare24.begin(), bare24.begin() + 14);
+    ByteWriter os2;
+    os2.u8('B'), os2.u8('M'), os2.u32(0), os2.u32(0), os2.u32(14 + 12 + 6);
+    os2.u32(12), os2.u16(2), os2.u16(1), os2.u16(1), os2.u16(1);
+    os2.u8(10), os2.u8(20), os2.u8(30), os2.u8(200), os2.u8(150), os2.u8(100);
+    os2.u32(0x00000040);
+    const std::vector<uint32_t> table = {0x000000, 0xFF8000, 0x00FF80, 0x8000FF, 0xFFFFFF};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"16-bit 5-5-5", bmp(32, 1, 16, BI_RGB_, {}, all555)},
+        {"16-bit 5-6-5", bmp(16, -4, 16, BI_BITFIELDS_, {}, all565, {0xF800, 0x07E0, 0x001F})},
+        {"RLE8", bmp(5, 3, 8, BI_RLE8_, table, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 7, 2, 0, 2, 3, 0, 1, 4, 0, 1})},
+        {"RLE4", bmp(8, 1, 4, BI_RLE4_, table, {5, 0x12, 0, 3, 0x31, 0x20, 0, 1})},
+        {"OS/2", os2.buffer()},
+        {"bare 24-bit DIB with a colour table", bare24},
+    };
+    for (const auto& c : cases) {
+        const ZImage image = decode_bmp(c.file);
+        const auto screen = gdi::bmp_to_surface(c.file);
+        ASSERT_NE(screen, nullptr) << c.what;
+        ASSERT_EQ(screen->width(), image.width()) << c.what;
+        ASSERT_EQ(screen->height(), image.height()) << c.what;
+        for (int32_t y = 0; y < image.height(); ++y)
+            for (int32_t x = 0; x < image.width(); ++x) {
+                const uint32_t px = screen->row(y)[x];
+                EXPECT_EQ(image.pixel_color(x, y), RGB(px >> 16 & 0xFF, px >> 8 & 0xFF, px & 0xFF))
+                    << c.what << " at " << x << "," << y;
+            }
+    }
+    // The bare DIB's bits follow its two colours.
+    EXPECT_EQ(decode_bmp(bare24).pixel_color(0, 1), RGB(3, 2, 1));
 }
 
 }  // namespace qz

@@ -240,12 +240,12 @@ TEST(Dib, PackedDibDecodesAndTruncationFails) {
     size_t head = gdi::dib_header_bytes(d.info());
     std::vector<uint8_t> packed(d.head.begin(), d.head.begin() + static_cast<long>(head));
     packed.insert(packed.end(), d.bits.begin(), d.bits.end());
-    auto s = gdi::packed_dib_to_surface(packed.data(), packed.size());
+    auto s = gdi::bmp_to_surface(packed);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->row(0)[0], 0xFFFF0000u);
     EXPECT_EQ(s->row(1)[1], 0xFFFFFFFFu);
     for (size_t cut : {size_t{0}, size_t{10}, head, packed.size() - 1})
-        EXPECT_EQ(gdi::packed_dib_to_surface(packed.data(), cut), nullptr) << cut;
+        EXPECT_EQ(gdi::bmp_to_surface({packed.data(), cut}), nullptr) << cut;
 }
 
 TEST(Blit, RasterOperationsCombineSourceAndDestination) {
