@@ -17,6 +17,7 @@
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -138,7 +139,7 @@ void chapter_form::command3_click() {
         RT_SKIP(e = authoring::ElementLine{MediaItems(0, 0), "0", MediaItems(0, 2)});
         const std::string path = folder + ElementFileName;
         // A missing letter folder skips the page.
-        RT_SKIP(authoring::replace_whole(path, element_text(e, related_topics()), path + ".tmp"));
+        RT_SKIP(rt::replace_file_contents(path, element_text(e, related_topics())));
     }
 }
 
@@ -169,7 +170,7 @@ void chapter_form::Command24_Click() {
             let_events_run();
         }
         const std::string error_list = folder + name.substr(0, name.size() - 2) + "er";
-        if (!authoring::replace_whole(error_list, missing, error_list + ".tmp"))
+        if (!rt::replace_file_contents(error_list, missing))
             RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
                                   ProgramTitle));
     }

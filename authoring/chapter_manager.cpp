@@ -11,6 +11,7 @@
 #include "charts/charts.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
@@ -68,8 +69,7 @@ bool write_menu(const std::vector<MenuChapter>& chapters) {
         out.insert(out.end(), m.sections.begin(), m.sections.end());
     }
     out.push_back("#");
-    return authoring::replace_whole(AppPath + "\\menu.dat", authoring::join_lines(out),
-                                    AppPath + "\\menu.tmp");
+    return rt::replace_file_contents(AppPath + "\\menu.dat", authoring::join_lines(out));
 }
 
 std::string chapter_path(int n) {
@@ -149,9 +149,8 @@ bool change_sections(int c, int chapters,
         return false;
     }
     shell::set_pointer(forms::vbHourglass);
-    const std::string temp = DataDir + "\\chap" + std::to_string(c + 1) + ".tmp";
     authoring::Lines lines = file_change(authoring::split_lines(*old_text));
-    if (lines.empty() || !authoring::replace_whole(path, authoring::join_lines(lines), temp)) {
+    if (lines.empty() || !rt::replace_file_contents(path, authoring::join_lines(lines))) {
         file_error();
         return false;
     }
@@ -161,7 +160,7 @@ bool change_sections(int c, int chapters,
         if (r == c) row_change(table.back());
     }
     if (!write_menu(table)) {
-        authoring::replace_whole(path, *old_text, temp);
+        rt::replace_file_contents(path, *old_text);
         file_error();
         return false;
     }
@@ -371,8 +370,7 @@ void chapter_man_form::Command1_Click() {
     const std::string fresh = chapter_path(c + 1);
     if (ok) {
         authoring::Lines lines = authoring::new_section_lines(1, ",1,0,nosound,0");
-        ok = authoring::replace_whole(fresh, authoring::join_lines(lines),
-                                      DataDir + "\\chap" + std::to_string(c + 1) + ".tmp");
+        ok = rt::replace_file_contents(fresh, authoring::join_lines(lines));
     }
     if (ok) {
         std::vector<MenuChapter> table;

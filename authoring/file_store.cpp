@@ -1,10 +1,10 @@
 #include "authoring/file_store.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 
 namespace authoring {
@@ -20,20 +20,6 @@ std::string real(const std::string& path) {
     } catch (...) {
         return {};
     }
-}
-
-bool write_complete(const std::string& real_path, const std::string& text) {
-    if (real_path.empty()) return false;
-    {
-        std::ofstream out(real_path, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    auto size = fs::file_size(real_path, ec);
-    return !ec && size == text.size();
 }
 
 }  // namespace
@@ -54,38 +40,13 @@ std::string with_extension(const std::string& path, const std::string& extension
     return path.substr(0, dot + 1) + extension;
 }
 
-bool replace_whole(const std::string& path, const std::string& text, const std::string& temp) {
-    const std::string target = real(path), tmp = real(temp);
-    if (!write_complete(tmp, text)) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    rt::detail::forget_path(target);
-    return !ec;
-}
-
 bool replace_with_backup(const std::string& path, const std::string& text) {
-    if (text.empty()) return false;
-    const std::string target = real(path);
-    const std::string tmp = real(with_extension(path, "tmp"));
-    const std::string bak = real(with_extension(path, "bak"));
-    if (!write_complete(tmp, text)) return false;
-    std::error_code ec;
-    fs::remove(bak, ec);
-    fs::rename(target, bak, ec);
-    if (ec) return false;  // the file stays as it was; the .tmp remains
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        std::error_code back;
-        fs::rename(bak, target, back);
-        return false;
-    }
-    rt::detail::forget_path(target);
-    rt::detail::forget_path(bak);
-    return true;
+    if (text.empty() || !file_present(path)) return false;
+    const std::optional<std::string> old_text = read_whole(path);
+    // The backup is written first, so the file is never missing: each step replaces one
+    // file whole, and a failed one leaves it as it was.
+    return old_text && rt::replace_file_contents(with_extension(path, "bak"), *old_text) &&
+           rt::replace_file_contents(path, text);
 }
 
 bool rename_file(const std::string& from, const std::string& to) {

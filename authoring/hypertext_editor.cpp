@@ -5,6 +5,7 @@
 #include "authoring/file_store.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "search/file_scanner.h"
 #include "shell/command_channel.h"
@@ -203,7 +204,7 @@ void hypertext_add_form::command3_click() {
         if (!old->empty()) text = *old;
     }
     text = authoring::rewrite_references(text, PageTitle, refs);
-    if (!authoring::replace_whole(path, text, path + ".tmp")) {
+    if (!rt::replace_file_contents(path, text)) {
         shell::set_pointer(forms::vbDefault);
         RT_SKIP(forms::MsgBox(kError, forms::vbOKOnly | forms::vbCritical, ProgramTitle));
         return;

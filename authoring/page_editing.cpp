@@ -10,6 +10,7 @@
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
@@ -58,7 +59,7 @@ bool write_element_file(const std::string& element_file_name, CountLine form,
                         const std::vector<ElementLine>& elements, const std::vector<std::string>& topics) {
     const std::string path = DataDir + "\\data\\" + element_file_name;
     const std::string old_text = read_whole(path).value_or("");
-    return replace_whole(path, element_file_text(form, elements, topics, old_text), path + ".tmp");
+    return rt::replace_file_contents(path, element_file_text(form, elements, topics, old_text));
 }
 
 std::string current_chapter_path() {

@@ -1,12 +1,15 @@
-// Replacing book files: the .tmp, the .bak and the rename order, and failures that keep the
-// old file.
+// Replacing book files: the .bak generation, no temporary left behind, and failures that
+// keep the old file.
 #include "authoring/file_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "authoring/authoring.h"
 #include "platform/runtime/paths.h"
@@ -50,7 +53,11 @@ TEST_F(FileStore, RewriteKeepsOneBackupGeneration) {
     ASSERT_TRUE(replace_with_backup("Q:\\CHAP1.INF", "third"));
     EXPECT_EQ(read("chap1.inf"), "third");
     EXPECT_EQ(read("chap1.bak"), "second");
-    EXPECT_FALSE(fs::exists(dir / "chap1.tmp"));
+    // The file and its backup are all there is: no temporary file stays beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"chap1.bak", "chap1.inf"}));
 }
 
 TEST_F(FileStore, FailedRewritesLeaveTheFileAsItWas) {
@@ -58,13 +65,20 @@ TEST_F(FileStore, FailedRewritesLeaveTheFileAsItWas) {
     write("chap1.bak", "backup");
     // An empty text is never written over a chapter file.
     EXPECT_FALSE(replace_with_backup("Q:\\chap1.inf", ""));
-    // A temporary file that cannot be created (a folder in its way).
-    fs::create_directory(dir / "chap1.tmp");
-    EXPECT_FALSE(replace_with_backup("Q:\\chap1.inf", "new"));
     EXPECT_EQ(read("chap1.inf"), "kept");
     EXPECT_EQ(read("chap1.bak"), "backup");
-    // A file in a missing folder.
-    EXPECT_FALSE(replace_whole("Q:\\missing\\menu.dat", "x", "Q:\\missing\\menu.tmp"));
+    // A backup that cannot be written (a folder in its way, which stays).
+    fs::create_directory(dir / "chap2.bak");
+    write("chap2.inf", "kept too");
+    EXPECT_FALSE(replace_with_backup("Q:\\chap2.inf", "new"));
+    EXPECT_EQ(read("chap2.inf"), "kept too");
+    EXPECT_TRUE(fs::is_directory(dir / "chap2.bak"));
+    // A file that is not there, or in a missing folder: nothing is made.
+    EXPECT_FALSE(replace_with_backup("Q:\\chap3.inf", "new"));
+    EXPECT_FALSE(replace_with_backup("Q:\\missing\\chap1.inf", "x"));
+    EXPECT_FALSE(fs::exists(dir / "chap3.inf"));
+    EXPECT_FALSE(fs::exists(dir / "chap3.bak"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 TEST_F(FileStore, ElementFileKeepsTheTopicsTheDisplayHides) {
