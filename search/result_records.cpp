@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/forms/controls.h"
 #include "platform/runtime/error.h"
@@ -49,22 +50,10 @@ std::string last3(const std::string& s) {
 
 }  // namespace
 
-TitleIndexReader::TitleIndexReader() {
-    std::string p = linux_path(AppPath + "\\encyc.inf");
-    if (!p.empty()) in_.open(p, std::ios::binary);
-}
+TitleIndexReader::TitleIndexReader() : index_(shell::TitleIndex::program_index()) {}
 
 std::string TitleIndexReader::line(int32_t t) {
-    if (!in_.is_open() || t < 0) return {};
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(t) * 133);
-    std::string l;
-    char buf[133];
-    in_.read(buf, 133);
-    l.assign(buf, static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
-    size_t end = l.find_first_of("\r\n");
-    if (end != std::string::npos) l.resize(end);
-    return l;
+    return std::string(index_.stored_line(t));
 }
 
 int32_t media_offset(const std::string& line) {

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "shell/title_index.h"
+
 namespace search {
 
-// encyc.inf in the program folder, kept open for one paint or one halving.
+// encyc.inf in the program folder, as the title index holds it (checked against the file
+// once, when the reader is made), for one paint or one halving.
 class TitleIndexReader {
   public:
     TitleIndexReader();
@@ -17,7 +19,7 @@ class TitleIndexReader {
     std::string line(int32_t t);
 
   private:
-    std::ifstream in_;
+    shell::TitleIndex& index_;
 };
 
 // The MediaOffset field of a record line: its last 7 characters as a number, 0 when none.

@@ -162,9 +162,11 @@ bool TitleIndex::reopen() {
     device_ = static_cast<uint64_t>(st.st_dev);
     inode_ = static_cast<uint64_t>(st.st_ino);
     count_ = record_count(size_, TitleRecordSize);
-    // Room for every record, untouched until a record is read into it.
-    bytes_.reset(new char[static_cast<size_t>(count_) * TitleRecordSize]);
-    read_.assign(static_cast<size_t>(count_), false);
+    // Room for every record the file begins (the count may round a last short one away),
+    // untouched until a record is read into it.
+    const size_t begun = static_cast<size_t>((size_ + TitleRecordSize - 1) / TitleRecordSize);
+    bytes_.reset(new char[begun * TitleRecordSize]);
+    read_.assign(begun, false);
     return true;
 }
 
@@ -195,6 +197,15 @@ std::string_view TitleIndex::title_bytes(int32_t n) {
     load_once();
     if (n < 0 || n >= count_) return {};
     return record_bytes(n).substr(0, TitleWidth);
+}
+
+std::string_view TitleIndex::stored_line(int32_t n) {
+    load_once();
+    const int64_t at = int64_t{n} * TitleRecordSize;
+    if (n < 0 || fd_ < 0 || at >= size_) return {};
+    const std::string_view line =
+        record_bytes(n).substr(0, static_cast<size_t>(std::min<int64_t>(TitleRecordSize, size_ - at)));
+    return line.substr(0, line.find_first_of("\r\n"));
 }
 
 std::optional<TitleRecord> TitleIndex::record(int32_t n) {

@@ -64,6 +64,10 @@ class TitleIndex {
     // The first 100 characters of record n (blank-padded); "" outside the index. The view
     // lasts until the index is read afresh.
     std::string_view title_bytes(int32_t n);
+    // Record n's line as the file stores it: its bytes up to the first CR or LF (up to 133,
+    // fewer for a last record cut short), "" when n lies outside the file. The view lasts
+    // until the index is read afresh.
+    std::string_view stored_line(int32_t n);
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first
@@ -85,8 +89,9 @@ class TitleIndex {
     }
     bool reopen();
     void close();
-    // The 133 bytes of record n (0 <= n < N), read from the file on first use; bytes past
-    // the end of the file read as NUL, as a fixed-length read past its end gives them.
+    // The 133 bytes of record n (0 <= n < N, or the part of a record that the count rounds
+    // away), read from the file on first use; bytes past the end of the file read as NUL,
+    // as a fixed-length read past its end gives them.
     std::string_view record_bytes(int32_t n);
 
     std::string path_;
@@ -98,7 +103,7 @@ class TitleIndex {
     int64_t mtime_ns_ = 0;
     uint64_t device_ = 0, inode_ = 0;
     int32_t count_ = 0;
-    std::unique_ptr<char[]> bytes_;  // room for every record; only those read are filled
+    std::unique_ptr<char[]> bytes_;  // room for every record begun; only those read are filled
     std::vector<bool> read_;         // which records are filled
 };
 

@@ -3,6 +3,8 @@
 // the title type-ahead and Go To, and the update-article lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/tests/viewer_fixture.h"
 #include "menus/menus_state.h"
 #include "platform/forms/tooltip.h"
@@ -402,4 +404,27 @@ TEST_F(SearchWindow, APageWithMediaFoldsTheWindowAndOneWithoutClearsThePicture) 
     EXPECT_TRUE(s().search(0).Visible);
     EXPECT_FALSE(chapter().picbuf1.Visible);
     EXPECT_EQ(LayoutCode, "c");
+}
+
+// The result list's rows are the title index's records as the file holds them when the list
+// is drawn: a title rewritten in the file shows at the next listing.
+TEST_F(SearchWindow, RowsShowTheTitleIndexFileAsItIsWhenListed) {
+    const std::string path = (root_ / "program" / "encyc.inf").string();
+    std::string index = read_file(path);
+    const auto row_of = [&](int32_t topic) {
+        return rt::RTrim(index.substr(static_cast<size_t>(topic) * 133, 99));
+    };
+    s().search_click(1);
+    ASSERT_GT(s().result_count(), 3);
+    const int32_t top = s().VScroll1.Value + 32500;
+    for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(s().ResultRowText(r), row_of(search::result_at(top + r))) << r;
+
+    const int32_t topic = search::result_at(top + 1);
+    index.replace(static_cast<size_t>(topic) * 133, 14, "Renamed Title ");
+    write_file(path, index);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+    s().search_click(1);
+    EXPECT_EQ(search::result_at(top + 1), topic);
+    EXPECT_EQ(s().ResultRowText(1).rfind("Renamed Title ", 0), 0u) << s().ResultRowText(1);
+    EXPECT_EQ(s().ResultRowText(1), row_of(topic));
 }

@@ -479,4 +479,34 @@ TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
     }
 }
 
+// Record lines as the file stores them, for the result list: cut at the CR LF, a last record
+// cut short gives the bytes that are there (no NUL padding, even when the record count rounds
+// it away), and nothing before the first or past the end of the file.
+TEST_F(TopicOpener, StoredLinesAreTheRecordsAsTheFileHoldsThem) {
+    const std::string first = std::string("Alpha") + std::string(95, ' ') + "     " + "     100" + "  1" +
+                              "  1" + "    1" + "     42";
+    const std::string second = "Beta\nwith a line feed";
+    const struct {
+        std::string file;
+        int32_t n;
+        std::string line;
+    } cases[] = {
+        {first + "\r\n" + first + "\r\n", 1, first},
+        {first + "\r\n" + second, 1, "Beta"},
+        {first + "\r\n" + "Gamma  ", 1, "Gamma  "},  // 2 records by the count
+        {first + "\r\n" + "Gamma", 1, "Gamma"},      // 1 record by the count
+        {"Delta", 0, "Delta"},                       // no record by the count
+        {first + "\r\n", 1, ""},
+        {first + "\r\n", -1, ""},
+        {first + "\r\n", 2147483647, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        write_file(program / "encyc.inf", c.file);
+        EXPECT_EQ(shell::TitleIndex::program_index().stored_line(c.n), c.line) << c.file.size() << " " << c.n;
+    }
+    fs::remove(program / "encyc.inf");
+    EXPECT_EQ(shell::TitleIndex::program_index().stored_line(0), "");
+}
+
 }  // namespace
