@@ -102,8 +102,9 @@ class Headless : public Backend {
     // Runs when a loop has nothing left to do (a modal dialog waiting for its answer):
     // the way tests answer dialogs they open. Run in order, one per idle moment.
     void on_idle(std::function<void()> action);
-    // How much virtual time an idle loop may skip to its next timer before it counts as
-    // having nothing left to do (default 60 s); reset whenever an idle action runs.
+    // How much virtual time a loop waiting for an answer (a modal window, a menu) may skip
+    // to its next timer before it counts as having nothing left to do (default 60 s); reset
+    // whenever an idle action runs and whenever the main loop waits.
     void set_idle_advance_limit(int ms) { idle_limit_ = ms; }
 
     bool save_screen_png(const std::string& path);

@@ -49,6 +49,10 @@ bool Headless::wait(int timeout_ms) {
         action();
         return true;
     }
+    // Only a loop that waits for an answer (a modal window, a menu) can wait in vain; the
+    // main loop waits for its timers as long as they run, as on a real screen, so the time
+    // it skips counts against no loop.
+    if (user::modal_depth() == 0) idle_spent_ = 0;
     if (timeout_ms < 0 || idle_spent_ + timeout_ms > idle_limit_) {
         idle_spent_ = 0;
         return false;

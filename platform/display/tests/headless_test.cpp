@@ -155,3 +155,33 @@ TEST_F(Headless, KeysTypeCharactersAndTheScreenSavesAsPng) {
 }
 
 }  // namespace
+
+// A run with no one at the screen: a timer that does the work every half second (as a
+// page walk does) goes on for as long as it runs, far past the minute a window waiting for
+// an answer gets. The window nobody answers is given up once, after its own minute.
+int g_ticks = 0;
+HWND g_unanswered = nullptr;
+
+void walk_tick(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_ticks;
+    if (g_ticks == 300) PostQuitMessage(7);
+    if (g_ticks == 2 && g_unanswered) {
+        HWND dialog = g_unanswered;
+        g_unanswered = nullptr;
+        user::run_modal(dialog);
+    }
+}
+
+TEST_F(Headless, TheMainLoopRunsItsTimersForAsLongAsTheyRun) {
+    std::vector<std::string> reported;
+    user::set_error_reporter([&](const std::string& e) { reported.push_back(e); });
+    g_ticks = 0;
+    g_unanswered = window(RECT{100, 100, 300, 200});
+    SetTimer(nullptr, 0, 500, &walk_tick);
+    const int64_t t0 = hl->now();
+    EXPECT_EQ(user::run_message_loop(), 7);
+    EXPECT_EQ(g_ticks, 300);
+    EXPECT_EQ(hl->now() - t0, 150000);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "A modal window waits for input that cannot come; it is left open.");
+}
