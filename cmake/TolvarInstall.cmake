@@ -37,7 +37,9 @@ install(TARGETS platform qz32 LIBRARY DESTINATION ${TOLVAR_INSTALL_LIBDIR})
 install(TARGETS platform_media LIBRARY DESTINATION ${TOLVAR_INSTALL_LIBDIR})
 
 set(book ${CMAKE_BINARY_DIR}/samplebook)
-install(DIRECTORY ${book}/program/ DESTINATION ${TOLVAR_INSTALL_BOOKDIR}/program)
+# The built book's indexing tool stays out: the installed book cannot be written to, so it
+# has nothing to index.
+install(DIRECTORY ${book}/program/ DESTINATION ${TOLVAR_INSTALL_BOOKDIR}/program PATTERN indexer EXCLUDE)
 install(DIRECTORY ${book}/cd/tolvar99/ DESTINATION ${TOLVAR_INSTALL_BOOKDIR}/tolvar99)
 
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/tolvar99.desktop ${CMAKE_SOURCE_DIR}/launcher/Lintaro.desktop

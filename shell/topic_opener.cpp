@@ -1,4 +1,7 @@
 #include "shell/topic_opener.h"
+
+#include <algorithm>
+
 #include "chrome/chapter_form.h"
 #include "projects/slide_show.h"
 
@@ -70,11 +73,13 @@ std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chap
 }
 
 // The start of the page's header line in its chapter file, checked as the page list
-// promises: CR LF before it and a header holding a quoted title followed by a comma.
-// When the check fails the start is recovered from the quoted title's position in the
-// file; nothing when it cannot be.
+// promises: CR LF before it and a header holding `key`, a closing quote and a comma (with
+// the page number and its comma when the page is known). When the check fails the start
+// is recovered from the first place of `quoted` in the file: the start of the line that
+// holds it, looked for in the 231 bytes up to it. Nothing when the file cannot be read or
+// does not hold it.
 std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32_t offset,
-                                          const std::string& title) {
+                                          const std::string& key, const std::string& quoted) {
     int32_t f = 0;
     if (!RT_SKIP(f = rt::FreeFile()) ||
         !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read)))
@@ -86,21 +91,21 @@ std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32
     if (ok) {
         size_t eol = header.find_first_of("\r\n");
         std::string_view line = std::string_view(header).substr(0, eol);
-        if (before[0] == '\r' && line.find("\",") != std::string_view::npos) return offset;
+        if (before[0] == '\r' && line.find(key) != std::string_view::npos) return offset;
     }
     int32_t from = 1;
-    int32_t p = FIND_IN_FILE(chapter_path, "\"" + title + "\"", from);
+    const int32_t p = FIND_IN_FILE(chapter_path, quoted, from);
     if (p == 0) return std::nullopt;
-    for (int32_t q = p; q >= 1 && q >= p - 230; --q) {
-        std::string b(1, '\0');
-        bool got = false;
-        if (RT_SKIP(f = rt::FreeFile()) &&
-            RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read))) {
-            got = RT_SKIP(rt::Get(f, q, b));
-            RT_SKIP(rt::Close(f));
-        }
-        if (got && b[0] == '\n') return q + 1;
+    const int32_t first = std::max(1, p - 230);
+    std::string run(size_t(p - first + 1), '\0');
+    bool got = false;
+    if (RT_SKIP(f = rt::FreeFile()) &&
+        RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read))) {
+        got = RT_SKIP(rt::Get(f, first, run));
+        RT_SKIP(rt::Close(f));
     }
+    const size_t lf = got ? run.rfind('\n') : std::string::npos;
+    if (lf != std::string::npos) return first + int32_t(lf) + 1;
     return offset;
 }
 
@@ -192,9 +197,17 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             // 6. Reading the record; a number past the end reads nothing.
             NavigationMode = "";
             std::optional<shell::TitleRecord> rec = index.record(topic);
+            const std::string chapter_path =
+                rec ? DataDir + "\\chap" + std::to_string(rec->Chapter) + ".inf" : std::string();
             if (mode == 0) {
                 if (rec) {
-                    ArticleOffset = rec->ArticleOffset;
+                    // A chapter file rewritten by the authoring kit moves the pages after the
+                    // edited one: an offset that is not at a header line of the page's number
+                    // is recovered from where the header with its quoted title now is.
+                    ArticleOffset = checked_page_start(chapter_path, rec->ArticleOffset,
+                                                       "\"," + std::to_string(rec->Page) + ",",
+                                                       "\"" + rt::RTrim(rec->Title) + "\",")
+                                        .value_or(rec->ArticleOffset);
                     CurrentChapter = rec->Chapter;
                     CurrentSection = rec->Section;
                     RT_SKIP(CurrentPage = rec->Page);
@@ -209,9 +222,9 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                 shell::set_pointer(forms::vbDefault);
             } else if (rec) {
                 // 9-10. The page's table or chart block, at its checked start.
-                std::string chapter_path = DataDir + "\\chap" + std::to_string(rec->Chapter) + ".inf";
                 std::string title = asked_title.empty() ? rt::RTrim(rec->Title) : asked_title;
-                if (auto start = checked_page_start(chapter_path, rec->ArticleOffset, title))
+                if (auto start =
+                        checked_page_start(chapter_path, rec->ArticleOffset, "\",", "\"" + title + "\""))
                     read_chart_block(chapter_path, *start);
                 else
                     ChartBlock.clear();

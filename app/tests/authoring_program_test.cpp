@@ -625,15 +625,12 @@ TEST_F(Authoring, HotspotStartsTheEditorOnThePictureAndExtraOpensChapter13) {
 
 TEST_F(Authoring, IndexWithoutTheToolSaysSo) {
     start_on("Glaciers");
+    // The book comes with the tool in its program folder.
+    EXPECT_EQ(::access((root_ / "program" / "indexer").c_str(), X_OK), 0);
+    fs::remove(root_ / "program" / "indexer");
     p().answer_msgbox(forms::vbOK);
     chapter().Command13_Click();
     EXPECT_TRUE(p().unanswered().empty());
-}
-
-#ifdef TOLVAR_INDEXER
-// The indexing tool in the program folder; Index starts it and the editor confirms.
-void install_indexer(const fs::path& program_folder) {
-    fs::copy_file(TOLVAR_INDEXER, program_folder / "indexer", fs::copy_options::overwrite_existing);
 }
 
 // Waits until the tool has replaced encyc.inf (its last step), up to a minute.
@@ -650,7 +647,6 @@ bool index_rewritten(const fs::path& encyc, fs::file_time_type before) {
 
 TEST_F(Authoring, IndexRebuildsTheTitleIndexFromTheEditedFiles) {
     start_on("Glaciers");
-    install_indexer(root_ / "program");
     const fs::path encyc = root_ / "program" / "encyc.inf";
     const std::string original_index = read_file(encyc.string());
     // An unedited book indexes to the same files.
@@ -690,7 +686,6 @@ TEST_F(Authoring, IndexRebuildsTheTitleIndexFromTheEditedFiles) {
     EXPECT_EQ(CurrentPage, 6);
     EXPECT_TRUE(p().unanswered().empty());
 }
-#endif
 
 TEST_F(Authoring, AuthoringModeComesOnlyFromItsSettingAndIsKept) {
     start_on("Glaciers");
@@ -742,3 +737,79 @@ TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditedChapterFile : public Authoring {
+  protected:
+    // The book in authoring mode, its editing toolbar shown.
+    void start_authoring(const std::string& arguments = "noprint") {
+        prepare();
+        write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show(arguments));
+    }
+    // What the reader sees of the page: its title, its heading line, where the text starts
+    // and the page counter of the text window's strip.
+    void expect_page(const std::string& title, const std::string& body_start, const std::string& counter) {
+        EXPECT_EQ(PageTitle, title);
+        EXPECT_EQ(PageHeading, title);
+        EXPECT_EQ(PageText.rfind("\\H" + title + "\\h\\b\\p" + body_start, 0), 0u) << PageText;
+        EXPECT_EQ(textarea().aheading.Tag.get(), counter);
+    }
+    // The title index's offset of a page, and whether it is at that page's header line.
+    bool index_offset_is_right(const std::string& title) {
+        shell::TitleIndex index((root_ / "program" / "encyc.inf").string());
+        const int32_t n = index.find_title(shell::title_key(title));
+        auto r = index.record(n);
+        if (!r) return false;
+        const std::string text = read_file(data("chap" + std::to_string(r->Chapter) + ".inf"));
+        return r->ArticleOffset >= 1 &&
+               text.compare(size_t(r->ArticleOffset - 1), title.size() + 3, "\"" + title + "\",") == 0;
+    }
+};
+
+}  // namespace
+
+// Editing a page's text makes it longer: the pages after it in the chapter file move, and
+// the title index keeps their old offsets until the indexing tool runs. Next Page, a restart
+// on one of them and a search for it still open each page whole; Index puts the offsets right.
+TEST_F(EditedChapterFile, ThePagesAfterAnEditedPageOpenWhole) {
+    start_authoring();
+    open_page("Glaciers");
+    expect_page("Glaciers", "A glacier is a large", "3/5");
+    p().click("chapter.Command4");
+    ASSERT_TRUE(textarea().Text3.Visible);
+    p().type("textarea.Text3", "Thirty more characters of ice.");
+    p().click("chapter.Command4");
+    EXPECT_FALSE(textarea().Text3.Visible);
+    EXPECT_NE(read_file(data("chap3.inf")).find("Thirty more characters of ice."), std::string::npos);
+    EXPECT_FALSE(index_offset_is_right("Rivers and Deltas"));
+    shot("edited_glaciers");
+
+    p().click("chapter.next_step");
+    p().advance(20);
+    expect_page("Rivers and Deltas", "A river is a natural stream", "4/5");
+    shot("next_after_edit");
+    p().click("chapter.next_step");
+    p().advance(20);
+    expect_page("Glossary of Earth Science", "A glossary of the words", "5/5");
+
+    // A restart on the page.
+    ASSERT_TRUE(restart("noprint /p=\"Rivers and Deltas\""));
+    p().advance(20);
+    expect_page("Rivers and Deltas", "A river is a natural stream", "4/5");
+
+    // Index: the tool of the book's program folder rebuilds the title index.
+    const fs::path encyc = root_ / "program" / "encyc.inf";
+    const auto stamp = fs::last_write_time(encyc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    p().answer_msgbox(forms::vbOK);
+    p().click("chapter.Command13");
+    ASSERT_TRUE(index_rewritten(encyc, stamp));
+    EXPECT_TRUE(index_offset_is_right("Rivers and Deltas"));
+    EXPECT_TRUE(index_offset_is_right("Glossary of Earth Science"));
+    open_page("Glossary of Earth Science");
+    expect_page("Glossary of Earth Science", "A glossary of the words", "5/5");
+    EXPECT_TRUE(p().unanswered().empty());
+}

@@ -79,12 +79,21 @@ void ViewerTest::prepare(Layout layout) {
         rt::set_drive('D', (root_ / "cd").string());
     }
     rt::set_windows_dir((root_ / "windows").string());
+    fresh_run();
+}
 
-    // A fresh run of the program.
+void ViewerTest::fresh_run() {
     program::reset();
     shell::set_instance_test([] { return false; });
     shell::set_help_display([](const std::string&, int16_t) {});
     program_ = std::make_unique<forms::harness::Program>();
+}
+
+bool ViewerTest::restart(const std::string& arguments) {
+    program_.reset();
+    fresh_run();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    return start_and_show(arguments);
 }
 
 void ViewerTest::prepare_screen(int bits, int twips, Layout layout) {

@@ -43,6 +43,9 @@ class ViewerTest : public ::testing::Test {
     void start_book();
     // The same on a screen of that size, depth and twips per pixel.
     void start_book_on(forms::harness::ScreenSetup screen);
+    // Ends the running program and starts it again on the same folders (what the run wrote
+    // stays), the start video closed at once.
+    bool restart(const std::string& arguments);
     // Opens a page by its title and lets the display run.
     void open_page(const std::string& title);
     // The test folder as the home folder, with a "Documents" folder in it (where printing
@@ -77,6 +80,10 @@ class ViewerTest : public ::testing::Test {
 
     // The picture pane shows a picture file of the book, as the page display leaves it.
     void show_picture_in_pane(const std::string& file);
+
+  private:
+    // A fresh run of the program on the folders laid out.
+    void fresh_run();
 };
 
 // Every pixel of an image control's image.

@@ -276,6 +276,22 @@ TEST_F(TopicOpener, ModeOneBlockFormAndRecoveryOfAMovedPage) {
     EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Rain\r\n#");
 }
 
+TEST_F(TopicOpener, ModeZeroOpensAMovedPageAtItsHeaderLine) {
+    // Text added to a page before Saturn moves it; an earlier line that quotes the title is
+    // not its header.
+    std::string chap = read_file(data / "chap1.inf");
+    const size_t header = chap.find("\"Saturn\",");
+    ASSERT_EQ(header + 1, 4386u);
+    chap.insert(header, "He called it \"Saturn\" at once.\r\n");
+    chap.insert(0, "moved\r\n");
+    write_file(data / "chap1.inf", chap);
+    for (const std::string title : {"Saturn", "The Sun"}) {
+        open(title);
+        ASSERT_GT(ArticleOffset, 1);
+        EXPECT_EQ(chap.substr(size_t(ArticleOffset - 1), title.size() + 3), "\"" + title + "\",");
+    }
+}
+
 TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
     std::string chap = read_file(data / "chap3.inf");
     size_t at = chap.find("\"Climate of Three Cities\"");
@@ -343,8 +359,9 @@ TEST(TitleIndexProbe, TheMiddleIsRoundedWhole) {
 TEST_F(TopicOpener, TitlesDifferingOnlyInCaseOpenTheRecordTheProbesReach) {
     auto record = [](const std::string& title, int offset) {
         std::string o = std::to_string(offset);
+        // Chapter 50 has no chapter file: the record's offset is taken as it stands.
         return title + std::string(100 - title.size(), ' ') + "     " + std::string(8 - o.size(), ' ') + o +
-               "  1" + "  1" + "    1" + "      0" + "\r\n";
+               " 50" + "  1" + "    1" + "      0" + "\r\n";
     };
     const char* titles[] = {"Alpha", "Beta", "Delta Star", "Gamma", "Mercury", "MERCURY"};
     std::string index;
