@@ -35,10 +35,11 @@ class WebLinkWindow : public ViewerTest {
         open_page("Saturn");
     }
     std::unique_ptr<forms::harness::FakeOpener> opener_;
-    // PATH holds only a stand-in opener that exits with `code`; without `code`, none.
-    void opener(std::optional<int> code) {
+    // PATH holds only a stand-in opener that exits with `code` after `seconds`; without
+    // `code`, none.
+    void opener(std::optional<int> code, int seconds = 0) {
         if (!opener_) opener_ = std::make_unique<forms::harness::FakeOpener>(root_);
-        opener_->install(code);
+        opener_->install(code, seconds);
     }
     std::string opened() {
         return opener_->opened([this] { p().advance(1); });
@@ -51,10 +52,7 @@ class WebLinkWindow : public ViewerTest {
             auto& w = static_cast<internet_linker_form&>(f);
             p().advance(5);
             if (look) look(w);
-            if (ok)
-                w.OK_click();
-            else
-                w.cancel_Click();
+            p().click(ok ? "internet_linker.OK" : "internet_linker.cancel");
         });
         chapter().ItemClicked(caption);
     }
@@ -176,15 +174,18 @@ TEST_F(WebLinkWindow, FailuresTellTheReaderAndOpenNothing) {
         bool shortcut_blocked;
         const char* message_start;
         bool opener_runs;
+        int seconds = 0;  // how long the opener takes
     } cases[] = {
         {std::nullopt, false, "There appears to be no Internet Browser", false},
         {0, true, "There was a problem starting your Internet connection.", false},
-        // An opener that finds no browser, or fails, is waited for and reported.
+        // An opener that finds no browser, or fails, is waited for and reported, however
+        // long it takes to fail.
         {3, false, "There appears to be no Internet Browser", true},
         {4, false, "There was a problem starting your Internet connection.", true},
+        {3, false, "There appears to be no Internet Browser", true, 6},
     };
     for (const Case& c : cases) {
-        opener(c.opener_exit);
+        opener(c.opener_exit, c.seconds);
         // A folder in the shortcut's place: it cannot be written.
         if (c.shortcut_blocked) fs::create_directories(windows_file("temp.url"));
         std::string message;

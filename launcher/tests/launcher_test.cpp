@@ -64,8 +64,9 @@ class Launcher : public ::testing::Test {
         return forms::form_instance<launcher::internet_linker_form>() &&
                forms::form_instance<launcher::internet_linker_form>()->loaded();
     }
-    // PATH holds only a stand-in opener that exits with `code`; without `code`, none.
-    void opener(std::optional<int> code) { opener_->install(code); }
+    // PATH holds only a stand-in opener that exits with `code` after `seconds`; without
+    // `code`, none.
+    void opener(std::optional<int> code, int seconds = 0) { opener_->install(code, seconds); }
     std::string opened() { return opener_->opened(); }
     // The next message box's title and text; it is closed with OK.
     void catch_message(std::string& title, std::string& text) {
@@ -182,15 +183,18 @@ TEST_F(Launcher, FailuresShowTheirMessages) {
         bool shortcut_blocked;
         const char* start;
         bool opener_runs;
+        int seconds = 0;  // how long the opener takes
     } cases[] = {
         {std::nullopt, false, "There appears to be no Internet Browser", false},
         {0, true, "There was a problem starting your Internet connection.", false},
-        // An opener that finds no browser, or fails, is waited for and reported.
+        // An opener that finds no browser, or fails, is waited for and reported, however
+        // long it takes to fail.
         {3, false, "There appears to be no Internet Browser", true},
         {4, false, "There was a problem starting your Internet connection.", true},
+        {4, false, "There was a problem starting your Internet connection.", true, 6},
     };
     for (const Case& c : cases) {
-        opener(c.opener_exit);
+        opener(c.opener_exit, c.seconds);
         // An older shortcut cannot be opened in its place: a folder stands there.
         if (c.shortcut_blocked) fs::create_directories(root_ / "program" / "temp.url");
         start(24);

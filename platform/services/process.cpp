@@ -200,7 +200,7 @@ StartResult spawn_detached(const std::string& exe, const std::vector<std::string
 }  // namespace
 
 QuietRun run_quietly(const std::string& exe, const std::vector<std::string>& argv,
-                     std::chrono::milliseconds patience, const std::function<void()>& between_looks) {
+                     const std::function<void()>& between_looks) {
     reap_finished_programs();
     QuietRun run;
     auto cargv = argv_of(argv);
@@ -214,7 +214,6 @@ QuietRun run_quietly(const std::string& exe, const std::vector<std::string>& arg
         return run;
     }
     run.started = true;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (true) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
@@ -227,12 +226,14 @@ QuietRun run_quietly(const std::string& exe, const std::vector<std::string>& arg
             // Collected elsewhere: its result is not known, so it counts as still running.
             return run;
         }
-        if (std::chrono::steady_clock::now() >= deadline) break;
-        if (between_looks) between_looks();
+        try {
+            if (between_looks) between_looks();
+        } catch (...) {
+            remember_child(pid);
+            throw;
+        }
         ::usleep(5000);
     }
-    remember_child(pid);
-    return run;
 }
 
 StartResult start_program(std::string_view program, const std::vector<std::string>& args,

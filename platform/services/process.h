@@ -63,17 +63,18 @@ StartResult open_document(std::string_view path);
 
 // Starts `exe` (a Linux path) with `argv` (argv[0] included) in a session of its own, with
 // nothing on its input and nothing it writes kept (its output and errors go to /dev/null:
-// they may repeat its arguments), and waits up to `patience` of real time for it to end,
-// running `between_looks` (the message loop) every few milliseconds meanwhile. A program
-// still running then is left to run and collected later (reap_finished_programs).
+// they may repeat its arguments), and waits for it to end however long it takes, running
+// `between_looks` (the message loop) every few milliseconds meanwhile. When
+// `between_looks` throws (the program ends), the started program is left to run and
+// collected later (reap_finished_programs).
 struct QuietRun {
     bool started = false;
-    bool ended = false;   // it ended within the patience
+    bool ended = false;   // its end was seen (not when something else collected it first)
     int exit_code = -1;   // its exit status when it ended, -1 when a signal ended it
     std::string message;  // why it did not start; empty otherwise
 };
 QuietRun run_quietly(const std::string& exe, const std::vector<std::string>& argv,
-                     std::chrono::milliseconds patience, const std::function<void()>& between_looks);
+                     const std::function<void()>& between_looks);
 
 // Collects the exit of programs started earlier that have ended. Called by every start;
 // the message loop may call it too.

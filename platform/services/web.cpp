@@ -1,6 +1,5 @@
 #include "platform/services/web.h"
 
-#include <chrono>
 #include <fstream>
 
 #include "platform/runtime/error.h"
@@ -21,8 +20,6 @@ constexpr int32_t kShellNoAssoc = 31;
 constexpr int32_t kShellOpenerFailed = 27;  // the association is incomplete or invalid
 // xdg-open's exit status when it finds no program for the address.
 constexpr int kOpenerNoProgram = 3;
-// How long the opener's result is waited for.
-constexpr std::chrono::milliseconds kOpenerPatience{5000};
 
 WebResult fail(WebStatus status, int32_t code, std::string url, std::string message) {
     WebResult r;
@@ -77,10 +74,10 @@ WebResult open_url(std::string_view url) {
     std::string sent = percent_encode_unsafe(rt::to_utf8(address));
     // xdg-open is a Linux path already; the address is its one argument. What the opener
     // writes is not kept, since it repeats the address, which may hold a password. Its
-    // result is waited for, with the windows kept alive meanwhile: 0 is a browser started,
-    // 3 no program to open the address with, anything else a failure; an opener still
-    // running after a while runs the browser itself, which counts as started.
-    QuietRun run = run_quietly(*xdg, {*xdg, sent}, kOpenerPatience, [] { user::do_events(); });
+    // result is waited for however long it takes (a loaded machine's opener may take
+    // seconds to fail), with the windows kept alive meanwhile: 0 is a browser started,
+    // 3 no program to open the address with, anything else a failure.
+    QuietRun run = run_quietly(*xdg, {*xdg, sent}, [] { user::do_events(); });
     if (!run.started) return fail(WebStatus::StartFailed, kShellNoAssoc, address, run.message);
     if (run.ended && run.exit_code == kOpenerNoProgram)
         return fail(WebStatus::NoBrowser, kShellNoAssoc, address, "no program opens web addresses");

@@ -38,8 +38,8 @@ struct WebResult {
 // True for the schemes that may be opened (http, https, ftp, mailto, file; any case).
 bool url_allowed(std::string_view url);
 
-// Opens `url` in the browser: starts the desktop's opener and waits for its result (a few
-// seconds at most), letting the message loop run meanwhile.
+// Opens `url` in the browser: starts the desktop's opener and waits for its result, however
+// long it takes, letting the message loop run meanwhile.
 WebResult open_url(std::string_view url);
 
 // The address of an Internet shortcut file, or nothing when the file has none. `path` is

@@ -1,6 +1,7 @@
 // A stand-in for the desktop's browser opener in program tests: PATH holds only a folder
 // with an `xdg-open` script that notes its arguments ("a|b|") in a file and exits with a
-// chosen code, or no opener at all. The destructor puts PATH back.
+// chosen code, after a chosen number of seconds, or no opener at all. The destructor puts
+// PATH back.
 #pragma once
 
 #include <chrono>
@@ -21,8 +22,8 @@ class FakeOpener {
     ~FakeOpener() { setenv("PATH", old_path_.c_str(), 1); }
     FakeOpener(const FakeOpener&) = delete;
 
-    // An opener that exits with `code`; without one, none on PATH.
-    void install(std::optional<int> code) {
+    // An opener that exits with `code` after `seconds`; without `code`, none on PATH.
+    void install(std::optional<int> code, int seconds = 0) {
         namespace fs = std::filesystem;
         fs::remove_all(folder_ / "bin");
         fs::remove(log());
@@ -30,7 +31,8 @@ class FakeOpener {
         setenv("PATH", (folder_ / "bin").c_str(), 1);
         if (!code) return;
         std::ofstream(folder_ / "bin" / "xdg-open")
-            << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << log().string() << "'\nexit " << *code << "\n";
+            << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << log().string() << "'\n/bin/sleep " << seconds
+            << "\nexit " << *code << "\n";
         fs::permissions(folder_ / "bin" / "xdg-open", fs::perms::owner_all);
     }
     // What the opener was given, waiting up to 5 s for it in real time (`tick` runs between
