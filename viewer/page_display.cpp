@@ -391,6 +391,8 @@ PageSource open_page_source() {
             PictureFile = h.picture;
             MediaFile = h.media;
             MediaItems.ReDim(0, 1, 0, 3);
+            // The article's one element is the one shown, whichever the page before showed.
+            MediaIndex = 0;
             if (PictureFile.empty() && MediaFile.empty()) {
                 MediaCount = 0;
                 LayoutCode = "g";

@@ -324,6 +324,41 @@ TEST_F(AcrossWindows, TheUpdateInfoLineIsOneWholeLine) {
     EXPECT_EQ(px(s.infolabel.Height), px(s.infoheader.Height) / 2);
 }
 
+// ---- An update article reached from the search ----------------------------------------------
+
+// The page before showed its second picture; the update article has one, and its caption
+// is what the strip and the caption window show.
+TEST_F(AcrossWindows, AnUpdateArticleFromTheSearchShowsItsCaption) {
+    start_book();
+    open_page("Saturn");
+    press_picbar(1);  // Next picture
+    ASSERT_EQ(MediaIndex, 1);
+    press_picbar(3);  // Caption: the caption window opens
+    ASSERT_EQ(CaptionWindowOpen, -1);
+    press_bar(1);  // Search
+    p().on_modal("string_search", [this](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = "comet";
+        p().click("string_search.Check3D1");  // update articles only
+        p().click("string_search.Command1");
+    });
+    p().click("itemsearch.search(0)");
+    p().advance(5);
+    ASSERT_EQ(SearchUpdatesOnly, -1);
+    const int row = result_row("Comet Seen Over the Desert");
+    ASSERT_GE(row, 0);
+    click_result(row);
+    p().click("itemsearch.search6");  // Go To Selection
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Comet Seen Over the Desert");
+    EXPECT_EQ(MediaCount, 1);
+    EXPECT_EQ(m().picbar.Text.get(), "A bright comet over the dunes");
+    ASSERT_TRUE(ccaption().Visible);
+    EXPECT_EQ(MediaCaption, "A bright \\1\\Bcomet\\c\\b over the dunes");  // the search word marked
+    shot("update_caption");
+}
+
 // ---- The contents screen at 256 colours -------------------------------------------------------
 
 TEST_F(AcrossWindows, AtTwoHundredFiftySixColoursTheContentsPictureFitsWithoutTheRolloverImage) {
