@@ -184,8 +184,12 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
         PrintDialogDone = 1;
     }
     if (PrintDialogDone == 0) {
-        const bool search_hidden = SearchWindowOpen == 1;
-        if (search_hidden) RT_SKIP(itemsearch().Visible = false);
+        // The search window steps aside for the run; one the reader had put away stays away.
+        bool search_hidden = false;
+        if (SearchWindowOpen == 1) {
+            RT_SKIP(search_hidden = itemsearch().Visible);
+            RT_SKIP(itemsearch().Visible = false);
+        }
         auto& progress = printing_form();
         RT_SKIP(progress.Show());
         RT_SKIP(progress.Refresh());
@@ -261,7 +265,7 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
             shell::set_pointer(forms::vbDefault);
             RT_SKIP(REFLOW_ARTICLE());
         }
-        // The search window hidden for the run shows again.
+        // The search window that showed before the run shows again.
         if (search_hidden && SearchWindowOpen == 1) RT_SKIP(itemsearch().Visible = true);
         MessageBeep(0);
         PrintRunning = 0;

@@ -12,6 +12,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "media/picture_bar.h"
+#include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
 #include "projects/slide_show.h"
@@ -357,6 +358,54 @@ TEST_F(AcrossWindows, AnUpdateArticleFromTheSearchShowsItsCaption) {
     ASSERT_TRUE(ccaption().Visible);
     EXPECT_EQ(MediaCaption, "A bright \\1\\Bcomet\\c\\b over the dunes");  // the search word marked
     shot("update_caption");
+}
+
+// ---- Printing and the search window ------------------------------------------------------------
+
+// The search window steps aside while a page prints: one the reader put away stays away, one
+// that showed shows again.
+TEST_F(AcrossWindows, PrintingBringsBackOnlyASearchWindowThatShowed) {
+    home_in_test_folder();
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());  // printing allowed
+    forms::PrinterSetup setup;
+    setup.to_file = true;
+    setup.document_name = "pages";
+    forms::Printer().set_setup(setup);
+    auto print = [this] {
+        p().on_modal("print_form", [this](forms::Form&) {
+            p().advance(5);
+            p().click("print_form.command2");
+        });
+        p().on_modal("amsgbox", [this](forms::Form& f) {
+            p().advance(5);
+            f.unload();
+        });
+        press_bar(2);  // Print
+        p().advance(20);
+    };
+    press_bar(1);  // Search
+    ASSERT_TRUE(itemsearch().Visible);
+    open_page("Saturn");  // a picture page: the search window folds to its strip
+    ASSERT_TRUE(itemsearch().Visible);
+    ASSERT_FALSE(itemsearch().search(0).Visible);
+    press_bar(7);  // Contents: the strip goes
+    ASSERT_FALSE(itemsearch().Visible);
+    open_page("Mercury");
+    print();
+    EXPECT_FALSE(itemsearch().Visible);
+    shot("printed_without_search");
+    open_page("Venus");
+    EXPECT_FALSE(itemsearch().Visible);
+
+    press_bar(1);  // Search again
+    ASSERT_TRUE(itemsearch().Visible);
+    print();
+    EXPECT_TRUE(itemsearch().Visible);
+    EXPECT_TRUE(p().unanswered().empty());
+    forms::Printer().KillDoc();
+    forms::Printer().set_setup({});
 }
 
 // ---- The contents screen at 256 colours -------------------------------------------------------
