@@ -838,9 +838,36 @@ void closing_steps(chapter_form& f, rt::Integer saved_text_visible) {
     HighlightHits = 0;
 }
 
+// The windows that stand in front of the text window when a display starts (the project
+// window, the search strip) are put back in front of it when the display ends: showing the
+// text window activates it, which would bring it over the windows the reader has open.
+class WindowsInFrontOfText {
+  public:
+    WindowsInFrontOfText() {
+        const textarea_form* text = forms::form_instance<textarea_form>();
+        if (!text || !text->loaded() || !text->window()) return;
+        const std::vector<HWND> order = user::top_level_windows();  // bottom to top
+        auto at = std::find(order.begin(), order.end(), text->window());
+        if (at == order.end()) return;
+        for (++at; at != order.end(); ++at)
+            if (IsWindowVisible(*at)) in_front_.push_back(*at);
+    }
+    ~WindowsInFrontOfText() {
+        for (HWND h : in_front_)
+            if (IsWindow(h) && IsWindowVisible(h))
+                SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    WindowsInFrontOfText(const WindowsInFrontOfText&) = delete;
+    WindowsInFrontOfText& operator=(const WindowsInFrontOfText&) = delete;
+
+  private:
+    std::vector<HWND> in_front_;
+};
+
 }  // namespace
 
 void chapter_form::SHOW_PAGE() {
+    const WindowsInFrontOfText keep_in_front;
     const int32_t mode = PageShowMode;
     const std::string layout_at_entry = LayoutCode;
 

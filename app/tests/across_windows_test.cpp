@@ -19,7 +19,9 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "search/string_search.h"
+#include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/goto_page.h"
@@ -211,6 +213,35 @@ TEST_F(AcrossWindows, CreateProjectUnrollsTheProjectWindow) {
     EXPECT_TRUE(w.Text2.Visible);
     EXPECT_EQ(w.min.Picture.get(), m().rollup.Picture.get());
     shot("project_unrolled");
+}
+
+// A page opened while the project window is open in front of the text leaves it in front:
+// a click on its Add Page button lands on the button, not in the text behind.
+TEST_F(AcrossWindows, TheProjectWindowStaysInFrontWhenAPageOpens) {
+    start_book();
+    open_page("Saturn");
+    press_bar(4);  // Create Project
+    p().advance(5);
+    ASSERT_TRUE(slide_show().Visible);
+    // Jupiter lays the text window out where it was; a text-only page spreads it over the
+    // page area.
+    for (const std::string title : {"Jupiter", "Igneous Rocks"}) {
+        shell::open_poked_title(title);
+        p().advance(20);
+        ASSERT_EQ(PageTitle, title);
+        shot("project_in_front");
+        // The project has no name yet: Add Page asks for one.
+        std::string asked;
+        p().on_modal("amsgbox", [&](forms::Form& f) {
+            asked = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            p().advance(5);
+            f.unload();
+        });
+        p().click("slide_show.Command2");  // Add Page
+        p().advance(5);
+        EXPECT_EQ(asked.rfind("You must name your project before adding pages to it.", 0), 0u) << asked;
+    }
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 // ---- Tips and the slide show -------------------------------------------------------------------
