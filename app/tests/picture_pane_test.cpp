@@ -362,3 +362,55 @@ TEST_F(PicturePane, CaptionOnTheTablePagesOfFastFactsPointsBelowTheTable) {
         EXPECT_EQ(PressedButton, "");
     }
 }
+
+// Zoomed in, the picture's scroll bars show where the view is: the solid thumb against the
+// start arrows while the view shows the picture's top left, moving with the view; the
+// track around it is a checker, so a thumb that fills most of the track still reads as one.
+TEST_F(PicturePane, ZoomedScrollBarsShowWhereTheViewIs) {
+    open_page("Comets");
+    p().choose_menu_item({3});                    // Zoom In...
+    p().click("chapter.picbar", 6 * 31 + 12, 8);  // More
+    p().advance(20);
+    auto& pane = chapter().picbuf1;
+    ASSERT_EQ(pane.ScaleScreen, 11);
+    ASSERT_EQ(pane.ScrollBars, 3);
+    const int w = int(pane.Width / tpp()), h = int(pane.Height / tpp()), bar = 16;
+    // The solid run of the button face along a bar's middle line, between its arrows:
+    // {first, last} pixel from the bar's start.
+    auto thumb = [&](bool horizontal) {
+        const int length = horizontal ? w - bar : h - bar;
+        std::pair<int, int> best{-1, -1}, run{-1, -1};
+        for (int i = bar; i < length - bar; ++i) {
+            const POINT at =
+                horizontal ? p().screen_point(pane, i, h - bar / 2) : p().screen_point(pane, w - bar / 2, i);
+            if (p().screen_pixel(at.x, at.y) == 0xC0C0C0) {
+                if (run.first < 0) run.first = i;
+                run.second = i;
+                if (run.second - run.first > best.second - best.first) best = run;
+            } else {
+                run = {-1, -1};
+            }
+        }
+        return best;
+    };
+    const auto across = thumb(true), down = thumb(false);
+    shot("zoomed");
+    // Beyond the thumb the track is no block of its own: neighbouring pixels differ.
+    for (int i = across.second + 3; i < across.second + 9; ++i) {
+        const POINT a = p().screen_point(pane, i, h - bar / 2),
+                    b = p().screen_point(pane, i + 1, h - bar / 2);
+        EXPECT_NE(p().screen_pixel(a.x, a.y), p().screen_pixel(b.x, b.y)) << i;
+    }
+    EXPECT_LE(across.first, bar + 2);
+    EXPECT_LT(across.second, w - 3 * bar);  // track beyond it
+    EXPECT_LE(down.first, bar + 2);
+    EXPECT_LT(down.second, h - 3 * bar);
+    // A press on the track beyond the thumbs moves the view, and the thumbs with it, to the
+    // end.
+    p().click("chapter.picbuf1", w - 2 * bar, h - bar / 2);
+    p().click("chapter.picbuf1", w - bar / 2, h - 2 * bar);
+    p().advance(20);
+    shot("zoomed_scrolled");
+    EXPECT_GT(thumb(true).first, across.first + 10);
+    EXPECT_GT(thumb(false).first, down.first + 10);
+}

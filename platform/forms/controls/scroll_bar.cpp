@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/forms/controls/face.h"
 #include "platform/forms/form.h"
@@ -204,9 +205,32 @@ void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, b
     }
 }
 
+namespace {
+
+// The track: white and the button face in a one-pixel checker, as the system draws it, so
+// that the solid raised thumb reads as the thumb however much of the track it fills.
+void paint_track(HDC hdc, RECT r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t shade =
+        (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * size_t(w) + size_t(x)] = (x + y) % 2 ? 0xFFFFFFu : shade;
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biBitCount = 32;
+    StretchDIBits(hdc, r.left, r.top, w, h, 0, 0, w, h, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace
+
 void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
                            bool enabled) {
-    fill_rect(hdc, r.left, r.top, r.right, r.bottom, RGB(224, 224, 224));
+    paint_track(hdc, r);
     // A raised box along the bar from `at`, `length` pixels long, with an arrow to the
     // bar's start or end (dir -1 or 1) or none (0).
     auto box = [&](int at, int length, int dir) {
