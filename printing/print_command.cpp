@@ -133,12 +133,13 @@ forms::PrintOutcome end_document() {
     return P.last_outcome();
 }
 
-void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted) {
+void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted,
+                    int16_t style) {
     const std::string said = aborted ? std::string("Printing was aborted by the user!") : done_text;
     if (outcome.ok()) {
-        MESSAGE_OK(said + " " + outcome.message, 64, ProgramTitle);
+        MESSAGE_OK(said + " " + outcome.message, style, ProgramTitle);
     } else if (outcome.status == forms::PrintOutcome::Status::Empty && aborted) {
-        MESSAGE_OK(said, 64, ProgramTitle);
+        MESSAGE_OK(said, style, ProgramTitle);
     } else {
         // Nothing came out: the reader is told why, never that printing was completed.
         MESSAGE_OK(outcome.message, 16, ProgramTitle);

@@ -22,8 +22,9 @@ std::string percent_text(int32_t done, int32_t range_length);
 forms::PrintOutcome end_document();
 
 // The one message at the end of a print job: `done_text` and where the document went when
-// it was printed or saved, else why nothing came out. `aborted` jobs say so instead of
-// `done_text`.
-void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted);
+// it was printed or saved (in a box of that `style`), else why nothing came out. `aborted`
+// jobs say so instead of `done_text`.
+void report_outcome(const forms::PrintOutcome& outcome, const std::string& done_text, bool aborted,
+                    int16_t style = 64);
 
 }  // namespace printing

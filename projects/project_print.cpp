@@ -13,6 +13,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/user/user.h"
 #include "printing/page_print.h"
+#include "printing/print_command.h"
 #include "printing/print_dialog.h"
 #include "printing/print_surface.h"
 #include "printing/printing_state.h"
@@ -141,7 +142,7 @@ void slide_show_form::command3d4_click() {
     user::do_events();
     bool stopped = false;
     bool printed = false;
-    bool delivered = true;
+    forms::PrintOutcome outcome;
     if (PrintDialogDone == 0) {
         printed = true;
         user::do_events();
@@ -217,12 +218,9 @@ void slide_show_form::command3d4_click() {
             }
             BusyFlag = -1;
         }
-        RT_SKIP({
-            auto& printer = forms::Printer();
-            printer.EndDoc();
-            delivered = printer.last_outcome().ok() ||
-                        printer.last_outcome().status == forms::PrintOutcome::Status::Empty;
-        });
+        // Where the document went is said once, with the end of the run, over the window
+        // as the reader had it.
+        outcome = printing::end_document();
         ShownPictureFile.clear();
         PictureFile.clear();
         TargetPage = PageBeforePrint;
@@ -246,8 +244,7 @@ void slide_show_form::command3d4_click() {
     ProjectPrinting = 0;
     PrintRunning = 0;
     BusyFlag = 0;
-    if (!printed || !delivered) return;  // a failed job was reported by the printer
+    if (!printed) return;
     RT_SKIP(MessageBeep(0));
-    MESSAGE_OK(stopped ? "Printing was aborted by the user!" : "Printing of this section has been completed!",
-               0, ProgramTitle);
+    printing::report_outcome(outcome, "Printing of this section has been completed!", stopped, 0);
 }

@@ -12,6 +12,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/printer.h"
+#include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/process.h"
@@ -27,6 +28,7 @@
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -47,11 +49,18 @@ class Projects : public ViewerTest {
         ASSERT_TRUE(start_and_show(args));
     }
     void open(const std::string& title) { open_page(title); }
+    // A box's text without the line breaks the box puts into long words (a path).
+    static std::string unbroken(const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r' && c != '\n') out += c;
+        return out;
+    }
     // The next message box: its text is kept and it is answered.
     void answer(Answer a) {
         p().on_modal("amsgbox", [this, a](forms::Form& f) {
             auto& box = static_cast<shell::amsgbox_form&>(f);
-            messages.push_back(box.Label1.Caption);
+            messages.push_back(unbroken(box.Label1.Caption));
             if (a == kFirst) box.command3_click();
             if (a == kSecond) box.Command3D1_Click();
             if (a == kThird) box.Command3D2_Click();
@@ -638,9 +647,10 @@ TEST_F(Projects, ProjectPrintingToPdf) {
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command2.Value = true; });
     answer(kFirst);
     w.command3d4_click();
-    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed!"});
     const forms::PrintOutcome& outcome = P.last_outcome();
     ASSERT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Printing of this section has been completed! " + outcome.message});
     services::RunResult r = services::run_and_wait({"pdftotext", "-layout", outcome.where, "-"});
     ASSERT_TRUE(r.succeeded()) << r.errors;
     for (const char* heading : {"The Innermost Planet", "Our Home Planet", "The Giant", "The Ringed Planet"})
@@ -668,23 +678,25 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     });
     answer(kFirst);
     w.command3d4_click();
-    EXPECT_EQ(messages, std::vector<std::string>{"Printing was aborted by the user!"});
     ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Printing was aborted by the user! " + P.last_outcome().message});
     r = services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
     EXPECT_NE(r.output.find("The Innermost Planet"), std::string::npos);
     EXPECT_EQ(r.output.find("The Giant"), std::string::npos);
     EXPECT_TRUE(chapter().Enabled.get());
 
-    // A job the print queue refuses is reported by the printer, with no completion message.
+    // A job the print queue refuses is reported, with no completion message.
     setup.to_file = false;
     setup.queue = "-nowhere";
     P.set_setup(setup);
     messages.clear();
     p().on_modal("print_form",
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command2.Value = true; });
+    answer(kFirst);
     w.command3d4_click();
     EXPECT_EQ(P.last_outcome().status, forms::PrintOutcome::Status::Failed);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{P.last_outcome().message});
     EXPECT_EQ(ProjectPrinting, 0);
 
     // Cancel prints nothing.
@@ -693,6 +705,44 @@ TEST_F(Projects, ProjectPrintingToPdf) {
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command1.Value = true; });
     w.command3d4_click();
     EXPECT_TRUE(messages.empty());
+}
+
+// The printer left to say where a job went, as in a reader's run: a project print ends with
+// one message, over the main window and the project window as the reader had them.
+TEST_F(Projects, ProjectPrintingEndsWithOneMessageOverTheWindowAsItWas) {
+    start_printing_to_pdf({}, "project");
+    auto& P = forms::Printer();
+    P.set_announce(true);
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    p().on_modal("print_form", [this](forms::Form&) {
+        p().advance(5);
+        p().click("print_form.command2");
+    });
+    struct Seen {
+        std::string form, text, page;
+        bool text_window = false, project_window = false, picture = false;
+    };
+    std::vector<Seen> boxes;
+    p().on_unregistered_modal([&](forms::Form& f) {
+        Seen seen{
+            f.name(), "", PageTitle, textarea().Visible, slide_show().Visible, chapter().picbuf1.Visible};
+        if (f.name() == "amsgbox") seen.text = unbroken(static_cast<shell::amsgbox_form&>(f).Label1.Caption);
+        if (f.name() == "MsgBox") seen.text = unbroken(static_cast<forms::MsgBoxForm&>(f).prompt.Caption);
+        boxes.push_back(seen);
+        p().advance(5);  // the box's text shows
+        keep_screen("project_printed");
+        f.unload();
+    });
+    p().click("slide_show.Command3D4");
+    p().on_unregistered_modal({});
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].form, "amsgbox");
+    EXPECT_EQ(boxes[0].text, "Printing of this section has been completed! " + P.last_outcome().message);
+    EXPECT_EQ(boxes[0].page, "Mercury");  // the project's first page, shown again
+    EXPECT_TRUE(boxes[0].text_window);
+    EXPECT_TRUE(boxes[0].project_window);
+    EXPECT_TRUE(boxes[0].picture);
 }
 
 // Started with "noprint", the viewer refuses to print its pages but still prints a project.
@@ -707,8 +757,9 @@ TEST_F(Projects, ANoPrintSessionStillPrintsAProject) {
     });
     answer(kFirst);
     p().click("slide_show.Command3D4");
-    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed!"});
     ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed! " +
+                                                 P.last_outcome().message});
     services::RunResult r = services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
     ASSERT_TRUE(r.succeeded()) << r.errors;
     EXPECT_NE(r.output.find("The Ringed Planet"), std::string::npos);
