@@ -16,6 +16,7 @@
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/shell_state.h"
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
@@ -93,6 +94,15 @@ float align_movie_left(float left_twips) {
     return static_cast<float>((n * 4 - 1) * px());
 }
 
+void widen_for_picture_bar(services::MediaWindow& film) {
+    const float least = static_cast<float>(viewer::picture_bar_pixels() * px());
+    float width = 0;
+    if (!RT_SKIP(width = film.Width) || width >= least) return;
+    RT_SKIP(film.MciFitWindow = false);
+    RT_SKIP(film.MciFitMovie = false);
+    RT_SKIP(film.Width = least);
+}
+
 }  // namespace media
 
 void chapter_form::Label4_Change() {
@@ -136,6 +146,7 @@ void chapter_form::Label4_Change() {
     const bool standard = picture7.Width / px() == 322.0f;
     if (standard) media::apply_movie_size(picture7, MovieSize);
     RT_SKIP(picture7.set_property(19, true));
+    if (!standard) media::widen_for_picture_bar(picture7);
     float H = 0;
     RT_SKIP(H = picture7.Height + (ProjectMode == 0 ? picbar.Height.get() : 0.0f));
     if (VideoSpeed != 1000) RT_SKIP(picture7.MciSpeed = VideoSpeed);

@@ -39,6 +39,10 @@ void apply_movie_size(services::MediaWindow& film, int16_t movie_size);
 bool film_without_text_beside();
 // A left edge (twips) put on the 4-pixel grid: whole pixels (halves to even) / 4 * 4 - 1.
 float align_movie_left(float left_twips);
+// A film opened at its own size that is narrower than the picture toolbar under it needs
+// gets a window that wide, the film at its size in the middle, so that the toolbar's
+// buttons and picture counter all show.
+void widen_for_picture_bar(services::MediaWindow& film);
 
 // Milliseconds from `start` to `now` on the 32-bit tick, across its wrap (negative when
 // `now` lies before `start`).

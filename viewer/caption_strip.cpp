@@ -15,6 +15,18 @@
 #include "viewer/viewer_state.h"
 
 namespace {
+// Where the picture counter starts in the strip (pixels): beside the buttons, which are
+// smaller on screens of 640 pixels or less.
+int counter_left(bool wide) {
+    return wide ? 221 : 179;
+}
+bool wide_screen() {
+    const int tpp = TwipsPerPixel > 0 ? int(TwipsPerPixel.value()) : 15;
+    bool wide = true;
+    RT_SKIP(wide = forms::Screen.Width > float(tpp * 640));
+    return wide;
+}
+
 // The first `length` characters, one fewer when they end in an odd run of "&" (half of a
 // doubled ampersand), so that a cut never splits one.
 size_t whole_ampersands(const std::string& text, size_t length) {
@@ -39,9 +51,8 @@ void DRAW_CAPTION_STRIP(const std::string& caption) {
     PictureBarTop = sel_top;
 
     const int tpp = TwipsPerPixel > 0 ? int(TwipsPerPixel.value()) : 15;
-    bool wide = true;
-    RT_SKIP(wide = forms::Screen.Width > float(tpp * 640));
-    const int x = wide ? 221 : 179;
+    const bool wide = wide_screen();
+    const int x = counter_left(wide);
     const int s = wide ? 10 : 8;
     auto points = [tpp](int size) { return float(size * tpp) / 15.0f; };
     int strip = 0, button_row = 0, xres = 0, yres = 0;
@@ -103,3 +114,12 @@ void DRAW_CAPTION_STRIP(const std::string& caption) {
     RT_SKIP(bar.SelectHeight = sel_height);
     RT_SKIP(bar.Refresh());
 }
+
+namespace viewer {
+
+int picture_bar_pixels() {
+    // "10 of 10" in the counter's font takes some 50 pixels.
+    return counter_left(wide_screen()) + 64;
+}
+
+}  // namespace viewer

@@ -44,3 +44,9 @@ void MARK_LATLONG(std::string& first, std::string& second);
 // Writes the picture counter and the caption (the current element's when empty) into the
 // picture toolbar strip picbar, cut with "..." to the room beside or under its buttons.
 void DRAW_CAPTION_STRIP(const std::string& caption);
+
+namespace viewer {
+// The width (pixels) of the picture toolbar strip that shows all its buttons and, beside
+// them, a picture counter up to "10 of 10".
+int picture_bar_pixels();
+}  // namespace viewer

@@ -30,6 +30,7 @@
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 
@@ -280,10 +281,12 @@ TEST_F(SoundVideo, AFilmLoadsAtEachMovieSizeOnTheFourPixelGrid) {
         EXPECT_EQ(BusyFlag, 0) << c.size;
         EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault) << c.size;
     }
-    // A film of another width keeps its own size.
+    // A film of another width keeps its own size, in a window as wide as the picture
+    // toolbar under it needs (the film is narrower).
     load_film(1, "Earth");
     EXPECT_EQ(m().picture7.MciFileName.get(), MovieDir + "orbit.avi");
-    EXPECT_FLOAT_EQ(m().picture7.Width, 162 * tpp());
+    EXPECT_FLOAT_EQ(m().picture7.Width, float(viewer::picture_bar_pixels()) * tpp());
+    EXPECT_FALSE(m().picture7.MciFitMovie);
     EXPECT_FLOAT_EQ(m().picture7.Height, (122 + 21) * tpp());
 }
 
@@ -776,4 +779,33 @@ TEST_F(SoundVideo, AtTwoHundredAndFiftySixColoursTheFilmKeepsTheMainWindowInFron
         p().pump();
         EXPECT_EQ(forms::Screen.ActiveForm.get() == &m(), bits == 8);
     }
+}
+
+// A film smaller than the picture toolbar needs, at the normal size: its window is widened
+// so that the toolbar under it shows GO, MORE and the picture counter.
+TEST_F(SoundVideo, AFilmAtNormalSizeLeavesThePictureBarWhole) {
+    start_on();
+    open("Earth");  // its first element is the film "Earth's Orbit", 160 x 120
+    p().advance(100);
+    ASSERT_EQ(MovieSize, 0);
+    ASSERT_TRUE(m().picture7.Visible);
+    shot("earth_film");
+    const int bar = int(m().picbar.Width / tpp());
+    EXPECT_GE(bar, viewer::picture_bar_pixels());
+    EXPECT_EQ(m().picture7.Width, m().picbar.Width);
+    // The counter "1 of 2" is drawn beside the buttons: its white letters.
+    int white = 0;
+    for (int x = 221; x < 260; ++x)
+        for (int y = 2; y < 18; ++y) {
+            const POINT at = p().screen_point(m().picbar, x, y);
+            if (p().screen_pixel(at.x, at.y) == 0xFFFFFF) ++white;
+        }
+    EXPECT_GT(white, 10);
+    // MORE opens the movie menu.
+    bool menu = false;
+    p().while_menu_open([&] { menu = true; });
+    p().click("chapter.picbar", 6 * 31 + 12, 8);
+    p().advance(20);
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(p().unanswered().empty());
 }
