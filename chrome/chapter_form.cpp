@@ -212,6 +212,10 @@ void chapter_form::design() {
     tcontents.MouseIcon = hand_cursor();
     tcontents.AutoSize = true;  // as large as its picture, at any pixel size
     Picbuf3.Visible = false;    // the chapter bar's clean copy is never shown
+    // The title strip and the chapter bar come up once their bars are built, after the
+    // start video (PREPARE_BARS); until then they would show as empty white strips.
+    aheading.Visible = false;
+    sound.Visible = false;
     // The title strip's buttons sit on the strip (which lies at the window's origin).
     for (forms::SSCommand* b : {&helpbutton, &min, &max}) b->set_container(&aheading);
     sound.MouseMove = [this](int16_t b, int16_t s, float x, float y) { sound_mousemove(b, s, x, y); };

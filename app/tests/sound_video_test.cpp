@@ -595,6 +595,33 @@ TEST_F(SoundVideo, TheStartVideoEndsByItselfOrIsSkipped) {
     EXPECT_FALSE(again.loaded());
 }
 
+// At the first start the video plays over the main window before its bars are built: the
+// strips where the title and the chapter bar come are not painted white meanwhile, and the
+// bars come up when the video ends.
+TEST_F(SoundVideo, TheStartVideoPlaysOverAWindowWithoutWhiteStrips) {
+    prepare();
+    int white = -1;
+    bool bars_shown = true;
+    p().on_modal("vidstart", [&](forms::Form& f) {
+        p().advance(100);
+        shot("start_video_window");
+        bars_shown = m().aheading.Visible || m().sound.Visible;
+        // The main window's top 50 rows, left of the video window.
+        const int left = int(m().Left / tpp()), top = int(m().Top / tpp());
+        white = 0;
+        for (int y = top; y < top + 50; ++y)
+            for (int x = left; x < left + 150; ++x)
+                if (p().screen_pixel(x, y) == 0xFFFFFF) ++white;
+        static_cast<media::vidstart_form&>(f).OK_click();
+    });
+    ASSERT_TRUE(start_and_show("noprint"));
+    EXPECT_FALSE(bars_shown);
+    EXPECT_EQ(white, 0);
+    EXPECT_TRUE(m().aheading.Visible);
+    EXPECT_TRUE(m().sound.Visible);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(SoundVideo, AStartVideoOfTwentyUnitsAndAMissingBackgroundNeverHang) {
     start_on();
     write_tone((root_ / "tolvar99" / "movies" / "startupi.avi").string(), 20);
