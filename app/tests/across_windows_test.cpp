@@ -76,6 +76,25 @@ class AcrossWindows : public ViewerTest {
                 return i;
         return -1;
     }
+    // Search, Word...: "comet" in the update articles only, then the row "Comet Seen Over the
+    // Desert" and Go To Selection.
+    void open_comet_update_from_the_search() {
+        press_bar(1);  // Search
+        p().on_modal("string_search", [this](forms::Form& f) {
+            auto& d = static_cast<string_search_form&>(f);
+            p().advance(5);
+            d.Text2.Text = "comet";
+            p().click("string_search.Check3D1");  // update articles only
+            p().click("string_search.Command1");
+        });
+        p().click("itemsearch.search(0)");  // Word...
+        p().advance(5);
+        const int row = result_row("Comet Seen Over the Desert");
+        ASSERT_GE(row, 0);
+        click_result(row);
+        p().click("itemsearch.search6");  // Go To Selection
+        p().advance(20);
+    }
     // Every screen pixel of a rectangle (screen pixels).
     std::vector<uint32_t> screen_area(int left, int top, int width, int height) {
         std::vector<uint32_t> out;
@@ -367,23 +386,9 @@ TEST_F(AcrossWindows, AnUpdateArticleFromTheSearchShowsItsCaption) {
     ASSERT_EQ(MediaIndex, 1);
     press_picbar(3);  // Caption: the caption window opens
     ASSERT_EQ(CaptionWindowOpen, -1);
-    press_bar(1);  // Search
-    p().on_modal("string_search", [this](forms::Form& f) {
-        auto& d = static_cast<string_search_form&>(f);
-        p().advance(5);
-        d.Text2.Text = "comet";
-        p().click("string_search.Check3D1");  // update articles only
-        p().click("string_search.Command1");
-    });
-    p().click("itemsearch.search(0)");
-    p().advance(5);
+    open_comet_update_from_the_search();
     ASSERT_EQ(SearchUpdatesOnly, -1);
-    const int row = result_row("Comet Seen Over the Desert");
-    ASSERT_GE(row, 0);
-    click_result(row);
-    p().click("itemsearch.search6");  // Go To Selection
-    p().advance(20);
-    EXPECT_EQ(PageTitle, "Comet Seen Over the Desert");
+    ASSERT_EQ(PageTitle, "Comet Seen Over the Desert");
     EXPECT_EQ(MediaCount, 1);
     EXPECT_EQ(m().picbar.Text.get(), "A bright comet over the dunes");
     ASSERT_TRUE(ccaption().Visible);
@@ -502,21 +507,7 @@ TEST_F(AcrossWindows, AnUpdateArticleShowsItsPicture) {
     open_page("Saturn");
     press_picbar(1);  // the second picture
     ASSERT_EQ(MediaIndex, 1);
-    press_bar(1);  // Search
-    p().on_modal("string_search", [this](forms::Form& f) {
-        auto& d = static_cast<string_search_form&>(f);
-        p().advance(5);
-        d.Text2.Text = std::string("comet");
-        d.Check3D1.Value = true;  // update articles only
-        p().click("string_search.Command1");
-    });
-    p().click("itemsearch.search(0)");  // Word...
-    p().advance(5);
-    const int row = result_row("Comet Seen Over the Desert");
-    ASSERT_GE(row, 0);
-    click_result(row);
-    p().click("itemsearch.search6");  // Go To Selection
-    p().advance(20);
+    open_comet_update_from_the_search();
     ASSERT_EQ(PageTitle, "Comet Seen Over the Desert");
     EXPECT_TRUE(m().picbuf1.Visible);
     EXPECT_EQ(m().picbuf1.Xresolution(), 320);
