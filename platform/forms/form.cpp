@@ -261,6 +261,10 @@ void Form::Refresh() {
 void Form::SetFocus() {
     if (!loaded() || !visible_ || !enabled_) rt::raise(rt::errnum::InvalidCall);
     activated();
+    // Also when the run time counted the form as active already: the window system's
+    // activation and the keys go to it.
+    detail::activate_window(*this);
+    detail::take_focus(*this);
 }
 
 void Form::ZOrder(int16_t position) {

@@ -219,10 +219,12 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_ACTIVATE:
                 if (w->is_form()) {
                     auto* f = static_cast<Form*>(w);
-                    if (LOWORD(wp) == WA_INACTIVE)
+                    if (LOWORD(wp) == WA_INACTIVE) {
                         f->deactivated();
-                    else if (f->loaded())
+                    } else if (f->loaded()) {
                         f->activated();
+                        take_focus(*f);
+                    }
                 }
                 break;
             case WM_ACTIVATEAPP:
@@ -538,6 +540,14 @@ void activate_window(Form& f) {
 void focus_window(Form& f, Control* c) {
     HWND h = c && c->window() ? c->window() : f.window();
     if (h && f.visible_flag() && GetFocus() != h) SetFocus(h);
+}
+
+void take_focus(Form& f) {
+    HWND h = f.window();
+    HWND now = GetFocus();
+    if (!h || now == h || IsChild(h, now)) return;
+    Control* c = f.focus();
+    focus_window(f, c && c->shows() && c->takes_input() ? c : nullptr);
 }
 
 namespace {

@@ -53,6 +53,9 @@ void raise_form(Form& f, bool to_front);
 void set_owner_window(Form& f, Form* owner);
 void activate_window(Form& f);
 void focus_window(Form& f, Control* c);
+// The keys go to the form: to its active control, else to the form itself, unless the focus
+// is inside its window already.
+void take_focus(Form& f);
 HDC window_dc(Widget& w);
 void release_window_dc(Widget& w, HDC hdc);
 // The object's own DC on its host window (hDC without a persistent image): the same

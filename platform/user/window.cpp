@@ -175,6 +175,8 @@ void restack() {
     }
 }
 
+bool within(const Window* x, const Window* w);
+
 static bool owned_by(const Window* w, const Window* owner) {
     for (const Window* c = w; c; c = c->owner)
         if (c == owner) return true;
@@ -211,6 +213,11 @@ void set_active(Window* w, WPARAM how) {
         call_proc(w, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(old));
         if ((w->style & WS_CAPTION) == WS_CAPTION) invalidate_whole(w);
     }
+    // The keys follow the activation: when the activated window's handler left the focus
+    // in another window, the activated window takes it itself.
+    if (w && w->alive && s.active == w && !(s.focus && within(s.focus, w)) && shows(w) &&
+        !(w->style & WS_DISABLED))
+        SetFocus(w);
 }
 
 // True when x is w or lies inside it.
