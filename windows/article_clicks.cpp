@@ -144,8 +144,11 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
     }
     RT_SKIP(Picture1.Refresh());
     if (Button <= 1 || RenderState != 0) return;
-    MouseDownX = X + Left + Picture1.Left - chapter().Left;
-    MouseDownY = Y + Top + Picture1.Top - chapter().Top;
+    // The press in main-window twips: the article window's frame lies between its outer
+    // edge and its client area, where the text is.
+    const float frame = (Width - ScaleWidth) / 2;
+    MouseDownX = X + Left + frame + Picture1.Left - chapter().Left;
+    MouseDownY = Y + Top + (Height - ScaleHeight - frame) + Picture1.Top - chapter().Top;
     int slot = hit_slot(X, Y);
     if (slot != 0) {
         DictionaryWord = slot == 1 ? HitWord1 : slot == 2 ? HitWord2 : HitWord3;

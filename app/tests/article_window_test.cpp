@@ -394,7 +394,12 @@ TEST_F(ArticleWindow, ARightPressOnAFramedWordOpensTheWordMenu) {
     ta.Picture1_MouseDown(2, 0, 200, 200);
     EXPECT_EQ(word_seen, "ring");
     EXPECT_EQ(DictionaryWord, "");
-    EXPECT_FLOAT_EQ(MouseDownX, 200 + ta.Left + ta.Picture1.Left - chapter().Left);
+    // The pressed point itself, in twips of the main window (the menu's corner goes there).
+    RECT text, main;
+    GetWindowRect(ta.Picture1.window(), &text);
+    GetWindowRect(chapter().window(), &main);
+    EXPECT_FLOAT_EQ(MouseDownX, 200 + (text.left - main.left) * 15);
+    EXPECT_FLOAT_EQ(MouseDownY, 200 + (text.top - main.top) * 15);
 }
 
 TEST_F(ArticleWindow, PointerOverAFramedWordAndTheButtonRelease) {

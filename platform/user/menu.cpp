@@ -76,6 +76,11 @@ struct Tracker {
     std::vector<Level> levels;
     bool done = false;
     UINT chosen = 0;
+    // Where the pointer was when the menu opened, and whether it has since moved onto an
+    // item (or pressed one): only then does a release choose, so the release of the press
+    // that opened the menu chooses nothing.
+    POINT opened_at{};
+    bool armed = false;
 };
 Tracker* g_tracker = nullptr;
 
@@ -320,9 +325,11 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
         y -= wh;
     else if (flags & TPM_VCENTERALIGN)
         y -= wh / 2;
+    // A menu that does not fit right of and below its point opens to its left and above
+    // it, so that a corner, never an item, is at the point.
     const auto& scr = user::screen();
-    if (x + ww > scr.width) x = avoid ? avoid->left - ww + 3 : scr.width - ww;
-    if (y + wh > scr.height) y = scr.height - wh;
+    if (x + ww > scr.width) x = avoid ? avoid->left - ww + 3 : (x - ww >= 0 ? x - ww : scr.width - ww);
+    if (y + wh > scr.height) y = !avoid && y - wh >= 0 ? y - wh : scr.height - wh;
     x = std::max(x, 0);
     y = std::max(y, 0);
     user::WindowSpec spec;
@@ -387,6 +394,7 @@ bool menu_filter(const Event& e) {
             auto [li, ii] = item_at(POINT{e.x, e.y});
             if (li < 0) return true;
             if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
+                if (e.x != t.opened_at.x || e.y != t.opened_at.y) t.armed = true;
                 select(li, ii);
                 open_child(li);
             }
@@ -402,12 +410,13 @@ bool menu_filter(const Event& e) {
                     return true;
                 }
                 if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
+                    t.armed = true;
                     select(li, ii);
                     open_child(li);
                 }
                 return true;
             }
-            if (counts && li >= 0 && ii >= 0) choose(g_tracker->levels[li].menu->items[ii]);
+            if (counts && t.armed && li >= 0 && ii >= 0) choose(g_tracker->levels[li].menu->items[ii]);
             return true;
         }
         case Event::Key: {
@@ -616,6 +625,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     Tracker t;
     t.owner = owner;
     t.flags = flags;
+    t.opened_at = cursor_pos();
     g_tracker = &t;
     g_tracking = true;
     InputFilter filter = [](const Event& e) { return menu_filter(e); };

@@ -131,6 +131,41 @@ TEST_F(Menus, MouseSelectsAnItemAndTheRightButtonCountsWithTpmRightButton) {
     EXPECT_EQ(g_commands, (std::vector<WPARAM>{102}));
 }
 
+// A menu opened by a press has a corner, never an item, at the pressed point (above or left
+// of it where it does not fit below or right of it); the release of that press chooses
+// nothing, and a release chooses only once the pointer has moved onto an item.
+TEST_F(Menus, TheReleaseOfThePressThatOpenedAMenuChoosesNothing) {
+    struct Case {
+        POINT at;
+        bool corner_right, corner_bottom;  // which corner of the menu is at the point
+    };
+    for (const Case& c :
+         {Case{{300, 200}, false, false}, Case{{300, 590}, false, true}, Case{{790, 590}, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        g_commands.clear();
+        const POINT at = c.at;
+        user::input_mouse_move(at.x, at.y);
+        user::do_events();
+        RECT shown{};
+        g_script = {[at] { user::input_mouse_button(user::MouseButton::Right, false, at.x, at.y); },
+                    [&shown] {
+                        GetWindowRect(menu_window(), &shown);
+                        POINT p = item_point(1);
+                        user::input_mouse_move(p.x, p.y);
+                    },
+                    [] {
+                        POINT p = item_point(1);
+                        user::input_mouse_button(user::MouseButton::Left, true, p.x, p.y);
+                        user::input_mouse_button(user::MouseButton::Left, false, p.x, p.y);
+                    }};
+        EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+        EXPECT_EQ(c.corner_right ? shown.right : shown.left, at.x);
+        EXPECT_EQ(c.corner_bottom ? shown.bottom : shown.top, at.y);
+        user::do_events();
+        EXPECT_EQ(g_commands, (std::vector<WPARAM>{101}));
+    }
+}
+
 TEST_F(Menus, EscapeOrAClickOutsideClosesWithoutACommand) {
     g_script = {[] { key(VK_DOWN); }, [] { key(VK_ESCAPE); }};
     EXPECT_FALSE(TrackPopupMenu(menu, 0, 100, 100, 0, owner, nullptr));
