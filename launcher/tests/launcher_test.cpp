@@ -17,6 +17,7 @@
 #include "launcher/launcher_form.h"
 #include "launcher/launcher_state.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/window_binding.h"
 #include "platform/runtime/paths.h"
 #include "platform/user/user.h"
 #include "tests/support/fake_opener.h"
@@ -212,6 +213,30 @@ TEST_F(Launcher, FailuresShowTheirMessages) {
         program_.reset();
         launcher::reset_state();
     }
+}
+
+// The "no Internet Browser" box on an 800 x 600 screen: its text wraps, the whole box and its
+// title are on the screen, and the address at the end of the text shows.
+TEST_F(Launcher, TheNoBrowserBoxWrapsItsTextOnTheScreen) {
+    opener(std::nullopt);
+    start(24);
+    RECT box{}, prompt{};
+    int lines = 0;
+    p().on_modal("MsgBox", [&](forms::Form& f) {
+        auto& b = static_cast<forms::MsgBoxForm&>(f);
+        GetWindowRect(b.window(), &box);
+        prompt = b.prompt.pixel_rect();
+        lines = (prompt.bottom - prompt.top) / forms::detail::font_line_height(b.prompt.font());
+        b.answer(forms::vbOK);
+    });
+    window().OK.Value = true;
+    p().advance(5);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, 800);
+    EXPECT_LE(box.bottom, 600);
+    EXPECT_LE(prompt.right - prompt.left, 800 * 5 / 8 + 2);
+    EXPECT_GE(lines, 3);
 }
 
 TEST_F(Launcher, At256ColoursThePictureIsReducedThroughTheHeading) {

@@ -365,7 +365,7 @@ class Sdl : public Backend {
         std::vector<std::pair<HWND, SDL_Rect>> shown;
         for (HWND w : user::top_level_windows()) {
             RECT r;
-            if (!IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+            if (!user::screen_place(w, &r)) continue;
             r.left = std::max<int>(r.left, 0);
             r.top = std::max<int>(r.top, 0);
             r.right = std::min<int>(r.right, settings_.width);

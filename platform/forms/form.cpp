@@ -285,6 +285,12 @@ void Form::deactivated() {
     run_handler([&] { Form_Deactivate(); });
 }
 
+void Form::window_state_changed(int16_t state) {
+    if (state == window_state_ || !visible_) return;
+    window_state_ = state;
+    raise_resize();
+}
+
 void Form::raise_resize() {
     canvas_resized();
     run_handler([&] { Form_Resize(); });

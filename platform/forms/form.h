@@ -118,6 +118,9 @@ class Form : public Widget, public Canvas {
     // Activation (the window layer reports it).
     void activated();
     void deactivated();
+    // The window was minimised or restored by the user (its icon, its caption's button):
+    // WindowState follows and Resize is raised.
+    void window_state_changed(int16_t state);
     // Paints the client area (background, picture, persistent drawing, windowless
     // controls) into a DC at the client's origin; raises Paint when not AutoRedraw.
     void paint(HDC hdc);

@@ -191,8 +191,12 @@ void MsgBoxForm::design() {
             break;
     }
     const int margin = 12, icon_size = icon ? gdi::icon_size(icon).cy : 0;
-    SIZE text = detail::measure_text(font(), p.prompt.empty() ? " " : p.prompt);
     int tpp = twips_per_pixel();
+    const int screen_w = static_cast<int>(Screen.Width / tpp);
+    // A long prompt wraps at five eighths of the screen's width, as the standard boxes do.
+    const int wrap_at = std::max(120, screen_w * 5 / 8);
+    SIZE text = detail::measure_text(font(), p.prompt.empty() ? " " : p.prompt);
+    if (text.cx > wrap_at) text = detail::measure_wrapped_text(font(), p.prompt, wrap_at);
     int bw = 75, bh = 23, gap = 6;
     int nb = static_cast<int>(set.size());
     int buttons_w = nb * bw + (nb - 1) * gap;
@@ -203,10 +207,14 @@ void MsgBoxForm::design() {
     int title_w = 4 + user::caption_text_width(Caption.get()) + 8 + caption_pixels();
     int client_w =
         std::max({static_cast<int>(text_left + text.cx + margin), buttons_w + 2 * margin, 120, title_w});
+    // A title too long for the screen is cut in the caption bar; the box keeps on the screen.
+    client_w = std::min(client_w, std::max({static_cast<int>(text_left + text.cx + margin),
+                                            buttons_w + 2 * margin, screen_w - 2 * border_pixels()}));
     int client_h = margin + body_h + margin + bh + margin;
     Move(0, 0, float((client_w + 2 * border_pixels()) * tpp),
          float((client_h + 2 * border_pixels() + caption_pixels()) * tpp));
-    Move(float((Screen.Width - Width) / 2), float((Screen.Height - Height) / 2));
+    Move(float(std::max(0.0f, (Screen.Width - Width) / 2)),
+         float(std::max(0.0f, (Screen.Height - Height) / 2)));
     if (icon) {
         AutoRedraw = true;
         DrawIcon(hDC, margin, margin + (body_h - icon_size) / 2, icon);
@@ -294,13 +302,16 @@ void InputBoxForm::design() {
     Caption = p.title.empty() ? App.Title.get() : p.title;
     accepted = false;
     int tpp = twips_per_pixel();
-    Move(0, 0, float(360 * tpp), float(150 * tpp));
-    Move(float((Screen.Width - Width) / 2), float((Screen.Height - Height) / 3));
+    // The prompt wraps beside the buttons; a long one makes the box taller, never wider.
+    const int prompt_h = std::max<int>(60, detail::measure_wrapped_text(font(), p.prompt, 260).cy);
+    const int grow = prompt_h - 60;
+    Move(0, 0, float(360 * tpp), float((150 + grow) * tpp));
+    Move(float((Screen.Width - Width) / 2), float(std::max(0.0f, (Screen.Height - Height) / 3)));
     prompt.Caption = p.prompt;
     prompt.BackStyle = 0;
     prompt.WordWrap = true;
-    prompt.Move(float(8 * tpp), float(8 * tpp), float(260 * tpp), float(60 * tpp));
-    Text1.Move(float(8 * tpp), float(90 * tpp), float(336 * tpp), float(21 * tpp));
+    prompt.Move(float(8 * tpp), float(8 * tpp), float(260 * tpp), float(prompt_h * tpp));
+    Text1.Move(float(8 * tpp), float((90 + grow) * tpp), float(336 * tpp), float(21 * tpp));
     Text1.Text = std::string{};
     OK.Caption = "OK";
     OK.Default = true;

@@ -198,12 +198,21 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_MBUTTONDBLCLK:
                 dispatch_mouse(w, h, msg, wp, lp);
                 break;
-            case WM_MOUSEWHEEL:
+            case WM_MOUSEWHEEL: {
                 tooltip::key();
-                if (w->is_form() || !w->takes_input() || !w->shows() ||
-                    !static_cast<Control*>(w)->mouse_wheel(static_cast<int16_t>(HIWORD(wp))))
-                    result = DefWindowProcA(h, msg, wp, lp);  // on to the container
+                const int16_t delta = static_cast<int16_t>(HIWORD(wp));
+                if (!w->is_form() && w->takes_input() && w->shows() &&
+                    static_cast<Control*>(w)->mouse_wheel(delta))
+                    break;
+                // A scroll bar that serves what lies in this window scrolls it, as clicks on
+                // its arrows would; else the container's turn.
+                if (ScrollBar* bar = ScrollBar::serving(*w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) {
+                    bar->wheel(delta);
+                    break;
+                }
+                result = DefWindowProcA(h, msg, wp, lp);
                 break;
+            }
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
                 tooltip::key();
@@ -241,6 +250,14 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 break;
             case WM_SIZE:
             case WM_MOVE:
+                if (w->is_form() && msg == WM_SIZE) {
+                    auto* f = static_cast<Form*>(w);
+                    if (wp == SIZE_MINIMIZED)
+                        f->window_state_changed(vbMinimized);
+                    else if (wp == SIZE_RESTORED && f->get_WindowState() == vbMinimized)
+                        f->window_state_changed(vbNormal);
+                    if (wp == SIZE_MINIMIZED) break;
+                }
                 if (w->is_form()) {
                     RECT r;
                     GetWindowRect(h, &r);

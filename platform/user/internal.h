@@ -107,6 +107,10 @@ POINT client_to_screen_origin(Window* w);
 Region visible_client(Window* w);
 Region visible_frame(Window* w);  // the frame (window less client) that shows
 bool shows(Window* w);            // visible itself and every parent, not minimised
+// The window or a window that owns it is minimised: it is not on the screen.
+bool minimized_with_owner(const Window* t);
+// The foot of the screen, where the icons of minimised windows lie, is composed again.
+void mark_icons_dirty();
 // Area of a top-level window (surface coordinates) to paint again.
 void invalidate_surface_area(Window* top, const RECT& area, bool erase);
 void mark_screen_dirty(const RECT& screen_rect);

@@ -505,7 +505,7 @@ RECT compose_screen() {
             cairo_surface_mark_dirty(scr.cairo());
             continue;
         }
-        if (!dirty.intersects(t->rect) || !t->surface) continue;
+        if (minimized_with_owner(t) || !dirty.intersects(t->rect) || !t->surface) continue;
         cairo_save(cr);
         cairo_rectangle(cr, t->rect.left, t->rect.top, t->rect.right - t->rect.left,
                         t->rect.bottom - t->rect.top);

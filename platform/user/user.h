@@ -493,6 +493,10 @@ POINT client_origin_on_surface(HWND hwnd);
 std::vector<HWND> children(HWND hwnd);  // bottom to top
 std::vector<HWND> top_level_windows();  // bottom to top
 HWND top_level_of(HWND hwnd);
+// Where a top-level window is on the screen: its window rect, or for a minimised window its
+// icon at the foot of the screen; false when it is not on the screen (hidden, or owned by a
+// minimised window).
+bool screen_place(HWND hwnd, RECT* rect);
 // Repaints the window and every window inside it (RedrawWindow with all children).
 void invalidate_all(HWND hwnd);
 // Pixel width of a title in the caption bar's font.

@@ -66,12 +66,24 @@ POINT client_to_screen_origin(Window* w) {
     return POINT{t->rect.left + c.left, t->rect.top + c.top};
 }
 
+bool minimized_with_owner(const Window* t) {
+    for (; t; t = t->owner)
+        if (t->minimized) return true;
+    return false;
+}
+
 bool shows(Window* w) {
     for (Window* c = w; c; c = c->parent) {
         if (!(c->style & WS_VISIBLE)) return false;
-        if (!c->parent && c->minimized) return false;
+        if (!c->parent && minimized_with_owner(c)) return false;
     }
     return true;
+}
+
+void mark_icons_dirty() {
+    const auto& scr = user::screen();
+    RECT first = minimized_icon_rect(0);
+    mark_screen_dirty(RECT{0, first.top - 2, scr.width, scr.height});
 }
 
 namespace {
@@ -133,6 +145,7 @@ void invalidate_surface_area(Window* top, const RECT& area, bool erase) {
 // The area a window covers is painted again by whatever lies there (after a move,
 // a resize, hiding or destroying it).
 static void expose(Window* w) {
+    if (is_top_level(w) && w->minimized && (w->style & WS_VISIBLE)) mark_icons_dirty();
     if (!shows(w) && !(w->parent && shows(w->parent))) {
         // A hidden top-level window covers nothing on the screen.
         if (is_top_level(w)) mark_window_dirty(w, w->rect);
@@ -350,6 +363,25 @@ HWND top_level_of(HWND hwnd) {
     return top_of(win(hwnd));
 }
 
+bool screen_place(HWND hwnd, RECT* rect) {
+    Window* w = win(hwnd);
+    if (!w || !is_top_level(w) || !(w->style & WS_VISIBLE) || !rect) return false;
+    if (!w->minimized) {
+        if (minimized_with_owner(w)) return false;
+        *rect = w->rect;
+        return true;
+    }
+    int i = 0;
+    for (Window* t : state().top_levels) {
+        if (t == w) {
+            *rect = minimized_icon_rect(i);
+            return true;
+        }
+        if ((t->style & WS_VISIBLE) && t->minimized) ++i;
+    }
+    return false;
+}
+
 void invalidate_all(HWND hwnd) {
     if (Window* w = win(hwnd)) invalidate_whole(w);
 }
@@ -506,11 +538,24 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->style |= WS_VISIBLE;
     }
     if (top && minimize && !w->minimized) {
+        // The window goes to its place among the icons at the foot of the screen, and the
+        // windows it owns leave the screen with it.
         w->minimized = true;
         mark_screen_dirty(w->rect);
+        mark_icons_dirty();
+        for (Window* o : std::vector<Window*>(state().top_levels))
+            if (o != w && o->alive && owned_by(o, w) && (o->style & WS_VISIBLE)) {
+                mark_screen_dirty(o->rect);
+                window_left(o);
+            }
         window_left(w);
         call_proc(w, WM_SIZE, SIZE_MINIMIZED, 0);
     } else if (top && (restore || maximize) && (w->minimized || w->maximized != maximize)) {
+        if (w->minimized) {
+            mark_icons_dirty();
+            for (Window* o : state().top_levels)
+                if (o != w && owned_by(o, w) && (o->style & WS_VISIBLE)) mark_screen_dirty(o->rect);
+        }
         w->minimized = false;
         if (maximize) {
             w->maximized = true;
@@ -654,8 +699,7 @@ BOOL SetWindowTextA(HWND hwnd, const char* text) {
     if (!w) return 0;
     w->title = text ? text : "";
     if ((w->style & WS_CAPTION) == WS_CAPTION || w->minimized) invalidate_whole(w);
-    if (w->minimized)
-        mark_screen_dirty(RECT{0, user::screen().height - 30, user::screen().width, user::screen().height});
+    if (w->minimized) mark_icons_dirty();
     return 1;
 }
 

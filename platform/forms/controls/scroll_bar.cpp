@@ -13,12 +13,25 @@ namespace forms {
 
 using namespace face;
 
+namespace {
+// The bar whose arrow or track is held down: one at a time, as the mouse is.
+ScrollBar* g_repeating = nullptr;
+
+void repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_repeating) g_repeating->repeat();
+}
+}  // namespace
+
 ScrollBar::ScrollBar(Form* f, std::string n, int16_t i, bool vertical)
     : Control(f, std::move(n), i), vertical_(vertical) {
     ScrollBar::reset();
 }
+ScrollBar::~ScrollBar() {
+    stop_repeat();
+}
 void ScrollBar::reset() {
     Control::reset();
+    stop_repeat();
     min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
     dragging_ = false;
     if (vertical_)
@@ -108,14 +121,77 @@ std::pair<int, int> ScrollBar::thumb() const {
                                         std::abs(int(value_) - int(min_)));
     return {a + start, length};
 }
+ScrollBarPart ScrollBar::part_at(int at) const {
+    RECT r = pixel_rect();
+    auto [tstart, tlen] = thumb();
+    return scroll_bar_part(at, vertical_ ? r.bottom - r.top : r.right - r.left, arrow_pixels(), tstart, tlen);
+}
+void ScrollBar::stop_repeat() {
+    if (repeat_timer_) KillTimer(nullptr, repeat_timer_);
+    repeat_timer_ = 0;
+    held_.reset();
+    if (g_repeating == this) g_repeating = nullptr;
+}
+void ScrollBar::repeat() {
+    if (!held_ || !shows() || !takes_input()) {
+        stop_repeat();
+        return;
+    }
+    // From the first repeat on, the steps come at the rate.
+    repeat_timer_ = SetTimer(nullptr, repeat_timer_, kRepeatRateMs, &repeat_tick);
+    // Only while the pointer is on the held part: off it the repeat waits.
+    if (part_at(held_at_) != *held_) return;
+    const bool start = *held_ == ScrollBarPart::StartArrow || *held_ == ScrollBarPart::StartTrack;
+    const bool large = *held_ == ScrollBarPart::StartTrack || *held_ == ScrollBarPart::EndTrack;
+    step(start ? -1 : 1, large);
+}
+void ScrollBar::wheel(int delta) {
+    const int notches = delta / 120;
+    for (int i = 0; i < std::abs(notches) * kWheelSteps; ++i) step(notches > 0 ? -1 : 1, false);
+}
+bool ScrollBar::mouse_wheel(int delta) {
+    wheel(delta);
+    return true;
+}
+ScrollBar* ScrollBar::serving(const Widget& w, POINT at) {
+    ScrollBar* best = nullptr;
+    long best_distance = 0;
+    for (Control* c : w.children()) {
+        auto* bar = dynamic_cast<ScrollBar*>(c);
+        if (!bar || !bar->shows() || !bar->takes_input() || bar->get_Min() == bar->get_Max()) continue;
+        HWND host = detail::host_window(*bar);
+        if (!host) continue;
+        POINT o = detail::offset_in_host(*bar);
+        ClientToScreen(host, &o);
+        RECT r = bar->pixel_rect();
+        RECT on{o.x, o.y, o.x + (r.right - r.left), o.y + (r.bottom - r.top)};
+        const long dx = at.x < on.left ? on.left - at.x : at.x >= on.right ? at.x - on.right + 1 : 0;
+        const long dy = at.y < on.top ? on.top - at.y : at.y >= on.bottom ? at.y - on.bottom + 1 : 0;
+        // A horizontal bar counts only where no vertical one serves.
+        const long distance = dx + dy + (bar->vertical() ? 0 : 1000000);
+        if (!best || distance < best_distance) {
+            best = bar;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
 void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
     Control::mouse_down(button, shift, px, py);
     if (button != vbLeftButton) return;
-    RECT r = pixel_rect();
-    int len = vertical_ ? r.bottom - r.top : r.right - r.left;
     int at = vertical_ ? py : px;
     auto [tstart, tlen] = thumb();
-    switch (scroll_bar_part(at, len, arrow_pixels(), tstart, tlen)) {
+    const ScrollBarPart part = part_at(at);
+    if (part != ScrollBarPart::Thumb) {
+        // Held, the part steps again after the delay.
+        stop_repeat();
+        if (g_repeating) g_repeating->stop_repeat();
+        held_ = part;
+        held_at_ = at;
+        g_repeating = this;
+        repeat_timer_ = SetTimer(nullptr, 0, kRepeatDelayMs, &repeat_tick);
+    }
+    switch (part) {
         case ScrollBarPart::StartArrow:
             step(-1, false);
             break;
@@ -136,6 +212,7 @@ void ScrollBar::mouse_down(int16_t button, int16_t shift, int px, int py) {
 }
 void ScrollBar::mouse_move(int16_t button, int16_t shift, int px, int py) {
     Control::mouse_move(button, shift, px, py);
+    if (held_) held_at_ = vertical_ ? py : px;
     if (!dragging_) return;
     RECT r = pixel_rect();
     int len = vertical_ ? r.bottom - r.top : r.right - r.left;
@@ -144,6 +221,7 @@ void ScrollBar::mouse_move(int16_t button, int16_t shift, int px, int py) {
     drag_to(static_cast<int16_t>(min_ + pos), false);
 }
 void ScrollBar::mouse_up(int16_t button, int16_t shift, int px, int py) {
+    stop_repeat();
     if (dragging_) {
         dragging_ = false;
         drag_to(value_, true);

@@ -1,15 +1,20 @@
 // The horizontal and vertical scroll bars.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/forms/control.h"
 
 namespace forms {
 
+enum class ScrollBarPart { StartArrow, EndArrow, StartTrack, EndTrack, Thumb };
+
 class ScrollBar : public Control {
   public:
     ScrollBar(Form* form, std::string name, int16_t index, bool vertical);
+    ~ScrollBar() override;
     FORMS_PROPERTY(ScrollBar, int16_t, Min);
     FORMS_PROPERTY(ScrollBar, int16_t, Max);
     FORMS_PROPERTY(ScrollBar, int16_t, Value);
@@ -32,6 +37,20 @@ class ScrollBar : public Control {
     void copy_design_from(const Control& other) override;
     // Thumb geometry in pixels along the bar: {start, length}.
     std::pair<int, int> thumb() const;
+    // An arrow or the track held down steps again after this delay, then at this rate, while
+    // the pointer stays on it (the track: until the thumb reaches the pointer).
+    static constexpr unsigned kRepeatDelayMs = 200, kRepeatRateMs = 50;
+    // One step of the held part (the repeat timer calls it).
+    void repeat();
+    // The wheel turned `delta` (120 a notch, away from the user positive): three steps of
+    // the arrows a notch, each as a click on an arrow.
+    static constexpr int kWheelSteps = 3;
+    void wheel(int delta);
+    bool mouse_wheel(int delta) override;
+    // The scroll bar that scrolls what lies in `w` for the wheel: a shown, usable bar with a
+    // range among the controls `w` holds, the one nearest the screen point `at` (a
+    // vertical one before a horizontal one); null when `w` holds none.
+    static ScrollBar* serving(const Widget& w, POINT at);
 
   private:
     bool in_range(int32_t v) const;
@@ -40,8 +59,15 @@ class ScrollBar : public Control {
     int arrow_pixels() const;
     bool vertical_;
     int16_t min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
+    void stop_repeat();
+    // The part of the bar at `at` pixels from its start.
+    ScrollBarPart part_at(int at) const;
     bool dragging_ = false;
     int drag_offset_ = 0;
+    // The arrow or track side held down, and where the pointer is on the bar meanwhile.
+    std::optional<ScrollBarPart> held_;
+    int held_at_ = 0;
+    uintptr_t repeat_timer_ = 0;
 };
 
 // The face of a scroll bar in `r` (pixels of hdc): the track, a raised button with an arrow
@@ -57,7 +83,6 @@ std::pair<int, int> scroll_thumb(int track, int range, int page, int pos);
 
 // The part of a bar `length` pixels long, with arrows `arrow` pixels long, that lies
 // `at` pixels from its start.
-enum class ScrollBarPart { StartArrow, EndArrow, StartTrack, EndTrack, Thumb };
 ScrollBarPart scroll_bar_part(int at, int length, int arrow, int thumb_start, int thumb_length);
 
 // The step (from the range's start) for a thumb dragged to `thumb_at` pixels from the
