@@ -14,6 +14,8 @@
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/window_binding.h"
+#include "platform/gdi/icon.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
@@ -239,6 +241,12 @@ int run_viewer(const std::string& arguments, const std::function<void()>& before
     set_command_line(arguments);
     if (!display::start_for_program("tolvar99", display::backend_from_env(), display::settings_from_env()))
         return 1;
+    // The desktop shows the book's program icon for the viewer's windows.
+    RT_SKIP({
+        HICON icon = gdi::load_icon_file(rt::map_path(rt::app_path() + "\\tolvar99.ico"));
+        forms::detail::set_program_icon(icon);
+        if (icon) DestroyIcon(icon);
+    });
     // The first screen's pictures are read on threads of their own while the splash shows.
     // Started after the display: once a process has threads, every read through the C
     // library's streams takes a lock, which makes the display's own start slower.

@@ -28,6 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "textengine/textengine_state.h"
+#include "usertools/copy_commands.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -596,6 +597,29 @@ TEST_F(PopupMenus, CommandsOfChildControlsReachTheWindow) {
     // A key item's command closes its menu and runs nothing.
     choose(menus::menu_key(4));
     EXPECT_EQ(PageTitle, "Gregorian Chant");
+}
+
+// Copy Picture to Clipboard, confirmed, offers the page's picture on the desktop's clipboard
+// as PNG and BMP, the formats other programs paste.
+TEST_F(PopupMenus, CopyPictureOffersThePictureToOtherPrograms) {
+    start_book();
+    open_page("Saturn");
+    ASSERT_TRUE(chapter().picbuf1.Visible.get());
+    p().on_modal("copyright", [](forms::Form& f) { static_cast<copyright_form&>(f).Command2_Click(); });
+    choose("Copy Picture to Clipboard...");
+    const auto& offered = display::headless().desktop_clipboard_formats();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].first, "image/png");
+    EXPECT_EQ(offered[1].first, "image/bmp");
+    const std::vector<uint8_t>& png = offered[0].second;
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    auto be32 = [&](size_t at) {
+        return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
+    EXPECT_EQ(be32(16), chapter().picbuf1.Xresolution());
+    EXPECT_EQ(be32(20), chapter().picbuf1.Yresolution());
+    EXPECT_EQ(std::string(offered[1].second.begin(), offered[1].second.begin() + 2), "BM");
 }
 
 }  // namespace

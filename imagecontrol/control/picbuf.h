@@ -154,6 +154,8 @@ class ZCntrl32 : public forms::Control {
     void paint(HDC hdc) override;
     const forms::Widget& mouse_scale() const override { return *this; }
     void mouse_down(int16_t button, int16_t shift, int px, int py) override;
+    // The wheel moves the view as presses on its scroll bar's arrows do, three a notch.
+    bool mouse_wheel(int delta) override;
     void reset() override;
     void copy_design_from(const forms::Control& other) override;
 
@@ -174,6 +176,9 @@ class ZCntrl32 : public forms::Control {
     int scroll_bar_pixels() const { return 16; }
     bool shows_hbar() const;
     bool shows_vbar() const;
+    // How far a press on an arrow of the horizontal or vertical bar moves the view: a tenth of
+    // the view, in image pixels.
+    int32_t arrow_step(bool horizontal) const;
     // A scroll bar along the view: its length, its arrow buttons' length and its thumb, in
     // pixels from the bar's start.
     struct BarLayout {

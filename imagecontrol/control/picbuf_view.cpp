@@ -275,9 +275,9 @@ void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
         const int32_t page = static_cast<int32_t>((horizontal ? v.cx : v.cy) / z);
         int32_t step = 0;
         if (at < b.arrow)
-            step = -std::max(1, page / 10);
+            step = -arrow_step(horizontal);
         else if (at >= b.length - b.arrow)
-            step = std::max(1, page / 10);
+            step = arrow_step(horizontal);
         else if (at < b.thumb_start)
             step = -page;
         else if (at >= b.thumb_start + b.thumb_length)
@@ -295,6 +295,23 @@ void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
         return;
     }
     forms::Control::mouse_down(button, shift, px, py);
+}
+
+int32_t ZCntrl32::arrow_step(bool horizontal) const {
+    const SIZE v = view_pixels();
+    const double z = zoom_of(scale_screen_, scale_image_);
+    return std::max(1, static_cast<int32_t>((horizontal ? v.cx : v.cy) / z) / 10);
+}
+
+bool ZCntrl32::mouse_wheel(int delta) {
+    if (image_.is_empty() || (!shows_vbar() && !shows_hbar())) return false;
+    // The vertical bar, else the horizontal one.
+    const bool horizontal = !shows_vbar();
+    int32_t& scroll = horizontal ? scroll_x_ : scroll_y_;
+    scroll -= delta / 120 * forms::ScrollBar::kWheelSteps * arrow_step(horizontal);
+    clamp_scroll();
+    invalidate();
+    return true;
 }
 
 // ---- Clipboard -------------------------------------------------------------------------------

@@ -118,8 +118,19 @@ class Headless : public Backend {
     uint32_t now_ms() override { return static_cast<uint32_t>(clock_); }
     void show_cursor(const user::Cursor& c) override { cursor_ = c.shape; }
     void beep() override { ++beeps_; }
-    void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+    void set_clipboard_text(const std::string& utf8) override {
+        clipboard_ = utf8;
+        formats_.clear();
+    }
     std::optional<std::string> clipboard_text() override { return clipboard_; }
+    void set_clipboard_formats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& f) override {
+        formats_ = f;
+        clipboard_.clear();
+    }
+    // The picture formats last offered on the desktop's clipboard (media type, bytes).
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& desktop_clipboard_formats() const {
+        return formats_;
+    }
 
   private:
     int64_t clock_ = 1000000;
@@ -128,6 +139,7 @@ class Headless : public Backend {
     std::vector<std::function<void()>> idle_;
     user::CursorShape cursor_ = user::CursorShape::Arrow;
     std::string clipboard_;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> formats_;
     int beeps_ = 0;
 };
 

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/x11_clipboard.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
@@ -97,6 +99,7 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
+        if (icon_) SDL_FreeSurface(icon_);
         if (custom_) SDL_FreeCursor(custom_);
         for (SDL_Cursor* c : system_)
             if (c) SDL_FreeCursor(c);
@@ -166,13 +169,16 @@ class Sdl : public Backend {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         settle_focus();
+        if (pictures_) pictures_->serve();
     }
 
     bool wait(int timeout_ms) override {
-        // Wakes at least every 100 ms so that a termination signal is noticed.
+        // Wakes at least every 100 ms so that a termination signal is noticed, and every
+        // 20 ms while a picture on the clipboard may be asked for.
         SDL_Event e;
         if (user::termination_pending()) return true;
-        int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100));
+        const int most = pictures_ && pictures_->owns() ? 20 : 100;
+        int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? most : std::min(timeout_ms, most));
         if (got) handle(e);
         settle_focus();
         return true;
@@ -275,7 +281,29 @@ class Sdl : public Backend {
 
     void set_clipboard_text(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
 
+    void set_icon(int width, int height, const std::vector<uint32_t>& argb) override {
+        if (icon_) SDL_FreeSurface(icon_);
+        icon_pixels_ = argb;
+        icon_ = SDL_CreateRGBSurfaceWithFormatFrom(icon_pixels_.data(), width, height, 32, width * 4,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+        if (!icon_) return;
+        if (window_) SDL_SetWindowIcon(window_, icon_);
+        for (const Piece& p : pieces_) SDL_SetWindowIcon(p.window, icon_);
+    }
+
+    void set_clipboard_formats(
+        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) override {
+        // SDL's clipboard holds text only: on X the pictures have an owner of their own.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11" || formats.empty()) return;
+        if (!pictures_) pictures_ = std::make_unique<X11Clipboard>();
+        pictures_->offer(formats);
+    }
+
     std::optional<std::string> clipboard_text() override {
+        // While our picture is on the clipboard it holds no text (and asking SDL would wait
+        // for an answer from ourselves).
+        if (pictures_ && pictures_->owns()) return std::nullopt;
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* t = SDL_GetClipboardText();
         if (!t) return std::nullopt;
@@ -390,6 +418,7 @@ class Sdl : public Backend {
                 p.window =
                     SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+                if (p.window && icon_) SDL_SetWindowIcon(p.window, icon_);
                 if (p.window) p.renderer = make_renderer(p.window);
                 if (!p.renderer) {
                     destroy(p);
@@ -500,6 +529,9 @@ class Sdl : public Backend {
         }
     }
 
+    std::unique_ptr<X11Clipboard> pictures_;  // the pictures offered on the X clipboard
+    SDL_Surface* icon_ = nullptr;             // the program's icon, over icon_pixels_
+    std::vector<uint32_t> icon_pixels_;
     SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
     std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window
     HWND top_ = nullptr;            // fitted: the program window last raised

@@ -453,6 +453,8 @@ HICON Form::get_Icon() const {
 }
 void Form::set_Icon(HICON v) {
     icon_ = v;
+    // The desktop shows the form's icon for the program.
+    if (v) detail::set_program_icon(v);
 }
 
 int Form::border_pixels() const {

@@ -11,6 +11,7 @@
 #include "platform/forms/tooltip.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/icon.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 
@@ -547,6 +548,13 @@ void raise_form(Form& f, bool to_front) {
 void set_owner_window(Form& f, Form* owner) {
     if (HWND h = f.window())
         SetWindowLongA(h, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner ? owner->window() : nullptr));
+}
+
+void set_program_icon(HICON icon) {
+    const SIZE size = gdi::icon_size(icon);
+    std::vector<uint32_t> pixels = gdi::icon_pixels(icon);
+    if (!pixels.empty() && pixels.size() == static_cast<size_t>(size.cx) * size.cy)
+        user::host().set_icon(size.cx, size.cy, pixels);
 }
 
 void activate_window(Form& f) {

@@ -52,6 +52,8 @@ void raise_form(Form& f, bool to_front);
 // Makes `owner` (null: none) the owner of the form's window: it stays above the owner's.
 void set_owner_window(Form& f, Form* owner);
 void activate_window(Form& f);
+// The desktop shows this icon for the program's windows.
+void set_program_icon(HICON icon);
 void focus_window(Form& f, Control* c);
 // The keys go to the form: to its active control, else to the form itself, unless the focus
 // is inside its window already.

@@ -183,6 +183,17 @@ HICON load_icon_file(const std::string& path) {
     return icon_from_file_data(bytes.data(), bytes.size());
 }
 
+std::vector<uint32_t> icon_pixels(HICON icon) {
+    auto* i = detail::as<detail::IconObj>(icon, detail::Kind::Icon);
+    if (!i || !i->is_icon) return {};
+    std::vector<uint32_t> out(i->color.size());
+    for (size_t k = 0; k < out.size(); ++k) {
+        const bool kept = k < i->and_mask.size() && i->and_mask[k];
+        out[k] = i->has_alpha ? i->color[k] : kept ? 0 : (i->color[k] | 0xFF000000u);
+    }
+    return out;
+}
+
 SIZE icon_size(HICON icon) {
     auto* i = detail::as<detail::IconObj>(icon, detail::Kind::Icon);
     return i ? SIZE{i->width, i->height} : SIZE{};

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
@@ -25,6 +26,9 @@ HICON icon_from_drawing(cairo_surface_t* image);
 enum class MessageIcon { Stop, Question, Exclamation, Information };
 HICON message_icon(MessageIcon which);
 
+// The icon's pixels, 0xAARRGGBB with straight alpha, row by row from the top (what its mask
+// leaves showing is transparent); empty for a cursor or no icon.
+std::vector<uint32_t> icon_pixels(HICON icon);
 SIZE icon_size(HICON icon);
 POINT icon_hotspot(HICON icon);  // (0, 0) for icons; the cursor's hot spot
 bool is_cursor(HICON icon);

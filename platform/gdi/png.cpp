@@ -10,6 +10,25 @@ bool save_png(const Surface& surface, const std::string& path) {
     return cairo_surface_write_to_png(surface.cairo(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::vector<uint8_t> encode_png(const Surface& surface) {
+    cairo_surface_flush(surface.cairo());
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface.width(), surface.height());
+    cairo_t* cr = cairo_create(rgb);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface.cairo(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::vector<uint8_t> out;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* v = static_cast<std::vector<uint8_t>*>(closure);
+        v->insert(v->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(rgb, append, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+    cairo_surface_destroy(rgb);
+    return out;
+}
+
 std::unique_ptr<Surface> load_png(const std::string& path) {
     cairo_surface_t* img = cairo_image_surface_create_from_png(path.c_str());
     std::unique_ptr<Surface> out;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 
@@ -11,6 +12,8 @@ namespace gdi {
 
 // Writes the surface as a PNG file; false when it cannot be written.
 bool save_png(const Surface& surface, const std::string& path);
+// The surface as the bytes of an opaque PNG file; empty when it cannot be encoded.
+std::vector<uint8_t> encode_png(const Surface& surface);
 // Reads a PNG file into a new surface; null when missing, damaged or too large.
 std::unique_ptr<Surface> load_png(const std::string& path);
 

@@ -1,7 +1,9 @@
 // The clipboard: kept in the process; text also goes to and comes from the desktop's
-// clipboard through the display backend (as UTF-8).
+// clipboard through the display backend (as UTF-8), and pictures go to it as PNG and BMP.
 #include <map>
 
+#include "platform/gdi/dib.h"
+#include "platform/gdi/png.h"
 #include "platform/runtime/text.h"
 #include "platform/user/internal.h"
 
@@ -31,6 +33,24 @@ void pull_desktop_text() {
     std::string text = rt::from_utf8(*desk);
     c.data.clear();
     c.data[CF_TEXT] = std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// A packed DIB as the formats desktop programs paste: a PNG file and a BMP file (the DIB
+// after a 14-byte file header).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> desktop_picture(const std::vector<uint8_t>& dib) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> formats;
+    std::unique_ptr<gdi::Surface> picture = gdi::packed_dib_to_surface(dib.data(), dib.size());
+    if (!picture) return formats;
+    std::vector<uint8_t> png = gdi::encode_png(*picture);
+    if (!png.empty()) formats.emplace_back("image/png", std::move(png));
+    const size_t offset = 14 + gdi::dib_header_bytes(reinterpret_cast<const BITMAPINFO*>(dib.data()));
+    const size_t size = 14 + dib.size();
+    std::vector<uint8_t> bmp{'B', 'M'};
+    for (size_t v : {size, size_t{0}, offset})
+        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    formats.emplace_back("image/bmp", std::move(bmp));
+    return formats;
 }
 
 }  // namespace
@@ -77,6 +97,9 @@ BOOL SetClipboardData(UINT format, std::vector<uint8_t> data) {
             }
         c.last_desktop_text = rt::to_utf8(std::string(data.begin(), data.end()));
         user::host().set_clipboard_text(c.last_desktop_text);
+    } else {
+        // A picture goes to the desktop's clipboard too, where other programs paste it.
+        user::host().set_clipboard_formats(desktop_picture(data));
     }
     c.data[stored_format(format)] = std::move(data);
     return 1;

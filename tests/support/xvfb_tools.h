@@ -130,6 +130,13 @@ class XPointer {
         button_(display_, button, 0, 0);
         sync_(display_, 0);
     }
+    // A button pressed (down) or released where the pointer is: 1 the first, 3 the right
+    // one, 4 and 5 the wheel's notch away from and towards the user.
+    void button(unsigned button, bool down) {
+        button_(display_, button, down ? 1 : 0, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     // Two presses of the first button in quick succession.
     void double_click(int x, int y) {
         move(x, y);

@@ -165,4 +165,134 @@ TEST_F(SdlUnderXvfb, RealPointerOpensADropDownListAndChoosesFromIt) {
 #endif
 }
 
+// ---- The desktop user's faults, on e2e_desktop --------------------------------------------
+
+#ifdef TOLVAR_E2E_DESKTOP
+// e2e_desktop started, with the points it reported.
+class DesktopUnderXvfb : public SdlUnderXvfb {
+  protected:
+    void SetUp() override {
+        SdlUnderXvfb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(access(TOLVAR_E2E_DESKTOP, X_OK), 0) << TOLVAR_E2E_DESKTOP;
+        POINT at;
+        app_ = start(TOLVAR_E2E_DESKTOP, at);
+        std::ifstream(dir_ / "ready") >> text_.x >> text_.y >> down_arrow_.x >> down_arrow_.y >> copy_.x >>
+            copy_.y >> min_.x >> min_.y;
+        ASSERT_GT(text_.x, 0);
+    }
+    void TearDown() override {
+        if (app_ > 0) quit(app_);
+        SdlUnderXvfb::TearDown();
+    }
+    // A value of the program's state file ("" until it says).
+    std::string state(const std::string& name) {
+        std::ifstream in(dir_ / "state");
+        std::string key, value;
+        while (in >> key >> value)
+            if (key == name) return value;
+        return "";
+    }
+    // Waits up to 5 s for a value of the state.
+    bool state_becomes(const std::string& name, const std::string& value) {
+        return wait_for([&] { return state(name) == value; }, 5000);
+    }
+
+    pid_t app_ = -1;
+    POINT text_{}, down_arrow_{}, copy_{}, min_{};
+};
+
+// With no window manager: a click in the owned window, then PgDn: its handler gives the main
+// window the focus and types the key again, and the main window gets it, once a press.
+TEST_F(DesktopUnderXvfb, KeysGoToTheWindowClickedAndToTheOneBroughtForward) {
+    pointer_.click(text_.x - 40, text_.y);
+    ASSERT_TRUE(pointer_.key("Next"));
+    EXPECT_TRUE(state_becomes("keys", "1"));
+    ASSERT_TRUE(pointer_.key("Next"));
+    EXPECT_TRUE(state_becomes("keys", "2"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(state("keys"), "2");
+}
+
+// A quick right-click leaves the popup menu open with nothing chosen; a click on an item
+// after the pointer moved there chooses it.
+TEST_F(DesktopUnderXvfb, AQuickRightClickLeavesThePopupMenuOpen) {
+    pointer_.click(text_.x - 40, text_.y, 3);
+    EXPECT_TRUE(state_becomes("menu", "1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(state("menu"), "1");
+    EXPECT_EQ(state("chosen"), "-");
+    // "Second" is the second row of plain 18-pixel items below the menu's 3-pixel frame.
+    pointer_.click(text_.x - 40 + 20, text_.y + 3 + 18 + 9);
+    EXPECT_TRUE(state_becomes("chosen", "Second"));
+    EXPECT_EQ(state("menu"), "0");
+}
+
+// The wheel over the text area turns its scroll bar three steps a notch; the bar's down
+// arrow held repeats.
+TEST_F(DesktopUnderXvfb, TheWheelAndAHeldArrowScroll) {
+    pointer_.move(text_.x - 40, text_.y);
+    for (int i = 0; i < 2; ++i) {
+        pointer_.button(5, true);
+        pointer_.button(5, false);
+    }
+    EXPECT_TRUE(state_becomes("scroll", "6"));
+    pointer_.move(down_arrow_.x, down_arrow_.y);
+    pointer_.button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    pointer_.button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int held = std::atoi(state("scroll").c_str());
+    EXPECT_GE(held, 6 + 5) << "one step for the press, several for the repeat";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(std::atoi(state("scroll").c_str()), held);
+}
+
+// Minimised, the main window waits as a bar at the foot of the screen and its owned window
+// goes with it; a click on the bar brings both back.
+TEST_F(DesktopUnderXvfb, AMinimisedWindowWaitsAsABarThatAClickRestores) {
+    const unsigned long green = x_pixel(min_.x, min_.y + 60);
+    ASSERT_EQ(green, 0x00A000u);
+    pointer_.click(min_.x, min_.y);
+    EXPECT_TRUE(state_becomes("minimized", "1"));
+    EXPECT_TRUE(wait_for([&] { return x_pixel(10, 768 - 14) == 0xC0C0C0u; }, 5000)) << "the bar";
+    EXPECT_NE(x_pixel(min_.x, min_.y + 60), green);
+    EXPECT_NE(x_pixel(text_.x - 40, text_.y), 0xFFFFFFu);
+    pointer_.click(60, 768 - 14);
+    EXPECT_TRUE(state_becomes("minimized", "0"));
+    EXPECT_TRUE(wait_for([&] { return x_pixel(min_.x, min_.y + 60) == green; }, 5000));
+    EXPECT_EQ(x_pixel(text_.x - 40, text_.y), 0xFFFFFFu);
+}
+
+// A copied picture is pasted by another program as PNG and as BMP.
+TEST_F(DesktopUnderXvfb, ACopiedPictureIsPastedByAnotherProgram) {
+    if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
+    pointer_.click(copy_.x, copy_.y);
+    ASSERT_TRUE(state_becomes("copied", "1"));
+    auto paste = [&](const std::string& target, const std::string& file) {
+        const std::string command = "DISPLAY=" + xvfb_->name() +
+                                    " timeout 10 xclip -selection clipboard -o -t " + target + " > " +
+                                    (dir_ / file).string();
+        return std::system(command.c_str()) == 0;
+    };
+    ASSERT_TRUE(paste("TARGETS", "targets.txt"));
+    std::ifstream t(dir_ / "targets.txt");
+    std::string targets((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
+    EXPECT_NE(targets.find("image/bmp"), std::string::npos) << targets;
+    ASSERT_TRUE(paste("image/png", "pasted.png"));
+    auto png = gdi::load_png((dir_ / "pasted.png").string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 40);
+    EXPECT_EQ(png->height(), 30);
+    EXPECT_EQ(png->row(10)[10] & 0xFFFFFF, 0xFF0000u);
+    ASSERT_TRUE(paste("image/bmp", "pasted.bmp"));
+    std::ifstream b(dir_ / "pasted.bmp", std::ios::binary);
+    std::string bmp((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(bmp.size(), 14u + 40u + 120u * 30u);
+}
+#endif
+
 }  // namespace

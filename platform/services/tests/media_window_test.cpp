@@ -123,6 +123,12 @@ TEST_F(MediaWindowTest, VideoFramesAreDrawnInTheWindowSizedToTheFilm) {
     std::memcpy(&h, dib.data(), sizeof h);
     EXPECT_EQ(h.biWidth, 64);
     EXPECT_EQ(h.biHeight, 48);
+    // The desktop's clipboard offers the frame to other programs as PNG and BMP.
+    const auto& offered = display::headless().desktop_clipboard_formats();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].first, "image/png");
+    EXPECT_EQ(offered[1].first, "image/bmp");
+    EXPECT_EQ(offered[1].second.size(), 14 + dib.size());
 }
 
 TEST_F(MediaWindowTest, ThePlayBarRunsAlongTheBottomAndItsButtonPlaysAndStops) {

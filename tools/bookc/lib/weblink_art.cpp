@@ -1,6 +1,7 @@
 // The web-link window's pictures in the program folder: its background internet.jpg (a
-// globe under a web of links, the picture's right part lies under the text box) and the
-// launcher's 32 x 32 program icon lintaro.ico.
+// globe under a web of links, the picture's right part lies under the text box), the
+// launcher's 32 x 32 program icon lintaro.ico and the viewer's tolvar99.ico (an open book
+// with a globe, as the desktop entry's icon).
 #include <cmath>
 #include <string>
 
@@ -30,8 +31,10 @@ void globe(Image& img, double cx, double cy, double r) {
     img.ellipse_ring(cx, cy, r, r, 1.5, {230, 240, 255});
 }
 
-// A 32 x 32 icon with a 32-bit image and its (empty) mask.
-std::string encode_icon(const Image& img) {
+// A 32 x 32 icon with a 32-bit image and its (empty) mask; the pixels `inside` the shape are
+// opaque, the others transparent.
+template <class Inside>
+std::string encode_icon(const Image& img, Inside inside_shape) {
     const int n = img.width();
     std::string bmp;
     put32(bmp, 40);
@@ -43,7 +46,7 @@ std::string encode_icon(const Image& img) {
     for (int y = n - 1; y >= 0; --y)
         for (int x = 0; x < n; ++x) {
             Rgb c = img.at(x, y);
-            bool inside = std::hypot(x - (n - 1) / 2.0, y - (n - 1) / 2.0) <= n / 2.0;
+            const bool inside = inside_shape(x, y);
             bmp += static_cast<char>(c.b);
             bmp += static_cast<char>(c.g);
             bmp += static_cast<char>(c.r);
@@ -86,7 +89,19 @@ void render_weblink_art(const std::filesystem::path& program) {
 
     Image icon(32, 32, {0, 0, 0});
     globe(icon, 15.5, 15.5, 14);
-    write_file(program / "lintaro.ico", encode_icon(icon));
+    write_file(program / "lintaro.ico",
+               encode_icon(icon, [](int x, int y) { return std::hypot(x - 15.5, y - 15.5) <= 16.0; }));
+
+    // The viewer's: a dark cover under two cream pages with lines of text, a globe on the
+    // right page.
+    Image book(32, 32, {0, 0, 0});
+    book.fill_rect(2, 6, 28, 22, {28, 42, 94});
+    book.fill_rect(4, 7, 11, 19, {244, 239, 226});
+    book.fill_rect(17, 7, 11, 19, {244, 239, 226});
+    for (int y = 10; y <= 22; y += 4) book.line(6, y, 13, y + 1, {138, 130, 114});
+    globe(book, 22.5, 16.5, 4.5);
+    write_file(program / "tolvar99.ico",
+               encode_icon(book, [](int x, int y) { return x >= 2 && x < 30 && y >= 6 && y < 28; }));
 }
 
 }  // namespace bookc
