@@ -605,7 +605,10 @@ TEST_F(PopupMenus, CopyPictureOffersThePictureToOtherPrograms) {
     start_book();
     open_page("Saturn");
     ASSERT_TRUE(chapter().picbuf1.Visible.get());
-    p().on_modal("copyright", [](forms::Form& f) { static_cast<copyright_form&>(f).Command2_Click(); });
+    p().on_modal("copyright", [this](forms::Form&) {
+        p().advance(500);                 // its buttons revealed
+        p().click("copyright.command1");  // Copy
+    });
     choose("Copy Picture to Clipboard...");
     const auto& offered = display::headless().desktop_clipboard_formats();
     ASSERT_EQ(offered.size(), 2u);

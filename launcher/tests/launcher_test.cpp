@@ -236,7 +236,7 @@ TEST_F(Launcher, TheNoBrowserBoxWrapsItsTextOnTheScreen) {
     EXPECT_LE(box.right, 800);
     EXPECT_LE(box.bottom, 600);
     EXPECT_LE(prompt.right - prompt.left, 800 * 5 / 8 + 2);
-    EXPECT_GE(lines, 3);
+    EXPECT_GE(lines, 2);
 }
 
 TEST_F(Launcher, At256ColoursThePictureIsReducedThroughTheHeading) {

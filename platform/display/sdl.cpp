@@ -445,11 +445,16 @@ class Sdl : public Backend {
             SDL_UpdateTexture(p.texture, nullptr, base, screen.stride());
             redraw(p);
         }
+        // The window the program brings to the front gets the keys, also where no window
+        // manager hands them over.
         const HWND top = shown.empty() ? nullptr : shown.back().first;
         if (top != top_) {
             top_ = top;
             for (const Piece& p : pieces_)
-                if (p.hwnd == top) SDL_RaiseWindow(p.window);
+                if (p.hwnd == top) {
+                    SDL_RaiseWindow(p.window);
+                    SDL_SetWindowInputFocus(p.window);
+                }
         }
     }
 
@@ -477,6 +482,11 @@ class Sdl : public Backend {
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                // The keys go to the desktop window clicked, also where no window manager
+                // moves them there.
+                SDL_Window* clicked = SDL_GetWindowFromID(e.button.windowID);
+                if (e.type == SDL_MOUSEBUTTONDOWN && clicked && SDL_GetKeyboardFocus() != clicked)
+                    SDL_SetWindowInputFocus(clicked);
                 const POINT at = on_screen(e.button.windowID, e.button.x, e.button.y);
                 user::input_mouse_move(at.x, at.y);
                 user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at.x,
@@ -507,6 +517,14 @@ class Sdl : public Backend {
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
+                // A program window the desktop minimised waits as the program's own bar at the
+                // foot of the screen (its desktop window has no task-bar entry to come back by).
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && settings_.fit_to_windows)
+                    for (const Piece& p : pieces_)
+                        if (SDL_GetWindowID(p.window) == e.window.windowID) {
+                            SDL_RestoreWindow(p.window);
+                            PostMessageA(p.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                        }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
                 // The pointer left the screen with no button held: nothing lies under it now
                 // (a tool tip waiting for it to rest goes).

@@ -255,7 +255,7 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     auto* f = static_cast<Form*>(w);
                     if (wp == SIZE_MINIMIZED)
                         f->window_state_changed(vbMinimized);
-                    else if (wp == SIZE_RESTORED && f->get_WindowState() == vbMinimized)
+                    else if (wp == SIZE_RESTORED && f->get_WindowState() == vbMinimized && !IsIconic(h))
                         f->window_state_changed(vbNormal);
                     if (wp == SIZE_MINIMIZED) break;
                 }
