@@ -5,8 +5,14 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "dictionary/dictionary_form.h"
+#include "media/picture_bar.h"
 #include "platform/user/user.h"
+#include "search/itemsearch.h"
+#include "search/string_search.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/ccaption.h"
 #include "windows/textarea.h"
 
 namespace {
@@ -90,6 +96,109 @@ TEST_F(DesktopInput, AQuickRightClickOnTheArticleTextLeavesItsMenuOpen) {
         EXPECT_TRUE(p().unanswered().empty());  // no Font dialog opened unasked
         EXPECT_EQ(ta.Visible.get(), true);      // "Hide Menu" was not chosen either
     }
+}
+
+// The wheel over each window that a scroll bar serves turns that bar, a notch forward and a
+// notch back, and the window's own handlers move what it shows: the article text, the search
+// results, the caption window, the dictionary's headword list and definition, and a zoomed
+// picture moves its view as its own bar's arrows do.
+TEST_F(DesktopInput, TheWheelTurnsTheScrollBarOfTheWindowUnderThePointer) {
+    start_book();
+    auto turn = [this](const char* where, forms::ScrollBar& bar) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(bar.Visible.get());
+        ASSERT_GT(bar.Max.get(), bar.Min.get());
+        const int16_t before = bar.Value;
+        RECT shows{};
+        GetWindowRect(p().control(where).window(), &shows);
+        const std::vector<uint32_t> before_pixels = p().screen_pixels(shows);
+        // A notch towards the user moves on, unless the bar is at its end already.
+        const int notch = before < bar.Max.get() ? -1 : 1;
+        p().wheel(where, notch);
+        p().advance(20);
+        EXPECT_EQ(bar.Value.get() > before, notch < 0);
+        EXPECT_NE(bar.Value.get(), before);
+        EXPECT_NE(p().screen_pixels(shows), before_pixels);  // the window's text moved
+        p().wheel(where, -notch);
+        p().advance(20);
+        EXPECT_EQ(bar.Value.get(), before);
+    };
+
+    open_page("Saturn");
+    turn("textarea.Picture1", textarea().VScroll1);
+
+    // The caption window of a picture with a long caption: the fourth of this page's.
+    open_page("Zoom Gallery: Wide and Tall Pictures");
+    for (int i = 0; i < 3; ++i) {
+        p().click("chapter.picbar", 1 * 31 + 12, 8);  // Next Image
+        p().advance(5);
+    }
+    p().click("chapter.picbar", 3 * 31 + 12, 8);  // Caption
+    p().advance(5);
+    turn("ccaption.HyperText2", ccaption().VScroll2);
+
+    // A zoomed picture moves its view as its own bar's arrows do.
+    ZOOM_IN_PICTURE();
+    ZOOM_IN_PICTURE();
+    p().advance(20);
+    RECT pane{};
+    GetWindowRect(chapter().picbuf1.window(), &pane);
+    const std::vector<uint32_t> top_left = p().screen_pixels(pane);
+    p().wheel("chapter.picbuf1", -1);
+    p().advance(20);
+    EXPECT_NE(p().screen_pixels(pane), top_left);
+    p().wheel("chapter.picbuf1", 1);
+    p().advance(20);
+    EXPECT_EQ(p().screen_pixels(pane), top_left);
+
+    // The search results of a word found on many pages.
+    p().click("chapter.sound", 55 + 27, 10);
+    p().advance(5);
+    p().on_modal("string_search", [this](forms::Form& f) {
+        p().advance(5);
+        static_cast<string_search_form&>(f).Text2.Text = "planet";
+        p().click("string_search.Command1");
+    });
+    p().click("itemsearch.search(0)");
+    p().advance(5);
+    turn("itemsearch.Picture1", itemsearch().VScroll1);
+
+    HitWord1 = "telescope";
+    p().on_modal("Dictionary", [&](forms::Form& f) {
+        p().advance(5);
+        auto& d = static_cast<Dictionary_form&>(f);
+        turn("Dictionary.picEntries", d.vscEntries);
+        turn("Dictionary.Picture1", d.VScroll1);
+        p().click("Dictionary.closeit");
+    });
+    textarea().Picture1_DblClick();
+}
+
+// The main window's minimise button on a 1024 x 768 screen: the main window and the article
+// window leave the screen, a bar with the title waits at its foot, and a click on the bar
+// brings both back as they were.
+TEST_F(DesktopInput, TheMinimisedMainWindowComesBackFromItsBar) {
+    start_book_on({1024, 768, 32, 15});
+    open_page("Saturn");
+    chapter_form& m = chapter();
+    RECT text{};
+    GetWindowRect(textarea().Picture1.window(), &text);
+    const std::vector<uint32_t> screen = p().screen_pixels(RECT{0, 0, 1024, 700});
+    p().click("chapter.min");
+    p().advance(50);
+    EXPECT_EQ(m.WindowState.get(), forms::vbMinimized);
+    EXPECT_NE(p().screen_pixels(RECT{0, 0, 1024, 700}), screen);
+    RECT bar{};
+    ASSERT_TRUE(user::screen_place(m.window(), &bar));
+    EXPECT_GE(bar.top, 700);
+    EXPECT_FALSE(user::screen_place(textarea().window(), &text));  // gone with its owner
+    user::input_mouse_move(bar.left + 20, bar.top + 5);
+    user::input_mouse_button(user::MouseButton::Left, true, bar.left + 20, bar.top + 5);
+    user::input_mouse_button(user::MouseButton::Left, false, bar.left + 20, bar.top + 5);
+    p().advance(50);
+    EXPECT_EQ(m.WindowState.get(), forms::vbNormal);
+    EXPECT_TRUE(user::screen_place(textarea().window(), &text));
+    EXPECT_EQ(p().screen_pixels(RECT{0, 0, 1024, 700}), screen);
 }
 
 }  // namespace
