@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -37,32 +38,6 @@ struct Shown {
     bool found = false;
     int x = 0, y = 0, width = 0, height = 0;
 };
-
-Shown shown_window(forms::harness::XPointer& pointer, _XDisplay* display, const std::string& title) {
-    using forms::harness::sym;
-    auto root_of = sym<XWindow (*)(Display*)>(pointer.x11(), "XDefaultRootWindow");
-    auto query = sym<Status (*)(Display*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>(pointer.x11(),
-                                                                                              "XQueryTree");
-    auto fetch = sym<Status (*)(Display*, XWindow, char**)>(pointer.x11(), "XFetchName");
-    auto attributes =
-        sym<Status (*)(Display*, XWindow, XWindowAttributes*)>(pointer.x11(), "XGetWindowAttributes");
-    auto release = sym<int (*)(void*)>(pointer.x11(), "XFree");
-    Shown shown;
-    if (!root_of || !query || !fetch || !attributes || !release) return shown;
-    XWindow root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!query(display, root_of(display), &root, &parent, &children, &count)) return shown;
-    for (unsigned i = 0; i < count && !shown.found; ++i) {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (fetch(display, children[i], &name) && name && title == name &&
-            attributes(display, children[i], &a) && a.map_state == IsViewable)
-            shown = {true, a.x, a.y, a.width, a.height};
-        if (name) release(name);
-    }
-    if (children) release(children);
-    return shown;
-}
 
 // The launcher's folder with its pictures and a stand-in opener on PATH that notes its
 // arguments and repeats them on its output, as openers do.
@@ -87,15 +62,98 @@ struct LauncherFolder {
     }
 };
 
+// Every viewable top-level window of this title, with its X window.
+std::vector<std::pair<XWindow, Shown>> shown_windows(forms::harness::XPointer& pointer, _XDisplay* display,
+                                                     const std::string& title) {
+    using forms::harness::sym;
+    auto root_of = sym<XWindow (*)(Display*)>(pointer.x11(), "XDefaultRootWindow");
+    auto query = sym<Status (*)(Display*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>(pointer.x11(),
+                                                                                              "XQueryTree");
+    auto fetch = sym<Status (*)(Display*, XWindow, char**)>(pointer.x11(), "XFetchName");
+    auto attributes =
+        sym<Status (*)(Display*, XWindow, XWindowAttributes*)>(pointer.x11(), "XGetWindowAttributes");
+    auto release = sym<int (*)(void*)>(pointer.x11(), "XFree");
+    std::vector<std::pair<XWindow, Shown>> found;
+    if (!root_of || !query || !fetch || !attributes || !release) return found;
+    XWindow root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!query(display, root_of(display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (fetch(display, children[i], &name) && name && title == name &&
+            attributes(display, children[i], &a) && a.map_state == IsViewable)
+            found.push_back({children[i], Shown{true, a.x, a.y, a.width, a.height}});
+        if (name) release(name);
+    }
+    if (children) release(children);
+    return found;
+}
+
+// Where the lowest window of this title shows.
+Shown shown_window(forms::harness::XPointer& pointer, _XDisplay* display, const std::string& title) {
+    const auto all = shown_windows(pointer, display, title);
+    return all.empty() ? Shown{} : all.front().second;
+}
+
+// The width and height of the icon a window gives the desktop (its _NET_WM_ICON), 0 x 0 for
+// none.
+std::pair<long, long> window_icon(forms::harness::XPointer& pointer, _XDisplay* display, XWindow w) {
+    using forms::harness::sym;
+    auto atom = sym<Atom (*)(Display*, const char*, int)>(pointer.x11(), "XInternAtom");
+    auto property = sym<int (*)(Display*, XWindow, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**)>(pointer.x11(), "XGetWindowProperty");
+    auto release = sym<int (*)(void*)>(pointer.x11(), "XFree");
+    if (!atom || !property || !release) return {0, 0};
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::pair<long, long> size{0, 0};
+    if (property(display, w, atom(display, "_NET_WM_ICON", 0), 0, 2, 0, AnyPropertyType, &type, &format,
+                 &items, &after, &data) == Success &&
+        data && format == 32 && items == 2) {
+        const long* v = reinterpret_cast<const long*>(data);
+        size = {v[0], v[1]};
+    }
+    if (data) release(data);
+    return size;
+}
+
+// An Xvfb of its own with an X client on it; `missing` names what this machine lacks for it.
+struct Server {
+    std::unique_ptr<forms::harness::XvfbServer> xvfb;
+    forms::harness::XPointer pointer;
+    _XDisplay* display = nullptr;
+    std::string missing;
+    Server(int base, const std::string& screen = "1024x768x24") {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) {
+            missing = "Xvfb is not installed";
+            return;
+        }
+        xvfb = std::make_unique<forms::harness::XvfbServer>(base, screen);
+        EXPECT_TRUE(xvfb->started());
+        if (!pointer.libraries()) {
+            missing = "libX11 or libXtst missing";
+            return;
+        }
+        EXPECT_TRUE(pointer.complete());
+        display = pointer.open(xvfb->name(), 10000);
+        if (!display) missing = "Xvfb did not start";
+    }
+    const std::string& name() const { return xvfb->name(); }
+};
+
 // Starts the real Lintaro on the server at that screen depth, its output to "output.txt".
-pid_t start_lintaro(const std::string& display, const LauncherFolder& folder, int bits) {
+pid_t start_lintaro(const std::string& display, const LauncherFolder& folder, int bits,
+                    const std::string& screen = "1024x768") {
     pid_t app = fork();
     if (app == 0) {
         const std::string output = (folder.dir / "output.txt").string();
         if (!freopen(output.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("TOLVAR_DISPLAY", "sdl", 1);
-        setenv("TOLVAR_SCREEN", ("1024x768x" + std::to_string(bits)).c_str(), 1);
+        setenv("TOLVAR_SCREEN", (screen + "x" + std::to_string(bits)).c_str(), 1);
         setenv("TOLVAR_PROGRAM_DIR", (folder.dir / "program").c_str(), 1);
         setenv("TOLVAR_WINDOWS_DIR", (folder.dir / "windows").c_str(), 1);
         setenv("PATH", (folder.dir / "bin").c_str(), 1);
@@ -110,15 +168,11 @@ pid_t start_lintaro(const std::string& display, const LauncherFolder& folder, in
 // of the free height down; a real click on OK opens the gateway and ends the program, and
 // nothing it writes holds the gateway's password.
 TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-    forms::harness::XvfbServer xvfb(300 + getpid() % 200);
-    ASSERT_TRUE(xvfb.started());
-    forms::harness::XPointer pointer;
-    if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
-    ASSERT_TRUE(pointer.complete());
-    const std::string& name = xvfb.name();
-    _XDisplay* display = pointer.open(name, 10000);
-    if (!display) TOLVAR_MISSING("Xvfb did not start");
+    Server server(300 + getpid() % 200);
+    if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
+    forms::harness::XPointer& pointer = server.pointer;
+    _XDisplay* display = server.display;
+    const std::string& name = server.name();
 
     LauncherFolder folder("lintaro_e2e_");
     pid_t app = start_lintaro(name, folder, 32);
@@ -157,17 +211,13 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
 // Below 256 colours only the "Error" box shows: nothing of the launcher's window is on the
 // screen, where it would stand or anywhere else.
 TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-    forms::harness::XvfbServer xvfb(300 + (getpid() + 97) % 200);
-    ASSERT_TRUE(xvfb.started());
-    forms::harness::XPointer pointer;
-    if (!pointer.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
-    ASSERT_TRUE(pointer.complete());
-    _XDisplay* display = pointer.open(xvfb.name(), 10000);
-    if (!display) TOLVAR_MISSING("Xvfb did not start");
+    Server server(300 + (getpid() + 97) % 200);
+    if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
+    forms::harness::XPointer& pointer = server.pointer;
+    _XDisplay* display = server.display;
 
     LauncherFolder folder("lintaro_e2e16_");
-    pid_t app = start_lintaro(xvfb.name(), folder, 4);
+    pid_t app = start_lintaro(server.name(), folder, 4);
     ASSERT_GT(app, 0);
     Shown shown;
     wait_for([&] { return (shown = shown_window(pointer, display, "Lintaro")).found; }, 10000);
@@ -184,6 +234,51 @@ TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
     int status = 0;
     EXPECT_TRUE(wait_for([&] { return waitpid(app, &status, WNOHANG) == app; }, 5000));
     if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(app, SIGKILL);
+        waitpid(app, &status, 0);
+    }
+    EXPECT_FALSE(fs::exists(folder.dir / "opened.txt"));
+}
+
+// On an 800 x 600 screen with no browser opener: the launcher's window carries the program's
+// icon, and a real click on OK brings the "no Internet Browser" box whole onto the screen, its
+// text wrapped.
+TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsCarryTheIcon) {
+    Server server(300 + (getpid() + 41) % 200, "800x600x24");
+    if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
+    forms::harness::XPointer& pointer = server.pointer;
+    _XDisplay* display = server.display;
+
+    LauncherFolder folder("lintaro_e2e800_");
+    fs::remove(folder.dir / "bin" / "xdg-open");
+    pid_t app = start_lintaro(server.name(), folder, 32, "800x600");
+    ASSERT_GT(app, 0);
+    const int left = (800 - 588) / 2, top = (600 - 319) / 4;
+    std::vector<std::pair<XWindow, Shown>> shown;
+    wait_for([&] { return !(shown = shown_windows(pointer, display, "Lintaro")).empty(); }, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    shown = shown_windows(pointer, display, "Lintaro");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(window_icon(pointer, display, shown[0].first), (std::pair<long, long>{32, 32}));
+
+    const int x = left + 3 + (1845 + 3330 / 2) / 15, y = top + 3 + (4230 + 420 / 2) / 15;
+    for (int attempt = 0; attempt < 5 && shown.size() < 2; ++attempt) {
+        pointer.click(x, y);
+        wait_for([&] { return (shown = shown_windows(pointer, display, "Lintaro")).size() >= 2; }, 3000);
+    }
+    ASSERT_GE(shown.size(), 2u);
+    const Shown& box = shown.back().second;
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, 800);
+    EXPECT_LE(box.y + box.height, 600);
+    // Its text wraps: the box leaves room on the screen beside it.
+    EXPECT_LT(box.width, 800 * 7 / 8);
+    EXPECT_EQ(window_icon(pointer, display, shown.back().first), (std::pair<long, long>{32, 32}));
+
+    kill(app, SIGTERM);
+    int status = 0;
+    if (!wait_for([&] { return waitpid(app, &status, WNOHANG) == app; }, 5000)) {
         kill(app, SIGKILL);
         waitpid(app, &status, 0);
     }
