@@ -58,6 +58,7 @@ class Backend : public user::Host {
   public:
     virtual const char* name() const = 0;
     const Settings& settings() const { return settings_; }
+    std::string program_title() const override { return settings_.title; }
 
   protected:
     Settings settings_;

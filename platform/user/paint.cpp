@@ -500,8 +500,11 @@ RECT compose_screen() {
             fill_rect(cr, r.left, r.top, r.right - r.left, r.bottom - r.top, GetSysColor(COLOR_BTNFACE));
             raised(cr, r);
             cairo_surface_flush(scr.cairo());
-            surface_text(&scr, RECT{r.left + 2, r.top, r.right - 2, r.bottom}, r.left + 6, r.top + 5,
-                         t->title.empty() ? std::string("(window)") : t->title, RGB(0, 0, 0), false);
+            // A window without a title (a frameless one) is named by the program's name.
+            std::string label = t->title.empty() ? user::host().program_title() : t->title;
+            if (label.empty()) label = "(window)";
+            surface_text(&scr, RECT{r.left + 2, r.top, r.right - 2, r.bottom}, r.left + 6, r.top + 5, label,
+                         RGB(0, 0, 0), false);
             cairo_surface_mark_dirty(scr.cairo());
             continue;
         }

@@ -630,11 +630,13 @@ class Host {
     virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
     // Offers a picture on the desktop's clipboard in the formats other programs paste, by
     // their media types ("image/png", "image/bmp") with their bytes.
+    virtual void set_clipboard_formats(
+        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) {}
     // The program's icon, which the desktop shows for its windows (task switcher, window
     // list): `width` x `height` pixels 0xAARRGGBB, straight alpha, from the top row.
     virtual void set_icon(int width, int height, const std::vector<uint32_t>& argb) {}
-    virtual void set_clipboard_formats(
-        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) {}
+    // The program's name on the desktop, which also names its untitled windows.
+    virtual std::string program_title() const { return {}; }
 };
 // Installs the backend (null: the built-in one: real clock, no screen output).
 void install_host(Host* host);

@@ -197,4 +197,28 @@ TEST(Minimise, TheWindowWaitsAsABarThatAClickRestores) {
     }
 }
 
+// A window without a title (the launcher's frameless one) waits as a bar named by the
+// program's name, as a window titled so would.
+TEST(Minimise, AFramelessWindowsBarShowsTheProgramsName) {
+    Program p(ScreenSetup{1024, 768, 32, 15});
+    auto bar_pixels = [&p](Form& f) {
+        f.Show();
+        p.pump();
+        SendMessageA(f.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        p.pump();
+        RECT bar{};
+        EXPECT_TRUE(user::screen_place(f.window(), &bar));
+        std::vector<uint32_t> pixels = p.screen_pixels(bar);
+        Unload(f);
+        p.pump();
+        return pixels;
+    };
+    auto& untitled = form<OwnedForm>();
+    untitled.Caption = std::string{};
+    const std::vector<uint32_t> frameless = bar_pixels(untitled);
+    auto& titled = form<MainForm>();
+    titled.Caption = user::host().program_title();
+    EXPECT_EQ(frameless, bar_pixels(titled));
+}
+
 }  // namespace
