@@ -39,7 +39,7 @@ void pull_desktop_text() {
 // after a 14-byte file header).
 std::vector<std::pair<std::string, std::vector<uint8_t>>> desktop_picture(const std::vector<uint8_t>& dib) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> formats;
-    std::unique_ptr<gdi::Surface> picture = gdi::packed_dib_to_surface(dib.data(), dib.size());
+    std::unique_ptr<gdi::Surface> picture = gdi::bmp_to_surface(dib);
     if (!picture) return formats;
     std::vector<uint8_t> png = gdi::encode_png(*picture);
     if (!png.empty()) formats.emplace_back("image/png", std::move(png));
