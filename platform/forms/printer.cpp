@@ -497,29 +497,37 @@ HDC PrinterObject::get_hDC() const {
         raster_ = gdi::Surface::create(device()->printable_width_px(), device()->printable_height_px());
         if (!raster_) return nullptr;
         raster_dc_ = gdi::create_surface_dc(raster_.get());
+        gdi::track_drawn_area(raster_dc_);
     }
     raster_used_ = true;
     return raster_dc_;
 }
 
 // Puts what was drawn into hDC on the sheet: the smallest rectangle holding every
-// drawn (opaque) pixel, as one image at printer resolution; the layer is cleared.
+// drawn (opaque) pixel, as one image at printer resolution; the layer is cleared. Only
+// the area the drawing calls changed is searched: the layer is a whole sheet at printer
+// resolution, most of it untouched.
 void PrinterObject::flush_raster() {
     if (!raster_ || !raster_used_) return;
     raster_used_ = false;
+    const RECT drawn = gdi::take_drawn_area(raster_dc_);
+    if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) return;
     gdi::Surface& s = *raster_;
     s.flush();
-    const int w = s.width(), h = s.height();
-    int top = -1, bottom = -1, left = w, right = -1;
-    std::vector<uint32_t> zero(static_cast<size_t>(w), 0);
-    for (int y = 0; y < h; ++y) {
+    const int w = s.width();
+    const int x0 = std::clamp<int>(drawn.left, 0, w), x1 = std::clamp<int>(drawn.right, 0, w);
+    const int y0 = std::clamp<int>(drawn.top, 0, s.height()),
+              y1 = std::clamp<int>(drawn.bottom, 0, s.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    int top = -1, bottom = -1, left = x1, right = -1;
+    for (int y = y0; y < y1; ++y) {
         const uint32_t* row = s.row(y);
-        if (std::memcmp(row, zero.data(), sizeof(uint32_t) * w) == 0) continue;
+        int l = x0;
+        while (l < x1 && row[l] == 0) ++l;
+        if (l == x1) continue;
         if (top < 0) top = y;
         bottom = y;
-        int l = 0;
-        while (row[l] == 0) ++l;
-        int r = w - 1;
+        int r = x1 - 1;
         while (row[r] == 0) --r;
         left = std::min(left, l);
         right = std::max(right, r);

@@ -153,6 +153,16 @@ bool is_dc(HDC hdc) {
     return hdc && dcs().count(hdc) != 0;
 }
 
+void track_drawn_area(HDC hdc) {
+    if (DeviceContext* dc = detail::dc_of(hdc)) dc->track_drawn = true;
+}
+
+RECT take_drawn_area(HDC hdc) {
+    DeviceContext* dc = detail::dc_of(hdc);
+    if (!dc) return RECT{0, 0, 0, 0};
+    return std::exchange(dc->drawn, RECT{0, 0, 0, 0});
+}
+
 Surface* dc_surface(HDC hdc) {
     DeviceContext* dc = detail::dc_of(hdc);
     if (!dc) return nullptr;
@@ -329,8 +339,20 @@ uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src) {
     }
 }
 
+void add_drawn(DeviceContext* dc, const RECT& r) {
+    if (!dc->track_drawn || empty(r)) return;
+    RECT& d = dc->drawn;
+    if (empty(d)) {
+        d = r;
+        return;
+    }
+    d = RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+             std::max(d.bottom, r.bottom)};
+}
+
 void put_pixel(DeviceContext* dc, const RECT& clip, int x, int y, uint32_t color, int rop2) {
     if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+    add_drawn(dc, RECT{x, y, x + 1, y + 1});
     uint32_t* p = dc_surface(dc)->row(y) + x;
     *p = rop2_pixel(rop2, *p, color);
 }
@@ -340,6 +362,7 @@ void fill_span(DeviceContext* dc, const RECT& clip, int y, int x0, int x1, uint3
     x0 = std::max<int>(x0, clip.left);
     x1 = std::min<int>(x1, clip.right);
     if (x0 >= x1) return;
+    add_drawn(dc, RECT{x0, y, x1, y + 1});
     uint32_t* p = dc_surface(dc)->row(y);
     if (rop2 == R2_COPYPEN) {
         std::fill(p + x0, p + x1, color | 0xFF000000u);

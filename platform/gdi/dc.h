@@ -35,6 +35,12 @@ void set_device_clip_rects(HDC hdc, std::vector<RECT> rects, std::function<void(
 // True when the handle is a live DC of this layer.
 bool is_dc(HDC hdc);
 
+// The pixels a DC's drawing changed: once tracking is on, every drawing call adds the
+// surface rectangle it may have changed (clipped) to the DC's drawn area.
+// take_drawn_area returns that area (empty when nothing was drawn) and starts a new one.
+void track_drawn_area(HDC hdc);
+RECT take_drawn_area(HDC hdc);
+
 // The surface of a bitmap object (null when not a bitmap).
 Surface* bitmap_surface(HBITMAP bitmap);
 

@@ -56,6 +56,10 @@ uint32_t dc_color(const DeviceContext* dc, COLORREF c);
 bool snaps(const DeviceContext* dc);
 POINT dc_origin(const DeviceContext* dc);
 
+// Adds a surface rectangle that a drawing call may have changed to the DC's drawn area,
+// when the DC tracks it.
+void add_drawn(DeviceContext* dc, const RECT& r);
+
 // Writes one pixel in device coordinates through the clip and raster operation.
 void put_pixel(DeviceContext* dc, const RECT& clip, int x, int y, uint32_t color, int rop2);
 void fill_span(DeviceContext* dc, const RECT& clip, int y, int x0, int x1, uint32_t color, int rop2);
@@ -82,4 +86,6 @@ struct DeviceContext {
     RECT device_clip;
     std::vector<RECT> device_rects;  // a device clip of several rectangles
     mutable std::function<void()> before_box_drawing;
+    bool track_drawn = false;
+    RECT drawn{0, 0, 0, 0};  // empty until something is drawn
 };

@@ -236,6 +236,7 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
     int sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
     int asw = std::abs(sw), ash = std::abs(sh);
     RECT area = detail::intersect(RECT{dl, dt, dl + aw, dt + ah}, detail::clip_box(dc));
+    detail::add_drawn(dc, area);
     bool snap = detail::snaps(dc);
     std::vector<int> col(static_cast<size_t>(std::max<LONG>(0, area.right - area.left)));
     for (int dx = area.left; dx < area.right; ++dx) {
@@ -285,6 +286,8 @@ bool copy_rows(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, co
     RECT area = detail::intersect(RECT{dl, dt, dl + w, dt + h}, detail::clip_box(dc));
     // Destination columns whose source column lies inside the picture.
     int lo = std::max<int>(area.left, dl - sx), hi = std::min<int>(area.right, dl - sx + src.width);
+    detail::add_drawn(
+        dc, RECT{lo, std::max<int>(area.top, dt - sy), hi, std::min<int>(area.bottom, dt - sy + src.height)});
     bool snap = detail::snaps(dc);
     for (int dy = area.top; dy < area.bottom && lo < hi; ++dy) {
         int py = sy + (dy - dt);
@@ -536,6 +539,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         for (const RECT& clip : clip_rects(d)) {
             RECT area = intersect(RECT{dl, dt, dl + w, dt + h}, clip);
             area = intersect(area, RECT{sr.left - offx, sr.top - offy, sr.right - offx, sr.bottom - offy});
+            add_drawn(d, area);
             int n = area.right - area.left;
             for (int dy = area.top; n > 0 && dy < area.bottom; ++dy) {
                 int sy_row = dy + offy, sx0 = area.left + offx;

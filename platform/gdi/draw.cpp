@@ -198,6 +198,7 @@ class Mask {
 void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& pen, Mask* interior,
                  const Ink& ink) {
     int rop = dc->st.rop2;
+    add_drawn(dc, area);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = dc_surface(dc)->row(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -213,6 +214,7 @@ void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& 
 void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, int rop) {
     if (ink.none) return;
     r = intersect(r, clip);
+    add_drawn(dc, r);
     for (int y = r.top; y < r.bottom; ++y) {
         if (ink.hatch < 0) {
             fill_span(dc, clip, y, r.left, r.right, ink.fg, rop);
@@ -297,6 +299,7 @@ BOOL ring_shape(HDC hdc, int l, int t, int r, int b, PathFn path) {
     outer.finish();
     // The pen paints the ring (outer pixels the inner shape leaves), the brush the rest.
     int rop = dc->st.rop2;
+    add_drawn(dc, area);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = dc_surface(dc)->row(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -632,6 +635,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     int dx = x + dc->st.origin.x, dy = y + dc->st.origin.y;
     if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) return CLR_INVALID;
     uint32_t c = dc_color(dc, color);
+    add_drawn(dc, RECT{dx, dy, dx + 1, dy + 1});
     dc_surface(dc)->row(dy)[dx] = c;
     dc_surface(dc)->mark_dirty();
     return argb_to_colorref(c);

@@ -261,6 +261,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     if (!s) return 0;
     RECT clip = clip_box(dc);
     int ox = x + dc->st.origin.x, oy = y + dc->st.origin.y;
+    add_drawn(dc, intersect(RECT{ox, oy, ox + ic->width, oy + ic->height}, clip));
     for (int iy = 0; iy < ic->height; ++iy) {
         int dy = oy + iy;
         if (dy < clip.top || dy >= clip.bottom) continue;

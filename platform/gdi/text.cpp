@@ -53,6 +53,11 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
                 glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
             pen_x += font.advance(b);
         }
+        // Glyphs may reach beyond their cells (italics, overhangs): a cell's height on every
+        // side covers them.
+        add_drawn(dc, intersect(RECT{x - font.height, y - font.height, x + width + font.height,
+                                     y + 2 * font.height},
+                                clip));
         cairo_t* cr = cairo_create(s->cairo());
         cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
         cairo_clip(cr);

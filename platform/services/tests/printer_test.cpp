@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
@@ -126,6 +129,51 @@ TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
     // One image of 300 x 300 pixels, the drawn part only.
     EXPECT_NE(images.find("300   300"), std::string::npos) << images;
     EXPECT_NE(run_tool({"pdftotext", r.where, "-"}).find("Text after the picture"), std::string::npos);
+}
+
+// Pictures drawn apart on one sheet go on as one image holding both; a picture drawn
+// after text starts an image of its own, and one on the next sheet too.
+TEST_F(PrinterTest, PicturesInHdcGoOnAsTheAreaEachRunDrew) {
+    no_queues();
+    auto& P = forms::Printer();
+    struct {
+        BITMAPINFOHEADER h;
+        uint32_t px[4];
+    } dib;
+    dib.h.biWidth = 2;
+    dib.h.biHeight = 2;
+    dib.h.biBitCount = 32;
+    for (auto& p : dib.px) p = 0x000080FF;
+    auto picture = [&](int x, int y, int w, int h) {
+        HDC hdc = P.hDC;
+        ASSERT_NE(hdc, nullptr);
+        ASSERT_EQ(StretchDIBits(hdc, x, y, w, h, 0, 0, 2, 2, dib.px,
+                                reinterpret_cast<const BITMAPINFO*>(&dib.h), DIB_RGB_COLORS, SRCCOPY),
+                  2);
+    };
+    P.Print("Sheet one");
+    picture(600, 600, 300, 200);
+    picture(1500, 1000, 100, 100);  // with the first: 1000 x 500
+    P.Print("Between");
+    picture(2000, 3000, 240, 120);
+    P.NewPage();
+    picture(4000, 6000, 90, 80);
+    P.Print("Sheet two");
+    P.EndDoc();
+    const forms::PrintOutcome& r = P.last_outcome();
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(pdf_pages(r.where), 2);
+    const std::string images = run_tool({"pdfimages", "-list", r.where});
+    std::vector<std::string> sizes;
+    std::istringstream lines(images);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height;
+        if (!(fields >> page >> num >> type >> width >> height) || type != "image") continue;
+        sizes.push_back(page + ": " + width + " x " + height);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::string>{"1: 1000 x 500", "1: 240 x 120", "2: 90 x 80"})) << images;
 }
 
 TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
