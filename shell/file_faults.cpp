@@ -33,7 +33,10 @@ std::string file_fault_text(const std::string& what, const std::vector<std::stri
         text += together ? windows_paths[i].substr(folder.size()) : file_place(windows_paths[i]);
     }
     if (together) text += " in " + file_place(folder.substr(0, folder.size() - 1));
-    return text + (one ? " is " : " are ") + (fault == FileFault::Missing ? "missing." : "damaged.");
+    const char* state = fault == FileFault::Missing ? "missing."
+                        : fault == FileFault::Empty ? "empty."
+                                                    : "damaged.";
+    return text + (one ? " is " : " are ") + state;
 }
 
 bool report_file_faults(const std::string& what, const std::vector<std::string>& windows_paths,

@@ -7,12 +7,12 @@
 
 namespace shell {
 
-enum class FileFault { Missing, Damaged };
+enum class FileFault { Missing, Empty, Damaged };
 
 // Where a file of the program's paths is on this machine, as the reader can find it.
 std::string file_place(const std::string& windows_path);
 
-// "The <what> <place> is missing." / "... is damaged."; for several files "The <what>s
+// "The <what> <place> is missing." / "... is empty." / "... is damaged."; for several files "The <what>s
 // <name>, <name> and <name> in <folder> are ..." (their places when their folders differ).
 std::string file_fault_text(const std::string& what, const std::vector<std::string>& windows_paths,
                             FileFault fault);

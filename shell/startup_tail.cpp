@@ -175,12 +175,9 @@ void chapter_form::Timer4_Timer() {
     RT_SKIP(LOAD_BOOKMARKS());
     PREPARE_BARS();
     // A title poked while the program started takes the place of the first screen.
-    if (shell::finish_startup_pokes()) {
-    } else if (!StartTopic.empty()) {
-        GOTO_TOPIC(StartTopic, 0);
-    } else {
-        return_to_mousedown(1, 0, 0, 0);
-    }
+    if (!shell::finish_startup_pokes() && !StartTopic.empty()) GOTO_TOPIC(StartTopic, 0);
+    // Without a start page, or when the one asked for opens nothing, the contents screen.
+    if (!shell::page_opened()) return_to_mousedown(1, 0, 0, 0);
     RT_SKIP(Screen.MousePointer = forms::vbDefault);
     // What the first screen does not show is made once that screen is drawn: the article
     // window laid out at its place beside the main window, and the popup menus.

@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -30,7 +31,7 @@ constexpr const char* UpdatesChapter = "Editorial and Internet Updates";
 // The current chapter is one whose pages follow each other in page lists: inside the
 // table's 51 rows and not the updates chapter.
 bool in_paged_chapter() {
-    if (CurrentChapter < 1 || CurrentChapter > 51) return false;
+    if (!shell::page_opened()) return false;
     std::string name;
     RT_SKIP(name = ContentsNames(CurrentChapter - 1, 0));
     return name != UpdatesChapter;
@@ -45,6 +46,34 @@ int32_t topic_number_of(const std::string& request) {
     if (r < 0) return 0;
     if (r > 2147483647.0) return 2147483647;
     return static_cast<int32_t>(r);
+}
+
+// A record that can open a page: a chapter of the table, a section and a page from 1 and a
+// place in the chapter file. Another file in the index's place, or records that have slid
+// out of line, read as records without them.
+bool names_a_page(const shell::TitleRecord& r) {
+    return r.Chapter >= 1 && r.Chapter <= 51 && r.Section >= 1 && r.Page >= 1 && r.ArticleOffset >= 1;
+}
+
+// The record of a topic number when it can open a page. An index that cannot answer
+// (missing, empty, or answering with a record that names no page) is named to the reader;
+// a number past the end of a sound index gives nothing and no message.
+std::optional<shell::TitleRecord> usable_record(shell::TitleIndex& index, int32_t topic) {
+    const std::string path = AppPath + "\\encyc.inf";
+    std::optional<shell::TitleRecord> rec = index.record(topic);
+    if (rec && names_a_page(*rec)) return rec;
+    if (rec) {
+        shell::report_file_fault("title index", path, shell::FileFault::Damaged);
+        return std::nullopt;
+    }
+    if (index.count() > 0) return std::nullopt;
+    int32_t length = -1;
+    RT_SKIP(length = rt::FileLen(path));
+    shell::report_file_fault("title index", path,
+                             length < 0    ? shell::FileFault::Missing
+                             : length == 0 ? shell::FileFault::Empty
+                                           : shell::FileFault::Damaged);
+    return std::nullopt;
 }
 
 // The pages of a section: the length of its page list in records, when its last record
@@ -132,7 +161,8 @@ void read_chart_block(const std::string& chapter_path, int32_t start) {
 
 }  // namespace
 
-// Errors of file steps are skipped: the opener never fails and never shows a message.
+// Errors of file steps are skipped: the opener never fails. A title index or page list that
+// cannot answer is named to the reader once.
 void GOTO_TOPIC(std::string& request, rt::Integer mode) {
     // 1. Intake.
     if (mode == 0) {
@@ -174,7 +204,9 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
         bool open_topic = true;
         int32_t topic = 0;
         std::string asked_title;
-        if (rt::IsNumeric(request)) {
+        // A request that reads as a number but names no record of the index is a title
+        // ("1812"); the record numbers that callers pass always lie inside the index.
+        if (rt::IsNumeric(request) && topic_number_of(request) < index.count()) {
             topic = topic_number_of(request);
         } else if (!request.empty()) {
             // 5. Title look-up.
@@ -196,7 +228,7 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
         if (open_topic) {
             // 6. Reading the record; a number past the end reads nothing.
             NavigationMode = "";
-            std::optional<shell::TitleRecord> rec = index.record(topic);
+            std::optional<shell::TitleRecord> rec = usable_record(index, topic);
             const std::string chapter_path =
                 rec ? DataDir + "\\chap" + std::to_string(rec->Chapter) + ".inf" : std::string();
             if (mode == 0) {
@@ -217,8 +249,9 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                     if (auto pages = section_page_count(index, rec->Chapter, rec->Section))
                         PageCount = *pages;
                 }
-                // 8. Show it.
-                shell::send_command("nso");
+                // 8. Show it; with no record, the current page again. Before the first page
+                // there is none to show: nothing opens.
+                if (rec || shell::page_opened()) shell::send_command("nso");
                 shell::set_pointer(forms::vbDefault);
             } else if (rec) {
                 // 9-10. The page's table or chart block, at its checked start.
@@ -256,6 +289,10 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
         PendingTopic = "";
         return;
     }
+}
+
+bool shell::page_opened() {
+    return CurrentChapter >= 1 && CurrentChapter <= 51;
 }
 
 void GOTO_SECTION(const std::string& name) {

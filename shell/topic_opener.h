@@ -5,8 +5,9 @@
 
 #include "platform/runtime/numbers.h"
 
-// Opens a topic by title, by title-index number (a request that reads as a number) or,
-// for the empty request, the page after CurrentPage in the current section. Mode 0
+// Opens a topic by title, by title-index number (a request that reads as the number of a
+// record of the index) or, for the empty request, the page after CurrentPage in the current
+// section. Mode 0
 // makes it the current page and sends "nso" on the main window's command channel; mode 1
 // reads the topic's table or chart block into ChartBlock and keeps the position. The
 // request comes back right-trimmed and, once the topic is found, as its number. While a
@@ -21,3 +22,8 @@ inline void GOTO_TOPIC(const char* request, rt::Integer mode) {
 
 // Opens page 1 of the first section whose name ends with `name` (letter case ignored).
 void GOTO_SECTION(const std::string& name);
+
+namespace shell {
+// Whether a page of the book has been opened: the current position lies in the table.
+bool page_opened();
+}  // namespace shell

@@ -100,11 +100,17 @@ std::string keep_unsaved_note(const std::string& page_title, const std::string& 
 }  // namespace
 
 bool store_note(const std::string& page_title, const std::string& text) {
-    const bool stored = write_note(page_title, text);
-    if (!stored)
-        MESSAGE_OK("Your note for \"" + page_title + "\" could not be stored. It stays in the note window.",
-                   48, ProgramTitle);
-    return stored;
+    if (write_note(page_title, text)) return true;
+    // The note window's text may go next (another page, the contents screen, the end of the
+    // program): a note that cannot be stored is kept apart, and the reader told where.
+    const std::string kept = text.empty() ? std::string() : keep_unsaved_note(page_title, text);
+    std::string message = "Your note for \"" + page_title + "\" could not be stored.";
+    if (!kept.empty())
+        message += " It has been kept in " + rt::from_utf8(kept) + ".";
+    else if (!text.empty())
+        message += " It could not be kept anywhere else either.";
+    MESSAGE_OK(message, 48, ProgramTitle);
+    return !kept.empty();
 }
 
 void save_note_at_exit() {
@@ -113,15 +119,7 @@ void save_note_at_exit() {
     if (!note || !note->loaded()) return;
     const std::string text = note->Text5.Text;
     NoteChanged = 0;  // the note window that goes next has nothing left to save
-    if (write_note(PageTitle, text)) return;
-    // The note window goes with the program: a note that cannot be stored is kept apart.
-    const std::string kept = text.empty() ? std::string() : keep_unsaved_note(PageTitle, text);
-    std::string message = "Your note for \"" + PageTitle + "\" could not be stored.";
-    if (!kept.empty())
-        message += " It has been kept in " + rt::from_utf8(kept) + ".";
-    else if (!text.empty())
-        message += " It could not be kept anywhere else either.";
-    MESSAGE_OK(message, 48, ProgramTitle);
+    store_note(PageTitle, text);
 }
 
 }  // namespace usertools

@@ -34,10 +34,10 @@ std::string read_note(const std::string& page_title);
 // breaks, so that no stored note is hidden from the reader.
 bool note_is_shown(const std::string& note);
 // Writes (or, when empty, removes) the note text for the page of this title where notes
-// go now; false, with the reader told, when it could not be stored.
+// go now. One that cannot be stored is kept in a file of unsaved notes instead, for the
+// note window's text goes with the page, and the reader is told where. False when the text
+// is neither stored nor kept.
 bool store_note(const std::string& page_title, const std::string& text);
-// At the program's end: the changed note of the page on screen is stored; one that cannot
-// be is kept in a file of unsaved notes instead, for the note window goes with the
-// program, and the reader is told where.
+// At the program's end: the changed note of the page on screen is stored or kept.
 void save_note_at_exit();
 }  // namespace usertools

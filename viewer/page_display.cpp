@@ -276,6 +276,7 @@ struct PageSource {
     bool updates_chapter = false;  // the update-articles chapter: the source is an article file
     int32_t fn = 0;                // the open page source, 0 when none could be opened
     bool end_of_source = false;    // no further update article
+    bool unreadable = false;       // the chapter file is missing or holds no page header there
     rt::Long saved_page = 0;
     std::string saved_layout, saved_picture, saved_media;
 };
@@ -347,6 +348,12 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     return saved_text_visible;
 }
 
+// A page's header line: its title in double quotes followed by a comma, and text only.
+bool is_page_header(std::string_view line) {
+    return line.find("\",") != std::string_view::npos &&
+           std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
+}
+
 // Opens the page source (an update article or the chapter file at ArticleOffset), saves the
 // position of the page being left and reads the page's header.
 PageSource open_page_source() {
@@ -413,10 +420,22 @@ PageSource open_page_source() {
         src.fn = n;
         if (ArticleOffset > 1) rt::Seek(src.fn, int64_t(ArticleOffset.value()));
     });
-    if (!src.fn) shell::report_unusable_file("chapter file", chapter_file);
+    if (!src.fn) {
+        shell::report_unusable_file("chapter file", chapter_file);
+        src.unreadable = true;
+    }
     save_position();
     std::string line;
-    if (RT_SKIP(rt::LineInput(src.fn, line))) {
+    const bool header_read = src.fn && RT_SKIP(rt::LineInput(src.fn, line));
+    if (src.fn && !(header_read && is_page_header(line))) {
+        // No page header where the index says the page starts (an emptied file, or another
+        // file in its place): the file is named and nothing of it is shown.
+        shell::report_file_fault("chapter file", chapter_file, shell::FileFault::Damaged);
+        RT_SKIP(rt::Close(src.fn));
+        src.fn = 0;
+        src.unreadable = true;
+    }
+    if (src.fn) {
         viewer::PageHeader h = viewer::parse_header(line);
         PageTitle = h.title;
         PictureFile = h.picture;
@@ -441,6 +460,36 @@ void end_of_page_source(chapter_form& f, const PageSource& src) {
     SectionComplete = 1;
     if (src.fn) RT_SKIP(rt::Close(src.fn));
     END_OF_SECTION(f);
+}
+
+// A page whose chapter file cannot be read shows nothing of it: the page being left comes
+// back, or the contents screen when there was none (or it cannot be read either).
+void put_back_page_left(chapter_form& f, const PageSource& src) {
+    static bool putting_back = false;
+    PageTitle = PreviousTitle;
+    LayoutCode = src.saved_layout;
+    PictureFile = src.saved_picture;
+    MediaFile = src.saved_media;
+    CurrentChapter = SavedChapter;
+    CurrentSection = SavedSection;
+    PageCount = SavedPageCount;
+    PageShowMode = 0;
+    HistoryMode = 0;
+    if (putting_back || !shell::page_opened() || PageTitle.empty()) {
+        RT_SKIP(f.return_to_mousedown(1, 0, 0, 0));
+        return;
+    }
+    putting_back = true;
+    if (chapter_name() == kUpdatesChapter) {
+        RT_SKIP(CurrentPage = SavedPage);
+        RT_SKIP(f.SHOW_PAGE());
+    } else {
+        // The page's start is read again from its record: the opener opens the page after
+        // CurrentPage.
+        RT_SKIP(CurrentPage = SavedPage - 1);
+        RT_SKIP(GOTO_TOPIC("", 0));
+    }
+    putting_back = false;
 }
 
 // The project note of the page and the header's title (a mode-1 display keeps the title and
@@ -873,6 +922,10 @@ void chapter_form::SHOW_PAGE() {
 
     const rt::Integer saved_text_visible = reset_window(*this, mode);
     const PageSource src = open_page_source();
+    if (src.unreadable) {
+        put_back_page_left(*this, src);
+        return;
+    }
     if (src.end_of_source || (PageTitle == "!" && PictureFile == "!")) {
         end_of_page_source(*this, src);
         return;

@@ -35,16 +35,7 @@ class ContentFaults : public ViewerTest {
     }
     // Every program message box from now on is answered with OK, its text noted in told_.
     void note_messages(int boxes = 4) {
-        for (int i = 0; i < boxes; ++i)
-            p().on_modal("amsgbox", [this](forms::Form& f) {
-                p().advance(5);
-                save("message_" + std::to_string(told_.size()));
-                // The box breaks a long path over lines; the text is read without the breaks.
-                std::string text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
-                for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
-                told_.push_back(text);
-                f.unload();
-            });
+        ViewerTest::note_messages(told_, boxes, [this] { save("message_" + std::to_string(told_.size())); });
     }
     // The messages that name this text.
     // The screen as a PNG, for people to look at, when TOLVAR_SHOW_SCREEN_DIR names a folder.

@@ -246,27 +246,31 @@ TEST_F(UserTools, AChangedNoteIsSavedWhenItsWindowUnloads) {
     EXPECT_EQ(NoteWindowOpen, -1);
 }
 
-TEST_F(UserTools, ANoteThatCannotBeStoredStaysChangedAndTheReaderIsTold) {
+// A note the writer refuses is kept in the file of unsaved notes, and the reader is told
+// where; nothing is left to save after that.
+TEST_F(UserTools, ANoteThatCannotBeStoredIsKeptAndTheReaderIsTold) {
     start_book();
     open("Saturn");
     type_note("a note for a title the writer refuses");
     PageTitle = "a=b";
-    std::string text;
-    expect_message(text);
+    std::vector<std::string> told;
+    note_messages(told, 2);
     chapter().SAVE_NOTE();
-    EXPECT_NE(text.find("could not be stored"), std::string::npos) << text;
-    EXPECT_EQ(NoteChanged, 1);
+    ASSERT_EQ(told.size(), 1u);
+    const std::string kept = windows_file("tolvar99 unsaved notes.txt");
+    EXPECT_EQ(told[0], "Your note for \"a=b\" could not be stored. It has been kept in " + kept + ".");
+    EXPECT_EQ(NoteChanged, 0);
+    EXPECT_EQ(read_file(kept), "\"a=b\"\r\na note for a title the writer refuses\r\n\r\n");
     // A note too long for the line-break replacement is not stored either.
     PageTitle = "Saturn";
     std::string long_note;
     while (long_note.size() < 40000) long_note += "a line\r\n";
     type_note(long_note);
-    text.clear();
-    expect_message(text);
     chapter().SAVE_NOTE();
-    EXPECT_NE(text.find("could not be stored"), std::string::npos);
-    EXPECT_EQ(NoteChanged, 1);
-    NoteChanged = 0;  // nothing more to store when the window goes
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find("could not be stored"), std::string::npos);
+    EXPECT_EQ(NoteChanged, 0);
+    EXPECT_NE(read_file(kept).find("\"Saturn\"\r\n" + long_note), std::string::npos);
 }
 
 TEST_F(UserTools, ThePickerOpensABookmarkAndDeletesOne) {

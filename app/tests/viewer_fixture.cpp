@@ -135,6 +135,18 @@ bool ViewerTest::start_and_show(const std::string& arguments) {
     return !ends_program([this] { p().advance(20); });
 }
 
+void ViewerTest::note_messages(std::vector<std::string>& told, int boxes, std::function<void()> on_box) {
+    for (int i = 0; i < boxes; ++i)
+        p().on_modal("amsgbox", [this, &told, on_box](forms::Form& f) {
+            p().advance(5);
+            if (on_box) on_box();
+            std::string text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+            for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+            told.push_back(text);
+            f.unload();
+        });
+}
+
 void ViewerTest::show_picture_in_pane(const std::string& file) {
     PictureFile = file;
     LOAD_PICTURE_FILE();

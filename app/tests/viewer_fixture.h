@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class ViewerTest : public ::testing::Test {
     // The test folder as the home folder, with a "Documents" folder in it (where printing
     // to a file puts its files); the home folder before comes back when the test ends.
     void home_in_test_folder();
+    // The next `boxes` program message boxes are answered with OK, each text added to `told`
+    // without the line breaks the box puts into long paths; `on_box` runs first, while the
+    // box shows.
+    void note_messages(std::vector<std::string>& told, int boxes = 4, std::function<void()> on_box = {});
     // Runs an action that may end the program; true when it did.
     template <class F>
     bool ends_program(F&& action) {

@@ -1,0 +1,149 @@
+// Book files that are missing, emptied or replaced by other bytes, met on the reader's road:
+// each is named to the reader as what it is, and nothing of a damaged file is shown as a
+// page. A start page that opens nothing leaves the reader on the contents screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "menus/menus_state.h"
+#include "search/itemsearch.h"
+#include "search/search_state.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/topic_opener.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class DamagedBookFiles : public ViewerTest {
+  protected:
+    // Every program message box from now on is answered with OK, its text noted in told_.
+    void note_messages(int boxes = 4) {
+        ViewerTest::note_messages(told_, boxes, [this] { save("message_" + std::to_string(told_.size())); });
+    }
+    // The book started with these arguments, the start video closed, the boxes noted.
+    void start_with(const std::string& arguments) {
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        note_messages();
+        ASSERT_TRUE(start_and_show(arguments));
+        p().advance(50);
+    }
+    // The screen as a PNG, for people to look at, when TOLVAR_SHOW_SCREEN_DIR names a folder.
+    void save(const std::string& name) {
+        if (const char* dir = std::getenv("TOLVAR_SHOW_SCREEN_DIR"))
+            p().save_screen(std::string(dir) + "/" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name +
+                            ".png");
+    }
+    bool on_contents_screen() { return chapter().tcontents.Visible; }
+    fs::path cd() const { return root_ / "tolvar99"; }
+    fs::path program() const { return root_ / "program"; }
+    // Bytes of a picture of the book, to stand in the place of a text file.
+    std::string picture_bytes() const { return read_file((program() / "contents.jpg").string()); }
+    std::vector<std::string> told_;
+};
+
+}  // namespace
+
+// The title index removed, emptied, one long line or a picture in its place: the index is
+// named with what is wrong with it, the start page asked for opens nothing, the contents
+// screen stays, and no chapter file of an impossible number is asked for.
+TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
+    struct Case {
+        const char* name;
+        int content;  // 0 removed, 1 emptied, 2 one line of 3 MB, 3 a picture
+        const char* state;
+    } cases[] = {{"removed", 0, "missing."},
+                 {"emptied", 1, "empty."},
+                 {"long line", 2, "damaged."},
+                 {"picture", 3, "damaged."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const std::string index = (program() / "encyc.inf").string();
+        if (c.content == 0) fs::remove(index);
+        if (c.content == 1) write_file(index, "");
+        if (c.content == 2) write_file(index, std::string(3 << 20, 'x') + "\r\n");
+        if (c.content == 3) write_file(index, picture_bytes());
+        told_.clear();
+        start_with("noprint /p=\"Saturn\"");
+        save(std::string("start_") + c.name);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The title index " + index + " is " + c.state);
+        EXPECT_TRUE(on_contents_screen());
+        EXPECT_FALSE(shell::page_opened());
+        // A link or a poke later on opens nothing either, and is not told twice.
+        open_page("Jupiter");
+        EXPECT_TRUE(on_contents_screen());
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// A chapter file emptied, or a picture in its place: the file is named as damaged, and
+// nothing of it is shown: the page the reader was on stays, and a start page in that file
+// leaves the contents screen.
+TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
+    for (bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture" : "emptied");
+        prepare();
+        write_file((cd() / "chap1.inf").string(), picture ? picture_bytes() : std::string());
+        told_.clear();
+        start_with("noprint");
+        open_page("Glaciers");  // chapter 3: whole
+        ASSERT_EQ(PageTitle, "Glaciers");
+        const std::string glaciers = PageText;
+        open_page("Saturn");  // chapter 1
+        save(picture ? "picture" : "emptied");
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The chapter file " + (cd() / "chap1.inf").string() + " is damaged.");
+        EXPECT_EQ(PageTitle, "Glaciers");
+        EXPECT_EQ(PageText, glaciers);
+        EXPECT_EQ(CurrentChapter, 3);
+        open_page("Saturn");  // told once
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_EQ(PageTitle, "Glaciers");
+
+        prepare();
+        write_file((cd() / "chap1.inf").string(), picture ? picture_bytes() : std::string());
+        told_.clear();
+        start_with("noprint /p=\"Saturn\"");
+        save(picture ? "picture_at_start" : "emptied_at_start");
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_TRUE(on_contents_screen());
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// "1812" is a title of the book (record 0), not a record number: the index has 209 records.
+// Record numbers still open their records, and a start page that is in no record of the
+// index leaves the contents screen in place.
+TEST_F(DamagedBookFiles, ATitleThatReadsAsANumberOpensThatTitle) {
+    prepare();
+    start_with("noprint /p=\"1812\"");
+    save("start_1812");
+    EXPECT_TRUE(told_.empty());
+    EXPECT_EQ(PageTitle, "1812");
+    EXPECT_FALSE(on_contents_screen());
+    open_page("Saturn");
+    shell::open_poked_title("1812");
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "1812");
+    open_page("3");  // record 3
+    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
+    EXPECT_TRUE(told_.empty());
+
+    prepare();
+    start_with("noprint /p=\"Zzz No Such Title\"");
+    save("start_no_such_title");
+    EXPECT_TRUE(on_contents_screen());
+    EXPECT_FALSE(shell::page_opened());
+    EXPECT_TRUE(told_.empty());
+}

@@ -1,0 +1,91 @@
+// What the reader has on screen is not lost or changed behind their back: a note that
+// cannot be stored goes nowhere silently on a page change; a page poked while a dialog waits
+// opens once the dialog has closed; a box stays over the windows it belongs to; a headless
+// run says what its boxes say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "platform/runtime/profile.h"
+#include "platform/user/user.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "usertools/bookmarks.h"
+#include "usertools/notes.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class KeptOnScreen : public ViewerTest {
+  protected:
+    std::string note_file() const { return windows_file("tolvar99.uat"); }
+    std::string unsaved_notes() const { return windows_file("tolvar99 unsaved notes.txt"); }
+    // The note file refuses every write, as a full or read-only folder would: a folder
+    // stands in its place. Its notes come back when the reader's folder is mended.
+    void refuse_note_writes() {
+        kept_notes_ = read_file(note_file());
+        fs::remove(note_file());
+        fs::create_directory(note_file());
+    }
+    void mend_note_file() {
+        fs::remove(note_file());
+        write_file(note_file(), kept_notes_);
+    }
+    std::string kept_notes_;
+    std::vector<std::string> told_;
+};
+
+}  // namespace
+
+// On Jupiter, whose note is stored, the reader types a new note while the note file cannot
+// be written, then leaves the page by NEXT, by a poke and by the contents screen: each time
+// one box says where the new text was kept, the text is there, and the stored note is as
+// it was.
+TEST_F(KeptOnScreen, ANoteThatCannotBeStoredIsKeptWhenThePageChanges) {
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"next", [this] { p().click("chapter.next_step"); }},
+        {"poke", [] { shell::open_poked_title("Saturn"); }},
+        {"contents", [this] { p().click("chapter.return_to"); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        start_book();
+        write_file(note_file(), "[USERTEXT]\r\n\"Jupiter\"=the old note\r\n");
+        open_page("Jupiter");
+        ASSERT_TRUE(added_text().Visible);
+        ASSERT_EQ(added_text().Text5.Text.get(), "the old note");
+        refuse_note_writes();
+        p().type("added_text.Text5", "a new line, ");
+        ASSERT_EQ(NoteChanged, 1);
+        told_.clear();
+        note_messages(told_);
+        way.leave();
+        p().advance(50);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "Your note for \"Jupiter\" could not be stored. It has been kept in " +
+                                unsaved_notes() + ".");
+        EXPECT_TRUE(PageTitle != "Jupiter" || chapter().tcontents.Visible);
+        EXPECT_EQ(read_file(unsaved_notes()), "\"Jupiter\"\r\na new line, the old note\r\n\r\n");
+        EXPECT_EQ(NoteChanged, 0);
+
+        // Back on Jupiter with the folder mended: the stored note as it was.
+        mend_note_file();
+        open_page("Jupiter");
+        EXPECT_EQ(added_text().Text5.Text.get(), "the old note");
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_TRUE(p().unanswered().empty());
+        fs::remove(unsaved_notes());
+    }
+}
