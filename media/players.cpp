@@ -212,7 +212,11 @@ void chapter_form::TOGGLE_PAGE_SOUND() {
     const bool in_sounds = media::media_file_exists(SoundDir, MediaFile);
     const bool in_program = !in_sounds && media::media_file_exists(AppPath + "\\", MediaFile);
     if (!in_sounds && !in_program) {
-        default_pointer();
+        // A sound in neither folder is not shown as playing: the button shows Play, and the
+        // player says that the file was not located.
+        RT_SKIP(Timer3.Enabled = false);
+        RT_SKIP(playpausebut.Picture = play.Picture.get());
+        PLAY_PAGE_SOUND();
         return;
     }
     if (playing(picture7a)) {

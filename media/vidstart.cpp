@@ -90,11 +90,23 @@ void vidstart_form::Timer1_Timer() {
     RT_SKIP(picture7.MciCommand = "play");
     shell::set_pointer(forms::vbDefault);
     RT_SKIP(Timer1.Enabled = false);
+    // A video that could not be opened, or that has nothing to play, ends as a played one
+    // does: the start goes on without waiting for the reader.
+    std::string file;
+    int32_t length = 0;
+    RT_SKIP(file = picture7.MciFileName);
+    RT_SKIP(length = picture7.MciLength);
+    if (file.empty() || length <= 0) RT_SKIP(Timer2.Enabled = true);
 }
 
-// The video has ended when its position is at or past its length.
-void vidstart_form::picture7_ModeChange(const std::string&) {
-    RT_SKIP(if (picture7.MciLength > 0 && picture7.MciPosition >= picture7.MciLength) Timer2.Enabled = true);
+// The video has ended when its position is at or past its length, or when the player stops
+// playing it (a video it cannot go on decoding) once it has been told to play.
+void vidstart_form::picture7_ModeChange(const std::string& mode) {
+    RT_SKIP({
+        const bool played = picture7.MciLength > 0 && picture7.MciPosition >= picture7.MciLength;
+        const bool stopped = !Timer1.Enabled && mode != "playing" && mode != "seeking";
+        if (played || stopped) Timer2.Enabled = true;
+    });
 }
 
 void vidstart_form::Timer2_Timer() {

@@ -1,5 +1,7 @@
 #include "menus/menu_tree.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "menus/menuicons_form.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/profile.h"
+#include "shell/file_faults.h"
 #include "shell/shell_state.h"
 
 namespace menus {
@@ -321,6 +324,10 @@ void chapter_form::CreateMenus2() {
                                &Prog2Caption, &Prog3Caption, &Prog4Caption, &Prog5Caption, &Prog6Caption,
                                &Prog7Caption, &Prog8Caption, &Prog9Caption};
     for (int i = 2; i < 13; ++i) *shared[i] = captions[i];
+    // An ext.dat that does not give its captions (missing, emptied, not its text) is named:
+    // its items show their icons alone.
+    if (std::any_of(std::begin(captions), std::end(captions), [](const std::string& c) { return c.empty(); }))
+        shell::report_unusable_file("menu caption file", path);
 
     MnuClass = std::make_shared<WPmnuClass>();
     WPmnuClass& mnu = *MnuClass;

@@ -76,6 +76,30 @@ void pump_events() {
     RT_SKIP(user::do_events());
 }
 
+// The items of the title index: its length in records.
+int32_t index_items() {
+    int32_t topics = 0;
+    RT_SKIP({
+        int64_t length = 0;
+        shell::read_file_bytes(AppPath + "\\encyc.inf", 0, &length);
+        topics = static_cast<int32_t>(length / 133);
+    });
+    return topics;
+}
+
+// The item table gives every item of the title index its book; one that does not (missing,
+// short, or another file in its place) is named, so that no result is taken for an answer.
+void report_damaged_item_table() {
+    const int32_t items = std::min<int32_t>(index_items(), 30000);
+    for (int32_t n = 0; n < items; ++n) {
+        const int16_t book = search::chapter_number_of(search::item_entry(n));
+        if (book < 1 || book > 51) {
+            shell::report_unusable_file("item table", AppPath + "\\holdp1.inf");
+            return;
+        }
+    }
+}
+
 bool item_matches(int32_t entry, int16_t code, int16_t book) {
     const int16_t type = search::media_type_of(entry), chapter = search::chapter_number_of(entry);
     const bool media = type == code || (code == 4 && type != 0) || (type == 32 && code == 0);
@@ -521,6 +545,7 @@ void itemsearch_form::search_click(int16_t Index) {
     shell::set_pointer(forms::vbDefault);
     // An index that could not be read is named, so that no result is taken for an answer.
     if (!DamagedIndexFile.empty()) shell::report_unusable_file("search index", DamagedIndexFile);
+    report_damaged_item_table();
     RT_SKIP(Text1.SetFocus());
 }
 
@@ -565,12 +590,7 @@ void itemsearch_form::FILTER_ITEMS() {
         if (code == 0 || code == 4) read_update_titles(true, k);
     } else {
         // Only the items the title index holds: a short item table lists no phantoms.
-        int32_t topics = 0;
-        RT_SKIP({
-            int64_t length = 0;
-            shell::read_file_bytes(AppPath + "\\encyc.inf", 0, &length);
-            topics = static_cast<int32_t>(length / 133);
-        });
+        const int32_t topics = index_items();
         const int32_t low_end = std::min<int32_t>(std::min<int32_t>(30000, SearchResults.UBound()), topics);
         for (int32_t n = 0; n < low_end; ++n)
             if (TopicInfo.contains(n) && item_matches(TopicInfo(n), code, book)) SearchResults(k++) = n;
@@ -590,6 +610,7 @@ void itemsearch_form::FILTER_ITEMS() {
         for (int32_t r = 0; r <= ResultRowText.UBound(); ++r) ResultRowText(r).clear();
     }
     shell::set_pointer(forms::vbDefault);
+    if (FilterBook != 32) report_damaged_item_table();
 }
 
 void itemsearch_form::read_update_titles(bool fill_results, int32_t& count) {

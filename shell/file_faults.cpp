@@ -4,6 +4,7 @@
 
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "shell/helpers.h"
@@ -62,7 +63,12 @@ bool report_file_fault(const std::string& what, const std::string& windows_path,
 bool report_unusable_file(const std::string& what, const std::string& windows_path) {
     bool there = false;
     RT_SKIP(there = FILE_EXISTS(windows_path));
-    return report_file_fault(what, windows_path, there ? FileFault::Damaged : FileFault::Missing);
+    int32_t length = -1;
+    if (there) RT_SKIP(length = rt::FileLen(windows_path));
+    return report_file_fault(what, windows_path,
+                             !there        ? FileFault::Missing
+                             : length == 0 ? FileFault::Empty
+                                           : FileFault::Damaged);
 }
 
 }  // namespace shell

@@ -23,7 +23,8 @@ bool report_file_faults(const std::string& what, const std::vector<std::string>&
                         FileFault fault);
 bool report_file_fault(const std::string& what, const std::string& windows_path, FileFault fault);
 
-// The same for a file that could not be used: missing, or damaged when it is there.
+// The same for a file that could not be used: missing, empty, or damaged when it holds
+// something.
 bool report_unusable_file(const std::string& what, const std::string& windows_path);
 
 }  // namespace shell

@@ -110,6 +110,13 @@ void amsgbox_form::Form_Load() {
     RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
 }
 
+std::string amsgbox_form::shown_words() const {
+    // The text as given, without the breaks the box put into long words.
+    std::string text = Label1.Caption;
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+    return message_box_heading(ProgramTitle) + ": " + text;
+}
+
 void amsgbox_form::Timer1_Timer() {
     reveal_dialog_panel(*this, Timer1, frame_header(0), frame1(0), frame2(0));
     REVEAL_CONTROL(Label1);

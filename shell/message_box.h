@@ -37,6 +37,8 @@ class amsgbox_form : public DialogFrameForm {
 
     void Form_Load() override;
     void Form_KeyPress(int16_t& KeyAscii) override;
+    // The box's heading and its text.
+    std::string shown_words() const override;
     void Timer1_Timer();
     void command3_click();
     void Command3D1_Click();

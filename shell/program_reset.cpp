@@ -26,6 +26,8 @@ void reset() {
     // The forms of the run being discarded go without the exit's saving.
     shell::set_exit_saved(true);
     forms::reset_all_forms();
+    // No reading thread of the run outlives it.
+    shell::drop_read_ahead();
     shell::reset_state();
     viewer::reset_state();
     chrome::reset_state();

@@ -171,6 +171,8 @@ void LOAD_SETTINGS() {
     shell::set_pointer(forms::vbHourglass);
     BackgroundSound = 10;
     WindowsDir = GET_WINDOWS_FOLDER() + "\\";
+    // What a write killed in an earlier run left beside the user's files goes.
+    rt::remove_ended_writers_temporaries(WindowsDir);
     // 2. Contents hot-spot frames and the main window's place.
     RT_SKIP(PLACE_MAIN_WINDOW());
 

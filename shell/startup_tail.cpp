@@ -272,6 +272,9 @@ int run_viewer(const std::string& arguments, const std::function<void()>& before
         forms::reset_all_forms();
     } catch (const rt::EndProgram&) {
     }
+    // Every thread of the program ends before its objects go: the read-ahead of a start
+    // that ended early (the sound devices went with their forms just now).
+    drop_read_ahead();
     display::stop();
     return code;
 }

@@ -10,7 +10,6 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/fs.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -67,12 +66,7 @@ std::optional<shell::TitleRecord> usable_record(shell::TitleIndex& index, int32_
         return std::nullopt;
     }
     if (index.count() > 0) return std::nullopt;
-    int32_t length = -1;
-    RT_SKIP(length = rt::FileLen(path));
-    shell::report_file_fault("title index", path,
-                             length < 0    ? shell::FileFault::Missing
-                             : length == 0 ? shell::FileFault::Empty
-                                           : shell::FileFault::Damaged);
+    shell::report_unusable_file("title index", path);
     return std::nullopt;
 }
 

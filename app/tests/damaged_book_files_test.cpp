@@ -13,9 +13,11 @@
 #include "menus/menus_state.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "search/string_search.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -146,4 +148,92 @@ TEST_F(DamagedBookFiles, ATitleThatReadsAsANumberOpensThatTitle) {
     EXPECT_TRUE(on_contents_screen());
     EXPECT_FALSE(shell::page_opened());
     EXPECT_TRUE(told_.empty());
+}
+
+// Media that cannot be had: a start film that is empty or not a film ends as a played one
+// does, and the start goes on; a page sound that is in neither folder does not show as
+// playing, and the player says it was not located, at the page and at the button.
+TEST_F(DamagedBookFiles, UnplayableStartFilmsEndAndMissingSoundsAreTold) {
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "not a film" : "emptied");
+        prepare();
+        write_file((cd() / "movies" / "startupi.avi").string(),
+                   text ? "These are words, not a film.\r\n" : "");
+        bool ended_by_itself = false;
+        p().on_modal("vidstart", [&](forms::Form& f) {
+            p().advance(300);
+            ended_by_itself = !f.loaded();
+            if (f.loaded()) f.unload();
+        });
+        note_messages();
+        told_.clear();
+        ASSERT_TRUE(start_and_show("noprint"));
+        EXPECT_TRUE(ended_by_itself);
+        EXPECT_TRUE(on_contents_screen());
+    }
+
+    fs::remove(cd() / "sounds" / "chant.wav");
+    ASSERT_EQ(SoundOn, 1);  // page sounds start with their page
+    open_page("Gregorian Chant");
+    save("missing_sound");
+    const std::string told =
+        "The sound file " + SoundDir + "chant.wav was not located, and could not be loaded.";
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], told);
+    chapter_form& m = chapter();
+    EXPECT_TRUE(m.playpausebut.Visible);
+    EXPECT_EQ(m.playpausebut.Picture.get(), m.play.Picture.get());
+    EXPECT_FALSE(m.Timer3.Enabled);
+    p().click("chapter.playpausebut");
+    p().advance(20);
+    ASSERT_EQ(told_.size(), 2u);
+    EXPECT_EQ(told_[1], told);
+    EXPECT_EQ(m.playpausebut.Picture.get(), m.play.Picture.get());
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// ext.dat missing, emptied or not text: the Activities items keep their icons without
+// captions, and the file is named once the menus are built.
+TEST_F(DamagedBookFiles, ADamagedMenuCaptionFileIsNamed) {
+    struct Case {
+        const char* name;
+        int content;  // 0 removed, 1 emptied, 2 a picture
+        const char* state;
+    } cases[] = {{"removed", 0, "missing."}, {"emptied", 1, "empty."}, {"picture", 2, "damaged."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const std::string ext = (program() / "ext.dat").string();
+        if (c.content == 0) fs::remove(ext);
+        if (c.content == 1) write_file(ext, "");
+        if (c.content == 2) write_file(ext, picture_bytes());
+        told_.clear();
+        start_with("noprint");
+        save(std::string("menus_") + c.name);
+        ASSERT_TRUE(chapter().MnuClass);
+        EXPECT_EQ(Prog1Caption, "");
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The menu caption file " + ext + " is " + c.state);
+    }
+}
+
+// An item table of other bytes gives every item a book that is none: the search shows its
+// count and names the table.
+TEST_F(DamagedBookFiles, ADamagedItemTableIsNamedWithTheSearchResult) {
+    prepare();
+    const std::string table = (program() / "holdp1.inf").string();
+    write_file(table, picture_bytes().substr(0, fs::file_size(table)));
+    start_with("noprint");
+    chapter().search_mousedown(1, 0, 0, 0);
+    p().advance(5);
+    p().on_modal("string_search", [this](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = "saturn";
+        d.Command1_Click();
+    });
+    itemsearch().Label2.Caption = "wordsearch";
+    save("word_search");
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], "The item table " + table + " is damaged.");
 }

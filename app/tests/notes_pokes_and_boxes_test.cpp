@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/profile.h"
+#include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
@@ -88,4 +90,73 @@ TEST_F(KeptOnScreen, ANoteThatCannotBeStoredIsKeptWhenThePageChanges) {
         EXPECT_TRUE(p().unanswered().empty());
         fs::remove(unsaved_notes());
     }
+}
+
+// On Jupiter the reader creates a bookmark; while its dialog waits, another program pokes
+// Saturn. The page under the dialog stays Jupiter, the bookmark is Jupiter's, and Saturn
+// opens once the dialog has closed.
+TEST_F(KeptOnScreen, APagePokedWhileADialogWaitsOpensWhenItHasClosed) {
+    start_book();
+    open_page("Jupiter");
+    int delivered = -1;
+    std::string under_dialog;
+    p().on_modal("Bookmark", [&](forms::Form& f) {
+        p().advance(20);
+        p().type("Bookmark.Text1", "modal mark");
+        delivered = poke_from_another_process("Saturn");
+        p().advance(500);
+        under_dialog = PageTitle;
+        static_cast<Bookmark_form&>(f).Command1_Click();
+    });
+    chapter().ItemClicked("Create Bookmark...");
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(under_dialog, "Jupiter");
+    EXPECT_EQ(rt::profile_string("BOOKMARK", "\"modal mark\"", "", windows_file("tolvar99.bok")), "Jupiter");
+    p().advance(2 * services::kPagePokeIntervalMs);
+    EXPECT_EQ(PageTitle, "Saturn");
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// NEXT on the last page of a section: its box stays above the article window that is
+// raised while it waits.
+TEST_F(KeptOnScreen, AMessageBoxStaysAboveTheWindowsItBelongsTo) {
+    start_book();
+    open_page("Comets");  // page 10 of 10
+    ASSERT_TRUE(textarea().Visible);
+    std::string text;
+    size_t box_at = 0, article_at = 0;
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        p().advance(5);
+        text = static_cast<shell::amsgbox_form&>(f).Label1.Caption;
+        textarea().ZOrder(0);
+        p().pump();
+        const std::vector<HWND> tops = user::top_level_windows();
+        for (size_t i = 0; i < tops.size(); ++i) {
+            if (tops[i] == f.window()) box_at = i;
+            if (tops[i] == textarea().window()) article_at = i;
+        }
+        static_cast<shell::amsgbox_form&>(f).command3_click();
+    });
+    p().click("chapter.next_step");
+    p().advance(20);
+    EXPECT_EQ(text, "You are already at the last step in this section!");
+    EXPECT_GT(box_at, article_at);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// A box that nobody can answer (a headless run) is left open, and the log line says what
+// it says: the box's heading and its text.
+TEST_F(KeptOnScreen, AHeadlessBoxSaysWhatItSaysInTheLog) {
+    start_book();
+    std::vector<std::string> logged;
+    user::set_error_reporter([&logged](const std::string& line) { logged.push_back(line); });
+    p().on_unregistered_modal([](forms::Form&) {});  // nobody answers
+    MESSAGE_OK("The page could not be printed.", 0, ProgramTitle);
+    user::set_error_reporter({});
+    p().on_unregistered_modal({});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0],
+              "A modal window waits for input that cannot come; it is left open. It says: "
+              "Tolvar Encyclopedia 99: The page could not be printed.");
+    if (forms::Form* box = forms::find_form("amsgbox")) box->unload();
 }

@@ -25,27 +25,6 @@ class PagePoke : public ViewerTest {
         services::stop_page_pokes();
         ViewerTest::TearDown();
     }
-
-    // Pokes `title` from a second process, moving the program's clock on until that
-    // process has its answer; the client's exit code (0: delivered), or -1.
-    int poke_from_another_process(const std::string& title) {
-        pid_t child = ::fork();
-        if (child == 0) {
-            services::PokeResult r = services::poke("tolvar99", "ddemsg", title, std::chrono::seconds(20));
-            ::_exit(r.ok() ? 0 : 1);
-        }
-        if (child < 0) return -1;
-        int status = 0;
-        for (int k = 0; k < 1000; ++k) {
-            p().advance(services::kPagePokeIntervalMs);
-            if (::waitpid(child, &status, WNOHANG) == child)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return -1;
-    }
 };
 
 }  // namespace
@@ -64,7 +43,7 @@ TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
 }
 
 // A title poked while the start video plays waits for the end of start-up and then takes
-// the place of the contents screen; only the last title poked opens.
+// the place of the contents screen; the last title poked is the page shown.
 TEST_F(PagePoke, ATitlePokedWhileTheProgramStartsOpensOnceStartUpHasFinished) {
     prepare();
     int delivered = -1;
@@ -77,6 +56,7 @@ TEST_F(PagePoke, ATitlePokedWhileTheProgramStartsOpensOnceStartUpHasFinished) {
         f.unload();
     });
     ASSERT_TRUE(start_and_show("noprint"));
+    p().advance(services::kPagePokeIntervalMs);
     EXPECT_EQ(delivered, 0);
     EXPECT_EQ(title_during_video, "");  // nothing opened under the video
     EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");

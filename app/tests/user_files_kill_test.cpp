@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "platform/runtime/profile.h"
@@ -179,3 +180,23 @@ TEST_F(UserFileKills, NoteRemovalsLeaveTheFileWholeAndTheNextRemovalCleansUp) {
 }
 
 }  // namespace
+
+// Temporaries that killed writers left beside the settings and bookmark files go when the
+// program next starts, however rarely those files are saved; one of a running process stays.
+TEST_F(UserFileKills, TemporariesOfEndedWritersGoAtTheNextStart) {
+    prepare();
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::vector<std::string> left = {".tolvar99.ini.~" + dead + "-0.tmp",
+                                           ".tolvar99.bok.~" + dead + "-7.tmp"};
+    for (const std::string& name : left) write_file(windows_file(name), "half a file");
+    const std::string running = ".tolvar99.uat.~1-0.tmp";  // process 1 runs as long as the machine
+    write_file(windows_file(running), "being written");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(windows_file(name))) << name;
+    EXPECT_TRUE(fs::exists(windows_file(running)));
+}

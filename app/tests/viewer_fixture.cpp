@@ -2,12 +2,18 @@
 
 #include <cstdlib>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "media/picture_bar.h"
 #include "media/players.h"
 #include "media/vidstart.h"
 #include "platform/gdi/palette.h"
+#include "platform/services/page_pokes.h"
+#include "platform/services/poke.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
@@ -145,6 +151,24 @@ void ViewerTest::note_messages(std::vector<std::string>& told, int boxes, std::f
             told.push_back(text);
             f.unload();
         });
+}
+
+int ViewerTest::poke_from_another_process(const std::string& title) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        services::PokeResult r = services::poke("tolvar99", "ddemsg", title, std::chrono::seconds(20));
+        ::_exit(r.ok() ? 0 : 1);
+    }
+    if (child < 0) return -1;
+    int status = 0;
+    for (int k = 0; k < 1000; ++k) {
+        p().advance(services::kPagePokeIntervalMs);
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
 }
 
 void ViewerTest::show_picture_in_pane(const std::string& file) {

@@ -56,6 +56,9 @@ class ViewerTest : public ::testing::Test {
     // without the line breaks the box puts into long paths; `on_box` runs first, while the
     // box shows.
     void note_messages(std::vector<std::string>& told, int boxes = 4, std::function<void()> on_box = {});
+    // Pokes `title` from a second process, moving the program's clock on until that
+    // process has its answer; the client's exit code (0: delivered), or -1.
+    int poke_from_another_process(const std::string& title);
     // Runs an action that may end the program; true when it did.
     template <class F>
     bool ends_program(F&& action) {

@@ -129,6 +129,9 @@ class Form : public Widget, public Canvas {
     int border_pixels() const override;
     int caption_pixels() const;
     void reset() override;
+    // What the form says to the user in words, for a log line where nobody can see it
+    // (a headless run): its caption; a message box adds its text.
+    virtual std::string shown_words() const { return Caption.get(); }
 
   protected:
     // The design sheet: designed properties of the form and its controls, and the

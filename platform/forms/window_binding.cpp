@@ -648,7 +648,10 @@ void run_modal_loop(Form& f) {
     }
     HWND owner = f.window() ? GetParent(f.window()) : nullptr;
     for (HWND h : disabled) EnableWindow(h, 0);
-    if (!run_modal_hooks(f) && f.window()) user::run_modal(f.window(), false);
+    {
+        const user::ModalWindow waiting(f.window());
+        if (!run_modal_hooks(f) && f.window()) user::run_modal(f.window(), false, f.shown_words());
+    }
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, 1);
     // The form closed while the others were disabled, so none took the activation from

@@ -25,9 +25,10 @@ struct Reserve {
         bool release_when_free;
     };
     std::mutex mutex;
-    std::vector<size_t> pending;  // sizes of the blocks being made
-    std::vector<Block> blocks;    // the ready ones
-    int generation = 0;           // counts the releases: blocks made for an earlier one are let go
+    std::vector<size_t> pending;      // sizes of the blocks being made
+    std::vector<Block> blocks;        // the ready ones
+    int generation = 0;               // counts the releases: blocks made for an earlier one are let go
+    std::vector<std::thread> makers;  // the threads that make blocks, joined at the release
 };
 Reserve& reserve() {
     static auto* r = new Reserve;
@@ -97,7 +98,7 @@ void Surface::reserve_memory(size_t bytes, int count) {
         r.pending.insert(r.pending.end(), static_cast<size_t>(count), bytes);
         generation = r.generation;
     }
-    std::thread([bytes, count, generation] {
+    std::thread maker([bytes, count, generation] {
         Reserve& r = reserve();
         for (int i = 0; i < count; ++i) {
             void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -112,13 +113,22 @@ void Surface::reserve_memory(size_t bytes, int count) {
             if (p == MAP_FAILED) continue;
             r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0, false});
         }
-    }).detach();
+    });
+    std::lock_guard lock(r.mutex);
+    r.makers.push_back(std::move(maker));
 }
 
 void Surface::release_reserved_memory() {
     Reserve& r = reserve();
+    std::vector<std::thread> makers;
+    {
+        // Blocks being made are let go as they are finished; their threads end here.
+        std::lock_guard lock(r.mutex);
+        ++r.generation;
+        makers.swap(r.makers);
+    }
+    for (std::thread& t : makers) t.join();
     std::lock_guard lock(r.mutex);
-    ++r.generation;
     r.pending.clear();
     std::erase_if(r.blocks, [](Reserve::Block& b) {
         if (b.in_use) {

@@ -36,7 +36,7 @@ class Surface {
     // Blocks asked for earlier that are large enough count towards `count`.
     static void reserve_memory(size_t bytes, int count);
     // The reserved blocks go back to the system: the free ones now, the others when their
-    // surfaces give them back, those still being made once made.
+    // surfaces give them back; the threads still making blocks are waited for.
     static void release_reserved_memory();
     static constexpr size_t kReservedMinBytes = 512 * 1024;
     struct ReservedBlocks {

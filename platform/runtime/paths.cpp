@@ -267,18 +267,22 @@ pid_t temp_name_pid(const std::string& entry, const std::string& prefix) {
     return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
 }
 
-// Removes temporary files of our naming beside `linux_path` left by a process that has
-// ended (killed during a write); those of live processes, ours included, stay.
-void remove_stale_temps(const std::filesystem::path& p) {
-    const std::string prefix = "." + p.filename().string() + ".~";
-    std::string folder = p.parent_path().string();
+// Removes temporary files of our naming in `folder` left by processes that have ended
+// (killed during a write); those of live processes, ours included, stay. With `prefix`,
+// only the temporaries of that one file.
+void remove_stale_temps_in(std::string folder, const std::string& prefix) {
     if (folder.empty()) folder = ".";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(dir)) {
         std::string entry = e->d_name;
-        pid_t pid = temp_name_pid(entry, prefix);
+        // ".NAME.~PID-N.tmp": the prefix runs to the last ".~".
+        const size_t mark = entry.rfind(".~");
+        if (entry.size() < 2 || entry[0] != '.' || mark == std::string::npos || mark == 0) continue;
+        const std::string own = entry.substr(0, mark + 2);
+        if (!prefix.empty() && own != prefix) continue;
+        pid_t pid = temp_name_pid(entry, own);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         stale.push_back(folder + "/" + entry);
@@ -288,6 +292,10 @@ void remove_stale_temps(const std::filesystem::path& p) {
         struct stat st;
         if (::lstat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(s.c_str());
     }
+}
+
+void remove_stale_temps(const std::filesystem::path& p) {
+    remove_stale_temps_in(p.parent_path().string(), "." + p.filename().string() + ".~");
 }
 
 }  // namespace
@@ -460,6 +468,17 @@ void reset_paths() {
     PathState& s = state();
     s.loaded = false;
     load(s);
+}
+
+void remove_ended_writers_temporaries(std::string_view folder) {
+    std::string linux_folder;
+    try {
+        linux_folder = map_path(folder);
+    } catch (const Error&) {
+        return;
+    }
+    while (linux_folder.size() > 1 && linux_folder.back() == '/') linux_folder.pop_back();
+    detail::remove_stale_temps_in(linux_folder, {});
 }
 
 }  // namespace rt

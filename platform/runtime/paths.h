@@ -37,6 +37,11 @@ namespace rt {
 // and 52 "Bad file name or number" for a path that holds a NUL character.
 std::string map_path(std::string_view path);
 
+// Removes the temporaries that writers of this folder's files left when their process was
+// killed during a write (".NAME.~PID-N.tmp" of a PID that has ended); those of running
+// processes stay.
+void remove_ended_writers_temporaries(std::string_view folder);
+
 // The Windows form of a Linux path: on the drive whose folder holds it most closely
 // (C: for the program folder, Z: for anything else). Names go to Windows-1252.
 std::string windows_form(std::string_view linux_path);

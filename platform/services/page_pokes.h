@@ -1,6 +1,8 @@
 // The running program's end of the page pokes (poke.h): listens for "<program>"/"ddemsg"
 // and, from a 100 ms timer of the message loop, hands each title received to `deliver` on
-// the UI thread.
+// the UI thread. While a window waits modally for the user (a dialog, a message box, a
+// menu) the titles wait too, the latest only, and it is handed over once that has closed:
+// a page changed under a dialog would be what the dialog then acts on.
 #pragma once
 
 #include <functional>

@@ -81,6 +81,7 @@ bool key_is_down(int vk);
 struct State {
     std::unordered_set<Window*> live;
     std::vector<Window*> top_levels;  // bottom to top
+    std::vector<Window*> modal;       // windows whose modal loop runs, outermost first
     // Destroyed windows stay allocated a while so that a stale handle never reads freed
     // memory and is not handed out again at once.
     std::deque<std::unique_ptr<Window>> graveyard;

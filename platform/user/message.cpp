@@ -621,7 +621,7 @@ void startup_finished() {
     if (exit && std::string(exit) == "1") loop().exit_when_ready = true;
 }
 
-void run_modal(HWND hwnd, bool disable_others) {
+void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {
     Loop& l = loop();
     Window* w = win(hwnd);
     // While the program ends on a request nobody answers: the window is left as it is.
@@ -638,6 +638,7 @@ void run_modal(HWND hwnd, bool disable_others) {
         for (HWND t : disabled) EnableWindow(t, 0);
     }
     ++l.modal_depth;
+    ModalWindow waiting(hwnd);
     {
         struct Restore {
             Loop& l;
@@ -655,7 +656,11 @@ void run_modal(HWND hwnd, bool disable_others) {
             do_events();
             if (!IsWindow(hwnd) || !IsWindowVisible(hwnd) || loop_ending()) break;
             if (!wait_for_events()) {
-                report_error("A modal window waits for input that cannot come; it is left open.");
+                std::string line = "A modal window waits for input that cannot come; it is left open.";
+                if (!shown_words.empty()) line += " It says: " + shown_words;
+                for (char& c : line)
+                    if (c == '\r' || c == '\n') c = ' ';
+                report_error(line);
                 break;
             }
         }
@@ -663,6 +668,20 @@ void run_modal(HWND hwnd, bool disable_others) {
     // Without a running message loop (a dialog during start-up) the request is delivered
     // here, once the outermost modal loop has ended.
     if (l.loop_depth == 0) deliver_termination();
+}
+
+ModalWindow::ModalWindow(HWND hwnd) : hwnd_(hwnd) {
+    Window* w = win(hwnd);
+    if (!w) return;
+    state().modal.push_back(w);
+    restack();
+}
+
+ModalWindow::~ModalWindow() {
+    auto& modal = state().modal;
+    // Its window may be gone: the entry is found by its address, never read.
+    auto it = std::find(modal.rbegin(), modal.rend(), reinterpret_cast<Window*>(hwnd_));
+    if (it != modal.rend()) modal.erase(std::next(it).base());
 }
 
 void set_termination_handler(std::function<void()> handler) {

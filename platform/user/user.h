@@ -511,8 +511,23 @@ void do_events();
 // Runs until PostQuitMessage (returns its code) or rt::EndProgram (returns its exit code).
 int run_message_loop();
 // Runs until `hwnd` is hidden or destroyed, or the program quits. With disable_others,
-// the other top-level windows (except those owned by hwnd) are disabled meanwhile.
-void run_modal(HWND hwnd, bool disable_others = true);
+// the other top-level windows (except those owned by hwnd) are disabled meanwhile. Where no
+// input can come (a headless run) the window is left open and the log says so with
+// `shown_words`, what the window says.
+void run_modal(HWND hwnd, bool disable_others = true, const std::string& shown_words = {});
+// While it lives, the window waits modally for the user: it stays above the windows it
+// waits over (with what it owns), whatever is raised meanwhile. run_modal makes one; so
+// does whatever answers a modal window in its place.
+class ModalWindow {
+  public:
+    explicit ModalWindow(HWND hwnd);
+    ~ModalWindow();
+    ModalWindow(const ModalWindow&) = delete;
+    ModalWindow& operator=(const ModalWindow&) = delete;
+
+  private:
+    HWND hwnd_;
+};
 // SIGTERM and SIGINT end the program as closing its main window does: the first call
 // installs the signal handlers; a signal ends every modal loop (menus, move loops,
 // run_modal, nested message loops) and the outermost loop then runs `handler` (empty:
