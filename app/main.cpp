@@ -66,6 +66,12 @@ std::string argument_text(int argc, char** argv) {
 
 }  // namespace
 
+// The sanitizer build's leak checker: the block that the system's D-Bus library (under the
+// desktop's display and sound) keeps until the end of every run is that library's own.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     if (rt::answer_info_request(argc, argv, "tolvar99", kUsage)) return 0;
     return shell::run_viewer(argument_text(argc, argv));

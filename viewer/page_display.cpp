@@ -348,9 +348,10 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     return saved_text_visible;
 }
 
-// A page's header line: its title in double quotes followed by a comma, and text only.
+// A line that can be a page's header (or the section's end marker): text, not empty and
+// without control characters.
 bool is_page_header(std::string_view line) {
-    return line.find("\",") != std::string_view::npos &&
+    return !line.empty() &&
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 
@@ -463,7 +464,8 @@ void end_of_page_source(chapter_form& f, const PageSource& src) {
 }
 
 // A page whose chapter file cannot be read shows nothing of it: the page being left comes
-// back, or the contents screen when there was none (or it cannot be read either).
+// back, or the contents screen when it cannot be read either. Before the first page there
+// is none to come back to: the start shows its first screen.
 void put_back_page_left(chapter_form& f, const PageSource& src) {
     static bool putting_back = false;
     PageTitle = PreviousTitle;
@@ -475,7 +477,8 @@ void put_back_page_left(chapter_form& f, const PageSource& src) {
     PageCount = SavedPageCount;
     PageShowMode = 0;
     HistoryMode = 0;
-    if (putting_back || !shell::page_opened() || PageTitle.empty()) {
+    if (!shell::page_opened() || PageTitle.empty()) return;
+    if (putting_back) {
         RT_SKIP(f.return_to_mousedown(1, 0, 0, 0));
         return;
     }

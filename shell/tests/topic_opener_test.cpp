@@ -150,35 +150,32 @@ TEST_F(TopicOpener, LeadingQuoteOrParenthesisIsNotPartOfTheKey) {
     EXPECT_NE(open("'Oumuamua"), std::to_string(record_number("'Oumuamua")));
 }
 
-TEST_F(TopicOpener, ANumberIsATopicNumberNeverATitle) {
+// A request that reads as the number of a record opens that record; one that names no
+// record is a title ("1812" is the title of record 0), and a title that is in no record
+// opens the first record that sorts after it ("About the Encyclopedia" after "1812 ...").
+TEST_F(TopicOpener, ANumberOfARecordIsATopicNumberAnyOtherATitle) {
     struct Case {
         std::string request;
-        bool opens;
         int chapter, section, page;
     };
     const Case cases[] = {
-        {std::to_string(Saturn), true, 1, 1, 7},
-        {" " + std::to_string(Saturn) + " ", true, 1, 1, 7},
-        {"0", true, 28, 2, 6},                          // record 0 is "1812"
-        {"-5", true, 28, 2, 6},                         // negative: record 0
-        {"1812", false, 0, 0, 0},                       // the title "1812" reads as a number past the end
-        {std::to_string(RecordCount), false, 0, 0, 0},  // one past the last record
-        {"1e12", false, 0, 0, 0},
+        {std::to_string(Saturn), 1, 1, 7},
+        {" " + std::to_string(Saturn) + " ", 1, 1, 7},
+        {"0", 28, 2, 6},                         // record 0 is "1812"
+        {"-5", 28, 2, 6},                        // negative: record 0
+        {"1812", 28, 2, 6},                      // the title "1812"
+        {std::to_string(RecordCount), 2, 1, 1},  // one past the last record: a title
+        {"1e12", 2, 1, 1},
     };
     for (const auto& c : cases) {
         CurrentChapter = 3;
         CurrentSection = 4;
         CurrentPage = 2;
         sent.clear();
-        std::string r = open(c.request);
-        if (c.opens) {
-            EXPECT_EQ(CurrentChapter, c.chapter) << c.request;
-            EXPECT_EQ(CurrentSection, c.section) << c.request;
-            EXPECT_EQ(CurrentPage, c.page) << c.request;
-        } else {
-            EXPECT_EQ(CurrentChapter, 3) << c.request;  // the current page is shown again
-            EXPECT_EQ(CurrentPage, 2) << c.request;
-        }
+        open(c.request);
+        EXPECT_EQ(CurrentChapter, c.chapter) << c.request;
+        EXPECT_EQ(CurrentSection, c.section) << c.request;
+        EXPECT_EQ(CurrentPage, c.page) << c.request;
         EXPECT_EQ(sent, std::vector<std::string>{"nso"}) << c.request;
     }
 }
@@ -320,7 +317,7 @@ TEST_F(TopicOpener, DamagedOrTinyIndexesAlwaysEnd) {
         {"one record, found", record, "alpha", "0", 1},
         {"one record, before", record, "Aardvark", "1", 3},
         {"one record, after", record, "Omega", "1", 3},
-        {"garbage: record 1 read, its numbers 0", std::string(1000, '\xff'), "Alpha", "1", 0},
+        {"garbage: record 1 read, its numbers 0: no page", std::string(1000, '\xff'), "Alpha", "1", 3},
         {"cut record", record + record.substr(0, 70), "Zulu", "2", 3},
         {"binary zeros", std::string(400, '\0'), "Alpha", "3", 3},
     };

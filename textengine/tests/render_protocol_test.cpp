@@ -138,6 +138,7 @@ TEST_F(RenderProtocol, ATopicOpenerThatStartedTheLayoutReplaysTheParkedTopic) {
         lay_out(long_text());
         opened.push_back(PendingTopic);
     });
+    CurrentChapter = 1;  // a page is on screen: a request that opens no record shows it again
     GOTO_TOPIC("First", 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "-Clicked");
