@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,7 +158,9 @@ int ViewerTest::poke_from_another_process(const std::string& title) {
     pid_t child = ::fork();
     if (child == 0) {
         services::PokeResult r = services::poke("tolvar99", "ddemsg", title, std::chrono::seconds(20));
-        ::_exit(r.ok() ? 0 : 1);
+        // The copy ends at once, by the system call itself: a sanitizer's end-of-process checks
+        // would report the threads of the process it was copied from as its own.
+        ::syscall(SYS_exit_group, r.ok() ? 0 : 1);
     }
     if (child < 0) return -1;
     int status = 0;
