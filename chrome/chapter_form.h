@@ -2,8 +2,8 @@
 // controls, the contents picture with its hot-spot frames, the hidden controls of the
 // command channels, the media players and the four timers. Its designed properties are
 // set in design(); its procedures are defined in the folders of the subsystems they
-// belong to (start-up, shut-down and the command channel in shell/, the page display in
-// viewer/, the bars in chrome/, the menus in menus/, the media in media/).
+// belong to, and are declared below in groups, one per defining file, so that any of them
+// is found in one look.
 #pragma once
 
 #include <memory>
@@ -113,128 +113,6 @@ class chapter_form : public forms::Form {
     // while it shows it, deleted when another is read or the window goes.
     gdi::OwnedBitmap Texture;
 
-    // ---- Form events ---------------------------------------------------------------------------
-    void Form_Load() override;                                            // shell/startup_tail.cpp
-    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;  // shell/startup_tail.cpp
-    void Form_Unload(int16_t& Cancel) override;                           // shell/startup_tail.cpp
-    void Form_Resize() override;                                          // chrome
-    void Form_KeyPress(int16_t& KeyAscii) override;                       // viewer
-
-    // ---- Shell -----------------------------------------------------------------------------------
-    void Timer4_Timer();
-    void QUIT_PROGRAM();
-    void max_Click();
-    void Text1_Change();
-    void PREPARE_BARS();
-
-    // ---- Page viewer -------------------------------------------------------------------------------
-    void SHOW_PAGE();
-    void SHOW_MEDIA_ITEM(std::string& file);
-    void LAYOUT_PANES();
-    void SET_HEADINGS();
-    // The picture pane, its two shadows and its picture bar hidden.
-    void hide_picture_pane();
-    // The table view hidden, its persistent drawing switched off and its picture emptied.
-    void empty_table_view();
-    void back_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void ddemsg_Change();
-    // Page viewer: the window layout, the page navigation and the info strip.
-    void LAYOUT_WINDOW();
-    void begin_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void endd_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
-    void Form_Click() override;
-    void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
-    void RESET_TO_FIRST_PAGE();
-    void Panel3D5_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void panel3d5_mousemove(int16_t Button, int16_t Shift, float X, float Y);
-    void Panel3D5_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
-    void panel3d5_DblClick();
-
-    // ---- Main window chrome --------------------------------------------------------------------------
-    void csform1_move();
-    void return_to_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void search_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void maximize_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void REDRAW_TEXT_WINDOW();
-    void TOGGLE_NOTE_OR_EDIT();
-    void DRAW_PICTURE_BUTTONS();
-    void ASK_SAVE_EDIT();
-    void sound_mousemove(int16_t Button, int16_t Shift, float X, float Y);
-    void sound_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void sound_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
-    void sound_Click();
-    void SHOW_OPTIONS(int16_t Button, int16_t Shift, float X, float Y);
-    void SHOW_BUTTON_TIP(forms::Widget& button);
-    void next_step_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void play_video_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void page_options_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void edit_text_mousedown(int16_t Button, int16_t Shift, float X, float Y);
-    void tcontents_mousemove(int16_t Button, int16_t Shift, float X, float Y);
-    void tcontents_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void UPDATE_CONTENTS(rt::Integer& x, rt::Integer& y);
-    void CLEAR_CONTENTS_HIGHLIGHT();
-    void Timer1_Timer();
-    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void aheading_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
-    void min_click();
-    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
-    void CSForm1_MenuBrowse(const std::string& MenuCaption);
-    void print_topic_mousedown(int16_t Button, int16_t Shift, float X, float Y);  // printing
-    void SAVE_PAGE_TEXT();                                                        // authoring
-
-    // ---- Popup menus ---------------------------------------------------------------------------------
-    void CreateMenus2();
-    void SetMessages();
-    void DISABLE_MENU_COMMANDS();
-    void ENABLE_MENU_COMMANDS();
-    void FIX_EDIT_MENU();
-    void ItemClicked(const std::string& caption);
-    void ShowMenu(const std::string& key, float x, float y);
-    void ADD_A_MENU_ITEM(COLORREF menu_backcolor, COLORREF menu_forecol, const std::string& menu_caption,
-                         HICON menu_picture_holder, int16_t menuid);
-    void MnuSubClass_WndMessage(HWND hwnd, int32_t& Msg, WPARAM& wp, LPARAM& lp, LRESULT& retval,
-                                bool& nodef);
-    void helpbutton_Click();
-    void mdisplay2_click();
-
-    // ---- Pictures and media --------------------------------------------------------------------------
-    void PLAY_OR_PAUSE_MEDIA();
-    void Label4_Change();
-    // Tables and charts: the table box's scroll bar redraws the table.
-    void VScroll1_Change();
-    void VScroll1_Scroll();
-    // Pictures and media: the picture bar and the tooltip strip over it.
-    void picbar_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
-    void picbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
-    void picbar_Click();
-    void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
-    // Pictures and media: the picture pane and the table pane inside it.
-    void PicBuf1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void PicBuf1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
-    void picbuf1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
-    void picbuf1_DblClick();
-    void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
-    // Pictures and media: the page's sound and movie, the players, the slide-show and
-    // media timers and the documentary step.
-    void TOGGLE_PAGE_SOUND();
-    void REPLAY_MOVIE();
-    void playpausebut_Click();
-    void picture7_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void picture7_ModeChange(const std::string& mode);
-    void picture7_SizeChange();
-    void background_PositionChange(int32_t position);
-    void CSForm1_AppActivate();
-    void CSForm1_AppDeactivate();
-    void Timer2_Timer();
-    void Timer3_Timer();
-    void NEXT_DOCUMENTARY_STEP();
-
-    // ---- Bookmarks and notes ---------------------------------------------------------------------------
-    void SAVE_NOTE();
-
     // ---- Authoring kit ------------------------------------------------------------------------------------
     // The editing toolbar (hidden unless the authoring setting is on) and the developer
     // buttons outside it; their handlers live in authoring/.
@@ -263,15 +141,164 @@ class chapter_form : public forms::Form {
     forms::CommandButton Command5{this, "Command5"};    // MovePage
     forms::CommandButton Command19{this, "Command19"};  // Caption
     forms::CommandButton Command24{this, "Command24"};  // Check, inside `sound`
+
+    // ==== Procedures, by the file that defines them ===========================================
+
+    // ---- shell/startup_tail.cpp: load, the start-up tail, the exit and the unload -------------------
+    void Form_Load() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+    void Form_Unload(int16_t& Cancel) override;
+    void Timer4_Timer();
+    void QUIT_PROGRAM();
+    void max_Click();
+
+    // ---- shell/command_channel.cpp: the command channel Text1 ---------------------------------------
+    void Text1_Change();
+
+    // ---- shell/bars_prep.cpp: the start look of the bars --------------------------------------------
+    void PREPARE_BARS();
+
+    // ---- chrome/commands.cpp: toolbar commands, the title strip, the dock rule, the toggles ---------
+    void csform1_move();
+    void search_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void maximize_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void REDRAW_TEXT_WINDOW();
+    void TOGGLE_NOTE_OR_EDIT();
+    void DRAW_PICTURE_BUTTONS();
+    void ASK_SAVE_EDIT();
+    void next_step_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void play_video_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void page_options_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void edit_text_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void aheading_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void aheading_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void min_click();
+    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void CSForm1_MenuBrowse(const std::string& MenuCaption);
+
+    // ---- chrome/chapter_bar.cpp: the chapter bar `sound` --------------------------------------------
+    void sound_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void sound_Click();
+    void SHOW_OPTIONS(int16_t Button, int16_t Shift, float X, float Y);
+
+    // ---- chrome/contents_screen.cpp: the contents screen and its rollover timer ---------------------
+    void return_to_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void tcontents_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void tcontents_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void UPDATE_CONTENTS(rt::Integer& x, rt::Integer& y);
+    void CLEAR_CONTENTS_HIGHLIGHT();
+    void Timer1_Timer();
+
+    // ---- chrome/tooltip.cpp: the tooltip strip ------------------------------------------------------
+    void SHOW_BUTTON_TIP(forms::Widget& button);
+
+    // ---- viewer/page_display.cpp: the page display --------------------------------------------------
+    void SHOW_PAGE();
+    // The picture pane, its two shadows and its picture bar hidden.
+    void hide_picture_pane();
+    // The table view hidden, its persistent drawing switched off and its picture emptied.
+    void empty_table_view();
+
+    // ---- viewer/media_display.cpp: one media element shown ------------------------------------------
+    void SHOW_MEDIA_ITEM(std::string& file);
+
+    // ---- viewer/pane_layout.cpp: the page area arranged by the layout letter ------------------------
+    void LAYOUT_PANES();
+
+    // ---- viewer/window_layout.cpp: the window layout behind the resize ------------------------------
+    void Form_Resize() override;
+    void LAYOUT_WINDOW();
+
+    // ---- viewer/headings.cpp: the title strip caption and the page title ----------------------------
+    void SET_HEADINGS();
+
+    // ---- viewer/navigation.cpp: back, first and last page, keys, clicks, poked titles ---------------
+    void Form_KeyPress(int16_t& KeyAscii) override;
+    void back_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void ddemsg_Change();
+    void begin_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void endd_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
+    void Form_Click() override;
+    void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void RESET_TO_FIRST_PAGE();
+
+    // ---- viewer/info_strip.cpp: the info strip and its sound bar ------------------------------------
+    void Panel3D5_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void panel3d5_mousemove(int16_t Button, int16_t Shift, float X, float Y);
+    void Panel3D5_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void panel3d5_DblClick();
+
+    // ---- menus/menu_tree.cpp: the popup menus built -------------------------------------------------
+    void CreateMenus2();
+    void ADD_A_MENU_ITEM(COLORREF menu_backcolor, COLORREF menu_forecol, const std::string& menu_caption,
+                         HICON menu_picture_holder, int16_t menuid);
+
+    // ---- menus/menu_state_procs.cpp: the menu hook, the menu entry points and states ----------------
+    void SetMessages();
+    void DISABLE_MENU_COMMANDS();
+    void ENABLE_MENU_COMMANDS();
+    void FIX_EDIT_MENU();
+    void ShowMenu(const std::string& key, float x, float y);
+    void MnuSubClass_WndMessage(HWND hwnd, int32_t& Msg, WPARAM& wp, LPARAM& lp, LRESULT& retval,
+                                bool& nodef);
+    void helpbutton_Click();
+    void mdisplay2_click();
+
+    // ---- menus/dispatcher.cpp: the command a menu item names ----------------------------------------
+    void ItemClicked(const std::string& caption);
+
+    // ---- media/players.cpp: the page sound, the movie and the background music ----------------------
+    void PLAY_OR_PAUSE_MEDIA();
+    void TOGGLE_PAGE_SOUND();
+    void REPLAY_MOVIE();
+    void playpausebut_Click();
+    void picture7_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picture7_ModeChange(const std::string& mode);
+    void picture7_SizeChange();
+    void background_PositionChange(int32_t position);
+    void CSForm1_AppActivate();
+    void CSForm1_AppDeactivate();
+
+    // ---- media/movie_loader.cpp: the page movie loaded ----------------------------------------------
+    void Label4_Change();
+
+    // ---- media/media_timers.cpp: the slide-show and media timers, the documentary step --------------
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void NEXT_DOCUMENTARY_STEP();
+
+    // ---- media/picture_bar.cpp: the picture bar and its tip -----------------------------------------
+    void picbar_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_mouseup(int16_t Button, int16_t Shift, float X, float Y);
+    void picbar_Click();
+    void SHOW_PICBAR_TIP(const std::string& text, int16_t offset);
+
+    // ---- media/picture_pane.cpp: the picture pane's mouse input -------------------------------------
+    void PicBuf1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void PicBuf1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void picbuf1_DblClick();
+
+    // ---- media/table_pane.cpp: the table pane and its scroll bar ------------------------------------
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+
+    // ---- printing/print_command.cpp: the Print command ----------------------------------------------
+    void print_topic_mousedown(int16_t Button, int16_t Shift, float X, float Y);
+
+    // ---- usertools/notes.cpp: the note of the page --------------------------------------------------
+    void SAVE_NOTE();
+
+    // ---- authoring/toolbar.cpp: the editing toolbar and its commands --------------------------------
     void design_authoring_bar();
     void ENABLE_EDITING_BUTTONS();
     void Command1_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void Command8_Click();
-    void Command9_Click();
     void Command10_Click();
     void Command13_Click();
     void Command14_Click();
@@ -280,18 +307,33 @@ class chapter_form : public forms::Form {
     void Command18_Click();
     void Command21_Click();
     void Command23_Click();
+
+    // ---- authoring/page_editing.cpp: page text and table editing ------------------------------------
+    void SAVE_PAGE_TEXT();
+    void Command4_Click();
+    void SAVE_TABLE();
+
+    // ---- authoring/step_commands.cpp: Add Step, Delete Step, MovePage, Heading, Edit Cap ------------
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+
+    // ---- authoring/element_commands.cpp: HyperText and Remove Pic -----------------------------------
     void Command2_Click();
     void Command20_Click();
-    void SAVE_TABLE();
-    // ---- Authoring kit: media elements ----------------------------------------------------------------
-    // Insert File (the editing toolbar's Command16), Web Section (Command22), Pic (Command3)
-    // and Check (Command24); their handlers live in authoring/.
+
+    // ---- authoring/insert_file.cpp: Insert File -----------------------------------------------------
     void Command16_Click();
+
+    // ---- authoring/batch_commands.cpp: Web Section, Pic and Check -----------------------------------
     void Command22_Click();
     void command3_click();
     void Command24_Click();
 
   protected:
+    // chrome/chapter_form.cpp: the designed properties.
     void design() override;
 };
 

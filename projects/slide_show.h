@@ -49,6 +49,7 @@ class slide_show_form : public shell::DialogFrameForm {
     services::CommonDialog CMDialog1{this, "CMDialog1"};
     forms::Timer Timer1{this, "Timer1"};
 
+    // ---- projects/slide_show.cpp: the window, its details and its buttons ------------------
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
     void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
@@ -63,13 +64,22 @@ class slide_show_form : public shell::DialogFrameForm {
     void Text1_Change();
     void Text2_Change();
     void Text3_Change();
-    // File commands.
+    // The heading of the details frame: "Project Details:" or "Project Details - <name>".
+    void set_heading(const std::string& text);
+    // Selects a list entry and runs the selection handler even when the entry was selected.
+    void select_entry(int32_t index);
+
+    // ---- projects/file_commands.cpp: New, Open, Save and Save As -----------------------------
     void mnew_Click();
     void mload_click();
     void msave_click();
     void command3d5_click();
     void Label1_Change();
-    // Page list editing.
+    // Asks to save a changed project: false when the reader cancelled, or the save did not
+    // happen and the project must stay.
+    bool save_changes_first();
+
+    // ---- projects/page_list.cpp: the page list edited -----------------------------------------
     void Command2_Click();
     void Command1_Click();
     void down_Click();
@@ -78,33 +88,30 @@ class slide_show_form : public shell::DialogFrameForm {
     void found_list_Click();
     void found_list_DblClick();
     void PREVIEW_PAGE();
-    // Run and print.
+
+    // ---- projects/presentation.cpp: Run -------------------------------------------------------
     void Command3D1_Click();
+
+    // ---- projects/project_print.cpp: Print ----------------------------------------------------
     void command3d4_click();
     void PRINT_PROJECT_TITLE_PAGE();
 
-    // The heading of the details frame: "Project Details:" or "Project Details - <name>".
-    void set_heading(const std::string& text);
-    // Selects a list entry and runs the selection handler even when the entry was selected.
-    void select_entry(int32_t index);
-    // Asks to save a changed project: false when the reader cancelled, or the save did not
-    // happen and the project must stay.
-    bool save_changes_first();
-
   protected:
+    // projects/slide_show.cpp
     void design() override;
 
   private:
+    // projects/slide_show.cpp
     void hide_tooltip();
     void mark_changed();
-    // The save dialog; the chosen file, or "" on Cancel.
+    // projects/file_commands.cpp: the save dialog; the chosen file, or "" on Cancel.
     std::string ask_file(bool save, const std::string& title, const std::string& filter,
                          const std::string& initial);
 };
 
 slide_show_form& slide_show();
 
-// The page title dialog shown by Add Page.
+// The page title dialog shown by Add Page (projects/page_list.cpp).
 class namepage_form : public shell::DialogFrameForm {
   public:
     namepage_form() : DialogFrameForm("namepage") {}
@@ -128,7 +135,7 @@ class namepage_form : public shell::DialogFrameForm {
 
 namepage_form& namepage();
 
-// The documentary settings dialog "Documentary Mode".
+// The documentary settings dialog "Documentary Mode" (projects/slideshows.cpp).
 class slideshows_form : public shell::DialogFrameForm {
   public:
     slideshows_form() : DialogFrameForm("slideshows") {}
@@ -160,7 +167,8 @@ class slideshows_form : public shell::DialogFrameForm {
 
 slideshows_form& slideshows();
 
-// The project file.
+// ---- projects/project_file.cpp: the project file ----------------------------------------------
+
 // Fills the project window from the file; false when the file cannot be read or its first
 // line lacks the product title. The list takes the first 501 pages, the most a project
 // holds; `page_lines`, when given, receives the number of page lines the file holds.
@@ -172,6 +180,8 @@ bool WRITE_PROJECT_FILE(const std::string& target, const std::string& notes_sour
 // New's write: the three details, each a single space, into the chosen file itself.
 bool CREATE_PROJECT_FILE(const std::string& file);
 
+// ---- projects/presentation.cpp: the presentation, the title page and the documentary -------
+
 // A presentation press while ProjectMode is -1 (article text, picture, window background):
 // on the title page opens the selected entry (the first when none); on a project page
 // selects the next entry, or at the last the first when looping, else ends with "esc".
@@ -181,6 +191,21 @@ void STEP_PROJECT_PLAYBACK();
 void END_PROJECT_PRESENTATION();
 void START_DOCUMENTARY();
 void START_SHOW_TITLE();
+
+namespace projects {
+
+// The title page drawn into an image control whose picture is loaded: title, author line,
+// summary and, when not empty, the foot line.
+void draw_title_blocks(shell::PicbufControl& pic, const std::string& title, const std::string& author,
+                       const std::string& summary, const std::string& foot);
+
+// Whether a timed step that began at `start` and lasts `duration` ms has run out at `now`,
+// with tick counts that may have wrapped.
+bool step_elapsed(uint32_t start, uint32_t duration, uint32_t now);
+
+}  // namespace projects
+
+// ---- projects/slide_show.cpp: the list, the dialog labels and pictures, closing -------------
 
 // The project window's page list: the selected entry (-1 none) and the number of entries.
 int16_t project_list_selected();
@@ -200,10 +225,7 @@ bool project_may_close();
 // picture itself when it is big enough or cannot be read.
 HBITMAP tiled_dialog_picture(int w, int h);
 
-// The title page drawn into an image control whose picture is loaded: title, author line,
-// summary and, when not empty, the foot line.
-void draw_title_blocks(shell::PicbufControl& pic, const std::string& title, const std::string& author,
-                       const std::string& summary, const std::string& foot);
+// ---- projects/project_print.cpp: the title page's print box ----------------------------------
 
 // The print box of the title page in printer pixels for an image of w x h pixels.
 struct PrintBox {
@@ -215,12 +237,10 @@ struct PrintBox {
 PrintBox title_print_box(int32_t w, int32_t h, double scale_width, double scale_height, double room_twips,
                          double tppy, double scale_top);
 
+// ---- projects/slideshows.cpp: the documentary settings ----------------------------------------
+
 // The duration text of the documentary settings: the whole seconds, or 0 with the message
 // that refuses it.
 int32_t duration_seconds(const std::string& text, std::string& message);
-
-// Whether a timed step that began at `start` and lasts `duration` ms has run out at `now`,
-// with tick counts that may have wrapped.
-bool step_elapsed(uint32_t start, uint32_t duration, uint32_t now);
 
 }  // namespace projects

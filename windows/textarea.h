@@ -25,6 +25,7 @@ class textarea_form : public forms::Form {
     forms::SSCommand min{this, "min"};        // rolls up; its Tag holds the height before
     forms::SSCommand max{this, "max"};        // hides the text
 
+    // ---- windows/textarea.cpp: the window, its heading strip and its command channel ------
     void Form_Load() override;
     void Form_Resize() override;
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
@@ -35,21 +36,27 @@ class textarea_form : public forms::Form {
     void expand_Click();
     void min_click();
     void max_Click();
+    void Text3_Change();
+
+    // ---- windows/atlas_bar.cpp: the atlas bar -------------------------------------------------
     void atlasbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void atlasbar_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 
-    // Scroll repaint of the article (text engine).
+    // ---- windows/article_repaint.cpp: the scroll repaint of the article (text engine) --------
     void VScroll1_Change();
-    void Text3_Change();
+
+    // ---- windows/article_clicks.cpp: presses on the article -----------------------------------
     void Picture1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void Picture1_DblClick();
 
   protected:
+    // windows/textarea.cpp
     void design() override;
 
   private:
+    // windows/textarea.cpp: the resize layout in its steps.
     void resize_layout();
     // True when the layout's rolled-up branch ran (the rest of the layout is skipped).
     bool layout_rolled_up();
@@ -57,13 +64,15 @@ class textarea_form : public forms::Form {
     void layout_buttons();
     void layout_record();
     void refresh_controls();
-    // Follows the link record `index`; false when the press goes on as one outside links.
-    bool follow_link(int index);
     int resize_depth_ = 0;
     // The window row r with LineTops(r) < y < LineTops(r + 1), or -1.
     int window_row_at(float y) const;
     // The first LinkAreas record under the point, or -1.
     int link_at(float x, float y) const;
+
+    // windows/article_clicks.cpp: follows the link record `index`; false when the press goes
+    // on as one outside links.
+    bool follow_link(int index);
 };
 
 inline textarea_form& textarea() {
