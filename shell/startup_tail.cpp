@@ -11,6 +11,7 @@
 #include "chrome/chrome_state.h"
 #include "chrome/toolbar.h"
 #include "dictionary/dictionary_state.h"
+#include "menus/menuicons_form.h"
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
@@ -67,17 +68,18 @@ void shut_down(chapter_form& main) {
     RT_SKIP(rt::Close());
     for (forms::Timer* t : {&main.Timer1, &main.Timer2, &main.Timer3, &main.Timer4})
         RT_SKIP(t->Enabled = false);
-    // The menus' icon form (menuicons) is unloaded here once the menus build it.
+    // The popup menus' icons go with their form.
+    unload_if_loaded<menuicons_form>();
     RT_SKIP(main.picbuf1.Clear());
     RT_SKIP(main.Picbuf2.Clear());
     RT_SKIP(main.tcontents.Clear());
     save_at_exit();
     RT_SKIP(main.background.MciCommand = "close");
-    // The note window (added_text) joins here once its subsystem builds it.
     unload_if_loaded<itemsearch_form>();
     unload_if_loaded<ccaption_form>();
     unload_if_loaded<textarea_form>();
     unload_if_loaded<slide_show_form>();
+    unload_if_loaded<added_text_form>();
     RT_SKIP(main.unload());
     throw rt::EndProgram{0};
 }

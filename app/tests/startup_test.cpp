@@ -15,6 +15,7 @@
 #include "media/picture_bar.h"
 #include "media/players.h"
 #include "media/vidstart.h"
+#include "menus/menuicons_form.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/palette.h"
@@ -220,6 +221,22 @@ TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
     std::string ini = read_file(windows_file("tolvar99.ini"));
     EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
     EXPECT_NE(ini.find("D:\\tolvar99\\pics\\"), std::string::npos);
+}
+
+TEST_F(ShutDown, TheExitUnloadsTheMenuIconsAndTheNoteWindow) {
+    start_book();
+    open_page("Saturn");
+    chapter().TOGGLE_NOTE_OR_EDIT();  // the note button's action: the note window opens
+    p().pump();
+    auto loaded = [](auto* f) { return f && f->loaded(); };
+    ASSERT_TRUE(loaded(forms::form_instance<added_text_form>()));
+    ASSERT_EQ(NoteWindowOpen, -1);
+    ASSERT_TRUE(loaded(forms::form_instance<menuicons_form>()));
+    answer_box(p(), "OK");
+    EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+    EXPECT_FALSE(loaded(forms::form_instance<added_text_form>()));
+    EXPECT_EQ(NoteWindowOpen, 0);
+    EXPECT_FALSE(loaded(forms::form_instance<menuicons_form>()));
 }
 
 // The line of a key in a settings file's text.
