@@ -115,6 +115,219 @@ void load_rollover(chapter_form& m, std::optional<int> cut_rows) {
     if (cut_rows) cut_top(m.Picbuf2, *cut_rows);
 }
 
+// The title strip with the product title.
+void draw_title_strip(chapter_form& m) {
+    auto& aheading = m.aheading;
+    RT_SKIP(aheading.FillColor = aheading.GetColor(3, 3));
+    RT_SKIP(aheading.FillStyle = m.panel3d5.FillStyle);
+    RT_SKIP(aheading.DrawStyle = m.panel3d5.DrawStyle);
+    RT_SKIP(aheading.SelectLeft = 2);
+    RT_SKIP(aheading.SelectWidth = static_cast<int16_t>(aheading.Width / px() - 4));
+    RT_SKIP(aheading.SelectTop = 2);
+    RT_SKIP(aheading.SelectHeight = aheading.Yresolution());
+    RT_SKIP(aheading.Load());
+    if (Screen.Width > 800 * px()) FRAME_TITLE_BAR();
+    RT_SKIP(aheading.Font.Name = "Arial");
+    RT_SKIP(aheading.ZOrder(1));
+    const bool narrow = Screen.Width <= 640 * px();
+    int16_t w = 0, h = 0;
+    RT_SKIP(w = aheading.Xresolution());
+    RT_SKIP(h = aheading.Yresolution());
+    DRAW_PICBUF_TEXT(aheading, ProgramTitle, 5, narrow ? 1 : 2, w, h, aheading.Font.Name, narrow ? 11 : 13,
+                     0);
+}
+
+// The floating windows go; the note is saved before its window is unloaded.
+void close_floating_windows(chapter_form& m) {
+    if (CaptionWindowOpen == -1) hide_if_loaded("ccaption");
+    if (forms::Form* note = forms::find_form("added_text")) {
+        RT_SKIP(m.SAVE_NOTE());
+        RT_SKIP(note->unload());
+    }
+    DRAW_TEXT_HEADING("");
+    RT_SKIP(m.picbar.Visible = false);
+    if (ProjectWindowOpen == -1) hide_if_loaded("slide_show");
+    if (SearchWindowOpen == 1) hide_if_loaded("itemsearch");
+    ShownPictureFile.clear();
+    shell::set_pointer(forms::vbHourglass);
+    HIDE_TOOLTIP();
+    TourRunning = 0;
+}
+
+// The page's panes, its shadows and its players go; the chapter bar shows its clean look.
+void clear_page(chapter_form& m) {
+    chrome::pause_page_sound(m);
+    RT_SKIP(m.tcontents.ZOrder(0));
+
+    RT_SKIP(m.sound.Assign(false, &m.Picbuf3, false));
+    if (Screen.Width > 800 * px()) FRAME_CHAPTER_BAR();
+
+    RT_SKIP(m.picbuf1.Clear());
+    m.empty_table_view();
+    m.hide_picture_pane();
+    RT_SKIP(textarea().Visible = false);
+    RT_SKIP(textarea().Left = Screen.Width);
+    RT_SKIP(if (!m.picture7a.MciFileName().empty()) m.picture7a.MciCommand = "close");
+    RT_SKIP(m.picture7.Visible = false);
+    RT_SKIP(if (!m.picture7.MciFileName().empty()) m.picture7.MciCommand = "close");
+    RT_SKIP(m.forqt.Clear());
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&m.forqt, &m.Shape2, &m.vidbut2, &m.playpausebut})
+        RT_SKIP(c->Visible = false);
+    RT_SKIP(m.Refresh());
+}
+
+// The contents picture; a missing or damaged picture ends the program (with the exit's
+// saving, without its question).
+void load_contents_picture(chapter_form& m) {
+    auto& tcontents = m.tcontents;
+    RT_SKIP(tcontents.ScreenPalette = false);
+    // The large layout's border is there before the picture loads, so that the control's
+    // automatic size counts it from the first showing on: the picture stands in the same
+    // place at every visit.
+    if (m.Height >= 481 * px()) RT_SKIP(tcontents.BorderStyle = 1);
+    RT_SKIP(tcontents.ImageFormat = 0);
+    RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
+    int32_t error = 0;
+    try {
+        tcontents.Load();
+    } catch (const rt::Error& e) {
+        error = e.number();
+    }
+    if (error == 20100 || error == 20101 || error == 20102) {
+        shell::set_pointer(forms::vbDefault);
+        MESSAGE_OK(error == 20102 ? "Out of Memory. Could not load Contents screen."
+                                  : "Could not locate Contents screen, or it was corrupted.",
+                   0, ProgramTitle);
+        BusyFlag = 0;
+        shell::shut_down(m);
+    }
+}
+
+// At 256 colours and fewer, the contents picture and the rollover image fitted to the bars'
+// palette.
+void fit_to_palette(chapter_form& m) {
+    if (ColorCount > 256) {
+        user::do_events();
+        return;
+    }
+    RT_SKIP(m.Picbuf2.ReduceColors(256, -1, -1, -1));
+    RT_SKIP(m.tcontents.ReduceColors(256, -1, -1, -1));
+    // Each image is fitted on its own, so a missing rollover image leaves the contents
+    // picture mapped; the last failure of each pass is the one reported.
+    std::optional<rt::Error> remap, dither;
+    for (chapter_form::Picbuf* c : {&m.Picbuf2, &m.tcontents}) {
+        try {
+            c->RemapPal(&m.sound);
+        } catch (const rt::Error& e) {
+            remap = e;
+        }
+    }
+    if (remap) {
+        palette_message("remapping", *remap);
+        for (chapter_form::Picbuf* c : {&m.Picbuf2, &m.tcontents}) {
+            try {
+                c->DitherPal(&m.search);
+            } catch (const rt::Error& e) {
+                dither = e;
+            }
+        }
+        if (dither) palette_message("dithering", *dither);
+    }
+    RT_SKIP(m.search.Clear());
+}
+
+// The info strip reads "Contents".
+void draw_contents_strip(chapter_form& m) {
+    auto& panel3d5 = m.panel3d5;
+    RT_SKIP(panel3d5.Load());
+    RT_SKIP(panel3d5.Tag = "invisible");
+    if (Screen.Width <= 640 * px()) {
+        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, 2, panel3d5.Xresolution() - 12,
+                                 panel3d5.Yresolution(), panel3d5.Font.Name, 11, 0));
+    } else {
+        RT_SKIP(panel3d5.Font.Size = 13 * px() / 15);
+        RT_SKIP(if (panel3d5.Text().empty()) panel3d5.Text = ProgramTitle);
+        int t = 0;
+        RT_SKIP(
+            t = static_cast<int>(std::nearbyint((panel3d5.Height / px() - panel3d5.TextHigh()) / 2.0 - 1)));
+        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, t, panel3d5.Xresolution() - 12,
+                                 panel3d5.Yresolution(), panel3d5.Font.Name, 13, 0));
+    }
+    RT_SKIP(panel3d5.Refresh());
+}
+
+// The picture fitted to the window: centred below the bars on a large window, else cut by
+// the bars' height and put under them (the rollover image, when already loaded, cut
+// alike). Gives the rows cut, if any.
+std::optional<int> fit_contents_picture(chapter_form& m, float bars, bool rollover_loaded) {
+    auto& tcontents = m.tcontents;
+    if (m.Height >= 481 * px()) {
+        RT_SKIP(tcontents.BorderStyle = 1);
+        RT_SKIP(tcontents.Move(static_cast<float>((m.scale_width() - tcontents.Width) / 2),
+                               static_cast<float>(bars + (m.scale_height() - bars - tcontents.Height) / 2)));
+        RT_SKIP(select(tcontents, 0, 0, tcontents.Xresolution(), tcontents.Yresolution()));
+        ContentsTopOffset = 0;
+        return std::nullopt;
+    }
+    const double c = (m.sound.Height + m.panel3d5.Height + m.aheading.Height) / px() - 3;
+    const int rows = static_cast<int>(std::lround(c));
+    cut_top(tcontents, rows);
+    if (rollover_loaded) cut_top(m.Picbuf2, rows);
+    RT_SKIP(tcontents.Move(0, m.sound.Height + m.panel3d5.Height + m.aheading.Height - 3 * px()));
+    ContentsTopOffset = rt::Integer(rows);
+    return rows;
+}
+
+// The bars to the front, then the picture shown.
+void show_bars_and_picture(chapter_form& m) {
+    if (!m.sound.Visible) {
+        RT_SKIP(m.helpbutton.Visible = false);
+        RT_SKIP(m.max.Visible = false);
+        RT_SKIP(m.min.Visible = false);
+        RT_SKIP(m.sound.Visible = true);
+        RT_SKIP(m.aheading.SetFocus());
+        RT_SKIP(m.aheading.Refresh());
+        for (forms::SSCommand* b : {&m.helpbutton, &m.min, &m.max}) {
+            RT_SKIP(b->Visible = true);
+            RT_SKIP(b->Refresh());
+        }
+        RT_SKIP(m.sound.Visible = true);
+        RT_SKIP(m.sound.SetFocus());
+        RT_SKIP(m.sound.Refresh());
+        RT_SKIP(m.sound.ZOrder(0));
+    }
+    RT_SKIP(m.aheading.ZOrder(0));
+    RT_SKIP(m.sound.ZOrder(0));
+    RT_SKIP(m.panel3d5.ZOrder(0));
+
+    RT_SKIP(m.tcontents.Visible = true);
+    RT_SKIP(m.tcontents.Refresh());
+    RT_SKIP(m.tcontents.SetFocus());
+    RT_SKIP(m.sound.SetFocus());
+}
+
+// The background music, the menus' contents-screen state, no info strip buttons and the
+// page buttons off.
+void enter_contents_state(chapter_form& m) {
+    bool music = false;
+    RT_SKIP(music = FILE_EXISTS(AppPath + "\\rept1.wav") && BackgroundSound != 0);
+    if (music) {
+        const std::string file = AppPath + "\\rept1.wav";
+        RT_SKIP(if (m.background.MciFileName() != file) m.background.MciFileName = file);
+        RT_SKIP(m.background.MciCommand = "play");
+    }
+    RT_SKIP(m.DISABLE_MENU_COMMANDS());
+
+    for (rt::Long* v : {&AtlasButtonLeft, &AtlasButtonTop, &AtlasButtonWidth, &AtlasButtonHeight,
+                        &RelatedButtonLeft, &RelatedButtonTop, &RelatedButtonWidth, &RelatedButtonHeight,
+                        &GoBackButtonLeft, &GoBackButtonTop, &GoBackButtonWidth, &GoBackButtonHeight,
+                        &UpdateButtonLeft, &UpdateButtonTop, &UpdateButtonWidth, &UpdateButtonHeight})
+        *v = -1;
+    for (chapter_form::Picbuf* b : {&m.edit_text, &m.maximize, &m.begin, &m.back, &m.next_step})
+        RT_SKIP(if (b->Enabled) b->Enabled = false);
+}
+
 }  // namespace
 
 void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
@@ -136,202 +349,23 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     // loaded at the turn of the loop after the contents screen is drawn; at 256 colours it is
     // fitted to the palette together with the contents picture, so it is loaded first.
     const bool rollover_now = ColorCount <= 256;
-    std::optional<int> rollover_cut;
     if (rollover_now) load_rollover(*this, {});
 
     HIDE_TOOLTIP();
     BusyFlag = -1;
     shell::set_pointer(forms::vbHourglass);
-
-    // The title strip with the product title.
-    RT_SKIP(aheading.FillColor = aheading.GetColor(3, 3));
-    RT_SKIP(aheading.FillStyle = panel3d5.FillStyle);
-    RT_SKIP(aheading.DrawStyle = panel3d5.DrawStyle);
-    RT_SKIP(aheading.SelectLeft = 2);
-    RT_SKIP(aheading.SelectWidth = static_cast<int16_t>(aheading.Width / px() - 4));
-    RT_SKIP(aheading.SelectTop = 2);
-    RT_SKIP(aheading.SelectHeight = aheading.Yresolution());
-    RT_SKIP(aheading.Load());
-    if (Screen.Width > 800 * px()) FRAME_TITLE_BAR();
-    RT_SKIP(aheading.Font.Name = "Arial");
-    RT_SKIP(aheading.ZOrder(1));
-    {
-        const bool narrow = Screen.Width <= 640 * px();
-        int16_t w = 0, h = 0;
-        RT_SKIP(w = aheading.Xresolution());
-        RT_SKIP(h = aheading.Yresolution());
-        DRAW_PICBUF_TEXT(aheading, ProgramTitle, 5, narrow ? 1 : 2, w, h, aheading.Font.Name,
-                         narrow ? 11 : 13, 0);
-    }
-
-    // The floating windows go; the note is saved before its window is unloaded.
-    if (CaptionWindowOpen == -1) hide_if_loaded("ccaption");
-    if (forms::Form* note = forms::find_form("added_text")) {
-        RT_SKIP(SAVE_NOTE());
-        RT_SKIP(note->unload());
-    }
-    DRAW_TEXT_HEADING("");
-    RT_SKIP(picbar.Visible = false);
-    if (ProjectWindowOpen == -1) hide_if_loaded("slide_show");
-    if (SearchWindowOpen == 1) hide_if_loaded("itemsearch");
-    ShownPictureFile.clear();
-    shell::set_pointer(forms::vbHourglass);
-    HIDE_TOOLTIP();
-    TourRunning = 0;
-
-    chrome::pause_page_sound(*this);
-    RT_SKIP(tcontents.ZOrder(0));
-
-    RT_SKIP(sound.Assign(false, &Picbuf3, false));
-    if (Screen.Width > 800 * px()) FRAME_CHAPTER_BAR();
-
-    // The page's panes, its shadows and its players go.
-    RT_SKIP(picbuf1.Clear());
-    empty_table_view();
-    hide_picture_pane();
-    RT_SKIP(textarea().Visible = false);
-    RT_SKIP(textarea().Left = Screen.Width);
-    RT_SKIP(if (!picture7a.MciFileName().empty()) picture7a.MciCommand = "close");
-    RT_SKIP(picture7.Visible = false);
-    RT_SKIP(if (!picture7.MciFileName().empty()) picture7.MciCommand = "close");
-    RT_SKIP(forqt.Clear());
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&forqt, &Shape2, &vidbut2, &playpausebut})
-        RT_SKIP(c->Visible = false);
-    RT_SKIP(Refresh());
-
+    draw_title_strip(*this);
+    close_floating_windows(*this);
+    clear_page(*this);
     LayoutCode.clear();
     const float bars = sound.Height + panel3d5.Height + aheading.Height - px();
-
-    // The contents picture; a missing or damaged picture ends the program (with the
-    // exit's saving, without its question).
-    RT_SKIP(tcontents.ScreenPalette = false);
-    // The large layout's border is there before the picture loads, so that the control's
-    // automatic size counts it from the first showing on: the picture stands in the same
-    // place at every visit.
-    if (Height >= 481 * px()) RT_SKIP(tcontents.BorderStyle = 1);
-    RT_SKIP(tcontents.ImageFormat = 0);
-    RT_SKIP(tcontents.FileName = AppPath + "\\contents.jpg");
-    int32_t error = 0;
-    try {
-        tcontents.Load();
-    } catch (const rt::Error& e) {
-        error = e.number();
-    }
-    if (error == 20100 || error == 20101 || error == 20102) {
-        shell::set_pointer(forms::vbDefault);
-        MESSAGE_OK(error == 20102 ? "Out of Memory. Could not load Contents screen."
-                                  : "Could not locate Contents screen, or it was corrupted.",
-                   0, ProgramTitle);
-        BusyFlag = 0;
-        shell::shut_down(*this);
-    }
-
-    if (ColorCount <= 256) {
-        RT_SKIP(Picbuf2.ReduceColors(256, -1, -1, -1));
-        RT_SKIP(tcontents.ReduceColors(256, -1, -1, -1));
-        // Each image is fitted on its own, so a missing rollover image leaves the contents
-        // picture mapped; the last failure of each pass is the one reported.
-        std::optional<rt::Error> remap, dither;
-        for (Picbuf* c : {&Picbuf2, &tcontents}) {
-            try {
-                c->RemapPal(&sound);
-            } catch (const rt::Error& e) {
-                remap = e;
-            }
-        }
-        if (remap) {
-            palette_message("remapping", *remap);
-            for (Picbuf* c : {&Picbuf2, &tcontents}) {
-                try {
-                    c->DitherPal(&search);
-                } catch (const rt::Error& e) {
-                    dither = e;
-                }
-            }
-            if (dither) palette_message("dithering", *dither);
-        }
-        RT_SKIP(search.Clear());
-    } else {
-        user::do_events();
-    }
+    load_contents_picture(*this);
+    fit_to_palette(*this);
     RT_SKIP(tcontents.ZOrder(0));
-
-    // The info strip reads "Contents".
-    RT_SKIP(panel3d5.Load());
-    RT_SKIP(panel3d5.Tag = "invisible");
-    if (Screen.Width <= 640 * px()) {
-        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, 2, panel3d5.Xresolution() - 12,
-                                 panel3d5.Yresolution(), panel3d5.Font.Name, 11, 0));
-    } else {
-        RT_SKIP(panel3d5.Font.Size = 13 * px() / 15);
-        RT_SKIP(if (panel3d5.Text().empty()) panel3d5.Text = ProgramTitle);
-        int t = 0;
-        RT_SKIP(
-            t = static_cast<int>(std::nearbyint((panel3d5.Height / px() - panel3d5.TextHigh()) / 2.0 - 1)));
-        RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, t, panel3d5.Xresolution() - 12,
-                                 panel3d5.Yresolution(), panel3d5.Font.Name, 13, 0));
-    }
-    RT_SKIP(panel3d5.Refresh());
-
-    // Fitting the picture to the window.
-    if (Height >= 481 * px()) {
-        RT_SKIP(tcontents.BorderStyle = 1);
-        RT_SKIP(tcontents.Move(static_cast<float>((scale_width() - tcontents.Width) / 2),
-                               static_cast<float>(bars + (scale_height() - bars - tcontents.Height) / 2)));
-        RT_SKIP(select(tcontents, 0, 0, tcontents.Xresolution(), tcontents.Yresolution()));
-        ContentsTopOffset = 0;
-    } else {
-        const double c = (sound.Height + panel3d5.Height + aheading.Height) / px() - 3;
-        const int rows = static_cast<int>(std::lround(c));
-        cut_top(tcontents, rows);
-        if (rollover_now) cut_top(Picbuf2, rows);
-        rollover_cut = rows;
-        RT_SKIP(tcontents.Move(0, sound.Height + panel3d5.Height + aheading.Height - 3 * px()));
-        ContentsTopOffset = rt::Integer(rows);
-    }
-
-    // The bars to the front.
-    if (!sound.Visible) {
-        RT_SKIP(helpbutton.Visible = false);
-        RT_SKIP(max.Visible = false);
-        RT_SKIP(min.Visible = false);
-        RT_SKIP(sound.Visible = true);
-        RT_SKIP(aheading.SetFocus());
-        RT_SKIP(aheading.Refresh());
-        for (forms::SSCommand* b : {&helpbutton, &min, &max}) {
-            RT_SKIP(b->Visible = true);
-            RT_SKIP(b->Refresh());
-        }
-        RT_SKIP(sound.Visible = true);
-        RT_SKIP(sound.SetFocus());
-        RT_SKIP(sound.Refresh());
-        RT_SKIP(sound.ZOrder(0));
-    }
-    RT_SKIP(aheading.ZOrder(0));
-    RT_SKIP(sound.ZOrder(0));
-    RT_SKIP(panel3d5.ZOrder(0));
-
-    RT_SKIP(tcontents.Visible = true);
-    RT_SKIP(tcontents.Refresh());
-    RT_SKIP(tcontents.SetFocus());
-    RT_SKIP(sound.SetFocus());
-
-    bool music = false;
-    RT_SKIP(music = FILE_EXISTS(AppPath + "\\rept1.wav") && BackgroundSound != 0);
-    if (music) {
-        const std::string file = AppPath + "\\rept1.wav";
-        RT_SKIP(if (background.MciFileName() != file) background.MciFileName = file);
-        RT_SKIP(background.MciCommand = "play");
-    }
-    RT_SKIP(DISABLE_MENU_COMMANDS());
-
-    for (rt::Long* v : {&AtlasButtonLeft, &AtlasButtonTop, &AtlasButtonWidth, &AtlasButtonHeight,
-                        &RelatedButtonLeft, &RelatedButtonTop, &RelatedButtonWidth, &RelatedButtonHeight,
-                        &GoBackButtonLeft, &GoBackButtonTop, &GoBackButtonWidth, &GoBackButtonHeight,
-                        &UpdateButtonLeft, &UpdateButtonTop, &UpdateButtonWidth, &UpdateButtonHeight})
-        *v = -1;
-    for (Picbuf* b : {&edit_text, &maximize, &begin, &back, &next_step})
-        RT_SKIP(if (b->Enabled) b->Enabled = false);
+    draw_contents_strip(*this);
+    const std::optional<int> rollover_cut = fit_contents_picture(*this, bars, rollover_now);
+    show_bars_and_picture(*this);
+    enter_contents_state(*this);
 
     shell::set_pointer(forms::vbDefault);
     BusyFlag = 0;
