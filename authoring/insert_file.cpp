@@ -46,10 +46,6 @@ std::vector<std::string> related_topics() {
     return out;
 }
 
-bool ends_with(const std::string& s, const char* tail) {
-    return rt::LCase(rt::Right(s, 3)) == tail;
-}
-
 // The element line has no quoting and the prompt asks for a bare name.
 bool bare_name(const std::string& name) {
     return name.find_first_of(",\"/\\") == std::string::npos && name.find("..") == std::string::npos;
@@ -75,7 +71,7 @@ void chapter_form::Command16_Click() {
     }
     if (ProgramTitle.find("Sorvik") == std::string::npos) {
         if (name.find('.') == std::string::npos) name += ".jpg";
-        if (ends_with(name, "jpg")) name = name.substr(0, 4) + "\\" + name;
+        if (rt::LCase(name).ends_with("jpg")) name = name.substr(0, 4) + "\\" + name;
     }
     if (name == PictureFile) return;
     const std::string ext = rt::Right(name, 3);
@@ -107,12 +103,12 @@ void chapter_form::Command16_Click() {
                                   forms::vbOKOnly | forms::vbCritical, ProgramTitle));
             return;
         }
-        if (ends_with(MediaFile, "avi")) {
+        if (rt::LCase(MediaFile).ends_with("avi")) {
             RT_SKIP(forms::MsgBox("You cannot add a sound file over a movie file.",
                                   forms::vbOKOnly | forms::vbCritical, ProgramTitle));
             return;
         }
-        if (ends_with(MediaFile, "wav") || ends_with(MediaFile, "mid")) {
+        if (rt::LCase(MediaFile).ends_with("wav") || rt::LCase(MediaFile).ends_with("mid")) {
             int16_t answer = forms::vbNo;
             RT_SKIP(answer = forms::MsgBox("Would you like to replace the file " + MediaFile +
                                                " with the sound file " + name + ".",
@@ -133,7 +129,7 @@ void chapter_form::Command16_Click() {
                 if (!movie) {
                     // The picture shares the sound of the element whose place it takes, never a movie.
                     fresh.type = element(at).type;
-                    if (ends_with(fresh.type, "avi")) fresh.type = "0";
+                    if (rt::LCase(fresh.type).ends_with("avi")) fresh.type = "0";
                 }
                 list.insert(list.begin() + std::min(at, n), fresh);
             } else if (m >= 0 && m < n) {

@@ -16,14 +16,6 @@
 
 namespace charts {
 
-namespace {
-
-bool ends_with(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
-
 void LOAD_TABLE_BLOCK(std::string text, bool from_topic) {
     // "\p" ends a line anywhere, however long the block.
     text = rt::Replace(text, "\\p", "\r\n");
@@ -52,8 +44,8 @@ void LOAD_TABLE_BLOCK(std::string text, bool from_topic) {
             }
             if (c <= TableLastColumn) {
                 std::string cell = rt::Trim(std::string_view(text).substr(start, e - start));
-                if (ends_with(cell, "\\i")) cell.resize(cell.size() - 2);
-                if (ends_with(cell, "\\b")) cell.resize(cell.size() - 2);
+                if (cell.ends_with("\\i")) cell.resize(cell.size() - 2);
+                if (cell.ends_with("\\b")) cell.resize(cell.size() - 2);
                 TableCells(r - 1, static_cast<int32_t>(c)) = std::move(cell);
             }
             start = e + 1;

@@ -23,29 +23,25 @@ int16_t rounded(double v) {
     return rt::CInt(std::clamp(v, -32768.0, 32767.0));
 }
 
-bool ends_with(const std::string& text, const char* tail) {
-    return rt::Right(text, 3) == tail;
-}
-
 // Loads the picture of one element into chapter.Picbuf2; false when the element is skipped.
 bool load_element(int16_t picture_count, int32_t element) {
     std::string file, type;
     RT_SKIP(file = MediaItems(element, 0));
     RT_SKIP(type = MediaItems(element, 1));
-    const bool video = ends_with(type, "avi") || ends_with(type, "mpg");
-    const bool printable = ends_with(file, "jpg") || ends_with(file, "wpf") || video ||
-                           ends_with(file, "tbl") || ends_with(file, "cht");
+    const bool video = type.ends_with("avi") || type.ends_with("mpg");
+    const bool printable = file.ends_with("jpg") || file.ends_with("wpf") || video || file.ends_with("tbl") ||
+                           file.ends_with("cht");
     if (picture_count > 1 && !printable) return false;
     PictureFile = file;
-    if (!ends_with(file, "jpg")) {
+    if (!file.ends_with("jpg")) {
         if (video) PictureFile = "movie.jpg";
-        if (ends_with(file, "tbl")) PictureFile = "table.jpg";
+        if (file.ends_with("tbl")) PictureFile = "table.jpg";
     }
     auto& buffer = chapter().Picbuf2;
     if (PictureFile.empty()) {
         // No element row: nothing to load.
         RT_SKIP(buffer.Clear());
-    } else if (ends_with(PictureFile, "cht")) {
+    } else if (PictureFile.ends_with("cht")) {
         RT_SKIP(SHOW_CHART());
     } else {
         RT_SKIP(LOAD_PICTURE_FILE());

@@ -24,16 +24,12 @@ bool keeps(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ';
 }
 
-bool ends_with(std::string_view w, std::string_view s) {
-    return w.size() >= s.size() && w.substr(w.size() - s.size()) == s;
-}
-
 // One pass over the three endings: the stem when one matches and is accepted, the word
 // when one matches and is refused, nothing when none matches.
 bool strip_ending(const std::string& w, std::string& result) {
     for (std::string_view suffix :
          {std::string_view("ing"), std::string_view("ed"), std::string_view("es")}) {
-        if (!ends_with(w, suffix)) continue;
+        if (!w.ends_with(suffix)) continue;
         std::string stem = w.substr(0, w.size() - suffix.size());
         result = (HAS_VOWEL(stem) && stem.size() >= 3) ? stem : w;
         return true;
@@ -91,7 +87,7 @@ std::string NORMALIZE_SEARCH_WORD(std::string& word) {
 std::string ProcessSuffix(const std::string& word) {
     std::string result;
     if (strip_ending(word, result)) return result;
-    if (!ends_with(word, "s")) return word;
+    if (!word.ends_with("s")) return word;
     std::string shorter = word.substr(0, word.size() - 1);
     if (strip_ending(shorter, result)) return result;
     return shorter;

@@ -32,11 +32,6 @@
 
 namespace {
 
-bool ends_with(const std::string& s, const char* tail) {
-    const size_t n = std::char_traits<char>::length(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
 std::string lower_tail(const std::string& s) {
     return rt::LCase(s.size() >= 3 ? s.substr(s.size() - 3) : s);
 }
@@ -201,7 +196,7 @@ bool load_and_size_picture(chapter_form& f, const PaneArea& a, std::string& file
     if ((LayoutCode == "e" || a.text_hidden) && SmallPictures == 0 && a.window_width > a.px(640)) {
         fit_w = 640, fit_h = 440, fit = true;
     } else if (SmallPictures == 0) {
-    } else if (LayoutCode == "e" || ends_with(PageTitle, "Map of ") || a.text_hidden) {
+    } else if (LayoutCode == "e" || PageTitle.ends_with("Map of ") || a.text_hidden) {
         fit_w = window_px;
     } else {
         fit_w = std::max(240.0, double(std::nearbyint((a.text_left - a.window_left - a.px(15)) / a.tpp)));

@@ -48,9 +48,6 @@ namespace {
 
 constexpr const char* kUpdatesChapter = "Editorial and Internet Updates";
 
-bool ends_with(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 bool has(const std::string& s, std::string_view what) {
     return s.find(what) != std::string::npos;
 }
@@ -219,7 +216,7 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_lay
         RT_SKIP(ta.Picture1.Visible = true);
     };
     // Entering or leaving a contents page lays the panes out anew.
-    if (ends_with(PageTitle, "Contents") != ends_with(PreviousTitle, "Contents")) previous_layout = "z";
+    if (PageTitle.ends_with("Contents") != PreviousTitle.ends_with("Contents")) previous_layout = "z";
     if (LayoutCode == "g") {
         bool film_shown = false;
         RT_SKIP(film_shown = f.picture7.Visible);
@@ -526,7 +523,7 @@ bool page_state_before_text(chapter_form& f, int32_t mode, const PageSource& src
     // A project page is headed by its entry's own heading, in the strips as well.
     if (ProjectMode == -1) RT_SKIP(PageHeading = slide_show().Text4.Text.get());
     if (new_page) RT_SKIP(f.SET_HEADINGS());
-    if (!ends_with(rt::LCase(MediaFile), "avi")) {
+    if (!rt::LCase(MediaFile).ends_with("avi")) {
         static const std::string letters[] = {"a", "b", "g", "c", "d", "e", "n"};
         std::string low = rt::LCase(LayoutCode);
         if (std::find(std::begin(letters), std::end(letters), low) == std::end(letters)) LayoutCode = "c";
@@ -621,7 +618,7 @@ SearchMarks prepare_text(int32_t mode, const PageSource& src, const viewer::Page
     SearchMarks marks;
     marks.terms = search_terms();
     marks.on = !SearchPhrase1.empty() && HighlightHits != 0;
-    if (marks.on && (LayoutCode != "e" || ends_with(PictureFile, "tbl")))
+    if (marks.on && (LayoutCode != "e" || PictureFile.ends_with("tbl")))
         PageText = viewer::highlight_text(PageText, PageTitle.size(), marks.terms, SearchUpdatesOnly == -1);
     return marks;
 }
@@ -723,7 +720,7 @@ viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const
 bool read_media_list(chapter_form& f, int32_t mode, const PageSource& src,
                      const viewer::ElementFile& element) {
     if (src.updates_chapter) return true;
-    if (element.count_line.empty()) return !(ends_with(PictureFile, "tbl") || ends_with(PictureFile, "cht"));
+    if (element.count_line.empty()) return !(PictureFile.ends_with("tbl") || PictureFile.ends_with("cht"));
     if (!element.topics_only) {
         int32_t n = element.count_is_number ? std::max(element.count, 0) : 0;
         RT_SKIP(MediaItems.ReDim(0, n, 0, 3));

@@ -17,10 +17,6 @@
 
 namespace {
 
-bool ends_with(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Twips rounded to a whole number, halves to even.
 float whole(double twips) {
     return float(std::nearbyint(twips));
@@ -61,7 +57,7 @@ void HIDE_TEXT_PANE() {
         if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
         shell::send_command("pup2");
     }
-    if (ends_with(PictureFile, "spr.wpf")) RT_SKIP(textarea().Visible = false);
+    if (PictureFile.ends_with("spr.wpf")) RT_SKIP(textarea().Visible = false);
     bool video_shown = false;
     RT_SKIP(video_shown = c.picture7.Visible);
     if (!video_shown) return;

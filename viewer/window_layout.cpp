@@ -23,10 +23,6 @@ using forms::Screen;
 
 namespace {
 
-bool ends_with(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The info strip's picture loaded again (wiping what was drawn) and its cache cells emptied.
 void reload_info_strip(chapter_form& c, float px) {
     RT_SKIP(c.panel3d5.SelectLeft = 2);
@@ -141,7 +137,7 @@ void layout_page_by_letter(chapter_form& c, textarea_form& ta, float px) {
 // The film window off the screen unless it holds a film, and the info strip's parts
 // drawn again.
 void refresh_media_and_strip(chapter_form& c) {
-    if (!ends_with(MediaFile, "mov")) RT_SKIP(c.picture7.Move(Screen.Width, c.picture7.Top));
+    if (!MediaFile.ends_with("mov")) RT_SKIP(c.picture7.Move(Screen.Width, c.picture7.Top));
     RT_SKIP(c.playpausebut.Height = c.panel3d5.Height);
     if (holds_visible(c.picbar)) RT_SKIP(DRAW_CAPTION_STRIP(""));
     RT_SKIP(DRAW_INFO_STRIP_BUTTONS());

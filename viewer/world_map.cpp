@@ -46,11 +46,6 @@ void draw_marker(chapter_form::Picbuf& c, int x, int y) {
     }
 }
 
-bool ends_with_nocase(const std::string& s, const char* tail) {
-    const std::string t = rt::LCase(tail), l = rt::LCase(s);
-    return l.size() >= t.size() && l.compare(l.size() - t.size(), t.size(), t) == 0;
-}
-
 }  // namespace
 
 namespace viewer {
@@ -80,11 +75,11 @@ std::optional<MapPoint> stored_map_point(const std::string& value, int twips_per
 
 void mark_world_map() {
     auto& buffer = chapter().Picbuf2;
-    if (ends_with_nocase(PictureFile, "maplll.jpg")) {
+    if (rt::LCase(PictureFile).ends_with("maplll.jpg")) {
         // A page without a coordinate field of its own gets no marker.
         if (PageHasCoordinates != -1) return;
         MARK_LATLONG(CoordinateText1, CoordinateText2);
-    } else if (ends_with_nocase(PictureFile, "maplwmap.jpg")) {
+    } else if (rt::LCase(PictureFile).ends_with("maplwmap.jpg")) {
         std::string value(128, '\0');
         uint32_t n = 0;
         RT_SKIP(n = GetPrivateProfileStringA("MAPDATA", "\"" + PageTitle + "\"", "", value, 128,

@@ -11,11 +11,6 @@ namespace windows {
 
 namespace {
 
-bool ends_with(const std::string& s, const char* tail) {
-    std::string t(tail);
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
 void replace(std::string& s, const char* find, const char* by) {
     std::string f(find), b(by);
     s = REPLACE_ALL(s, f, b);
@@ -51,10 +46,10 @@ std::string clean_link_text(std::string s) {
     replace(s, ".\\j", "\\j.");
     if (!s.empty() && s.front() == '(') s.erase(0, 1);
     trim_pass(s);
-    if (ends_with(s, ")") && s.find('(') == std::string::npos) s.pop_back();
+    if (s.ends_with(")") && s.find('(') == std::string::npos) s.pop_back();
     trim_pass(s);
-    if (ends_with(s, "))")) s.pop_back();
-    if (ends_with(s, "''")) s.pop_back();
+    if (s.ends_with("))")) s.pop_back();
+    if (s.ends_with("''")) s.pop_back();
     if (!s.empty() && s.front() == '\'') s.erase(0, 1);
     s = FOLD_ACCENTS(s);
     if (s.size() > 100) s = s.substr(0, 97) + "...";

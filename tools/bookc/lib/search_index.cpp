@@ -20,13 +20,9 @@ bool has_vowel(std::string_view w) {
     return w.size() >= 2 && w.substr(0, w.size() - 1).find_first_of("aeiou") != std::string_view::npos;
 }
 
-bool ends_with(std::string_view w, std::string_view s) {
-    return w.size() >= s.size() && w.substr(w.size() - s.size()) == s;
-}
-
 bool strip(const std::string& w, std::string& out) {
     for (std::string_view s : {std::string_view("ing"), std::string_view("ed"), std::string_view("es")})
-        if (ends_with(w, s)) {
+        if (w.ends_with(s)) {
             std::string stem = w.substr(0, w.size() - s.size());
             out = has_vowel(stem) && stem.size() >= 3 ? stem : w;
             return true;
@@ -63,7 +59,7 @@ std::string normalize_search_word(std::string_view word) {
     if (w.empty()) return w;
     std::string out;
     if (strip(w, out)) return out;
-    if (!ends_with(w, "s")) return w;
+    if (!w.ends_with("s")) return w;
     w.pop_back();
     return strip(w, out) ? out : w;
 }
