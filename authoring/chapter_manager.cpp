@@ -12,8 +12,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
-#include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 chapter_man_form& chapter_man() {

@@ -8,8 +8,8 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "search/file_scanner.h"
-#include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 

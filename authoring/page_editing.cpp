@@ -15,6 +15,7 @@
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"

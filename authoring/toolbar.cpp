@@ -17,7 +17,7 @@
 #include "platform/runtime/text.h"
 #include "platform/services/process.h"
 #include "shell/chapter_table.h"
-#include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"

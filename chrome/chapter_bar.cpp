@@ -15,6 +15,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"

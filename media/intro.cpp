@@ -7,9 +7,9 @@
 #include "media/media_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
-#include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 

@@ -5,8 +5,8 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
-#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 using forms::Screen;

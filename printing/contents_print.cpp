@@ -10,7 +10,7 @@
 #include "printing/print_command.h"
 #include "printing/print_dialog.h"
 #include "printing/printing_state.h"
-#include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
-#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 namespace {

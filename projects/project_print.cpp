@@ -22,6 +22,7 @@
 #include "projects/slide_show.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/notes.h"

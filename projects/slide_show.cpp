@@ -12,7 +12,6 @@
 #include "platform/runtime/error.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
-#include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "windows/ccaption.h"

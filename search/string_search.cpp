@@ -5,8 +5,8 @@
 #include "platform/runtime/text.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
-#include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 using forms::Screen;

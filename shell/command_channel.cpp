@@ -7,7 +7,6 @@
 #include "chrome/toolbar.h"
 #include "media/media_state.h"
 #include "menus/menu_tree.h"
-#include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
@@ -106,10 +105,6 @@ void send_command(const std::string& word) {
         c.Text1.Change();
     else
         c.Text1.Text = word;
-}
-
-void set_pointer(int16_t shape) {
-    RT_SKIP(forms::Screen.MousePointer = shape);
 }
 
 }  // namespace shell

@@ -18,6 +18,7 @@
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "textengine/textengine_state.h"

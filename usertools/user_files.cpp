@@ -9,7 +9,7 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 namespace usertools {

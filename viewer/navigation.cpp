@@ -16,6 +16,7 @@
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"

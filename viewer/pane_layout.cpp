@@ -9,7 +9,7 @@
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
-#include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
 #include "viewer/headings.h"

@@ -10,7 +10,6 @@
 #include "platform/runtime/error.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
-#include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
 #include "shell/shell_state.h"
 #include "viewer/headings.h"

@@ -9,7 +9,7 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "search/result_records.h"
-#include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "windows/dialog_parts.h"

@@ -13,6 +13,7 @@
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/dialog_design.h"

@@ -8,6 +8,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "textengine/textengine_state.h"
 #include "usertools/copy_commands.h"
 #include "usertools/options.h"

@@ -19,6 +19,7 @@
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"

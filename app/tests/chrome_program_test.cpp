@@ -14,7 +14,6 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "search/itemsearch.h"
-#include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"

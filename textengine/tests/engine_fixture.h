@@ -13,7 +13,6 @@
 #include "dictionary/dictionary_state.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
-#include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
