@@ -156,7 +156,8 @@ void chapter_form::csform1_move() {
     if (!panel3d5.Visible) {
         // The note is saved before its window goes.
         RT_SKIP(SAVE_NOTE());
-        if (forms::Form* note = forms::find_form("added_text")) RT_SKIP(note->unload());
+        if (auto* note = forms::form_instance<added_text_form>(); note && note->loaded())
+            RT_SKIP(note->unload());
         RT_SKIP(textarea().Left = Screen.Width);
         return;
     }

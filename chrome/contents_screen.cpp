@@ -16,6 +16,7 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
@@ -43,8 +44,9 @@ float px() {
 // own flag is set, so the tests on it always pass.
 constexpr bool kAuthoringButtonVisible = true;
 
-void hide_if_loaded(const char* name) {
-    if (forms::Form* f = forms::find_form(name)) RT_SKIP(f->Visible = false);
+template <class F>
+void hide_if_loaded() {
+    if (F* f = forms::form_instance<F>(); f && f->loaded()) RT_SKIP(f->Visible = false);
 }
 
 void palette_message(const std::string& what, const rt::Error& e) {
@@ -139,15 +141,15 @@ void draw_title_strip(chapter_form& m) {
 
 // The floating windows go; the note is saved before its window is unloaded.
 void close_floating_windows(chapter_form& m) {
-    if (CaptionWindowOpen == -1) hide_if_loaded("ccaption");
-    if (forms::Form* note = forms::find_form("added_text")) {
+    if (CaptionWindowOpen == -1) hide_if_loaded<ccaption_form>();
+    if (auto* note = forms::form_instance<added_text_form>(); note && note->loaded()) {
         RT_SKIP(m.SAVE_NOTE());
         RT_SKIP(note->unload());
     }
     DRAW_TEXT_HEADING("");
     RT_SKIP(m.picbar.Visible = false);
-    if (ProjectWindowOpen == -1) hide_if_loaded("slide_show");
-    if (SearchWindowOpen == 1) hide_if_loaded("itemsearch");
+    if (ProjectWindowOpen == -1) hide_if_loaded<slide_show_form>();
+    if (SearchWindowOpen == 1) hide_if_loaded<itemsearch_form>();
     ShownPictureFile.clear();
     shell::set_pointer(forms::vbHourglass);
     HIDE_TOOLTIP();

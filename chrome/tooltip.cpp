@@ -7,9 +7,9 @@
 #include "shell/shell_state.h"
 
 void HIDE_TOOLTIP() {
-    forms::Form* main = forms::find_form("chapter");
-    if (!main) return;
-    RT_SKIP(chapter().helpbar.Visible = false);
+    chapter_form* main = forms::form_instance<chapter_form>();
+    if (!main || !main->loaded()) return;
+    RT_SKIP(main->helpbar.Visible = false);
 }
 
 void SHOW_ATLAS_BAR_TIP(const std::string&, int16_t) {}

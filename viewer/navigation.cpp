@@ -2,6 +2,7 @@
 // keyboard map, Escape (which ends a slide show, a presentation or a tour), clicks on the
 // window background during a presentation or tour, and topics poked by another program.
 #include "viewer/navigation.h"
+#include "search/itemsearch.h"
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -272,7 +273,8 @@ void chapter_form::ddemsg_Change() {
         auto enable_windows = [] {
             RT_SKIP(textarea().Enabled = true);
             if (SearchWindowOpen == 1)
-                if (forms::Form* f = forms::find_form("itemsearch")) RT_SKIP(f->Enabled = true);
+                if (auto* f = forms::form_instance<itemsearch_form>(); f && f->loaded())
+                    RT_SKIP(f->Enabled = true);
             if (ProjectWindowOpen == -1) RT_SKIP(slide_show().Enabled = true);
             if (NoteWindowOpen == -1) RT_SKIP(added_text().Enabled = true);
         };

@@ -10,6 +10,7 @@
 #include "platform/runtime/error.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
+#include "search/itemsearch.h"
 #include "shell/dialog_frame.h"
 #include "shell/shell_state.h"
 #include "viewer/headings.h"
@@ -67,7 +68,8 @@ void standard_text_window(chapter_form& c, textarea_form& ta, float px) {
 // After a change of the screen's resolution: the toolbar built again, the window's
 // background and the bars' frames for the new width.
 void rebuild_bars_and_background(chapter_form& c, float px, int32_t screen_px) {
-    if (forms::Form* search = forms::find_form("itemsearch")) RT_SKIP(search->unload());
+    if (auto* search = forms::form_instance<itemsearch_form>(); search && search->loaded())
+        RT_SKIP(search->unload());
     RT_SKIP(BUILD_TOOLBAR("yes"));
     RT_SKIP(ScreenWidthPixels = rt::Integer(screen_px));
     if (Screen.Width > 800 * px) {
