@@ -18,6 +18,7 @@
 #include "printing/printing_state.h"
 #include "printing/progress_window.h"
 #include "shell/dialog_frame.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 
@@ -99,7 +100,7 @@ COLORREF row_colour(shell::PicbufControl& c, int row) {
 // progress window, unless a print run has it.
 void start_drawing() {
     RT_SKIP(user::do_events());
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(PictureRegions.ReDim(0, 8, 0, 25));
     if (PrintRunning != 1) show_progress_window();
 }
@@ -400,5 +401,5 @@ void DRAW_CHART() {
     draw_columns(c, g);
     // 19, 20.
     RT_SKIP(main.endd.Clear());
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

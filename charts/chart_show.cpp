@@ -7,6 +7,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
@@ -16,7 +17,7 @@ void SHOW_CHART() {
     if (LayoutCode == "f") LayoutCode = "c";
     PictureFile = rt::LCase(PictureFile);
     ShownPictureFile = PictureFile;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
 
     if (LayoutCode == "c" && ChartBlock.empty()) charts::dock_article_window();
 
@@ -56,7 +57,7 @@ void SHOW_CHART() {
 
     if (LayoutCode == "e" && PageShowMode != 5) RT_SKIP(HIDE_TEXT_PANE());
     charts::close_progress_window();
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 void CLEAR_CHART_DATA() {

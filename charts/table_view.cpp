@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -72,7 +73,7 @@ void DRAW_TABLE(int16_t firstRow) {
     const bool new_display = BusyFlag != 0;
 
     if (new_display) {
-        RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         PictureFile = rt::LCase(PictureFile);
         ShownPictureFile = PictureFile;
         if (LayoutCode == "c" && ChartBlock.empty()) charts::dock_article_window();
@@ -142,5 +143,5 @@ void DRAW_TABLE(int16_t firstRow) {
     }
     RT_SKIP(bar.LargeChange = 5);
     charts::close_progress_window();
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

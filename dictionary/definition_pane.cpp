@@ -8,6 +8,7 @@
 #include "dictionary/dictionary_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/article_lines.h"
 #include "textengine/dictionary_layout.h"
@@ -37,7 +38,7 @@ struct PanePaint {
     void overflow() {
         RT_SKIP(f.vscText.Visible = true);
         RT_SKIP(f.vscText.Refresh());
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         overflowed = true;
     }
     void new_area(float left, float top, float right) {

@@ -18,6 +18,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/file_faults.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -170,11 +171,11 @@ Dictionary_form& Dictionary() {
 }
 
 void show_dictionary() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     Dictionary_form& d = Dictionary();
     if (d.loaded()) RT_SKIP(d.Show(forms::vbModal));
     forms::release<Dictionary_form>();
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 void Dictionary_form::design() {
@@ -325,7 +326,7 @@ void Dictionary_form::Timer1_Timer() {
         RT_SKIP(picEntries_MouseDown(1, 0, 1, 1));
     }
     RT_SKIP(txtEntry.SetFocus());
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 void Dictionary_form::closeit_Click() {
@@ -635,9 +636,9 @@ std::string Dictionary_form::FoldAccents(const std::string& text) {
 // ---- The definition ---------------------------------------------------------------------------
 
 void Dictionary_form::FIX_TEXT() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     DefinitionText = dictionary::format_entry(RawDefinition, DictionaryName);
-    if (DictionaryName == "maindict") RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    if (DictionaryName == "maindict") shell::set_pointer(forms::vbDefault);
 }
 
 void Dictionary_form::FIX_ABBREVIATION(const std::string& str1, const std::string& str2) {
@@ -646,7 +647,7 @@ void Dictionary_form::FIX_ABBREVIATION(const std::string& str1, const std::strin
 
 void Dictionary_form::PRINT_STBTEXT() {
     RT_SKIP(textengine::print_definition(pane));
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 void Dictionary_form::clean_link_text(std::string& t) {
@@ -672,12 +673,12 @@ void Dictionary_form::Picture1_MouseDown(int16_t, int16_t, float X, float Y) {
     for (int32_t i = areas.LBound(); i <= areas.UBound(); ++i) {
         const LinkAreaRecord& a = areas(i);
         if (!(a.Left <= X && X <= a.Right && a.Top <= Y && Y <= a.Bottom)) continue;
-        RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         // A copy is cleaned, so a second click on the link looks up the same word.
         std::string word = FoldAccents(a.LinkText);
         clean_link_text(word);
         RT_SKIP(LookUpEntry(word, false));
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         return;
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/error.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 using forms::Screen;
@@ -87,7 +88,7 @@ void fullscreen_form::design() {
 }
 
 void fullscreen_form::Form_Load() {
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(Move(0, 0, Screen.Width, Screen.Height));
     pen_ = CreatePen(PS_DASH, 5, 255);
     RT_SKIP(SelectObject(hDC, pen_));
@@ -146,7 +147,7 @@ void fullscreen_form::Form_Unload(int16_t&) {
 }
 
 void SHOW_PICTURE_FULL_SCREEN() {
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     if (SlideShowRunning == 1 || TourRunning == 1) shell::send_command("esc");
     fullscreen_form& f = fullscreen();
     RT_SKIP(f.load());
@@ -172,7 +173,7 @@ void SHOW_PICTURE_FULL_SCREEN() {
     RT_SKIP(f.picture1.Visible = false);
     f.CENTRE_PICTURE();
     RT_SKIP(f.picture1.Visible = true);
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 
     // Compounding enlargement: 101 %, then 102 % of that, and so on, in single precision,
     // until the next step would pass the screen's height or its width by 40 pixels. An

@@ -17,6 +17,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/media_display.h"
@@ -136,12 +137,12 @@ void RUN_OR_STOP_SLIDE_SHOW() {
         return;
     }
     if (BusyFlag == 0) {
-        RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         if (m.Timer2.Enabled) {
             RT_SKIP(m.Timer2.Enabled = false);
             RELOAD_PICTURE_BAR();
             DRAW_CAPTION_STRIP("");
-            RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+            shell::set_pointer(forms::vbDefault);
             MESSAGE_OK("Slide Show Halted by User!", 0, ProgramTitle);
         } else {
             ask_duration();

@@ -20,6 +20,7 @@
 #include "platform/user/user.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
 #include "viewer/headings.h"
@@ -70,10 +71,10 @@ void select_button(int16_t i, int16_t w, int16_t h) {
 }
 
 void hourglass() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
 }
 void default_pointer() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 bool is_film(const std::string& type) {

@@ -15,6 +15,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
 #include "usertools/copy_commands.h"
@@ -43,7 +44,7 @@ void TOGGLE_PICTURE_SIZE() {
     LayoutSuspended = 0;
     shell::send_command("loadpic");
     LayoutSuspended = saved;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     PageShowMode = 0;
 }
 
@@ -90,7 +91,7 @@ void SET_PICTURE_AS_WALLPAPER() {
         MESSAGE_OK("There is no picture on this page to use as a background bitmap.", 0, ProgramTitle);
         return;
     }
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     auto& scratch = m.Picbuf2;
     RT_SKIP(scratch.Assign(false, &m.picbuf1, false));
     RT_SKIP(scratch.Font.Italic = false);
@@ -116,7 +117,7 @@ void SET_PICTURE_AS_WALLPAPER() {
     RT_SKIP(scratch.ImageFormat = 0);
     const bool stored = RT_SKIP(scratch.Store());
     RT_SKIP(scratch.Clear());
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     if (!stored || !FILE_EXISTS(path)) {
         MESSAGE_OK("The background bitmap could not be saved as " + path + ".", 0, ProgramTitle);
         return;

@@ -16,6 +16,7 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "search/search_state.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 
@@ -53,13 +54,13 @@ void zoom_pane_in(float X, float Y) {
     if (pane.ScaleScreen <= pane.ScaleImage) {
         const rt::Integer saved = SmallPictures;
         SmallPictures = 0;
-        RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         PageShowMode = 5;
         std::string file = PictureFile;
         m.SHOW_MEDIA_ITEM(file);
         PageShowMode = 0;
         SmallPictures = saved;
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         return;
     }
     if (pane.AutoScale) RT_SKIP(pane.AutoScale = false);

@@ -20,6 +20,7 @@
 #include "search/search_state.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/headings.h"
@@ -32,10 +33,10 @@ float px() {
     return static_cast<float>(TwipsPerPixel);
 }
 void hourglass() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
 }
 void default_pointer() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 bool playing(const services::MediaWindow& w) {

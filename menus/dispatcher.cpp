@@ -25,6 +25,7 @@
 #include "search/search_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -44,10 +45,10 @@ namespace {
 using forms::Screen;
 
 void hourglass() {
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
 }
 void default_pointer() {
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 void focus_main() {
     RT_SKIP(chapter().SetFocus());

@@ -11,6 +11,7 @@
 #include "platform/forms/screen.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 
@@ -58,19 +59,19 @@ void chapter_form::ENABLE_MENU_COMMANDS() {}
 void SHOW_ABOUT_SCREEN() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(shell::startup().Show(forms::vbModal));
     RT_SKIP(forms::release<shell::startup_form>());
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     BusyFlag = 0;
 }
 
 void START_TUTORIAL() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     CurrentChapter = 1;
     CurrentSection = 1;
     TargetPage = 1;
     CurrentPage = 0;
     RT_SKIP(shell::send_command("gopg"));
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

@@ -10,6 +10,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "usertools/notes.h"
 #include "viewer/viewer_state.h"
@@ -64,7 +65,7 @@ void PRINT_PAGE(rt::Integer& Mode) {
     const int16_t EntryMode = Mode;
     if (rt::Right(PageTitle, 9) == "Fact File") Mode = 0;
     if (LayoutCode == "g" && Mode == 2) Mode = 0;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(P.FontName(PrinterFontName));
     if (Mode == 1) PRINT_HEADER();
     PRINT_TITLE();

@@ -10,6 +10,7 @@
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -120,5 +121,5 @@ void chapter_form::PREPARE_BARS() {
     RT_SKIP(panel3d5.Refresh());
 
     RT_SKIP(forqt.Clear());
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

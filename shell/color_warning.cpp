@@ -8,6 +8,7 @@
 #include "shell/chapter_table.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -98,9 +99,9 @@ void COLOUR_WARNING_AND_PALETTE(shell::PicbufControl& picture) {
         shell::store_setting(NoColorWarning, value);
     });
     if (NoColorWarning == 0) {
-        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         RT_SKIP(shell::slow_warning().Show(forms::vbModal));
-        RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         forms::release<shell::slow_warning_form>();
     }
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/text.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 using forms::Screen;
@@ -168,7 +169,7 @@ void FIND_DATA_DIR() {
             DataDir = cd_folder;
             return;
         }
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         forms::release<shell::start_error_form>();
         shell::start_error_form& dialog = shell::start_error();
         RT_SKIP(dialog.Show(forms::vbModal));

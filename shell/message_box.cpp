@@ -10,6 +10,7 @@
 #include "platform/user/user.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -107,7 +108,7 @@ void amsgbox_form::Form_Load() {
             MCIWnd1.MciFileName = AppPath + "\\message.wav";
     });
     DRAW_DIALOG_HEADING(aheading, message_box_heading(ProgramTitle), nullptr, *this, -1);
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 std::string amsgbox_form::shown_words() const {

@@ -27,6 +27,7 @@
 #include "shell/image_control.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 
 using forms::Screen;
@@ -180,7 +181,7 @@ void startup_form::Form_Load() {
     const bool first = SplashShown == 0;
     first_load_running_ = first;
 
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(TwipsPerPixel = rt::Integer(Screen.TwipsPerPixelX.get()));
     RT_SKIP(ScreenWidthPixels = rt::Integer(Screen.Width / TwipsPerPixel));
     RT_SKIP(WindowState = forms::vbNormal);
@@ -250,7 +251,7 @@ void startup_form::Form_Load() {
         FIND_DATA_DIR();
 
         if (another_instance_running()) {
-            RT_SKIP(Screen.MousePointer = forms::vbDefault);
+            shell::set_pointer(forms::vbDefault);
             MESSAGE_OK_PLAIN(ProgramTitle + " is already running!", 64, ProgramTitle);
             RT_SKIP(rt::Close());
             throw rt::EndProgram{0};
@@ -262,14 +263,14 @@ void startup_form::Form_Load() {
     RT_SKIP(Left = (Screen.Width - Width) / 2);
     RT_SKIP(Top = (Screen.Height - Height) / 2);
     CloseOnKey = -1;
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 
     if (!first) {
         RT_SKIP(Timer1.Enabled = true);
     } else {
-        RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+        shell::set_pointer(forms::vbHourglass);
         RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight));
-        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         RT_SKIP(Show());
         Timer1_Timer();
         user::do_events();

@@ -30,6 +30,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -169,7 +170,7 @@ void chapter_form::Form_Load() {
 }
 
 void chapter_form::Timer4_Timer() {
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(Timer4.Enabled = false);
     RT_SKIP(panel3d5.Visible = false);
     RT_SKIP(Show());
@@ -180,7 +181,7 @@ void chapter_form::Timer4_Timer() {
     if (!shell::finish_startup_pokes() && !StartTopic.empty()) GOTO_TOPIC(StartTopic, 0);
     // Without a start page, or when the one asked for opens nothing, the contents screen.
     if (!shell::page_opened()) return_to_mousedown(1, 0, 0, 0);
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     // What the first screen does not show is made once that screen is drawn: the article
     // window laid out at its place beside the main window, and the popup menus.
     textengine::post_to_loop([] {
@@ -209,7 +210,7 @@ void chapter_form::QUIT_PROGRAM() {
     if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1 ||
         !projects::project_may_close()) {
         BusyFlag = 0;
-        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         return;
     }
     shell::shut_down(*this);

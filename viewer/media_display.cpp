@@ -5,6 +5,7 @@
 // bar, the movie and the caption strip follow.
 #include <cmath>
 
+#include "shell/pointer.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
@@ -118,7 +119,7 @@ void hide_pane(chapter_form& f) {
 
 // An element whose block is missing ends the call with the pane hidden, as every display ends.
 void end_without_block() {
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     BusyFlag = 0;
 }
 
@@ -431,7 +432,7 @@ void sound_movie_and_caption(chapter_form& f, const PaneArea& a, std::string cap
 void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
     RT_SKIP(MediaFile = MediaItems(MediaIndex, 1));
     if (!PendingTopic.empty() || LayoutSuspended == -1) return;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(picbuf1.AutoScale = false);
     RT_SKIP(picbuf1.AutoSize = false);
 
@@ -464,6 +465,6 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
     }
     // End steps.
     if (picture7.Visible && (MovieOn == 1 || TourRunning == 1)) RT_SKIP(picture7.MciCommand = "play");
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     BusyFlag = 0;
 }

@@ -29,6 +29,7 @@
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -157,7 +158,7 @@ void END_OF_SECTION(chapter_form& f) {
         BusyFlag = 0;
         TourRunning = 0;
         RT_SKIP(f.return_to_mousedown(1, 0, 0, 0));
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
     };
     auto go_or_stop = [&](const std::string& next) {
         if (LoopDocumentary == -1) {
@@ -182,13 +183,13 @@ void END_OF_SECTION(chapter_form& f) {
         }
         return;
     }
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     rt::Integer answer = 0;
     RT_SKIP(answer = ASK_USER("This section is complete. Would you like to return to the contents?", 36,
                               ProgramTitle));
     BusyFlag = 0;
     if (answer == 6) RT_SKIP(f.return_to_mousedown(1, 0, 0, 0));
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
 
 // The text window for the layouts "g" (spread over the page area) and "c" (docked in the
@@ -284,7 +285,7 @@ struct PageSource {
 rt::Integer reset_window(chapter_form& f, int32_t mode) {
     const bool new_page = mode == 0;
     auto& ta = textarea();
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(ta.Enabled = true);
     RT_SKIP(f.Timer2.Enabled = false);
     AtlasLinkPresent = 0;
@@ -881,7 +882,7 @@ void closing_steps(chapter_form& f, rt::Integer saved_text_visible) {
     RequestedMediaIndex = 0;
     BusyFlag = 0;
     if (CurrentChapter == 8) PageTitle = PageHeading;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
     if (TourRunning != 0) TextVisible = saved_text_visible;
     LayoutSuspended = 0;
     HighlightHits = 0;

@@ -14,6 +14,7 @@
 #include "printing/progress_window.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
@@ -119,7 +120,7 @@ void LOAD_PICTURE_FILE() {
             RT_SKIP(main.picture7.MciFileName = "");  // a closed movie frees nothing more next time
             RT_SKIP(main.picbar.Visible = false);
         } else {
-            RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+            shell::set_pointer(forms::vbDefault);
             MESSAGE_OK(
                 "This image is quite large. Windows has run out of memory attempting to load it. Try "
                 "freeing some disk space, or restarting Windows.",

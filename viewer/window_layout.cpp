@@ -12,6 +12,7 @@
 #include "projects/projects_state.h"
 #include "search/itemsearch.h"
 #include "shell/dialog_frame.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/headings.h"
 #include "viewer/media_display.h"
@@ -226,5 +227,5 @@ void chapter_form::LAYOUT_WINDOW() {
     place_strips(*this, px);
     place_title_strip(*this, px);
     place_contents_picture(*this, px);
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

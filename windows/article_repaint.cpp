@@ -10,6 +10,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/article_lines.h"
@@ -49,5 +50,5 @@ void textarea_form::VScroll1_Change() {
                                 TextViewState.LinesPerPage};
     textengine::repaint_lines(r);
     TextBuffer(0).clear();
-    RT_SKIP(forms::Screen.MousePointer = 0);
+    shell::set_pointer(0);
 }

@@ -10,6 +10,7 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "shell/helpers.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -63,7 +64,7 @@ void CaptionLayout::show() {
     RT_SKIP(pic_.Refresh());
     RT_SKIP(bar_.Visible = true);
     RT_SKIP(bar_.Refresh());
-    RT_SKIP(forms::Screen.MousePointer = 0);
+    shell::set_pointer(0);
     CaptionShown = -1;
 }
 
@@ -234,7 +235,7 @@ void CaptionLayout::run() {
     } else {
         RT_SKIP(pic_.Refresh());
     }
-    RT_SKIP(forms::Screen.MousePointer = 0);
+    shell::set_pointer(0);
     int32_t per_page = CaptionLinesPerPage, count = CaptionLineCount;
     if (per_page < count - 1) {
         RT_SKIP(bar_.Max = rt::Integer(count - per_page - 1));
@@ -381,5 +382,5 @@ void ccaption_form::VScroll2_Change() {
     }
     RT_SKIP(pic.Font.Size = float(TextViewState.BaseFontSize));
     RT_SKIP(pic.Refresh());
-    RT_SKIP(forms::Screen.MousePointer = 0);
+    shell::set_pointer(0);
 }
