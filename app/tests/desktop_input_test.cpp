@@ -11,6 +11,7 @@
 #include "search/itemsearch.h"
 #include "search/string_search.h"
 #include "textengine/textengine_state.h"
+#include "usertools/notes.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
 #include "windows/textarea.h"
@@ -54,6 +55,27 @@ TEST_F(DesktopInput, PageKeysWorkAfterAClickInTheArticleTextOfAFreshStart) {
     p().advance(50);
     EXPECT_EQ(PageTitle, "Venus");
     // The keys do not go round in circles: nothing is left to type.
+    EXPECT_FALSE(user::input_pending());
+}
+
+// The same with a note on the page: the note window opens beside the text at start, and
+// the keys still reach the article text the reader clicked.
+TEST_F(DesktopInput, PageKeysWorkAfterAClickInTheTextOfAPageWithANote) {
+    prepare();
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Mercury\"=A note on this page\r\n");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("/p=\"Mercury\""));
+    p().advance(2000);
+    ASSERT_EQ(PageTitle, "Mercury");
+    ASSERT_TRUE(forms::form_instance<added_text_form>() && added_text().Visible.get());
+    textarea_form& ta = textarea();
+    p().click("textarea.Picture1", 40, 60);
+    p().key(VK_NEXT);
+    p().advance(50);
+    EXPECT_EQ(ta.VScroll1.Value.get(), 1);
+    p().key(VK_NEXT, true);
+    p().advance(50);
+    EXPECT_EQ(PageTitle, "Venus");
     EXPECT_FALSE(user::input_pending());
 }
 

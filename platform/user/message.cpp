@@ -194,7 +194,7 @@ void deliver_mouse(const Event& e) {
         if (e.kind == Event::Button && e.down) MessageBeep(0);
         return;
     }
-    if (e.kind == Event::Button && e.down && s.active != top && !(top->ex_style & WS_EX_TOOLWINDOW)) {
+    if (e.kind == Event::Button && e.down && s.active != top) {
         LRESULT ma = call_proc(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                MAKELPARAM(static_cast<int>(ht), client_button_msg(e.button, true, false)));
         if (ma != MA_NOACTIVATE && ma != 4 && top->alive) set_active(top, WA_CLICKACTIVE);
