@@ -74,6 +74,8 @@ constexpr Point kSlideShowOK{359, 289}, kCopyrightCopy{359, 309}, kCopyTextBox{4
 constexpr Point kTextColourArrow{384, 181}, kSettingsLocations{305, 337}, kSettingsCancel{491, 337};
 // The tour picker's Start Tour button.
 constexpr Point kStartTour{364, 459};
+// The No button of the question whether to save the changed project.
+constexpr Point kSaveProjectNo{398, 394};
 // The authoring bar's Edit Text and Index buttons.
 constexpr Point kEditText{146, 9}, kIndex{416, 8};
 // Lintaro's button.
@@ -538,6 +540,9 @@ void printing_and_projects(Tour& t) {
     t.key("Return");
     t.shot("tour-picker");
     t.click(at::kStartTour.x, at::kStartTour.y);
+    // The project above gained a page: the tour first asks whether to save it.
+    t.shot("tour-save-project-question");
+    click(t, at::kSaveProjectNo);
     t.shot("tour-running", 3000);
     t.wait(4000);
     t.shot("tour-later", 3000);
