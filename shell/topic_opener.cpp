@@ -1,6 +1,8 @@
 #include "shell/topic_opener.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "chrome/chapter_form.h"
 #include "projects/slide_show.h"
@@ -262,28 +264,29 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
         }
 
         // 11. Replay of a request parked while this one rendered.
-        if (PendingTopic.empty()) return;
-        RenderState = 0;
-        PageShowMode = ParkedShowMode;
-        CurrentPage = ParkedPage;
-        CurrentChapter = ParkedChapter;
-        CurrentSection = ParkedSection;
-        if (PendingTopic[0] == '-') {
-            request = PendingTopic.substr(1);
-            PendingTopic = "";
-            continue;
-        }
-        if (PendingTopic == "contents") {
-            PendingTopic = "";
-            shell::send_command("rtc");
-            return;
-        }
-        PendingProjectFile = PendingTopic;
+        std::optional<std::string> parked = shell::replay_parked_request();
+        if (!parked) return;
+        request = std::move(*parked);
+    }
+}
+
+std::optional<std::string> shell::replay_parked_request() {
+    if (PendingTopic.empty()) return std::nullopt;
+    RenderState = 0;
+    PageShowMode = ParkedShowMode;
+    CurrentPage = ParkedPage;
+    CurrentChapter = ParkedChapter;
+    CurrentSection = ParkedSection;
+    std::string parked = std::exchange(PendingTopic, std::string());
+    if (parked[0] == '-') return parked.substr(1);
+    if (parked == "contents") {
+        shell::send_command("rtc");
+    } else {
+        PendingProjectFile = parked;
         RT_SKIP(slide_show().Tag = "playit");
         RT_SKIP(chapter().ItemClicked("Run a Tour..."));
-        PendingTopic = "";
-        return;
     }
+    return std::nullopt;
 }
 
 bool shell::page_opened() {

@@ -1,6 +1,7 @@
 // The topic opener: every navigation ends in GOTO_TOPIC.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/runtime/numbers.h"
@@ -24,6 +25,11 @@ inline void GOTO_TOPIC(const char* request, rt::Integer mode) {
 void GOTO_SECTION(const std::string& name);
 
 namespace shell {
+// Takes up a request parked while a render ran: RenderState back to 0 and the position of
+// the request that was running back, PendingTopic emptied, then a parked "contents" opens
+// the contents screen and a parked project or tour file starts. A parked title is handed
+// back for the caller to open. With nothing parked nothing changes.
+std::optional<std::string> replay_parked_request();
 // Whether a page of the book has been opened: the current position lies in the table.
 bool page_opened();
 }  // namespace shell

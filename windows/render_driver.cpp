@@ -1,5 +1,8 @@
 // REFLOW_ARTICLE: the one entry that asks for the article to be laid out again, with
 // the restart protocol of the render state.
+#include <optional>
+#include <string>
+
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "dictionary/dictionary_state.h"
@@ -21,22 +24,6 @@
 
 namespace textengine {
 
-void take_up_parked_topic() {
-    if (PendingTopic.empty()) return;
-    RenderState = 0;
-    RT_SKIP(CurrentPage = rt::Long(ParkedPage));
-    CurrentChapter = ParkedChapter;
-    CurrentSection = ParkedSection;
-    PageShowMode = ParkedShowMode;
-    if (PendingTopic[0] == '-') {
-        std::string request = PendingTopic.substr(1);
-        PendingTopic.clear();
-        GOTO_TOPIC(request, 0);
-    } else if (PendingTopic == "contents") {
-        BusyFlag = 0;
-    }
-}
-
 namespace {
 // A layout stopped for a parked topic whose caller does not take the topic up (a resize
 // command, a font change, the print command) would leave RenderState at 4, and every
@@ -53,20 +40,9 @@ void take_up_if_left() {
 }  // namespace
 
 void take_up_parked_request() {
-    if (PendingTopic.empty() || PendingTopic[0] == '-') {
-        take_up_parked_topic();
-        return;
-    }
-    take_up_parked_topic();  // the render state and the parked position
-    std::string parked = PendingTopic;
-    PendingTopic.clear();
-    if (parked == "contents") {
-        shell::send_command("rtc");
-        return;
-    }
-    PendingProjectFile = parked;
-    RT_SKIP(slide_show().Tag = "playit");
-    RT_SKIP(chapter().ItemClicked("Run a Tour..."));
+    // Nobody else is left to clear the busy flag of the layout that gave way.
+    if (PendingTopic == "contents") BusyFlag = 0;
+    if (std::optional<std::string> topic = shell::replay_parked_request()) GOTO_TOPIC(*topic, 0);
 }
 
 }  // namespace textengine

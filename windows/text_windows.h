@@ -19,13 +19,10 @@ void RENDER_CAPTION_TEXT();
 void FIND_WORD_AT_POINT(rt::Integer lineselected, rt::Integer xselected, rt::Integer Shift);
 
 namespace textengine {
-// Takes up a topic request parked while a layout ran, as the article window's resize
-// handler does after its layout: RenderState 0, the parked position back, and a parked
-// title opened through GOTO_TOPIC.
-void take_up_parked_topic();
-// The same for every parked request, once: a parked title is opened, a parked "contents"
-// opens the contents screen and a parked project or tour file starts, and PendingTopic is
-// emptied, so a later layout neither takes it up again nor clears BusyFlag.
+// Takes up a request parked while a layout ran, as the article window's resize handler does
+// after its layout: a parked title is opened, a parked "contents" opens the contents screen
+// and a parked project or tour file starts, and PendingTopic is emptied, so a later layout
+// neither takes it up again nor clears BusyFlag.
 void take_up_parked_request();
 // The caption normalisation (seven replacements).
 std::string normalise_caption(const std::string& caption);
