@@ -105,103 +105,124 @@ void widen_for_picture_bar(services::MediaWindow& film) {
 
 }  // namespace media
 
-void chapter_form::Label4_Change() {
-    if (PrintRunning != 0) return;
-    // The sender's emptying write (and the loader's own) changes nothing: no hourglass,
-    // no busy flag.
+namespace {
+
+// Whether the caption written asks for a film: not while printing, not for the emptying
+// writes (the sender's and the loader's own change nothing: no hourglass, no busy flag),
+// and not while a topic request is parked.
+bool movie_requested(chapter_form& f) {
+    if (PrintRunning != 0) return false;
     std::string caption;
-    RT_SKIP(caption = Label4.Caption);
-    if (caption.empty()) return;
+    RT_SKIP(caption = f.Label4.Caption);
+    if (caption.empty()) return false;
     RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
     if (!PendingTopic.empty()) {
-        RT_SKIP(Label4.Caption = "");
-        return;
+        RT_SKIP(f.Label4.Caption = "");
+        return false;
     }
-    const rt::Integer kept = BusyFlag;
-    BusyFlag = -1;
-    // Every write of "trig" is a change again: the channel is emptied once it has run.
-    auto finish = [&] {
-        RT_SKIP(Label4.Caption = "");
-        BusyFlag = kept;
-        RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
-    };
-    if (MediaFile.empty()) {
-        finish();
-        return;
-    }
+    return true;
+}
 
-    RT_SKIP(picture7.Visible = false);
-    RT_SKIP(picture7.MciCommand = "close");
-    RT_SKIP(picture7.MciFitMovie = false);
-    RT_SKIP(picture7.MciFitWindow = true);
+// The movie window closed and pointed at the page's film, with the loading note shown.
+void open_movie_file(chapter_form& f) {
+    services::MediaWindow& film = f.picture7;
+    RT_SKIP(film.Visible = false);
+    RT_SKIP(film.MciCommand = "close");
+    RT_SKIP(film.MciFitMovie = false);
+    RT_SKIP(film.MciFitWindow = true);
     show_loading_window();
 
     // A name from content opens only inside the movie or program folder.
     if (media::safe_media_name(MediaFile)) {
-        RT_SKIP(picture7.MciFileName = MovieDir + MediaFile);
-        if (picture7.MciFileName.get().empty()) RT_SKIP(picture7.MciFileName = AppPath + "\\" + MediaFile);
+        RT_SKIP(film.MciFileName = MovieDir + MediaFile);
+        if (film.MciFileName.get().empty()) RT_SKIP(film.MciFileName = AppPath + "\\" + MediaFile);
     }
-    RT_SKIP(picture7.MciFitMovie = false);
-    RT_SKIP(picture7.MciFitWindow = true);
-    const bool standard = picture7.Width / px() == 322.0f;
-    if (standard) media::apply_movie_size(picture7, MovieSize);
-    RT_SKIP(picture7.set_property(19, true));
-    if (!standard) media::widen_for_picture_bar(picture7);
-    float H = 0;
-    RT_SKIP(H = picture7.Height + (ProjectMode == 0 ? picbar.Height.get() : 0.0f));
-    if (VideoSpeed != 1000) RT_SKIP(picture7.MciSpeed = VideoSpeed);
+}
 
-    // Placement: centred when the text is not beside the film, else centred left of it.
+struct MovieFrame {
+    bool standard = false;  // the designed 322-pixel window
+    float width = 0;        // of the film
+    float height = 0;       // of the film with the picture bar under it, when that shows
+};
+
+// The film sized by the movie-size choice (a window of another size is only widened to
+// hold the picture bar) and its speed set.
+MovieFrame size_movie(chapter_form& f) {
+    services::MediaWindow& film = f.picture7;
+    MovieFrame frame;
+    RT_SKIP(film.MciFitMovie = false);
+    RT_SKIP(film.MciFitWindow = true);
+    frame.standard = film.Width / px() == 322.0f;
+    if (frame.standard) media::apply_movie_size(film, MovieSize);
+    RT_SKIP(film.set_property(19, true));
+    if (!frame.standard) media::widen_for_picture_bar(film);
+    RT_SKIP(frame.height = film.Height + (ProjectMode == 0 ? f.picbar.Height.get() : 0.0f));
+    if (VideoSpeed != 1000) RT_SKIP(film.MciSpeed = VideoSpeed);
+    frame.width = film.Width;
+    return frame;
+}
+
+// Placement: centred when the text is not beside the film, else centred left of it; the
+// picture bar under the film, both kept inside the window, and the shadow behind.
+void place_movie(chapter_form& f, const MovieFrame& frame) {
+    services::MediaWindow& film = f.picture7;
+    const float W = frame.width;
+    const float H = frame.height;
     float B = 0, S = 0;
-    RT_SKIP(S = aheading.Height + sound.Height + panel3d5.Height);
+    RT_SKIP(S = f.aheading.Height + f.sound.Height + f.panel3d5.Height);
     B = S - 2 * px();
-    const float W = picture7.Width;
-    std::string text_tag;
-    RT_SKIP(text_tag = maximize.Tag);
     RT_SKIP({
         float left = 0, top = 0;
         if (media::film_without_text_beside()) {
-            left = (static_cast<float>(scale_width()) - W) / 2;
-            top = B + (static_cast<float>(scale_height()) - B - (H + px())) / 2;
+            left = (static_cast<float>(f.scale_width()) - W) / 2;
+            top = B + (static_cast<float>(f.scale_height()) - B - (H + px())) / 2;
         } else {
-            left = std::max((textarea().Left - Left - W) / 2, 2 * px());
-            top = std::max(S + (Height - S - H) / 2, 2 * px());
+            left = std::max((textarea().Left - f.Left - W) / 2, 2 * px());
+            top = std::max(S + (f.Height - S - H) / 2, 2 * px());
         }
-        picture7.Move(left, top);
+        film.Move(left, top);
     });
-    RT_SKIP(picture7.Left = media::align_movie_left(picture7.Left));
-    RT_SKIP(picbar.Move(picture7.Left, picture7.Top + picture7.Height - px(), picture7.Width));
-    RT_SKIP(if (ProjectMode == 0 && picbar.Top + picbar.Height > Height) {
-        const float D = std::nearbyint(picbar.Top + picbar.Height - Height);
-        picbar.Top = picbar.Top - D;
-        picture7.Top = picture7.Top - D;
+    RT_SKIP(film.Left = media::align_movie_left(film.Left));
+    RT_SKIP(f.picbar.Move(film.Left, film.Top + film.Height - px(), film.Width));
+    RT_SKIP(if (ProjectMode == 0 && f.picbar.Top + f.picbar.Height > f.Height) {
+        const float D = std::nearbyint(f.picbar.Top + f.picbar.Height - f.Height);
+        f.picbar.Top = f.picbar.Top - D;
+        film.Top = film.Top - D;
     });
-    if (standard) {
-        RT_SKIP(picbar.ZOrder(0));
-        RT_SKIP(picture7.ZOrder(0));
+    if (frame.standard) {
+        RT_SKIP(f.picbar.ZOrder(0));
+        RT_SKIP(film.ZOrder(0));
     } else {
-        RT_SKIP(picture7.ZOrder(1));
-        RT_SKIP(picbar.ZOrder(0));
+        RT_SKIP(film.ZOrder(1));
+        RT_SKIP(f.picbar.ZOrder(0));
     }
-    RT_SKIP(shape1.ZOrder(1));
-    RT_SKIP(picbuf1.Clear());
-    RT_SKIP(shape1.Move(picture7.Left + 4 * px(), picture7.Top + 4 * px(), W, H));
-    RT_SKIP(shape1.ZOrder(1));
+    RT_SKIP(f.shape1.ZOrder(1));
+    RT_SKIP(f.picbuf1.Clear());
+    RT_SKIP(f.shape1.Move(film.Left + 4 * px(), film.Top + 4 * px(), W, H));
+    RT_SKIP(f.shape1.ZOrder(1));
+}
 
-    if (auto* f = forms::form_instance<printing_form_form>(); f && f->loaded()) RT_SKIP(f->unload());
-    RT_SKIP(Refresh());
+// The loading note gone, the windows under the film redrawn, and the film, its picture bar
+// and its shadow shown.
+void show_movie(chapter_form& f) {
+    if (auto* p = forms::form_instance<printing_form_form>(); p && p->loaded()) RT_SKIP(p->unload());
+    RT_SKIP(f.Refresh());
     if (auto* t = forms::form_instance<textarea_form>(); t && t->loaded()) {
         RT_SKIP(t->Refresh());
         RT_SKIP(t->Picture1.Refresh());
     }
-    RT_SKIP(picbar.Load());
+    RT_SKIP(f.picbar.Load());
     if (ProjectMode == 0) {
-        RT_SKIP(picbar.Visible = true);
-        RT_SKIP(picbar.Refresh());
+        RT_SKIP(f.picbar.Visible = true);
+        RT_SKIP(f.picbar.Refresh());
     }
-    RT_SKIP(picture7.Visible = true);
-    RT_SKIP(shape1.Visible = true);
+    RT_SKIP(f.picture7.Visible = true);
+    RT_SKIP(f.shape1.Visible = true);
+}
 
+// The caption window, when the reader keeps it open: its text taken up, or the window
+// opened through the picture bar's caption button; once more when a film was opened.
+void open_movie_caption(chapter_form& f, const std::string& text_tag) {
     auto* cc = forms::form_instance<ccaption_form>();
     const bool caption_shown = cc && cc->loaded() && cc->Visible;
     if (ProjectMode == 0 && CaptionWindowOpen == -1) {
@@ -210,13 +231,13 @@ void chapter_form::Label4_Change() {
         } else {
             if (cc && cc->loaded()) RT_SKIP(cc->unload());
             PressedButton = "caption";
-            RT_SKIP(picbar.SelectLeft = picbar.Xresolution);
-            RT_SKIP(picbar.SelectTop = picbar.Yresolution);
-            picbar_mouseup(1, 0, 0, 0);
+            RT_SKIP(f.picbar.SelectLeft = f.picbar.Xresolution);
+            RT_SKIP(f.picbar.SelectTop = f.picbar.Yresolution);
+            f.picbar_mouseup(1, 0, 0, 0);
         }
     }
     std::string opened;
-    RT_SKIP(opened = picture7.MciFileName);
+    RT_SKIP(opened = f.picture7.MciFileName);
     cc = forms::form_instance<ccaption_form>();
     if (!opened.empty() && CaptionWindowOpen == -1) {
         if (cc && cc->loaded() && cc->Visible) {
@@ -226,16 +247,37 @@ void chapter_form::Label4_Change() {
             if (cc && cc->loaded()) RT_SKIP(cc->unload());
             PressedButton = "caption";
             if (text_tag != "Show Text") {
-                RT_SKIP(clipboard_options.SelectLeft = 0);
-                RT_SKIP(clipboard_options.SelectHeight = edit_text.Yresolution);
-                RT_SKIP(clipboard_options.SelectWidth = 0);
-                RT_SKIP(picbar.SelectLeft = clipboard_options.SelectLeft);
-                RT_SKIP(picbar.SelectTop = clipboard_options.SelectTop);
-                RT_SKIP(picbar.SelectWidth = clipboard_options.SelectWidth);
-                RT_SKIP(picbar.SelectHeight = clipboard_options.SelectHeight);
+                RT_SKIP(f.clipboard_options.SelectLeft = 0);
+                RT_SKIP(f.clipboard_options.SelectHeight = f.edit_text.Yresolution);
+                RT_SKIP(f.clipboard_options.SelectWidth = 0);
+                RT_SKIP(f.picbar.SelectLeft = f.clipboard_options.SelectLeft);
+                RT_SKIP(f.picbar.SelectTop = f.clipboard_options.SelectTop);
+                RT_SKIP(f.picbar.SelectWidth = f.clipboard_options.SelectWidth);
+                RT_SKIP(f.picbar.SelectHeight = f.clipboard_options.SelectHeight);
             }
-            picbar_mouseup(1, 0, 0, 0);
+            f.picbar_mouseup(1, 0, 0, 0);
         }
     }
-    finish();
+}
+
+}  // namespace
+
+void chapter_form::Label4_Change() {
+    if (!movie_requested(*this)) return;
+    const rt::Integer kept = BusyFlag;
+    BusyFlag = -1;
+    if (!MediaFile.empty()) {
+        open_movie_file(*this);
+        const MovieFrame frame = size_movie(*this);
+        // Read before the caption step, whose picture-bar press may change it.
+        std::string text_tag;
+        RT_SKIP(text_tag = maximize.Tag);
+        place_movie(*this, frame);
+        show_movie(*this);
+        open_movie_caption(*this, text_tag);
+    }
+    // Every write of "trig" is a change again: the channel is emptied once it has run.
+    RT_SKIP(Label4.Caption = "");
+    BusyFlag = kept;
+    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
 }
