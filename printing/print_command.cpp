@@ -124,6 +124,32 @@ std::string percent_text(int32_t done, int32_t range_length) {
     return text;
 }
 
+bool print_pages(const PageRun& run) {
+    bool header_printed = false;
+    for (int32_t done = 1; done <= run.pages; ++done) {
+        user::do_events();
+        if (!run.progress_shown()) return false;
+        RT_SKIP(printing_form().Label1.Caption =
+                    "Currently Printing - " + run.percent(done) + "% done... (Press 'Esc' to Cancel)");
+        RT_SKIP(printing_form().Label1.Refresh());
+        shell::set_pointer(forms::vbHourglass);
+        rt::Integer mode = 0;
+        if (PrintPicturesLarge == 1 || PrintPicturesOnly == 1) {
+            mode = 1;
+        } else {
+            if (PrintPicturesSmall == 1) {
+                mode = 2;
+                run.small_picture_font();
+            }
+            if (!header_printed) RT_SKIP(PRINT_HEADER());
+            header_printed = true;
+        }
+        RT_SKIP(PRINT_PAGE(mode));
+        run.next_page();
+    }
+    return true;
+}
+
 forms::PrintOutcome end_document() {
     auto& P = forms::Printer();
     // The job's own message says where the document went; the Printer keeps quiet.
@@ -176,7 +202,6 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
     RT_SKIP(print_form().Show(forms::vbModal));
     forms::release<print_form_form>();
     const rt::Integer saved_text_visible = TextVisible;
-    bool header_printed = false;
 
     // An empty range (a section without pages) has nothing to print.
     if (PrintDialogDone == 0 && (PrintFromPage < 1 || PrintFromPage > PrintToPage)) {
@@ -206,35 +231,13 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
         }
 
         CurrentPage = PrintFromPage;
-        bool aborted = false;
         const int32_t range_length = PrintToPage - PrintFromPage + 1;
-        for (int32_t n = PrintFromPage; n <= PrintToPage; ++n) {
-            user::do_events();
-            if (!progress_shown()) {
-                aborted = true;
-                break;
-            }
-            RT_SKIP(printing_form().Label1.Caption =
-                        "Currently Printing - " +
-                        printing::percent_text(n - PrintFromPage + 1, range_length) +
-                        "% done... (Press 'Esc' to Cancel)");
-            RT_SKIP(printing_form().Label1.Refresh());
-            shell::set_pointer(forms::vbHourglass);
-            rt::Integer mode = 0;
-            if (PrintPicturesLarge == 1 || PrintPicturesOnly == 1) {
-                mode = 1;
-                RT_SKIP(PRINT_PAGE(mode));
-            } else {
-                if (PrintPicturesSmall == 1) {
-                    mode = 2;
-                    RT_SKIP(forms::Printer().Font.Name = PrinterFontName);
-                }
-                if (!header_printed) {
-                    RT_SKIP(PRINT_HEADER());
-                    header_printed = true;
-                }
-                RT_SKIP(PRINT_PAGE(mode));
-            }
+        printing::PageRun run;
+        run.pages = range_length;
+        run.progress_shown = progress_shown;
+        run.percent = [range_length](int32_t done) { return printing::percent_text(done, range_length); };
+        run.small_picture_font = [] { RT_SKIP(forms::Printer().Font.Name = PrinterFontName); };
+        run.next_page = [this] {
             shell::set_pointer(forms::vbHourglass);
             if (PrintFromPage != PrintToPage) {
                 BusyFlag = 0;
@@ -243,7 +246,8 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
                 BusyFlag = -1;
             }
             shell::set_pointer(forms::vbHourglass);
-        }
+        };
+        const bool aborted = !printing::print_pages(run);
 
         const forms::PrintOutcome outcome = printing::end_document();
         if (shown_page) {

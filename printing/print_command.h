@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/forms/printer.h"
@@ -17,6 +18,24 @@ namespace printing {
 // The progress figure of the page `done` (from 1) of `range_length`: the whole part of the
 // percentage, or "1" when that is empty or the percentage rounds to 0.
 std::string percent_text(int32_t done, int32_t range_length);
+
+// The steps in which the print runs (a page range, a project) differ.
+struct PageRun {
+    int32_t pages = 0;
+    // Whether the progress window still shows: the reader has not cancelled.
+    std::function<bool()> progress_shown;
+    // The progress figure after `done` pages (from 1).
+    std::function<std::string(int32_t done)> percent;
+    // Sets the printer's font for pictures printed small.
+    std::function<void()> small_picture_font;
+    // Opens the page after the one printed.
+    std::function<void()> next_page;
+};
+
+// Prints the pages of a run: for each, the progress line, the page in the way the print
+// dialog chose (the header once, before the first page printed with its text), then the
+// next page opened. Returns false when the reader cancelled.
+bool print_pages(const PageRun& run);
 
 // Ends the printer document and sends it; nothing is said yet.
 forms::PrintOutcome end_document();

@@ -185,40 +185,28 @@ void slide_show_form::command3d4_click() {
         open(s);
         PrintFromPage = s;
         const int32_t n = found_list.ListCount - s;
-        bool header_printed = false;
-        for (int32_t pass = 0; pass < n; ++pass) {
-            user::do_events();
+        printing::PageRun run;
+        run.pages = n;
+        run.progress_shown = [] {
             auto* progress = forms::form_instance<printing_form_form>();
-            if (!progress || !progress->loaded() || !progress->Visible) {
-                stopped = true;
-                break;
-            }
+            if (!progress || !progress->loaded() || !progress->Visible) return false;
             RT_SKIP(progress->ZOrder(0));
+            return true;
+        };
+        run.percent = [this, s, n](int32_t) {
             const double p = 100.0 * (found_list.ListIndex - s + 1) / n;
-            const std::string t = std::to_string(static_cast<int64_t>(std::trunc(p)));
-            RT_SKIP(progress->Label1.Caption =
-                        "Currently Printing - " + t + "% done... (Press 'Esc' to Cancel)");
-            RT_SKIP(progress->Label1.Refresh());
-            shell::set_pointer(forms::vbHourglass);
-            rt::Integer mode = 0;
-            if (PrintPicturesLarge == 1 || PrintPicturesOnly == 1) {
-                mode = 1;
-            } else {
-                if (PrintPicturesSmall == 1) {
-                    printing::printer().FontName(PrinterFontName);
-                    mode = 2;
-                }
-                if (!header_printed) RT_SKIP(PRINT_HEADER());
-                header_printed = true;
-            }
-            RT_SKIP(PRINT_PAGE(mode));
+            return std::to_string(static_cast<int64_t>(std::trunc(p)));
+        };
+        run.small_picture_font = [] { printing::printer().FontName(PrinterFontName); };
+        run.next_page = [this, &open] {
             BusyFlag = 0;
             if (found_list.ListIndex < found_list.ListCount - 1) {
                 select_entry(found_list.ListIndex + 1);
                 open(found_list.ListIndex);
             }
             BusyFlag = -1;
-        }
+        };
+        stopped = !printing::print_pages(run);
         // Where the document went is said once, with the end of the run, over the window
         // as the reader had it.
         outcome = printing::end_document();
