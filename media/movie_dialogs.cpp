@@ -13,11 +13,11 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
+#include "shell/dialog_design.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
-#include "usertools/dialog_design.h"
 #include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
@@ -71,9 +71,8 @@ void dress_dialog(shell::DialogFrameForm& f, forms::SSCommand& ok, forms::SSComm
 // ---- Movie speed --------------------------------------------------------------------------------
 
 void slowmo_form::design() {
-    usertools::design_dialog(*this, 3540, 2325);
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Set Movie Speed:", 405, 150, 645, 3225,
-                            1005);
+    shell::design_dialog(*this, 3540, 2325);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Set Movie Speed:", 405, 150, 645, 3225, 1005);
     design_text(Label1, "Play movie at", 330, 840, false);
     Text1.Move(1350, 810, 600, 330);
     Text1.set_font({"Arial", 8.25f, true});
@@ -82,7 +81,7 @@ void slowmo_form::design() {
     design_text(Label3, "Use this setting for all movies", 570, 1245, false);
     design_button(OK, "OK", 480, 1785);
     design_button(command2, "Cancel", 1770, 1785);
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     Text1.Change = [this] { Text1_Change(); };
     Label3.Click = [this] { Label3_Click(); };
@@ -149,9 +148,8 @@ void SHOW_MOVIE_SPEED_DIALOG() {
 // ---- Movie size ----------------------------------------------------------------------------------
 
 void vidsize_form::design() {
-    usertools::design_dialog(*this, 3570, 3345);
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Set Movie Size:", 405, 165, 645, 3225,
-                            705);
+    shell::design_dialog(*this, 3570, 3345);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Set Movie Size:", 405, 165, 645, 3225, 705);
     Combo1.Move(390, 855, 2775, 315);
     Combo1.Style = 2;
     Combo1.set_font({"MS Sans Serif", 8.25f, false});
@@ -166,7 +164,7 @@ void vidsize_form::design() {
         "movie?";
     design_button(OK, "OK", 495, 2790);
     design_button(command2, "Cancel", 1785, 2790);
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     OK.Click = [this] { OK_click(); };
     command2.Click = [this] { Command2_Click(); };

@@ -7,11 +7,11 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/dialog_design.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "usertools/dialog_design.h"
 #include "viewer/viewer_state.h"
 
 using forms::Screen;
@@ -190,7 +190,7 @@ namepage_form& namepage() {
 }
 
 void namepage_form::design() {
-    usertools::design_dialog(*this, 4515, 4350);
+    shell::design_dialog(*this, 4515, 4350);
     KeyPreview = false;
     BackColor = 0xFFFFC0;
     frame1.Load(1);
@@ -263,15 +263,11 @@ void namepage_form::Timer1_Timer() {
     Timer1.Enabled = false;
     RT_SKIP(Refresh());
     REVEAL_CONTROL(frame_header(0));
-    REVEAL_FRAME(frame1(0));
-    frame2(0).BorderColor = 0xC0C0C0;
-    REVEAL_CONTROL(frame2(0));
+    shell::reveal_frames(frame1(0), frame2(0));
     REVEAL_CONTROL(Label1);
     REVEAL_CONTROL(Text1);
     REVEAL_CONTROL(Label3);
-    REVEAL_FRAME(frame1(1));
-    frame2(1).BorderColor = 0xC0C0C0;
-    REVEAL_CONTROL(frame2(1));
+    shell::reveal_frames(frame1(1), frame2(1));
     REVEAL_CONTROL(Label4);
     REVEAL_CONTROL(command1);
     RT_SKIP(aheading.SetFocus());

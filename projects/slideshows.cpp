@@ -10,10 +10,10 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/dialog_design.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
-#include "usertools/dialog_design.h"
 #include "windows/textarea.h"
 
 using forms::Screen;
@@ -66,14 +66,14 @@ bool shown_unless_invisible(forms::Control& c) {
 }  // namespace
 
 void slideshows_form::design() {
-    usertools::design_dialog(*this, 5910, 5280);
+    shell::design_dialog(*this, 5910, 5280);
     BackColor = 0xFFFFC0;
     frame1.Load(1);
     frame2.Load(1);
     // The loaded panel goes behind the texts drawn on it.
     frame2(1).ZOrder(1);
     frame1(1).ZOrder(1);
-    usertools::design_panel(Label9, frame1(1), frame2(1), "Page Duration:", 405, 135, 645, 5625, 2040);
+    shell::design_panel(Label9, frame1(1), frame2(1), "Page Duration:", 405, 135, 645, 5625, 2040);
     Label9.Left = 165;
     wrapped_at(Label4, 345, 825, 5250, 630,
                "When running in Documentary mode, each page plays until the sound or video on that page has "
@@ -87,7 +87,7 @@ void slideshows_form::design() {
     place_label(Label5, 585, 1965, "Continually loop documentary", false);
     Check3D2.Move(345, 2265, 180, 210);
     place_label(Label2, 585, 2265, "Show text box during documentary", false);
-    usertools::design_panel(Label6, frame1(0), frame2(0), "Interactivity:", 2790, 150, 3030, 5595, 1590);
+    shell::design_panel(Label6, frame1(0), frame2(0), "Interactivity:", 2790, 150, 3030, 5595, 1590);
     Label6.Left = 180;
     wrapped_at(
         Label3, 375, 3225, 5250, 480,
@@ -160,9 +160,7 @@ void slideshows_form::Timer1_Timer() {
     RT_SKIP(Refresh());
     REVEAL_CONTROL(aheading);
     REVEAL_CONTROL(Label9);
-    REVEAL_FRAME(frame1(1));
-    frame2(1).BorderColor = 0xC0C0C0;
-    REVEAL_CONTROL(frame2(1));
+    shell::reveal_frames(frame1(1), frame2(1));
     REVEAL_CONTROL(Label4);
     REVEAL_CONTROL(Text1);
     REVEAL_CONTROL(Label1);

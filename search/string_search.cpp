@@ -5,6 +5,7 @@
 #include "platform/runtime/text.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "shell/dialog_design.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
@@ -108,9 +109,7 @@ void string_search_form::Timer1_Timer() {
          std::initializer_list<forms::Control*>{&Label1, &Text2, &Combo1, &Text1, &Text4, &Text3, &SSCheck1,
                                                 &Label5, &Check3D1, &Label2, &Label3})
         REVEAL_CONTROL(*c);
-    REVEAL_FRAME(frame1(1));
-    RT_SKIP(frame2(1).BorderColor = 0xC0C0C0);
-    REVEAL_CONTROL(frame2(1));
+    shell::reveal_frames(frame1(1), frame2(1));
     REVEAL_CONTROL(Label4);
     REVEAL_CONTROL(command1);
     RT_SKIP(aheading.SetFocus());

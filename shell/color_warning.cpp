@@ -6,6 +6,7 @@
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
 #include "shell/chapter_table.h"
+#include "shell/dialog_design.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/pointer.h"

@@ -113,33 +113,6 @@ gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, dou
     return bmp;
 }
 
-void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,
-                         const std::string& title, float title_size, float width, float height) {
-    frame_header.Move(165, 405);
-    frame_header.Caption = title;
-    frame_header.set_font({"Arial", title_size, true});
-    frame_header.BackStyle = 0;
-    frame_header.AutoSize = true;
-    frame_header.Visible = false;
-    frame1.Move(165, 675, width, height);
-    frame1.BorderColor = 0xFFFFFF;
-    frame1.Visible = false;
-    frame2.Move(180, 690, width, height);
-    frame2.FillStyle = 0;
-    frame2.FillColor = 0x0098321E;
-    frame2.BorderColor = 0x00E8B574;
-    frame2.Visible = false;
-}
-
-void design_panel_text(forms::Label& label, const std::string& caption, float size, bool wrap) {
-    label.Caption = caption;
-    label.set_font({"Arial", size, false});
-    label.BackStyle = 0;
-    label.WordWrap = wrap;
-    label.ForeColor = 0xFFFFFF;
-    label.Visible = false;
-}
-
 std::string break_long_words(const std::string& text, const forms::Label& label) {
     const int width = label.client_pixels().cx;
     auto fits = [&](std::string_view piece) {
@@ -215,16 +188,6 @@ void centre_controls(forms::Form& form, const forms::Control& heading) {
     if (moved.empty()) return;
     const float shift = (form.ScaleWidth - (right - left)) / 2 - left;
     for (forms::Control* c : moved) RT_SKIP(c->Left = c->Left + shift);
-}
-
-void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
-                         forms::Shape& frame1, forms::Shape& frame2) {
-    RT_SKIP(timer.Enabled = false);
-    RT_SKIP(form.Refresh());
-    REVEAL_CONTROL(frame_header);
-    REVEAL_FRAME(frame1);
-    RT_SKIP(frame2.BorderColor = 0xC0C0C0);
-    REVEAL_CONTROL(frame2);
 }
 
 }  // namespace shell

@@ -42,17 +42,6 @@ void draw_frame(PicbufControl& c, double left, double top, double width, double 
 // The heading drag: the window moves with the mouse as if its caption bar were dragged.
 void drag_by_heading(forms::Form& form);
 
-// The reveal that every dialog's Timer1 runs first: timer off, repaint, then the panel
-// title, the white frame and the blue panel, in this order.
-void reveal_dialog_panel(forms::Form& form, forms::Timer& timer, forms::Label& frame_header,
-                         forms::Shape& frame1, forms::Shape& frame2);
-
-// The designed panel of a dialog: the hidden panel title at 165, 405 (bold Arial of the
-// size given), the white frame at 165, 675 and the blue panel one pixel off it.
-void design_dialog_panel(forms::Label& frame_header, forms::Shape& frame1, forms::Shape& frame2,
-                         const std::string& title, float title_size, float width, float height);
-// A designed text of the panel: white Arial on the panel, hidden until the reveal.
-void design_panel_text(forms::Label& label, const std::string& caption, float size, bool wrap);
 // The text with every word too wide for a line of the label broken into lines that fit:
 // before a "/" or "\\" where one serves (a long path), else between letters.
 std::string break_long_words(const std::string& text, const forms::Label& label);

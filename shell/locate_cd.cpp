@@ -4,6 +4,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
+#include "shell/dialog_design.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/pointer.h"

@@ -8,6 +8,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
+#include "shell/dialog_design.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/pointer.h"

@@ -10,12 +10,12 @@
 #include "platform/runtime/profile_internal.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
+#include "shell/dialog_design.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
-#include "usertools/dialog_design.h"
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -62,11 +62,10 @@ void CREATE_BOOKMARK() {
 }
 
 void Bookmark_form::design() {
-    usertools::design_dialog(*this, 4590, 2880);
+    shell::design_dialog(*this, 4590, 2880);
     BackColor = 0xFFFFC0;
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Create Bookmark:", 405, 165, 645, 4215,
-                            1605);
-    usertools::design_panel_label(Label1, 345, 825, 3840, 870);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Create Bookmark:", 405, 165, 645, 4215, 1605);
+    shell::design_panel_label(Label1, 345, 825, 3840, 870);
     Text1.Move(420, 1755, 3690, 315);
     Text1.set_font({"Arial", 8.25f, false});
     Text1.Text = std::string();  // the description, empty at load
@@ -76,7 +75,7 @@ void Bookmark_form::design() {
     command1.Caption = "OK";
     command2.Caption = "Cancel";
     helpit.Caption = "Help";
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };

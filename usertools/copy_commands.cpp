@@ -10,13 +10,13 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/dialog_design.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine.h"
 #include "textengine/textengine_state.h"
-#include "usertools/dialog_design.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
@@ -148,19 +148,19 @@ void COPY_MEDIA_TO_CLIPBOARD() {
 // ---- Copy Text ----------------------------------------------------------------------------
 
 void copytext_form::design() {
-    usertools::design_dialog(*this, 4080, 5730);
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 3270, 165, 3525,
-                            3735, 1605);
+    shell::design_dialog(*this, 4080, 5730);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 3270, 165, 3525, 3735,
+                        1605);
     Text1.Move(345, 825, 3420, 2190);
     Text1.MultiLine = true;
     Text1.ScrollBars = 2;
     Text1.set_font({"Arial", 8.25f, false});
-    usertools::design_panel_label(Label4, 315, 3720, 3420, 1260);
+    shell::design_panel_label(Label4, 315, 3720, 3420, 1260);
     command3.Move(765, 5235, 1230, 420);
     command2.Move(2055, 5235, 1185, 420);
     command3.Caption = "Copy";
     command2.Caption = "Cancel";
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command3.Click = [this] { command3_click(); };
     command2.Click = [this] { Command2_Click(); };
@@ -174,8 +174,8 @@ void copytext_form::Form_Load() {
             frame1.Load(1);
             frame2.Load(1);
         }
-        usertools::design_panel(frame_header(1), frame1(1), frame2(1), "Select Text to Copy:", 405, 165, 645,
-                                3735, 2505);
+        shell::design_panel(frame_header(1), frame1(1), frame2(1), "Select Text to Copy:", 405, 165, 645,
+                            3735, 2505);
         for (forms::Control* c :
              std::initializer_list<forms::Control*>{&frame_header(1), &frame1(1), &frame2(1)})
             c->Visible = false;
@@ -200,9 +200,7 @@ void copytext_form::Timer1_Timer() {
     shell::reveal_dialog_panel(*this, Timer1, frame_header(1), frame1(1), frame2(1));
     REVEAL_CONTROL(Text1);
     REVEAL_CONTROL(frame_header(0));
-    REVEAL_FRAME(frame1(0));
-    RT_SKIP(frame2(0).BorderColor = 0xC0C0C0);
-    REVEAL_CONTROL(frame2(0));
+    shell::reveal_frames(frame1(0), frame2(0));
     REVEAL_CONTROL(Label4);
     REVEAL_CONTROL(command3);
     RT_SKIP(aheading.SetFocus());
@@ -230,17 +228,17 @@ void copytext_form::Form_KeyDown(int16_t& KeyCode, int16_t) {
 // ---- Copyright confirmation ---------------------------------------------------------------
 
 void copyright_form::design() {
-    usertools::design_dialog(*this, 4095, 2880);
+    shell::design_dialog(*this, 4095, 2880);
     BackColor = 0xFFFFC0;
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 405, 165, 660, 3735,
-                            1560);
-    usertools::design_panel_label(Label4, 315, 795, 3420, 1260);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Copyright Warning:", 405, 165, 660, 3735,
+                        1560);
+    shell::design_panel_label(Label4, 315, 795, 3420, 1260);
     Label4.Caption = kCopyrightWarning;
     command1.Move(765, 2340, 1230, 420);
     command2.Move(2055, 2340, 1185, 420);
     command1.Caption = "Copy";
     command2.Caption = "Cancel";
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };
     command2.Click = [this] { Command2_Click(); };

@@ -10,13 +10,13 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/dialog_design.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/bookmarks.h"
-#include "usertools/dialog_design.h"
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
@@ -89,10 +89,9 @@ bool gotobook_form::notes() const {
 }
 
 void gotobook_form::design() {
-    usertools::design_dialog(*this, 5865, 3780);
+    shell::design_dialog(*this, 5865, 3780);
     BackColor = 0xFFFFC0;
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Select Bookmark:", 405, 165, 630, 5505,
-                            2490);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Select Bookmark:", 405, 165, 630, 5505, 2490);
     List1.Move(360, 810, 5130, 2160);
     List1.set_font({"Arial", 8.25f, false});
     Command3.Move(735, 3240, 1515, 420);
@@ -103,7 +102,7 @@ void gotobook_form::design() {
     command1.Caption = "Delete";
     Command2.Caption = "Cancel";
     helpit.Caption = "Help";
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     Command3.Click = [this] { command3_click(); };

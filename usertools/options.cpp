@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "shell/dialog_design.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
@@ -214,9 +215,7 @@ void Options_form::Timer1_Timer() {
     RT_SKIP(Refresh());
     auto section = [this](int i) {
         REVEAL_CONTROL(frame_header(int16_t(i)));
-        REVEAL_FRAME(frame1(int16_t(i)));
-        RT_SKIP(frame2(int16_t(i)).BorderColor = 0xC0C0C0);
-        REVEAL_CONTROL(frame2(int16_t(i)));
+        shell::reveal_frames(frame1(int16_t(i)), frame2(int16_t(i)));
     };
     section(0);
     for (forms::Control* c :

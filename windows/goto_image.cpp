@@ -9,11 +9,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "shell/dialog_design.h"
 #include "shell/helpers.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
-#include "windows/dialog_parts.h"
 
 using forms::Screen;
 
@@ -171,19 +171,19 @@ imagego_form& imagego() {
 }
 
 void imagego_form::design() {
-    windows::design_list_dialog(*this, 7275, 5955, "Select an Image:", 6900, 3585);
+    shell::design_list_dialog(*this, 7275, 5955, "Select an Image:", 6900, 3585);
     BorderStyle = forms::vbFixedSingle;
     KeyPreview = false;
-    windows::design_list_box(Picture1, VScroll1, 375, 810, 6480, 3330, 8.25f);
+    shell::design_list_box(Picture1, VScroll1, 375, 810, 6480, 3330, 8.25f);
     Picture1.FontTransparent = true;
-    windows::design_tip(Label3, Label4,
-                        "Did you know that you can play all the elements on the current page in a slide "
-                        "show, using the 'Slide Show' button in the toolbar below the picture?",
-                        4380, 4725, 6600, 540);
-    windows::design_buttons(ok, command2, 2010, 5430);
+    shell::design_tip(Label3, Label4,
+                      "Did you know that you can play all the elements on the current page in a slide "
+                      "show, using the 'Slide Show' button in the toolbar below the picture?",
+                      4380, 4725, 6600, 540);
+    shell::design_buttons(ok, command2, 2010, 5430);
     List1.set_font({"Arial", 7.5f, false});
     List1.Move(0, 0, 1200, 600);
-    windows::hide_until_revealed(*this, Timer1, &VScroll1);
+    shell::hide_until_revealed(*this, Timer1, &VScroll1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     VScroll1.Change = [this] { VScroll1_Change(); };
@@ -203,8 +203,8 @@ int32_t imagego_form::rows() const {
 void imagego_form::Form_Load() {
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 3));
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Go To Image", nullptr, *this, -1));
-    windows::load_dialog_pictures(*this, ok, {&command2});
-    windows::load_tip_frames(*this, 4650, 6900, 705);
+    shell::load_dialog_pictures(*this, ok, {&command2});
+    shell::load_tip_frames(*this, 4650, 6900, 705);
 
     const int32_t count = std::max<int32_t>(MediaCount, 0);
     ElementCaptions.assign(static_cast<size_t>(count) + 1, std::string());
@@ -331,14 +331,12 @@ void imagego_form::Timer1_Timer() {
     RT_SKIP(Timer1.Enabled = false);
     RT_SKIP(Refresh());
     REVEAL_CONTROL(frame_header(0));
-    REVEAL_FRAME(frame1(0));
-    RT_SKIP(frame2(0).BorderColor = 0xC0C0C0);
-    REVEAL_CONTROL(frame2(0));
+    shell::reveal_frames(frame1(0), frame2(0));
     if (VScroll1.Max == 0) RT_SKIP(VScroll1.Visible = false);
     REVEAL_CONTROL(Picture1);
     RT_SKIP(Picture1.MouseIcon = chapter().panel3d5.MouseIcon.get());
     RT_SKIP(Picture1.MousePointer = forms::vbCustom);
-    windows::reveal_tip(*this, Label3, Label4);
+    shell::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);

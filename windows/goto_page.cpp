@@ -9,10 +9,10 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "search/result_records.h"
+#include "shell/dialog_design.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
-#include "windows/dialog_parts.h"
 #include "windows/update_articles.h"
 
 using forms::Screen;
@@ -37,22 +37,22 @@ pgoto_form& pgoto() {
 }
 
 void pgoto_form::design() {
-    windows::design_list_dialog(*this, 7200, 5970, "Select a Page:", 6870, 3540);
+    shell::design_list_dialog(*this, 7200, 5970, "Select a Page:", 6870, 3540);
     shell::design_panel_text(Label1, "Required Page #:", 8.25f, false);
     Label1.AutoSize = true;
     Label1.Move(360, 855);
     Text1.Move(1845, 795, 1335, 315);
     Text1.Text = "";
     Text1.set_font({"Arial", 8.25f, false});
-    windows::design_list_box(Picture1, VScroll1, 330, 1290, 6525, 2760, 7.5f);
-    windows::design_tip(Label3, Label4,
-                        "Did you know that you can also move around a book using the 'Next Page' and "
-                        "'Previous Page' buttons in the toolbar, as well the Shift-PgUp,  and Shift-PdDn "
-                        "combinations on your keyboard?",
-                        4305, 4650, 6540, 660);
-    windows::design_buttons(ok, command2, 1980, 5430);
+    shell::design_list_box(Picture1, VScroll1, 330, 1290, 6525, 2760, 7.5f);
+    shell::design_tip(Label3, Label4,
+                      "Did you know that you can also move around a book using the 'Next Page' and "
+                      "'Previous Page' buttons in the toolbar, as well the Shift-PgUp,  and Shift-PdDn "
+                      "combinations on your keyboard?",
+                      4305, 4650, 6540, 660);
+    shell::design_buttons(ok, command2, 1980, 5430);
     ok.Default = true;  // Enter after a typed page number goes to it
-    windows::hide_until_revealed(*this, Timer1, &VScroll1);
+    shell::hide_until_revealed(*this, Timer1, &VScroll1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     VScroll1.Change = [this] { VScroll1_Change(); };
@@ -84,11 +84,11 @@ void pgoto_form::Form_Load() {
     RT_SKIP(Picture1.AutoRedraw = true);
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 3));
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Go To Page", nullptr, *this, -1));
-    windows::load_dialog_pictures(*this, ok, {&command2});
+    shell::load_dialog_pictures(*this, ok, {&command2});
     RT_SKIP(Picture1.MouseIcon = chapter().panel3d5.MouseIcon.get());
     RT_SKIP(Picture1.MousePointer = forms::vbCustom);
     RT_SKIP(Picture1.FontSize = 8.25f);
-    windows::load_tip_frames(*this, 4575, 6870, 750);
+    shell::load_tip_frames(*this, 4575, 6870, 750);
 
     // Rows in view: the list's height over a row of text and 4 pixels, halves to even.
     const double text_height = Picture1.TextHeight("P");
@@ -298,13 +298,11 @@ void pgoto_form::Timer1_Timer() {
     RT_SKIP(Timer1.Enabled = false);
     RT_SKIP(Refresh());
     REVEAL_CONTROL(frame_header(0));
-    REVEAL_FRAME(frame1(0));
-    RT_SKIP(frame2(0).BorderColor = 0xC0C0C0);
-    REVEAL_CONTROL(frame2(0));
+    shell::reveal_frames(frame1(0), frame2(0));
     REVEAL_CONTROL(Label1);
     REVEAL_CONTROL(Text1);
     REVEAL_CONTROL(Picture1);
-    windows::reveal_tip(*this, Label3, Label4);
+    shell::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);

@@ -11,14 +11,13 @@
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
+#include "shell/dialog_design.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
-#include "usertools/dialog_design.h"
 #include "viewer/viewer_state.h"
-#include "windows/dialog_parts.h"
 
 using forms::Screen;
 
@@ -52,10 +51,9 @@ void SHOW_HISTORY() {
 }
 
 void hgoto_form::design() {
-    usertools::design_dialog(*this, 5925, 5505);
+    shell::design_dialog(*this, 5925, 5505);
     BackColor = 0xFFFFC0;
-    usertools::design_panel(frame_header(0), frame1(0), frame2(0), "Select a Page:", 405, 165, 630, 5505,
-                            2970);
+    shell::design_panel(frame_header(0), frame1(0), frame2(0), "Select a Page:", 405, 165, 630, 5505, 2970);
     List1.Move(360, 810, 5130, 2640);
     List1.set_font({"Arial", 8.25f, false});
     List2.Move(360, 810, 5130, 2640);
@@ -66,7 +64,7 @@ void hgoto_form::design() {
     Label3.BackStyle = 0;
     Label3.AutoSize = true;
     Label3.Move(165, 3735);
-    usertools::design_panel_label(Label4, 330, 4065, 5190, 600);
+    shell::design_panel_label(Label4, 330, 4065, 5190, 600);
     Label4.set_font({"Arial", 8.25f, true});
     Label4.Caption =
         "Did you know that you can create your own projects and tours, or modify existing ones, using the "
@@ -77,7 +75,7 @@ void hgoto_form::design() {
     ok.Move(1215, 4875, 1515, 420);
     command2.Move(2820, 4875, 825, 420);
     helpit.Move(3720, 4875, 795, 420);
-    usertools::hide_until_revealed(*this, Timer1);
+    shell::hide_until_revealed(*this, Timer1);
 
     Timer1.Tick = [this] { Timer1_Timer(); };
     ok.Click = [this] { OK_click(); };
@@ -89,8 +87,8 @@ void hgoto_form::design() {
 
 void hgoto_form::Form_Load() {
     RT_SKIP(Move((Screen.Width - Width) / 2, (Screen.Height - Height) / 2));
-    windows::load_dialog_pictures(*this, ok, {&command2, &helpit});
-    windows::load_tip_frames(*this, 3990, 5505, 750);
+    shell::load_dialog_pictures(*this, ok, {&command2, &helpit});
+    shell::load_tip_frames(*this, 3990, 5505, 750);
 
     if (NavigationMode == "related" || NavigationMode == "tours" || NavigationMode == "projects")
         mode_ = NavigationMode;
@@ -174,7 +172,7 @@ void hgoto_form::list_files(const std::string& folder) {
 void hgoto_form::Timer1_Timer() {
     shell::reveal_dialog_panel(*this, Timer1, frame_header(0), frame1(0), frame2(0));
     REVEAL_CONTROL(mode_ == "related" ? List2 : List1);
-    windows::reveal_tip(*this, Label3, Label4);
+    shell::reveal_tip(*this, Label3, Label4);
     REVEAL_CONTROL(ok);
     RT_SKIP(aheading.SetFocus());
     REVEAL_CONTROL(command2);
