@@ -24,8 +24,9 @@ class DesktopInput : public ViewerTest {
   protected:
     // The program started as a reader starts it, with these arguments, the start video
     // closed at once.
-    void start_fresh(const std::string& arguments) {
+    void start_fresh(const std::string& arguments, const std::string& notes = {}) {
         prepare();
+        if (!notes.empty()) write_file(windows_file("tolvar99.uat"), notes);
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show(arguments));
         p().advance(2000);
@@ -41,42 +42,27 @@ class DesktopInput : public ViewerTest {
 };
 
 // A fresh start on a page, a click in the article text, then PgDn scrolls the text and
-// Shift+PgDn turns the page: the keys reach the window the reader clicked.
+// Shift+PgDn turns the page: the keys reach the window the reader clicked, also when the
+// page's note window opened at start and took the activation.
 TEST_F(DesktopInput, PageKeysWorkAfterAClickInTheArticleTextOfAFreshStart) {
-    start_fresh("/p=\"Mercury\"");
-    ASSERT_EQ(PageTitle, "Mercury");
-    textarea_form& ta = textarea();
-    ASSERT_TRUE(ta.VScroll1.Visible.get());
-    p().click("textarea.Picture1", 40, 60);
-    p().key(VK_NEXT);
-    p().advance(50);
-    EXPECT_EQ(ta.VScroll1.Value.get(), 1);
-    p().key(VK_NEXT, true);
-    p().advance(50);
-    EXPECT_EQ(PageTitle, "Venus");
-    // The keys do not go round in circles: nothing is left to type.
-    EXPECT_FALSE(user::input_pending());
-}
-
-// The same with a note on the page: the note window opens beside the text at start, and
-// the keys still reach the article text the reader clicked.
-TEST_F(DesktopInput, PageKeysWorkAfterAClickInTheTextOfAPageWithANote) {
-    prepare();
-    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Mercury\"=A note on this page\r\n");
-    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-    ASSERT_TRUE(start_and_show("/p=\"Mercury\""));
-    p().advance(2000);
-    ASSERT_EQ(PageTitle, "Mercury");
-    ASSERT_TRUE(forms::form_instance<added_text_form>() && added_text().Visible.get());
-    textarea_form& ta = textarea();
-    p().click("textarea.Picture1", 40, 60);
-    p().key(VK_NEXT);
-    p().advance(50);
-    EXPECT_EQ(ta.VScroll1.Value.get(), 1);
-    p().key(VK_NEXT, true);
-    p().advance(50);
-    EXPECT_EQ(PageTitle, "Venus");
-    EXPECT_FALSE(user::input_pending());
+    for (const std::string notes : {"", "[USERTEXT]\r\n\"Mercury\"=A note on this page\r\n"}) {
+        SCOPED_TRACE(notes.empty() ? "no note" : "a note on the page");
+        start_fresh("/p=\"Mercury\"", notes);
+        ASSERT_EQ(PageTitle, "Mercury");
+        if (!notes.empty())
+            ASSERT_TRUE(forms::form_instance<added_text_form>() && added_text().Visible.get());
+        textarea_form& ta = textarea();
+        ASSERT_TRUE(ta.VScroll1.Visible.get());
+        p().click("textarea.Picture1", 40, 60);
+        p().key(VK_NEXT);
+        p().advance(50);
+        EXPECT_EQ(ta.VScroll1.Value.get(), 1);
+        p().key(VK_NEXT, true);
+        p().advance(50);
+        EXPECT_EQ(PageTitle, "Venus");
+        // The keys do not go round in circles: nothing is left to type.
+        EXPECT_FALSE(user::input_pending());
+    }
 }
 
 // Escape on the contents screen of a fresh start, then a press on a contents item or the
