@@ -18,7 +18,6 @@
 #include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
-#include "search/string_search.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -49,17 +48,6 @@ class AcrossWindows : public ViewerTest {
         p().click("chapter.picbar", i * 31 + 12, 8);
         p().advance(5);
     }
-    // A word search typed into the options dialog that the Word button opens.
-    void word_search(const std::string& words) {
-        p().on_modal("string_search", [this, words](forms::Form& f) {
-            auto& d = static_cast<string_search_form&>(f);
-            p().advance(5);
-            d.Text2.Text = words;
-            p().click("string_search.Command1");
-        });
-        p().click("itemsearch.search(0)");
-        p().advance(5);
-    }
     // Row i of the search window's result list, clicked.
     void click_result(int i) {
         itemsearch_form& s = itemsearch();
@@ -80,15 +68,7 @@ class AcrossWindows : public ViewerTest {
     // Desert" and Go To Selection.
     void open_comet_update_from_the_search() {
         press_bar(1);  // Search
-        p().on_modal("string_search", [this](forms::Form& f) {
-            auto& d = static_cast<string_search_form&>(f);
-            p().advance(5);
-            d.Text2.Text = "comet";
-            p().click("string_search.Check3D1");  // update articles only
-            p().click("string_search.Command1");
-        });
-        p().click("itemsearch.search(0)");  // Word...
-        p().advance(5);
+        word_search("comet", true);
         const int row = result_row("Comet Seen Over the Desert");
         ASSERT_GE(row, 0);
         click_result(row);
@@ -359,15 +339,7 @@ TEST_F(AcrossWindows, TheUpdateInfoLineIsOneWholeLine) {
     press_bar(1);
     itemsearch_form& s = itemsearch();
     s.search_click(0);  // no dialog answer: cancelled
-    p().on_modal("string_search", [this](forms::Form& f) {
-        auto& d = static_cast<string_search_form&>(f);
-        p().advance(5);
-        d.Text2.Text = "comet";
-        d.Check3D1.Value = true;  // update articles only
-        p().click("string_search.Command1");
-    });
-    p().click("itemsearch.search(0)");
-    p().advance(5);
+    word_search("comet", true);
     ASSERT_EQ(SearchUpdatesOnly, -1);
     click_result(0);
     EXPECT_EQ(s.infolabel.Caption.get(), "Internet Updated Article");

@@ -15,7 +15,6 @@
 #include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
-#include "search/string_search.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
@@ -162,13 +161,7 @@ TEST_F(ContentFaults, ADamagedSearchIndexIsNamedWithItsResult) {
     chapter().search_mousedown(1, 0, 0, 0);
     p().advance(5);
     note_messages();
-    p().on_modal("string_search", [this](forms::Form& f) {
-        auto& d = static_cast<string_search_form&>(f);
-        p().advance(5);
-        d.Text2.Text = "saturn";
-        d.Command1_Click();
-    });
-    itemsearch().Label2.Caption = "wordsearch";
+    word_search("saturn");
     EXPECT_EQ(itemsearch().Label1(5).Caption.get(), "0 Articles containing 'saturn'.");
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0], "The search index " + index + " is damaged.");

@@ -13,7 +13,6 @@
 #include "menus/menus_state.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
-#include "search/string_search.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -226,13 +225,7 @@ TEST_F(DamagedBookFiles, ADamagedItemTableIsNamedWithTheSearchResult) {
     start_with("noprint");
     chapter().search_mousedown(1, 0, 0, 0);
     p().advance(5);
-    p().on_modal("string_search", [this](forms::Form& f) {
-        auto& d = static_cast<string_search_form&>(f);
-        p().advance(5);
-        d.Text2.Text = "saturn";
-        d.Command1_Click();
-    });
-    itemsearch().Label2.Caption = "wordsearch";
+    word_search("saturn");
     save("word_search");
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0], "The item table " + table + " is damaged.");

@@ -9,7 +9,6 @@
 #include "media/picture_bar.h"
 #include "platform/user/user.h"
 #include "search/itemsearch.h"
-#include "search/string_search.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
 #include "viewer/viewer_state.h"
@@ -162,13 +161,7 @@ TEST_F(DesktopInput, TheWheelTurnsTheScrollBarOfTheWindowUnderThePointer) {
     // The search results of a word found on many pages.
     p().click("chapter.sound", 55 + 27, 10);
     p().advance(5);
-    p().on_modal("string_search", [this](forms::Form& f) {
-        p().advance(5);
-        static_cast<string_search_form&>(f).Text2.Text = "planet";
-        p().click("string_search.Command1");
-    });
-    p().click("itemsearch.search(0)");
-    p().advance(5);
+    word_search("planet");
     turn("itemsearch.Picture1", itemsearch().VScroll1);
 
     HitWord1 = "telescope";

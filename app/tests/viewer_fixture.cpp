@@ -16,6 +16,7 @@
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
 #include "projects/projects_state.h"
+#include "search/string_search.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
 #include "shell/program_reset.h"
@@ -128,6 +129,18 @@ void ViewerTest::open_page(const std::string& title) {
     std::string t = title;
     GOTO_TOPIC(t, 0);
     p().advance(20);
+}
+
+void ViewerTest::word_search(const std::string& words, bool updates_only) {
+    p().on_modal("string_search", [this, words, updates_only](forms::Form& f) {
+        auto& d = static_cast<string_search_form&>(f);
+        p().advance(5);
+        d.Text2.Text = words;
+        if (updates_only) p().click("string_search.Check3D1");
+        p().click("string_search.Command1");
+    });
+    p().click("itemsearch.search(0)");
+    p().advance(5);
 }
 
 bool ViewerTest::start(const std::string& arguments) {

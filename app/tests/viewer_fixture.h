@@ -49,6 +49,9 @@ class ViewerTest : public ::testing::Test {
     bool restart(const std::string& arguments);
     // Opens a page by its title and lets the display run.
     void open_page(const std::string& title);
+    // A word search typed into the options dialog that the search window's Word... button
+    // opens, in the update articles only when asked.
+    void word_search(const std::string& words, bool updates_only = false);
     // The test folder as the home folder, with a "Documents" folder in it (where printing
     // to a file puts its files); the home folder before comes back when the test ends.
     void home_in_test_folder();
