@@ -43,11 +43,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> desktop_picture(const 
     if (!picture) return formats;
     std::vector<uint8_t> png = gdi::encode_png(*picture);
     if (!png.empty()) formats.emplace_back("image/png", std::move(png));
-    const size_t offset = 14 + gdi::dib_header_bytes(reinterpret_cast<const BITMAPINFO*>(dib.data()));
-    const size_t size = 14 + dib.size();
-    std::vector<uint8_t> bmp{'B', 'M'};
-    for (size_t v : {size, size_t{0}, offset})
-        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    BITMAPFILEHEADER file;
+    file.bfType = 'B' | ('M' << 8);
+    file.bfSize = static_cast<DWORD>(sizeof file + dib.size());
+    file.bfOffBits = static_cast<DWORD>(
+        sizeof file + gdi::dib_header_bytes(reinterpret_cast<const BITMAPINFO*>(dib.data())));
+    const auto* head = reinterpret_cast<const uint8_t*>(&file);
+    std::vector<uint8_t> bmp(head, head + sizeof file);
     bmp.insert(bmp.end(), dib.begin(), dib.end());
     formats.emplace_back("image/bmp", std::move(bmp));
     return formats;
