@@ -28,14 +28,14 @@ std::string rows_of(int n, int columns = 3) {
     return s;
 }
 
-struct Case {
+struct CountCase {
     const char* what;
     std::string block;
     int columns, rows;
 };
 
 TEST_F(TableBlock, CountsTableOfCases) {
-    const std::vector<Case> cases = {
+    const std::vector<CountCase> cases = {
         {"header and 5 data rows", "a\tb\tc\r\n" + rows_of(6), 3, 8},
         {"header only", "a\tb\tc\r\n" + rows_of(1), 3, 3},
         {"the column line's TABs count, not its text", "\t\t\r\n" + rows_of(2), 3, 4},

@@ -13,18 +13,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kOut = TOLVAR_SAMPLEBOOK_DIR;
+const fs::path kSampleBook = TOLVAR_SAMPLEBOOK_DIR;
 
-struct Record {
+struct HeadwordRecord {
     std::string key;
     int32_t offset = 0;
     int16_t tag_end = 0;
 };
 
-std::vector<Record> records(const std::string& index) {
-    std::vector<Record> out;
+std::vector<HeadwordRecord> records(const std::string& index) {
+    std::vector<HeadwordRecord> out;
     for (size_t at = 0; at + 66 <= index.size(); at += 66) {
-        Record r;
+        HeadwordRecord r;
         r.key = index.substr(at, 60);
         std::memcpy(&r.offset, index.data() + at + 60, 4);
         std::memcpy(&r.tag_end, index.data() + at + 64, 2);
@@ -45,15 +45,15 @@ TEST(SampleDictionaries, IndexesAreSortedAndPointAtTheirLines) {
     } sets[] = {{"maindict", 150}, {"nat_hist", 40}};
     for (const auto& s : sets) {
         const std::string index =
-            bookc::read_file(kOut / "cd" / "tolvar99" / "diction" / (std::string(s.set) + ".hw"));
+            bookc::read_file(kSampleBook / "cd" / "tolvar99" / "diction" / (std::string(s.set) + ".hw"));
         const std::string text =
-            bookc::read_file(kOut / "cd" / "tolvar99" / "diction" / (std::string(s.set) + ".dat"));
+            bookc::read_file(kSampleBook / "cd" / "tolvar99" / "diction" / (std::string(s.set) + ".dat"));
         ASSERT_EQ(index.size() % 66, 0u) << s.set;
-        std::vector<Record> rs = records(index);
+        std::vector<HeadwordRecord> rs = records(index);
         EXPECT_GE(rs.size(), s.at_least) << s.set;
-        EXPECT_TRUE(fs::exists(kOut / "program" / (std::string(s.set) + ".bmp"))) << s.set;
+        EXPECT_TRUE(fs::exists(kSampleBook / "program" / (std::string(s.set) + ".bmp"))) << s.set;
         std::string previous;
-        for (const Record& r : rs) {
+        for (const HeadwordRecord& r : rs) {
             const std::string key = trimmed(r.key);
             EXPECT_EQ(key, r.key.substr(0, key.size())) << "no leading blanks: " << key;
             for (char c : key) EXPECT_FALSE(c >= 'A' && c <= 'Z') << key;
@@ -90,7 +90,7 @@ TEST(DictionaryWriter, RecordsComeInOrdinalOrderOfTheirKeys) {
     bookc::DictionaryFiles f = bookc::dictionary_files({bookc::dictionary_entry("<hw>\xE9t\xE9</hw> x"),
                                                         bookc::dictionary_entry("<hw>b</hw> y"),
                                                         bookc::dictionary_entry("<hw>a</hw> z")});
-    std::vector<Record> rs = records(f.index);
+    std::vector<HeadwordRecord> rs = records(f.index);
     ASSERT_EQ(rs.size(), 3u);
     EXPECT_EQ(trimmed(rs[0].key), "a");
     EXPECT_EQ(trimmed(rs[2].key), "\xE9t\xE9");  // after every plain letter
