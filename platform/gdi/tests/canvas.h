@@ -1,6 +1,8 @@
-// A small white surface with a DC on it, and pixel helpers for the drawing tests.
+// A small white surface with a DC on it, pixel helpers and a small picture for the drawing tests.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/gdi/dc.h"
@@ -33,6 +35,21 @@ struct Canvas {
             for (int x = 0; x < surface.width(); ++x) n += at(x, y) == c;
         return n;
     }
+};
+
+// A 2 x 2 DIB for StretchDIBits: red, green / blue, black, or all of one colour.
+struct SmallDib {
+    BITMAPINFOHEADER h{};
+    uint32_t px[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00000000};
+    SmallDib() {
+        h.biSize = sizeof h;
+        h.biWidth = 2;
+        h.biHeight = 2;
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+    }
+    explicit SmallDib(uint32_t colour) : SmallDib() { std::fill(std::begin(px), std::end(px), colour); }
+    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(&h); }
 };
 
 }  // namespace gdi::test

@@ -8,26 +8,13 @@
 #include "platform/gdi/tests/canvas.h"
 
 using gdi::test::Canvas;
+using gdi::test::SmallDib;
 
 namespace {
 
 struct DrawingCall {
     std::string name;
     std::function<void(HDC)> draw;
-};
-
-// A 2 x 2 DIB: red, green / blue, black.
-struct SmallDib {
-    BITMAPINFOHEADER h{};
-    uint32_t px[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00000000};
-    SmallDib() {
-        h.biSize = sizeof h;
-        h.biWidth = 2;
-        h.biHeight = 2;
-        h.biPlanes = 1;
-        h.biBitCount = 32;
-    }
-    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(&h); }
 };
 
 std::vector<DrawingCall> drawing_calls() {

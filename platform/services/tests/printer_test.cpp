@@ -9,6 +9,7 @@
 
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/tests/canvas.h"
 #include "platform/services/printer_service.h"
 #include "platform/services/process.h"
 #include "platform/services/tests/test_support.h"
@@ -17,6 +18,7 @@
 namespace services {
 namespace {
 
+using gdi::test::SmallDib;
 using testing::EnvGuard;
 using testing::TempDir;
 
@@ -109,17 +111,9 @@ TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
     HDC hdc = P.hDC;
     ASSERT_NE(hdc, nullptr);
     // A 2 x 2 red picture stretched to 300 x 300 printer pixels.
-    struct {
-        BITMAPINFOHEADER h;
-        uint32_t px[4];
-    } dib;
-    dib.h.biWidth = 2;
-    dib.h.biHeight = 2;
-    dib.h.biBitCount = 32;
-    for (auto& p : dib.px) p = 0x00FF0000;
+    const SmallDib dib(0x00FF0000);
     SetStretchBltMode(hdc, COLORONCOLOR);
-    ASSERT_EQ(StretchDIBits(hdc, 600, 600, 300, 300, 0, 0, 2, 2, dib.px,
-                            reinterpret_cast<const BITMAPINFO*>(&dib.h), DIB_RGB_COLORS, SRCCOPY),
+    ASSERT_EQ(StretchDIBits(hdc, 600, 600, 300, 300, 0, 0, 2, 2, dib.px, dib.info(), DIB_RGB_COLORS, SRCCOPY),
               2);
     P.Print("Text after the picture");
     P.EndDoc();
@@ -136,20 +130,11 @@ TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
 TEST_F(PrinterTest, PicturesInHdcGoOnAsTheAreaEachRunDrew) {
     no_queues();
     auto& P = forms::Printer();
-    struct {
-        BITMAPINFOHEADER h;
-        uint32_t px[4];
-    } dib;
-    dib.h.biWidth = 2;
-    dib.h.biHeight = 2;
-    dib.h.biBitCount = 32;
-    for (auto& p : dib.px) p = 0x000080FF;
+    const SmallDib dib(0x000080FF);
     auto picture = [&](int x, int y, int w, int h) {
         HDC hdc = P.hDC;
         ASSERT_NE(hdc, nullptr);
-        ASSERT_EQ(StretchDIBits(hdc, x, y, w, h, 0, 0, 2, 2, dib.px,
-                                reinterpret_cast<const BITMAPINFO*>(&dib.h), DIB_RGB_COLORS, SRCCOPY),
-                  2);
+        ASSERT_EQ(StretchDIBits(hdc, x, y, w, h, 0, 0, 2, 2, dib.px, dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
     };
     P.Print("Sheet one");
     picture(600, 600, 300, 200);
