@@ -5,18 +5,15 @@
 // screen rectangle (left top right bottom) and its row height; when a colour is chosen it
 // writes the program's own screen as "screen.png" and then "done" with the chosen text.
 // A "quit" file (or 30 s) ends it.
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/png.h"
 #include "platform/user/user.h"
+#include "tests/support/e2e_program.h"
 
 namespace fs = std::filesystem;
 using namespace forms;
@@ -41,54 +38,36 @@ class ComboForm : public Form {
     }
 };
 
-void write_file(const fs::path& dir, const std::string& name, const std::string& text) {
-    std::ofstream(dir / (name + ".tmp")) << text;
-    fs::rename(dir / (name + ".tmp"), dir / name);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_combo <folder>\n");
-        return 2;
-    }
-    fs::path dir = argv[1];
-    display::Backend& b = display::start();
-    if (std::string(b.name()) != "sdl") {
-        std::fprintf(stderr, "e2e_combo: the sdl backend did not start (got %s)\n", b.name());
-        return 3;
-    }
+    fs::path dir;
+    if (int failed = e2e::start(argc, argv, "e2e_combo", dir)) return failed;
     auto& f = form<ComboForm>();
     f.Show();
     user::do_events();
     RECT box;
     GetWindowRect(f.Colour.window(), &box);
-    write_file(
+    e2e::write_file(
         dir, "ready",
         std::to_string((box.left + box.right) / 2) + " " + std::to_string((box.top + box.bottom) / 2) + "\n");
 
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool opened = false, saved = false;
-    while (std::chrono::steady_clock::now() < end && !fs::exists(dir / "quit")) {
-        user::do_events();
+    e2e::run(dir, 30, [&] {
         if (HWND list = f.Colour.drop_list().window(); list && !opened) {
             RECT r;
             GetWindowRect(list, &r);
             opened = true;
-            write_file(dir, "open",
-                       std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
-                           " " + std::to_string(r.bottom) + " " +
-                           std::to_string(detail::font_line_height(f.Colour.font())) + "\n");
+            e2e::write_file(dir, "open",
+                            std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                                std::to_string(r.right) + " " + std::to_string(r.bottom) + " " +
+                                std::to_string(detail::font_line_height(f.Colour.font())) + "\n");
         }
         if (f.chosen && !saved) {
             user::do_events();
             saved = gdi::save_png(user::screen_surface(), (dir / "screen.png").string());
-            write_file(dir, "done", f.Colour.Text.get() + "\n");
+            e2e::write_file(dir, "done", f.Colour.Text.get() + "\n");
         }
-        user::host().wait(20);
-    }
-    reset_all_forms();
-    display::stop();
+    });
     return saved ? 0 : 4;
 }

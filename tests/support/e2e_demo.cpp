@@ -3,17 +3,14 @@
 // when the form shows it writes "ready" with the button's centre in screen pixels; a
 // click on the button turns the form green and writes the program's own screen as
 // "screen.png" and then "done"; a "quit" file (or 30 s) ends it.
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/png.h"
 #include "platform/user/user.h"
+#include "tests/support/e2e_program.h"
 
 namespace fs = std::filesystem;
 using namespace forms;
@@ -43,37 +40,23 @@ class E2EForm : public Form {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_demo <folder>\n");
-        return 2;
-    }
-    fs::path dir = argv[1];
-    display::Backend& b = display::start();
-    if (std::string(b.name()) != "sdl") {
-        std::fprintf(stderr, "e2e_demo: the sdl backend did not start (got %s)\n", b.name());
-        return 3;
-    }
+    fs::path dir;
+    if (int failed = e2e::start(argc, argv, "e2e_demo", dir)) return failed;
     auto& f = form<E2EForm>();
     f.Show();
     user::do_events();
     POINT centre{60, 20};
     ClientToScreen(f.Go.window(), &centre);
-    std::ofstream(dir / "ready.tmp") << centre.x << " " << centre.y << "\n";
-    fs::rename(dir / "ready.tmp", dir / "ready");
+    e2e::write_file(dir, "ready", std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n");
 
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool saved = false;
-    while (std::chrono::steady_clock::now() < end && !fs::exists(dir / "quit")) {
-        user::do_events();
+    e2e::run(dir, 30, [&] {
         if (f.clicked && !saved) {
             f.Refresh();
             user::do_events();
             saved = gdi::save_png(user::screen_surface(), (dir / "screen.png").string());
-            std::ofstream(dir / "done") << "1";
+            e2e::write_file(dir, "done", "1");
         }
-        user::host().wait(20);
-    }
-    reset_all_forms();
-    display::stop();
+    });
     return saved ? 0 : 4;
 }

@@ -12,18 +12,15 @@
 // value), menu (1 while the popup menu is open), chosen (the chosen item, "-" for none),
 // minimized (1 while the main form is minimised), copied (1 once the picture is on the
 // clipboard). A "quit" file (or 60 s) ends it.
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "tests/support/e2e_program.h"
 
 namespace fs = std::filesystem;
 using namespace forms;
@@ -37,11 +34,6 @@ struct Seen {
     bool copied = false;
 };
 Seen seen;
-
-void write_file(const fs::path& dir, const std::string& name, const std::string& text) {
-    std::ofstream(dir / (name + ".tmp")) << text;
-    fs::rename(dir / (name + ".tmp"), dir / name);
-}
 
 // A packed 24-bit DIB of w x h red pixels.
 std::vector<uint8_t> red_picture(int w, int h) {
@@ -146,16 +138,8 @@ POINT centre_of(const Control& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_desktop <folder>\n");
-        return 2;
-    }
-    fs::path dir = argv[1];
-    display::Backend& b = display::start();
-    if (std::string(b.name()) != "sdl") {
-        std::fprintf(stderr, "e2e_desktop: the sdl backend did not start (got %s)\n", b.name());
-        return 3;
-    }
+    fs::path dir;
+    if (int failed = e2e::start(argc, argv, "e2e_desktop", dir)) return failed;
     MainForm& main = main_form();
     main.Show();
     ArticleForm& article = form<ArticleForm>();
@@ -167,7 +151,7 @@ int main(int argc, char** argv) {
     std::ostringstream ready;
     ready << text.x << " " << text.y << " " << (bar.left + bar.right) / 2 << " " << bar.bottom - 8 << " "
           << copy.x << " " << copy.y << " " << min.x << " " << min.y << "\n";
-    write_file(dir, "ready", ready.str());
+    e2e::write_file(dir, "ready", ready.str());
 
     // The state is written from a timer, which also runs while a popup menu is open.
     std::string written;
@@ -176,14 +160,8 @@ int main(int argc, char** argv) {
         s << "keys " << seen.keys << "\nscroll " << article.Bar.Value.get() << "\nmenu "
           << (seen.menu ? 1 : 0) << "\nchosen " << seen.chosen << "\nminimized "
           << (main.WindowState.get() == vbMinimized ? 1 : 0) << "\ncopied " << (seen.copied ? 1 : 0) << "\n";
-        if (s.str() != written) write_file(dir, "state", written = s.str());
+        if (s.str() != written) e2e::write_file(dir, "state", written = s.str());
     };
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end && !fs::exists(dir / "quit")) {
-        user::do_events();
-        user::host().wait(20);
-    }
-    reset_all_forms();
-    display::stop();
+    e2e::run(dir, 60);
     return 0;
 }
