@@ -48,6 +48,24 @@ class DamagedBookFiles : public ViewerTest {
     fs::path program() const { return root_ / "program"; }
     // Bytes of a picture of the book, to stand in the place of a text file.
     std::string picture_bytes() const { return read_file((program() / "contents.jpg").string()); }
+    enum class Damage { Removed, Emptied, LongLine, Picture };
+    // The book file at `path` removed, emptied, made one line of 3 MB or replaced by a picture.
+    void damage(const std::string& path, Damage how) {
+        switch (how) {
+            case Damage::Removed:
+                fs::remove(path);
+                break;
+            case Damage::Emptied:
+                write_file(path, "");
+                break;
+            case Damage::LongLine:
+                write_file(path, std::string(3 << 20, 'x') + "\r\n");
+                break;
+            case Damage::Picture:
+                write_file(path, picture_bytes());
+                break;
+        }
+    }
     std::vector<std::string> told_;
 };
 
@@ -59,20 +77,17 @@ class DamagedBookFiles : public ViewerTest {
 TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
     struct Case {
         const char* name;
-        int content;  // 0 removed, 1 emptied, 2 one line of 3 MB, 3 a picture
+        Damage how;
         const char* state;
-    } cases[] = {{"removed", 0, "missing."},
-                 {"emptied", 1, "empty."},
-                 {"long line", 2, "damaged."},
-                 {"picture", 3, "damaged."}};
+    } cases[] = {{"removed", Damage::Removed, "missing."},
+                 {"emptied", Damage::Emptied, "empty."},
+                 {"long line", Damage::LongLine, "damaged."},
+                 {"picture", Damage::Picture, "damaged."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string index = (program() / "encyc.inf").string();
-        if (c.content == 0) fs::remove(index);
-        if (c.content == 1) write_file(index, "");
-        if (c.content == 2) write_file(index, std::string(3 << 20, 'x') + "\r\n");
-        if (c.content == 3) write_file(index, picture_bytes());
+        damage(index, c.how);
         told_.clear();
         start_with("noprint /p=\"Saturn\"");
         save(std::string("start_") + c.name);
@@ -196,16 +211,16 @@ TEST_F(DamagedBookFiles, UnplayableStartFilmsEndAndMissingSoundsAreTold) {
 TEST_F(DamagedBookFiles, ADamagedMenuCaptionFileIsNamed) {
     struct Case {
         const char* name;
-        int content;  // 0 removed, 1 emptied, 2 a picture
+        Damage how;
         const char* state;
-    } cases[] = {{"removed", 0, "missing."}, {"emptied", 1, "empty."}, {"picture", 2, "damaged."}};
+    } cases[] = {{"removed", Damage::Removed, "missing."},
+                 {"emptied", Damage::Emptied, "empty."},
+                 {"picture", Damage::Picture, "damaged."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string ext = (program() / "ext.dat").string();
-        if (c.content == 0) fs::remove(ext);
-        if (c.content == 1) write_file(ext, "");
-        if (c.content == 2) write_file(ext, picture_bytes());
+        damage(ext, c.how);
         told_.clear();
         start_with("noprint");
         save(std::string("menus_") + c.name);
