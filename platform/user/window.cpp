@@ -169,13 +169,12 @@ static bool owned_by(const Window* w, const Window* owner);
 
 void restack() {
     auto& v = state().top_levels;
-    std::stable_partition(v.begin(), v.end(), [](Window* w) { return !(w->ex_style & WS_EX_TOPMOST); });
+    const auto normal_end =
+        std::stable_partition(v.begin(), v.end(), [](Window* w) { return !(w->ex_style & WS_EX_TOPMOST); });
     // A window that waits modally for the user, with what it owns, stays above the windows
     // it waits over (the innermost above all): a window raised meanwhile goes under it.
     for (Window* m : state().modal) {
         if (std::find(v.begin(), v.end(), m) == v.end()) continue;
-        const auto normal_end = std::stable_partition(
-            v.begin(), v.end(), [](Window* w) { return !(w->ex_style & WS_EX_TOPMOST); });
         std::stable_partition(v.begin(), normal_end, [m](Window* w) { return !owned_by(w, m); });
     }
     // Owned windows stay above their owners.
