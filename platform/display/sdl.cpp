@@ -458,11 +458,17 @@ class Sdl : public Backend {
         }
     }
 
+    // The piece shown in the desktop window `id`, if one is.
+    const Piece* piece_of(Uint32 id) const {
+        for (const Piece& p : pieces_)
+            if (SDL_GetWindowID(p.window) == id) return &p;
+        return nullptr;
+    }
+
     // The screen position of a point of the desktop window `id`.
     POINT on_screen(Uint32 id, int x, int y) const {
-        for (const Piece& p : pieces_)
-            if (SDL_GetWindowID(p.window) == id) return POINT{p.rect.x + x, p.rect.y + y};
-        return POINT{x, y};
+        const Piece* p = piece_of(id);
+        return p ? POINT{p->rect.x + x, p->rect.y + y} : POINT{x, y};
     }
 
     // Focus moving from one of the program's desktop windows to another is no leaving of
@@ -520,11 +526,10 @@ class Sdl : public Backend {
                 // A program window the desktop minimised waits as the program's own bar at the
                 // foot of the screen (its desktop window has no task-bar entry to come back by).
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && settings_.fit_to_windows)
-                    for (const Piece& p : pieces_)
-                        if (SDL_GetWindowID(p.window) == e.window.windowID) {
-                            SDL_RestoreWindow(p.window);
-                            PostMessageA(p.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-                        }
+                    if (const Piece* p = piece_of(e.window.windowID)) {
+                        SDL_RestoreWindow(p->window);
+                        PostMessageA(p->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                    }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
                 // The pointer left the screen with no button held: nothing lies under it now
                 // (a tool tip waiting for it to rest goes).
@@ -533,8 +538,7 @@ class Sdl : public Backend {
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (!settings_.fit_to_windows) redraw();
-                    for (const Piece& p : pieces_)
-                        if (SDL_GetWindowID(p.window) == e.window.windowID) redraw(p);
+                    if (const Piece* p = piece_of(e.window.windowID)) redraw(*p);
                 }
                 break;
             case SDL_QUIT:
