@@ -251,19 +251,18 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 break;
             case WM_SIZE:
             case WM_MOVE:
-                if (w->is_form() && msg == WM_SIZE) {
-                    auto* f = static_cast<Form*>(w);
-                    if (wp == SIZE_MINIMIZED)
-                        f->window_state_changed(vbMinimized);
-                    else if (wp == SIZE_RESTORED && f->get_WindowState() == vbMinimized && !IsIconic(h))
-                        f->window_state_changed(vbNormal);
-                    if (wp == SIZE_MINIMIZED) break;
-                }
                 if (w->is_form()) {
+                    auto* f = static_cast<Form*>(w);
+                    if (msg == WM_SIZE && wp == SIZE_MINIMIZED) {
+                        f->window_state_changed(vbMinimized);
+                        break;
+                    }
+                    if (msg == WM_SIZE && wp == SIZE_RESTORED && f->get_WindowState() == vbMinimized &&
+                        !IsIconic(h))
+                        f->window_state_changed(vbNormal);
                     RECT r;
                     GetWindowRect(h, &r);
                     double t = twips_per_pixel();
-                    auto* f = static_cast<Form*>(w);
                     RECT now = f->pixel_rect();
                     if (r.left != now.left || r.top != now.top || r.right != now.right ||
                         r.bottom != now.bottom)
@@ -648,10 +647,13 @@ void run_modal_loop(Form& f) {
     }
     HWND owner = f.window() ? GetParent(f.window()) : nullptr;
     for (HWND h : disabled) EnableWindow(h, 0);
+    // The hooks answer the form while it stays modal; run_modal keeps it modal itself.
+    bool answered = false;
     {
         const user::ModalWindow waiting(f.window());
-        if (!run_modal_hooks(f) && f.window()) user::run_modal(f.window(), false, f.shown_words());
+        answered = run_modal_hooks(f);
     }
+    if (!answered && f.window()) user::run_modal(f.window(), false, f.shown_words());
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, 1);
     // The form closed while the others were disabled, so none took the activation from
