@@ -137,10 +137,7 @@ bool print_pages(const PageRun& run) {
         if (PrintPicturesLarge == 1 || PrintPicturesOnly == 1) {
             mode = 1;
         } else {
-            if (PrintPicturesSmall == 1) {
-                mode = 2;
-                run.small_picture_font();
-            }
+            if (PrintPicturesSmall == 1) mode = 2;
             if (!header_printed) RT_SKIP(PRINT_HEADER());
             header_printed = true;
         }
@@ -236,7 +233,6 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
         run.pages = range_length;
         run.progress_shown = progress_shown;
         run.percent = [range_length](int32_t done) { return printing::percent_text(done, range_length); };
-        run.small_picture_font = [] { RT_SKIP(forms::Printer().Font.Name = PrinterFontName); };
         run.next_page = [this] {
             shell::set_pointer(forms::vbHourglass);
             if (PrintFromPage != PrintToPage) {

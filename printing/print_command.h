@@ -26,8 +26,6 @@ struct PageRun {
     std::function<bool()> progress_shown;
     // The progress figure after `done` pages (from 1).
     std::function<std::string(int32_t done)> percent;
-    // Sets the printer's font for pictures printed small.
-    std::function<void()> small_picture_font;
     // Opens the page after the one printed.
     std::function<void()> next_page;
 };

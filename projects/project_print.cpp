@@ -197,7 +197,6 @@ void slide_show_form::command3d4_click() {
             const double p = 100.0 * (found_list.ListIndex - s + 1) / n;
             return std::to_string(static_cast<int64_t>(std::trunc(p)));
         };
-        run.small_picture_font = [] { printing::printer().FontName(PrinterFontName); };
         run.next_page = [this, &open] {
             BusyFlag = 0;
             if (found_list.ListIndex < found_list.ListCount - 1) {
