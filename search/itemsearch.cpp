@@ -88,10 +88,11 @@ int32_t index_items() {
     return topics;
 }
 
-// The item table gives every item of the title index its book; one that does not (missing,
-// short, or another file in its place) is named, so that no result is taken for an answer.
-void report_damaged_item_table() {
-    const int32_t items = std::min<int32_t>(index_items(), 30000);
+// The item table gives every item of the title index (`topics` items long) its book; one that
+// does not (missing, short, or another file in its place) is named, so that no result is taken
+// for an answer.
+void report_damaged_item_table(int32_t topics) {
+    const int32_t items = std::min<int32_t>(topics, 30000);
     for (int32_t n = 0; n < items; ++n) {
         const int16_t book = search::chapter_number_of(search::item_entry(n));
         if (book < 1 || book > 51) {
@@ -546,7 +547,7 @@ void itemsearch_form::search_click(int16_t Index) {
     shell::set_pointer(forms::vbDefault);
     // An index that could not be read is named, so that no result is taken for an answer.
     if (!DamagedIndexFile.empty()) shell::report_unusable_file("search index", DamagedIndexFile);
-    report_damaged_item_table();
+    report_damaged_item_table(index_items());
     RT_SKIP(Text1.SetFocus());
 }
 
@@ -585,13 +586,14 @@ void itemsearch_form::FILTER_ITEMS() {
     const int16_t book = FilterBook == 0 ? int16_t(-1) : FilterBook.value();
     RT_SKIP(infolabel.Caption = "");
     const int16_t code = FilterMediaType;
+    int32_t topics = 0;
     if (FilterBook == 32) {
         SearchUpdatesOnly = -1;
         SelectedPosition = 0;
         if (code == 0 || code == 4) read_update_titles(true, k);
     } else {
         // Only the items the title index holds: a short item table lists no phantoms.
-        const int32_t topics = index_items();
+        topics = index_items();
         const int32_t low_end = std::min<int32_t>(std::min<int32_t>(30000, SearchResults.UBound()), topics);
         for (int32_t n = 0; n < low_end; ++n)
             if (TopicInfo.contains(n) && item_matches(TopicInfo(n), code, book)) SearchResults(k++) = n;
@@ -611,7 +613,7 @@ void itemsearch_form::FILTER_ITEMS() {
         for (int32_t r = 0; r <= ResultRowText.UBound(); ++r) ResultRowText(r).clear();
     }
     shell::set_pointer(forms::vbDefault);
-    if (FilterBook != 32) report_damaged_item_table();
+    if (FilterBook != 32) report_damaged_item_table(topics);
 }
 
 void itemsearch_form::read_update_titles(bool fill_results, int32_t& count) {
