@@ -279,6 +279,25 @@ struct PageSource {
     std::string saved_layout, saved_picture, saved_media;
 };
 
+// Keeps the page being left (its page, layout, picture, media and title) while the next page
+// is read.
+void save_position(PageSource& src) {
+    src.saved_page = CurrentPage;
+    src.saved_layout = LayoutCode;
+    src.saved_picture = PictureFile;
+    src.saved_media = MediaFile;
+    PreviousTitle = PageTitle;
+}
+
+// Puts back the layout, title, picture and media of the page being left; its page number is
+// put back by the caller.
+void restore_position(const PageSource& src) {
+    LayoutCode = src.saved_layout;
+    PageTitle = PreviousTitle;
+    PictureFile = src.saved_picture;
+    MediaFile = src.saved_media;
+}
+
 // Reset of the window: the hourglass, the windows and timers a command may have left, the
 // text window's state, the note of the page being left, the contents screen, the page sound.
 // Gives back TextVisible as found, which a tour puts back at the end.
@@ -358,24 +377,13 @@ bool is_page_header(std::string_view line) {
 PageSource open_page_source() {
     PageSource src;
     src.updates_chapter = chapter_name() == kUpdatesChapter;
-    src.saved_page = CurrentPage;
-    src.saved_layout = LayoutCode;
-    src.saved_picture = PictureFile;
-    src.saved_media = MediaFile;
-    PreviousTitle = PageTitle;
-    auto save_position = [&] {
-        src.saved_page = CurrentPage;
-        src.saved_layout = LayoutCode;
-        src.saved_picture = PictureFile;
-        src.saved_media = MediaFile;
-        PreviousTitle = PageTitle;
-    };
+    save_position(src);
     if (src.updates_chapter) {
         CurrentTopicNumber = -1;
         if (CurrentPage < 1) CurrentPage = 1;
         std::vector<std::string> articles = editorial_File1();
         PageCount = rt::Long(int32_t(articles.size()));
-        save_position();
+        save_position(src);
         MediaFile.clear();
         if (CurrentPage > PageCount) {
             src.saved_page = src.saved_page - 1;
@@ -423,7 +431,7 @@ PageSource open_page_source() {
         shell::report_unusable_file("chapter file", chapter_file);
         src.unreadable = true;
     }
-    save_position();
+    save_position(src);
     std::string line;
     const bool header_read = src.fn && RT_SKIP(rt::LineInput(src.fn, line));
     if (src.fn && !(header_read && is_page_header(line))) {
@@ -452,10 +460,7 @@ PageSource open_page_source() {
 // runs in place of the rest of the display.
 void end_of_page_source(chapter_form& f, const PageSource& src) {
     CurrentPage = src.saved_page;
-    LayoutCode = src.saved_layout;
-    PageTitle = PreviousTitle;
-    PictureFile = src.saved_picture;
-    MediaFile = src.saved_media;
+    restore_position(src);
     SectionComplete = 1;
     if (src.fn) RT_SKIP(rt::Close(src.fn));
     END_OF_SECTION(f);
@@ -466,10 +471,7 @@ void end_of_page_source(chapter_form& f, const PageSource& src) {
 // is none to come back to: the start shows its first screen.
 void put_back_page_left(chapter_form& f, const PageSource& src) {
     static bool putting_back = false;
-    PageTitle = PreviousTitle;
-    LayoutCode = src.saved_layout;
-    PictureFile = src.saved_picture;
-    MediaFile = src.saved_media;
+    restore_position(src);
     CurrentChapter = SavedChapter;
     CurrentSection = SavedSection;
     PageCount = SavedPageCount;
