@@ -51,17 +51,26 @@ void keep_at_800_by_600(chapter_form& c, float px) {
     RT_SKIP(c.vidbut2.Top = TwipsPerPixel == 12 ? -30.0f : -60.0f);
 }
 
+// The article window's standard width and height (not rounded) from the window's inner size.
+// Each is read where it is used: setting the article window's width lays that window out
+// again before its height is read.
+float standard_text_width(const chapter_form& c) {
+    return c.ScaleWidth / 14 * 5;
+}
+float standard_text_height(const chapter_form& c, float px) {
+    return c.ScaleHeight - (c.aheading.Height + c.sound.Height) - c.panel3d5.Height - 10 * px;
+}
+
 // The article window's standard size recorded from the window's inner size.
 void record_standard_text_size(chapter_form& c, float px) {
-    RT_SKIP(TextAreaWidth = rt::Long(int32_t(std::nearbyint(c.ScaleWidth / 14 * 5))));
-    RT_SKIP(TextAreaHeight = rt::Long(int32_t(std::nearbyint(
-                c.ScaleHeight - (c.aheading.Height + c.sound.Height) - c.panel3d5.Height - 10 * px))));
+    RT_SKIP(TextAreaWidth = rt::Long(int32_t(std::nearbyint(standard_text_width(c)))));
+    RT_SKIP(TextAreaHeight = rt::Long(int32_t(std::nearbyint(standard_text_height(c, px)))));
 }
 
 // The article window at its standard size, and that size recorded.
 void standard_text_window(chapter_form& c, textarea_form& ta, float px) {
-    RT_SKIP(ta.Width = float(int32_t(std::nearbyint(c.ScaleWidth / 14 * 5))));
-    RT_SKIP(ta.Height = c.ScaleHeight - (c.aheading.Height + c.sound.Height) - c.panel3d5.Height - 10 * px);
+    RT_SKIP(ta.Width = float(int32_t(std::nearbyint(standard_text_width(c)))));
+    RT_SKIP(ta.Height = standard_text_height(c, px));
     RT_SKIP(TextAreaWidth = rt::Long(int32_t(std::nearbyint(ta.Width))));
     RT_SKIP(TextAreaHeight = rt::Long(int32_t(std::nearbyint(ta.Height))));
 }
