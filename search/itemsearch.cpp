@@ -17,6 +17,7 @@
 #include "search/search_state.h"
 #include "search/string_search.h"
 #include "search/word_search.h"
+#include "shell/chapter_table.h"
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
@@ -94,8 +95,7 @@ int32_t index_items() {
 void report_damaged_item_table(int32_t topics) {
     const int32_t items = std::min<int32_t>(topics, 30000);
     for (int32_t n = 0; n < items; ++n) {
-        const int16_t book = search::chapter_number_of(search::item_entry(n));
-        if (book < 1 || book > 51) {
+        if (!shell::is_chapter_number(search::chapter_number_of(search::item_entry(n)))) {
             shell::report_unusable_file("item table", AppPath + "\\holdp1.inf");
             return;
         }

@@ -10,6 +10,7 @@
 // The table fills ContentsNames, ContentsAttributes and ChapterCount (globals.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // chapter.LOAD_CHAPTER_TABLE: closes every open file, recreates the tables and reads
@@ -18,6 +19,11 @@
 void LOAD_CHAPTER_TABLE();
 
 namespace shell {
+
+// Whether `chapter` is the number (from 1) of one of the 51 chapters the table can hold.
+constexpr bool is_chapter_number(int32_t chapter) {
+    return chapter >= 1 && chapter <= 51;
+}
 
 // How menu.dat's head was found.
 enum class MenuHead { Read, Missing, Damaged };

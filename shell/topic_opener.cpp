@@ -17,6 +17,7 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "search/file_scanner.h"
+#include "shell/chapter_table.h"
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
@@ -54,7 +55,7 @@ int32_t topic_number_of(const std::string& request) {
 // place in the chapter file. Another file in the index's place, or records that have slid
 // out of line, read as records without them.
 bool names_a_page(const shell::TitleRecord& r) {
-    return r.Chapter >= 1 && r.Chapter <= 51 && r.Section >= 1 && r.Page >= 1 && r.ArticleOffset >= 1;
+    return shell::is_chapter_number(r.Chapter) && r.Section >= 1 && r.Page >= 1 && r.ArticleOffset >= 1;
 }
 
 // The record of a topic number when it can open a page. An index that cannot answer
@@ -290,7 +291,7 @@ std::optional<std::string> shell::replay_parked_request() {
 }
 
 bool shell::page_opened() {
-    return CurrentChapter >= 1 && CurrentChapter <= 51;
+    return shell::is_chapter_number(CurrentChapter);
 }
 
 void GOTO_SECTION(const std::string& name) {
