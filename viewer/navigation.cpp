@@ -2,7 +2,6 @@
 // keyboard map, Escape (which ends a slide show, a presentation or a tour), clicks on the
 // window background during a presentation or tour, and topics poked by another program.
 #include "viewer/navigation.h"
-#include "search/itemsearch.h"
 
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -14,6 +13,7 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"

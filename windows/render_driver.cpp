@@ -10,7 +10,6 @@
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
-#include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
