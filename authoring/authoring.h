@@ -38,6 +38,8 @@ std::string element_file_text(CountLine form, const std::vector<ElementLine>& el
 // Writes the page element file (DataDir\data\<name>) whole; false when it could not be written.
 bool write_element_file(const std::string& element_file_name, CountLine form,
                         const std::vector<ElementLine>& elements, const std::vector<std::string>& topics);
+// The page's related topics as the main window's list holds them.
+std::vector<std::string> related_topics();
 
 // The current chapter file's path, and its lines (nothing when it cannot be read or is empty).
 std::string current_chapter_path();

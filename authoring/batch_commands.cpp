@@ -48,13 +48,6 @@ std::string real(const std::string& path) {
     }
 }
 
-std::vector<std::string> related_topics() {
-    std::vector<std::string> out;
-    chapter_form& m = chapter();
-    for (int i = 0; i < RelatedCount; ++i) RT_SKIP(out.push_back(m.related_list.List(i)));
-    return out;
-}
-
 std::string element_text(const authoring::ElementLine& e, const std::vector<std::string>& topics) {
     std::string text = "1\r\n" + e.file + "," + e.type + ",\"" + e.caption + "\"\r\n";
     for (const std::string& t : topics) text += "#" + t + "\r\n";
@@ -114,7 +107,8 @@ void chapter_form::Command22_Click() {
         let_events_run();
         if (CurrentPage < 2 || ElementFileName.empty()) continue;
         RT_SKIP(authoring::write_element_file(ElementFileName, authoring::CountLine::Always,
-                                              {{PageTitle + ".tbl", "0", PageTitle}}, related_topics()));
+                                              {{PageTitle + ".tbl", "0", PageTitle}},
+                                              authoring::related_topics()));
     }
 }
 
@@ -139,7 +133,7 @@ void chapter_form::command3_click() {
         RT_SKIP(e = authoring::ElementLine{MediaItems(0, 0), "0", MediaItems(0, 2)});
         const std::string path = folder + ElementFileName;
         // A missing letter folder skips the page.
-        RT_SKIP(rt::replace_file_contents(path, element_text(e, related_topics())));
+        RT_SKIP(rt::replace_file_contents(path, element_text(e, authoring::related_topics())));
     }
 }
 

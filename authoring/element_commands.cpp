@@ -29,13 +29,6 @@ std::vector<authoring::ElementLine> current_elements(int skip = -1) {
     return out;
 }
 
-std::vector<std::string> current_topics() {
-    std::vector<std::string> out;
-    chapter_form& m = chapter();
-    for (int i = 0; i < RelatedCount; ++i) RT_SKIP(out.push_back(m.related_list.List(i)));
-    return out;
-}
-
 // A topic put in its sorted place, as the sorted related-topics list puts it.
 void add_sorted(std::vector<std::string>& topics, const std::string& topic) {
     auto at = std::upper_bound(
@@ -53,7 +46,7 @@ void chapter_form::Command2_Click() {
     RT_SKIP(answer = forms::InputBox("This page is related to what?", ProgramTitle, Command2.Tag.get()));
     if (answer.empty()) return;
     shell::set_pointer(forms::vbHourglass);
-    std::vector<std::string> topics = current_topics();
+    std::vector<std::string> topics = authoring::related_topics();
     add_sorted(topics, answer);
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::OmitWhenEmpty,
                                        current_elements(), topics)) {
@@ -99,7 +92,7 @@ void chapter_form::Command20_Click() {
         return;
     }
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::OmitWhenEmpty,
-                                       current_elements(MediaIndex), current_topics())) {
+                                       current_elements(MediaIndex), authoring::related_topics())) {
         authoring::error_saving();
         return;
     }

@@ -39,13 +39,6 @@ std::vector<ElementLine> elements(int n) {
     return out;
 }
 
-std::vector<std::string> related_topics() {
-    std::vector<std::string> out;
-    chapter_form& m = chapter();
-    for (int i = 0; i < RelatedCount; ++i) RT_SKIP(out.push_back(m.related_list.List(i)));
-    return out;
-}
-
 // The element line has no quoting and the prompt asks for a bare name.
 bool bare_name(const std::string& name) {
     return name.find_first_of(",\"/\\") == std::string::npos && name.find("..") == std::string::npos;
@@ -141,7 +134,7 @@ void chapter_form::Command16_Click() {
     const int16_t before = MediaCount;
     MediaCount = static_cast<int16_t>(list.size());
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::Always, list,
-                                       related_topics())) {
+                                       authoring::related_topics())) {
         MediaCount = before;
         RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
                               ProgramTitle));

@@ -63,6 +63,13 @@ bool write_element_file(const std::string& element_file_name, CountLine form,
     return rt::replace_file_contents(path, element_file_text(form, elements, topics, old_text));
 }
 
+std::vector<std::string> related_topics() {
+    std::vector<std::string> out;
+    chapter_form& m = chapter();
+    for (int i = 0; i < RelatedCount; ++i) RT_SKIP(out.push_back(m.related_list.List(i)));
+    return out;
+}
+
 std::string current_chapter_path() {
     return DataDir + "\\chap" + std::to_string(static_cast<int>(CurrentChapter)) + ".inf";
 }

@@ -194,11 +194,8 @@ void popup_editor_form::Command1_Click() {
     for (int i = 0; i < MediaCount; ++i)
         RT_SKIP(elements.push_back(
             {MediaItems(i, 0), MediaItems(i, 1), i == MediaIndex ? caption : std::string(MediaItems(i, 2))}));
-    std::vector<std::string> topics;
-    chapter_form& m = chapter();
-    for (int i = 0; i < RelatedCount; ++i) RT_SKIP(topics.push_back(m.related_list.List(i)));
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::OmitWhenEmpty, elements,
-                                       topics)) {
+                                       authoring::related_topics())) {
         // The typed caption stays in the dialog; nothing on disc changed.
         RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
                               ProgramTitle));

@@ -33,10 +33,6 @@ using forms::Screen;
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 // The two menu buttons: the menu opens under the toolbar, 279 pixels left of the right
 // edge of the button's control.
 void menu_button(chapter_form& m, forms::Widget& control, int16_t button, int blanks, bool arrow) {

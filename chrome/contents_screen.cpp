@@ -36,10 +36,6 @@ using forms::Screen;
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 // The authoring bar's button reports itself visible: the bar stays hidden but the button's
 // own flag is set, so the tests on it always pass.
 constexpr bool kAuthoringButtonVisible = true;

@@ -33,10 +33,6 @@ constexpr std::array<Place, 5> kWide{{{8610, 7020, 3375, 900},
                                       {6210, 1020, 1530, 825},
                                       {9225, 7950, 2370, 480}}};
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 std::string start_video() {
     return MovieDir + "startupi.avi";
 }

@@ -25,10 +25,6 @@
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 std::string mode_of(const services::MediaWindow& w) {
     std::string mode;
     RT_SKIP(mode = w.MciMode);

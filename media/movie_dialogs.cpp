@@ -26,10 +26,6 @@ using forms::Screen;
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 // The speed box's text as the run time converts it to a 16-bit integer: false when it is
 // not a number or lies outside the range.
 bool converted(const std::string& text, int16_t& value) {

@@ -25,10 +25,6 @@
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 void show_loading_window() {
     RT_SKIP({
         printing_form_form& f = printing_form();

@@ -46,10 +46,6 @@ constexpr std::array<BarButton, 7> kButtons{{{"backpic", "Previous Image"},
                                              {"goimage", "Go To Image"},
                                              {"options", "More Options"}}};
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-
 // The height of the button area: the pressed strip's image height.
 int16_t strip_height() {
     int16_t h = 0;
@@ -70,13 +66,6 @@ void select_button(int16_t i, int16_t w, int16_t h) {
     }
 }
 
-void hourglass() {
-    shell::set_pointer(forms::vbHourglass);
-}
-void default_pointer() {
-    shell::set_pointer(forms::vbDefault);
-}
-
 bool is_film(const std::string& type) {
     return rt::Right(type, 3) == "avi";
 }
@@ -93,7 +82,7 @@ void show_element() {
 
 void common_ending() {
     PressedButton.clear();
-    default_pointer();
+    shell::set_pointer(forms::vbDefault);
     BarButtonDown = 0;
     // A laid-out-later article: only the marker itself is replaced, never an author's text
     // in the editor box.
@@ -113,10 +102,10 @@ void step_element(bool forward) {
         MESSAGE_OK("There is only one image on this page.", 0, ProgramTitle);
         return;
     }
-    hourglass();
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(PictureRegions.ReDim(0, 8, 0, 25));
     if (MediaCount <= 0) {
-        default_pointer();
+        shell::set_pointer(forms::vbDefault);
         return;
     }
     int16_t n = 0;
@@ -138,14 +127,14 @@ void step_element(bool forward) {
 void go_to_image() {
     BarButtonDown = 0;
     PressedButton.clear();
-    hourglass();
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(imagego().Show(forms::vbModal));
     RT_SKIP(chapter().SetFocus());
     if (auto* d = forms::form_instance<imagego_form>(); d && d->loaded()) RT_SKIP(d->unload());
     if (!DialogChoice.empty()) {
         chapter_form& m = chapter();
         HistoryMode = -1;
-        hourglass();
+        shell::set_pointer(forms::vbHourglass);
         user::do_events();
         int16_t chosen = -1;
         bool ok = RT_SKIP(chosen = static_cast<int16_t>(rt::CInt(DialogChoice)));
@@ -170,7 +159,7 @@ void go_to_image() {
                 BusyFlag = 0;
             }
         }
-        default_pointer();
+        shell::set_pointer(forms::vbDefault);
         m.FIX_EDIT_MENU();
     }
     DialogChoice.clear();
@@ -202,7 +191,7 @@ void more_options(float X, float Y) {
 }
 
 void enlarge() {
-    hourglass();
+    shell::set_pointer(forms::vbHourglass);
     media::stop_slide_show();
     if (is_film(MediaFile))
         PLAY_PAGE_FILM_FULL_SCREEN();
@@ -231,7 +220,7 @@ void caption_command() {
         PressedButton.clear();
         return;
     }
-    hourglass();
+    shell::set_pointer(forms::vbHourglass);
     media::stop_slide_show();
     const float B = strips_height();
     auto* open = forms::form_instance<ccaption_form>();

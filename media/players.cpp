@@ -29,16 +29,6 @@
 
 namespace {
 
-float px() {
-    return static_cast<float>(TwipsPerPixel);
-}
-void hourglass() {
-    shell::set_pointer(forms::vbHourglass);
-}
-void default_pointer() {
-    shell::set_pointer(forms::vbDefault);
-}
-
 bool playing(const services::MediaWindow& w) {
     bool on = false;
     RT_SKIP(on = w.MciMode.get() == "playing");
@@ -179,7 +169,7 @@ void PLAY_PAGE_SOUND() {
         } else if (media::media_file_exists(AppPath + "\\", MediaFile)) {
             RT_SKIP(m.picture7a.MciFileName = in_program);
         } else {
-            default_pointer();
+            shell::set_pointer(forms::vbDefault);
             MESSAGE_OK(
                 "The sound file " + SoundDir + MediaFile + " was not located, and could not be loaded.", 64,
                 ProgramTitle);
@@ -227,7 +217,7 @@ void chapter_form::TOGGLE_PAGE_SOUND() {
         return;
     }
     PLAY_PAGE_SOUND();
-    if (in_program) default_pointer();
+    if (in_program) shell::set_pointer(forms::vbDefault);
 }
 
 void chapter_form::REPLAY_MOVIE() {
@@ -242,7 +232,7 @@ void chapter_form::PLAY_OR_PAUSE_MEDIA() {
     if (BusyFlag == -1) return;
     BusyFlag = -1;
     HIDE_TOOLTIP();
-    hourglass();
+    shell::set_pointer(forms::vbHourglass);
     std::string music;
     RT_SKIP(music = background.MciFileName);
     if (!music.empty()) {
@@ -259,7 +249,7 @@ void chapter_form::PLAY_OR_PAUSE_MEDIA() {
         TOGGLE_PAGE_SOUND();
     }
     BusyFlag = 0;
-    default_pointer();  // never left with the hourglass
+    shell::set_pointer(forms::vbDefault);  // never left with the hourglass
 }
 
 void chapter_form::playpausebut_Click() {
@@ -275,7 +265,7 @@ void chapter_form::playpausebut_Click() {
         int16_t escape = 27;
         RT_SKIP(Form_KeyPress(escape));
     }
-    default_pointer();
+    shell::set_pointer(forms::vbDefault);
 }
 
 // ---- The movie window's events --------------------------------------------------------------

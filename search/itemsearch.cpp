@@ -65,7 +65,8 @@ std::string category_text(int16_t code) {
     }
 }
 
-double px() {
+// One pixel in twips, as a double: this form works its sums in double precision.
+double pixel_twips() {
     return static_cast<double>(TwipsPerPixel.value());
 }
 
@@ -257,7 +258,7 @@ void itemsearch_form::Form_Load() {
     for (int16_t i = 1; i < 7; ++i) RT_SKIP(search(i).MousePointer = search(0).MousePointer.get());
 
     chapter_form& main = chapter();
-    const double p = px();
+    const double p = pixel_twips();
     double H = 0;
     RT_SKIP(H = main.Height - main.aheading.Height - main.sound.Height - main.panel3d5.Height - 8 * p);
     for (forms::SSCommand* b : {&search6, &search7, &search8}) RT_SKIP(b->Top = float(H - b->Height - 7 * p));
@@ -346,7 +347,7 @@ void itemsearch_form::collapse_or_expand(bool collapse) {
         &Label1(1),       &Text1,     &infoheader, &infolabel, &search6,   &search7,   &search8};
     if (collapse) {
         RT_SKIP(min.Tag = rt::CStr(double(Height.get())));
-        RT_SKIP(Height = float(aheading.Height + px()));
+        RT_SKIP(Height = float(aheading.Height + pixel_twips()));
         chapter_form& m = chapter();
         RT_SKIP(min.Picture = m.rolldown.Picture.get());
         // The room the window gives up is drawn at once.
@@ -675,7 +676,7 @@ void itemsearch_form::SEARCH_UPDATE_ARTICLES() {
 // ---- Book selector -------------------------------------------------------------------------
 
 void itemsearch_form::draw_book_selector(int16_t selectedchapter, bool at_load) {
-    const double p = px();
+    const double p = pixel_twips();
     RT_SKIP(Picture4.Line(0, 0, Picture4.Width, Picture4.Height, 0xFFFFFF, forms::Canvas::Box::BF));
     HICON icon = nullptr;
     RT_SKIP(icon = search::book_icon(selectedchapter <= 0 ? 0 : selectedchapter + 1));
@@ -708,7 +709,7 @@ void itemsearch_form::Picture4_MouseDown(int16_t, int16_t, float, float) {
     ChapterMenuForSearch = -1;
     chapter_form& main = chapter();
     RT_SKIP(MouseDownX = Left + Picture4.Left - main.Left);
-    RT_SKIP(MouseDownY = float(Top + Picture4.Top + Picture4.Height + px() - main.Top));
+    RT_SKIP(MouseDownY = float(Top + Picture4.Top + Picture4.Height + pixel_twips() - main.Top));
     shell::send_command("searchmenu1");
 }
 
@@ -719,7 +720,7 @@ double itemsearch_form::row_height() {
 }
 
 void itemsearch_form::draw_row(int16_t row, int32_t position, const std::string& line, bool selected) {
-    const double p = px();
+    const double p = pixel_twips();
     const double rowH = row_height();
     const double textH = Picture1.TextHeight("P");
     if (selected)
@@ -948,7 +949,7 @@ void itemsearch_form::Picture1_MouseMove(int16_t Button, int16_t Shift, float X,
         return;
     }
     const int32_t t = search::result_at(VScroll1.Value + 32500 + i);
-    if (X < 36 * px()) {
+    if (X < 36 * pixel_twips()) {
         CurrentTopicNumber = t;
         if (iconholder.Tag.get() == std::to_string(i)) return;
         RT_SKIP(Picture1.ToolTipText = "");

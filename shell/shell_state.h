@@ -97,6 +97,13 @@ extern std::string& HelpFileName;
 extern std::string& DialogBitmap;
 extern std::string& ButtonBitmap;
 extern rt::Integer& TwipsPerPixel;
+// One screen pixel in twips, and n pixels, as the forms' float positions and sizes take them.
+inline float px() {
+    return static_cast<float>(TwipsPerPixel);
+}
+inline float px(float n) {
+    return n * px();
+}
 extern rt::Integer& ScreenWidthPixels;
 extern rt::Long& ColorCount;
 extern rt::Integer& SplashShown;

@@ -25,10 +25,6 @@ using forms::Screen;
 
 namespace {
 
-float px(float n) {
-    return n * static_cast<float>(TwipsPerPixel);
-}
-
 // A 14 x 12 button face in the dialog grey with a black glyph: an arrow up or down, or a
 // cross.
 HBITMAP draw_button_picture(int which) {

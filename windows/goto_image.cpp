@@ -21,10 +21,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kBlue = RGB(0, 0, 255);
 
-float px(float n) {
-    return n * static_cast<float>(TwipsPerPixel);
-}
-
 // Draws one icon: `draw` paints its shapes with the colours it is given; the mask gets
 // the same shapes in black on white (white stays transparent).
 HICON make_icon(const std::function<void(HDC, bool mask)>& draw) {

@@ -22,10 +22,6 @@ namespace {
 constexpr int32_t kScrollBase = 30000;  // the scroll bar runs from -30000: value = entry - 30000
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kBlue = RGB(0, 0, 255);
 
-float px(float n) {
-    return n * static_cast<float>(TwipsPerPixel);
-}
-
 std::string section_list_path() {
     return AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection);
 }

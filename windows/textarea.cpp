@@ -29,10 +29,6 @@
 
 namespace {
 
-float px(float n) {
-    return n * float(TwipsPerPixel);
-}
-
 struct Rect4 {
     float left, top, width, height;
 };
