@@ -15,6 +15,7 @@
 #include "printing/progress_window.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/media_display.h"
 #include "viewer/viewer_state.h"
@@ -111,7 +112,7 @@ bool movie_requested(chapter_form& f) {
     std::string caption;
     RT_SKIP(caption = f.Label4.Caption);
     if (caption.empty()) return false;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     if (!PendingTopic.empty()) {
         RT_SKIP(f.Label4.Caption = "");
         return false;
@@ -275,5 +276,5 @@ void chapter_form::Label4_Change() {
     // Every write of "trig" is a change again: the channel is emptied once it has run.
     RT_SKIP(Label4.Caption = "");
     BusyFlag = kept;
-    RT_SKIP(forms::Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }
