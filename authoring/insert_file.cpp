@@ -9,6 +9,7 @@
 #include "authoring/chapter_file.h"
 #include "authoring/file_store.h"
 #include "chrome/chapter_form.h"
+#include "media/players.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -64,7 +65,7 @@ void chapter_form::Command16_Click() {
     }
     if (ProgramTitle.find("Sorvik") == std::string::npos) {
         if (name.find('.') == std::string::npos) name += ".jpg";
-        if (rt::LCase(name).ends_with("jpg")) name = name.substr(0, 4) + "\\" + name;
+        if (media::media_kind(name) == "jpg") name = name.substr(0, 4) + "\\" + name;
     }
     if (name == PictureFile) return;
     const std::string ext = rt::Right(name, 3);
@@ -96,12 +97,13 @@ void chapter_form::Command16_Click() {
                                   forms::vbOKOnly | forms::vbCritical, ProgramTitle));
             return;
         }
-        if (rt::LCase(MediaFile).ends_with("avi")) {
+        const std::string kind = media::media_kind(MediaFile);
+        if (kind == "avi") {
             RT_SKIP(forms::MsgBox("You cannot add a sound file over a movie file.",
                                   forms::vbOKOnly | forms::vbCritical, ProgramTitle));
             return;
         }
-        if (rt::LCase(MediaFile).ends_with("wav") || rt::LCase(MediaFile).ends_with("mid")) {
+        if (kind == "wav" || kind == "mid") {
             int16_t answer = forms::vbNo;
             RT_SKIP(answer = forms::MsgBox("Would you like to replace the file " + MediaFile +
                                                " with the sound file " + name + ".",
@@ -122,7 +124,7 @@ void chapter_form::Command16_Click() {
                 if (!movie) {
                     // The picture shares the sound of the element whose place it takes, never a movie.
                     fresh.type = element(at).type;
-                    if (rt::LCase(fresh.type).ends_with("avi")) fresh.type = "0";
+                    if (media::media_kind(fresh.type) == "avi") fresh.type = "0";
                 }
                 list.insert(list.begin() + std::min(at, n), fresh);
             } else if (m >= 0 && m < n) {
