@@ -201,17 +201,17 @@ void measure_series_names(shell::PicbufControl& c, ChartLayout& g) {
     }
 }
 
-// 11, 12. A legend unless there is a single unlabelled row (or none); flat names or
-// turned ones decide the plot's height.
+// 11, 12. A legend unless there is a single unlabelled row (or none), which decides the
+// plot's width; flat names or turned ones decide the plot's height.
 void decide_legend_and_height(ChartLayout& g) {
     const bool first_label_empty =
         !ChartData.dimensioned() || ChartData.UBound() < 0 || ChartData(0, 0).empty();
     g.legend = !(first_label_empty && ChartRowCount < 2);
-    const double available = g.legend ? g.xres - 35 - g.max_label_w - g.x0 : g.xres - g.x0 - 5;
+    g.plot_w = g.legend ? g.xres - g.x0 - g.max_label_w - 35 : g.xres - g.x0 - 5;
     if (g.leg_h < 40) g.leg_h = 40;
     const int n = ChartDrawSeriesCount;
     RT_SKIP({
-        if (n > 0 && (available - g.wall_w) / n > g.leg_w)
+        if (n > 0 && (g.plot_w - g.wall_w) / n > g.leg_w)
             g.plot_h = g.yres - g.plot_top - g.leg_h - 10 - g.yres / 27;
         else
             g.plot_h = g.yres - g.plot_top - g.leg_w - 20;
@@ -226,7 +226,6 @@ void draw_wall_and_floor(shell::PicbufControl& c, ChartLayout& g) {
     g.plot_bottom = g.plot_top + g.plot_h;
     RT_SKIP(PictureBarTop = i16(g.plot_top));
 
-    g.plot_w = g.legend ? g.xres - g.x0 - g.max_label_w - 35 : g.xres - g.x0 - 5;
     select(c, g.x0, g.plot_bottom, g.plot_w, g.yres / 27);
     RT_SKIP(c.Rect());
     const double inner_w = g.plot_w - g.xres / 25 - 1;
