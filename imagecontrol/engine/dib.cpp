@@ -60,7 +60,7 @@ void ZDib::create(int32_t width, int32_t height, int bits, Bits init) {
     h.biHeight = height;
     h.biPlanes = 1;
     h.biBitCount = static_cast<uint16_t>(bits);
-    h.biCompression = BI_RGB_;
+    h.biCompression = BI_RGB;
     h.biSizeImage = static_cast<uint32_t>(stride * height);
     h.biXPelsPerMeter = h.biYPelsPerMeter = 3780;  // 96 dpi
     h.biClrUsed = static_cast<uint32_t>(colors);
@@ -72,7 +72,7 @@ void ZDib::assign_packed(std::span<const uint8_t> packed) {
     if (packed.size() < sizeof(DibHeader)) fail(EngineCode::BadFile);
     DibHeader h;
     std::memcpy(&h, packed.data(), sizeof h);
-    if (h.biSize < sizeof(DibHeader) || h.biSize > packed.size() || h.biCompression != BI_RGB_ ||
+    if (h.biSize < sizeof(DibHeader) || h.biSize > packed.size() || h.biCompression != BI_RGB ||
         !valid_depth(h.biBitCount) || h.biWidth < 1 || h.biHeight == 0 || h.biHeight == INT32_MIN)
         fail(EngineCode::BadFile);
     const bool top_down = h.biHeight < 0;

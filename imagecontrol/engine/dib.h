@@ -42,11 +42,6 @@ struct DibColor {
 #pragma pack(pop)
 static_assert(sizeof(DibHeader) == 40 && sizeof(DibColor) == 4);
 
-inline constexpr uint32_t BI_RGB_ = 0;
-inline constexpr uint32_t BI_RLE8_ = 1;
-inline constexpr uint32_t BI_RLE4_ = 2;
-inline constexpr uint32_t BI_BITFIELDS_ = 3;
-
 inline COLORREF to_colorref(DibColor c) {
     return RGB(c.red, c.green, c.blue);
 }

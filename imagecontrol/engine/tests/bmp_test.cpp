@@ -3,6 +3,7 @@
 #include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/dib_format.h"
 #include "test_support.h"
 
 namespace qz {
@@ -45,7 +46,7 @@ TEST(BmpReader, EveryDepthRoundTripsThroughTheWriter) {
 TEST(BmpReader, Rle8WithDeltaEndOfLineAndAbsoluteRuns) {
     // 6 x 3: row0 (bottom): 3 x 1, absolute [2 3 4]; row1: delta (2,0) then 2 x 5; row2 empty.
     const std::vector<uint8_t> rle = {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 2, 0, 2, 5, 0, 0, 0, 1};
-    ZImage img = decode_bmp(bmp(6, 3, 8, BI_RLE8_, std::vector<uint32_t>(8, 0x00FF00), rle));
+    ZImage img = decode_bmp(bmp(6, 3, 8, BI_RLE8, std::vector<uint32_t>(8, 0x00FF00), rle));
     const std::vector<uint32_t> bottom = {1, 1, 1, 2, 3, 4}, middle = {0, 0, 5, 5, 0, 0};
     for (int x = 0; x < 6; ++x) {
         EXPECT_EQ(img.pixel_index(x, 2), bottom[x]);
@@ -57,7 +58,7 @@ TEST(BmpReader, Rle8WithDeltaEndOfLineAndAbsoluteRuns) {
 
 TEST(BmpReader, Rle4RunsAlternateTheirTwoIndices) {
     const std::vector<uint8_t> rle = {5, 0x12, 0, 3, 0xAB, 0xC0, 0, 1};  // 1 2 1 2 1, then A B C
-    ZImage img = decode_bmp(bmp(8, 1, 4, BI_RLE4_, std::vector<uint32_t>(16, 0), rle));
+    ZImage img = decode_bmp(bmp(8, 1, 4, BI_RLE4, std::vector<uint32_t>(16, 0), rle));
     const std::vector<uint32_t> want = {1, 2, 1, 2, 1, 0xA, 0xB, 0xC};
     for (int x = 0; x < 8; ++x) EXPECT_EQ(img.pixel_index(x, 0), want[x]) << x;
 }
@@ -65,7 +66,7 @@ TEST(BmpReader, Rle4RunsAlternateTheirTwoIndices) {
 TEST(BmpReader, BitFieldsAndTopDownRows) {
     // 16-bit 5-6-5, 2 x 2, top-down: pure red, pure green / blue, white.
     const std::vector<uint8_t> px = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF};
-    ZImage img = decode_bmp(bmp(2, -2, 16, BI_BITFIELDS_, {}, px, {0xF800, 0x07E0, 0x001F}));
+    ZImage img = decode_bmp(bmp(2, -2, 16, BI_BITFIELDS, {}, px, {0xF800, 0x07E0, 0x001F}));
     EXPECT_EQ(img.bits(), 24);
     EXPECT_EQ(img.pixel_color(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(img.pixel_color(1, 0), RGB(0, 255, 0));
@@ -73,7 +74,7 @@ TEST(BmpReader, BitFieldsAndTopDownRows) {
     EXPECT_EQ(img.pixel_color(1, 1), RGB(255, 255, 255));
     // 32-bit with red in the low byte.
     const std::vector<uint8_t> px32 = {10, 20, 30, 0};
-    ZImage img32 = decode_bmp(bmp(1, 1, 32, BI_BITFIELDS_, {}, px32, {0xFF, 0xFF00, 0xFF0000}));
+    ZImage img32 = decode_bmp(bmp(1, 1, 32, BI_BITFIELDS, {}, px32, {0xFF, 0xFF00, 0xFF0000}));
     EXPECT_EQ(img32.bits(), 32);
     EXPECT_EQ(img32.pixel_color(0, 0), RGB(10, 20, 30));
 }
@@ -82,7 +83,7 @@ TEST(BmpReader, BitFieldsAndTopDownRows) {
 TEST(BmpReader, ConvertedRowsHaveZeroPadding) {
     for (int32_t h : {2, -2}) {
         const std::vector<uint8_t> px(16, 0xFF);  // 3 pixels and 2 bytes of padding per row
-        ZImage img = decode_bmp(bmp(3, h, 16, BI_BITFIELDS_, {}, px, {0xF800, 0x07E0, 0x001F}));
+        ZImage img = decode_bmp(bmp(3, h, 16, BI_BITFIELDS, {}, px, {0xF800, 0x07E0, 0x001F}));
         ASSERT_EQ(img.bits(), 24);
         EXPECT_EQ(img.pixel_color(2, 1), RGB(255, 255, 255));
         EXPECT_TRUE(test::rows_zero_past(img, 9)) << h;
@@ -105,7 +106,7 @@ TEST(BmpReader, SixteenBitChannelsWidenByRepeatingTheirBits) {
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> px = {uint8_t(c.pixel & 0xFF), uint8_t(c.pixel >> 8), 0, 0};
-        ZImage img = decode_bmp(bmp(1, 1, 16, c.masks.empty() ? BI_RGB_ : BI_BITFIELDS_, {}, px, c.masks));
+        ZImage img = decode_bmp(bmp(1, 1, 16, c.masks.empty() ? BI_RGB : BI_BITFIELDS, {}, px, c.masks));
         EXPECT_EQ(img.pixel_color(0, 0), c.want) << std::hex << c.pixel << " masks " << c.masks.size();
     }
 }
@@ -115,12 +116,12 @@ TEST(BmpReader, SixteenBitChannelsWidenByRepeatingTheirBits) {
 TEST(BmpReader, PalettesLongerOrShorterThanTheDepthOpen) {
     std::vector<uint32_t> long_table(20, 0x0000FF);
     long_table[1] = 0x00FF00;
-    ZImage longer = decode_bmp(bmp(4, 1, 4, BI_RGB_, long_table, {0x10, 0x11, 0, 0}, {}, 20));
+    ZImage longer = decode_bmp(bmp(4, 1, 4, BI_RGB, long_table, {0x10, 0x11, 0, 0}, {}, 20));
     EXPECT_EQ(longer.pixel_color(0, 0), RGB(0, 255, 0));
     EXPECT_EQ(longer.pixel_color(1, 0), RGB(0, 0, 255));
     // An 8-bit file without a colour count whose bits start after 4 entries.
     std::vector<uint8_t> file =
-        bmp(4, 1, 8, BI_RGB_, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {3, 0, 2, 200});
+        bmp(4, 1, 8, BI_RGB, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {3, 0, 2, 200});
     std::fill(file.begin() + 46, file.begin() + 50, 0);  // colours used: 0 (all 256)
     ZImage shorter = decode_bmp(file);
     EXPECT_EQ(shorter.pixel_color(0, 0), RGB(255, 255, 255));
@@ -149,19 +150,19 @@ TEST(BmpReader, DamagedFilesAreRefusedWithTheirCode) {
     std::vector<Case> cases = {
         {"empty", {}},
         {"header only", std::vector<uint8_t>{'B', 'M', 0, 0, 0, 0}},
-        {"truncated bits", bmp(100, 100, 24, BI_RGB_, {}, std::vector<uint8_t>(1000))},
-        {"two gigapixels claimed", bmp(65536, 32768, 8, BI_RGB_, gray, std::vector<uint8_t>(16))},
-        {"side beyond 32767", bmp(40000, 1, 24, BI_RGB_, {}, std::vector<uint8_t>(120000))},
-        {"palette missing", bmp(4, 4, 8, BI_RGB_, {}, std::vector<uint8_t>(16), {}, 256)},
-        {"RLE without its end mark", bmp(4, 4, 8, BI_RLE8_, gray, {4, 1, 0, 0, 4, 1})},
-        {"RLE absolute run past the end", bmp(4, 4, 8, BI_RLE8_, gray, {0, 200, 1, 2})},
-        {"RLE8 at 4 bits", bmp(4, 4, 4, BI_RLE8_, std::vector<uint32_t>(16), {0, 1})},
+        {"truncated bits", bmp(100, 100, 24, BI_RGB, {}, std::vector<uint8_t>(1000))},
+        {"two gigapixels claimed", bmp(65536, 32768, 8, BI_RGB, gray, std::vector<uint8_t>(16))},
+        {"side beyond 32767", bmp(40000, 1, 24, BI_RGB, {}, std::vector<uint8_t>(120000))},
+        {"palette missing", bmp(4, 4, 8, BI_RGB, {}, std::vector<uint8_t>(16), {}, 256)},
+        {"RLE without its end mark", bmp(4, 4, 8, BI_RLE8, gray, {4, 1, 0, 0, 4, 1})},
+        {"RLE absolute run past the end", bmp(4, 4, 8, BI_RLE8, gray, {0, 200, 1, 2})},
+        {"RLE8 at 4 bits", bmp(4, 4, 4, BI_RLE8, std::vector<uint32_t>(16), {0, 1})},
         {"unknown compression", bmp(4, 4, 24, 7, {}, std::vector<uint8_t>(48))},
-        {"zero width", bmp(0, 4, 24, BI_RGB_, {}, std::vector<uint8_t>(48))},
-        {"depth 2", bmp(4, 4, 2, BI_RGB_, std::vector<uint32_t>(4), std::vector<uint8_t>(16))},
+        {"zero width", bmp(0, 4, 24, BI_RGB, {}, std::vector<uint8_t>(48))},
+        {"depth 2", bmp(4, 4, 2, BI_RGB, std::vector<uint32_t>(4), std::vector<uint8_t>(16))},
     };
     // Offset of the bits pointing past the end of the file.
-    std::vector<uint8_t> far = bmp(2, 2, 24, BI_RGB_, {}, std::vector<uint8_t>(16));
+    std::vector<uint8_t> far = bmp(2, 2, 24, BI_RGB, {}, std::vector<uint8_t>(16));
     far[10] = 0xFF, far[11] = 0xFF, far[12] = 0xFF;
     cases.push_back({"bits offset past the end", far});
     for (const Case& c : cases)
@@ -188,7 +189,7 @@ TEST(BmpReader, TheImageAndTheScreenReadAFileAlike) {
         all565.push_back(static_cast<uint8_t>(p565)), all565.push_back(static_cast<uint8_t>(p565 >> 8));
     }
     std::vector<uint8_t> bare24 =
-        bmp(2, 2, 24, BI_RGB_, {0x112233, 0x445566}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+        bmp(2, 2, 24, BI_RGB, {0x112233, 0x445566}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
     bare24.erase(bare24.begin(), bare24.begin() + 14);
     ByteWriter os2;
     os2.u8('B'), os2.u8('M'), os2.u32(0), os2.u32(0), os2.u32(14 + 12 + 6);
@@ -200,10 +201,10 @@ TEST(BmpReader, TheImageAndTheScreenReadAFileAlike) {
         const char* what;
         std::vector<uint8_t> file;
     } cases[] = {
-        {"16-bit 5-5-5", bmp(32, 1, 16, BI_RGB_, {}, all555)},
-        {"16-bit 5-6-5", bmp(16, -4, 16, BI_BITFIELDS_, {}, all565, {0xF800, 0x07E0, 0x001F})},
-        {"RLE8", bmp(5, 3, 8, BI_RLE8_, table, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 7, 2, 0, 2, 3, 0, 1, 4, 0, 1})},
-        {"RLE4", bmp(8, 1, 4, BI_RLE4_, table, {5, 0x12, 0, 3, 0x31, 0x20, 0, 1})},
+        {"16-bit 5-5-5", bmp(32, 1, 16, BI_RGB, {}, all555)},
+        {"16-bit 5-6-5", bmp(16, -4, 16, BI_BITFIELDS, {}, all565, {0xF800, 0x07E0, 0x001F})},
+        {"RLE8", bmp(5, 3, 8, BI_RLE8, table, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 7, 2, 0, 2, 3, 0, 1, 4, 0, 1})},
+        {"RLE4", bmp(8, 1, 4, BI_RLE4, table, {5, 0x12, 0, 3, 0x31, 0x20, 0, 1})},
         {"OS/2", os2.buffer()},
         {"bare 24-bit DIB with a colour table", bare24},
     };
