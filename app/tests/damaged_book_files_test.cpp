@@ -49,6 +49,15 @@ class DamagedBookFiles : public ViewerTest {
     // Bytes of a picture of the book, to stand in the place of a text file.
     std::string picture_bytes() const { return read_file((program() / "contents.jpg").string()); }
     enum class Damage { Removed, Emptied, LongLine, Picture };
+    // A way of damaging a book file, and the word the program's message ends with for it.
+    struct DamageCase {
+        const char* name;
+        Damage how;
+        const char* state;
+    };
+    static constexpr DamageCase kRemoved{"removed", Damage::Removed, "missing."},
+        kEmptied{"emptied", Damage::Emptied, "empty."}, kLongLine{"long line", Damage::LongLine, "damaged."},
+        kPicture{"picture", Damage::Picture, "damaged."};
     // The book file at `path` removed, emptied, made one line of 3 MB or replaced by a picture.
     void damage(const std::string& path, Damage how) {
         switch (how) {
@@ -75,15 +84,7 @@ class DamagedBookFiles : public ViewerTest {
 // named with what is wrong with it, the start page asked for opens nothing, the contents
 // screen stays, and no chapter file of an impossible number is asked for.
 TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
-    struct Case {
-        const char* name;
-        Damage how;
-        const char* state;
-    } cases[] = {{"removed", Damage::Removed, "missing."},
-                 {"emptied", Damage::Emptied, "empty."},
-                 {"long line", Damage::LongLine, "damaged."},
-                 {"picture", Damage::Picture, "damaged."}};
-    for (const Case& c : cases) {
+    for (const DamageCase& c : {kRemoved, kEmptied, kLongLine, kPicture}) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string index = (program() / "encyc.inf").string();
@@ -209,14 +210,7 @@ TEST_F(DamagedBookFiles, UnplayableStartFilmsEndAndMissingSoundsAreTold) {
 // ext.dat missing, emptied or not text: the Activities items keep their icons without
 // captions, and the file is named once the menus are built.
 TEST_F(DamagedBookFiles, ADamagedMenuCaptionFileIsNamed) {
-    struct Case {
-        const char* name;
-        Damage how;
-        const char* state;
-    } cases[] = {{"removed", Damage::Removed, "missing."},
-                 {"emptied", Damage::Emptied, "empty."},
-                 {"picture", Damage::Picture, "damaged."}};
-    for (const Case& c : cases) {
+    for (const DamageCase& c : {kRemoved, kEmptied, kPicture}) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string ext = (program() / "ext.dat").string();
