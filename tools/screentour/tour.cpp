@@ -166,6 +166,10 @@ bool Tour::launch_viewer(const Launch& launch) {
     return viewer_ > 0;
 }
 
+std::string Tour::display_name() const {
+    return xvfb_ ? xvfb_->name() : std::string();
+}
+
 bool Tour::running() {
     if (viewer_ <= 0) return false;
     int status = 0;

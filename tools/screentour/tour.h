@@ -52,6 +52,10 @@ class Tour {
     fs::path drive() const { return run_ / "drive"; }
     fs::path windows() const { return run_ / "windows"; }
     fs::path run_folder() const { return run_; }
+    // The X display the viewer runs on (":N"), and the screen's size in pixels.
+    std::string display_name() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // ---- Input -------------------------------------------------------------------------
     void click(int x, int y, unsigned button = 1);

@@ -1,0 +1,91 @@
+// The viewer as a user meets it: the real program on the sdl backend under an Xvfb of the
+// test's own, on a fresh copy of the sample book, driven with real pointer and key input
+// (XTest) and read back from the X screen and the X clipboard (xclip). Without Xvfb, the X
+// libraries or xclip the tests are skipped, except under CI, where that is a failure.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "tools/screentour/tour.h"
+
+namespace desktop_test {
+
+namespace fs = std::filesystem;
+
+class ViewerOnDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
+        if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        out_ = fs::temp_directory_path() / ("tolvar_desktop_" + std::string(info->test_suite_name()) + "_" +
+                                            info->name() + "_" + std::to_string(getpid()));
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+        fs::create_directories(out_);
+        tour::Paths paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_};
+        paths.display = 300 + getpid() % 300;
+        tour_ = std::make_unique<tour::Tour>(paths);
+    }
+    void TearDown() override {
+        if (tour_) tour_->stop();
+        // The pictures and the viewer's output stay for a look when the test failed.
+        if (HasFailure()) {
+            std::printf("desktop test: the screens and the viewer's output are in %s\n", out_.c_str());
+            return;
+        }
+        tour_.reset();
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+
+    // Starts the viewer (800 x 600 unless `launch` says otherwise) and waits until its
+    // screen holds still.
+    bool start(const tour::Launch& launch = {}) {
+        if (!tour_->start(launch)) return false;
+        tour_->wait(1500);
+        tour_->shot("started");
+        return tour_->running();
+    }
+    tour::Tour& t() { return *tour_; }
+
+    // A pixel of the X screen, 0xRRGGBB.
+    uint32_t pixel(int x, int y) {
+        const std::vector<uint32_t> s = tour_->screen();
+        return s.at(size_t(y) * size_t(tour_->width()) + size_t(x));
+    }
+
+    // What another program reads from a selection ("clipboard" or "primary") as `target`;
+    // empty when nothing is offered.
+    std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {
+        const fs::path file = out_ / "selection.txt";
+        const std::string command = "DISPLAY=" + display() + " timeout 10 xclip -selection " + selection +
+                                    " -o -t " + target + " > " + file.string() + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Another program puts `text` on a selection, as a desktop user's copy does.
+    bool offer_selection(const std::string& text, const char* selection = "clipboard") {
+        const fs::path file = out_ / "offered.txt";
+        std::ofstream(file, std::ios::binary) << text;
+        const std::string command = "DISPLAY=" + display() + " xclip -selection " + selection + " -i " +
+                                    file.string() + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::string display() { return tour_->display_name(); }
+
+    fs::path out_;
+    std::unique_ptr<tour::Tour> tour_;
+};
+
+}  // namespace desktop_test
