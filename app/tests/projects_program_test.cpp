@@ -3,6 +3,7 @@
 // documentary, the click-through run and the sample tour; printing a project.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "viewer/viewer_state.h"
@@ -705,6 +707,44 @@ TEST_F(Projects, ProjectPrintingToPdf) {
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command1.Value = true; });
     w.command3d4_click();
     EXPECT_TRUE(messages.empty());
+}
+
+// A termination signal while the exit asks whether to save a changed project: the project's
+// edits are saved, as the note and the settings are, and the program ends.
+TEST_F(Projects, ATerminationSignalAtTheSaveQuestionKeepsTheProjectsEdits) {
+    start_book();
+    shell::install_termination_handler();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    // Jupiter moved up above Earth, then Earth removed.
+    w.select_entry(2);
+    p().click("slide_show.up");
+    w.select_entry(2);
+    p().click("slide_show.Command1");
+    ASSERT_EQ(entries(), (std::vector<std::string>{"Mercury|0|The Innermost Planet", "Jupiter|0|The Giant",
+                                                   "Saturn|0|The Ringed Planet"}));
+    ASSERT_TRUE(w.msave.Enabled);
+    p().on_modal("amsgbox", [this](forms::Form& f) {
+        messages.push_back(unbroken(static_cast<shell::amsgbox_form&>(f).Label1.Caption));
+        static_cast<shell::amsgbox_form&>(f).command3_click();  // OK
+    });
+    p().on_modal("amsgbox", [this](forms::Form& f) {
+        messages.push_back(unbroken(static_cast<shell::amsgbox_form&>(f).Label1.Caption));
+        std::raise(SIGTERM);
+    });
+    EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));
+    user::set_termination_handler({});
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "This will close down Tolvar Encyclopedia 99.",
+                            "You have made changes to the current project. Would you like to save them?"}));
+    EXPECT_FALSE(forms::find_form("chapter"));
+    const std::string file = read_file(project_path("The Planets.kvq"));
+    const size_t mercury = file.find("Mercury00=The Innermost Planet"),
+                 jupiter = file.find("Jupiter00=The Giant"), saturn = file.find("Saturn00=The Ringed Planet");
+    ASSERT_NE(saturn, std::string::npos) << file;
+    EXPECT_LT(mercury, jupiter) << file;
+    EXPECT_LT(jupiter, saturn) << file;
+    EXPECT_EQ(file.find("Earth01"), std::string::npos) << file;
 }
 
 // The printer left to say where a job went, as in a reader's run: a project print ends with
