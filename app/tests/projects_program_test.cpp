@@ -709,6 +709,47 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A page poked by another program while a project prints waits until the run is over: each
+// printed page holds its own text under its heading, and the poked page opens afterwards.
+TEST_F(Projects, APagePokedWhileAProjectPrintsOpensOnlyOnceTheRunIsOver) {
+    start_printing_to_pdf({}, "project");
+    auto& P = forms::Printer();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    int poked = -1;
+    // Once the first page prints, the poke comes while the run goes on.
+    std::function<void(int)> poke_while_printing = [&](int left) {
+        auto* progress = forms::form_instance<printing_form_form>();
+        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
+            poked = poke_from_another_process("Comets");
+            return;
+        }
+        if (left > 0) textengine::post_to_loop([&, left] { poke_while_printing(left - 1); });
+    };
+    p().on_modal("print_form", [&](forms::Form& f) {
+        textengine::post_to_loop([&] { poke_while_printing(200); });
+        static_cast<print_form_form&>(f).command2.Value = true;
+    });
+    answer(kFirst);
+    slide_show().command3d4_click();
+    EXPECT_EQ(poked, 0);
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed! " +
+                                                 P.last_outcome().message});
+    const services::RunResult r =
+        services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
+    ASSERT_TRUE(r.succeeded()) << r.errors;
+    size_t last = 0;
+    for (const char* heading :
+         {"The Innermost Planet", "Our Home Planet", "The Giant", "The Ringed Planet"}) {
+        const size_t at = r.output.find(heading, last);
+        ASSERT_NE(at, std::string::npos) << heading << "\n" << r.output;
+        last = at;
+    }
+    EXPECT_EQ(r.output.find("nucleus"), std::string::npos) << r.output;  // the text of Comets
+    p().advance(100);
+    EXPECT_EQ(PageTitle, "Comets");
+}
+
 // A termination signal while the exit asks whether to save a changed project: the project's
 // edits are saved, as the note and the settings are, and the program ends.
 TEST_F(Projects, ATerminationSignalAtTheSaveQuestionKeepsTheProjectsEdits) {
