@@ -156,7 +156,27 @@ class Projects : public ViewerTest {
             p().save_screen(std::string(folder) + "/" + name + ".png");
     }
 
+    // The next Print dialog is answered with Print; `action` runs from the message loop of the
+    // print run once the first page has printed.
+    void print_and_meanwhile(std::function<void()> action) {
+        meanwhile_ = std::move(action);
+        p().on_modal("print_form", [this](forms::Form& f) {
+            textengine::post_to_loop([this] { when_first_page_printed(200); });
+            static_cast<print_form_form&>(f).command2.Value = true;
+        });
+    }
+    void when_first_page_printed(int looks_left) {
+        auto* progress = forms::form_instance<printing_form_form>();
+        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
+            meanwhile_();
+            return;
+        }
+        if (looks_left > 0)
+            textengine::post_to_loop([this, looks_left] { when_first_page_printed(looks_left - 1); });
+    }
+
     std::vector<std::string> messages;
+    std::function<void()> meanwhile_;
 };
 
 TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
@@ -666,18 +686,7 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     // The progress window's Cancel after the first page: the job holds the title sheet and
     // that page, and the reader is told that printing was aborted.
     messages.clear();
-    std::function<void(int)> cancel_after_first = [&](int left) {
-        auto* progress = forms::form_instance<printing_form_form>();
-        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
-            progress->command1.Value = true;
-            return;
-        }
-        if (left > 0) textengine::post_to_loop([&, left] { cancel_after_first(left - 1); });
-    };
-    p().on_modal("print_form", [&](forms::Form& f) {
-        textengine::post_to_loop([&] { cancel_after_first(200); });
-        static_cast<print_form_form&>(f).command2.Value = true;
-    });
+    print_and_meanwhile([] { forms::form_instance<printing_form_form>()->command1.Value = true; });
     answer(kFirst);
     w.command3d4_click();
     ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
@@ -716,19 +725,7 @@ TEST_F(Projects, APagePokedWhileAProjectPrintsOpensOnlyOnceTheRunIsOver) {
     auto& P = forms::Printer();
     open_file("D:\\program\\projects\\The Planets.kvq");
     int poked = -1;
-    // Once the first page prints, the poke comes while the run goes on.
-    std::function<void(int)> poke_while_printing = [&](int left) {
-        auto* progress = forms::form_instance<printing_form_form>();
-        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
-            poked = poke_from_another_process("Comets");
-            return;
-        }
-        if (left > 0) textengine::post_to_loop([&, left] { poke_while_printing(left - 1); });
-    };
-    p().on_modal("print_form", [&](forms::Form& f) {
-        textengine::post_to_loop([&] { poke_while_printing(200); });
-        static_cast<print_form_form&>(f).command2.Value = true;
-    });
+    print_and_meanwhile([&] { poked = poke_from_another_process("Comets"); });
     answer(kFirst);
     slide_show().command3d4_click();
     EXPECT_EQ(poked, 0);
