@@ -11,6 +11,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
 #include "printing/page_print.h"
 #include "printing/print_command.h"
@@ -123,6 +124,9 @@ void slide_show_form::command3d4_click() {
         return;
     }
     auto& main = chapter();
+    // The run opens the project's pages one by one and pumps the message loop on the way:
+    // a page poked meanwhile opens once the run is over.
+    const services::PagePokesHeld pokes_wait;
     bool playing = false;
     RT_SKIP(playing = main.picture7a.MciMode.get() == "playing");
     if (playing) RT_SKIP(main.picture7a.MciCommand = "stop");

@@ -117,7 +117,12 @@ void save_at_exit() {
 void install_termination_handler() {
     user::set_termination_handler([] {
         chapter_form* main = forms::form_instance<chapter_form>();
-        if (main && main->loaded()) shut_down(*main);
+        if (main && main->loaded()) {
+            // A changed project is saved as the note is: its question answers itself with
+            // its first button, Yes (also when the signal came while that question waited).
+            RT_SKIP(projects::project_may_close());
+            shut_down(*main);
+        }
         throw rt::EndProgram{0};
     });
 }
