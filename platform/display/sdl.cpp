@@ -347,6 +347,14 @@ class Sdl : public Backend {
         if (r.w <= 0 || r.h <= 0) return;
         const uint8_t* from = reinterpret_cast<const uint8_t*>(screen.row(r.y)) + r.x * 4;
         uint8_t* into = static_cast<uint8_t*>(to->pixels) + r.y * to->pitch + r.x * to->format->BytesPerPixel;
+        // A window of 32-bit pixels in the same order (the usual X visual) takes the rows as
+        // they are: SDL's converter goes pixel by pixel for the byte it would leave unused.
+        if (to->format->format == SDL_PIXELFORMAT_RGB888 || to->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int y = 0; y < r.h; ++y)
+                std::memcpy(into + static_cast<ptrdiff_t>(y) * to->pitch,
+                            from + static_cast<ptrdiff_t>(y) * screen.stride(), static_cast<size_t>(r.w) * 4);
+            return;
+        }
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, screen.stride(), to->format->format, into,
                           to->pitch);
     }
