@@ -109,7 +109,12 @@ bool print_twenty_pages(PrintCommandBench& b, bool pictures) {
     });
     b.screen->on_modal("amsgbox", [](forms::Form& f) { f.unload(); });
     chapter().print_topic_mousedown(1, 0, 0, 0);
-    return forms::Printer().last_outcome().ok();
+    const forms::PrintOutcome& outcome = forms::Printer().last_outcome();
+    // TOLVAR_KEEP_PRINT=<file> keeps the last printout saved as a PDF as <file>.pdf.
+    if (const char* keep = std::getenv("TOLVAR_KEEP_PRINT");
+        keep && outcome.status == forms::PrintOutcome::Status::Saved)
+        fs::copy_file(outcome.where, std::string(keep) + ".pdf", fs::copy_options::overwrite_existing);
+    return outcome.ok();
 }
 
 // Pages 1 to 20 of the first section, to a PDF file and to nothing, in turns.
