@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ void check_occurrence_end(size_t zero_based_pos, size_t find_length) {
         rt::raise(rt::errnum::Overflow);
 }
 
+// The first occurrence of `find` (not empty) in `text` from `from` on. The library's search
+// for a short text is much faster than one led by the first character where that character
+// is common (a backslash or a blank in coded text).
+size_t find_from(std::string_view text, std::string_view find, size_t from) {
+    if (from > text.size() || text.size() - from < find.size()) return std::string_view::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, find.data(), find.size());
+    return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 }  // namespace
 
 std::string REPLACE_ALL(std::string_view text, std::string_view find, std::string_view replacement) {
@@ -30,7 +40,7 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
     // everywhere, so it is refused as an invalid call.
     if (find.empty()) rt::raise(rt::errnum::InvalidCall);
     if (find.size() > static_cast<size_t>(MaxPosition)) rt::raise(rt::errnum::Overflow);
-    size_t p = text.find(find);
+    size_t p = find_from(text, find, 0);
     if (p == std::string_view::npos) return std::string(text);
     std::string result;
     result.reserve(text.size());
@@ -40,7 +50,7 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
         result.append(text.substr(start, p - start));
         result.append(replacement);
         start = p + find.size();
-        p = text.find(find, start);
+        p = find_from(text, find, start);
     }
     result.append(text.substr(start));
     return result;
