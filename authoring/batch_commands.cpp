@@ -124,7 +124,7 @@ void chapter_form::command3_click() {
         const int32_t before = ArticleOffset;
         // The next pass would show no page: the section's end marker or the end of the file.
         if (!page_header_at(chapter_text, before)) break;
-        RT_SKIP(shell::send_command("nso"));
+        RT_SKIP(shell::send_command(shell::Command::show_page));
         let_events_run();
         // A pass that shows no new page is the end of the chapter file.
         if (ArticleOffset <= before) break;

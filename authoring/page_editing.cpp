@@ -110,7 +110,7 @@ void show_page(long page) {
     CurrentPage = page;
     ArticleOffset = offset;
     NavigationMode = "";
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
 }
 
 // The page's text as the chapter file holds it; the display's derivation from PageText when

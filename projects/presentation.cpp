@@ -242,7 +242,7 @@ void STEP_PROJECT_PLAYBACK() {
         w.select_entry(0);
     } else {
         BusyFlag = 0;
-        shell::send_command("esc");
+        shell::send_command(shell::Command::escape);
     }
 }
 
@@ -313,7 +313,7 @@ void START_DOCUMENTARY() {
         auto& w = *open;
         // A project run: the title page, then the list from the selected entry.
         shell::set_pointer(forms::vbHourglass);
-        shell::send_command("sut");
+        shell::send_command(shell::Command::save_note);
         w.Command3D1.Tag = std::to_string(w.found_list.ListIndex.get());
         ProjectNotesShown = w.Check3D1.Value ? -1 : 0;
         w.Visible = false;
@@ -381,7 +381,7 @@ void START_DOCUMENTARY() {
                 main.picture7a.MciMode.get() != "playing" && main.picture7.MciMode.get() == "playing");
     if (movie_only) {
         BusyFlag = 0;
-        shell::send_command("pvc");
+        shell::send_command(shell::Command::pause_media);
         BusyFlag = -1;
     }
     const std::string e = rt::LCase(rt::Right(MediaFile, 3));
@@ -396,7 +396,7 @@ void START_DOCUMENTARY() {
     BusyFlag = 0;
     RT_SKIP(main.picture7.MciCommand = "stop");
     RT_SKIP(main.picture7a.MciCommand = "stop");
-    shell::send_command("pvc");
+    shell::send_command(shell::Command::pause_media);
     BusyFlag = 0;
 }
 

@@ -127,7 +127,7 @@ void slide_show_form::command3d4_click() {
     RT_SKIP(playing = main.picture7a.MciMode.get() == "playing");
     if (playing) RT_SKIP(main.picture7a.MciCommand = "stop");
     ProjectPrinting = -1;
-    shell::send_command("sut");
+    shell::send_command(shell::Command::save_note);
     ProjectNotesShown = Check3D1.Value ? -1 : 0;
     PrintDialogDone = 0;
     RT_SKIP({

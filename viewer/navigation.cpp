@@ -259,7 +259,8 @@ void chapter_form::Form_Click() {
 void chapter_form::Form_MouseDown(int16_t Button, int16_t, float, float) {
     if (Button != 1) ReleaseCapture();
     if (ProjectMode != -1) return;
-    if (viewer::advance_presentation() == viewer::PresentationStep::Ended) shell::send_command("esc");
+    if (viewer::advance_presentation() == viewer::PresentationStep::Ended)
+        shell::send_command(shell::Command::escape);
 }
 
 void chapter_form::ddemsg_Change() {
@@ -293,6 +294,6 @@ void chapter_form::RESET_TO_FIRST_PAGE() {
     CurrentPage = 0;
     TargetPage = 1;
     TourRunning = 0;
-    shell::send_command("gopg");
+    shell::send_command(shell::Command::go_to_target_page);
     pointer(forms::vbDefault);
 }

@@ -55,7 +55,7 @@ void HIDE_TEXT_PANE() {
     if (pane_shown) {
         RT_SKIP(textarea().Visible = false);
         if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
-        shell::send_command("pup2");
+        shell::send_command(shell::Command::layout_panes);
     }
     if (PictureFile.ends_with("spr.wpf")) RT_SKIP(textarea().Visible = false);
     bool video_shown = false;
