@@ -1,7 +1,6 @@
 #include "authoring/file_store.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/runtime/fs.h"
@@ -24,14 +23,6 @@ std::string real(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> read_whole(const std::string& path) {
-    std::ifstream in(real(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
-}
-
 std::string with_extension(const std::string& path, const std::string& extension) {
     size_t dot = path.find_last_of('.');
     size_t slash = path.find_last_of("\\/");
@@ -42,7 +33,7 @@ std::string with_extension(const std::string& path, const std::string& extension
 
 bool replace_with_backup(const std::string& path, const std::string& text) {
     if (text.empty() || !file_present(path)) return false;
-    const std::optional<std::string> old_text = read_whole(path);
+    const std::optional<std::string> old_text = rt::read_file_contents(path);
     // The backup is written first, so the file is never missing: each step replaces one
     // file whole, and a failed one leaves it as it was.
     return old_text && rt::replace_file_contents(with_extension(path, "bak"), *old_text) &&
