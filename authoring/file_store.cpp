@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 
@@ -41,21 +42,11 @@ bool replace_with_backup(const std::string& path, const std::string& text) {
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
-    const std::string a = real(from), b = real(to);
-    std::error_code ec;
-    if (fs::exists(b, ec)) return false;
-    fs::rename(a, b, ec);
-    rt::detail::forget_path(a);
-    rt::detail::forget_path(b);
-    return !ec;
+    return RT_SKIP(rt::Name(from, to));
 }
 
 bool remove_file(const std::string& path) {
-    std::error_code ec;
-    const std::string p = real(path);
-    bool ok = fs::remove(p, ec) && !ec;
-    rt::detail::forget_path(p);
-    return ok;
+    return RT_SKIP(rt::Kill(path));
 }
 
 bool file_present(const std::string& path) {

@@ -49,7 +49,7 @@ void LEAVE_CONTENTS_SCREEN() {
 void HIDE_TEXT_PANE() {
     if (BusyFlag == -1) return;
     chapter_form& c = chapter();
-    const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float px = viewer::px();
     bool pane_shown = false;
     RT_SKIP(pane_shown = c.picbuf1.Visible);
     if (pane_shown) {

@@ -346,6 +346,10 @@ std::vector<std::string> profile_sections(std::string_view file) {
     return out;
 }
 
+bool profile_names_allowed(std::string_view section, std::string_view key) {
+    return detail::edit_profile_text("", section, key, "", detail::Change::Set).has_value();
+}
+
 bool write_profile_string(std::string_view section, std::string_view key, std::string_view value,
                           std::string_view file) {
     return change_profile(section, key, value, Change::Set, file);
