@@ -158,11 +158,7 @@ void slide_show_form::found_list_Click() {
     if (k < 0) return;
     const std::string heading = slot_ok(k) ? ProjectPages(k) : std::string();
     Text4.Text = heading.empty() ? std::string(found_list.List(k)) : heading;
-    if (ProjectMode == -1 || (TourRunning == 1 && SlideShowRunning == 1)) {
-        RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
-        std::string title = found_list.List(k);
-        RT_SKIP(GOTO_TOPIC(title, 0));
-    }
+    if (ProjectMode == -1 || (TourRunning == 1 && SlideShowRunning == 1)) open_entry(k);
 }
 
 void slide_show_form::found_list_DblClick() {
@@ -177,9 +173,7 @@ void slide_show_form::PREVIEW_PAGE() {
     }
     if (BusyFlag == -1) return;
     BusyFlag = -1;
-    RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
-    std::string title = rt::RTrim(std::string(found_list.List(k)));
-    RT_SKIP(GOTO_TOPIC(title, 0));
+    open_entry(k);  // the opener trims the title's trailing blanks
     BusyFlag = 0;
 }
 

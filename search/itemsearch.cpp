@@ -710,7 +710,7 @@ void itemsearch_form::Picture4_MouseDown(int16_t, int16_t, float, float) {
     chapter_form& main = chapter();
     RT_SKIP(MouseDownX = Left + Picture4.Left - main.Left);
     RT_SKIP(MouseDownY = float(Top + Picture4.Top + Picture4.Height + pixel_twips() - main.Top));
-    shell::send_command("searchmenu1");
+    shell::send_command(shell::Command::search_menu);
 }
 
 // ---- Result list ---------------------------------------------------------------------------

@@ -120,34 +120,11 @@ void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound, 
 
 namespace shell {
 
-void read_file(const std::string& path,
-               const std::function<void(int32_t file_number, int64_t length)>& read) {
-    // A folder in place of the file cannot be read as one.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(rt::map_path(path), ec)) rt::raise(rt::errnum::FileNotFound);
-    const int32_t n = rt::FreeFile();
-    try {
-        rt::Open(path, rt::OpenMode::Binary, n, 0, rt::OpenAccess::Read);
-    } catch (const rt::Error&) {
-        rt::raise(rt::errnum::FileNotFound);
-    }
-    try {
-        read(n, rt::LOF(n));
-    } catch (...) {
-        rt::Close(n);
-        throw;
-    }
-    rt::Close(n);
-}
-
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length) {
-    std::string bytes;
-    read_file(path, [&](int32_t n, int64_t size) {
-        bytes.resize(static_cast<size_t>(std::min(size, std::max<int64_t>(max_bytes, 0))));
-        if (!bytes.empty()) rt::Get(n, 1, bytes);
-        if (length) *length = size;
-    });
-    return bytes;
+    std::optional<std::string> bytes =
+        rt::read_file_contents(path, static_cast<size_t>(std::max<int64_t>(max_bytes, 0)), length);
+    if (!bytes) rt::raise(rt::errnum::FileNotFound);
+    return std::move(*bytes);
 }
 
 void set_program_folder(const std::filesystem::path& executable_folder) {

@@ -213,7 +213,7 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             request = std::to_string(topic);
         } else if (!in_paged_chapter()) {
             // 7.1 No page list to follow: show the current page again.
-            shell::send_command("nso");
+            shell::send_command(shell::Command::show_page);
             shell::set_pointer(forms::vbDefault);
             open_topic = false;
         } else {
@@ -249,7 +249,7 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                 }
                 // 8. Show it; with no record, the current page again. Before the first page
                 // there is none to show: nothing opens.
-                if (rec || shell::page_opened()) shell::send_command("nso");
+                if (rec || shell::page_opened()) shell::send_command(shell::Command::show_page);
                 shell::set_pointer(forms::vbDefault);
             } else if (rec) {
                 // 9-10. The page's table or chart block, at its checked start.
@@ -281,7 +281,7 @@ std::optional<std::string> shell::replay_parked_request() {
     std::string parked = std::exchange(PendingTopic, std::string());
     if (parked[0] == '-') return parked.substr(1);
     if (parked == "contents") {
-        shell::send_command("rtc");
+        shell::send_command(shell::Command::contents);
     } else {
         PendingProjectFile = parked;
         RT_SKIP(slide_show().Tag = "playit");

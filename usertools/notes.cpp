@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "chrome/chapter_form.h"
@@ -90,8 +88,7 @@ std::string keep_unsaved_note(const std::string& page_title, const std::string& 
         const auto kind = std::filesystem::status(linux_path, missing).type();
         if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
             continue;
-        std::ifstream in(linux_path, std::ios::binary);
-        const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string before = rt::read_file_contents(file).value_or("");
         if (rt::replace_file_contents(file, before + entry, /*private_file=*/true)) return linux_path;
     }
     return {};

@@ -198,7 +198,7 @@ void END_OF_SECTION(chapter_form& f) {
 // layout away first.
 void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_layout) {
     auto& ta = textarea();
-    const float px = float(TwipsPerPixel.value() ? TwipsPerPixel.value() : 15);
+    const float px = viewer::px();
     float h = 0;
     RT_SKIP(h = f.sound.Height + f.aheading.Height);
     const std::string counter =
@@ -350,7 +350,7 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
         RT_SKIP(f.ENABLE_MENU_COMMANDS());
         viewer::forget_strip_headings();
     }
-    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float tpp = viewer::px();
     RT_SKIP(f.panel3d5.Tag = std::to_string(int32_t(f.panel3d5.Width / tpp)));
     if (new_page) {
         RT_SKIP(f.vidbut2.Visible = false);

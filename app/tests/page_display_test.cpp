@@ -81,7 +81,7 @@ TEST_F(PageDisplay, PagingPastTheSectionsEndAsksAndPutsTheLastPageBack) {
             p().click(std::string("amsgbox.") + button);
         });
         // The next page's header is the section's end marker.
-        shell::send_command("nso");
+        shell::send_command(shell::Command::show_page);
         EXPECT_EQ(asked, "This section is complete. Would you like to return to the contents?");
         EXPECT_EQ(PageTitle, "Comets");
         EXPECT_EQ(CurrentPage, page);
@@ -303,14 +303,14 @@ TEST_F(PageDisplay, ATourAtASectionsEndLoopsOnOrStops) {
     open("Comets");
     TourRunning = 1;
     LoopDocumentary = -1;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     p().advance(20);
     EXPECT_EQ(PageTitle, "Stars");
     EXPECT_EQ(CurrentSection, 2);
     EXPECT_EQ(BusyFlag, 0);
     open("Comets");
     LoopDocumentary = 0;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(TourRunning, 0);
     EXPECT_TRUE(chapter().tcontents.Visible);
 }
@@ -329,7 +329,7 @@ TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
     // An offset inside a line reads that line as a header.
     open("Saturn");
     ArticleOffset = rt::Long(ArticleOffset + 5);
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(BusyFlag, 0);
     // A page of a 100 KB line, a short header with an open quote, a page number that is no
     // number, and an element file whose count disagrees with its lines.
@@ -341,14 +341,14 @@ TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
     write_file(chap, text);
     ArticleOffset = rt::Long(int32_t(at) + 1);
     CurrentPage = 4;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(PageTitle, "Open quote,x");
     EXPECT_EQ(CurrentPage, 4);  // the page number read was no number
     EXPECT_GT(PageText.size(), 100000u);
     // A missing chapter file leaves the page as it was.
     fs::remove(chap);
     ArticleOffset = saturn_offset;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(PageTitle, "Open quote,x");
     EXPECT_EQ(BusyFlag, 0);
 }
@@ -447,7 +447,7 @@ TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore
         CurrentChapter = 1;
         CurrentSection = 1;
         ArticleOffset = at;
-        shell::send_command("nso");
+        shell::send_command(shell::Command::show_page);
         p().advance(20);
         EXPECT_EQ(PageTitle, "!");
         EXPECT_EQ(CurrentPage, 9);

@@ -246,7 +246,7 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
                 opened = true;
                 f.unload();
             });
-        shell::send_command(word);
+        shell::send_command(*shell::command_named(word));
         p().pump();
         opened = opened || forms::find_form("itemsearch") != nullptr;
         EXPECT_TRUE(opened) << word << " " << first;

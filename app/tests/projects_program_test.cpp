@@ -525,7 +525,7 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     forms::release<slideshows_form>();
     EXPECT_EQ(PageTitle, "!!Project");
     EXPECT_EQ(ProjectMode, -1);
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
     // With the window hidden the menu command closes the project and runs the section.
     w.command3_click();
     settings("1", false, false);
@@ -533,7 +533,7 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     EXPECT_EQ(ProjectWindowOpen, 0);
     EXPECT_EQ(ProjectMode, 0);
     EXPECT_EQ(TourRunning, 1);
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
     EXPECT_EQ(TourRunning, 0);
 }
 
@@ -563,7 +563,7 @@ TEST_F(Projects, ASectionDocumentaryStepsByTheSetDuration) {
         EXPECT_EQ(shown[2].first, "Saturn");
         EXPECT_GE(shown[2].second - shown[1].second, 4000);
         EXPECT_LE(shown[2].second - shown[1].second, 4300);
-        shell::send_command("esc");
+        shell::send_command(shell::Command::escape);
     }
 }
 
@@ -868,7 +868,7 @@ TEST_F(Projects, EachPresentedPageShowsItsEntrysHeadingInTheStrip) {
         EXPECT_EQ(InfoStripItems(1, 0), heading) << PageTitle;
         EXPECT_EQ(PageHeading, heading);
     }
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
 
     settings("5", false, true);  // interactive: the title page, then clicks
     p().click("slide_show.Command3D1");
@@ -881,5 +881,5 @@ TEST_F(Projects, EachPresentedPageShowsItsEntrysHeadingInTheStrip) {
     EXPECT_EQ(InfoStripItems(1, 0), "The Innermost Planet");
     EXPECT_NE(pixels(chapter().panel3d5), blank);
     keep_screen("presentation_first_page");
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
 }
