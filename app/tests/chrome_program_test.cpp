@@ -439,7 +439,10 @@ TEST_F(Chrome, AddNotePlacesTheNoteAtTheLowerLeftAndToggles) {
     EXPECT_EQ(m.edit_text.Tag.get(), "Hide Note");
     EXPECT_EQ(NoteShown, 1);
     EXPECT_EQ(added_text().Left.get(), m.Left + 5 * 15);
-    EXPECT_EQ(added_text().Top + added_text().Height, m.Top + m.Height - 5 * 15);
+    // The page's picture bar lies in that corner: the note stands 5 pixels above it.
+    ASSERT_TRUE(m.picbar.Visible);
+    EXPECT_EQ(added_text().Top + added_text().Height,
+              m.Top + m.Height - static_cast<float>(m.scale_height()) + m.picbar.Top - 5 * 15);
     m.TOGGLE_NOTE_OR_EDIT();
     EXPECT_FALSE(added_text().Visible);
     EXPECT_EQ(m.edit_text.Tag.get(), "Add Note");
