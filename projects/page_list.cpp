@@ -87,10 +87,17 @@ void slide_show_form::Command1_Click() {
     }
     close_gap(k, found_list.ListCount);
     found_list.RemoveItem(k);
-    if (k < found_list.ListCount)
+    if (k < found_list.ListCount) {
         select_entry(k);
-    else
+    } else {
+        // No entry follows: nothing is selected, and the heading box shows no heading (the
+        // emptying renames nothing).
         found_list.ListIndex = -1;
+        const std::string file = ProjectFile;
+        ProjectFile.clear();
+        Text4.Text = std::string();
+        ProjectFile = file;
+    }
     mark_changed();
 }
 

@@ -852,9 +852,7 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
         const std::string note = usertools::read_note(PageTitle);
         const bool shown = mode == 0 && usertools::note_is_shown(note);
         if (shown) {
-            RT_SKIP(
-                added_text().Move(f.Left + 5 * float(TwipsPerPixel),
-                                  f.Top + f.ScaleHeight - added_text().Height - 5 * float(TwipsPerPixel)));
+            usertools::place_note_window(f);
             if (PrintRunning != 1) {
                 RT_SKIP(added_text().Visible = true);
                 RT_SKIP(f.edit_text.Tag = "Hide Note");

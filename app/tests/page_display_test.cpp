@@ -112,6 +112,26 @@ TEST_F(PageDisplay, NotesFromTheNoteFileAreShownWhateverTheirLength) {
     EXPECT_EQ(chapter().edit_text.Tag.get(), "Add Note");
 }
 
+// Saturn's picture bar, with its caption strip, lies in the main window's lower-left corner,
+// where a page's note window goes: the note sits above it, so that a press on the bar's
+// buttons (CAPT among them) or on the strip reaches them.
+TEST_F(PageDisplay, ANoteLeavesThePictureBarAndItsCaptionStripUncovered) {
+    start_book();
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=A note on the rings\r\n");
+    open("Saturn");
+    chapter_form& m = chapter();
+    added_text_form& note = added_text();
+    ASSERT_TRUE(note.Visible);
+    ASSERT_TRUE(m.picbar.Visible);
+    const float p = 15, inside_top = m.Top + m.Height - static_cast<float>(m.scale_height());
+    const float bar_left = m.Left + m.picbar.Left, bar_top = inside_top + m.picbar.Top;
+    ASSERT_LT(bar_left, note.Left + note.Width);  // the bar lies in the note's corner
+    EXPECT_EQ(note.Left.get(), m.Left + 5 * p);
+    EXPECT_EQ(note.Top + note.Height, bar_top - 5 * p);
+    // Below the main window's bars.
+    EXPECT_GE(note.Top.get(), inside_top + m.aheading.Height + m.sound.Height + m.panel3d5.Height);
+}
+
 TEST_F(PageDisplay, SearchWordsAreMarkedInTextAndCaptionOnce) {
     start_book();
     SearchPhrase1 = "rings";

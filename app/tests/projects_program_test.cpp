@@ -214,8 +214,10 @@ TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"Comets|0|Comets", "Saturn|0|Rings", "Jupiter|0|The Giant"}));
     w.found_list.ListIndex = 2;
+    EXPECT_EQ(w.Text4.Text.get(), "The Giant");
     w.Command1_Click();
     EXPECT_EQ(w.found_list.ListIndex.get(), -1);
+    EXPECT_EQ(w.Text4.Text.get(), "");  // the removed page's heading goes with it
     w.Text2.Text = std::string("Moons and Rings");
     w.Text1.Text = std::string("A Reader");
     w.Text3.Text = std::string("Two lines\r\nof summary");

@@ -583,6 +583,11 @@ TEST_F(SoundVideo, TheStartVideoEndsByItselfOrIsSkipped) {
     EXPECT_TRUE(v.picture7.Visible);
     EXPECT_FLOAT_EQ(v.Width, 6000);  // a 398 x 373 picture at 15 twips a pixel
     EXPECT_FLOAT_EQ(v.Height, 5625);
+    // A second on it still plays: the player's late report of its opening ends nothing.
+    p().advance(1000);
+    EXPECT_TRUE(v.loaded());
+    EXPECT_EQ(v.picture7.MciMode.get(), "playing");
+    EXPECT_GT(v.picture7.MciPosition, 500);
     p().advance(5300);
     EXPECT_EQ(forms::form_instance<media::vidstart_form>() == nullptr ||
                   !forms::form_instance<media::vidstart_form>()->loaded(),
