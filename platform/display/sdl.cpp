@@ -482,8 +482,8 @@ class Sdl : public Backend {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_MOUSEMOTION: {
-                const POINT at = on_screen(e.motion.windowID, e.motion.x, e.motion.y);
-                user::input_mouse_move(at.x, at.y);
+                pointer_ = on_screen(e.motion.windowID, e.motion.x, e.motion.y);
+                user::input_mouse_move(pointer_.x, pointer_.y);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -494,17 +494,17 @@ class Sdl : public Backend {
                 if (e.type == SDL_MOUSEBUTTONDOWN && clicked && SDL_GetKeyboardFocus() != clicked)
                     SDL_SetWindowInputFocus(clicked);
                 const POINT at = on_screen(e.button.windowID, e.button.x, e.button.y);
+                pointer_ = at;
                 user::input_mouse_move(at.x, at.y);
                 user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at.x,
                                          at.y);
                 break;
             }
-            case SDL_MOUSEWHEEL: {
-                POINT p;
-                GetCursorPos(&p);
-                user::input_mouse_wheel(120 * e.wheel.y, p.x, p.y);
+            case SDL_MOUSEWHEEL:
+                // The wheel turns where the pointer is at that moment: the move handed over
+                // last, which the window layer may not have delivered yet.
+                user::input_mouse_wheel(120 * e.wheel.y, pointer_.x, pointer_.y);
                 break;
-            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 int vk = vk_of(e.key.keysym.sym);
@@ -557,6 +557,7 @@ class Sdl : public Backend {
     SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
     std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window
     HWND top_ = nullptr;            // fitted: the program window last raised
+    POINT pointer_{0, 0};           // where the last pointer event handed over was
     bool accelerated_ = false;
     bool focus_lost_ = false;
     SDL_Renderer* renderer_ = nullptr;  // scaling the screen into a sized window (or accelerated)

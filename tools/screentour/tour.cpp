@@ -195,6 +195,9 @@ void Tour::stop() {
 void Tour::click(int x, int y, unsigned button) {
     x_->click(x, y, button);
 }
+void Tour::move_and_click_at_once(int x, int y, unsigned button) {
+    x_->move_and_click_at_once(x, y, button);
+}
 void Tour::double_click(int x, int y) {
     x_->double_click(x, y);
 }

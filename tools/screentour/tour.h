@@ -82,6 +82,10 @@ class Tour {
     // The tour's log line, also on stdout.
     void note(const std::string& line);
 
+    // The pointer moved to (x, y) and `button` clicked there in the same breath (4 and 5:
+    // the wheel), as a quick hand or xdotool does.
+    void move_and_click_at_once(int x, int y, unsigned button);
+
   private:
     bool open_server(int width, int height);
     bool launch_viewer(const Launch& launch);
