@@ -7,6 +7,7 @@
 namespace {
 
 using desktop_test::ViewerOnDesktop;
+namespace fs = std::filesystem;
 
 // A rectangle of the screen: left, top, right and bottom.
 struct Box {
@@ -66,6 +67,19 @@ TEST_F(ViewerOnDesktop, KeysWorkInASubMenuThePointerOpened) {
     // The menus are gone and the picker stands over the article: its title bar and list.
     EXPECT_FALSE(differ(page, picker, t().width(), Box{600, 80, 780, 120})) << "the menu is still open";
     EXPECT_TRUE(differ(page, picker, t().width(), Box{210, 120, 590, 140})) << "no tour picker";
+}
+
+// The desktop session ends: the X server goes at the moment the viewer is asked to end.
+// The viewer ends (the bound only stops a hang) and saves its settings as it does on the
+// signal alone.
+TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const fs::path settings = t().windows() / "tolvar99.ini";
+    ASSERT_FALSE(fs::exists(settings));
+    EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
+    EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ class XvfbServer {
     }
     XvfbServer(const XvfbServer&) = delete;
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& name() const { return name_; }
 
   private:
