@@ -109,30 +109,7 @@ gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, dou
 }
 
 std::string break_long_words(const std::string& text, const forms::Label& label) {
-    const int width = label.client_pixels().cx;
-    auto fits = [&](std::string_view piece) { return forms::measure_text(label.font(), piece).cx <= width; };
-    std::string out;
-    size_t i = 0;
-    while (i <= text.size()) {
-        size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
-        std::string_view word = std::string_view(text).substr(i, end - i);
-        while (!fits(word)) {
-            // The longest head that fits, ending before a separator when one does.
-            size_t cut = 0, chars = 0;
-            for (size_t k = 1; k < word.size() && fits(word.substr(0, k)); ++k) {
-                chars = k;
-                if (word[k] == '/' || word[k] == '\\') cut = k;
-            }
-            if (cut == 0) cut = std::max<size_t>(chars, 1);
-            out.append(word.substr(0, cut));
-            out += "\r\n";
-            word.remove_prefix(cut);
-        }
-        out.append(word);
-        if (end < text.size()) out += text[end];
-        i = end + 1;
-    }
-    return out;
+    return forms::break_long_words(label.font(), text, label.client_pixels().cx);
 }
 
 int caption_pixel_height(const forms::Label& label) {
@@ -152,7 +129,8 @@ int caption_pixel_height(const forms::Label& label) {
 void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
                      std::initializer_list<forms::Shape*> frames) {
     const float tpp = Screen.TwipsPerPixelY;
-    const float more = caption_pixel_height(label) * tpp - label.Height;
+    const float more =
+        std::min(caption_pixel_height(label) * tpp - label.Height, Screen.Height - form.Height);
     if (more <= 0) return;
     RT_SKIP(label.Height = label.Height + more);
     for (forms::Control* c : below) RT_SKIP(c->Top = c->Top + more);

@@ -12,5 +12,8 @@ using detail::font_handle;
 using detail::measure_text;
 // The desktop shows this icon for the program's windows.
 using detail::set_program_icon;
+// The text with a line break put into each word wider than the width, as a box that wraps
+// its words breaks a long file name.
+using detail::break_long_words;
 
 }  // namespace forms
