@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,21 +208,45 @@ TEST_F(DamagedBookFiles, UnplayableStartFilmsEndAndMissingSoundsAreTold) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
-// ext.dat missing, emptied or not text: the Activities items keep their icons without
-// captions, and the file is named once the menus are built.
-TEST_F(DamagedBookFiles, ADamagedMenuCaptionFileIsNamed) {
-    for (const DamageCase& c : {kRemoved, kEmptied, kPicture}) {
+// ext.dat missing, emptied, one long line or without one key: the items whose captions it
+// does not give keep their icons without captions, and nothing is told. Only an ext.dat of
+// other bytes than text is named, once the menus are built.
+TEST_F(DamagedBookFiles, OnlyAMenuCaptionFileOfOtherBytesIsNamed) {
+    struct Case {
+        const char* name;
+        std::optional<Damage> how;  // none: the key prog1 taken out
+        const char* state;          // the message's last word, "" for no message
+    };
+    const Case cases[] = {
+        {"removed", Damage::Removed, ""},         {"emptied", Damage::Emptied, ""},
+        {"long line", Damage::LongLine, ""},      {"no prog1", std::nullopt, ""},
+        {"picture", Damage::Picture, "damaged."},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string ext = (program() / "ext.dat").string();
-        damage(ext, c.how);
+        if (c.how) {
+            damage(ext, *c.how);
+        } else {
+            std::string text = read_file(ext);
+            const size_t at = text.find("prog1=");
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, text.find('\n', at) + 1 - at);
+            write_file(ext, text);
+        }
         told_.clear();
         start_with("noprint");
         save(std::string("menus_") + c.name);
         ASSERT_TRUE(chapter().MnuClass);
         EXPECT_EQ(Prog1Caption, "");
-        ASSERT_EQ(told_.size(), 1u);
-        EXPECT_EQ(told_[0], "The menu caption file " + ext + " is " + c.state);
+        if (*c.state) {
+            ASSERT_EQ(told_.size(), 1u);
+            EXPECT_EQ(told_[0], "The menu caption file " + ext + " is " + c.state);
+        } else {
+            EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : told_[0]);
+            if (!c.how) EXPECT_EQ(Prog2Caption, "Internet Update...");
+        }
     }
 }
 
