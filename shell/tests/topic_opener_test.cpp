@@ -248,7 +248,7 @@ TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
     open("Saturn");
     sent.clear();
     EXPECT_EQ(open("Climate of Three Cities", 1), std::to_string(record_number("Climate of Three Cities")));
-    EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Average Monthly Rainfall (mm)\r\nrowcnt=12\r\n", 0), 0u);
+    EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Rainfall by Season (mm)\r\nrowcnt=3\r\n", 0), 0u);
     EXPECT_EQ(ChartBlock.substr(ChartBlock.size() - 3), "\r\n#");
     EXPECT_EQ(CurrentChapter, 1);
     EXPECT_EQ(CurrentPage, 7);
@@ -294,7 +294,7 @@ TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
     size_t at = chap.find("\"Climate of Three Cities\"");
     write_file(data / "chap3.inf", chap.substr(0, chap.find("rowcnt", at)));
     open("Climate of Three Cities", 1);
-    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Average Monthly Rainfall (mm)");
+    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Rainfall by Season (mm)");
     fs::remove(data / "chap3.inf");
     open("Climate of Three Cities", 1);
     EXPECT_EQ(ChartBlock, "");
