@@ -365,10 +365,10 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     return saved_text_visible;
 }
 
-// A line that can be a page's header (or the section's end marker): text, not empty and
-// without control characters.
+// A line that can be a page's header (or the section's end marker): text without control
+// characters that opens with the quoted title, or with "!,".
 bool is_page_header(std::string_view line) {
-    return !line.empty() &&
+    return (line.starts_with('"') || line.starts_with("!,")) &&
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 

@@ -346,7 +346,7 @@ TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
     open("Saturn");
     EXPECT_EQ(UpdateTextPresent, -1);
     EXPECT_EQ(BusyFlag, 0);
-    // An offset inside a line reads that line as a header.
+    // An offset inside a line finds no header there: the display goes on.
     open("Saturn");
     ArticleOffset = rt::Long(ArticleOffset + 5);
     shell::send_command(shell::Command::show_page);
