@@ -50,7 +50,7 @@ enum PictureButton { kPrevious, kNextPicture, kSlideShow, kCaption, kZoom, kGoTo
 constexpr Point kBarThreePictures{108, 448}, kBarMinerals{108, 448}, kBarComets{108, 448},
     kBarSaturn{68, 458}, kBarFilm{106, 464}, kBarTable{18, 528};
 // The film's play button on Earth's page.
-constexpr Point kEarthFilmPlay{179, 383};
+constexpr Point kEarthFilmPlay{122, 383};
 // The Go To Page dialog: a row of its list, its page box and its button; the dictionary's
 // Close button.
 constexpr Point kGoToRow9{250, 298}, kGoToBox{330, 133}, kGoToSelection{355, 445}, kDictionaryClose{555, 436};
