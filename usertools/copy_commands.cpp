@@ -154,6 +154,7 @@ void copytext_form::design() {
     Text1.Move(345, 825, 3420, 2190);
     Text1.MultiLine = true;
     Text1.ScrollBars = 2;
+    Text1.HideSelection = false;
     Text1.set_font({"Arial", 8.25f, false});
     shell::design_panel_label(Label4, 315, 3720, 3420, 1260);
     command3.Move(765, 5235, 1230, 420);
