@@ -210,11 +210,10 @@ void copytext_form::Timer1_Timer() {
     RT_SKIP(Text1.SetFocus());
 }
 
-// An empty selection copies nothing: the clipboard keeps what it holds.
+// The selected part of the text as it reads now; an empty selection leaves an empty text.
 void copytext_form::command3_click() {
     const int32_t start = Text1.SelStart, length = Text1.SelLength;
-    if (length > 0)
-        RT_SKIP(usertools::put_clipboard_text(rt::Mid(Text1.Text.get(), start + 1, length), true));
+    RT_SKIP(usertools::put_clipboard_text(rt::Mid(Text1.Text.get(), start + 1, length), true));
     unload();
 }
 

@@ -25,7 +25,7 @@ void repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 // What a double click and Ctrl with the arrows take together: a word, a run of blanks,
-// or one other character.
+// a line break, or one other character (a run of them for the arrows).
 int char_class(unsigned char c) {
     if (std::isalnum(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7)) return 0;
     if (c == ' ' || c == '\t') return 1;
@@ -440,7 +440,7 @@ void TextBox::offer_selection() const {
 int32_t TextBox::word_left(int32_t from) const {
     auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
     int32_t i = from;
-    while (i > 0 && (cls(i - 1) == 1 || cls(i - 1) == 3)) --i;
+    while (i > 0 && cls(i - 1) == 1) --i;
     if (i > 0) {
         const int c = cls(i - 1);
         while (i > 0 && cls(i - 1) == c) --i;
@@ -451,11 +451,11 @@ int32_t TextBox::word_right(int32_t from) const {
     auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
     const int32_t len = static_cast<int32_t>(text_.size());
     int32_t i = from;
-    if (i < len && cls(i) != 1 && cls(i) != 3) {
+    if (i < len && cls(i) != 1) {
         const int c = cls(i);
         while (i < len && cls(i) == c) ++i;
     }
-    while (i < len && (cls(i) == 1 || cls(i) == 3)) ++i;
+    while (i < len && cls(i) == 1) ++i;
     return i;
 }
 
