@@ -114,6 +114,53 @@ TEST_F(TextBoxes, ManyLinesKeepTheCaretInViewAndTheBarScrollsThem) {
     hl->type("x");
     hl->advance(10);
     EXPECT_EQ(b.top_line(), 0);
+    // An arrow held down steps again and again; the thumb dragged to the bar's end shows
+    // the last lines.
+    hl->mouse_down(down.x, down.y);
+    hl->advance(1);
+    hl->advance(ScrollBar::kRepeatDelayMs + 4 * ScrollBar::kRepeatRateMs + 5);
+    hl->mouse_up(down.x, down.y);
+    hl->advance(10);
+    EXPECT_GE(b.top_line(), 4);
+    const int32_t held = b.top_line();
+    chord(VK_HOME, true);
+    const POINT thumb = at(b, w - 2 - bar / 2, 2 + bar + 3);
+    hl->mouse_down(thumb.x, thumb.y);
+    hl->mouse_move(thumb.x, thumb.y + h);
+    hl->mouse_up(thumb.x, thumb.y + h);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 15 - rows(b));
+    EXPECT_GT(b.top_line(), held - 5);
+    // A drag that leaves the box at its top scrolls up line by line, selecting on.
+    chord(VK_END, true);
+    const POINT in = at(b, 20, h - 8), above = at(b, 20, -20);
+    hl->mouse_down(in.x, in.y);
+    hl->mouse_move(above.x, above.y);
+    hl->advance(1);
+    hl->advance(ScrollBar::kRepeatRateMs * 30);
+    hl->mouse_up(above.x, above.y);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 0);
+    EXPECT_LT(b.SelStart, 8);  // on the first line, under the pointer
+    EXPECT_GT(b.SelLength, 100);
+}
+
+TEST_F(TextBoxes, AHorizontalBarKeepsLinesWholeAndScrollsAcross) {
+    TextBox& b = f().Text1;
+    b.ScrollBars = 3;
+    hl->type("a line far longer than the box is wide, kept whole");
+    hl->advance(10);
+    EXPECT_EQ(b.line_count(), 1);
+    EXPECT_GT(b.left_offset(), 0);
+    chord(VK_HOME, false);
+    EXPECT_EQ(b.left_offset(), 0);
+    // The horizontal bar's right arrow scrolls across.
+    const RECT r = b.pixel_rect();
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT right = at(b, r.right - r.left - 2 - bar - bar / 2, r.bottom - r.top - 2 - bar / 2);
+    hl->click(right.x, right.y);
+    hl->advance(10);
+    EXPECT_GT(b.left_offset(), 0);
 }
 
 TEST_F(TextBoxes, OneLineScrollsAcrossToTheCaret) {
