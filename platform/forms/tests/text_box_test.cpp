@@ -263,3 +263,32 @@ TEST_F(TextBoxes, ClipboardKeysAndUndoEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextBoxes, TheBoxsMenuOpensUnlessTheFormOpensItsOwn) {
+    TextBox& b = f().Text2;
+    b.Text = "some words";
+    b.SetFocus();
+    bool own = true;
+    b.MouseUp = [&](int16_t button, int16_t, float, float) {
+        if (button != vbRightButton || !own) return;
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 1, "The form's own");
+        TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, detail::host_window(b), nullptr);
+        DestroyMenu(menu);
+    };
+    const POINT p = at(b, 10, 5);
+    for (bool form_menu : {true, false}) {
+        own = form_menu;
+        const unsigned before = user::popup_menus_opened();
+        hl->on_idle([] { EndMenu(); });  // the menu that opens closes unchosen
+        hl->click(p.x, p.y, user::MouseButton::Right);
+        hl->advance(10);
+        EXPECT_EQ(user::popup_menus_opened(), before + 1) << (form_menu ? "the form's menu" : "the box's");
+    }
+    // A right click leaves the caret where it was.
+    EXPECT_EQ(b.SelStart, 0);
+}
+
+}  // namespace
