@@ -119,12 +119,12 @@ void chapter_form::command3_click() {
     Running running;
     const std::string folder = developer_folder("PICLISTS", "piclists");
     const std::string chapter_text =
-        authoring::read_whole(DataDir + "\\chap" + std::to_string(CurrentChapter) + ".inf").value_or("");
+        rt::read_file_contents(DataDir + "\\chap" + std::to_string(CurrentChapter) + ".inf").value_or("");
     for (int pass = 0; pass < 401; ++pass) {
         const int32_t before = ArticleOffset;
         // The next pass would show no page: the section's end marker or the end of the file.
         if (!page_header_at(chapter_text, before)) break;
-        RT_SKIP(shell::send_command("nso"));
+        RT_SKIP(shell::send_command(shell::Command::show_page));
         let_events_run();
         // A pass that shows no new page is the end of the chapter file.
         if (ArticleOffset <= before) break;
@@ -156,7 +156,7 @@ void chapter_form::Command24_Click() {
     std::sort(lists.begin(), lists.end());
     for (const std::string& name : lists) {
         std::string missing;
-        for (std::string line : authoring::split_lines(authoring::read_whole(folder + name).value_or(""))) {
+        for (std::string line : authoring::split_lines(rt::read_file_contents(folder + name).value_or(""))) {
             if (!line.empty() && line.front() == '"') line.erase(0, 1);
             if (!line.empty() && line.back() == '"') line.pop_back();
             if (line.empty()) continue;

@@ -141,7 +141,7 @@ bool change_sections(int c, int chapters,
                      const std::function<authoring::Lines(const authoring::Lines&)>& file_change,
                      const std::function<void(MenuChapter&)>& row_change) {
     const std::string path = chapter_path(c + 1);
-    auto old_text = authoring::read_whole(path);
+    auto old_text = rt::read_file_contents(path);
     if (!old_text || old_text->empty()) {
         stop_message(
             "The chapter file chap" + std::to_string(c + 1) + ".inf could not be read. Nothing was changed.",
@@ -267,7 +267,7 @@ void chapter_man_form::RELOAD_CHAPTER_LISTS() {
     ChapterCount = 0;
     table_complete_ = false;
 
-    auto text = authoring::read_whole(AppPath + "\\menu.dat");
+    auto text = rt::read_file_contents(AppPath + "\\menu.dat");
     const authoring::Lines lines = text ? authoring::split_lines(*text) : authoring::Lines{};
     // "[mirn]" on line 1, or no line "#" after it: there is no chapter table to read.
     size_t hash = 1;

@@ -12,6 +12,7 @@
 #include "chrome/toolbar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "shell/element_file.h"
 #include "shell/pointer.h"
@@ -60,7 +61,7 @@ void chapter_form::Command2_Click() {
     RT_SKIP(other_name = MAKE_ELEMENT_FILE_NAME(answer));
     const std::string other_path = DataDir + "\\data\\" + other_name;
     viewer::ElementFile other =
-        viewer::parse_element_file(authoring::read_whole(other_path).value_or(""), true);
+        viewer::parse_element_file(rt::read_file_contents(other_path).value_or(""), true);
     std::vector<authoring::ElementLine> other_elements;
     if (!other.topics_only && other.count_is_number && other.count > 0)
         for (const auto& e : other.elements) other_elements.push_back({e[0], e[1], e[2]});

@@ -1,9 +1,9 @@
 #include "authoring/file_store.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 
@@ -24,14 +24,6 @@ std::string real(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> read_whole(const std::string& path) {
-    std::ifstream in(real(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
-}
-
 std::string with_extension(const std::string& path, const std::string& extension) {
     size_t dot = path.find_last_of('.');
     size_t slash = path.find_last_of("\\/");
@@ -42,7 +34,7 @@ std::string with_extension(const std::string& path, const std::string& extension
 
 bool replace_with_backup(const std::string& path, const std::string& text) {
     if (text.empty() || !file_present(path)) return false;
-    const std::optional<std::string> old_text = read_whole(path);
+    const std::optional<std::string> old_text = rt::read_file_contents(path);
     // The backup is written first, so the file is never missing: each step replaces one
     // file whole, and a failed one leaves it as it was.
     return old_text && rt::replace_file_contents(with_extension(path, "bak"), *old_text) &&
@@ -50,21 +42,11 @@ bool replace_with_backup(const std::string& path, const std::string& text) {
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
-    const std::string a = real(from), b = real(to);
-    std::error_code ec;
-    if (fs::exists(b, ec)) return false;
-    fs::rename(a, b, ec);
-    rt::detail::forget_path(a);
-    rt::detail::forget_path(b);
-    return !ec;
+    return RT_SKIP(rt::Name(from, to));
 }
 
 bool remove_file(const std::string& path) {
-    std::error_code ec;
-    const std::string p = real(path);
-    bool ok = fs::remove(p, ec) && !ec;
-    rt::detail::forget_path(p);
-    return ok;
+    return RT_SKIP(rt::Kill(path));
 }
 
 bool file_present(const std::string& path) {

@@ -1,16 +1,14 @@
 // Reading and replacing the book's files for the authoring commands. Paths are the
 // program's Windows-style paths, mapped by the run time. A file is never written in place:
 // it is replaced whole by the run time's one writer (rt::replace_file_contents), so a
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was; it is read by the run time's one reader
+// (rt::read_file_contents).
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace authoring {
-
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> read_whole(const std::string& path);
 
 // "<folder>\<name>.<ext>" with another extension ("chap3.inf" -> "chap3.tmp").
 std::string with_extension(const std::string& path, const std::string& extension);

@@ -155,7 +155,7 @@ void hypertext_add_form::Form_Load() {
     int32_t start = 1;
     const int32_t at = FIND_IN_FILE(path, "\"" + PageTitle + "#.\"", start);
     if (at <= 0) return;
-    for (const std::string& r : authoring::page_references(authoring::read_whole(path).value_or(""), at))
+    for (const std::string& r : authoring::page_references(rt::read_file_contents(path).value_or(""), at))
         List1.AddItem(r);
 }
 
@@ -164,7 +164,7 @@ void hypertext_add_form::Command1_Click() {
     RT_SKIP(array_list.Clear());
     const std::string subject = rt::LCase(Text1.Text.get());
     for (const std::string& topic :
-         authoring::index_topics(authoring::read_whole(AppPath + "\\index.inf").value_or("")))
+         authoring::index_topics(rt::read_file_contents(AppPath + "\\index.inf").value_or("")))
         if (("#" + rt::LCase(topic)).find(subject) != std::string::npos) RT_SKIP(array_list.AddItem(topic));
     RT_SKIP(array_list.Refresh());
     shell::set_pointer(forms::vbDefault);
@@ -192,7 +192,7 @@ void hypertext_add_form::command3_click() {
     for (int32_t i = 0; i < List1.ListCount; ++i) refs.push_back(List1.List(i));
     const std::string path = AppPath + "\\hytext.inf";
     std::string text = "[HYTEXT]\r\n";
-    if (auto old = authoring::read_whole(path)) {
+    if (auto old = rt::read_file_contents(path)) {
         if (!old->empty() &&
             (old->rfind("[HYTEXT]", 0) != 0 || (old->size() > 8 && (*old)[8] != '\r' && (*old)[8] != '\n'))) {
             // Someone else's file, or a damaged one: it stays as it is.

@@ -59,7 +59,7 @@ std::string element_file_text(CountLine form, const std::vector<ElementLine>& el
 bool write_element_file(const std::string& element_file_name, CountLine form,
                         const std::vector<ElementLine>& elements, const std::vector<std::string>& topics) {
     const std::string path = DataDir + "\\data\\" + element_file_name;
-    const std::string old_text = read_whole(path).value_or("");
+    const std::string old_text = rt::read_file_contents(path).value_or("");
     return rt::replace_file_contents(path, element_file_text(form, elements, topics, old_text));
 }
 
@@ -75,7 +75,7 @@ std::string current_chapter_path() {
 }
 
 std::optional<Lines> read_current_chapter() {
-    auto text = read_whole(current_chapter_path());
+    auto text = rt::read_file_contents(current_chapter_path());
     if (!text || text->empty()) return std::nullopt;
     return split_lines(*text);
 }
@@ -96,7 +96,7 @@ void page_not_found() {
 // holds the offsets from before the edit, which may now point into another page's text.
 void show_page(long page) {
     long offset = 0;
-    if (auto text = read_whole(current_chapter_path())) {
+    if (auto text = rt::read_file_contents(current_chapter_path())) {
         const Lines lines = split_lines(*text);
         if (auto span = find_page(lines, classify(lines), CurrentSection, page))
             offset = line_offsets(*text)[span->header];
@@ -110,7 +110,7 @@ void show_page(long page) {
     CurrentPage = page;
     ArticleOffset = offset;
     NavigationMode = "";
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
 }
 
 // The page's text as the chapter file holds it; the display's derivation from PageText when
@@ -224,7 +224,7 @@ void chapter_form::SAVE_TABLE() {
     const std::string path = AppPath + "\\chap" + std::to_string(static_cast<int>(CurrentChapter)) + ".tab";
     std::string text;
     RT_SKIP(text = textarea().Text3.Text.get());
-    auto old_text = authoring::read_whole(path);
+    auto old_text = rt::read_file_contents(path);
     std::optional<authoring::Lines> edited;
     if (old_text && !old_text->empty())
         edited = authoring::replace_page_text(authoring::split_lines(*old_text), CurrentSection, CurrentPage,

@@ -13,6 +13,7 @@
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/services/process.h"
@@ -224,7 +225,7 @@ void chapter_form::Command13_Click() {
 // Speller: the current chapter file opens in the word processor named in win.ini.
 void chapter_form::Command14_Click() {
     if (TextEditing == 1) RT_SKIP(SAVE_PAGE_TEXT());
-    auto text = authoring::read_whole(WindowsDir + "win.ini");
+    auto text = rt::read_file_contents(WindowsDir + "win.ini");
     std::optional<std::string> word;
     if (text) word = word_from_win_ini(authoring::split_lines(*text));
     if (!word) {

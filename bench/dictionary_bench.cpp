@@ -1,18 +1,28 @@
-// The dictionary window on a generated dictionary of 100,000 headwords, on the headless
-// screen, against sdcv (the console dictionary) on the same dictionary converted to its
-// format, and a floor: a command-line dictionary of our own on the same two files, in
-// memory, that prints to /dev/null. The three are timed on the same input in the same run,
-// in turns, by wall and CPU time (sdcv's own CPU time added to ours for driving it); the
-// figures are the medians of the runs and of the paired ratios:
-// - typing a word letter by letter into the search box, the keystrokes that move the list
-//   (each searches and repaints the list's page; a keystroke that leaves the list where it
-//   stands draws nothing) against sdcv looking up the typed letters and the floor listing
-//   the page of headwords from them. Goal: no more than sdcv per keystroke;
+// The dictionary window on the headless screen against sdcv (the console dictionary) on the
+// same dictionary converted to its format, and a floor: a command-line dictionary of our own
+// on the same two files, in memory, that prints to /dev/null. Two dictionaries: the one
+// `bookc --dictionary 100000` writes (100,000 headwords, every 50th entry 4 KB long), and
+// one of 2,000 headwords whose definitions are as long as a replace pass can handle (about
+// 24 KB, still below 32 KB once formatted) and full of codes: every abbreviation of the
+// table after each of its openers, links with hidden targets, numbered senses, removed codes,
+// doubled blanks and line breaks.
+// sdcv is timed as it times itself: one process given a list of words (`sdcv -n -e -x -0 -1`
+// with the words as arguments), less a run of the same process given no words (loading the
+// dictionary only), CPU from the system's account of the ended process (wait4). Every
+// iteration runs the four sides once on the same list of words, in turns: ours word by
+// word in this process, sdcv on the list, sdcv loading, the floor; the figures are per
+// word, medians of the iterations and of the paired ratios (load average beside them):
+// - typing words letter by letter into the search box, every keystroke as typed, and the
+//   keystrokes that move the list apart (each searches and repaints the list's page; one
+//   that leaves the list where it stands draws nothing), against sdcv looking up the typed
+//   text and the floor listing the page of headwords from it. Goal: no more than sdcv for
+//   the keystrokes that move the list;
 // - pasting far-apart prefixes, every page different;
 // - looking an entry up by its word as the user sees it (found, brought into the list, its
 //   row selected, formatted and painted) against sdcv looking the word up and the floor
 //   printing its line. Goal: no more than 3 times sdcv;
-// - a row click that opens a 4 KB entry, against sdcv and the floor on that entry's word;
+// - a row click that opens a 4 KB entry (the list brought to it beforehand), against the
+//   floor printing the entry;
 // - reading an entry by its word (the index searched, the record and the entry's line read),
 //   the window's part without drawing, against the floor only.
 #include <benchmark/benchmark.h>
@@ -22,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +44,7 @@
 #include "bench/sdcv_peer.h"
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/entry_format.h"
 #include "lib/dictionary.h"
 #include "platform/runtime/paths.h"
 #include "shell/program_reset.h"
@@ -70,7 +82,8 @@ class CommandLineDictionary {
     bool list(int32_t first, int rows) const {
         std::string page;
         for (int32_t i = first; i < first + rows && i <= count(); ++i) {
-            const std::string_view line = line_of(i);
+            // Only the line's start, up to the end of its headword, is read.
+            const std::string_view line = line_of(i, size_t(std::max(0, tag_end(i))));
             const size_t s = line.starts_with("<hw>") ? 4 : 0;
             const size_t end = std::min<size_t>(line.size(), size_t(std::max(0, tag_end(i) - 1)));
             page.append(line.substr(std::min(s, end), end - std::min(s, end))).push_back('\n');
@@ -113,55 +126,125 @@ class CommandLineDictionary {
         std::memcpy(&v, record(i).data() + 64, 2);
         return v;
     }
-    std::string_view line_of(int32_t i) const {
-        const std::string_view rest = text_.substr(size_t(offset(i) - 1));
+    std::string_view line_of(int32_t i, size_t limit = std::string_view::npos) const {
+        const std::string_view rest = text_.substr(size_t(offset(i) - 1), limit);
         return rest.substr(0, rest.find_first_of("\r\n"));
     }
     std::string_view index_, text_;
     int out_;
 };
 
-struct Setup {
-    fs::path root = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
-    std::vector<std::string> keys;       // a spread of headwords
-    std::vector<std::string> long_keys;  // headwords of 4 KB entries
-    std::vector<std::string> typed;      // what the box holds after each keystroke that moves the list
-    CommandLineDictionary* peer = nullptr;
+enum Kind { kGenerated = 0, kRich = 1 };
+
+// A dictionary of headwords made like the generated one's, whose definitions are each about
+// 24 KB of the codes that formatting works on.
+bookc::DictionarySet rich_dictionary(int count) {
+    static const char* syllables[] = {"ka",  "lo",  "mi",  "nu",  "re",  "sa",  "ti",  "vo",  "ze",
+                                      "bra", "cle", "dro", "fen", "gul", "har", "jin", "ket", "lum"};
+    static const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
+    bookc::DictionarySet set{"maindict", {}};
+    for (int n = 0; n < count; ++n) {
+        std::string word;
+        for (int v = n, k = 0; k < 3 || v > 0; ++k, v /= 18) word += syllables[v % 18];
+        std::string body;
+        for (size_t k = 0; body.size() < 24000; ++k) {
+            const auto& row = dictionary::kAbbreviations[(k + size_t(n)) % dictionary::kAbbreviations.size()];
+            const std::string a(row.abbreviation);
+            body += " \\B" + std::to_string(k % 40 + 1) + "\\b\\p \\I" + a + ".\\i  " + openers[k % 6] + a +
+                    ". sense " + std::to_string(k) + " of the word, " + openers[(k + 3) % 6] + a +
+                    "\\I in italics\\i, see \\J" + word + "\\j\\K" + word + "\\k, \\Xa note\\x \\p\\p\\p";
+        }
+        set.entries.push_back(bookc::dictionary_entry("<hw>" + word + "</hw>" + body));
+    }
+    return set;
+}
+
+// One dictionary on disk under its own drive letter, with its peers and the words the
+// benchmarks use.
+struct Book {
+    fs::path root;
+    std::string drive;
+    std::vector<std::string> keys;        // a spread of headwords
+    std::vector<std::string> long_keys;   // headwords of 4 KB entries
+    std::vector<std::string> keystrokes;  // what the box holds after each keystroke, word by word
+    std::vector<std::string> moving;      // the keystrokes among them that move the list
+    std::vector<std::string> pasted;      // far-apart prefixes
+    CommandLineDictionary* floor = nullptr;
     sdcv_peer::Sdcv* sdcv = nullptr;
+    std::string sdcv_error;
+
+    Book(const fs::path& folder, char letter, const bookc::DictionarySet& set, size_t key_step,
+         size_t word_step)
+        : root(folder), drive(std::string(1, letter) + ":") {
+        fs::remove_all(root);
+        fs::create_directories(root / "windows");
+        for (size_t i = 0; i < set.entries.size(); i += key_step) keys.push_back(set.entries[i].key);
+        for (size_t i = 0; i < set.entries.size(); i += 50 * 37)
+            if (set.entries[i].line.size() > 4000) long_keys.push_back(set.entries[i].key);
+        for (size_t i = 0; i < keys.size(); ++i) pasted.push_back(keys[i].substr(0, 3 + i % 3));
+        bookc::write_dictionaries({set}, root, root, false);
+        rt::set_drive(letter, root.string());
+        floor =
+            new CommandLineDictionary(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat");
+        // Words typed letter by letter, each from an empty box.
+        for (size_t i = 13; i < set.entries.size(); i += word_step) {
+            const std::string& word = set.entries[i].key;
+            int32_t shown = -1;
+            for (size_t n = 1; n <= word.size(); ++n) {
+                const int32_t top = floor->find(word.substr(0, n));
+                keystrokes.push_back(word.substr(0, n));
+                if (top != shown) moving.push_back(word.substr(0, n));
+                shown = top;
+            }
+        }
+        if (!sdcv_peer::convert(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat",
+                                root / "stardict", "maindict")) {
+            sdcv_error = "the dictionary could not be converted for sdcv";
+            return;
+        }
+        sdcv = new sdcv_peer::Sdcv(root / "stardict");
+        // sdcv must find the words it is given, and say so.
+        double cpu = 0;
+        std::string out;
+        const std::vector<std::string> probe(keys.begin(), keys.begin() + std::min<size_t>(keys.size(), 5));
+        if (!sdcv->run(probe, cpu, &out))
+            sdcv_error = "sdcv is not installed (Debian package sdcv) or did not run";
+        for (const std::string& w : probe)
+            if (sdcv_error.empty() && out.find("-->" + w + "\n") == std::string::npos)
+                sdcv_error = "sdcv did not find " + w;
+    }
+    ~Book() { fs::remove_all(root); }
+};
+
+struct Setup {
+    fs::path base = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
+    Book generated{base / "generated", 'D', bookc::synthetic_dictionary(kHeadwords), 97, 499};
+    Book rich{base / "rich", 'E', rich_dictionary(2000), 10, 19};
+    Kind shown = kGenerated;
     Setup() {
         program::reset();
         static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
         (void)screen;
-        fs::remove_all(root);
-        fs::create_directories(root / "windows");
-        bookc::DictionarySet set = bookc::synthetic_dictionary(kHeadwords);
-        for (size_t i = 0; i < set.entries.size(); i += 997) keys.push_back(set.entries[i].key);
-        for (size_t i = 0; i < set.entries.size(); i += 50 * 37) long_keys.push_back(set.entries[i].key);
-        bookc::write_dictionaries({set}, root, root, false);
-        rt::set_drive('D', root.string());
-        rt::set_windows_dir((root / "windows").string());
-        DataDir = "D:";
-        AppPath = "D:";
+        rt::set_windows_dir((generated.root / "windows").string());
+        DataDir = generated.drive;
+        AppPath = generated.drive;
         DictionaryName = "maindict";
-        peer = new CommandLineDictionary(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat");
-        // Words typed letter by letter; a keystroke that finds the same first headword as the
-        // one before leaves the list as it is, and is left out.
-        for (size_t i = 13; i < set.entries.size(); i += 4999) {
-            const std::string& word = set.entries[i].key;
-            int32_t shown = -1;
-            for (size_t n = 1; n <= word.size(); ++n) {
-                const int32_t top = peer->find(word.substr(0, n));
-                if (top != shown) typed.push_back(word.substr(0, n));
-                shown = top;
-            }
-        }
-        if (sdcv_peer::convert(root / "diction" / "maindict.hw", root / "diction" / "maindict.dat",
-                               root / "stardict", "maindict"))
-            sdcv = new sdcv_peer::Sdcv(root / "stardict");
         Dictionary().Show();
         std::atexit([] { program::reset(); });
     }
-    ~Setup() { fs::remove_all(root); }
+    ~Setup() { fs::remove_all(base); }
+    // The window showing the dictionary of `kind`.
+    Book& use(Kind kind) {
+        Book& book = kind == kRich ? rich : generated;
+        if (kind != shown) {
+            Dictionary().unload();
+            DataDir = book.drive;
+            AppPath = book.drive;
+            Dictionary().Show();
+            shown = kind;
+        }
+        return book;
+    }
 };
 
 Setup& setup() {
@@ -169,118 +252,147 @@ Setup& setup() {
     return s;
 }
 
-// The sides every comparison has: sdcv and the floor, on the input of the iteration.
-// sdcv's own CPU time of each run (without ours of driving it), for the report.
-std::vector<double> sdcv_own_cpu;
-
-std::vector<Side> with_peers(Side ours, const std::string& word, std::function<bool()> floor) {
-    Setup& s = setup();
-    static double sdcv_cpu = 0;
-    static std::string answer;
-    sdcv_own_cpu.clear();
-    return {std::move(ours),
-            {"sdcv",
-             [&s, &word] {
-                 const double before = s.sdcv->cpu_seconds();
-                 const bool ok = s.sdcv->look_up(word, answer);
-                 sdcv_cpu = s.sdcv->cpu_seconds() - before;
-                 sdcv_own_cpu.push_back(sdcv_cpu);
-                 return ok;
-             },
-             [] { return sdcv_cpu; }},
-            {"the floor", std::move(floor)}};
+double load_average() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
-bool peers_ready(benchmark::State& state) {
-    if (setup().sdcv && setup().sdcv->running()) return true;
-    state.SkipWithError("sdcv is not installed (Debian package sdcv) or did not start");
+bool peers_ready(benchmark::State& state, const Book& book) {
+    if (book.sdcv_error.empty()) return true;
+    state.SkipWithError(book.sdcv_error.c_str());
     return false;
 }
 
-void report(benchmark::State& state, const InterleavedTimes& t) {
+// Times ours, sdcv and the floor on every word of `words` in each iteration, as the header
+// says, and reports the per-word figures.
+void time_words(benchmark::State& state, Book& book, const std::vector<std::string>& words,
+                const std::function<bool(const std::string&)>& ours,
+                const std::function<bool(const std::string&)>& floor) {
+    std::vector<double> sdcv_cpu, loading_cpu;
+    auto each = [&words](const std::function<bool(const std::string&)>& f) {
+        return [&words, &f] {
+            for (const std::string& w : words)
+                if (!f(w)) return false;
+            return true;
+        };
+    };
+    auto sdcv_on = [&book](const std::vector<std::string>& list, std::vector<double>& cpu) {
+        return [&book, &list, &cpu] {
+            double c = 0;
+            const bool ok = book.sdcv->run(list, c);
+            cpu.push_back(c);
+            return ok;
+        };
+    };
+    static const std::vector<std::string> none;
+    const InterleavedTimes t = run_interleaved(state, {{"ours", each(ours)},
+                                                       {"sdcv", sdcv_on(words, sdcv_cpu)},
+                                                       {"sdcv loading", sdcv_on(none, loading_cpu)},
+                                                       {"the floor", each(floor)}});
     if (t.runs == 0) return;
-    t.report_side(state, "ours", 0);
-    t.report_side(state, "sdcv", 1);
-    t.report_side(state, "floor", 2);
-    state.counters["sdcv_own_cpu_us"] = InterleavedTimes::median(sdcv_own_cpu) * 1e6;
-    t.report_ratio(state, "ours_vs_sdcv", 0, 1);
-    t.report_ratio(state, "ours_vs_floor", 0, 2);
+    const double n = double(words.size());
+    InterleavedTimes per_word;
+    per_word.samples.assign(3, {});
+    per_word.cpu_samples.assign(3, {});
+    for (size_t i = 0; i < size_t(t.runs); ++i) {
+        per_word.samples[0].push_back(t.samples[0][i] / n);
+        per_word.cpu_samples[0].push_back(t.cpu_samples[0][i] / n);
+        per_word.samples[1].push_back((t.samples[1][i] - t.samples[2][i]) / n);
+        per_word.cpu_samples[1].push_back((sdcv_cpu[i] - loading_cpu[i]) / n);
+        per_word.samples[2].push_back(t.samples[3][i] / n);
+        per_word.cpu_samples[2].push_back(t.cpu_samples[3][i] / n);
+    }
+    per_word.runs = t.runs;
+    per_word.report_side(state, "ours", 0);
+    per_word.report_side(state, "sdcv", 1);
+    per_word.report_side(state, "floor", 2);
+    per_word.report_ratio(state, "ours_vs_sdcv", 0, 1);
+    per_word.report_ratio(state, "ours_vs_floor", 0, 2);
+    state.counters["sdcv_loading_cpu_ms"] = InterleavedTimes::median(loading_cpu) * 1e3;
+    state.counters["words"] = n;
+    state.counters["load"] = load_average();
+    state.SetLabel(state.range(0) == kRich ? "24 KB coded entries" : "bookc --dictionary 100000");
 }
 
-// Keystrokes into the search box: `next` (untimed) puts the box's new text into `prefix`;
-// ours shows it, sdcv looks it up and the floor lists the page of headwords from it.
-InterleavedTimes time_keystrokes(benchmark::State& state, std::string& prefix,
-                                 const std::function<void()>& next) {
-    Setup& s = setup();
+// Keystrokes into the search box: ours shows the box's new text, sdcv looks it up and the
+// floor lists the page of headwords from it.
+void time_keystrokes(benchmark::State& state, const std::vector<std::string> Book::*list) {
+    Book& book = setup().use(Kind(state.range(0)));
+    if (!peers_ready(state, book)) return;
     Dictionary_form& d = Dictionary();
     const int rows = d.RowsPerPage + 1;
-    return run_interleaved(state,
-                           with_peers({"our search box",
-                                       [&] {
-                                           d.txtEntry.Text = prefix;
-                                           return d.TopEntry > 0;
-                                       }},
-                                      prefix, [&] { return s.peer->list(s.peer->find(prefix), rows); }),
-                           next);
+    time_words(
+        state, book, book.*list,
+        [&d](const std::string& prefix) {
+            d.txtEntry.Text = prefix;
+            return d.TopEntry > 0;
+        },
+        [&book, rows](const std::string& prefix) {
+            return book.floor->list(book.floor->find(prefix), rows);
+        });
 }
 
-// One keystroke of typing a word that moves the list.
-void BM_TypingAWordLetterByLetter(benchmark::State& state) {
-    if (!peers_ready(state)) return;
-    Setup& s = setup();
-    size_t i = 0;
-    std::string prefix;
-    const InterleavedTimes t = time_keystrokes(state, prefix, [&] {
-        // A new word starts from an empty box, as a reader clears it (untimed).
-        prefix = s.typed[i++ % s.typed.size()];
-        if (prefix.size() == 1) Dictionary().txtEntry.Text = std::string();
-    });
-    report(state, t);
+// Typing words letter by letter, every keystroke; a new word's first letter replaces the
+// word before it, as after a look-up the box's text is selected.
+void BM_TypingEveryKeystroke(benchmark::State& state) {
+    time_keystrokes(state, &Book::keystrokes);
+}
+BENCHMARK(BM_TypingEveryKeystroke)
+    ->Arg(kGenerated)
+    ->Arg(kRich)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+
+// The same keystrokes, only those that move the list.
+void BM_TypingListMovingKeystrokes(benchmark::State& state) {
+    time_keystrokes(state, &Book::moving);
     state.counters["goal_ours_vs_sdcv"] = 1;
 }
-BENCHMARK(BM_TypingAWordLetterByLetter)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_TypingListMovingKeystrokes)
+    ->Arg(kGenerated)
+    ->Arg(kRich)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // The worst keystroke: a far-apart prefix pasted each time, so every page differs.
 void BM_PastingFarApartPrefixes(benchmark::State& state) {
-    if (!peers_ready(state)) return;
-    Setup& s = setup();
-    size_t i = 0;
-    std::string prefix;
-    const InterleavedTimes t = time_keystrokes(state, prefix, [&] {
-        const std::string& key = s.keys[i % s.keys.size()];
-        ++i;
-        prefix = key.substr(0, 3 + i % 3);
-    });
-    report(state, t);
+    time_keystrokes(state, &Book::pasted);
 }
-BENCHMARK(BM_PastingFarApartPrefixes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_PastingFarApartPrefixes)
+    ->Arg(kGenerated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // Looking an entry up by its word, as the user sees it (a link click does the same): found,
 // listed, its row selected, formatted and painted.
 void BM_EntryLookUp(benchmark::State& state) {
-    if (!peers_ready(state)) return;
-    Setup& s = setup();
+    Book& book = setup().use(Kind(state.range(0)));
+    if (!peers_ready(state, book)) return;
     Dictionary_form& d = Dictionary();
-    size_t i = 0;
-    std::string word;
-    const InterleavedTimes t =
-        run_interleaved(state,
-                        with_peers({"our look-up",
-                                    [&] {
-                                        d.LookUpEntry(word, true);
-                                        return d.txtEntry.Text.get() == word;
-                                    }},
-                                   word, [&] { return s.peer->print(s.peer->find(word)); }),
-                        [&] { word = s.keys[i++ % s.keys.size()]; });
-    report(state, t);
+    time_words(
+        state, book, book.keys,
+        [&d](const std::string& word) {
+            d.LookUpEntry(word, true);
+            return d.txtEntry.Text.get() == word;
+        },
+        [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); });
     state.counters["goal_ours_vs_sdcv"] = 3;
+    state.counters["formatted_bytes"] = double(d.DefinitionText.size());
 }
-BENCHMARK(BM_EntryLookUp)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_EntryLookUp)
+    ->Arg(kGenerated)
+    ->Arg(kRich)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // Reading an entry by its word: what the window reads from its files to show an entry, with
 // no drawing; against the floor only (sdcv's look-up always prints).
 void BM_EntryReadOnly_VsFloor(benchmark::State& state) {
-    Setup& s = setup();
+    Book& book = setup().use(kGenerated);
     Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string word, key, line;
@@ -292,40 +404,44 @@ void BM_EntryReadOnly_VsFloor(benchmark::State& state) {
                               d.ReadEntry(d.FIND_ENTRY(word, true), key, tag_end, line);
                               return key.starts_with(word) && !line.empty();
                           }},
-                         {"the floor", [&] { return !s.peer->entry(s.peer->find(word)).empty(); }}},
-                        [&] { word = s.keys[i++ % s.keys.size()]; });
+                         {"the floor", [&] { return !book.floor->entry(book.floor->find(word)).empty(); }}},
+                        [&] { word = book.keys[i++ % book.keys.size()]; });
     if (t.runs == 0) return;
     t.report_side(state, "ours", 0);
     t.report_side(state, "floor", 1);
     t.report_ratio(state, "ours_vs_floor", 0, 1);
+    state.counters["load"] = load_average();
 }
 BENCHMARK(BM_EntryReadOnly_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A row click that opens a 4 KB entry (the list brought to it beforehand, untimed).
-void BM_RowClickToALongEntry(benchmark::State& state) {
-    if (!peers_ready(state)) return;
-    Setup& s = setup();
+void BM_RowClickToALongEntry_VsFloor(benchmark::State& state) {
+    Book& book = setup().use(kGenerated);
     Dictionary_form& d = Dictionary();
     size_t i = 0;
     std::string key;
     float y = 0;
     const InterleavedTimes t =
         run_interleaved(state,
-                        with_peers({"our row click",
-                                    [&] {
-                                        d.picEntries_MouseDown(1, 0, 1, y);
-                                        return d.txtEntry.Text.get() == key;
-                                    }},
-                                   key, [&] { return s.peer->print(s.peer->find(key)); }),
+                        {{"our row click",
+                          [&] {
+                              d.picEntries_MouseDown(1, 0, 1, y);
+                              return d.txtEntry.Text.get() == key;
+                          }},
+                         {"the floor", [&] { return book.floor->print(book.floor->find(key)); }}},
                         [&] {
-                            key = s.long_keys[i++ % s.long_keys.size()];
+                            key = book.long_keys[i++ % book.long_keys.size()];
                             const int32_t record = d.FIND_ENTRY(key, true);
                             d.ScrollToEntry(record);
                             y = float((record - d.TopEntry) * (d.RowHeight + 2) + 1);
                         });
-    report(state, t);
+    if (t.runs == 0) return;
+    t.report_side(state, "ours", 0);
+    t.report_side(state, "floor", 1);
+    t.report_ratio(state, "ours_vs_floor", 0, 1);
     state.counters["entry_bytes"] = double(d.RawDefinition.size());
+    state.counters["load"] = load_average();
 }
-BENCHMARK(BM_RowClickToALongEntry)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Peak memory of the viewer on the sample book: the real-window run (the SDL backend under a
-# virtual X server) against the headless run, each opening the same 20 pages after start-up
-# (bench/page_walk, the viewer with "noini" and a returning reader's settings, so no start
-# video plays) and then ending by itself. The two runs alternate, RUNS pairs of them; reports
-# the median peak of each in kB and the median of the paired ratios; fails when that median
-# is more than 1.5 (the real-window run taking more than 1.5 times the headless one).
+# virtual X server) against the headless run, each walking the book's titles after start-up
+# until its memory has settled (bench/page_walk: 250 pages at least, until the peak has not
+# grown over the last 100; the viewer with "noini" and a returning reader's settings, so no
+# start video plays) and then ending by itself. The two runs alternate, RUNS pairs of them;
+# reports the median peak of each in kB and the median of the paired ratios; fails when that
+# median is more than 1.5 (the real-window run taking more than 1.5 times the headless one).
 #
 #   bench/peak_memory.sh [BUILD_DIR] [SECONDS] [RUNS]
-#   (default: build-rel, 120: the most a run may take, 5 pairs; BUILD_DIR relative or absolute)
+#   (default: build-rel, 600: the most a run may take, 5 pairs; BUILD_DIR relative or absolute)
+#
+# The virtual X server takes display number TOLVAR_BENCH_DISPLAY, or the first free one from
+# there (90 and up unless set).
 #
 # Needs Xvfb and GNU time (scripts/install-deps installs both) and a build with -DTOLVAR_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(cd "${1:-build-rel}" 2>/dev/null && pwd)" || { echo "peak_memory: no build folder ${1:-build-rel}" >&2; exit 2; }
-seconds="${2:-120}"
+seconds="${2:-600}"
 runs="${3:-5}"
 viewer="$build/bench/bench_page_walk"
 [ -x "$viewer" ] || { echo "peak_memory: no $viewer (build bench_page_walk first)" >&2; exit 2; }
@@ -33,9 +37,10 @@ printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$wor
 ln -s "$build/samplebook/program" "$work/drive/program"
 ln -s "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
-# A virtual X server of our own on the first free display number.
+# A virtual X server of our own on the first free display number from TOLVAR_BENCH_DISPLAY.
 display=""
-for n in $(seq 90 120); do
+first="${TOLVAR_BENCH_DISPLAY:-90}"
+for n in $(seq "$first" $((first + 30))); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "peak_memory: no free X display number" >&2; exit 2; }
@@ -43,15 +48,16 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 
-# Peak resident memory (kB) of one run with the given backend; fails unless all 20 pages
-# opened and the run ended by itself.
+# Peak resident memory (kB) of one run with the given backend; fails unless its memory
+# settled and the run ended by itself.
 peak() {
   DISPLAY="$display" TOLVAR_DISPLAY="$1" TOLVAR_SCREEN=1024x768x32 HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/runtime" TOLVAR_DRIVES="D=$work/drive" TOLVAR_PROGRAM_DIR='D:\program' \
     TOLVAR_WINDOWS_DIR="$work/windows" \
     /usr/bin/time -f "%M" -o "$work/$1.peak" timeout -s KILL "$seconds" "$viewer" >"$work/$1.out" 2>&1 || true
-  grep -q "pages opened: 20" "$work/$1.out" ||
-    { echo "peak_memory: the $1 run did not open its 20 pages:" >&2; tail -5 "$work/$1.out" >&2; exit 1; }
+  grep -q "memory settled: yes" "$work/$1.out" ||
+    { echo "peak_memory: the $1 run's memory did not settle:" >&2; tail -5 "$work/$1.out" >&2; exit 1; }
+  grep "pages opened" "$work/$1.out" | sed "s/^/$1 run: /" >&2
   tail -1 "$work/$1.peak"
 }
 

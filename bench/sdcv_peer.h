@@ -1,16 +1,11 @@
 // sdcv, the console dictionary, as a benchmark's peer: the benchmark's dictionary converted
-// to the StarDict format sdcv reads, and one sdcv kept running that looks words up as they
-// are sent to it, exactly (no fuzzy search), answering in JSON. Its output goes to a
-// pseudo-terminal, so that it writes each answer at once. The CPU time it spent is read
-// from the system's account of the process.
+// to the StarDict format sdcv reads, and sdcv run on a list of words.
 #pragma once
 
 #include <fcntl.h>
-#include <pty.h>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,89 +73,60 @@ inline bool convert(const std::filesystem::path& index, const std::filesystem::p
     return true;
 }
 
-// One sdcv process on the dictionaries of a folder.
+// sdcv as its users time it: one process that looks up the words given as its arguments,
+// exactly (no fuzzy search), writes what it finds to its output (here /dev/null) and ends
+// (`sdcv -n -e -x -0 -1`); its CPU time is the system's account of the ended process
+// (wait4). A run without words loads the dictionaries and ends: what a run with words costs
+// beyond it is the look-ups'.
 class Sdcv {
   public:
-    static constexpr std::string_view kPrompt = "Enter word or phrase: ";
+    explicit Sdcv(const std::filesystem::path& folder) : dir_(folder.string()) {}
 
-    explicit Sdcv(const std::filesystem::path& folder) {
-        int to_child[2];
-        if (::pipe2(to_child, O_CLOEXEC) != 0) return;
-        int pty_child = -1;
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&pty_, &pty_child, nullptr, &raw, nullptr) != 0) return;
-        ::fcntl(pty_, F_SETFD, FD_CLOEXEC);
+    // Runs sdcv once on `words`; false when it could not run or failed. `cpu` is its user and
+    // system seconds; `output`, when given, receives what it wrote.
+    bool run(const std::vector<std::string>& words, double& cpu, std::string* output = nullptr) const {
+        int out[2] = {-1, -1};
+        if (output && ::pipe2(out, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, pty_child, 1);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (output)
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string dir = folder.string();
         // Its cache files go beside the dictionary, not into the user's folders.
-        const std::string home = "HOME=" + dir, cache = "XDG_CACHE_HOME=" + dir;
+        const std::string home = "HOME=" + dir_, cache = "XDG_CACHE_HOME=" + dir_;
         std::vector<char*> env = {const_cast<char*>(home.c_str()), const_cast<char*>(cache.c_str()), nullptr};
-        const char* argv[] = {"sdcv", "-e", "-j", "-0", "-1", "-x", "-2", dir.c_str(), nullptr};
-        if (posix_spawnp(&pid_, "sdcv", &actions, nullptr, const_cast<char**>(argv), env.data()) != 0)
-            pid_ = -1;
+        std::vector<char*> argv;
+        for (const char* a : {"sdcv", "-n", "-e", "-x", "-0", "-1", "-2"})
+            argv.push_back(const_cast<char*>(a));
+        argv.push_back(const_cast<char*>(dir_.c_str()));
+        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, "sdcv", &actions, nullptr, argv.data(), env.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        ::close(to_child[0]);
-        ::close(pty_child);
-        in_ = to_child[1];
-        std::string first;
-        if (pid_ > 0 && !read_to_prompt(first)) stop();
-    }
-    ~Sdcv() { stop(); }
-    Sdcv(const Sdcv&) = delete;
-    Sdcv& operator=(const Sdcv&) = delete;
-
-    bool running() const { return pid_ > 0; }
-    // Looks `word` up; `answer` is sdcv's JSON line ("[]" when nothing was found).
-    bool look_up(std::string_view word, std::string& answer) {
-        if (pid_ <= 0) return false;
-        std::string line(word);
-        line.push_back('\n');
-        if (::write(in_, line.data(), line.size()) != ssize_t(line.size())) return false;
-        std::string out;
-        if (!read_to_prompt(out)) return false;
-        // The output is the word echoed, the JSON line and the next prompt.
-        const size_t json = out.find("\n[");
-        if (json == std::string::npos) return false;
-        answer = out.substr(json + 1, out.size() - kPrompt.size() - json - 2);
-        return true;
-    }
-    // CPU seconds sdcv has used so far, from the scheduler's account (nanoseconds).
-    double cpu_seconds() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-        double ns = 0;
-        in >> ns;
-        return ns * 1e-9;
+        if (output) {
+            ::close(out[1]);
+            output->clear();
+            char buffer[65536];
+            ssize_t got;
+            while (pid > 0 && (got = ::read(out[0], buffer, sizeof buffer)) > 0)
+                output->append(buffer, size_t(got));
+            ::close(out[0]);
+        }
+        if (pid <= 0) return false;
+        int status = 0;
+        rusage usage{};
+        if (::wait4(pid, &status, 0, &usage) != pid) return false;
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+        cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
   private:
-    bool read_to_prompt(std::string& out) {
-        char buffer[65536];
-        while (!std::string_view(out).ends_with(kPrompt)) {
-            const ssize_t got = ::read(pty_, buffer, sizeof buffer);
-            if (got <= 0) return false;
-            out.append(buffer, size_t(got));
-        }
-        return true;
-    }
-    void stop() {
-        if (in_ >= 0) ::close(in_);
-        in_ = -1;
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-        if (pty_ >= 0) ::close(pty_);
-        pty_ = -1;
-    }
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int pty_ = -1;
+    std::string dir_;
 };
 
 }  // namespace sdcv_peer

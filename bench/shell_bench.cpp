@@ -3,19 +3,18 @@
 // - The title look-up GOTO_TOPIC makes (the index asked whether it changed, the search on
 //   the request's key, the record read), warm, against a floor: a plain binary search over
 //   the same titles held in memory. Goal: 5 us.
-// - The first look-up after start (a new index: the file opened and the records the search
-//   probes read), against a floor: the same file opened and searched by reading only the
-//   probed records with pread. Goal: 1 ms.
+// - The first look-up after a program start (bench/first_look_up, started afresh for each
+//   run: the index file opened and the records the search probes read, timed in that program
+//   by wall clock and by its CPU time), against a floor: the same file opened and searched by
+//   reading only the probed records with pread, in a program started afresh too. Goal: 1 ms.
 // - Whole requests, which end in the main window's page display (absolute timings): by
 //   title, by number and as the next page. Each is warmed up by one request before timing.
 // The book is compiled once into a temporary folder with bookc.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -102,66 +101,61 @@ BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
 
-// The floor of a first look-up: the index file opened and searched by reading each probed
-// record with pread, compared in place (no record kept, no check of the file).
-int32_t pread_search(const std::string& linux_path, const std::string& key) {
-    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    ::fstat(fd, &st);
-    int32_t lo = 0, hi = static_cast<int32_t>(st.st_size / shell::TitleRecordSize);
-    char title[100];
-    auto value_of = [&](int32_t n) {
-        if (::pread(fd, title, sizeof title, off_t(n) * shell::TitleRecordSize) != ssize_t(sizeof title))
-            return std::string();
-        size_t end = sizeof title;
-        while (end > 0 && title[end - 1] == ' ') --end;
-        return rt::LCase(std::string_view(title, end));
-    };
-    while (hi - lo > 1) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (value_of(mid) > key)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    const int32_t found = value_of(lo) == key ? lo : hi;
-    ::close(fd);
-    return found;
+// One run of the first-look-up program (bench/first_look_up) on the book: its own wall and
+// CPU seconds for the look-up; false when it failed.
+bool first_look_up(const char* mode, const std::string& title, double& wall, double& cpu) {
+    const std::string command = std::string(TOLVAR_FIRST_LOOK_UP) + " " + mode + " '" +
+                                (book().root / "program").string() + "' '" + title + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    long long wall_ns = 0, cpu_ns = 0;
+    int found = -1;
+    const bool read = std::fscanf(out, "%lld %lld %d", &wall_ns, &cpu_ns, &found) == 3;
+    const int status = ::pclose(out);
+    wall = double(wall_ns) * 1e-9;
+    cpu = double(cpu_ns) * 1e-9;
+    return read && status == 0 && found >= 0;
 }
 
-void BM_FirstTitleLookUp_VsFloorPreadSearch(benchmark::State& state) {
+// Each run starts the program afresh and times its first look-up there, against the floor
+// in a program started afresh too; the two take turns.
+void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) {
     auto& titles = book().titles;
-    const std::string windows_path = AppPath + "\\encyc.inf";
-    const std::string linux_path = (book().root / "program" / "encyc.inf").string();
+    InterleavedTimes t;
+    t.samples.assign(2, {});
+    t.cpu_samples.assign(2, {});
     size_t i = 0;
-    std::string title;
-    // The program keeps its index to the end: a view is let go between runs, untimed.
-    std::unique_ptr<shell::TitleIndex> index;
-    const InterleavedTimes t = run_interleaved(
-        state,
-        {{"the first look-up",
-          [&] {
-              index = std::make_unique<shell::TitleIndex>(windows_path);
-              return look_up(*index, title) >= 0;
-          }},
-         {"a pread search", [&] { return pread_search(linux_path, shell::title_key(title)) >= 0; }}},
-        [&] {
-            index.reset();
-            title = titles[i++ % titles.size()];
-        });
+    for (auto _ : state) {
+        std::string title = titles[i++ % titles.size()];
+        // A title with a quote would end the shell's quoting: the next one is taken.
+        while (title.find('\'') != std::string::npos) title = titles[i++ % titles.size()];
+        double wall[2], cpu[2];
+        bool ok = true;
+        for (int k = 0; k < 2; ++k) {
+            const int side = (t.runs + k) % 2;
+            ok = first_look_up(side == 0 ? "index" : "pread", title, wall[side], cpu[side]) && ok;
+        }
+        if (!ok) {
+            state.SkipWithError("a first look-up failed");
+            return;
+        }
+        state.SetIterationTime(wall[0]);
+        for (int k = 0; k < 2; ++k) t.samples[k].push_back(wall[k]), t.cpu_samples[k].push_back(cpu[k]);
+        ++t.runs;
+    }
     if (t.runs == 0) return;
     state.counters["first_look_up_us"] = t.median_us(0);
     state.counters["first_look_up_cpu_us"] = t.median_cpu_us(0);
     state.counters["floor_pread_search_us"] = t.median_us(1);
+    state.counters["floor_pread_search_cpu_us"] = t.median_cpu_us(1);
     t.report_ratio(state, "first_vs_floor", 0, 1);
     state.counters["goal_us"] = 1000;
-    state.counters["bytes"] = double(fs::file_size(linux_path));
+    state.counters["bytes"] = double(fs::file_size(book().root / "program" / "encyc.inf"));
 }
-BENCHMARK(BM_FirstTitleLookUp_VsFloorPreadSearch)
+BENCHMARK(BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200);
+    ->Iterations(100);
 
 // A whole request by title: the look-up and the page display.
 void BM_GotoTopicByTitle_WithPageDisplay(benchmark::State& state) {

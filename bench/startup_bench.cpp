@@ -1,17 +1,20 @@
 // Start-up of the viewer as a whole process, from exec to its first usable screen: the
 // contents screen with the title strip, the chapter bar, the info strip and the toolbar
-// drawn and presented, the splash gone. The peer is an empty program
-// (bench/empty_program: the same drawing and window libraries, one empty form as large as
-// the main window) timed the same way in the same run, from exec to its form presented.
-// Both end through TOLVAR_EXIT_WHEN_READY once that screen is presented; the two are
-// started in turns (bench/interleaved.h), and the figure to read is "viewer_vs_empty",
-// the median over the runs of the viewer's time over the empty program's in the same run.
+// drawn and presented, the splash gone. The peer is an empty SDL program
+// (bench/empty_program: linked to the same libraries, it opens a window of the same size,
+// presents one frame and ends), timed the same way in the same run. The viewer ends through
+// TOLVAR_EXIT_WHEN_READY once that screen is presented; the two are started in turns
+// (bench/interleaved.h), and the figures to read are "viewer_vs_empty" and
+// "viewer_vs_empty_cpu", the medians over the runs of the viewer's wall and CPU time over the
+// empty program's in the same run (CPU time: the ended process's own, from its rusage).
 //
 // The reader is a returning one (a settings file as the viewer writes it at exit, so no
 // start video plays), on the sample book. With a real window: the sdl backend on an Xvfb
-// of the benchmark's own, on the default 1024 x 768 screen (where the main window's
+// of the benchmark's own (display number TOLVAR_BENCH_DISPLAY, or the first free one from
+// there; 400 and up unless set), on the default 1024 x 768 screen (where the main window's
 // texture gets its outline through the image control) and on an 800 x 600 one (the
-// texture as it is); and the headless display on the default screen, for comparison.
+// texture as it is); and the headless display on the default screen, for comparison
+// (against the same empty program in its real window).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,6 +23,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -165,17 +169,16 @@ bool run(const char* program, Environment& env, const fs::path& errors = {}) {
 void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const std::string& display) {
     const int width = static_cast<int>(state.range(0));
     BookDrive book;
-    std::unique_ptr<forms::harness::XvfbServer> x;
-    if (display == "sdl") {
-        x = std::make_unique<forms::harness::XvfbServer>(400 + ::getpid() % 200);
-        const std::string socket = "/tmp/.X11-unix/X" + x->name().substr(1);
-        if (!forms::harness::wait_for([&] { return fs::exists(socket); }, 10000)) {
-            state.SkipWithError("no Xvfb could be started");
-            return;
-        }
+    // The empty program always opens its window, on the benchmark's own Xvfb.
+    const char* number = std::getenv("TOLVAR_BENCH_DISPLAY");
+    const int base = number && std::atoi(number) > 0 ? std::atoi(number) : 400 + ::getpid() % 200;
+    forms::harness::XvfbServer x(base);
+    const std::string socket = "/tmp/.X11-unix/X" + x.name().substr(1);
+    if (!forms::harness::wait_for([&] { return fs::exists(socket); }, 10000)) {
+        state.SkipWithError("no Xvfb could be started");
+        return;
     }
-    const std::string x_display = x ? x->name() : "";
-    Environment viewer_env(book, display, x_display, width), empty_env(book, display, x_display, width);
+    Environment viewer_env(book, display, x.name(), width), empty_env(book, "sdl", x.name(), width);
     // Warm the page cache for both before timing, and check that the viewer gets to its
     // first usable screen: otherwise it would stop at a message box or save its settings
     // at an exit, which the first usable screen never does.
@@ -215,6 +218,8 @@ BENCHMARK(StartupToFirstUsableScreen_RealWindow_VsEmptyProgram)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
+// The viewer on the headless display against the empty program in its real window: what
+// the real window adds to the viewer's start.
 void StartupToFirstUsableScreen_Headless_VsEmptyProgram(benchmark::State& state) {
     StartupToFirstUsableScreen_VsEmptyProgram(state, "headless");
 }

@@ -29,7 +29,7 @@ void dock_article_window() {
                       static_cast<float>(TextAreaHeight.value()));
         }
     });
-    shell::send_command("dt");
+    shell::send_command(shell::Command::redraw_text);
 }
 
 bool fits_beside_text() {

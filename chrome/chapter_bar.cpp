@@ -108,7 +108,7 @@ void go_to_page(chapter_form& m) {
     RT_SKIP(playing = m.picture7a.MciMode() == "playing");
     if (playing) {
         BusyFlag = 0;
-        shell::send_command("pvc");
+        shell::send_command(shell::Command::pause_media);
         BusyFlag = -1;
     }
     RT_SKIP(pgoto().Show(forms::vbModal));

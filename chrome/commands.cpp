@@ -146,8 +146,7 @@ void chapter_form::csform1_move() {
         windows::redock_caption_window();
     }
     RT_SKIP({
-        if (added_text().Visible)
-            added_text().Move(Left + 5 * px(), Top + Height - added_text().Height - 5 * px());
+        if (added_text().Visible) usertools::place_note_window(*this);
     });
     if (!panel3d5.Visible) {
         // The note is saved before its window goes.
@@ -255,8 +254,7 @@ void chapter_form::TOGGLE_NOTE_OR_EDIT() {
         NoteShown = 0;
     } else {
         RT_SKIP(note.WindowState = forms::vbNormal);
-        RT_SKIP(note.Move(Left + 5 * px(), static_cast<float>(scale_height()) - note.Height - 5 * px() + Top +
-                                               Height - static_cast<float>(scale_height())));
+        usertools::place_note_window(*this);
         RT_SKIP(note.aheading.RemapPal(&maximize));
         RT_SKIP(note.Show());
         RT_SKIP(edit_text.Tag = "Hide Note");

@@ -149,7 +149,7 @@ void DRAW_INFO_STRIP_BUTTONS() {
         });
         if (too_little_room && !second_pass) {
             RT_SKIP(s.Tag = std::to_string(right));
-            shell::send_command("us");
+            shell::send_command(shell::Command::set_headings);
             second_pass = true;
             continue;
         }

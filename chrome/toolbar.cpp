@@ -124,5 +124,5 @@ void BUILD_TOOLBAR(const std::string&) {
     RT_SKIP(TextAreaWidth = rt::Long(std::lround(textarea().Width)));
     RT_SKIP(TextAreaHeight = rt::Long(std::lround(text_height())));
     RT_SKIP(m.endd.Clear());
-    if (BusyFlag == 0) shell::send_command("fr");
+    if (BusyFlag == 0) shell::send_command(shell::Command::resize);
 }

@@ -340,9 +340,14 @@ void Dictionary_form::closeit_Click() {
 void Dictionary_form::Form_Unload(int16_t&) {
     TextFontName = SavedFontName;
     TextFontSize = SavedFontSize;
+    // The contents item that opened the dictionary is no longer under the pointer, which
+    // was on the dictionary since: its highlight goes.
     RT_SKIP({
         if (chapter_form* c = main_window())
-            if (c->tcontents.Visible) c->Timer1.Enabled = true;
+            if (c->tcontents.Visible) {
+                c->Timer1.Enabled = true;
+                c->CLEAR_CONTENTS_HIGHLIGHT();
+            }
     });
 }
 

@@ -1,5 +1,7 @@
 #include "dictionary/entry_format.h"
 
+#include <cstring>
+
 #include "platform/runtime/error.h"
 #include "shell/helpers.h"
 
@@ -151,10 +153,17 @@ const std::array<Abbreviation, 141> kAbbreviations = {{
 
 namespace {
 
+// Whether `text` holds `find` (an empty one is held by any text). The library's search for a short text scans
+// much faster than a search led by the first character, which in coded text is mostly a backslash or a blank,
+// found every few characters.
+bool holds(std::string_view text, std::string_view find) {
+    return ::memmem(text.data(), text.size(), find.data(), find.size()) != nullptr;
+}
+
 // One replace-all pass; a failing pass keeps the text, and so does one that finds nothing
 // (without copying it).
 void pass(std::string& text, std::string_view find, std::string_view replacement) {
-    if (!find.empty() && text.find(find) == std::string::npos) return;
+    if (!find.empty() && !holds(text, find)) return;
     RT_SKIP(text = REPLACE_ALL(text, find, replacement));
 }
 
@@ -164,14 +173,14 @@ void expand_abbreviation(std::string& text, std::string_view a, std::string_view
     // Every pass searches for a text holding the abbreviation, those of the first group with
     // its full stop and those of the second with a code's backslash: where the text holds
     // none of these, no pass of the group finds anything, so none changes anything.
-    if (text.find(a) == std::string::npos) return;
+    if (!holds(text, a)) return;
     const std::string abbr(a), exp(e);
     static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
-    if (text.find(abbr + ".") != std::string::npos) {
+    if (holds(text, abbr + ".")) {
         pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
         for (const char* o : openers) pass(text, o + abbr + ".", o + exp);
     }
-    if (text.find(abbr + "\\") != std::string::npos)
+    if (holds(text, abbr + "\\"))
         for (const char* o : openers) pass(text, o + abbr + "\\", o + exp + "\\");
 }
 

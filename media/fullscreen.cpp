@@ -148,7 +148,7 @@ void fullscreen_form::Form_Unload(int16_t&) {
 
 void SHOW_PICTURE_FULL_SCREEN() {
     shell::set_pointer(forms::vbHourglass);
-    if (SlideShowRunning == 1 || TourRunning == 1) shell::send_command("esc");
+    if (SlideShowRunning == 1 || TourRunning == 1) shell::send_command(shell::Command::escape);
     fullscreen_form& f = fullscreen();
     RT_SKIP(f.load());
     chapter_form& m = chapter();

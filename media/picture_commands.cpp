@@ -42,7 +42,7 @@ void TOGGLE_PICTURE_SIZE() {
     PageShowMode = 5;
     const int16_t saved = LayoutSuspended;
     LayoutSuspended = 0;
-    shell::send_command("loadpic");
+    shell::send_command(shell::Command::load_picture);
     LayoutSuspended = saved;
     shell::set_pointer(forms::vbDefault);
     PageShowMode = 0;

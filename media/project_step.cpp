@@ -39,7 +39,7 @@ void select_entry(forms::ListBox* list, int32_t index, ProjectClick from) {
 
 void end_presentation(ProjectClick from) {
     if (from == ProjectClick::ArticleText) {
-        shell::send_command("esc");
+        shell::send_command(shell::Command::escape);
         return;
     }
     if (from == ProjectClick::Documentary) BusyFlag = 0;

@@ -5,6 +5,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
+#include "platform/user/user.h"
 #include "shell/dialog_frame.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
@@ -62,6 +63,9 @@ void vidstart_form::Form_Load() {
 }
 
 void vidstart_form::Timer1_Timer() {
+    // The shown form paints first (its picture and the hourglass), as paints come before
+    // timers: opening the video can take a moment.
+    user::do_events();
     const float tpp = static_cast<float>(TwipsPerPixel);
     RT_SKIP(picture7.MciFileName = MovieDir + "startupi.avi");
     RT_SKIP(picture7.Width = 320 * tpp);
@@ -100,11 +104,14 @@ void vidstart_form::Timer1_Timer() {
 }
 
 // The video has ended when its position is at or past its length, or when the player stops
-// playing it (a video it cannot go on decoding) once it has been told to play.
-void vidstart_form::picture7_ModeChange(const std::string& mode) {
+// playing it (a video it cannot go on decoding) once it has been told to play. The player
+// reports its changes a tick late and in order: the "stopped" of the opening arrives after
+// "play" was sent, so the player's mode now decides, not the mode reported.
+void vidstart_form::picture7_ModeChange(const std::string&) {
     RT_SKIP({
         const bool played = picture7.MciLength > 0 && picture7.MciPosition >= picture7.MciLength;
-        const bool stopped = !Timer1.Enabled && mode != "playing" && mode != "seeking";
+        const std::string now = picture7.MciMode;
+        const bool stopped = !Timer1.Enabled && now != "playing" && now != "seeking";
         if (played || stopped) Timer2.Enabled = true;
     });
 }

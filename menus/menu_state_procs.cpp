@@ -72,6 +72,6 @@ void START_TUTORIAL() {
     CurrentSection = 1;
     TargetPage = 1;
     CurrentPage = 0;
-    RT_SKIP(shell::send_command("gopg"));
+    RT_SKIP(shell::send_command(shell::Command::go_to_target_page));
     shell::set_pointer(forms::vbDefault);
 }

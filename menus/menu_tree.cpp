@@ -10,6 +10,7 @@
 #include "menus/menus_state.h"
 #include "platform/runtime/profile.h"
 #include "shell/file_faults.h"
+#include "shell/helpers.h"
 #include "shell/shell_state.h"
 
 namespace menus {
@@ -42,6 +43,17 @@ enum class Source { Literal, Contents, Ext };
 constexpr const char* kExtKeys[13] = {"thehist", "theworld", "dict1", "dict2", "prog1", "prog2", "prog3",
                                       "prog4",   "prog5",    "prog6", "prog7", "prog8", "prog9"};
 enum Ext { History = 0, World, D1, D2, P1, P2, P3, P4, P5, P6, P7, P8, P9 };
+
+// True when the start of a file holds a byte that no text file holds (a NUL or another
+// control character than tab, line feed and carriage return); false for a missing file.
+bool holds_other_than_text(const std::string& path) {
+    std::string head;
+    RT_SKIP(head = shell::read_file_bytes(path, 4096));
+    return std::any_of(head.begin(), head.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 && u != '\t' && u != '\n' && u != '\r';
+    });
+}
 
 struct Node;
 struct Sub {
@@ -324,10 +336,12 @@ void chapter_form::CreateMenus2() {
                                &Prog2Caption, &Prog3Caption, &Prog4Caption, &Prog5Caption, &Prog6Caption,
                                &Prog7Caption, &Prog8Caption, &Prog9Caption};
     for (int i = 2; i < 13; ++i) *shared[i] = captions[i];
-    // An ext.dat that does not give its captions (missing, emptied, not its text) is named:
-    // its items show their icons alone.
-    if (std::any_of(std::begin(captions), std::end(captions), [](const std::string& c) { return c.empty(); }))
-        shell::report_unusable_file("menu caption file", path);
+    // A missing file, section or key only leaves its captions empty (the items show their
+    // icons alone); an ext.dat that holds other bytes than text is named as damaged.
+    if (std::any_of(std::begin(captions), std::end(captions),
+                    [](const std::string& c) { return c.empty(); }) &&
+        holds_other_than_text(path))
+        shell::report_file_fault("menu caption file", path, shell::FileFault::Damaged);
 
     MnuClass = std::make_shared<WPmnuClass>();
     WPmnuClass& mnu = *MnuClass;

@@ -11,10 +11,11 @@ namespace menus {
 
 namespace {
 
-// Folder and file of the Activities programs 1 to 6 under the data directory.
+// Folder and file of the Activities programs 1 to 6 under the data directory. Program 5 is
+// the one the info strip's "Return to Timeline" button starts.
 constexpr std::array<const char*, 6> kActivities = {"quiz\\QUIZ.EXE",         "atlas\\ATLAS.EXE",
-                                                    "timeline\\TIMELINE.EXE", "puzzle\\PUZZLE.EXE",
-                                                    "gallery\\GALLERY.EXE",   "sketch\\SKETCH.EXE"};
+                                                    "gallery\\GALLERY.EXE",   "puzzle\\PUZZLE.EXE",
+                                                    "timeline\\TIMELINE.EXE", "sketch\\SKETCH.EXE"};
 constexpr const char* kUpdateProgram = "UPDATE.EXE";
 constexpr const char* kUpdateFolder = "products/kelma99/updates";
 constexpr const char* kUpdateFile = "kelma99.upd";

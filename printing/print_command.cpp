@@ -14,6 +14,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
 #include "printing/page_print.h"
 #include "printing/print_dialog.h"
@@ -176,6 +177,9 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
     HIDE_TOOLTIP();
     if (BusyFlag == -1) return;
     BusyFlag = -1;
+    // The run walks the viewer through the pages and pumps the message loop on the way: a
+    // page poked meanwhile opens once the run is over.
+    const services::PagePokesHeld pokes_wait;
 
     RT_SKIP(Timer3.Enabled = false);
     RT_SKIP(picture7.MciCommand = "stop");

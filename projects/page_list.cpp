@@ -87,10 +87,17 @@ void slide_show_form::Command1_Click() {
     }
     close_gap(k, found_list.ListCount);
     found_list.RemoveItem(k);
-    if (k < found_list.ListCount)
+    if (k < found_list.ListCount) {
         select_entry(k);
-    else
+    } else {
+        // No entry follows: nothing is selected, and the heading box shows no heading (the
+        // emptying renames nothing).
         found_list.ListIndex = -1;
+        const std::string file = ProjectFile;
+        ProjectFile.clear();
+        Text4.Text = std::string();
+        ProjectFile = file;
+    }
     mark_changed();
 }
 
@@ -158,11 +165,7 @@ void slide_show_form::found_list_Click() {
     if (k < 0) return;
     const std::string heading = slot_ok(k) ? ProjectPages(k) : std::string();
     Text4.Text = heading.empty() ? std::string(found_list.List(k)) : heading;
-    if (ProjectMode == -1 || (TourRunning == 1 && SlideShowRunning == 1)) {
-        RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
-        std::string title = found_list.List(k);
-        RT_SKIP(GOTO_TOPIC(title, 0));
-    }
+    if (ProjectMode == -1 || (TourRunning == 1 && SlideShowRunning == 1)) open_entry(k);
 }
 
 void slide_show_form::found_list_DblClick() {
@@ -177,9 +180,7 @@ void slide_show_form::PREVIEW_PAGE() {
     }
     if (BusyFlag == -1) return;
     BusyFlag = -1;
-    RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
-    std::string title = rt::RTrim(std::string(found_list.List(k)));
-    RT_SKIP(GOTO_TOPIC(title, 0));
+    open_entry(k);  // the opener trims the title's trailing blanks
     BusyFlag = 0;
 }
 

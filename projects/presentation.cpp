@@ -205,14 +205,14 @@ int32_t selected_or_first(slide_show_form& w) {
     return w.found_list.ListIndex < 0 ? 0 : w.found_list.ListIndex.get();
 }
 
-void open_entry(slide_show_form& w, int32_t k) {
-    if (k < 0 || k >= w.found_list.ListCount) return;
-    RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(w.found_list.ItemData(k)));
-    std::string title = w.found_list.List(k);
+}  // namespace
+
+void slide_show_form::open_entry(int32_t k) {
+    if (k < 0 || k >= found_list.ListCount) return;
+    RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
+    std::string title = found_list.List(k);
     RT_SKIP(GOTO_TOPIC(title, 0));
 }
-
-}  // namespace
 
 void START_SHOW_TITLE() {
     show_title_page(false);
@@ -232,7 +232,7 @@ void STEP_PROJECT_PLAYBACK() {
             w.select_entry(0);
             ProjectMode = -1;
         }
-        open_entry(w, w.found_list.ListIndex);
+        w.open_entry(w.found_list.ListIndex);
         return;
     }
     const int32_t k = w.found_list.ListIndex;
@@ -242,42 +242,8 @@ void STEP_PROJECT_PLAYBACK() {
         w.select_entry(0);
     } else {
         BusyFlag = 0;
-        shell::send_command("esc");
+        shell::send_command(shell::Command::escape);
     }
-}
-
-void END_PROJECT_PRESENTATION() {
-    auto& main = chapter();
-    auto& w = slide_show();
-    ProjectMode = 0;
-    RT_SKIP(main.picture7.MciCommand = "stop");
-    RT_SKIP(main.picture7a.MciCommand = "stop");
-    RT_SKIP(main.panel3d5.Top = main.aheading.Height + main.sound.Height - 2 * TwipsPerPixel);
-    viewer::forget_strip_headings();
-    RT_SKIP(main.aheading.Load());
-    if (Screen.Width > 800.0f * TwipsPerPixel) RT_SKIP(FRAME_TITLE_BAR());
-    RT_SKIP(main.panel3d5.Load());
-    RT_SKIP(main.panel3d5.Refresh());
-    RT_SKIP(main.picbuf1.Visible = false);
-    RT_SKIP(main.shape1.Visible = false);
-    RT_SKIP(main.Shape2.Visible = false);
-    RT_SKIP(main.shape3.Visible = false);
-    BusyFlag = 0;
-    const std::string tag = w.Command3D1.Tag;
-    if (!tag.empty() && rt::IsNumeric(tag)) {
-        int32_t k = -1;
-        RT_SKIP(k = rt::CLng(tag));
-        if (k >= 0 && k < w.found_list.ListCount) w.found_list.ListIndex = k;
-    }
-    TourRunning = 0;
-    open_entry(w, w.found_list.ListIndex);
-    if (!PendingProjectFile.empty()) {
-        RT_SKIP(w.unload());
-    } else {
-        RT_SKIP(w.Visible = true);
-        if (!w.frame_header(0).Visible) w.Label1.Caption = "min";
-    }
-    PendingProjectFile.clear();
 }
 
 void START_DOCUMENTARY() {
@@ -313,7 +279,7 @@ void START_DOCUMENTARY() {
         auto& w = *open;
         // A project run: the title page, then the list from the selected entry.
         shell::set_pointer(forms::vbHourglass);
-        shell::send_command("sut");
+        shell::send_command(shell::Command::save_note);
         w.Command3D1.Tag = std::to_string(w.found_list.ListIndex.get());
         ProjectNotesShown = w.Check3D1.Value ? -1 : 0;
         w.Visible = false;
@@ -381,7 +347,7 @@ void START_DOCUMENTARY() {
                 main.picture7a.MciMode.get() != "playing" && main.picture7.MciMode.get() == "playing");
     if (movie_only) {
         BusyFlag = 0;
-        shell::send_command("pvc");
+        shell::send_command(shell::Command::pause_media);
         BusyFlag = -1;
     }
     const std::string e = rt::LCase(rt::Right(MediaFile, 3));
@@ -396,7 +362,7 @@ void START_DOCUMENTARY() {
     BusyFlag = 0;
     RT_SKIP(main.picture7.MciCommand = "stop");
     RT_SKIP(main.picture7a.MciCommand = "stop");
-    shell::send_command("pvc");
+    shell::send_command(shell::Command::pause_media);
     BusyFlag = 0;
 }
 

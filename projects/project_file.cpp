@@ -1,7 +1,6 @@
 // The project file: INI text whose line order is part of the format. Line 1 the section of
 // the product title, lines 2 to 4 the author, the title and the summary, then one line per
 // page "<page title><NN>=<heading>", then the section "Notes".
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -38,8 +37,9 @@ std::string one_line(std::string text) {
 std::vector<std::string> note_lines(const std::string& file) {
     std::vector<std::string> lines;
     if (file.empty()) return lines;
-    std::ifstream in(rt::map_path(file), std::ios::binary);
-    if (!in) return lines;
+    const std::optional<std::string> text = rt::read_file_contents(file);
+    if (!text) return lines;
+    std::istringstream in(*text);
     std::string line;
     bool in_notes = false;
     while (std::getline(in, line)) {

@@ -11,6 +11,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
+#include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
 #include "printing/page_print.h"
 #include "printing/print_command.h"
@@ -123,11 +124,14 @@ void slide_show_form::command3d4_click() {
         return;
     }
     auto& main = chapter();
+    // The run opens the project's pages one by one and pumps the message loop on the way:
+    // a page poked meanwhile opens once the run is over.
+    const services::PagePokesHeld pokes_wait;
     bool playing = false;
     RT_SKIP(playing = main.picture7a.MciMode.get() == "playing");
     if (playing) RT_SKIP(main.picture7a.MciCommand = "stop");
     ProjectPrinting = -1;
-    shell::send_command("sut");
+    shell::send_command(shell::Command::save_note);
     ProjectNotesShown = Check3D1.Value ? -1 : 0;
     PrintDialogDone = 0;
     RT_SKIP({
@@ -177,12 +181,7 @@ void slide_show_form::command3d4_click() {
         PRINT_PROJECT_TITLE_PAGE();
         if (found_list.ListIndex < 0) select_entry(0);
         const int32_t s = found_list.ListIndex;
-        auto open = [this](int32_t k) {
-            RequestedMediaIndex = static_cast<int16_t>(static_cast<int32_t>(found_list.ItemData(k)));
-            std::string title = found_list.List(k);
-            RT_SKIP(GOTO_TOPIC(title, 0));
-        };
-        open(s);
+        open_entry(s);
         PrintFromPage = s;
         const int32_t n = found_list.ListCount - s;
         printing::PageRun run;
@@ -197,11 +196,11 @@ void slide_show_form::command3d4_click() {
             const double p = 100.0 * (found_list.ListIndex - s + 1) / n;
             return std::to_string(static_cast<int64_t>(std::trunc(p)));
         };
-        run.next_page = [this, &open] {
+        run.next_page = [this] {
             BusyFlag = 0;
             if (found_list.ListIndex < found_list.ListCount - 1) {
                 select_entry(found_list.ListIndex + 1);
-                open(found_list.ListIndex);
+                open_entry(found_list.ListIndex);
             }
             BusyFlag = -1;
         };
@@ -220,7 +219,7 @@ void slide_show_form::command3d4_click() {
         ProjectMode = 0;
         ProjectPrinting = 0;
         TextVisible = 1;
-        open(s);
+        open_entry(s);
         shell::set_pointer(forms::vbDefault);
         ProjectMode = 0;
         if (frame_header(0).Visible) Label1.Caption = "min";

@@ -68,6 +68,9 @@ class slide_show_form : public shell::DialogFrameForm {
     void set_heading(const std::string& text);
     // Selects a list entry and runs the selection handler even when the entry was selected.
     void select_entry(int32_t index);
+    // Opens list entry `index` as the current page, showing its media element; nothing
+    // when there is no such entry.
+    void open_entry(int32_t index);
 
     // ---- projects/file_commands.cpp: New, Open, Save and Save As -----------------------------
     void mnew_Click();
@@ -186,9 +189,6 @@ bool CREATE_PROJECT_FILE(const std::string& file);
 // on the title page opens the selected entry (the first when none); on a project page
 // selects the next entry, or at the last the first when looping, else ends with "esc".
 void STEP_PROJECT_PLAYBACK();
-// The end of a project presentation (Esc while ProjectMode is -1): the strips restored, the
-// entry where the run started opened, the project window shown again.
-void END_PROJECT_PRESENTATION();
 void START_DOCUMENTARY();
 void START_SHOW_TITLE();
 

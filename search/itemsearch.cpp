@@ -1,6 +1,7 @@
 #include "search/itemsearch.h"
 
 #include <cmath>
+#include <optional>
 
 #include "chrome/chapter_form.h"
 #include "chrome/tooltip.h"
@@ -24,6 +25,7 @@
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -90,13 +92,20 @@ int32_t index_items() {
     return topics;
 }
 
-// The item table gives every item of the title index (`topics` items long) its book; one that
-// does not (missing, short, or another file in its place) is named, so that no result is taken
-// for an answer.
+// The item table gives every item of the title index (`topics` items long) the book of its
+// title record, and a media type only to a media item, whose title holds ":(" and its element
+// number; a table that does not (missing, short, bytes changed, or another file in its place)
+// is named, so that no result is taken for an answer.
 void report_damaged_item_table(int32_t topics) {
     const int32_t items = std::min<int32_t>(topics, 30000);
+    shell::TitleIndex& index = shell::TitleIndex::program_index();
     for (int32_t n = 0; n < items; ++n) {
-        if (!shell::is_chapter_number(search::chapter_number_of(search::item_entry(n)))) {
+        const int32_t entry = search::item_entry(n);
+        const int16_t book = search::chapter_number_of(entry), type = search::media_type_of(entry);
+        const std::optional<shell::TitleRecord> rec = index.record(n);
+        const bool agrees = !rec || (rec->Chapter == book &&
+                                     (type == 0 || type == 32 || rec->Title.find(":(") != std::string::npos));
+        if (!shell::is_chapter_number(book) || !agrees) {
             shell::report_unusable_file("item table", AppPath + "\\holdp1.inf");
             return;
         }
@@ -710,7 +719,7 @@ void itemsearch_form::Picture4_MouseDown(int16_t, int16_t, float, float) {
     chapter_form& main = chapter();
     RT_SKIP(MouseDownX = Left + Picture4.Left - main.Left);
     RT_SKIP(MouseDownY = float(Top + Picture4.Top + Picture4.Height + pixel_twips() - main.Top));
-    shell::send_command("searchmenu1");
+    shell::send_command(shell::Command::search_menu);
 }
 
 // ---- Result list ---------------------------------------------------------------------------

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/window_binding.h"
+#include "platform/forms/text_metrics.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
@@ -14,16 +15,12 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/read_ahead.h"
 #include "platform/runtime/text.h"
+#include "platform/services/help_viewer.h"
 #include "platform/user/user.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/pointer.h"
 #include "shell/shell_state.h"
-
-#if __has_include("platform/services/help_viewer.h")
-#include "chrome/chapter_form.h"
-#include "platform/services/help_viewer.h"
-#define SHELL_HAVE_HELP_VIEWER 1
-#endif
 
 using forms::Screen;
 
@@ -33,9 +30,7 @@ namespace {
 
 // The help viewer of the system.
 void show_help_viewer(const std::string& file, int16_t context) {
-#ifdef SHELL_HAVE_HELP_VIEWER
     services::show_help(file, context);
-#endif
 }
 
 HelpDisplay& help_display() {
@@ -114,39 +109,14 @@ gdi::OwnedBitmap read_outlined_bitmap(const std::string& path, double width, dou
 }
 
 std::string break_long_words(const std::string& text, const forms::Label& label) {
-    const int width = label.client_pixels().cx;
-    auto fits = [&](std::string_view piece) {
-        return forms::detail::measure_text(label.font(), piece).cx <= width;
-    };
-    std::string out;
-    size_t i = 0;
-    while (i <= text.size()) {
-        size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
-        std::string_view word = std::string_view(text).substr(i, end - i);
-        while (!fits(word)) {
-            // The longest head that fits, ending before a separator when one does.
-            size_t cut = 0, chars = 0;
-            for (size_t k = 1; k < word.size() && fits(word.substr(0, k)); ++k) {
-                chars = k;
-                if (word[k] == '/' || word[k] == '\\') cut = k;
-            }
-            if (cut == 0) cut = std::max<size_t>(chars, 1);
-            out.append(word.substr(0, cut));
-            out += "\r\n";
-            word.remove_prefix(cut);
-        }
-        out.append(word);
-        if (end < text.size()) out += text[end];
-        i = end + 1;
-    }
-    return out;
+    return forms::break_long_words(label.font(), text, label.client_pixels().cx);
 }
 
 int caption_pixel_height(const forms::Label& label) {
     const std::string caption = label.Caption;
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return 0;
-    HGDIOBJ old = SelectObject(dc, forms::detail::font_handle(label.font()));
+    HGDIOBJ old = SelectObject(dc, forms::font_handle(label.font()));
     RECT rc{0, 0, label.client_pixels().cx, 0};
     UINT format =
         DT_CALCRECT | DT_NOPREFIX | (label.WordWrap || !label.AutoSize ? DT_WORDBREAK : DT_SINGLELINE);
@@ -159,7 +129,8 @@ int caption_pixel_height(const forms::Label& label) {
 void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
                      std::initializer_list<forms::Shape*> frames) {
     const float tpp = Screen.TwipsPerPixelY;
-    const float more = caption_pixel_height(label) * tpp - label.Height;
+    const float more =
+        std::min(caption_pixel_height(label) * tpp - label.Height, Screen.Height - form.Height);
     if (more <= 0) return;
     RT_SKIP(label.Height = label.Height + more);
     for (forms::Control* c : below) RT_SKIP(c->Top = c->Top + more);
@@ -169,7 +140,7 @@ void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_li
 
 void keep_clear_of_label(const forms::Label& label, forms::Control& control, int gap_pixels) {
     const float tpp = Screen.TwipsPerPixelX;
-    const SIZE text = forms::detail::measure_text(label.font(), label.Caption.get());
+    const SIZE text = forms::measure_text(label.font(), label.Caption.get());
     const float clear = label.Left + (float(text.cx) + float(gap_pixels)) * tpp;
     if (control.Left >= clear) return;
     const float right = control.Left + control.Width;
@@ -263,13 +234,13 @@ void REVEAL_CONTROL(forms::Control& control) {
 void SHOW_HELP(int16_t context) {
     const std::string help_file = DataDir + "\\" + HelpFileName;
     bool found = false;
-    RT_SKIP(Screen.MousePointer = forms::vbHourglass);
+    shell::set_pointer(forms::vbHourglass);
     RT_SKIP(found = FILE_EXISTS(help_file));
     if (found) {
         RT_SKIP(shell::help_display()(rt::map_path(help_file), context));
     } else {
-        RT_SKIP(Screen.MousePointer = forms::vbDefault);
+        shell::set_pointer(forms::vbDefault);
         MESSAGE_OK("The Help file could not be located.", 16, ProgramTitle);
     }
-    RT_SKIP(Screen.MousePointer = forms::vbDefault);
+    shell::set_pointer(forms::vbDefault);
 }

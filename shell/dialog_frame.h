@@ -50,7 +50,7 @@ std::string break_long_words(const std::string& text, const forms::Label& label)
 int caption_pixel_height(const forms::Label& label);
 // A label whose caption needs more lines than its designed height holds grows to hold
 // them; the controls below it, the panel's frames and the form grow or move down by as
-// much. A caption that fits changes nothing.
+// much, no taller than the screen. A caption that fits changes nothing.
 void grow_to_caption(forms::Form& form, forms::Label& label, std::initializer_list<forms::Control*> below,
                      std::initializer_list<forms::Shape*> frames);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ void check_occurrence_end(size_t zero_based_pos, size_t find_length) {
         rt::raise(rt::errnum::Overflow);
 }
 
+// The first occurrence of `find` (not empty) in `text` from `from` on. The library's search
+// for a short text is much faster than one led by the first character where that character
+// is common (a backslash or a blank in coded text).
+size_t find_from(std::string_view text, std::string_view find, size_t from) {
+    if (from > text.size() || text.size() - from < find.size()) return std::string_view::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, find.data(), find.size());
+    return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 }  // namespace
 
 std::string REPLACE_ALL(std::string_view text, std::string_view find, std::string_view replacement) {
@@ -30,7 +40,7 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
     // everywhere, so it is refused as an invalid call.
     if (find.empty()) rt::raise(rt::errnum::InvalidCall);
     if (find.size() > static_cast<size_t>(MaxPosition)) rt::raise(rt::errnum::Overflow);
-    size_t p = text.find(find);
+    size_t p = find_from(text, find, 0);
     if (p == std::string_view::npos) return std::string(text);
     std::string result;
     result.reserve(text.size());
@@ -40,7 +50,7 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
         result.append(text.substr(start, p - start));
         result.append(replacement);
         start = p + find.size();
-        p = text.find(find, start);
+        p = find_from(text, find, start);
     }
     result.append(text.substr(start));
     return result;
@@ -110,34 +120,11 @@ void SHELL_SORT(rt::Array<int32_t>& values, std::optional<int32_t> upper_bound, 
 
 namespace shell {
 
-void read_file(const std::string& path,
-               const std::function<void(int32_t file_number, int64_t length)>& read) {
-    // A folder in place of the file cannot be read as one.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(rt::map_path(path), ec)) rt::raise(rt::errnum::FileNotFound);
-    const int32_t n = rt::FreeFile();
-    try {
-        rt::Open(path, rt::OpenMode::Binary, n, 0, rt::OpenAccess::Read);
-    } catch (const rt::Error&) {
-        rt::raise(rt::errnum::FileNotFound);
-    }
-    try {
-        read(n, rt::LOF(n));
-    } catch (...) {
-        rt::Close(n);
-        throw;
-    }
-    rt::Close(n);
-}
-
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length) {
-    std::string bytes;
-    read_file(path, [&](int32_t n, int64_t size) {
-        bytes.resize(static_cast<size_t>(std::min(size, std::max<int64_t>(max_bytes, 0))));
-        if (!bytes.empty()) rt::Get(n, 1, bytes);
-        if (length) *length = size;
-    });
-    return bytes;
+    std::optional<std::string> bytes =
+        rt::read_file_contents(path, static_cast<size_t>(std::max<int64_t>(max_bytes, 0)), length);
+    if (!bytes) rt::raise(rt::errnum::FileNotFound);
+    return std::move(*bytes);
 }
 
 void set_program_folder(const std::filesystem::path& executable_folder) {

@@ -41,11 +41,6 @@ namespace shell {
 // `length`. A missing file, a folder or a file that cannot be read raises FileNotFound (53).
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length = nullptr);
 
-// Opens a file (a Windows-style path) for binary reading, gives `read` its file number
-// and length, and closes it again, also when `read` raises. A missing file, a folder or a
-// file that cannot be opened raises FileNotFound (53).
-void read_file(const std::string& path, const std::function<void(int32_t file_number, int64_t length)>& read);
-
 // Sets the program folder at start: TOLVAR_PROGRAM_DIR when set. Otherwise, for a program
 // installed with its book (<prefix>/bin beside <prefix>/share/tolvar99), drive D: maps to
 // the book's folder, unless TOLVAR_DRIVES maps D: itself, and the program folder is

@@ -37,6 +37,10 @@ amsgbox_form& open_box(const std::string& text) {
     forms::release<amsgbox_form>();
     amsgbox_form& box = amsgbox();
     RT_SKIP(box.Label1.Caption = break_long_words(text, box.Label1));
+    // A text longer than the box holds makes it taller (within the screen), centred again.
+    grow_to_caption(box, box.Label1, {&box.command3, &box.Command3D1, &box.Command3D2},
+                    {&box.frame1(0), &box.frame2(0)});
+    centre_on_screen(box);
     return box;
 }
 

@@ -57,6 +57,7 @@ rt::Long& ArticleOffset = shell::the_state.ArticleOffset;
 rt::Long& PageCount = shell::the_state.PageCount;
 rt::Integer& TargetPage = shell::the_state.TargetPage;
 rt::Integer& OpenedTopicChapter = shell::the_state.OpenedTopicChapter;
+rt::Long& OpenedTopic = shell::the_state.OpenedTopic;
 rt::Long& SavedArticleOffset = shell::the_state.SavedArticleOffset;
 rt::Long& SavedPage = shell::the_state.SavedPage;
 rt::Long& SavedPageCount = shell::the_state.SavedPageCount;

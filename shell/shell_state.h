@@ -58,6 +58,7 @@ struct State {
     rt::Long PageCount;              // pages in the current section
     rt::Integer TargetPage;          // page for the next go-to-page command
     rt::Integer OpenedTopicChapter;  // chapter of the topic last opened in mode 0
+    rt::Long OpenedTopic;            // title-index record of the topic last opened in mode 0
     rt::Long SavedArticleOffset;     // ArticleOffset as it was when the latest request started
     rt::Long SavedPage;              // CurrentPage as it was when the latest request started
     rt::Long SavedPageCount;         // PageCount as it was when the latest request started
@@ -138,6 +139,7 @@ extern rt::Long& ArticleOffset;
 extern rt::Long& PageCount;
 extern rt::Integer& TargetPage;
 extern rt::Integer& OpenedTopicChapter;
+extern rt::Long& OpenedTopic;
 extern rt::Long& SavedArticleOffset;
 extern rt::Long& SavedPage;
 extern rt::Long& SavedPageCount;

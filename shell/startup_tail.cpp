@@ -15,7 +15,7 @@
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/window_binding.h"
+#include "platform/forms/text_metrics.h"
 #include "platform/gdi/icon.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -117,7 +117,12 @@ void save_at_exit() {
 void install_termination_handler() {
     user::set_termination_handler([] {
         chapter_form* main = forms::form_instance<chapter_form>();
-        if (main && main->loaded()) shut_down(*main);
+        if (main && main->loaded()) {
+            // A changed project is saved as the note is: its question answers itself with
+            // its first button, Yes (also when the signal came while that question waited).
+            RT_SKIP(projects::project_may_close());
+            shut_down(*main);
+        }
         throw rt::EndProgram{0};
     });
 }
@@ -244,7 +249,7 @@ int run_viewer(const std::string& arguments, const std::function<void()>& before
     // The desktop shows the book's program icon for the viewer's windows.
     RT_SKIP({
         HICON icon = gdi::load_icon_file(rt::map_path(rt::app_path() + "\\tolvar99.ico"));
-        forms::detail::set_program_icon(icon);
+        forms::set_program_icon(icon);
         if (icon) DestroyIcon(icon);
     });
     // The first screen's pictures are read on threads of their own while the splash shows.

@@ -74,14 +74,28 @@ std::optional<shell::TitleRecord> usable_record(shell::TitleIndex& index, int32_
     return std::nullopt;
 }
 
+// Whether record k of a section's page list (the five characters `entry`) names page
+// k + 1 of that section.
+bool names_section_page(shell::TitleIndex& index, const std::string& entry, int16_t chapter, int16_t section,
+                        int32_t k) {
+    const std::optional<shell::TitleRecord> r = index.record(topic_number_of(entry));
+    return !entry.empty() && r && r->Chapter == chapter && r->Section == section && r->Page == k + 1;
+}
+
 // The pages of a section: the length of its page list in records, when its last record
-// names the section's last page. A list whose last record names another page (records
-// added, lost or out of order) is damaged: it is named to the reader, and the section has
-// as many pages as its leading records that name its pages in order.
-std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chapter, int16_t section) {
+// names the section's last page. A list that cannot say it (missing or empty), or whose
+// last record names another page (records added, lost or out of order), is named to the
+// reader; the section then has as many pages as its leading records that name its pages
+// in order, and at least `page`, the page being opened, so that the counter never counts
+// fewer pages than the one shown.
+std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chapter, int16_t section,
+                                          int32_t page) {
     const std::string list = AppPath + "\\" + shell::page_list_name(chapter, section);
     const std::optional<int32_t> listed = shell::page_list_count(list);
-    if (!listed || *listed <= 0) return listed;
+    if (!listed || *listed <= 0) {
+        shell::report_unusable_file("page list", list);
+        return page;
+    }
     const int32_t count = *listed;
     std::string records;
     RT_SKIP(records = shell::read_file_bytes(list, int64_t(count) * shell::PageListRecordSize));
@@ -89,14 +103,13 @@ std::optional<int32_t> section_page_count(shell::TitleIndex& index, int16_t chap
     auto names_page = [&](int32_t k) {
         const size_t at = size_t(k) * shell::PageListRecordSize;
         const std::string entry = at < records.size() ? records.substr(at, 5) : std::string();
-        const std::optional<shell::TitleRecord> r = index.record(topic_number_of(entry));
-        return r && r->Chapter == chapter && r->Section == section && r->Page == k + 1;
+        return names_section_page(index, entry, chapter, section, k);
     };
-    if (names_page(count - 1)) return count;
+    if (names_page(count - 1) && count >= page) return count;
     int32_t sound = 0;
     while (sound < count && names_page(sound)) ++sound;
     shell::report_file_fault("page list", list, shell::FileFault::Damaged);
-    return sound;
+    return std::max(sound, page);
 }
 
 // The start of the page's header line in its chapter file, checked as the page list
@@ -213,14 +226,25 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             request = std::to_string(topic);
         } else if (!in_paged_chapter()) {
             // 7.1 No page list to follow: show the current page again.
-            shell::send_command("nso");
+            shell::send_command(shell::Command::show_page);
             shell::set_pointer(forms::vbDefault);
             open_topic = false;
         } else {
-            // 7.2 The page list's record of the next page.
-            request = shell::page_list_entry(
-                AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection), CurrentPage);
+            // 7.2 The page list's record of the next page. A list that does not name that
+            // page there (missing, empty, cut short or of other records) is named, and the
+            // page opened last opens again.
+            const std::string list = AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection);
+            request = shell::page_list_entry(list, CurrentPage);
             topic = topic_number_of(request);
+            if (!names_section_page(index, request, CurrentChapter, CurrentSection, CurrentPage)) {
+                shell::report_unusable_file("page list", list);
+                if (shell::is_chapter_number(OpenedTopicChapter)) {
+                    topic = OpenedTopic;
+                } else {
+                    shell::set_pointer(forms::vbDefault);
+                    open_topic = false;
+                }
+            }
         }
 
         if (open_topic) {
@@ -242,14 +266,15 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                     CurrentSection = rec->Section;
                     RT_SKIP(CurrentPage = rec->Page);
                     OpenedTopicChapter = CurrentChapter;
+                    OpenedTopic = topic;
                     RT_SKIP(TargetPage = rec->Page);
                     // A page list whose length cannot be read leaves PageCount as it was.
-                    if (auto pages = section_page_count(index, rec->Chapter, rec->Section))
+                    if (auto pages = section_page_count(index, rec->Chapter, rec->Section, rec->Page))
                         PageCount = *pages;
                 }
                 // 8. Show it; with no record, the current page again. Before the first page
                 // there is none to show: nothing opens.
-                if (rec || shell::page_opened()) shell::send_command("nso");
+                if (rec || shell::page_opened()) shell::send_command(shell::Command::show_page);
                 shell::set_pointer(forms::vbDefault);
             } else if (rec) {
                 // 9-10. The page's table or chart block, at its checked start.
@@ -281,7 +306,7 @@ std::optional<std::string> shell::replay_parked_request() {
     std::string parked = std::exchange(PendingTopic, std::string());
     if (parked[0] == '-') return parked.substr(1);
     if (parked == "contents") {
-        shell::send_command("rtc");
+        shell::send_command(shell::Command::contents);
     } else {
         PendingProjectFile = parked;
         RT_SKIP(slide_show().Tag = "playit");

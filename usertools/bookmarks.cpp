@@ -7,7 +7,6 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/profile.h"
-#include "platform/runtime/profile_internal.h"
 #include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_design.h"
@@ -158,7 +157,7 @@ void Bookmark_form::STORE_BOOKMARK() {
         // A description the file cannot hold as a key asks for another; otherwise the file
         // itself could not be written (a full or read-only folder), and the reader is told which.
         const std::string key = "\"" + d + "\"";
-        if (!rt::detail::edit_profile_text("", "BOOKMARK", key, "", rt::detail::Change::Set))
+        if (!rt::profile_names_allowed("BOOKMARK", key))
             MESSAGE_OK("This bookmark could not be stored. Please try another description.", 48,
                        ProgramTitle);
         else

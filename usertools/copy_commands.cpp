@@ -36,7 +36,7 @@ void pause_page_sound() {
     RT_SKIP({
         if (rt::LCase(chapter().picture7a.MciMode.get()) == "playing") {
             BusyFlag = 0;
-            shell::send_command("pvc");
+            shell::send_command(shell::Command::pause_media);
             BusyFlag = -1;
         }
     });

@@ -33,7 +33,7 @@ void go_to_picked(const char* mode) {
     RT_SKIP({
         if (rt::LCase(chapter().picture7a.MciMode.get()) == "playing") {
             BusyFlag = 0;
-            shell::send_command("pvc");
+            shell::send_command(shell::Command::pause_media);
             BusyFlag = -1;
         }
     });

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "chrome/chapter_form.h"
@@ -90,8 +88,7 @@ std::string keep_unsaved_note(const std::string& page_title, const std::string& 
         const auto kind = std::filesystem::status(linux_path, missing).type();
         if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
             continue;
-        std::ifstream in(linux_path, std::ios::binary);
-        const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string before = rt::read_file_contents(file).value_or("");
         if (rt::replace_file_contents(file, before + entry, /*private_file=*/true)) return linux_path;
     }
     return {};
@@ -111,6 +108,25 @@ bool store_note(const std::string& page_title, const std::string& text) {
         message += " It could not be kept anywhere else either.";
     MESSAGE_OK(message, 48, ProgramTitle);
     return !kept.empty();
+}
+
+void place_note_window(chapter_form& m) {
+    added_text_form& note = added_text();
+    const float p = static_cast<float>(TwipsPerPixel);
+    const float chrome = m.Height - static_cast<float>(m.scale_height());  // the frame above the inside
+    float top = m.Top + chrome + static_cast<float>(m.scale_height()) - note.Height - 5 * p;
+    const float left = m.Left + 5 * p;
+    // The picture bar (and the caption strip it holds) in that corner stays uncovered: the
+    // note sits above it, as long as it then stays below the main window's bars.
+    RT_SKIP({
+        if (m.picbar.Visible && m.picbar.Left + m.Left < left + note.Width) {
+            const float bar_top = m.Top + chrome + m.picbar.Top;
+            const float bars = m.Top + chrome + m.aheading.Height + m.sound.Height + m.panel3d5.Height;
+            if (bar_top < top + note.Height + 5 * p && bar_top - note.Height - 5 * p >= bars)
+                top = bar_top - note.Height - 5 * p;
+        }
+    });
+    RT_SKIP(note.Move(left, top));
 }
 
 void save_note_at_exit() {

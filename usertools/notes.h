@@ -7,6 +7,8 @@
 #include "platform/forms/form.h"
 #include "shell/image_control.h"
 
+class chapter_form;
+
 class added_text_form : public forms::Form {
   public:
     added_text_form() : Form("added_text") {}
@@ -40,4 +42,7 @@ bool note_is_shown(const std::string& note);
 bool store_note(const std::string& page_title, const std::string& text);
 // At the program's end: the changed note of the page on screen is stored or kept.
 void save_note_at_exit();
+// Moves the note window to the main window's lower-left corner, 5 pixels in from it; above
+// the picture bar and its caption strip when they lie in that corner.
+void place_note_window(chapter_form& m);
 }  // namespace usertools

@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/forms/screen.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
@@ -33,10 +30,9 @@ namespace {
 
 // The file without the lines that start with the quoted key; false when it cannot be read.
 bool copy_without(const std::string& path, const std::string& key, std::string& out, bool& dropped) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
+    const std::optional<std::string> read = rt::read_file_contents(path);
+    if (!read) return false;
+    const std::string& data = *read;
     const std::string prefix = "\"" + rt::LCase(key) + "\"";
     size_t pos = 0;
     while (pos < data.size()) {
@@ -72,7 +68,7 @@ bool DELETE_FILE_ENTRY(const std::string& folder, const std::string& fileName, c
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         done = true;  // no file, no entry
-    } else if (S_ISREG(st.st_mode) && copy_without(path, key, kept, dropped)) {
+    } else if (S_ISREG(st.st_mode) && copy_without(folder + fileName, key, kept, dropped)) {
         // The file is replaced whole by the one writer of user files (a unique temporary,
         // synced, then renamed), so two viewers never share a temporary and a kill leaves
         // the old file or the new.

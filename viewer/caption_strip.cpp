@@ -21,7 +21,7 @@ int counter_left(bool wide) {
     return wide ? 221 : 179;
 }
 bool wide_screen() {
-    const int tpp = TwipsPerPixel > 0 ? int(TwipsPerPixel.value()) : 15;
+    const int tpp = int(viewer::px());
     bool wide = true;
     RT_SKIP(wide = forms::Screen.Width > float(tpp * 640));
     return wide;
@@ -50,7 +50,7 @@ void DRAW_CAPTION_STRIP(const std::string& caption) {
     RT_SKIP(sel_height = bar.SelectHeight);
     PictureBarTop = sel_top;
 
-    const int tpp = TwipsPerPixel > 0 ? int(TwipsPerPixel.value()) : 15;
+    const int tpp = int(viewer::px());
     const bool wide = wide_screen();
     const int x = counter_left(wide);
     const int s = wide ? 10 : 8;

@@ -55,7 +55,7 @@ void forget_strip_headings() {
 
 void draw_title_strip(const std::string& caption, int narrow_top) {
     auto& heading = chapter().aheading;
-    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float tpp = viewer::px();
     const bool wider_than_640 = forms::Screen.Width > 640.0f * tpp;
     RT_SKIP(heading.Load());
     if (forms::Screen.Width > 800.0f * tpp) RT_SKIP(FRAME_TITLE_BAR());
@@ -85,7 +85,7 @@ void chapter_form::SET_HEADINGS() {
         viewer::forget_strip_headings();
         return;
     }
-    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float tpp = viewer::px();
     const bool wider_than_640 = forms::Screen.Width > 640.0f * tpp;
     float title_left = 12;
     RT_SKIP(title_left = playpausebut.Width / tpp + 12);

@@ -56,10 +56,6 @@ StripButton button_at(std::initializer_list<StripButton> order, double x, double
     return StripButton::None;
 }
 
-float twips_per_pixel() {
-    return TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
-}
-
 bool page_sound() {
     const std::string tail = MediaFile.size() >= 3 ? MediaFile.substr(MediaFile.size() - 3) : MediaFile;
     return tail == "wav" || tail == "mid";
@@ -68,13 +64,13 @@ bool page_sound() {
 void seek(chapter_form& c, float X) {
     RT_SKIP({
         const int32_t length = c.picture7a.MciLength();
-        c.picture7a.MciPosition = viewer::seek_position(X, c.panel3d5.Width, int(twips_per_pixel()), length);
+        c.picture7a.MciPosition = viewer::seek_position(X, c.panel3d5.Width, int(viewer::px()), length);
     });
 }
 
 // The played part and the indicator up to X.
 void show_played_part(chapter_form& c, float X) {
-    const float px = twips_per_pixel();
+    const float px = viewer::px();
     RT_SKIP(c.Shape2.Width = X - c.Shape2.Left);
     RT_SKIP(c.vidbut2.Left = c.Shape2.Left + c.Shape2.Width - 12 * px);
 }
@@ -97,7 +93,7 @@ int32_t seek_position(double x, double strip_width, int twips_per_pixel, int32_t
 }  // namespace viewer
 
 void chapter_form::Panel3D5_MouseDown(int16_t, int16_t, float X, float Y) {
-    const float px = twips_per_pixel();
+    const float px = viewer::px();
     const double x = X / px, y = Y / px;
     if (TourRunning != 1) {
         using enum StripButton;
@@ -189,7 +185,7 @@ void chapter_form::Panel3D5_MouseDown(int16_t, int16_t, float X, float Y) {
 
 void chapter_form::panel3d5_mousemove(int16_t Button, int16_t, float X, float Y) {
     HIDE_TOOLTIP();
-    const float px = twips_per_pixel();
+    const float px = viewer::px();
     if (TourRunning != 1) {
         using enum StripButton;
         if (button_at({Update, GoBack, Related, Timeline, Atlas}, X / px, Y / px) != None) {
@@ -212,7 +208,7 @@ void chapter_form::panel3d5_mousemove(int16_t Button, int16_t, float X, float Y)
 }
 
 void chapter_form::Panel3D5_MouseUp(int16_t, int16_t, float X, float Y) {
-    const float px = twips_per_pixel();
+    const float px = viewer::px();
     if (TourRunning != 1) {
         using enum StripButton;
         if (button_at({Update, GoBack, Related, Atlas}, X / px, Y / px) != None) return;

@@ -90,7 +90,7 @@ struct ElementKind {
 
 PaneArea measure_pane_area(chapter_form& f) {
     PaneArea a;
-    a.tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    a.tpp = viewer::px();
     float scale_height = 0;
     RT_SKIP(a.top_band = f.aheading.Height + f.sound.Height + f.panel3d5.Height - a.px(1));
     RT_SKIP(a.scale_width = std::floor(f.ScaleWidth));

@@ -66,13 +66,6 @@ bool at_first_page() {
     return true;
 }
 
-void open_project_entry(slide_show_form& show) {
-    std::string entry;
-    RT_SKIP(RequestedMediaIndex = rt::Integer(int32_t(show.found_list.ItemData(show.found_list.ListIndex))));
-    RT_SKIP(entry = show.found_list.List(show.found_list.ListIndex));
-    RT_SKIP(GOTO_TOPIC(entry, 0));
-}
-
 }  // namespace
 
 namespace viewer {
@@ -87,7 +80,7 @@ bool is_poked_topic(const std::string& text) {
 PresentationStep advance_presentation() {
     slide_show_form& show = slide_show();
     if (PageTitle == "!!Project") {
-        open_project_entry(show);
+        show.open_entry(show.found_list.ListIndex);
         return PresentationStep::TitlePage;
     }
     int32_t index = -1, count = 0;
@@ -187,7 +180,7 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii == 27) {
         RT_SKIP(media::stop_slide_show());
         if (ProjectMode == -1) {
-            const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+            const float px = viewer::px();
             ProjectMode = 0;
             RT_SKIP(picture7.MciCommand = "stop");
             RT_SKIP(picture7a.MciCommand = "stop");
@@ -211,7 +204,7 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
             slide_show_form& show = slide_show();
             RT_SKIP(show.found_list.ListIndex = rt::CInt(show.Command3D1.Tag.get()));
             TourRunning = 0;
-            open_project_entry(show);
+            show.open_entry(show.found_list.ListIndex);
             if (!PendingProjectFile.empty()) {
                 RT_SKIP(show.unload());
             } else {
@@ -259,7 +252,8 @@ void chapter_form::Form_Click() {
 void chapter_form::Form_MouseDown(int16_t Button, int16_t, float, float) {
     if (Button != 1) ReleaseCapture();
     if (ProjectMode != -1) return;
-    if (viewer::advance_presentation() == viewer::PresentationStep::Ended) shell::send_command("esc");
+    if (viewer::advance_presentation() == viewer::PresentationStep::Ended)
+        shell::send_command(shell::Command::escape);
 }
 
 void chapter_form::ddemsg_Change() {
@@ -293,6 +287,6 @@ void chapter_form::RESET_TO_FIRST_PAGE() {
     CurrentPage = 0;
     TargetPage = 1;
     TourRunning = 0;
-    shell::send_command("gopg");
+    shell::send_command(shell::Command::go_to_target_page);
     pointer(forms::vbDefault);
 }

@@ -198,7 +198,7 @@ void END_OF_SECTION(chapter_form& f) {
 // layout away first.
 void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_layout) {
     auto& ta = textarea();
-    const float px = float(TwipsPerPixel.value() ? TwipsPerPixel.value() : 15);
+    const float px = viewer::px();
     float h = 0;
     RT_SKIP(h = f.sound.Height + f.aheading.Height);
     const std::string counter =
@@ -350,7 +350,7 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
         RT_SKIP(f.ENABLE_MENU_COMMANDS());
         viewer::forget_strip_headings();
     }
-    const float tpp = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float tpp = viewer::px();
     RT_SKIP(f.panel3d5.Tag = std::to_string(int32_t(f.panel3d5.Width / tpp)));
     if (new_page) {
         RT_SKIP(f.vidbut2.Visible = false);
@@ -365,10 +365,10 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     return saved_text_visible;
 }
 
-// A line that can be a page's header (or the section's end marker): text, not empty and
-// without control characters.
+// A line that can be a page's header (or the section's end marker): text without control
+// characters that opens with the quoted title, or with "!,".
 bool is_page_header(std::string_view line) {
-    return !line.empty() &&
+    return (line.starts_with('"') || line.starts_with("!,")) &&
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 
@@ -852,9 +852,7 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
         const std::string note = usertools::read_note(PageTitle);
         const bool shown = mode == 0 && usertools::note_is_shown(note);
         if (shown) {
-            RT_SKIP(
-                added_text().Move(f.Left + 5 * float(TwipsPerPixel),
-                                  f.Top + f.ScaleHeight - added_text().Height - 5 * float(TwipsPerPixel)));
+            usertools::place_note_window(f);
             if (PrintRunning != 1) {
                 RT_SKIP(added_text().Visible = true);
                 RT_SKIP(f.edit_text.Tag = "Hide Note");

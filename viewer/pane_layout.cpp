@@ -63,7 +63,7 @@ void chapter_form::LAYOUT_PANES() {
     bool shown = false;
     RT_SKIP(shown = Visible);
     if (!shown) return;
-    const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float px = viewer::px();
     textarea_form& ta = textarea();
     shell::set_pointer(forms::vbHourglass);
     bool text_shown_on_entry = false;

@@ -49,13 +49,13 @@ void LEAVE_CONTENTS_SCREEN() {
 void HIDE_TEXT_PANE() {
     if (BusyFlag == -1) return;
     chapter_form& c = chapter();
-    const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float px = viewer::px();
     bool pane_shown = false;
     RT_SKIP(pane_shown = c.picbuf1.Visible);
     if (pane_shown) {
         RT_SKIP(textarea().Visible = false);
         if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
-        shell::send_command("pup2");
+        shell::send_command(shell::Command::layout_panes);
     }
     if (PictureFile.ends_with("spr.wpf")) RT_SKIP(textarea().Visible = false);
     bool video_shown = false;

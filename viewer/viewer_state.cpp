@@ -1,5 +1,6 @@
 #include "viewer/viewer_state.h"
 
+#include "shell/shell_state.h"
 #include "textengine/host.h"  // the same names, declared for the text engine
 
 namespace viewer {
@@ -10,6 +11,10 @@ State the_state;
 
 void reset_state() {
     the_state = State{};
+}
+
+float px() {
+    return TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
 }
 
 }  // namespace viewer

@@ -59,6 +59,9 @@ struct State {
 // Back to the state the program starts with.
 void reset_state();
 
+// Twips per screen pixel, 15 before the start-up has measured them.
+float px();
+
 }  // namespace viewer
 
 extern std::string& PageTitle;

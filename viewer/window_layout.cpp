@@ -229,7 +229,7 @@ void chapter_form::LAYOUT_WINDOW() {
     bool minimised = false;
     RT_SKIP(minimised = WindowState == forms::vbMinimized);
     if (minimised) return;
-    const float px = TwipsPerPixel > 0 ? float(TwipsPerPixel.value()) : 15.0f;
+    const float px = viewer::px();
     textarea_form& ta = textarea();
     keep_at_800_by_600(*this, px);
     follow_resolution_change(*this, ta, px);

@@ -81,16 +81,16 @@ bool textarea_form::follow_link(int index) {
         r.LinkText = r.Target;
     std::string s = r.LinkText;
     if (s == "Next Page") {
-        shell::send_command("nso");
+        shell::send_command(shell::Command::show_page);
         return true;
     }
     if (s == "Contents") {
         RT_SKIP(ReleaseCapture());
-        shell::send_command("rtc");
+        shell::send_command(shell::Command::contents);
         return true;
     }
     if (s == "Back") {
-        shell::send_command("bc");
+        shell::send_command(shell::Command::back);
         return true;
     }
     s = windows::clean_link_text(s);
@@ -153,10 +153,10 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
     int slot = hit_slot(X, Y);
     if (slot != 0) {
         DictionaryWord = slot == 1 ? HitWord1 : slot == 2 ? HitWord2 : HitWord3;
-        shell::send_command("textmenu1");
+        shell::send_command(shell::Command::text_menu_1);
         DictionaryWord = std::string();
     } else {
-        shell::send_command("textmenu2");
+        shell::send_command(shell::Command::text_menu_2);
     }
 }
 

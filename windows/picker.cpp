@@ -34,7 +34,7 @@ void SHOW_HISTORY() {
     RT_SKIP(playing = rt::LCase(chapter().picture7a.MciMode.get()) == "playing");
     if (playing) {
         BusyFlag = 0;
-        shell::send_command("pvc");
+        shell::send_command(shell::Command::pause_media);
         BusyFlag = -1;
     }
     shell::set_pointer(forms::vbHourglass);

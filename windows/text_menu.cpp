@@ -42,7 +42,7 @@ void textarea_MENUSELECT(const std::string& menselection) {
     if (c == "Copy Text to Clipboard...") {
         RT_SKIP(COPY_TEXT_TO_CLIPBOARD());
     } else if (c == "Hide This Text Box") {
-        shell::send_command("maxi");
+        shell::send_command(shell::Command::maximize);
         RT_SKIP(chapter().SetFocus());
     } else if (c == "Change Text Font...") {
         RT_SKIP(CHANGE_TEXT_FONT());

@@ -311,13 +311,13 @@ void textarea_form::min_click() {
 }
 
 void textarea_form::max_Click() {
-    shell::send_command("maxi");
+    shell::send_command(shell::Command::maximize);
     shell::set_pointer(forms::vbDefault);
 }
 
 void textarea_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
     if (UnloadMode != forms::vbFormControlMenu) return;
-    shell::send_command("maxi");
+    shell::send_command(shell::Command::maximize);
     Cancel = 1;
 }
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CurrentChapter = updates;
             CurrentSection = 1;
             CurrentPage = int32_t(at - names.begin()) + 1;
-            shell::send_command("nso");
+            shell::send_command(shell::Command::show_page);
             b.screen->advance(20);
         }))
         std::abort();

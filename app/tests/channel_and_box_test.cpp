@@ -1,11 +1,16 @@
 // The command channel's words, the program's message box and the help file opener.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include "app/tests/viewer_fixture.h"
 #include "media/picture_bar.h"
 #include "media/players.h"
 #include "media/vidstart.h"
 #include "platform/forms/screen.h"
+#include "platform/user/user.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
@@ -29,7 +34,12 @@ class Channel : public ViewerTest {
         ASSERT_TRUE(start_and_show("/p=\"Gregorian Chant\""));
         ASSERT_EQ(PageTitle, "Gregorian Chant");
     }
-    void send(const std::string& word) { shell::send_command(word); }
+    // Sends a declared word by its text.
+    void send(const std::string& word) {
+        const std::optional<shell::Command> command = shell::command_named(word);
+        ASSERT_TRUE(command) << word;
+        shell::send_command(*command);
+    }
 };
 
 TEST_F(Channel, EveryHandledWordLeavesTheIdleText) {
@@ -43,14 +53,34 @@ TEST_F(Channel, EveryHandledWordLeavesTheIdleText) {
     EXPECT_EQ(PageTitle, "Gregorian Chant");
 }
 
-TEST_F(Channel, UnknownWordsOpenTheNextPage) {
+TEST_F(Channel, UnknownWordsOpenTheNextPageAndAreReported) {
+    std::vector<std::string> reported;
+    user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });
     const int32_t page = CurrentPage;
-    send("Trig");
+    chapter().Text1.Text = "Trig";  // words compare with letter case: "Trig" is no word
     EXPECT_EQ(CurrentPage, page + 1);
     EXPECT_NE(PageTitle, "Gregorian Chant");
-    send("Text1");  // the designed text is no word either
+    chapter().Text1.Text = "Text1";  // the designed text is no word either
     EXPECT_EQ(CurrentPage, page + 2);
     EXPECT_EQ(chapter().Text1.Text.get(), "text1");
+    send("trig");  // the declared next-page word is no fault
+    EXPECT_EQ(CurrentPage, page + 3);
+    user::set_error_reporter({});
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("\"Trig\""), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("\"Text1\""), std::string::npos) << reported[1];
+}
+
+TEST(CommandWords, EveryCommandHasItsOwnWord) {
+    std::set<std::string_view> seen;
+    for (int i = 0; i <= static_cast<int>(shell::Command::next_page); ++i) {
+        const auto command = static_cast<shell::Command>(i);
+        const std::string_view word = shell::command_word(command);
+        EXPECT_TRUE(seen.insert(word).second) << word;
+        EXPECT_EQ(shell::command_named(word), command) << word;
+    }
+    for (const char* text : {"text1", "Text1", "Trig", "NSO", "nso ", ""})
+        EXPECT_FALSE(shell::command_named(text)) << text;
 }
 
 TEST_F(Channel, PlayitStepsExactlyOnePage) {

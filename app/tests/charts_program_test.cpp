@@ -54,9 +54,11 @@ std::string laid_out_text() {
 
 TEST_F(ChartsProgram, TheRainfallChartPage) {
     open_page("Climate of Three Cities");
-    EXPECT_EQ(ChartTitle, "Average Monthly Rainfall (mm)");
-    EXPECT_EQ(ChartRowCount, 12);
-    EXPECT_EQ(ChartSeriesCount, 3);
+    EXPECT_EQ(ChartTitle, "Rainfall by Season (mm)");
+    // Three cities, each a row with its own colour and legend entry; a group per season.
+    EXPECT_EQ(ChartRowCount, 3);
+    EXPECT_EQ(ChartSeriesCount, 4);
+    EXPECT_EQ(ChartData(2, 0), "Cairo");
     EXPECT_EQ(chapter().picbuf1.Xresolution, 500);
     EXPECT_TRUE(chapter().picbuf1.Visible);
     // The block's lines are paragraphs of the article, one per line.

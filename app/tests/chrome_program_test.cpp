@@ -9,6 +9,7 @@
 #include "chrome/chrome_state.h"
 #include "chrome/drawing.h"
 #include "chrome/toolbar.h"
+#include "dictionary/dictionary_form.h"
 #include "menus/menus_state.h"
 #include "platform/forms/screen.h"
 #include "platform/user/user.h"
@@ -145,6 +146,26 @@ TEST_F(Chrome, EachContentsItemHighlightsAndRestoresTheSamePixels) {
         EXPECT_EQ(m.tcontents.MousePointer.get(), forms::vbDefault);
         EXPECT_EQ(pixels(m.tcontents), clean);
     }
+}
+
+// The DICTIONARY item, pressed, stays lit while its menu is open and while the dictionary
+// chosen from it covers the pointer; when the dictionary closes the item is as it was.
+TEST_F(Chrome, TheDictionaryItemIsUnlitWhenTheDictionaryCloses) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    chapter_form& m = chapter();
+    const std::vector<uint32_t> clean = pixels(m.tcontents);
+    int lit_while_open = 0;
+    p().on_modal("Dictionary", [&](forms::Form& f) {
+        lit_while_open = ContentsHighlight;
+        static_cast<Dictionary_form&>(f).closeit_Click();
+    });
+    auto [x, y] = area_centre(6);  // DICTIONARY
+    p().choose_menu_item({1});
+    m.tcontents_MouseDown(1, 0, x, y);
+    p().advance(100);
+    EXPECT_EQ(lit_while_open, 7);
+    EXPECT_EQ(ContentsHighlight, -1);
+    EXPECT_EQ(pixels(m.tcontents), clean);
 }
 
 TEST_F(Chrome, TheContentsPictureStandsInTheSamePlaceAtEveryVisit) {
@@ -418,7 +439,10 @@ TEST_F(Chrome, AddNotePlacesTheNoteAtTheLowerLeftAndToggles) {
     EXPECT_EQ(m.edit_text.Tag.get(), "Hide Note");
     EXPECT_EQ(NoteShown, 1);
     EXPECT_EQ(added_text().Left.get(), m.Left + 5 * 15);
-    EXPECT_EQ(added_text().Top + added_text().Height, m.Top + m.Height - 5 * 15);
+    // The page's picture bar lies in that corner: the note stands 5 pixels above it.
+    ASSERT_TRUE(m.picbar.Visible);
+    EXPECT_EQ(added_text().Top + added_text().Height,
+              m.Top + m.Height - static_cast<float>(m.scale_height()) + m.picbar.Top - 5 * 15);
     m.TOGGLE_NOTE_OR_EDIT();
     EXPECT_FALSE(added_text().Visible);
     EXPECT_EQ(m.edit_text.Tag.get(), "Add Note");

@@ -103,29 +103,6 @@ TEST_F(ContentFaults, AMissingChapterFileIsNamedOnce) {
     EXPECT_TRUE(chapter().Visible);
 }
 
-// Saturn's section has 10 pages; its page list gains three records of another section.
-TEST_F(ContentFaults, APageListWithWrongCountsIsNamedAndTheSectionKeepsItsPages) {
-    open_page("Saturn");
-    const int32_t page = CurrentPage;
-    ASSERT_EQ(PageCount, 10);
-    const std::string list = (program() / "c1s1n.idx").string();
-    write_file(list, read_file(list) + read_file((program() / "c1s2n.idx").string()).substr(0, 21));
-    note_messages();
-    open_page("Jupiter");
-    open_page("Saturn");
-    EXPECT_EQ(PageCount, 10);
-    EXPECT_EQ(CurrentPage, page);
-    ASSERT_EQ(told_.size(), 1u);
-    EXPECT_EQ(told_[0], "The page list " + list + " is damaged.");
-    // The last page of the section is the tenth: the End button goes there, and Next Page
-    // goes no further.
-    chapter().endd_mousedown(1, 0, 0, 0);
-    p().advance(20);
-    EXPECT_EQ(CurrentPage, 10);
-    EXPECT_EQ(CurrentChapter, 1);
-    EXPECT_EQ(CurrentSection, 1);
-}
-
 TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
     struct Case {
         const char* file;

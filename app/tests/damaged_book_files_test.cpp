@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,21 +105,21 @@ TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
     }
 }
 
-// A chapter file emptied, or a picture in its place: the file is named as damaged, and
-// nothing of it is shown: the page the reader was on stays, and a start page in that file
-// leaves the contents screen.
+// A chapter file emptied, made one line of 3 MB, or a picture in its place: the file is
+// named as damaged, and nothing of it is shown: the page the reader was on stays, also when
+// the page is poked, and a start page in that file leaves the contents screen.
 TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
-    for (bool picture : {false, true}) {
-        SCOPED_TRACE(picture ? "picture" : "emptied");
+    for (const DamageCase& c : {kEmptied, kLongLine, kPicture}) {
+        SCOPED_TRACE(c.name);
         prepare();
-        write_file((cd() / "chap1.inf").string(), picture ? picture_bytes() : std::string());
+        damage((cd() / "chap1.inf").string(), c.how);
         told_.clear();
         start_with("noprint");
         open_page("Glaciers");  // chapter 3: whole
         ASSERT_EQ(PageTitle, "Glaciers");
         const std::string glaciers = PageText;
         open_page("Saturn");  // chapter 1
-        save(picture ? "picture" : "emptied");
+        save(c.name);
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_EQ(told_[0], "The chapter file " + (cd() / "chap1.inf").string() + " is damaged.");
         EXPECT_EQ(PageTitle, "Glaciers");
@@ -127,12 +128,16 @@ TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
         open_page("Saturn");  // told once
         EXPECT_EQ(told_.size(), 1u);
         EXPECT_EQ(PageTitle, "Glaciers");
+        shell::open_poked_title("Saturn");
+        p().advance(20);
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_EQ(PageTitle, "Glaciers");
 
         prepare();
-        write_file((cd() / "chap1.inf").string(), picture ? picture_bytes() : std::string());
+        damage((cd() / "chap1.inf").string(), c.how);
         told_.clear();
         start_with("noprint /p=\"Saturn\"");
-        save(picture ? "picture_at_start" : "emptied_at_start");
+        save(std::string(c.name) + "_at_start");
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_TRUE(on_contents_screen());
         EXPECT_TRUE(p().unanswered().empty());
@@ -207,35 +212,146 @@ TEST_F(DamagedBookFiles, UnplayableStartFilmsEndAndMissingSoundsAreTold) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
-// ext.dat missing, emptied or not text: the Activities items keep their icons without
-// captions, and the file is named once the menus are built.
-TEST_F(DamagedBookFiles, ADamagedMenuCaptionFileIsNamed) {
-    for (const DamageCase& c : {kRemoved, kEmptied, kPicture}) {
+// ext.dat missing, emptied, one long line or without one key: the items whose captions it
+// does not give keep their icons without captions, and nothing is told. Only an ext.dat of
+// other bytes than text is named, once the menus are built.
+TEST_F(DamagedBookFiles, OnlyAMenuCaptionFileOfOtherBytesIsNamed) {
+    struct Case {
+        const char* name;
+        std::optional<Damage> how;  // none: the key prog1 taken out
+        const char* state;          // the message's last word, "" for no message
+    };
+    const Case cases[] = {
+        {"removed", Damage::Removed, ""},         {"emptied", Damage::Emptied, ""},
+        {"long line", Damage::LongLine, ""},      {"no prog1", std::nullopt, ""},
+        {"picture", Damage::Picture, "damaged."},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
         const std::string ext = (program() / "ext.dat").string();
-        damage(ext, c.how);
+        if (c.how) {
+            damage(ext, *c.how);
+        } else {
+            std::string text = read_file(ext);
+            const size_t at = text.find("prog1=");
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, text.find('\n', at) + 1 - at);
+            write_file(ext, text);
+        }
         told_.clear();
         start_with("noprint");
         save(std::string("menus_") + c.name);
         ASSERT_TRUE(chapter().MnuClass);
         EXPECT_EQ(Prog1Caption, "");
-        ASSERT_EQ(told_.size(), 1u);
-        EXPECT_EQ(told_[0], "The menu caption file " + ext + " is " + c.state);
+        if (*c.state) {
+            ASSERT_EQ(told_.size(), 1u);
+            EXPECT_EQ(told_[0], "The menu caption file " + ext + " is " + c.state);
+        } else {
+            EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : told_[0]);
+            if (!c.how) EXPECT_EQ(Prog2Caption, "Internet Update...");
+        }
     }
 }
 
-// An item table of other bytes gives every item a book that is none: the search shows its
-// count and names the table.
+// Saturn's page list (the section has 10 pages, Saturn is the 7th) removed, emptied, cut
+// to its first five records, or given three records of another section: the list is named
+// with what is wrong with it, once; the counter never counts fewer pages than the page
+// shown; Next Page and Back go only where the list leads, else the reader stays on Saturn.
+TEST_F(DamagedBookFiles, ADamagedPageListIsNamedAndLeadsNowhereElse) {
+    struct Case {
+        const char* name;
+        std::optional<Damage> how;  // none: cut or lengthened by `records`
+        int records;                // records kept (cut) or added from another section
+        const char* state;
+        int count;         // pages of the section afterwards
+        const char* next;  // the title after Next Page
+        const char* back;  // the title after Back from Saturn
+    };
+    const char* last_step = "You are already at the last step in this section!";
+    const Case cases[] = {
+        {"removed", Damage::Removed, 0, "missing.", 7, "Saturn", "Saturn"},
+        {"emptied", Damage::Emptied, 0, "empty.", 7, "Saturn", "Saturn"},
+        {"cut in half", std::nullopt, 5, "damaged.", 7, "Saturn", "Saturn"},
+        {"three records more", std::nullopt, 13, "damaged.", 10, "Planetary Data", "Jupiter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const std::string list = (program() / "c1s1n.idx").string();
+        if (c.how) {
+            damage(list, *c.how);
+        } else if (c.records < 10) {
+            write_file(list, read_file(list).substr(0, size_t(c.records) * 7));
+        } else {
+            write_file(list, read_file(list) + read_file((program() / "c1s2n.idx").string()).substr(0, 21));
+        }
+        told_.clear();
+        start_with("noprint");
+        open_page("Jupiter");
+        open_page("Saturn");
+        save(std::string("saturn_") + c.name);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The page list " + list + " is " + c.state);
+        EXPECT_EQ(PageTitle, "Saturn");
+        EXPECT_EQ(CurrentPage, 7);
+        EXPECT_EQ(PageCount, c.count);
+
+        chapter().back_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        EXPECT_EQ(PageTitle, c.back);
+        EXPECT_EQ(told_.size(), 1u);
+        open_page("Saturn");
+        chapter().next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        EXPECT_EQ(PageTitle, c.next);
+        if (std::string(c.next) == "Saturn") {
+            ASSERT_EQ(told_.size(), 2u);
+            EXPECT_EQ(told_[1], last_step);
+        }
+        EXPECT_EQ(CurrentChapter, 1);
+        EXPECT_EQ(CurrentSection, 1);
+        // The End button goes to the last page the section has.
+        chapter().endd_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        EXPECT_EQ(CurrentPage, c.count);
+        EXPECT_EQ(CurrentChapter, 1);
+        EXPECT_EQ(CurrentSection, 1);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// An item table of other bytes gives every item a book that is none; one with a few bytes
+// flipped makes four articles pictures. Either way the search shows its count and names the
+// table, for a word search and for a category.
 TEST_F(DamagedBookFiles, ADamagedItemTableIsNamedWithTheSearchResult) {
-    prepare();
-    const std::string table = (program() / "holdp1.inf").string();
-    write_file(table, picture_bytes().substr(0, fs::file_size(table)));
-    start_with("noprint");
-    chapter().search_mousedown(1, 0, 0, 0);
-    p().advance(5);
-    word_search("saturn");
-    save("word_search");
-    ASSERT_EQ(told_.size(), 1u);
-    EXPECT_EQ(told_[0], "The item table " + table + " is damaged.");
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped bytes" : "picture");
+        prepare();
+        const std::string table = (program() / "holdp1.inf").string();
+        std::string bytes = read_file(table);
+        if (flipped) {
+            // Among items 10, 20, 30 ... four articles (type 0) get type 1: one bit flipped.
+            int flips = 0;
+            for (size_t at = 40; at + 4 <= bytes.size() && flips < 4; at += 40)
+                if (bytes[at] == 0 && bytes[at + 1] == 0) bytes[at] = 1, ++flips;
+            ASSERT_EQ(flips, 4);
+        } else {
+            bytes = picture_bytes().substr(0, bytes.size());
+        }
+        write_file(table, bytes);
+        told_.clear();
+        start_with("noprint");
+        chapter().search_mousedown(1, 0, 0, 0);
+        p().advance(5);
+        if (flipped) {
+            p().click("itemsearch.search(1)");
+            p().advance(5);
+        } else {
+            word_search("saturn");
+        }
+        save(flipped ? "articles" : "word_search");
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The item table " + table + " is damaged.");
+    }
 }

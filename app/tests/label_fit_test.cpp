@@ -90,4 +90,42 @@ TEST_F(LabelFit, EveryBuiltFormsTextsFitTheirControls) {
     }
 }
 
+// At 800 x 600, a message naming a 95-character file (the one word longer than the box's
+// line) and the viewer's own message box naming a 140-character folder: each word is
+// broken where the line ends, every line shows whole and the box stays on the screen.
+TEST_F(LabelFit, LongNamesBreakAndTheBoxGrowsWithinTheScreen) {
+    prepare_screen(32, 15, Layout::CdOnProgramDrive);
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    std::string file = "D:\\pictures\\";
+    while (file.size() < 91) file += char('A' + file.size() % 26);
+    file += ".bmp";
+    ASSERT_EQ(file.size(), 95u);
+    std::string folder = "C:\\WINDOWS";
+    for (int i = 0; folder.size() < 140; ++i) folder += "\\Encyclopedia Pictures " + std::to_string(i);
+    folder.resize(140);
+    int boxes = 0;
+    auto check = [&](forms::Form& f) {
+        ++boxes;
+        for (const std::string& m : revealed(f)) ADD_FAILURE() << m;
+        EXPECT_GE(f.Left, 0.0f);
+        EXPECT_GE(f.Top, 0.0f);
+        EXPECT_LE(f.Left + f.Width, forms::Screen.Width);
+        EXPECT_LE(f.Top + f.Height, forms::Screen.Height);
+    };
+    p().on_modal("MsgBox", [&](forms::Form& f) {
+        check(f);
+        static_cast<forms::MsgBoxForm&>(f).answer(forms::vbOK);
+    });
+    forms::MsgBox("The file " + file + " could not be inserted.", forms::vbExclamation);
+    p().on_modal("amsgbox", [&](forms::Form& f) {
+        check(f);
+        static_cast<shell::amsgbox_form&>(f).command3_click();
+    });
+    MESSAGE_OK("The picture has been saved as the wallpaper in the folder " + folder +
+                   ", from where the desktop shows it.",
+               0, "");
+    EXPECT_EQ(boxes, 2);
+}
+
 }  // namespace

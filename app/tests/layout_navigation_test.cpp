@@ -180,7 +180,7 @@ TEST_F(MainWindow, TheStripsFollowTheScreen) {
         start_on(k.width, 600, k.twips);
         auto& c = chapter();
         ScreenWidthPixels = 0;  // the resolution "changed"
-        shell::send_command("fr");
+        shell::send_command(shell::Command::resize);
         const float tpp = float(k.twips);
         EXPECT_EQ(ScreenWidthPixels, k.width) << k.width;
         EXPECT_FLOAT_EQ(c.panel3d5.Height, k.strip_height * tpp) << k.width;
@@ -202,7 +202,7 @@ TEST_F(MainWindow, AWindowWiderThan800PixelsIsCentredAt800By600) {
     auto& c = chapter();
     for (int width : {800, 801}) {
         c.Move(0, 0, float(width) * px(), 500 * px());
-        shell::send_command("fr");
+        shell::send_command(shell::Command::resize);
         if (width == 800) {
             EXPECT_FLOAT_EQ(c.Left, 0);
             EXPECT_FLOAT_EQ(c.Height, 500 * px());
@@ -216,7 +216,7 @@ TEST_F(MainWindow, AWindowWiderThan800PixelsIsCentredAt800By600) {
     // A minimised window is not laid out.
     c.WindowState = forms::vbMinimized;
     c.Move(0, 0, 900 * px(), 700 * px());
-    shell::send_command("fr");
+    shell::send_command(shell::Command::resize);
     EXPECT_FLOAT_EQ(c.Width, 900 * px());
     c.WindowState = forms::vbNormal;
 }
@@ -482,7 +482,7 @@ TEST_F(MainWindow, PicturesOfEachSizeAreShownByTheirRegime) {
     auto show = [&](int index) {
         MediaIndex = rt::Integer(index);
         PictureFile = MediaItems(index, 0);
-        shell::send_command("loadpic");
+        shell::send_command(shell::Command::load_picture);
     };
     // Beside the text: the wide picture's viewport fits left of the text window and scrolls.
     show(0);

@@ -230,7 +230,7 @@ TEST_F(OpeningState, ANoteWindowFirstLoadedInAPresentationHoldsNoNote) {
     chapter().ItemClicked("Copy User Note to Clipboard...");
     auto copied = GetClipboardData(CF_TEXT);
     EXPECT_EQ(copied ? std::string(copied->begin(), copied->end()) : std::string("(none)"), "");
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(PageDisplay, PagingPastTheSectionsEndAsksAndPutsTheLastPageBack) {
             p().click(std::string("amsgbox.") + button);
         });
         // The next page's header is the section's end marker.
-        shell::send_command("nso");
+        shell::send_command(shell::Command::show_page);
         EXPECT_EQ(asked, "This section is complete. Would you like to return to the contents?");
         EXPECT_EQ(PageTitle, "Comets");
         EXPECT_EQ(CurrentPage, page);
@@ -110,6 +110,26 @@ TEST_F(PageDisplay, NotesFromTheNoteFileAreShownWhateverTheirLength) {
     open("Jupiter");
     EXPECT_EQ(NoteShown, 0);
     EXPECT_EQ(chapter().edit_text.Tag.get(), "Add Note");
+}
+
+// Saturn's picture bar, with its caption strip, lies in the main window's lower-left corner,
+// where a page's note window goes: the note sits above it, so that a press on the bar's
+// buttons (CAPT among them) or on the strip reaches them.
+TEST_F(PageDisplay, ANoteLeavesThePictureBarAndItsCaptionStripUncovered) {
+    start_book();
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=A note on the rings\r\n");
+    open("Saturn");
+    chapter_form& m = chapter();
+    added_text_form& note = added_text();
+    ASSERT_TRUE(note.Visible);
+    ASSERT_TRUE(m.picbar.Visible);
+    const float p = 15, inside_top = m.Top + m.Height - static_cast<float>(m.scale_height());
+    const float bar_left = m.Left + m.picbar.Left, bar_top = inside_top + m.picbar.Top;
+    ASSERT_LT(bar_left, note.Left + note.Width);  // the bar lies in the note's corner
+    EXPECT_EQ(note.Left.get(), m.Left + 5 * p);
+    EXPECT_EQ(note.Top + note.Height, bar_top - 5 * p);
+    // Below the main window's bars.
+    EXPECT_GE(note.Top.get(), inside_top + m.aheading.Height + m.sound.Height + m.panel3d5.Height);
 }
 
 TEST_F(PageDisplay, SearchWordsAreMarkedInTextAndCaptionOnce) {
@@ -303,14 +323,14 @@ TEST_F(PageDisplay, ATourAtASectionsEndLoopsOnOrStops) {
     open("Comets");
     TourRunning = 1;
     LoopDocumentary = -1;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     p().advance(20);
     EXPECT_EQ(PageTitle, "Stars");
     EXPECT_EQ(CurrentSection, 2);
     EXPECT_EQ(BusyFlag, 0);
     open("Comets");
     LoopDocumentary = 0;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(TourRunning, 0);
     EXPECT_TRUE(chapter().tcontents.Visible);
 }
@@ -326,10 +346,10 @@ TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
     open("Saturn");
     EXPECT_EQ(UpdateTextPresent, -1);
     EXPECT_EQ(BusyFlag, 0);
-    // An offset inside a line reads that line as a header.
+    // An offset inside a line finds no header there: the display goes on.
     open("Saturn");
     ArticleOffset = rt::Long(ArticleOffset + 5);
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(BusyFlag, 0);
     // A page of a 100 KB line, a short header with an open quote, a page number that is no
     // number, and an element file whose count disagrees with its lines.
@@ -341,14 +361,14 @@ TEST_F(PageDisplay, DamagedContentNeverStopsTheDisplay) {
     write_file(chap, text);
     ArticleOffset = rt::Long(int32_t(at) + 1);
     CurrentPage = 4;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(PageTitle, "Open quote,x");
     EXPECT_EQ(CurrentPage, 4);  // the page number read was no number
     EXPECT_GT(PageText.size(), 100000u);
     // A missing chapter file leaves the page as it was.
     fs::remove(chap);
     ArticleOffset = saturn_offset;
-    shell::send_command("nso");
+    shell::send_command(shell::Command::show_page);
     EXPECT_EQ(PageTitle, "Open quote,x");
     EXPECT_EQ(BusyFlag, 0);
 }
@@ -447,7 +467,7 @@ TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore
         CurrentChapter = 1;
         CurrentSection = 1;
         ArticleOffset = at;
-        shell::send_command("nso");
+        shell::send_command(shell::Command::show_page);
         p().advance(20);
         EXPECT_EQ(PageTitle, "!");
         EXPECT_EQ(CurrentPage, 9);

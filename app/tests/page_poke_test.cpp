@@ -1,13 +1,20 @@
 // Page titles poked by another program open in the running viewer's main window.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
 #include "shell/startup.h"
@@ -27,7 +34,68 @@ class PagePoke : public ViewerTest {
     }
 };
 
+// Starts the page-poke tool once for each title, all at once, and runs the message loop until
+// every one has ended; the exit status of each (-1: it had to be stopped).
+std::vector<int> poke_burst(forms::harness::Program& program, const std::vector<std::string>& titles) {
+    std::map<pid_t, size_t> running;
+    std::vector<int> status(titles.size(), -1);
+    for (size_t n = 0; n < titles.size(); ++n) {
+        std::vector<char*> argv = {const_cast<char*>("tolvar-poke"), const_cast<char*>("--"),
+                                   const_cast<char*>(titles[n].c_str()), nullptr};
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, TOLVAR_POKE_TOOL, nullptr, nullptr, argv.data(), environ) == 0)
+            running[pid] = n;
+    }
+    for (int k = 0; k < 3000 && !running.empty(); ++k) {
+        program.advance(services::kPagePokeIntervalMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (auto it = running.begin(); it != running.end();) {
+            int st = 0;
+            if (::waitpid(it->first, &st, WNOHANG) == it->first) {
+                status[it->second] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& [pid, n] : running) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return status;
+}
+
 }  // namespace
+
+// A burst of pokes from other programs: each is answered (the tool ends with 0), on the main
+// window and with the Print dialog open, and the page shown is one of those poked.
+TEST_F(PagePoke, EveryPokeOfABurstIsAnswered) {
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    const std::vector<std::string> pages = {"Saturn", "Venus", "Mercury", "Bach, Johann Sebastian"};
+    std::vector<std::string> titles;
+    for (size_t n = 0; n < 100; ++n) titles.push_back(pages[n % pages.size()]);
+    const std::vector<int> all_answered(titles.size(), 0);
+
+    EXPECT_EQ(poke_burst(p(), titles), all_answered);
+    p().advance(services::kPagePokeIntervalMs);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), PageTitle), pages.end()) << PageTitle;
+
+    open_page("The Sun");
+    std::vector<int> with_dialog;
+    p().on_modal("print_form", [&](forms::Form&) {
+        p().advance(5);
+        with_dialog = poke_burst(p(), titles);
+        EXPECT_EQ(PageTitle, "The Sun");  // nothing opens under the dialog
+        p().click("print_form.command1");
+    });
+    chapter().print_topic_mousedown(1, 0, 0, 0);
+    EXPECT_EQ(with_dialog, all_answered);
+    p().advance(services::kPagePokeIntervalMs);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), PageTitle), pages.end()) << PageTitle;
+}
 
 TEST_F(PagePoke, ATitlePokedByAnotherProgramOpensThatPage) {
     prepare();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
 #include "platform/forms/printer.h"
 #include "platform/gdi/png.h"
 #include "platform/services/process.h"
@@ -86,6 +87,9 @@ class PagePrinting : public ViewerTest {
         return sheets;
     }
 
+    // Prints the Saturn page in each mode and checks the sheets, their order and their look.
+    void each_mode_prints_its_layout_in_order();
+
     std::string pdf_;
 };
 
@@ -95,6 +99,27 @@ size_t at(const std::string& text, const std::string& what) {
 
 TEST_F(PagePrinting, EachModePrintsItsLayoutInOrder) {
     start_printing();
+    each_mode_prints_its_layout_in_order();
+}
+
+// A print job of the reader's through the Print button leaves nothing on the printer that
+// moves or restyles the next document: the same sheets come out.
+TEST_F(PagePrinting, AfterAPrintJobEachModePrintsTheSameSheets) {
+    start_printing();
+    open_page("Mercury");
+    p().on_modal("print_form", [this](forms::Form&) {
+        p().advance(5);
+        p().click("print_form.command2");
+    });
+    std::vector<std::string> told;
+    note_messages(told, 1);
+    chapter().print_topic_mousedown(1, 0, 0, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Printing of this section has been completed!", 0), 0u) << told[0];
+    each_mode_prints_its_layout_in_order();
+}
+
+void PagePrinting::each_mode_prints_its_layout_in_order() {
     saturn_page();
     PrintUserNotes = 0;
     for (int16_t mode : {0, 2}) {

@@ -42,7 +42,7 @@ const char* kExtDat =
     "[Extras]\r\nthehist=History in General\r\ntheworld=Our World\r\ndict1=Main Dictionary\r\n"
     "dict2=Natural History Dictionary\r\nprog1=Quiz Master\r\nprog2=Internet Update\r\nprog3=Related "
     "Links\r\n"
-    "prog4=Atlas\r\nprog5=Timeline\r\nprog6=Puzzles\r\nprog7=Gallery\r\nprog8=World Gateway\r\nprog9=Sketch "
+    "prog4=Atlas\r\nprog5=Gallery\r\nprog6=Puzzles\r\nprog7=Timeline\r\nprog8=World Gateway\r\nprog9=Sketch "
     "Pad\r\n";
 
 class PopupMenus : public ViewerTest {
@@ -246,7 +246,7 @@ TEST_F(PopupMenus, CommandWordsOpenTheirMenus) {
                 opened = true;
                 f.unload();
             });
-        shell::send_command(word);
+        shell::send_command(*shell::command_named(word));
         p().pump();
         opened = opened || forms::find_form("itemsearch") != nullptr;
         EXPECT_TRUE(opened) << word << " " << first;
@@ -578,6 +578,26 @@ TEST_F(PopupMenus, DamagedExtDat) {
         EXPECT_EQ(MenuItems.size(), 184u);
         EXPECT_EQ(Dict1Caption, c.dict1);
     }
+}
+
+// The sample book's own Activities menu: the info strip's "Return to Timeline", shown after
+// a poke, starts the timeline program, which is Activities item 7.
+TEST_F(PopupMenus, ReturnToTimelineStartsTheBooksTimelineProgram) {
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+    EXPECT_EQ(Prog7Caption, "Timeline Explorer...");
+    ASSERT_EQ(poke_from_another_process("Saturn"), 0);
+    p().advance(20);
+    ASSERT_EQ(PageTitle, "Saturn");
+    ASSERT_GE(TimelineButtonLeft, 0);
+    std::vector<std::string> told;
+    note_messages(told);
+    const float px = float(TwipsPerPixel);
+    chapter().Panel3D5_MouseDown(1, 0, float(TimelineButtonLeft + TimelineButtonWidth / 2) * px,
+                                 float(TimelineButtonTop + TimelineButtonHeight / 2) * px);
+    p().advance(20);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("\\timeline\\TIMELINE.EXE"), std::string::npos) << told[0];
 }
 
 TEST_F(PopupMenus, CommandsOfChildControlsReachTheWindow) {

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/png.h"
+#include "platform/services/page_pokes.h"
 #include "platform/services/process.h"
 #include "platform/services/tests/test_support.h"
 #include "printing/page_print.h"
@@ -174,6 +178,17 @@ class PrintCommand : public ViewerTest {
         return found;
     }
 
+    // The titles stand in the last document in this order.
+    void expect_titles_in_order(const std::vector<std::string>& titles) {
+        const std::string text = all_text();
+        size_t last = 0;
+        for (const std::string& t : titles) {
+            const size_t at = text.find(t + "\n", last);
+            ASSERT_NE(at, std::string::npos) << t << "\n" << text;
+            last = at;
+        }
+    }
+
     WatchedPrinter watched_;
 };
 
@@ -198,13 +213,7 @@ TEST_F(PrintCommand, EachRangePrintsItsPagesInOrder) {
                       "Printing of this section has been completed! The printout was saved as ", 0),
                   0u);
         EXPECT_EQ(footers(), c.footers);
-        const std::string text = all_text();
-        size_t last = 0;
-        for (const std::string& t : c.titles) {
-            const size_t at = text.find(t + "\n", last);
-            ASSERT_NE(at, std::string::npos) << t << "\n" << text;
-            last = at;
-        }
+        expect_titles_in_order(c.titles);
         // The reader is back where printing began, with the window usable.
         EXPECT_EQ(PageTitle, "Saturn");
         EXPECT_EQ(CurrentPage, 7);
@@ -779,6 +788,106 @@ TEST_F(PrintCommand, TheDialogAndTheProgressWindowAsTheReaderSeesThem) {
     catch_message(message);
     chapter().print_topic_mousedown(1, 0, 0, 0);
     EXPECT_TRUE(seen);
+}
+
+// A page poked by another program while the Print dialog is open, or while the pages print,
+// waits until the run is over: the printout holds the pages chosen, in order, and the poked
+// page opens afterwards.
+TEST_F(PrintCommand, APagePokedDuringPrintingOpensOnlyOnceTheRunIsOver) {
+    enum class When { DialogOpen, PagesPrinting };
+    struct Case {
+        When when;
+        Dialog dialog;
+        std::vector<std::string> footers;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {When::DialogOpen,
+         {2, 3, "1", "9"},
+         {"Page 1 of 10", "Page 2 of 10", "Page 3 of 10", "Page 4 of 10", "Page 5 of 10", "Page 6 of 10",
+          "Page 7 of 10", "Page 8 of 10", "Page 9 of 10"},
+         {"The Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn"}},
+        {When::PagesPrinting,
+         {2, 3, "4", "6"},
+         {"Page 4 of 10", "Page 5 of 10", "Page 6 of 10"},
+         {"Earth", "Mars", "Jupiter"}},
+    };
+    start_on("Venus");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when == When::DialogOpen ? "dialog open" : "pages printing");
+        open_page("Venus");
+        int poked = -1;
+        p().on_modal("print_form", [&](forms::Form& form) {
+            auto& f = static_cast<print_form_form&>(form);
+            p().advance(5);
+            f.Combo2.ListIndex = c.dialog.range;
+            f.Combo3.ListIndex = c.dialog.pictures;
+            f.Text1.Text = c.dialog.from;
+            f.Text2.Text = c.dialog.to;
+            if (c.when == When::DialogOpen) poked = poke_from_another_process("Saturn");
+            p().click("print_form.command2");
+        });
+        // The first page takes a while to print: the message loop's timers run meanwhile.
+        bool first_line = true;
+        watched_.on_line = [&](const std::string&) {
+            if (!std::exchange(first_line, false)) return;
+            if (c.when == When::PagesPrinting)
+                poked = poke_from_another_process("Saturn");
+            else
+                p().advance(1500);
+        };
+        std::string message;
+        catch_message(message);
+        chapter().print_topic_mousedown(1, 0, 0, 0);
+        watched_.on_line = nullptr;
+        EXPECT_EQ(poked, 0);  // answered at once
+        EXPECT_EQ(message.rfind("Printing of this section has been completed! The printout was saved as ", 0),
+                  0u)
+            << message;
+        EXPECT_EQ(footers(), c.footers);
+        expect_titles_in_order(c.titles);
+        // Back on the reader's page; the poked page opens with the next tick.
+        EXPECT_EQ(PageTitle, "Venus");
+        p().advance(services::kPagePokeIntervalMs);
+        EXPECT_EQ(PageTitle, "Saturn");
+    }
+}
+
+// Printing the same pages twice in one run gives the same sheets twice, whatever was printed
+// in between: nothing a job set on the printer (its font, its scale) moves or restyles what a
+// later job prints.
+TEST_F(PrintCommand, ThePagePrintedTwiceComesOutTheSameTwice) {
+    start_on("Saturn");
+    // Each picture choice on the shown page, then each again in another order.
+    const std::vector<int> choices = {3, 2, 1, 0, 0, 3, 1, 2};
+    std::vector<std::vector<std::unique_ptr<gdi::Surface>>> printed;
+    for (size_t n = 0; n < choices.size(); ++n) {
+        const std::string message = print({0, choices[n]});
+        EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
+        const fs::path pdf = root_ / ("print-" + std::to_string(n) + ".pdf");
+        fs::copy_file(forms::Printer().last_outcome().where, pdf, fs::copy_options::overwrite_existing);
+        const fs::path stem = root_ / ("sheet-" + std::to_string(n));
+        ASSERT_TRUE(services::run_and_wait({"pdftoppm", "-png", "-r", "50", pdf.string(), stem.string()})
+                        .succeeded());
+        printed.emplace_back();
+        for (int k = 1; k < 10; ++k) {
+            auto sheet = gdi::load_png(stem.string() + "-" + std::to_string(k) + ".png");
+            if (!sheet) break;
+            printed.back().push_back(std::move(sheet));
+        }
+    }
+    for (size_t n = 0; n < choices.size(); ++n)
+        for (size_t later = n + 1; later < choices.size(); ++later) {
+            if (choices[later] != choices[n]) continue;
+            SCOPED_TRACE("choice " + std::to_string(choices[n]) + ", jobs " + std::to_string(n) + " and " +
+                         std::to_string(later));
+            ASSERT_EQ(printed[n].size(), printed[later].size());
+            for (size_t k = 0; k < printed[n].size(); ++k) {
+                const gdi::SurfaceDiff d = gdi::diff_surfaces(*printed[n][k], *printed[later][k], 0);
+                EXPECT_TRUE(d.same_size);
+                EXPECT_EQ(d.pixels_over, 0) << "sheet " << k + 1;
+            }
+        }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // documentary, the click-through run and the sample tour; printing a project.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
 #include "textengine/loop_post.h"
 #include "viewer/viewer_state.h"
@@ -154,7 +156,27 @@ class Projects : public ViewerTest {
             p().save_screen(std::string(folder) + "/" + name + ".png");
     }
 
+    // The next Print dialog is answered with Print; `action` runs from the message loop of the
+    // print run once the first page has printed.
+    void print_and_meanwhile(std::function<void()> action) {
+        meanwhile_ = std::move(action);
+        p().on_modal("print_form", [this](forms::Form& f) {
+            textengine::post_to_loop([this] { when_first_page_printed(200); });
+            static_cast<print_form_form&>(f).command2.Value = true;
+        });
+    }
+    void when_first_page_printed(int looks_left) {
+        auto* progress = forms::form_instance<printing_form_form>();
+        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
+            meanwhile_();
+            return;
+        }
+        if (looks_left > 0)
+            textengine::post_to_loop([this, looks_left] { when_first_page_printed(looks_left - 1); });
+    }
+
     std::vector<std::string> messages;
+    std::function<void()> meanwhile_;
 };
 
 TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
@@ -192,8 +214,10 @@ TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"Comets|0|Comets", "Saturn|0|Rings", "Jupiter|0|The Giant"}));
     w.found_list.ListIndex = 2;
+    EXPECT_EQ(w.Text4.Text.get(), "The Giant");
     w.Command1_Click();
     EXPECT_EQ(w.found_list.ListIndex.get(), -1);
+    EXPECT_EQ(w.Text4.Text.get(), "");  // the removed page's heading goes with it
     w.Text2.Text = std::string("Moons and Rings");
     w.Text1.Text = std::string("A Reader");
     w.Text3.Text = std::string("Two lines\r\nof summary");
@@ -503,7 +527,7 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     forms::release<slideshows_form>();
     EXPECT_EQ(PageTitle, "!!Project");
     EXPECT_EQ(ProjectMode, -1);
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
     // With the window hidden the menu command closes the project and runs the section.
     w.command3_click();
     settings("1", false, false);
@@ -511,7 +535,7 @@ TEST_F(Projects, ADocumentaryPlaysTheProjectOnTheClock) {
     EXPECT_EQ(ProjectWindowOpen, 0);
     EXPECT_EQ(ProjectMode, 0);
     EXPECT_EQ(TourRunning, 1);
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
     EXPECT_EQ(TourRunning, 0);
 }
 
@@ -541,7 +565,7 @@ TEST_F(Projects, ASectionDocumentaryStepsByTheSetDuration) {
         EXPECT_EQ(shown[2].first, "Saturn");
         EXPECT_GE(shown[2].second - shown[1].second, 4000);
         EXPECT_LE(shown[2].second - shown[1].second, 4300);
-        shell::send_command("esc");
+        shell::send_command(shell::Command::escape);
     }
 }
 
@@ -664,18 +688,7 @@ TEST_F(Projects, ProjectPrintingToPdf) {
     // The progress window's Cancel after the first page: the job holds the title sheet and
     // that page, and the reader is told that printing was aborted.
     messages.clear();
-    std::function<void(int)> cancel_after_first = [&](int left) {
-        auto* progress = forms::form_instance<printing_form_form>();
-        if (progress && progress->loaded() && progress->Label1.Caption.get().find("Currently") == 0) {
-            progress->command1.Value = true;
-            return;
-        }
-        if (left > 0) textengine::post_to_loop([&, left] { cancel_after_first(left - 1); });
-    };
-    p().on_modal("print_form", [&](forms::Form& f) {
-        textengine::post_to_loop([&] { cancel_after_first(200); });
-        static_cast<print_form_form&>(f).command2.Value = true;
-    });
+    print_and_meanwhile([] { forms::form_instance<printing_form_form>()->command1.Value = true; });
     answer(kFirst);
     w.command3d4_click();
     ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
@@ -705,6 +718,73 @@ TEST_F(Projects, ProjectPrintingToPdf) {
                  [](forms::Form& f) { static_cast<print_form_form&>(f).command1.Value = true; });
     w.command3d4_click();
     EXPECT_TRUE(messages.empty());
+}
+
+// A page poked by another program while a project prints waits until the run is over: each
+// printed page holds its own text under its heading, and the poked page opens afterwards.
+TEST_F(Projects, APagePokedWhileAProjectPrintsOpensOnlyOnceTheRunIsOver) {
+    start_printing_to_pdf({}, "project");
+    auto& P = forms::Printer();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    int poked = -1;
+    print_and_meanwhile([&] { poked = poke_from_another_process("Comets"); });
+    answer(kFirst);
+    slide_show().command3d4_click();
+    EXPECT_EQ(poked, 0);
+    ASSERT_TRUE(P.last_outcome().ok()) << P.last_outcome().message;
+    EXPECT_EQ(messages, std::vector<std::string>{"Printing of this section has been completed! " +
+                                                 P.last_outcome().message});
+    const services::RunResult r =
+        services::run_and_wait({"pdftotext", "-layout", P.last_outcome().where, "-"});
+    ASSERT_TRUE(r.succeeded()) << r.errors;
+    size_t last = 0;
+    for (const char* heading :
+         {"The Innermost Planet", "Our Home Planet", "The Giant", "The Ringed Planet"}) {
+        const size_t at = r.output.find(heading, last);
+        ASSERT_NE(at, std::string::npos) << heading << "\n" << r.output;
+        last = at;
+    }
+    EXPECT_EQ(r.output.find("nucleus"), std::string::npos) << r.output;  // the text of Comets
+    p().advance(100);
+    EXPECT_EQ(PageTitle, "Comets");
+}
+
+// A termination signal while the exit asks whether to save a changed project: the project's
+// edits are saved, as the note and the settings are, and the program ends.
+TEST_F(Projects, ATerminationSignalAtTheSaveQuestionKeepsTheProjectsEdits) {
+    start_book();
+    shell::install_termination_handler();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    auto& w = slide_show();
+    // Jupiter moved up above Earth, then Earth removed.
+    w.select_entry(2);
+    p().click("slide_show.up");
+    w.select_entry(2);
+    p().click("slide_show.Command1");
+    ASSERT_EQ(entries(), (std::vector<std::string>{"Mercury|0|The Innermost Planet", "Jupiter|0|The Giant",
+                                                   "Saturn|0|The Ringed Planet"}));
+    ASSERT_TRUE(w.msave.Enabled);
+    p().on_modal("amsgbox", [this](forms::Form& f) {
+        messages.push_back(unbroken(static_cast<shell::amsgbox_form&>(f).Label1.Caption));
+        static_cast<shell::amsgbox_form&>(f).command3_click();  // OK
+    });
+    p().on_modal("amsgbox", [this](forms::Form& f) {
+        messages.push_back(unbroken(static_cast<shell::amsgbox_form&>(f).Label1.Caption));
+        std::raise(SIGTERM);
+    });
+    EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));
+    user::set_termination_handler({});
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "This will close down Tolvar Encyclopedia 99.",
+                            "You have made changes to the current project. Would you like to save them?"}));
+    EXPECT_FALSE(forms::find_form("chapter"));
+    const std::string file = read_file(project_path("The Planets.kvq"));
+    const size_t mercury = file.find("Mercury00=The Innermost Planet"),
+                 jupiter = file.find("Jupiter00=The Giant"), saturn = file.find("Saturn00=The Ringed Planet");
+    ASSERT_NE(saturn, std::string::npos) << file;
+    EXPECT_LT(mercury, jupiter) << file;
+    EXPECT_LT(jupiter, saturn) << file;
+    EXPECT_EQ(file.find("Earth01"), std::string::npos) << file;
 }
 
 // The printer left to say where a job went, as in a reader's run: a project print ends with
@@ -790,7 +870,7 @@ TEST_F(Projects, EachPresentedPageShowsItsEntrysHeadingInTheStrip) {
         EXPECT_EQ(InfoStripItems(1, 0), heading) << PageTitle;
         EXPECT_EQ(PageHeading, heading);
     }
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
 
     settings("5", false, true);  // interactive: the title page, then clicks
     p().click("slide_show.Command3D1");
@@ -803,5 +883,5 @@ TEST_F(Projects, EachPresentedPageShowsItsEntrysHeadingInTheStrip) {
     EXPECT_EQ(InfoStripItems(1, 0), "The Innermost Planet");
     EXPECT_NE(pixels(chapter().panel3d5), blank);
     keep_screen("presentation_first_page");
-    shell::send_command("esc");
+    shell::send_command(shell::Command::escape);
 }

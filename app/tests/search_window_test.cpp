@@ -93,13 +93,13 @@ TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
         {0, 3, "2 Movies and Animations", "Earth's Orbit (video)"},
         {0, 4, "6 Sounds", "1812 Overture Finale (sound)"},
         {0, 5, "38 Pictures, Movies, Tables, Graphs, and Sounds", "1812 Overture Finale (sound)"},
-        {0, 6, "0 Charts and Tables", ""},
+        {0, 6, "8 Charts and Tables", "Climate of Three Cities (chart)"},
         {2, 1, "26 Articles", "Climate of Three Cities"},
         {2, 2, "8 Photographs and Illustrations", "Glacier (picture)"},
         {2, 3, "1 Movies and Animations", "Waves (video)"},
         {2, 4, "0 Sounds", ""},
-        {2, 5, "13 Pictures, Movies, Tables, Graphs, and Sounds", "Climate of Three Cities"},
-        {2, 6, "0 Charts and Tables", ""},
+        {2, 5, "13 Pictures, Movies, Tables, Graphs, and Sounds", "Climate of Three Cities (chart)"},
+        {2, 6, "4 Charts and Tables", "Climate of Three Cities (chart)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.book_row) + " " + std::to_string(c.button));
@@ -205,6 +205,14 @@ TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
         EXPECT_EQ(PageTitle, "Zoom Gallery: Twelve Pictures") << typed;
         EXPECT_EQ(MediaIndex, element) << typed;
     }
+
+    // A table listed by "Tables & Charts" opens its page, which shows the table.
+    s().search_click(6);
+    s().Text1.Text = "yearly t";
+    EXPECT_EQ(selected_title(), "Yearly Tide Table (table):(1");
+    s().search6_click();
+    EXPECT_EQ(PageTitle, "Yearly Tide Table");
+    EXPECT_EQ(PictureFile, "atable.tbl");
 }
 
 TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {

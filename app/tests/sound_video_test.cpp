@@ -310,16 +310,16 @@ TEST_F(SoundVideo, PvcReplaysAStoppedFilmAndEnlargeFillsTheScreen) {
     start_on();
     load_film(0);
     services::MediaWindow& film = m().picture7;
-    shell::send_command("pvc");
+    shell::send_command(shell::Command::pause_media);
     EXPECT_EQ(film.MciMode.get(), "playing");
     EXPECT_EQ(m().Timer3.Interval, 800);
     EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
-    shell::send_command("pvc");  // a playing film goes on
+    shell::send_command(shell::Command::pause_media);  // a playing film goes on
     EXPECT_EQ(film.MciMode.get(), "playing");
     p().advance(3200);
     EXPECT_EQ(film.MciMode.get(), "stopped");
     EXPECT_EQ(film.MciPosition, film.MciLength);
-    shell::send_command("pvc");  // from its end: again from the start
+    shell::send_command(shell::Command::pause_media);  // from its end: again from the start
     EXPECT_EQ(film.MciMode.get(), "playing");
     EXPECT_LT(film.MciPosition, 500);
     PLAY_PAGE_FILM_FULL_SCREEN();
@@ -583,6 +583,11 @@ TEST_F(SoundVideo, TheStartVideoEndsByItselfOrIsSkipped) {
     EXPECT_TRUE(v.picture7.Visible);
     EXPECT_FLOAT_EQ(v.Width, 6000);  // a 398 x 373 picture at 15 twips a pixel
     EXPECT_FLOAT_EQ(v.Height, 5625);
+    // A second on it still plays: the player's late report of its opening ends nothing.
+    p().advance(1000);
+    EXPECT_TRUE(v.loaded());
+    EXPECT_EQ(v.picture7.MciMode.get(), "playing");
+    EXPECT_GT(v.picture7.MciPosition, 500);
     p().advance(5300);
     EXPECT_EQ(forms::form_instance<media::vidstart_form>() == nullptr ||
                   !forms::form_instance<media::vidstart_form>()->loaded(),
@@ -658,7 +663,7 @@ TEST_F(SoundVideo, LeavingStopsThePlayersAndComingBackRestartsTheContentsMusic) 
     p().pump();
     EXPECT_EQ(m().picture7a.MciMode.get(), "stopped");
 
-    shell::send_command("rtc");
+    shell::send_command(shell::Command::contents);
     p().advance(20);
     BackgroundSound = 10;
     m().panel3d5.Visible = false;

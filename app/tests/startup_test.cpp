@@ -216,7 +216,7 @@ TEST_F(ShutDown, ExitSavesTheSettingsAfterOk) {
     ASSERT_TRUE(start_and_show());
     std::string text;
     answer_box(p(), "OK", &text);
-    EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+    EXPECT_TRUE(ends_program([] { shell::send_command(shell::Command::quit); }));
     EXPECT_EQ(text, "This will close down Tolvar Encyclopedia 99.");
     std::string ini = read_file(windows_file("tolvar99.ini"));
     EXPECT_NE(ini.find("[Tolvar Encyclopedia 99]"), std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(ShutDown, TheExitUnloadsTheMenuIconsAndTheNoteWindow) {
     ASSERT_EQ(NoteWindowOpen, -1);
     ASSERT_TRUE(loaded(forms::form_instance<menuicons_form>()));
     answer_box(p(), "OK");
-    EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+    EXPECT_TRUE(ends_program([] { shell::send_command(shell::Command::quit); }));
     EXPECT_FALSE(loaded(forms::form_instance<added_text_form>()));
     EXPECT_EQ(NoteWindowOpen, 0);
     EXPECT_FALSE(loaded(forms::form_instance<menuicons_form>()));
@@ -268,7 +268,7 @@ TEST_F(ShutDown, TheArticleWindowCarriesTheTextFontAndItsPlaceIsSaved) {
             std::to_string(int(textarea().Width.get())) + "," + std::to_string(int(textarea().Height.get()));
         EXPECT_NE(text_pos, "0,0");
         answer_box(p(), "OK");
-        EXPECT_TRUE(ends_program([] { shell::send_command("quit"); }));
+        EXPECT_TRUE(ends_program([] { shell::send_command(shell::Command::quit); }));
         ini = read_file(windows_file("tolvar99.ini"));
         EXPECT_EQ(setting_line(ini, "TEXT_POS"), "TEXT_POS=" + text_pos);
         EXPECT_EQ(setting_line(ini, "FONT_USED"), "FONT_USED=" + TextFontName);

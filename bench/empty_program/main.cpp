@@ -1,37 +1,33 @@
-// The start-up benchmark's peer: an empty program linked to the same drawing and window
-// libraries as the viewer (the platform and the image control). It starts the display
-// backend, shows one empty form named "empty" and runs the message loop; with
-// TOLVAR_EXIT_WHEN_SHOWN=empty it ends as soon as that form is drawn, as the viewer does
-// with its main window; with TOLVAR_EXIT_WHEN_READY=1 it ends once the loop has painted
-// and presented that first screen, as the viewer does with its first usable screen.
-#include "platform/display/display.h"
-#include "platform/forms/form.h"
-#include "platform/forms/screen.h"
-#include "platform/user/ready.h"
-#include "platform/user/user.h"
+// The start-up benchmark's peer: an empty SDL program, as anyone would write one, that
+// opens a window of the viewer's screen size (TOLVAR_SCREEN, WIDTHxHEIGHT[xBITS], 1024 x 768
+// unless given), fills it with one colour, presents that frame and ends. It is linked to the
+// same libraries as the viewer (the platform and the image control, with everything they
+// load), so that both pay the same loading, but it calls none of them: only SDL.
+//
+// It presents as the viewer's real window does, through the window's own pixels without a
+// graphics driver (a renderer would load a software OpenGL stack under a virtual X server),
+// and it ends as the viewer does under TOLVAR_EXIT_WHEN_READY: at once, once the frame is
+// presented, nothing torn down.
+#include <SDL.h>
 
-namespace {
+#include <cstdio>
+#include <cstdlib>
 
-class EmptyForm : public forms::Form {
-  public:
-    EmptyForm() : forms::Form("empty") {}
-
-  protected:
-    void design() override {
-        Caption = "Empty";
-        Move(0, 0, 12000, 9000);  // as large as the viewer's main window
+int main(int, char**) {
+    int width = 1024, height = 768;
+    if (const char* screen = std::getenv("TOLVAR_SCREEN")) {
+        int w = 0, h = 0;
+        if (std::sscanf(screen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) width = w, height = h;
     }
-};
-
-}  // namespace
-
-int main() {
-    display::start();
-    forms::App.set_exe_name("empty_program");
-    forms::form<EmptyForm>().Show();
-    user::startup_finished();
-    const int code = user::run_message_loop();
-    forms::reset_all_forms();
-    display::stop();
-    return code;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_SHOWN);
+    if (!window) return 1;
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (!pixels) return 1;
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 128, 128));
+    if (SDL_UpdateWindowSurface(window) != 0) return 1;
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "imagecontrol/engine/picture_file.h"
+#include "platform/runtime/fs.h"
+#include "platform/runtime/text.h"
 
 namespace qz {
 
@@ -78,25 +79,10 @@ void store_image(const ZImage& image, const std::filesystem::path& file, int ima
         default:
             fail(EngineCode::UnsupportedFormat);
     }
-    std::filesystem::path tmp = file;
-    tmp += ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size())) ||
-            !out.flush()) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            fail(EngineCode::WriteFailed);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    // The run time's one writer replaces the file whole: a failed save leaves the old file.
+    if (!rt::replace_file_contents(rt::from_utf8(file.string()),
+                                   {reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
         fail(EngineCode::WriteFailed);
-    }
 }
 
 }  // namespace qz

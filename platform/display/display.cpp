@@ -85,7 +85,9 @@ Backend& start(const std::string& name, const Settings& wanted) {
 
 Backend* start_for_program(std::string_view program, const std::string& name, const Settings& settings) {
     try {
-        return &start(name, settings);
+        Backend& b = start(name, settings);
+        if (auto* h = dynamic_cast<Headless*>(&b)) h->set_real_time_waits(true);
+        return &b;
     } catch (const NoDisplay& e) {
         std::fprintf(stderr,
                      "%.*s: no display could be opened: %s.\n"

@@ -71,7 +71,8 @@ Backend& start();
 Backend& start(const std::string& name, const Settings& settings);
 // A program's start of its display: as start(), but when no window can be opened it says
 // so on standard error ("<program>: no display could be opened: ...") and gives nothing;
-// the program then ends with an error.
+// the program then ends with an error. A headless display waits in real time
+// (Headless::set_real_time_waits).
 Backend* start_for_program(std::string_view program, const std::string& name, const Settings& settings);
 // Uninstalls and closes the running backend.
 void stop();
@@ -107,6 +108,11 @@ class Headless : public Backend {
     // to its next timer before it counts as having nothing left to do (default 60 s); reset
     // whenever an idle action runs and whenever the main loop waits.
     void set_idle_advance_limit(int ms) { idle_limit_ = ms; }
+    // A program's own run (start_for_program), where no test moves the clock: the main
+    // loop's wait for its next timer passes in real time and sleeps (the virtual clock
+    // follows), so that an idle program costs nothing; loops waiting for an answer still
+    // skip to their timers. Off for tests, whose clock moves only when they move it.
+    void set_real_time_waits(bool on) { real_time_waits_ = on; }
 
     bool save_screen_png(const std::string& path);
     user::CursorShape cursor() const { return cursor_; }
@@ -136,9 +142,12 @@ class Headless : public Backend {
     }
 
   private:
+    void sleep_until_due(int timeout_ms);
+
     int64_t clock_ = 1000000;
     int idle_limit_ = 60000;
     int idle_spent_ = 0;
+    bool real_time_waits_ = false;
     std::vector<std::function<void()>> idle_;
     user::CursorShape cursor_ = user::CursorShape::Arrow;
     std::string clipboard_, primary_;

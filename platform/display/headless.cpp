@@ -1,5 +1,9 @@
 // The headless backend: a virtual clock, input from tests, the screen as PNG.
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/display/display.h"
 #include "platform/gdi/png.h"
@@ -52,7 +56,13 @@ bool Headless::wait(int timeout_ms) {
     // Only a loop that waits for an answer (a modal window, a menu) can wait in vain; the
     // main loop waits for its timers as long as they run, as on a real screen, so the time
     // it skips counts against no loop.
-    if (user::modal_depth() == 0) idle_spent_ = 0;
+    if (user::modal_depth() == 0) {
+        idle_spent_ = 0;
+        if (real_time_waits_ && timeout_ms > 0) {
+            sleep_until_due(timeout_ms);
+            return true;
+        }
+    }
     if (timeout_ms < 0 || idle_spent_ + timeout_ms > idle_limit_) {
         idle_spent_ = 0;
         return false;
@@ -60,6 +70,23 @@ bool Headless::wait(int timeout_ms) {
     idle_spent_ += timeout_ms;
     clock_ += timeout_ms;
     return true;
+}
+
+// Sleeps until the next timer is due or a termination signal arrives, and moves the
+// virtual clock on by the time that passed.
+void Headless::sleep_until_due(int timeout_ms) {
+    const auto began = std::chrono::steady_clock::now();
+    pollfd wake{user::termination_wake_fd(), POLLIN, 0};
+    int woke = 0;
+    if (wake.fd >= 0) {
+        woke = ::poll(&wake, 1, timeout_ms);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    }
+    const auto slept =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    // A full wait brings the timer due; one ended early by a signal moves the time it took.
+    clock_ += woke == 0 ? timeout_ms : std::min<int64_t>(slept.count(), timeout_ms);
 }
 
 void Headless::mouse_move(int x, int y) {

@@ -2,8 +2,10 @@
 // window per shown program window, at its place), real input translated into the window
 // layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +20,28 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
 
+// Xlib's handler of a lost connection (its header's names clash with the window layer's).
+struct _XDisplay;
+extern "C" {
+using XIOErrorHandler = int (*)(_XDisplay*);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+}
+
 namespace display {
 
 namespace {
+
+// Set once the connection to the X server is lost: nothing may touch it any more.
+std::atomic<bool> g_display_lost{false};
+
+// Xlib calls this when the X server goes away (the desktop session ended), and would end
+// the process with exit() after it, running destructors that wait on the dead connection.
+// The program ends here instead, saving first what a termination signal saves.
+int on_lost_display(_XDisplay*) {
+    if (g_display_lost.exchange(true)) _exit(0);  // lost again while saving
+    user::end_at_once();
+    _exit(0);
+}
 
 int vk_of(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -99,6 +120,7 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
+        if (g_display_lost) return;
         if (icon_) SDL_FreeSurface(icon_);
         if (custom_) SDL_FreeCursor(custom_);
         for (SDL_Cursor* c : system_)
@@ -121,6 +143,8 @@ class Sdl : public Backend {
         accelerated_ = accel && std::string(accel) == "1";
         if (!accelerated_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
+            XSetIOErrorHandler(on_lost_display);
         // When no desktop answers, SDL falls back to drawing off screen: nobody would see
         // the program then, unless SDL_VIDEODRIVER asked for that.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -166,6 +190,7 @@ class Sdl : public Backend {
     const char* name() const override { return "sdl"; }
 
     void poll() override {
+        if (g_display_lost) return;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         settle_focus();
@@ -177,7 +202,7 @@ class Sdl : public Backend {
         // Wakes at least every 100 ms so that a termination signal is noticed, and every
         // 20 ms while what the program offers on the clipboard may be asked for.
         SDL_Event e;
-        if (user::termination_pending()) return true;
+        if (user::termination_pending() || g_display_lost) return true;
         const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : 100;
         int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? most : std::min(timeout_ms, most));
         if (got) handle(e);
@@ -188,6 +213,7 @@ class Sdl : public Backend {
     uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
 
     void present(gdi::Surface& screen, const RECT& dirty) override {
+        if (g_display_lost) return;
         screen.flush();
         if (settings_.fit_to_windows) {
             show_pieces(screen);
@@ -212,6 +238,7 @@ class Sdl : public Backend {
     }
 
     void show_cursor(const user::Cursor& c) override {
+        if (g_display_lost) return;
         if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width, c.height,
@@ -268,6 +295,7 @@ class Sdl : public Backend {
     }
 
     void warp_mouse(int x, int y) override {
+        if (g_display_lost) return;
         if (settings_.fit_to_windows) {
             const SDL_Point at{x, y};
             for (const Piece& p : pieces_)
@@ -367,6 +395,14 @@ class Sdl : public Backend {
         if (r.w <= 0 || r.h <= 0) return;
         const uint8_t* from = reinterpret_cast<const uint8_t*>(screen.row(r.y)) + r.x * 4;
         uint8_t* into = static_cast<uint8_t*>(to->pixels) + r.y * to->pitch + r.x * to->format->BytesPerPixel;
+        // A window of 32-bit pixels in the same order (the usual X visual) takes the rows as
+        // they are: SDL's converter goes pixel by pixel for the byte it would leave unused.
+        if (to->format->format == SDL_PIXELFORMAT_RGB888 || to->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int y = 0; y < r.h; ++y)
+                std::memcpy(into + static_cast<ptrdiff_t>(y) * to->pitch,
+                            from + static_cast<ptrdiff_t>(y) * screen.stride(), static_cast<size_t>(r.w) * 4);
+            return;
+        }
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, screen.stride(), to->format->format, into,
                           to->pitch);
     }
@@ -502,8 +538,8 @@ class Sdl : public Backend {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_MOUSEMOTION: {
-                const POINT at = on_screen(e.motion.windowID, e.motion.x, e.motion.y);
-                user::input_mouse_move(at.x, at.y);
+                pointer_ = on_screen(e.motion.windowID, e.motion.x, e.motion.y);
+                user::input_mouse_move(pointer_.x, pointer_.y);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -514,17 +550,17 @@ class Sdl : public Backend {
                 if (e.type == SDL_MOUSEBUTTONDOWN && clicked && SDL_GetKeyboardFocus() != clicked)
                     SDL_SetWindowInputFocus(clicked);
                 const POINT at = on_screen(e.button.windowID, e.button.x, e.button.y);
+                pointer_ = at;
                 user::input_mouse_move(at.x, at.y);
                 user::input_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at.x,
                                          at.y);
                 break;
             }
-            case SDL_MOUSEWHEEL: {
-                POINT p;
-                GetCursorPos(&p);
-                user::input_mouse_wheel(120 * e.wheel.y, p.x, p.y);
+            case SDL_MOUSEWHEEL:
+                // The wheel turns where the pointer is at that moment: the move handed over
+                // last, which the window layer may not have delivered yet.
+                user::input_mouse_wheel(120 * e.wheel.y, pointer_.x, pointer_.y);
                 break;
-            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 int vk = vk_of(e.key.keysym.sym);
@@ -578,6 +614,7 @@ class Sdl : public Backend {
     SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
     std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window
     HWND top_ = nullptr;            // fitted: the program window last raised
+    POINT pointer_{0, 0};           // where the last pointer event handed over was
     bool accelerated_ = false;
     bool focus_lost_ = false;
     SDL_Renderer* renderer_ = nullptr;  // scaling the screen into a sized window (or accelerated)

@@ -141,19 +141,7 @@ PrinterObject& Printer() {
 
 void PrinterObject::reset() {
     if (device_) device_->kill_doc();
-    device_.reset();
-    drop_raster();
-    cached_font_.reset();
-    x_px_ = y_px_ = 0;
-    scale_mode_ = vbTwips;
-    scale_left_ = scale_top_ = 0;
-    user_width_ = user_height_ = 0;
-    font_ = FontSpec{};
-    font_.name = "Arial";
-    font_.size = 10;
-    fore_color_ = 0;
-    draw_width_ = 1;
-    page_ = 1;
+    end_document();
     announce_ = true;
     last_ = PrintOutcome{};
     last_.status = PrintOutcome::Status::Empty;
@@ -585,10 +573,21 @@ void PrinterObject::NewPage() {
     x_px_ = y_px_ = 0;
 }
 
+// Every document starts as the first one of the run: a font, scale or colour that one job
+// left would otherwise move or restyle what the next job prints.
 void PrinterObject::end_document() {
     device_.reset();
     drop_raster();
+    cached_font_.reset();
     x_px_ = y_px_ = 0;
+    scale_mode_ = vbTwips;
+    scale_left_ = scale_top_ = 0;
+    user_width_ = user_height_ = 0;
+    font_ = FontSpec{};
+    font_.name = "Arial";
+    font_.size = 10;
+    fore_color_ = 0;
+    draw_width_ = 1;
     page_ = 1;
 }
 

@@ -195,8 +195,10 @@ void MsgBoxForm::design() {
     const int screen_w = static_cast<int>(Screen.Width / tpp);
     // A long prompt wraps at five eighths of the screen's width, as the standard boxes do.
     const int wrap_at = std::max(120, screen_w * 5 / 8);
-    SIZE text = detail::measure_text(font(), p.prompt.empty() ? " " : p.prompt);
-    if (text.cx > wrap_at) text = detail::measure_wrapped_text(font(), p.prompt, wrap_at);
+    // A word wider than that (a long file name) is broken where the line ends.
+    const std::string shown = detail::break_long_words(font(), p.prompt, wrap_at);
+    SIZE text = detail::measure_text(font(), shown.empty() ? " " : shown);
+    if (text.cx > wrap_at) text = detail::measure_wrapped_text(font(), shown, wrap_at);
     int bw = 75, bh = 23, gap = 6;
     int nb = static_cast<int>(set.size());
     int buttons_w = nb * bw + (nb - 1) * gap;
@@ -219,7 +221,7 @@ void MsgBoxForm::design() {
         AutoRedraw = true;
         DrawIcon(hDC, margin, margin + (body_h - icon_size) / 2, icon);
     }
-    prompt.Caption = p.prompt;
+    prompt.Caption = shown;
     prompt.Move(float(text_left * tpp), float(text_top * tpp), float((text.cx + 2) * tpp),
                 float(text.cy * tpp));
     prompt.BackStyle = 0;

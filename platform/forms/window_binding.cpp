@@ -771,4 +771,30 @@ SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
+std::string break_long_words(const FontSpec& font, std::string_view text, int width) {
+    auto fits = [&](std::string_view piece) { return measure_text(font, piece).cx <= width; };
+    std::string out;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
+        std::string_view word = text.substr(i, end - i);
+        while (!fits(word)) {
+            // The longest head that fits, ending before a separator when one does.
+            size_t cut = 0, chars = 0;
+            for (size_t k = 1; k < word.size() && fits(word.substr(0, k)); ++k) {
+                chars = k;
+                if (word[k] == '/' || word[k] == '\\') cut = k;
+            }
+            if (cut == 0) cut = std::max<size_t>(chars, 1);
+            out.append(word.substr(0, cut));
+            out += "\r\n";
+            word.remove_prefix(cut);
+        }
+        out.append(word);
+        if (end < text.size()) out += text[end];
+        i = end + 1;
+    }
+    return out;
+}
+
 }  // namespace forms::detail

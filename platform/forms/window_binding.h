@@ -83,6 +83,10 @@ HFONT font_handle(const FontSpec& font);
 SIZE measure_text(const FontSpec& font, std::string_view text);
 // Pixel size of a text broken into lines at word boundaries to fit `width` pixels.
 SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width);
+// The text with a line break put into each word wider than `width` pixels, after the
+// longest head that fits (ending before a / or \\ when one does), as a box that wraps its
+// words breaks a long file name.
+std::string break_long_words(const FontSpec& font, std::string_view text, int width);
 int font_line_height(const FontSpec& font);
 // The lines a text shows in a font in a box `width` pixels wide (see gdi::text_lines).
 std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view text, bool word_break,

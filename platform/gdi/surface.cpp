@@ -101,8 +101,10 @@ void Surface::reserve_memory(size_t bytes, int count) {
     std::thread maker([bytes, count, generation] {
         Reserve& r = reserve();
         for (int i = 0; i < count; ++i) {
-            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED) std::memset(p, 0, bytes);
+            // The system backs every page as it maps them, already cleared: nothing is
+            // written here, and the pages are not faulted in one by one.
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
             std::lock_guard lock(r.mutex);
             if (generation != r.generation) {
                 // Released while it was being made.

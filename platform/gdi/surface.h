@@ -27,7 +27,7 @@ class Surface {
     // Surfaces alive in the process (memory accounting: which objects hold pixels).
     static long live_count();
     // Prepares pixel memory for large surfaces on a thread of its own: `count` blocks of
-    // `bytes` each, written once so that the system has backed every page. The first
+    // `bytes` each, mapped with every page backed by the system (cleared, unwritten). The first
     // touch of fresh memory is slow on some machines; a program that knows what its first
     // screen needs (its windows' backing stores) calls this while the display opens. A
     // surface of at least kReservedMinBytes then takes the smallest ready block it fits in

@@ -44,7 +44,45 @@ bool replace_linux_file(const std::string& linux_path, std::string_view content,
     return false;
 }
 
+bool read_linux_file(const std::string& linux_path, std::string& out, size_t max_bytes, int64_t* length) {
+    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), max_bytes));
+    char chunk[65536];
+    while (out.size() < max_bytes) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, max_bytes - out.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (length)
+        *length =
+            out.size() < max_bytes ? static_cast<int64_t>(out.size()) : static_cast<int64_t>(st.st_size);
+    return true;
+}
+
 }  // namespace detail
+
+std::optional<std::string> read_file_contents(std::string_view path, size_t max_bytes, int64_t* length) {
+    std::string contents;
+    try {
+        if (!detail::read_linux_file(map_path(path), contents, max_bytes, length)) return std::nullopt;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return contents;
+}
 
 bool replace_file_contents(std::string_view path, std::string_view content, bool private_file) {
     std::string target;

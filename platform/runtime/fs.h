@@ -2,7 +2,9 @@
 // Paths go through rt::map_path; names come back in Windows-1252.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,12 @@ void FileCopy(std::string_view source, std::string_view destination);
 // readable and writable by its owner alone. False when it could not be written (the file
 // is then as it was); the one writer of every file that is replaced whole.
 bool replace_file_contents(std::string_view path, std::string_view content, bool private_file = false);
+
+// The contents of the file `path`, whole or its first `max_bytes` bytes, with its whole
+// length in `length`; none when it is missing, a folder or cannot be read. The one reader
+// of whole files, beside replace_file_contents.
+std::optional<std::string> read_file_contents(std::string_view path, size_t max_bytes = SIZE_MAX,
+                                              int64_t* length = nullptr);
 
 // True when `name` matches the Dir pattern `pattern` (both Windows-1252).
 bool matches_pattern(std::string_view name, std::string_view pattern);

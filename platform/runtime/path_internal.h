@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,6 +28,11 @@ std::string temp_path_beside(const std::string& linux_path);
 // temporary stays.
 bool replace_linux_file(const std::string& linux_path, std::string_view content,
                         std::optional<mode_t> mode = std::nullopt);
+
+// Reads the file at `linux_path` into `out`, whole or its first `max_bytes` bytes, and its
+// whole length into `length`; false when it cannot be opened or read, or is a folder.
+bool read_linux_file(const std::string& linux_path, std::string& out, size_t max_bytes = SIZE_MAX,
+                     int64_t* length = nullptr);
 
 // Registers a function that forget_path calls with every Linux path that changed.
 void add_forget_hook(void (*hook)(const std::string&));

@@ -239,27 +239,6 @@ bool same_time(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool read_whole(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 // The parsed file, or nullptr when it cannot be read. Errors of the path (an unmapped
 // drive) count as a missing file.
 std::shared_ptr<const Parsed> load(std::string_view file) {
@@ -287,7 +266,7 @@ std::shared_ptr<const Parsed> load(std::string_view file) {
         }
     }
     auto parsed = std::make_shared<Parsed>();
-    if (!read_whole(path, parsed->content)) return nullptr;
+    if (!detail::read_linux_file(path, parsed->content)) return nullptr;
     parsed->parse();
     std::lock_guard lock(cache_mutex);
     auto& c = cache();
@@ -325,7 +304,7 @@ bool change_profile(std::string_view section, std::string_view key, std::string_
         if (!S_ISREG(st.st_mode)) return false;
     }
     std::string text;
-    if (exists && !read_whole(path, text)) return false;
+    if (exists && !detail::read_linux_file(path, text)) return false;
 
     std::optional<std::string> out = detail::edit_profile_text(text, section, key, value, change);
     if (!out) return false;
@@ -365,6 +344,10 @@ std::vector<std::string> profile_sections(std::string_view file) {
     if (!parsed) return out;
     for (const auto& s : parsed->sections) out.emplace_back(s.name);
     return out;
+}
+
+bool profile_names_allowed(std::string_view section, std::string_view key) {
+    return detail::edit_profile_text("", section, key, "", detail::Change::Set).has_value();
 }
 
 bool write_profile_string(std::string_view section, std::string_view key, std::string_view value,

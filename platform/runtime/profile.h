@@ -41,6 +41,9 @@ std::string profile_string(std::string_view section, std::string_view key, std::
 std::vector<std::string> profile_keys(std::string_view section, std::string_view file);
 std::vector<std::string> profile_sections(std::string_view file);
 
+// True when a file can hold `key` in `section`: the names write_profile_string does not refuse.
+bool profile_names_allowed(std::string_view section, std::string_view key);
+
 // Writes, deletes a key, deletes a section; false when the file could not be written or
 // the names are refused.
 bool write_profile_string(std::string_view section, std::string_view key, std::string_view value,

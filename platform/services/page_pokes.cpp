@@ -1,7 +1,13 @@
 #include "platform/services/page_pokes.h"
 
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,20 +18,69 @@
 namespace services {
 namespace {
 
+// Answers the pokes on a thread of its own, so that a page display, a print run or anything
+// else that keeps the message loop busy never leaves a poke unanswered; the titles wait in
+// `latest` for the message loop's timer.
+class Answerer {
+  public:
+    explicit Answerer(std::unique_ptr<PokeServer> server)
+        : server_(std::move(server)), thread_([this] { run(); }) {}
+    ~Answerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    Answerer(const Answerer&) = delete;
+    Answerer& operator=(const Answerer&) = delete;
+
+    // The latest title received since the last call, if any.
+    std::optional<std::string> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(latest_, std::nullopt);
+    }
+
+  private:
+    void run() {
+        while (!stop_) {
+            // The wait is short so that stopping is quick and a silent peer is dropped in time.
+            pollfd p{server_->fd(), POLLIN, 0};
+            ::poll(&p, 1, 100);
+            std::vector<std::string> titles = server_->poll();
+            if (!titles.empty()) {
+                std::lock_guard lock(mutex_);
+                latest_ = std::move(titles.back());
+            } else if (p.revents & POLLIN) {
+                // Peers that connected and have not finished sending: let them go on.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    }
+
+    std::unique_ptr<PokeServer> server_;
+    std::mutex mutex_;
+    std::optional<std::string> latest_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
 struct PagePokes {
-    std::unique_ptr<PokeServer> server;
+    std::unique_ptr<Answerer> answerer;
     std::function<void(const std::string&)> deliver;
     UINT_PTR timer = 0;
-    std::optional<std::string> waiting;  // the latest title poked while a window was modal
+    std::optional<std::string> waiting;  // the latest title poked while the titles waited
 };
+
+int& holds() {
+    static int n = 0;
+    return n;
+}
 
 PagePokes& state() {
     static PagePokes s;
     return s;
 }
 
-bool modal_window_waits() {
-    if (user::modal_depth() > 0) return true;
+bool titles_wait() {
+    if (holds() > 0 || user::modal_depth() > 0) return true;
     for (forms::Form* f : forms::loaded_forms())
         if (f->modal()) return true;
     return false;
@@ -33,20 +88,16 @@ bool modal_window_waits() {
 
 void on_timer(HWND, UINT, UINT_PTR id, DWORD) {
     PagePokes& s = state();
-    if (id != s.timer || !s.server) {
+    if (id != s.timer || !s.answerer) {
         // A timer of an earlier start that the window system still runs.
         KillTimer(nullptr, id);
         return;
     }
-    std::vector<std::string> titles = s.server->poll();
-    if (modal_window_waits()) {
-        if (!titles.empty()) s.waiting = titles.back();
-        return;
-    }
-    if (s.waiting) titles.insert(titles.begin(), *std::exchange(s.waiting, std::nullopt));
+    if (auto title = s.answerer->take()) s.waiting = std::move(title);
+    if (titles_wait() || !s.waiting) return;
+    const std::string title = *std::exchange(s.waiting, std::nullopt);
     auto deliver = s.deliver;  // a title may stop or restart the pokes
-    for (const std::string& title : titles)
-        if (deliver) deliver(title);
+    if (deliver) deliver(title);
 }
 
 }  // namespace
@@ -57,7 +108,7 @@ bool start_page_pokes(std::string_view program_name, std::function<void(const st
     std::unique_ptr<PokeServer> server = PokeServer::listen(program_name, "ddemsg", why);
     if (!server) return false;
     PagePokes& s = state();
-    s.server = std::move(server);
+    s.answerer = std::make_unique<Answerer>(std::move(server));
     s.deliver = std::move(deliver);
     s.timer = SetTimer(nullptr, 0, kPagePokeIntervalMs, &on_timer);
     return true;
@@ -69,12 +120,20 @@ void stop_page_pokes() {
     // belong to another timer. It kills itself on its next tick.
     s.timer = 0;
     s.waiting.reset();
-    s.server.reset();
+    s.answerer.reset();
     s.deliver = nullptr;
 }
 
 bool page_pokes_running() {
-    return state().server != nullptr;
+    return state().answerer != nullptr;
+}
+
+PagePokesHeld::PagePokesHeld() {
+    ++holds();
+}
+
+PagePokesHeld::~PagePokesHeld() {
+    --holds();
 }
 
 }  // namespace services

@@ -1,8 +1,10 @@
 // The running program's end of the page pokes (poke.h): listens for "<program>"/"ddemsg"
-// and, from a 100 ms timer of the message loop, hands each title received to `deliver` on
-// the UI thread. While a window waits modally for the user (a dialog, a message box, a
-// menu) the titles wait too, the latest only, and it is handed over once that has closed:
-// a page changed under a dialog would be what the dialog then acts on.
+// and answers every poke at once from a thread of its own, whatever the message loop is
+// doing; a 100 ms timer of the message loop hands the latest title received to `deliver` on
+// the UI thread (a burst opens its last page, not each page in turn). While a window waits
+// modally for the user (a dialog, a message box, a menu) the titles wait too, the latest
+// only, and it is handed over once that has closed: a page changed under a dialog would be
+// what the dialog then acts on.
 #pragma once
 
 #include <functional>
@@ -21,5 +23,16 @@ bool start_page_pokes(std::string_view program_name, std::function<void(const st
 // Stops listening and polling.
 void stop_page_pokes();
 bool page_pokes_running();
+
+// While one lives, the titles wait as they do under a modal window, and the latest is
+// handed over once the last has gone: a job that runs the message loop itself between its
+// steps (a print run) must not have the page changed under it.
+class PagePokesHeld {
+  public:
+    PagePokesHeld();
+    ~PagePokesHeld();
+    PagePokesHeld(const PagePokesHeld&) = delete;
+    PagePokesHeld& operator=(const PagePokesHeld&) = delete;
+};
 
 }  // namespace services

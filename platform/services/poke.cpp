@@ -167,13 +167,14 @@ void PokeServer::drop(int fd) {
 }
 
 void PokeServer::accept_clients() {
-    while (true) {
+    // Past the limit the peers wait in the listening queue until earlier ones have been
+    // answered: each is a poke to answer, not one to cut off.
+    while (clients_.size() < kMaxClients) {
         int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;  // EAGAIN: no more waiting
         ucred cred{};
         socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid() ||
-            clients_.size() >= kMaxClients) {
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
             ::close(fd);
             continue;
         }
@@ -198,7 +199,18 @@ void PokeServer::finish(int fd, Client& c, std::vector<std::string>& out) {
 std::vector<std::string> PokeServer::poll() {
     std::vector<std::string> out;
     if (listen_fd_ < 0) return out;
-    accept_clients();
+    // Each peer answered makes room for one still queued: they are taken in the same call
+    // (a few rounds at most, so that a flood cannot hold the message loop).
+    for (int round = 0; round < 8; ++round) {
+        accept_clients();
+        const size_t before = clients_.size();
+        read_clients(out);
+        if (clients_.size() == before) break;
+    }
+    return out;
+}
+
+void PokeServer::read_clients(std::vector<std::string>& out) {
     const auto now = std::chrono::steady_clock::now();
     std::vector<int> fds;
     for (auto& [fd, c] : clients_) fds.push_back(fd);
@@ -240,7 +252,6 @@ std::vector<std::string> PokeServer::poll() {
     }
     // fd() stays readable while a peer still has something for us (the epoll set is
     // level-triggered), so a loop that watches it calls poll() again; nothing to drain here.
-    return out;
 }
 
 PokeResult poke(std::string_view server, std::string_view topic, std::string_view utf8_title,

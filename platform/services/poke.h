@@ -67,6 +67,7 @@ class PokeServer {
     };
     PokeServer() = default;
     void accept_clients();
+    void read_clients(std::vector<std::string>& out);
     void drop(int fd);
     void finish(int fd, Client& c, std::vector<std::string>& out);
 

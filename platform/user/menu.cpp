@@ -424,6 +424,12 @@ bool menu_filter(const Event& e) {
             if (!e.down) return true;
             size_t li = t.levels.size() - 1;
             Level& lv = t.levels[li];
+            // A sub-menu the pointer opened has nothing selected yet: Right and Enter move
+            // into it, as they do when the keys opened it.
+            if (li > 0 && lv.selected < 0 && (e.vk == VK_RIGHT || e.vk == VK_RETURN)) {
+                move_selection(lv, li, +1);
+                return true;
+            }
             switch (e.vk) {
                 case VK_UP:
                     move_selection(lv, li, -1);

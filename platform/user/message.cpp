@@ -696,6 +696,18 @@ void set_termination_handler(std::function<void()> handler) {
     sigaction(SIGINT, &sa, nullptr);
 }
 
+void end_at_once() {
+    Loop& l = loop();
+    if (!l.on_terminate) return;
+    l.ending = true;
+    l.terminating = true;
+    try {
+        l.on_terminate();
+    } catch (...) {
+        // The handler ends by throwing its end of the program; the caller ends it.
+    }
+}
+
 void request_termination() {
     g_signalled.store(true);
 }

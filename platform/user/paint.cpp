@@ -487,10 +487,20 @@ RECT compose_screen() {
     std::swap(dirty, state().screen_dirty);
     if (dirty.empty()) return RECT{};
     cairo_t* cr = cairo_create(scr.cairo());
-    clip_to(cr, dirty);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    set_source(cr, GetSysColor(COLOR_BACKGROUND));
-    cairo_paint(cr);
+    // The desktop's colour goes only where no window is copied over it below (each window
+    // replaces every pixel of its rectangle).
+    Region desktop = dirty;
+    for (Window* t : state().top_levels)
+        if ((t->style & WS_VISIBLE) && !t->minimized && !minimized_with_owner(t) && t->surface)
+            desktop.subtract(t->rect);
+    if (!desktop.empty()) {
+        clip_to(cr, desktop);
+        set_source(cr, GetSysColor(COLOR_BACKGROUND));
+        cairo_paint(cr);
+        cairo_reset_clip(cr);
+    }
+    clip_to(cr, dirty);
     int icon = 0;
     for (Window* t : state().top_levels) {
         if (!(t->style & WS_VISIBLE)) continue;

@@ -537,6 +537,10 @@ void set_termination_handler(std::function<void()> handler);
 // A termination request as a signal makes it (for tests and the backends).
 void request_termination();
 bool termination_pending();
+// The desktop is gone (its connection lost): runs the termination handler at once, as a
+// termination signal would, so that what it saves is saved; the caller then ends the
+// process (nothing can be shown any more).
+void end_at_once();
 // True while the termination handler runs: nobody is there to answer a window, so a modal
 // loop does not wait (run_modal returns at once) and message boxes answer themselves.
 bool ending_on_request();

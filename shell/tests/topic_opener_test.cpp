@@ -103,18 +103,19 @@ TEST_F(TopicOpener, OpensATitleAndMakesItTheCurrentPage) {
     EXPECT_EQ(SavedChapter, -1);
 }
 
-TEST_F(TopicOpener, ATitleWhoseSectionHasNoPageListKeepsThePageCount) {
+TEST_F(TopicOpener, ATitleWhoseSectionHasNoPageListCountsUpToItsOwnPage) {
     open("Saturn");
     ASSERT_EQ(PageCount, 10);
-    // "Planetary Data" lives in the same section: its page list is gone now.
+    // "Planetary Data" lives in the same section: its page list is gone now. The section
+    // counts as many pages as the page opened, never fewer.
     fs::remove(program / "c1s1n.idx");
     EXPECT_EQ(open("Planetary Data"), std::to_string(PlanetaryData));
     EXPECT_EQ(CurrentPage, 8);
-    EXPECT_EQ(PageCount, 10);
-    // An empty page list is read: a section of no pages.
+    EXPECT_EQ(PageCount, 8);
+    // An empty page list the same.
     write_file(program / "c1s1n.idx", "");
     open("Saturn");
-    EXPECT_EQ(PageCount, 0);
+    EXPECT_EQ(PageCount, 7);
 }
 
 TEST_F(TopicOpener, TitleLookUpTable) {
@@ -212,14 +213,20 @@ TEST_F(TopicOpener, EmptyRequestWithoutAPagedChapterShowsTheCurrentPageAgain) {
     EXPECT_EQ(sent, std::vector<std::string>{"nso"});
 }
 
-TEST_F(TopicOpener, NextPageAfterTheLastPageReadsNoListEntry) {
+TEST_F(TopicOpener, NextPageAfterTheLastPageOpensThePageOpenedLastAgain) {
     CurrentChapter = 1;
     CurrentSection = 1;
     CurrentPage = 10;  // the section's last page
+    // The page list gives nothing more, and no page was opened before: nothing opens.
     EXPECT_EQ(open(""), "");
-    // An empty entry selects record 0, as the page list gives nothing more.
-    EXPECT_EQ(CurrentChapter, 28);
-    EXPECT_EQ(CurrentPage, 6);
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentPage, 10);
+    open("Saturn");
+    CurrentPage = 10;
+    open("");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentSection, 1);
+    EXPECT_EQ(CurrentPage, 7);
 }
 
 TEST_F(TopicOpener, SectionByNameOpensItsFirstPage) {
@@ -248,7 +255,7 @@ TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
     open("Saturn");
     sent.clear();
     EXPECT_EQ(open("Climate of Three Cities", 1), std::to_string(record_number("Climate of Three Cities")));
-    EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Average Monthly Rainfall (mm)\r\nrowcnt=12\r\n", 0), 0u);
+    EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Rainfall by Season (mm)\r\nrowcnt=3\r\n", 0), 0u);
     EXPECT_EQ(ChartBlock.substr(ChartBlock.size() - 3), "\r\n#");
     EXPECT_EQ(CurrentChapter, 1);
     EXPECT_EQ(CurrentPage, 7);
@@ -294,7 +301,7 @@ TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
     size_t at = chap.find("\"Climate of Three Cities\"");
     write_file(data / "chap3.inf", chap.substr(0, chap.find("rowcnt", at)));
     open("Climate of Three Cities", 1);
-    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Average Monthly Rainfall (mm)");
+    EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Rainfall by Season (mm)");
     fs::remove(data / "chap3.inf");
     open("Climate of Three Cities", 1);
     EXPECT_EQ(ChartBlock, "");

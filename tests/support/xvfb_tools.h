@@ -64,6 +64,7 @@ class XvfbServer {
     }
     XvfbServer(const XvfbServer&) = delete;
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& name() const { return name_; }
 
   private:
@@ -136,6 +137,15 @@ class XPointer {
         button_(display_, button, down ? 1 : 0, 0);
         sync_(display_, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // The pointer moved to (x, y) and a button clicked there at once, before the program
+    // has had time to take the move.
+    void move_and_click_at_once(int x, int y, unsigned button) {
+        motion_(display_, -1, x, y, 0);
+        button_(display_, button, 1, 0);
+        button_(display_, button, 0, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // Two presses of the first button in quick succession.
     void double_click(int x, int y) {

@@ -149,11 +149,31 @@ Launch viewer(std::vector<std::string> arguments, std::string settings = {}, int
     return l;
 }
 
+// Waits (up to 20 s) until the start film's window shows its Skip button: the button's
+// light blue face in the middle of the 800 x 600 screen, 16 pixels above the window's bottom.
+void wait_for_start_film(Tour& t) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::vector<uint32_t> s = t.screen();
+        int light = 0;
+        for (int x = 360; x < 440; ++x) {
+            const uint32_t p = s.at(size_t(447) * size_t(t.width()) + size_t(x));
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            light += r > 170 && g > 170 && b > r + 20;  // light blue, not the window's cream
+        }
+        if (light > 40) return;
+        t.wait(100);
+    }
+    t.note("the start film's window did not show");
+}
+
 // ---- The journeys, one shot per step ------------------------------------------------------
 
 // Start-up, the Escape key before the first press, the encyclopedia and the contents.
 void start_and_contents(Tour& t) {
-    // The start film: the main window's bars stay as they are drawn.
+    // The start film, once its window shows its Skip button: the main window's bars stay as
+    // they are drawn meanwhile.
+    wait_for_start_film(t);
     t.wait(1500);
     t.shot("start-film", 500);
     t.wait(6000);
@@ -270,8 +290,9 @@ void pictures_and_windows(Tour& t) {
     t.shot("picture-menu");
     menu_choice(t, 3);  // Zoom In...
     t.shot("zoomed-picture-scroll-bars");
-    t.key("Escape");
-    t.shot("zoomed-picture-closed");
+    picture_button(t, at::kBarComets, at::kMore);
+    menu_choice(t, 4);  // Restore Picture...
+    t.shot("zoomed-picture-restored");
 
     // A picture as the desktop's background: the message, and no file left behind when the
     // desktop cannot take it.
@@ -527,7 +548,7 @@ void printing_and_projects(Tour& t) {
     t.key("Return");
     t.shot("project-printed-message-closed", 3000);
     t.key("Return");
-    t.shot("project-printed-second-message");
+    t.shot("project-printed-second-return");
     click(t, at::kProjectHide);
     t.shot("project-window-hidden");
 

@@ -195,6 +195,18 @@ void Tour::stop() {
 void Tour::click(int x, int y, unsigned button) {
     x_->click(x, y, button);
 }
+void Tour::move_and_click_at_once(int x, int y, unsigned button) {
+    x_->move_and_click_at_once(x, y, button);
+}
+bool Tour::end_session(int ms) {
+    if (!xvfb_ || viewer_ <= 0) return false;
+    // The driver's own connection closes first: no input follows.
+    delete x_;
+    x_ = nullptr;
+    kill(xvfb_->pid(), SIGTERM);
+    kill(viewer_, SIGTERM);
+    return forms::harness::wait_for([&] { return !running(); }, ms);
+}
 void Tour::double_click(int x, int y) {
     x_->double_click(x, y);
 }

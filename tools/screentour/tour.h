@@ -82,6 +82,13 @@ class Tour {
     // The tour's log line, also on stdout.
     void note(const std::string& line);
 
+    // The pointer moved to (x, y) and `button` clicked there in the same breath (4 and 5:
+    // the wheel), as a quick hand or xdotool does.
+    void move_and_click_at_once(int x, int y, unsigned button);
+    // The desktop session ends: the X server and the viewer are told to end at the same
+    // moment. True when the viewer then ends within `ms`.
+    bool end_session(int ms);
+
   private:
     bool open_server(int width, int height);
     bool launch_viewer(const Launch& launch);

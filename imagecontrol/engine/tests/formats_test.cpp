@@ -443,6 +443,19 @@ TEST_F(TempDir, LoadAndStore) {
     EXPECT_EQ(code_of([&] { load_image(dir_ / "bad.jpg", 0); }), EngineCode::BadFile);
 }
 
+TEST_F(TempDir, StoreReplacesTheFileWholeKeepingItsPermissions) {
+    const ZImage img =
+        test::make(24, 4, 3, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 40 + y); });
+    const fs::path file = dir_ / "private.bmp";
+    std::ofstream(file) << "old contents";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    store_image(img, file, 0);
+    EXPECT_TRUE(test::same_pixels(load_image(file, 0), img));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
+}
+
 }  // namespace qz
 
 namespace qz {

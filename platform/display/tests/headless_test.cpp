@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -184,4 +189,30 @@ TEST_F(Headless, TheMainLoopRunsItsTimersForAsLongAsTheyRun) {
     EXPECT_EQ(hl->now() - t0, 150000);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "A modal window waits for input that cannot come; it is left open.");
+}
+
+// A program's own headless run, with nobody at the screen and nothing due but an idle
+// timer: its main loop sleeps until the timer is due, its clock moving with real time, and
+// a termination signal ends the sleep. (A loop that skipped its clock to each timer would
+// run the five-second timer over and over within the moment before the signal.)
+int g_idle_ticks = 0;
+
+TEST_F(Headless, AProgramsIdleMainLoopSleepsUntilItsTimerIsDue) {
+    hl = static_cast<display::Headless*>(
+        display::start_for_program("tolvar99", "headless", display::Settings{800, 600, 32, 15}));
+    ASSERT_NE(hl, nullptr);
+    user::set_termination_handler([] { PostQuitMessage(5); });
+    g_idle_ticks = 0;
+    SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { ++g_idle_ticks; });
+    const int64_t t0 = hl->now();
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(::getpid(), SIGTERM);
+    });
+    const int code = user::run_message_loop();
+    signaller.join();
+    user::set_termination_handler(nullptr);
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(g_idle_ticks, 0);
+    EXPECT_LT(hl->now() - t0, 5000);
 }

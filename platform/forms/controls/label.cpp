@@ -14,7 +14,7 @@ Label::Label(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
 }
 void Label::reset() {
     Control::reset();
-    caption_ = index_ >= 0 ? name_ : name_;
+    caption_ = name_;
     alignment_ = vbLeftJustify;
     auto_size_ = false;
     back_style_ = 1;

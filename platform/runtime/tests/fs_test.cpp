@@ -128,4 +128,18 @@ TEST_F(Dirs, FoldersAndFileFacts) {
     EXPECT_EQ(error_of([] { rt::RmDir("C:\\projects"); }), 76);
 }
 
+TEST_F(Dirs, AFileIsReadWholeOrItsFirstBytes) {
+    write("app/tours/crlf.txt", std::string("a\r\nb\0c\x93", 7));
+    EXPECT_EQ(rt::read_file_contents("C:\\TOURS\\CRLF.TXT"), std::string("a\r\nb\0c\x93", 7));
+    int64_t length = -1;
+    EXPECT_EQ(rt::read_file_contents("C:\\tours\\crlf.txt", 2, &length), "a\r");
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(rt::read_file_contents("C:\\tours\\crlf.txt", 0, &length), "");
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(rt::read_file_contents("C:\\tours\\gamma.txt", 100, &length), "g");
+    EXPECT_EQ(length, 1);
+    for (const char* unreadable : {"C:\\tours\\none.txt", "C:\\tours\\Sub.kvq", "C:\\nowhere\\x", "X:\\x"})
+        EXPECT_FALSE(rt::read_file_contents(unreadable)) << unreadable;
+}
+
 }  // namespace

@@ -23,10 +23,17 @@ namespace fs = std::filesystem;
 constexpr const char* kMarker = ".bookc-output";
 constexpr const char* kCrLf = "\r\n";
 
+// "table" or "chart" for a page whose text is a table or chart block, else "".
+std::string block_kind(const Article& a) {
+    for (const std::string& l : a.lines) {
+        if (trim(l) == "[TABLE]") return "table";
+        if (trim(l) == "[CHART]") return "chart";
+    }
+    return {};
+}
+
 bool is_block_page(const Article& a) {
-    for (const std::string& l : a.lines)
-        if (trim(l) == "[TABLE]" || trim(l) == "[CHART]") return true;
-    return false;
+    return !block_kind(a).empty();
 }
 
 std::string extension(const std::string& name) {
@@ -85,8 +92,13 @@ std::vector<IndexEntry> index_entries(const std::vector<const Article*>& article
     for (size_t i = 0; i < articles.size(); ++i) {
         const Article& a = *articles[i];
         std::string t = fold_accents(a.title);
-        entries.push_back({t, title_sort_key(t), static_cast<int>(i),
-                           is_block_page(a) ? int16_t(kArticleAndMedia) : int16_t(kArticle)});
+        entries.push_back({t, title_sort_key(t), static_cast<int>(i), int16_t(kArticle)});
+        // The page's block is also a media item of its own, so that the search lists it among
+        // the charts and tables; Go To opens the page, which shows the block.
+        if (std::string kind = block_kind(a); !kind.empty()) {
+            std::string bt = t + " (" + kind + "):(1";
+            entries.push_back({bt, title_sort_key(bt), static_cast<int>(i), int16_t(kChartOrTable)});
+        }
         for (size_t k = 0; k < a.elements.size(); ++k) {
             const Element& e = a.elements[k];
             if (!e.index_title.empty()) {

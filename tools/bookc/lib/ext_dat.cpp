@@ -14,9 +14,9 @@ std::string ext_dat_text() {
         {"prog2", "Internet Update..."},
         {"prog3", "Related Links on the Internet..."},
         {"prog4", "World Atlas..."},
-        {"prog5", "Timeline Explorer..."},
+        {"prog5", "Picture Gallery..."},
         {"prog6", "Picture Puzzles..."},
-        {"prog7", "Picture Gallery..."},
+        {"prog7", "Timeline Explorer..."},
         {"prog8", "World Gateway on the Internet..."},
         {"prog9", "Sketch Pad..."},
     };

@@ -1,0 +1,85 @@
+// The viewer on a desktop, with real input: the wheel turns the window under the pointer,
+// keys work in a sub-menu the pointer opened.
+#include <vector>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::ViewerOnDesktop;
+namespace fs = std::filesystem;
+
+// A rectangle of the screen: left, top, right and bottom.
+struct Box {
+    int left, top, right, bottom;
+};
+
+// Places on the 800 x 600 screen: the chapter bar's SEARCH and ACTS buttons, the search
+// window's Article button, its first result row and its results, the article text.
+constexpr int kBarY = 43, kSearch = 81, kActs = 775;
+constexpr int kArticleButtonX = 90, kArticleButtonY = 161, kRowX = 100, kRowY = 258;
+constexpr Box kResults{25, 320, 336, 495}, kArticleText{515, 125, 770, 580};
+
+// Whether two screens of `width` pixels differ inside `r`.
+bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Box& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (a.at(size_t(y) * size_t(width) + size_t(x)) != b.at(size_t(y) * size_t(width) + size_t(x)))
+                return true;
+    return false;
+}
+
+// The pointer rests on the search results, then moves onto the article text and the wheel
+// turns there at once: the text scrolls, the results stay.
+TEST_F(ViewerOnDesktop, WheelTurnsTheWindowUnderThePointerAfterAQuickMove) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    t().click(kSearch, kBarY);
+    t().click(kArticleButtonX, kArticleButtonY);  // every article: a list that can scroll
+    t().move(kRowX, kRowY);
+    t().shot("results");
+    const std::vector<uint32_t> before = t().screen();
+    t().move_and_click_at_once(740, 450, 5);
+    t().shot("wheel-turned-on-the-text");
+    const std::vector<uint32_t> after = t().screen();
+    EXPECT_TRUE(differ(before, after, t().width(), kArticleText)) << "the article text did not scroll";
+    EXPECT_FALSE(differ(before, after, t().width(), kResults)) << "the search results scrolled";
+}
+
+// ACTS, the pointer rests on "Tours / Projects..." until its sub-menu opens; then Right
+// moves into the sub-menu and Enter chooses its first item, "Run a Tour...": the tour
+// picker opens.
+TEST_F(ViewerOnDesktop, KeysWorkInASubMenuThePointerOpened) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const std::vector<uint32_t> page = t().screen();
+    t().click(kActs, kBarY);
+    t().move(650, 483);  // "Tours / Projects..."
+    t().shot("sub-menu-opened-by-the-pointer", 1500);
+    const std::vector<uint32_t> menu = t().screen();
+    ASSERT_TRUE(differ(page, menu, t().width(), Box{300, 470, 500, 530})) << "no sub-menu opened";
+    t().key("Right");
+    t().key("Return");
+    t().shot("tour-picker");
+    const std::vector<uint32_t> picker = t().screen();
+    // The menus are gone and the picker stands over the article: its title bar and list.
+    EXPECT_FALSE(differ(page, picker, t().width(), Box{600, 80, 780, 120})) << "the menu is still open";
+    EXPECT_TRUE(differ(page, picker, t().width(), Box{210, 120, 590, 140})) << "no tour picker";
+}
+
+// The desktop session ends: the X server goes at the moment the viewer is asked to end.
+// The viewer ends (the bound only stops a hang) and saves its settings as it does on the
+// signal alone.
+TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const fs::path settings = t().windows() / "tolvar99.ini";
+    ASSERT_FALSE(fs::exists(settings));
+    EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
+    EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
+}
+
+}  // namespace

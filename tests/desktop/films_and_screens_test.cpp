@@ -1,0 +1,112 @@
+// Films and screens on the real window: the start film at the first start, with its
+// frames on the screen, its Skip button and the contents screen after it.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::ViewerOnDesktop;
+
+struct Area {
+    int left, top, width, height;
+};
+
+// The pixels of an area of a screen picture `screen_width` wide.
+std::vector<uint32_t> pixels_of(const std::vector<uint32_t>& screen, int screen_width, Area a) {
+    std::vector<uint32_t> out;
+    out.reserve(size_t(a.width) * size_t(a.height));
+    for (int y = a.top; y < a.top + a.height; ++y)
+        for (int x = a.left; x < a.left + a.width; ++x)
+            out.push_back(screen.at(size_t(y) * screen_width + x));
+    return out;
+}
+
+int channel(uint32_t p, int shift) {
+    return int((p >> shift) & 0xFF);
+}
+
+// The share of pixels (0 to 1) that meet `test`.
+template <class Test>
+double share(const std::vector<uint32_t>& pixels, Test test) {
+    if (pixels.empty()) return 0;
+    return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
+}
+
+bool dark(uint32_t p) {
+    return channel(p, 16) + channel(p, 8) + channel(p, 0) < 120;
+}
+bool light(uint32_t p) {
+    return channel(p, 16) > 170 && channel(p, 8) > 170 && channel(p, 0) > 170;
+}
+// The Skip button's face: light blue, unlike the main window's cream background.
+bool button_face(uint32_t p) {
+    return light(p) && channel(p, 0) > channel(p, 16) + 20;
+}
+
+// The start film's window: its 398 x 373 background picture in a 1-pixel frame, centred on
+// the screen; the film (320 x 240) 39 pixels from its left and 26 from its top; the Skip
+// button centred 16 pixels above its bottom.
+struct StartFilmWindow {
+    struct Point {
+        int x, y;
+    };
+    int left, top;
+    StartFilmWindow(int screen_width, int screen_height)
+        : left((screen_width - 400) / 2), top((screen_height - 375) / 2) {}
+    // The middle of the film, clear of its edges.
+    Area film() const { return {left + 1 + 39 + 40, top + 1 + 26 + 40, 240, 160}; }
+    Area skip_button() const { return {left + 200 - 60, top + 375 - 16 - 24, 120, 18}; }
+    Point skip_button_middle() const { return {left + 200, top + 375 - 16 - 15}; }
+};
+
+TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) {
+    struct Case {
+        int width, height;
+        bool skip;  // the reader presses Skip Introductory Movie while the film plays
+    };
+    for (const Case c : {Case{1024, 768, false}, Case{800, 600, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.skip ? " skipped" : ""));
+        tour::Launch launch;  // no settings file: the first start
+        launch.width = c.width;
+        launch.height = c.height;
+        ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
+        const StartFilmWindow window(c.width, c.height);
+        // The screen, as fast as it can be read, until the film's window has come and gone.
+        std::set<std::vector<uint32_t>> frames;  // distinct pictures of the film with its button
+        bool skipped = false, gone = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end && t().running()) {
+            const std::vector<uint32_t> s = t().screen();
+            const std::vector<uint32_t> film = pixels_of(s, c.width, window.film());
+            const bool button = share(pixels_of(s, c.width, window.skip_button()), button_face) > 0.5;
+            if (button && share(film, dark) > 0.4) frames.insert(film);
+            if (!frames.empty() && !button) {
+                gone = true;
+                break;
+            }
+            if (c.skip && !skipped && frames.size() >= 3) {
+                t().shot("start-film-playing");
+                const auto middle = window.skip_button_middle();
+                t().click(middle.x, middle.y);
+                skipped = true;
+            }
+        }
+        EXPECT_GE(frames.size(), 3u) << "the film's frames did not reach the screen";
+        EXPECT_TRUE(gone) << "the film's window did not close";
+        EXPECT_EQ(skipped, c.skip);
+        // The contents screen follows: the main window's title strip, with its title, across
+        // the top of the window (800 x 600, centred).
+        t().shot("contents-after-the-start-film");
+        const Area title{(c.width - 800) / 2 + 4, (c.height - 600) / 2 + 4, 300, 14};
+        const std::vector<uint32_t> strip = pixels_of(t().screen(), c.width, title);
+        EXPECT_GT(share(strip, [](uint32_t p) { return channel(p, 0) > 120 && channel(p, 16) < 100; }), 0.5);
+        EXPECT_GT(share(strip, light), 0.02);
+    }
+}
+
+}  // namespace
