@@ -154,6 +154,7 @@ void copytext_form::design() {
     Text1.Move(345, 825, 3420, 2190);
     Text1.MultiLine = true;
     Text1.ScrollBars = 2;
+    Text1.HideSelection = false;
     Text1.set_font({"Arial", 8.25f, false});
     shell::design_panel_label(Label4, 315, 3720, 3420, 1260);
     command3.Move(765, 5235, 1230, 420);
@@ -209,11 +210,10 @@ void copytext_form::Timer1_Timer() {
     RT_SKIP(Text1.SetFocus());
 }
 
-// An empty selection copies nothing: the clipboard keeps what it holds.
+// The selected part of the text as it reads now; an empty selection leaves an empty text.
 void copytext_form::command3_click() {
     const int32_t start = Text1.SelStart, length = Text1.SelLength;
-    if (length > 0)
-        RT_SKIP(usertools::put_clipboard_text(rt::Mid(Text1.Text.get(), start + 1, length), true));
+    RT_SKIP(usertools::put_clipboard_text(rt::Mid(Text1.Text.get(), start + 1, length), true));
     unload();
 }
 

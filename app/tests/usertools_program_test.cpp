@@ -356,7 +356,7 @@ TEST_F(UserTools, CopyTextPutsTheSelectedTextWithItsSourceLine) {
     EXPECT_EQ(clipboard(), shown);
     EXPECT_EQ(BusyFlag, 0);
 
-    // Part of the text, an empty selection, and Cancel.
+    // Part of the text, Cancel, and an empty selection (which leaves an empty text).
     p().on_modal("copytext", [&](forms::Form& f) {
         auto& c = static_cast<copytext_form&>(f);
         c.Text1.SelStart = 10;
@@ -365,16 +365,16 @@ TEST_F(UserTools, CopyTextPutsTheSelectedTextWithItsSourceLine) {
     });
     COPY_TEXT_TO_CLIPBOARD();
     EXPECT_EQ(clipboard(), "Saturn");
+    p().on_modal("copytext", [&](forms::Form& f) { static_cast<copytext_form&>(f).Command2_Click(); });
+    COPY_TEXT_TO_CLIPBOARD();
+    EXPECT_EQ(clipboard(), "Saturn");
     p().on_modal("copytext", [&](forms::Form& f) {
         auto& c = static_cast<copytext_form&>(f);
         c.Text1.SelLength = 0;
         c.command3_click();
     });
     COPY_TEXT_TO_CLIPBOARD();
-    EXPECT_EQ(clipboard(), "Saturn");
-    p().on_modal("copytext", [&](forms::Form& f) { static_cast<copytext_form&>(f).Command2_Click(); });
-    COPY_TEXT_TO_CLIPBOARD();
-    EXPECT_EQ(clipboard(), "Saturn");
+    EXPECT_EQ(clipboard(), "");
 
     // A picture page without text has no text to copy.
     open("Zoom Gallery: A Lake in the Mountains");

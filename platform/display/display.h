@@ -118,6 +118,7 @@ class Headless : public Backend {
     user::CursorShape cursor() const { return cursor_; }
     std::string desktop_clipboard() const { return clipboard_; }
     void set_desktop_clipboard(const std::string& utf8) { clipboard_ = utf8; }
+    std::string desktop_primary() const { return primary_; }
     int beeps() const { return beeps_; }
 
     // user::Host
@@ -130,6 +131,7 @@ class Headless : public Backend {
         formats_.clear();
     }
     std::optional<std::string> clipboard_text() override { return clipboard_; }
+    void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
     void set_clipboard_formats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& f) override {
         formats_ = f;
         clipboard_.clear();
@@ -148,7 +150,7 @@ class Headless : public Backend {
     bool real_time_waits_ = false;
     std::vector<std::function<void()>> idle_;
     user::CursorShape cursor_ = user::CursorShape::Arrow;
-    std::string clipboard_;
+    std::string clipboard_, primary_;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> formats_;
     int beeps_ = 0;
 };

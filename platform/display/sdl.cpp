@@ -194,15 +194,16 @@ class Sdl : public Backend {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         settle_focus();
-        if (pictures_) pictures_->serve();
+        if (clipboard_) clipboard_->serve();
+        if (primary_) primary_->serve();
     }
 
     bool wait(int timeout_ms) override {
         // Wakes at least every 100 ms so that a termination signal is noticed, and every
-        // 20 ms while a picture on the clipboard may be asked for.
+        // 20 ms while what the program offers on the clipboard may be asked for.
         SDL_Event e;
         if (user::termination_pending() || g_display_lost) return true;
-        const int most = pictures_ && pictures_->owns() ? 20 : 100;
+        const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : 100;
         int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? most : std::min(timeout_ms, most));
         if (got) handle(e);
         settle_focus();
@@ -307,7 +308,27 @@ class Sdl : public Backend {
         SDL_WarpMouseInWindow(window_, x * ww / settings_.width, y * wh / settings_.height);
     }
 
-    void set_clipboard_text(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    // On X the program's own selection owners offer text in the formats X programs ask for
+    // (SDL's offer lacks STRING); elsewhere SDL's clipboard serves.
+    void set_clipboard_text(const std::string& utf8) override {
+        offer_text(clipboard_, "CLIPBOARD", utf8, &SDL_SetClipboardText);
+    }
+    void set_primary_text(const std::string& utf8) override {
+        offer_text(primary_, "PRIMARY", utf8, &SDL_SetPrimarySelectionText);
+    }
+    static void offer_text(std::unique_ptr<X11Clipboard>& owner, const char* selection,
+                           const std::string& utf8, int (*elsewhere)(const char*)) {
+        if (!on_x11()) {
+            elsewhere(utf8.c_str());
+            return;
+        }
+        if (!owner) owner = std::make_unique<X11Clipboard>(selection);
+        owner->offer_text(utf8);
+    }
+    static bool on_x11() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::string(driver) == "x11";
+    }
 
     void set_icon(int width, int height, const std::vector<uint32_t>& argb) override {
         if (icon_) SDL_FreeSurface(icon_);
@@ -322,16 +343,15 @@ class Sdl : public Backend {
     void set_clipboard_formats(
         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) override {
         // SDL's clipboard holds text only: on X the pictures have an owner of their own.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string(driver) != "x11" || formats.empty()) return;
-        if (!pictures_) pictures_ = std::make_unique<X11Clipboard>();
-        pictures_->offer(formats);
+        if (!on_x11() || formats.empty()) return;
+        if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>("CLIPBOARD");
+        clipboard_->offer(formats);
     }
 
     std::optional<std::string> clipboard_text() override {
-        // While our picture is on the clipboard it holds no text (and asking SDL would wait
-        // for an answer from ourselves).
-        if (pictures_ && pictures_->owns()) return std::nullopt;
+        // While our offer stands the clipboard holds its text, or none with a picture
+        // (asking SDL would wait for an answer from ourselves).
+        if (clipboard_ && clipboard_->owns()) return clipboard_->text();
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* t = SDL_GetClipboardText();
         if (!t) return std::nullopt;
@@ -587,8 +607,9 @@ class Sdl : public Backend {
         }
     }
 
-    std::unique_ptr<X11Clipboard> pictures_;  // the pictures offered on the X clipboard
-    SDL_Surface* icon_ = nullptr;             // the program's icon, over icon_pixels_
+    // What the program offers on the X clipboard (text or pictures) and as PRIMARY.
+    std::unique_ptr<X11Clipboard> clipboard_, primary_;
+    SDL_Surface* icon_ = nullptr;  // the program's icon, over icon_pixels_
     std::vector<uint32_t> icon_pixels_;
     SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
     std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window

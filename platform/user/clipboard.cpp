@@ -1,5 +1,6 @@
 // The clipboard: kept in the process; text also goes to and comes from the desktop's
-// clipboard through the display backend (as UTF-8), and pictures go to it as PNG and BMP.
+// clipboard through the display backend (as UTF-8 with LF line ends; CR LF inside), and
+// pictures go to it as PNG and BMP.
 #include <map>
 
 #include "platform/gdi/dib.h"
@@ -30,7 +31,7 @@ void pull_desktop_text() {
     std::optional<std::string> desk = user::host().clipboard_text();
     if (!desk || desk->empty() || *desk == c.last_desktop_text) return;
     c.last_desktop_text = *desk;
-    std::string text = rt::from_utf8(*desk);
+    std::string text = user::from_desktop_line_ends(rt::from_utf8(*desk));
     c.data.clear();
     c.data[CF_TEXT] = std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -97,7 +98,7 @@ BOOL SetClipboardData(UINT format, std::vector<uint8_t> data) {
                 data.resize(i);
                 break;
             }
-        c.last_desktop_text = rt::to_utf8(std::string(data.begin(), data.end()));
+        c.last_desktop_text = rt::to_utf8(user::to_desktop_line_ends(std::string(data.begin(), data.end())));
         user::host().set_clipboard_text(c.last_desktop_text);
     } else {
         // A picture goes to the desktop's clipboard too, where other programs paste it.
@@ -141,6 +142,32 @@ void clipboard_set_dib(std::vector<uint8_t> packed_dib) {
 std::vector<uint8_t> clipboard_dib() {
     auto d = GetClipboardData(CF_DIB);
     return d ? *d : std::vector<uint8_t>();
+}
+
+void primary_set_text(const std::string& cp1252) {
+    host().set_primary_text(rt::to_utf8(to_desktop_line_ends(cp1252)));
+}
+
+std::string to_desktop_line_ends(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+std::string from_desktop_line_ends(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void clipboard_clear() {

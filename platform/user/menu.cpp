@@ -13,6 +13,7 @@ using namespace user::detail;
 namespace {
 
 bool g_tracking = false;
+unsigned g_opened = 0;
 
 Menu* menu_of(HMENU h) {
     auto& live = state().live_menus;
@@ -628,6 +629,7 @@ BOOL EndMenu() {
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     Menu* m = menu_of(menu);
     if (!m || !IsWindow(owner) || g_tracking) return 0;
+    ++g_opened;
     Tracker t;
     t.owner = owner;
     t.flags = flags;
@@ -667,4 +669,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && IsWindow(owner) && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);
     return chosen ? 1 : 0;
+}
+
+unsigned user::popup_menus_opened() {
+    return g_opened;
 }

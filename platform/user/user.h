@@ -611,6 +611,17 @@ std::string clipboard_text();
 void clipboard_set_dib(std::vector<uint8_t> packed_dib);
 std::vector<uint8_t> clipboard_dib();
 void clipboard_clear();
+// A selection the user made, offered as the desktop's PRIMARY selection where it has one
+// (X): the text other programs paste with the middle button.
+void primary_set_text(const std::string& cp1252);
+// Text goes to the desktop with its line ends (LF) and comes back with CR LF.
+std::string to_desktop_line_ends(const std::string& text);
+std::string from_desktop_line_ends(const std::string& text);
+
+// ---- Menus -----------------------------------------------------------------------------------
+// How many popup menus have opened so far in the run (a control can tell whether its
+// event's handler opened one).
+unsigned popup_menus_opened();
 
 // ---- Time ------------------------------------------------------------------------------------
 // Milliseconds of the loop's clock (the backend's; virtual on the headless backend).
@@ -647,6 +658,8 @@ class Host {
     virtual void beep() {}
     virtual void set_clipboard_text(const std::string& utf8) {}
     virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
+    // The PRIMARY selection (UTF-8), where the desktop has one.
+    virtual void set_primary_text(const std::string& utf8) {}
     // Offers a picture on the desktop's clipboard in the formats other programs paste, by
     // their media types ("image/png", "image/bmp") with their bytes.
     virtual void set_clipboard_formats(

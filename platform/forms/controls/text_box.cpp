@@ -14,18 +14,51 @@ namespace forms {
 
 using namespace face;
 
+namespace {
+
+// The box whose bar part is held or whose drag selects past an edge: one at a time, as
+// the mouse is.
+TextBox* g_repeating = nullptr;
+
+void repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_repeating) g_repeating->repeat();
+}
+
+// What a double click and Ctrl with the arrows take together: a word, a run of blanks,
+// a line break, or one other character (a run of them for the arrows).
+int char_class(unsigned char c) {
+    if (std::isalnum(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7)) return 0;
+    if (c == ' ' || c == '\t') return 1;
+    if (c == '\r' || c == '\n') return 3;
+    return 2;
+}
+
+// The menu's commands.
+enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+
+}  // namespace
+
 TextBox::TextBox(Form* f, std::string n, int16_t i) : Control(f, std::move(n), i) {
     TextBox::reset();
 }
+TextBox::~TextBox() {
+    stop_repeat();
+}
 void TextBox::reset() {
     Control::reset();
+    stop_repeat();
     text_ = name_;
-    sel_start_ = sel_length_ = 0;
+    anchor_ = caret_ = 0;
     multi_line_ = locked_ = false;
+    hide_selection_ = true;
     max_length_ = 0;
     alignment_ = vbLeftJustify;
     scroll_bars_ = 0;
     password_char_.clear();
+    top_ = 0, left_px_ = 0, goal_x_ = -1;
+    undo_.reset();
+    typing_ = selecting_ = thumb_drag_ = false;
+    bar_held_ = 0;
     back_color_ = 0x80000005;
     fore_color_ = 0x80000008;
     border_style_ = 1;
@@ -42,59 +75,89 @@ void TextBox::set_Text(std::string v) {
         if (nl != std::string::npos) v.resize(nl);
     }
     if (max_length_ > 0 && static_cast<int32_t>(v.size()) > max_length_) v.resize(max_length_);
-    sel_start_ = 0;
-    sel_length_ = 0;
+    anchor_ = caret_ = 0;
+    top_ = 0, left_px_ = 0, goal_x_ = -1;
+    typing_ = false;
+    invalidate();
     if (v == text_) return;
     text_ = std::move(v);
-    invalidate();
+    undo_.reset();  // a new text: nothing of the old one to go back to
     Change();
 }
 int32_t TextBox::get_SelStart() const {
-    return sel_start_;
+    return sel_start();
 }
 void TextBox::set_SelStart(int32_t v) {
     if (v < 0) invalid_value();
-    sel_start_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
-    sel_length_ = 0;
+    anchor_ = caret_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
+    typing_ = false;
+    scroll_to_caret();
     invalidate();
 }
 int32_t TextBox::get_SelLength() const {
-    return sel_length_;
+    return sel_end() - sel_start();
 }
 void TextBox::set_SelLength(int32_t v) {
     if (v < 0) invalid_value();
-    sel_length_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - sel_start_);
+    // From the start of the selection; the caret at its end, the view where it was.
+    anchor_ = sel_start();
+    caret_ = anchor_ + std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - anchor_);
+    typing_ = false;
     invalidate();
 }
 std::string TextBox::get_SelText() const {
-    return text_.substr(sel_start_, sel_length_);
+    return text_.substr(sel_start(), sel_end() - sel_start());
 }
 void TextBox::set_SelText(std::string v) {
     replace_selection(v);
 }
 void TextBox::replace_selection(const std::string& with) {
     std::string t = text_;
-    t.replace(sel_start_, sel_length_, with);
+    t.replace(sel_start(), sel_end() - sel_start(), with);
     if (max_length_ > 0 && static_cast<int32_t>(t.size()) > max_length_) return;
-    int32_t caret = sel_start_ + static_cast<int32_t>(with.size());
+    int32_t caret = sel_start() + static_cast<int32_t>(with.size());
     bool changed = t != text_;
     text_ = std::move(t);
-    sel_start_ = caret;
-    sel_length_ = 0;
+    anchor_ = caret_ = caret;
+    goal_x_ = -1;
+    scroll_to_caret();
     invalidate();
     if (changed) Change();
+}
+void TextBox::edit(const std::string& with, bool typing) {
+    if (locked_) return;
+    std::string put = with;
+    if (!multi_line_) {
+        size_t nl = put.find_first_of("\r\n");
+        if (nl != std::string::npos) put.resize(nl);
+    }
+    // What does not fit under MaxLength is left out.
+    if (max_length_ > 0) {
+        const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - (sel_end() - sel_start()));
+        if (room <= 0 && !put.empty()) return;
+        if (static_cast<int32_t>(put.size()) > room) put.resize(static_cast<size_t>(std::max(room, 0)));
+        // A line break is not cut in two.
+        if (!put.empty() && put.back() == '\r') put.pop_back();
+    }
+    if (put.empty() && sel_end() == sel_start()) return;
+    Snapshot before{text_, anchor_, caret_};
+    if (!(typing && typing_) || !undo_) undo_ = std::move(before);
+    typing_ = typing;
+    replace_selection(put);
 }
 bool TextBox::get_MultiLine() const {
     return multi_line_;
 }
 void TextBox::set_MultiLine(bool v) {
     multi_line_ = v;
+    invalidate();
 }
 bool TextBox::get_Locked() const {
     return locked_;
 }
 void TextBox::set_Locked(bool v) {
     locked_ = v;
+    invalidate();
 }
 int32_t TextBox::get_MaxLength() const {
     return max_length_;
@@ -117,6 +180,7 @@ int16_t TextBox::get_ScrollBars() const {
 void TextBox::set_ScrollBars(int16_t v) {
     if (v < 0 || v > 3) invalid_value();
     scroll_bars_ = v;
+    invalidate();
 }
 std::string TextBox::get_PasswordChar() const {
     return password_char_;
@@ -125,65 +189,51 @@ void TextBox::set_PasswordChar(std::string v) {
     password_char_ = v.substr(0, 1);
     invalidate();
 }
-void TextBox::key_down(int16_t& key, int16_t shift) {
-    Control::key_down(key, shift);
-    int32_t len = static_cast<int32_t>(text_.size());
-    switch (key) {
-        case 0x25:  // left
-            sel_start_ = std::max(0, sel_start_ - (sel_length_ ? 0 : 1)), sel_length_ = 0;
-            break;
-        case 0x27:  // right
-            sel_start_ = std::min(len, sel_start_ + std::max(sel_length_, 1)), sel_length_ = 0;
-            break;
-        case 0x24:
-            sel_start_ = 0, sel_length_ = 0;
-            break;  // home
-        case 0x23:
-            sel_start_ = len, sel_length_ = 0;
-            break;  // end
-        case 'A':   // Ctrl+A selects the whole text
-            if (!(shift & vbCtrlMask)) return;
-            sel_start_ = 0, sel_length_ = len;
-            break;
-        case 0x2E:  // delete
-            if (!locked_) {
-                if (sel_length_ == 0 && sel_start_ < len) sel_length_ = 1;
-                replace_selection("");
-            }
-            break;
-        default:
-            return;
-    }
+bool TextBox::get_HideSelection() const {
+    return hide_selection_;
+}
+void TextBox::set_HideSelection(bool v) {
+    hide_selection_ = v;
     invalidate();
 }
-void TextBox::key_press(int16_t& ascii) {
-    Control::key_press(ascii);
-    if (ascii == 0 || locked_) return;
-    if (ascii == 8) {  // backspace
-        if (sel_length_ == 0 && sel_start_ > 0) {
-            --sel_start_;
-            sel_length_ = 1;
-        }
-        replace_selection("");
-    } else if (ascii == 13) {
-        if (multi_line_) replace_selection("\r\n");
-    } else if (ascii == 9 || ascii == 27 || ascii < 0 || (ascii < 32 && ascii != 9)) {
-        return;
-    } else {
-        replace_selection(std::string(1, static_cast<char>(ascii)));
-    }
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+bool TextBox::shows_bar(bool vertical) const {
+    // Bars belong to multi-line boxes only; they show whether or not there is anything to
+    // scroll (greyed when not).
+    return multi_line_ && (scroll_bars_ & (vertical ? 2 : 1)) != 0;
+}
+RECT TextBox::text_area() const {
+    return RECT{0, 0, client_w(*this) - (shows_bar(true) ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                client_h(*this) - (shows_bar(false) ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
+}
+RECT TextBox::bar_rect(bool vertical) const {
+    const RECT a = text_area();
+    return vertical ? RECT{a.right, 0, client_w(*this), a.bottom}
+                    : RECT{0, a.bottom, a.right, client_h(*this)};
 }
 std::string TextBox::shown_text() const {
     return password_char_.empty() ? text_ : std::string(text_.size(), password_char_[0]);
 }
 std::vector<gdi::TextSpan> TextBox::shown_lines(const std::string& shown) const {
-    // As the text is drawn: word-wrapped inside the box's 2-pixel side margins, or one line.
+    // As the text is drawn: word-wrapped inside the box's 2-pixel side margins, or one line
+    // per line of the text under a horizontal bar, or one line.
     if (!multi_line_) return {gdi::TextSpan{0, static_cast<int>(shown.size())}};
-    return detail::text_lines(font_, shown, true, client_w(*this) - 4);
+    const RECT a = text_area();
+    return detail::text_lines(font_, shown, !shows_bar(false), a.right - 4);
+}
+int32_t TextBox::line_count() const {
+    return static_cast<int32_t>(shown_lines(shown_text()).size());
+}
+int TextBox::rows_shown() const {
+    const RECT a = text_area();
+    return std::max(1, (a.bottom - 1) / std::max(1, detail::font_line_height(font_)));
 }
 int TextBox::line_left(const std::string& shown, const gdi::TextSpan& line) const {
-    int box = client_w(*this) - 4;
+    int box = text_area().right - 4;
     int w = detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
+    if (w >= box) return 2;  // a line wider than the box scrolls from its start
     switch (alignment_) {
         case vbCenter:
             return 2 + (box - w) / 2;
@@ -193,13 +243,18 @@ int TextBox::line_left(const std::string& shown, const gdi::TextSpan& line) cons
             return 2;
     }
 }
-int32_t TextBox::index_at(int px, int py, bool boundary) const {
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
-    int lh = std::max(1, detail::font_line_height(font_));
-    int x = px - border_pixels(), y = py - border_pixels() - 1;
-    size_t row = y < 0 ? 0 : std::min<size_t>(static_cast<size_t>(y / lh), lines.size() - 1);
-    const gdi::TextSpan& line = lines[row];
+int32_t TextBox::row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const {
+    int32_t row = 0;
+    while (row + 1 < static_cast<int32_t>(lines.size()) && index >= lines[row + 1].start) ++row;
+    return row;
+}
+int TextBox::x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const {
+    const int32_t k = std::clamp(index, line.start, line.start + line.length) - line.start;
+    return line_left(shown, line) +
+           detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx;
+}
+int32_t TextBox::index_in_row(const std::string& shown, const gdi::TextSpan& line, int x,
+                              bool boundary) const {
     x -= line_left(shown, line);
     // A boundary past the middle of a character is after it; a character is the one
     // whose cell holds the point.
@@ -211,23 +266,398 @@ int32_t TextBox::index_at(int px, int py, bool boundary) const {
     }
     return line.start + k;
 }
-void TextBox::select(int32_t start, int32_t end) {
-    sel_start_ = start;
-    sel_length_ = end - start;
+int32_t TextBox::index_at(int px, int py, bool boundary) const {
+    const std::string shown = shown_text();
+    const auto lines = shown_lines(shown);
+    int lh = std::max(1, detail::font_line_height(font_));
+    int x = px - border_pixels() + left_px_, y = py - border_pixels() - 1;
+    const int32_t row = std::clamp<int32_t>(top_ + (y < 0 ? -1 - (-y - 1) / lh : y / lh), 0,
+                                            static_cast<int32_t>(lines.size()) - 1);
+    return index_in_row(shown, lines[row], x, boundary);
+}
+
+// ---- Scrolling -----------------------------------------------------------------------------
+
+TextBox::BarSteps TextBox::bar_steps(bool vertical) const {
+    BarSteps s;
+    const std::string shown = shown_text();
+    const auto lines = shown_lines(shown);
+    if (vertical) {
+        s.page = rows_shown();
+        s.range = std::max(0, static_cast<int>(lines.size()) - s.page);
+        s.pos = top_;
+    } else {
+        int widest = 0;
+        for (const auto& l : lines)
+            widest = std::max(
+                widest, detail::measure_text(font_, std::string_view(shown).substr(l.start, l.length)).cx);
+        s.page = std::max(1, text_area().right - 4);
+        s.range = std::max(0, widest + 1 - s.page);
+        s.pos = left_px_;
+        s.small = std::max(1, detail::font_line_height(font_));
+    }
+    return s;
+}
+void TextBox::scroll_to(bool vertical, int pos) {
+    const BarSteps s = bar_steps(vertical);
+    pos = std::clamp(pos, 0, std::max(s.range, s.pos));
+    if (vertical ? pos == top_ : pos == left_px_) return;
+    (vertical ? top_ : left_px_) = pos;
     invalidate();
 }
-
-namespace {
-// What a double click takes together: a word, a run of blanks, or one other character.
-int char_class(unsigned char c) {
-    if (std::isalnum(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7)) return 0;
-    if (c == ' ' || c == '\t') return 1;
-    return 2;
+void TextBox::scroll_to_caret() {
+    const std::string shown = shown_text();
+    const auto lines = shown_lines(shown);
+    const int32_t row = row_of(lines, caret_), rows = rows_shown();
+    if (row < top_) top_ = row;
+    if (row >= top_ + rows) top_ = row - rows + 1;
+    top_ = std::clamp<int32_t>(top_, 0, std::max(0, static_cast<int32_t>(lines.size()) - rows));
+    if (multi_line_ && !shows_bar(false)) {
+        left_px_ = 0;  // word-wrapped: nothing lies to the right
+    } else {
+        // A quarter of the box more comes into view when the caret leaves it.
+        const int x = x_in_row(shown, lines[row], caret_) - 2, view = std::max(1, text_area().right - 4);
+        if (x < left_px_) left_px_ = std::max(0, x - view / 4);
+        if (x >= left_px_ + view) left_px_ = x - view + 1 + view / 4;
+    }
+    invalidate();
 }
-}  // namespace
+void TextBox::stop_repeat() {
+    if (repeat_timer_) KillTimer(nullptr, repeat_timer_);
+    repeat_timer_ = 0;
+    held_part_.reset();
+    if (g_repeating == this) g_repeating = nullptr;
+}
+void TextBox::bar_press(bool vertical, int at) {
+    const RECT r = bar_rect(vertical);
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int arrow = std::min(vertical ? r.right - r.left : r.bottom - r.top, length / 2);
+    const BarSteps s = bar_steps(vertical);
+    if (s.range <= 0) return;  // a grey bar
+    auto [start, thumb] = scroll_thumb(std::max(0, length - 2 * arrow), s.range, s.page, s.pos);
+    start += arrow;
+    const ScrollBarPart part = scroll_bar_part(at, length, arrow, start, thumb);
+    bar_held_ = vertical ? 1 : 2;
+    if (part == ScrollBarPart::Thumb) {
+        thumb_drag_ = true;
+        grab_ = at - start;
+        return;
+    }
+    held_part_ = part;
+    held_at_ = at;
+    if (g_repeating && g_repeating != this) g_repeating->stop_repeat();
+    g_repeating = this;
+    repeat();
+    // The first step comes at once, the repeats after the delay.
+    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatDelayMs, &repeat_tick);
+}
+void TextBox::repeat() {
+    if (!shows() || !takes_input()) {
+        stop_repeat();
+        return;
+    }
+    if (selecting_) {
+        // A drag past an edge scrolls a line (or a step across) at a time, and the
+        // selection follows to what comes into view.
+        repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+        const RECT a = text_area();
+        const int x = pointer_.x - border_pixels(), y = pointer_.y - border_pixels();
+        if (multi_line_ && y < a.top)
+            scroll_to(true, top_ - 1);
+        else if (multi_line_ && y >= a.bottom)
+            scroll_to(true, top_ + 1);
+        if (!(multi_line_ && !shows_bar(false)) && (x < a.left || x >= a.right))
+            scroll_to(false, left_px_ + (x < a.left ? -1 : 1) * bar_steps(false).small);
+        const int lh = std::max(1, detail::font_line_height(font_));
+        const int in_y = std::clamp(y, a.top + 1, std::max(a.top + 1, a.top + 1 + (rows_shown() - 1) * lh));
+        const int in_x = std::clamp(x, a.left, std::max(a.left, a.right - 1));
+        move_caret(index_at(in_x + border_pixels(), in_y + border_pixels(), true), true);
+        return;
+    }
+    if (!held_part_ || !bar_held_) {
+        stop_repeat();
+        return;
+    }
+    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+    const bool vertical = bar_held_ == 1;
+    const RECT r = bar_rect(vertical);
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int arrow = std::min(vertical ? r.right - r.left : r.bottom - r.top, length / 2);
+    const BarSteps s = bar_steps(vertical);
+    auto [start, thumb] = scroll_thumb(std::max(0, length - 2 * arrow), s.range, s.page, s.pos);
+    // Only while the pointer stays on the held part: off it the repeat waits.
+    if (scroll_bar_part(held_at_, length, arrow, start + arrow, thumb) != *held_part_) return;
+    switch (*held_part_) {
+        case ScrollBarPart::StartArrow:
+            scroll_to(vertical, s.pos - s.small);
+            break;
+        case ScrollBarPart::EndArrow:
+            scroll_to(vertical, s.pos + s.small);
+            break;
+        case ScrollBarPart::StartTrack:
+            scroll_to(vertical, s.pos - std::max(1, vertical ? s.page - 1 : s.page));
+            break;
+        case ScrollBarPart::EndTrack:
+            scroll_to(vertical, s.pos + std::max(1, vertical ? s.page - 1 : s.page));
+            break;
+        case ScrollBarPart::Thumb:
+            break;
+    }
+}
+bool TextBox::mouse_wheel(int delta) {
+    // Three lines a notch, as a scroll bar's arrows; a box of one line hands it on.
+    if (!multi_line_) return false;
+    const BarSteps s = bar_steps(true);
+    if (s.range <= 0) return false;
+    scroll_to(true, top_ - delta / 120 * ScrollBar::kWheelSteps);
+    return true;
+}
+
+// ---- Selection and caret -----------------------------------------------------------------
+
+void TextBox::move_caret(int32_t to, bool extend) {
+    to = std::clamp<int32_t>(to, 0, static_cast<int32_t>(text_.size()));
+    // Never between the two characters of a line break.
+    if (to > 0 && to < static_cast<int32_t>(text_.size()) && text_[to - 1] == '\r' && text_[to] == '\n')
+        to += to > caret_ ? 1 : -1;
+    caret_ = to;
+    if (!extend) anchor_ = to;
+    typing_ = false;
+    scroll_to_caret();
+    invalidate();
+}
+void TextBox::select(int32_t start, int32_t end) {
+    anchor_ = start;
+    caret_ = end;
+    typing_ = false;
+    goal_x_ = -1;
+    scroll_to_caret();
+    invalidate();
+}
+void TextBox::offer_selection() const {
+    if (sel_end() > sel_start() && password_char_.empty()) user::primary_set_text(get_SelText());
+}
+int32_t TextBox::word_left(int32_t from) const {
+    auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
+    int32_t i = from;
+    while (i > 0 && cls(i - 1) == 1) --i;
+    if (i > 0) {
+        const int c = cls(i - 1);
+        while (i > 0 && cls(i - 1) == c) --i;
+    }
+    return i;
+}
+int32_t TextBox::word_right(int32_t from) const {
+    auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
+    const int32_t len = static_cast<int32_t>(text_.size());
+    int32_t i = from;
+    if (i < len && cls(i) != 1) {
+        const int c = cls(i);
+        while (i < len && cls(i) == c) ++i;
+    }
+    while (i < len && cls(i) == 1) ++i;
+    return i;
+}
+
+void TextBox::key_down(int16_t& key, int16_t shift) {
+    Control::key_down(key, shift);
+    const bool extend = shift & vbShiftMask, ctrl = shift & vbCtrlMask;
+    const int32_t len = static_cast<int32_t>(text_.size());
+    const std::string shown = shown_text();
+    const auto lines = shown_lines(shown);
+    const int32_t row = row_of(lines, caret_);
+    // Up and Down go to the line above or below, as near as they can to where the caret was.
+    auto to_row = [&](int32_t r) {
+        r = std::clamp<int32_t>(r, 0, static_cast<int32_t>(lines.size()) - 1);
+        const int x = goal_x_ >= 0 ? goal_x_ : x_in_row(shown, lines[row], caret_);
+        move_caret(index_in_row(shown, lines[r], x, true), extend);
+        goal_x_ = x;
+    };
+    auto collapse_or = [&](int32_t sel_side, int32_t to) {
+        move_caret(!extend && sel_end() > sel_start() ? sel_side : to, extend);
+    };
+    switch (key) {
+        case 0x25:  // Left
+            if (ctrl)
+                move_caret(word_left(caret_), extend);
+            else
+                collapse_or(sel_start(), caret_ - (caret_ >= 2 && text_[caret_ - 1] == '\n' ? 2 : 1));
+            break;
+        case 0x27:  // Right
+            if (ctrl)
+                move_caret(word_right(caret_), extend);
+            else
+                collapse_or(sel_end(), caret_ + (caret_ + 1 < len && text_[caret_] == '\r' ? 2 : 1));
+            break;
+        case 0x26:  // Up
+        case 0x28:  // Down
+            if (!multi_line_) {
+                move_caret(key == 0x26 ? caret_ - 1 : caret_ + 1, extend);
+                break;
+            }
+            to_row(row + (key == 0x26 ? -1 : 1));
+            return;
+        case 0x21:  // PgUp
+        case 0x22:  // PgDn
+            if (multi_line_) {
+                const int32_t page = std::max(1, rows_shown() - 1) * (key == 0x21 ? -1 : 1);
+                scroll_to(true, top_ + page);
+                to_row(row + page);
+            }
+            return;
+        case 0x24:  // Home
+            move_caret(ctrl || !multi_line_ ? 0 : lines[row].start, extend);
+            break;
+        case 0x23:  // End
+            move_caret(ctrl || !multi_line_ ? len : lines[row].start + lines[row].length, extend);
+            break;
+        case 'A':  // Ctrl+A selects the whole text
+            if (!ctrl) return;
+            select_all();
+            break;
+        case 'C':
+            if (ctrl) copy();
+            break;
+        case 'X':
+            if (ctrl) cut();
+            break;
+        case 'V':
+            if (ctrl) paste();
+            break;
+        case 'Z':
+            if (ctrl) undo();
+            break;
+        case 0x2D:  // Insert: Ctrl copies, Shift pastes
+            if (ctrl)
+                copy();
+            else if (extend)
+                paste();
+            break;
+        case 0x2E:  // Delete: Shift cuts
+            if (extend) {
+                cut();
+            } else if (!locked_) {
+                if (sel_end() == sel_start() && caret_ < len)
+                    caret_ += caret_ + 1 < len && text_[caret_] == '\r' && text_[caret_ + 1] == '\n' ? 2 : 1;
+                edit("");
+            }
+            break;
+        default:
+            return;
+    }
+    goal_x_ = -1;
+    if (extend && key != 0x2E && key != 0x2D) offer_selection();
+    invalidate();
+}
+void TextBox::key_press(int16_t& ascii) {
+    Control::key_press(ascii);
+    if (ascii == 0 || locked_) return;
+    if (ascii == 8) {  // backspace: the character before the caret, a line break whole
+        if (sel_end() == sel_start() && caret_ > 0)
+            anchor_ =
+                caret_ - (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n' ? 2 : 1);
+        edit("");
+    } else if (ascii == 13) {
+        if (multi_line_) edit("\r\n");
+    } else if (ascii < 32) {
+        return;  // Tab and the Ctrl keys' characters; their commands went with KeyDown
+    } else {
+        edit(std::string(1, static_cast<char>(ascii)), true);
+    }
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void TextBox::copy() {
+    if (sel_end() > sel_start() && password_char_.empty()) user::clipboard_set_text(get_SelText());
+}
+void TextBox::cut() {
+    if (locked_ || sel_end() == sel_start() || !password_char_.empty()) return;
+    copy();
+    edit("");
+}
+void TextBox::paste() {
+    if (locked_) return;
+    std::string t = user::clipboard_text();
+    t.erase(std::remove(t.begin(), t.end(), '\0'), t.end());
+    if (!t.empty()) edit(t);
+}
+void TextBox::delete_selection() {
+    if (!locked_ && sel_end() > sel_start()) edit("");
+}
+void TextBox::select_all() {
+    select(0, static_cast<int32_t>(text_.size()));
+    offer_selection();
+}
+void TextBox::undo() {
+    if (!can_undo()) return;
+    // Back to the text before the last edit; a second undo goes forth again.
+    Snapshot now{text_, anchor_, caret_};
+    Snapshot back = std::move(*undo_);
+    undo_ = std::move(now);
+    typing_ = false;
+    const bool changed = back.text != text_;
+    text_ = std::move(back.text);
+    const int32_t len = static_cast<int32_t>(text_.size());
+    anchor_ = std::min(back.anchor, len);
+    caret_ = std::min(back.caret, len);
+    scroll_to_caret();
+    invalidate();
+    if (changed) Change();
+}
+void TextBox::show_menu(int px, int py) {
+    HWND host = detail::host_window(*this);
+    if (!host) return;
+    const bool sel = sel_end() > sel_start(), secret = !password_char_.empty();
+    HMENU menu = CreatePopupMenu();
+    auto item = [&](UINT id, const char* caption, bool on) {
+        AppendMenuA(menu, MF_STRING | (on ? 0 : MF_GRAYED), id, caption);
+    };
+    item(kUndo, "&Undo", can_undo());
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    item(kCut, "Cu&t", sel && !locked_ && !secret);
+    item(kCopy, "&Copy", sel && !secret);
+    item(kPaste, "&Paste", !locked_ && IsClipboardFormatAvailable(CF_TEXT));
+    item(kDelete, "&Delete", sel && !locked_);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    item(kSelectAll, "Select &All", sel_end() - sel_start() < static_cast<int32_t>(text_.size()));
+    POINT at = detail::offset_in_host(*this);
+    at.x += px, at.y += py;
+    ClientToScreen(host, &at);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, host, nullptr));
+    DestroyMenu(menu);
+    switch (chosen) {
+        case kUndo:
+            undo();
+            break;
+        case kCut:
+            cut();
+            break;
+        case kCopy:
+            copy();
+            break;
+        case kPaste:
+            paste();
+            break;
+        case kDelete:
+            delete_selection();
+            break;
+        case kSelectAll:
+            select_all();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Mouse -------------------------------------------------------------------------------
 
 void TextBox::double_click(int16_t button, int16_t shift, int px, int py) {
-    if (button == vbLeftButton && !text_.empty()) {
+    const RECT a = text_area();
+    const int x = px - border_pixels(), y = py - border_pixels();
+    const bool on_text = x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+    if (button == vbLeftButton && !text_.empty() && on_text) {
         // The character under the pointer; past the end of a line, the last one before it.
         int32_t len = static_cast<int32_t>(text_.size());
         int32_t at = index_at(px, py, false);
@@ -242,6 +672,7 @@ void TextBox::double_click(int16_t button, int16_t shift, int px, int py) {
             while (end < len && cls_at(end) == cls) ++end;
         }
         select(start, end);
+        offer_selection();
         in_double_click_ = true;
         double_click_time_ = user::tick_count();
         double_click_at_ = POINT{px, py};
@@ -250,61 +681,148 @@ void TextBox::double_click(int16_t button, int16_t shift, int px, int py) {
 }
 
 void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
-    bool third = button == vbLeftButton && !in_double_click_ &&
-                 user::tick_count() - double_click_time_ <= GetDoubleClickTime() &&
-                 std::abs(px - double_click_at_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-                 std::abs(py - double_click_at_.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
-    if (in_double_click_) {
-        in_double_click_ = false;  // the second press of a double click keeps the word
-    } else if (third) {
-        // The line of the text there, up to its line break.
-        int32_t at = index_at(px, py, true);
-        size_t start = text_.find_last_of("\r\n", at > 0 ? static_cast<size_t>(at - 1) : 0);
-        start = at == 0 || start == std::string::npos ? 0 : start + 1;
-        size_t end = text_.find_first_of("\r\n", static_cast<size_t>(at));
-        if (end == std::string::npos) end = text_.size();
-        select(static_cast<int32_t>(start), static_cast<int32_t>(std::max(start, end)));
-        double_click_time_ = user::tick_count() - GetDoubleClickTime() - 1;
-    } else {
-        sel_start_ = index_at(px, py, true);
-        sel_length_ = 0;
+    const int x = px - border_pixels(), y = py - border_pixels();
+    for (bool vertical : {true, false}) {
+        const RECT r = bar_rect(vertical);
+        if (shows_bar(vertical) && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            // The bars are the box's frame: a press there scrolls and is no MouseDown.
+            if (button == vbLeftButton) bar_press(vertical, vertical ? y - r.top : x - r.left);
+            return;
+        }
+    }
+    menus_at_press_ = user::popup_menus_opened();
+    if (button == vbLeftButton) {
+        bool third = !in_double_click_ && user::tick_count() - double_click_time_ <= GetDoubleClickTime() &&
+                     std::abs(px - double_click_at_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                     std::abs(py - double_click_at_.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+        if (in_double_click_) {
+            in_double_click_ = false;  // the second press of a double click keeps the word
+        } else if (third) {
+            // The line of the text there, up to its line break.
+            int32_t at = index_at(px, py, true);
+            size_t start = text_.find_last_of("\r\n", at > 0 ? static_cast<size_t>(at - 1) : 0);
+            start = at == 0 || start == std::string::npos ? 0 : start + 1;
+            size_t end = text_.find_first_of("\r\n", static_cast<size_t>(at));
+            if (end == std::string::npos) end = text_.size();
+            select(static_cast<int32_t>(start), static_cast<int32_t>(std::max(start, end)));
+            offer_selection();
+            double_click_time_ = user::tick_count() - GetDoubleClickTime() - 1;
+        } else {
+            move_caret(index_at(px, py, true), shift & vbShiftMask);
+            goal_x_ = -1;
+            selecting_ = true;
+            pointer_ = POINT{px, py};
+            if (g_repeating && g_repeating != this) g_repeating->stop_repeat();
+            g_repeating = this;
+            repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+        }
     }
     Control::mouse_down(button, shift, px, py);
     invalidate();
 }
+void TextBox::mouse_move(int16_t button, int16_t shift, int px, int py) {
+    pointer_ = POINT{px, py};
+    if (bar_held_) {
+        const bool vertical = bar_held_ == 1;
+        const RECT r = bar_rect(vertical);
+        const int at = vertical ? py - border_pixels() - r.top : px - border_pixels() - r.left;
+        held_at_ = at;
+        if (thumb_drag_) {
+            const int length = vertical ? r.bottom - r.top : r.right - r.left;
+            const int arrow = std::min(vertical ? r.right - r.left : r.bottom - r.top, length / 2);
+            const BarSteps s = bar_steps(vertical);
+            const int thumb = scroll_thumb(std::max(0, length - 2 * arrow), s.range, s.page, s.pos).second;
+            scroll_to(vertical, scroll_drag_position(at - grab_, length, arrow, thumb, s.range));
+        }
+        return;
+    }
+    if (selecting_ && (button & vbLeftButton)) {
+        const RECT a = text_area();
+        const int x = px - border_pixels(), y = py - border_pixels();
+        // Inside the text the caret follows the pointer; past an edge the timer scrolls.
+        if (x >= a.left && x < a.right && y >= a.top && y < a.bottom)
+            move_caret(index_at(px, py, true), true);
+    }
+    Control::mouse_move(button, shift, px, py);
+}
+void TextBox::mouse_up(int16_t button, int16_t shift, int px, int py) {
+    if (bar_held_) {
+        bar_held_ = 0;
+        thumb_drag_ = false;
+        stop_repeat();
+        return;
+    }
+    if (selecting_ && button == vbLeftButton) {
+        selecting_ = false;
+        stop_repeat();
+        offer_selection();
+    }
+    Control::mouse_up(button, shift, px, py);
+    // The box's own menu, unless the form's handlers opened one of theirs for this click.
+    if (button == vbRightButton && user::popup_menus_opened() == menus_at_press_ && shows() && takes_input())
+        show_menu(px, py);
+}
+void TextBox::on_focus_lost() {
+    selecting_ = false;
+    bar_held_ = 0;
+    thumb_drag_ = false;
+    stop_repeat();
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
 void TextBox::paint(HDC hdc) {
     // The border first: the text box's window is its whole rectangle, border included.
     paint_border(hdc, *this, border_pixels(), true);
-    int w = client_w(*this), h = client_h(*this);
-    fill_rect(hdc, 0, 0, w, h, back_color_);
+    const int w = client_w(*this), h = client_h(*this);
+    const RECT a = text_area();
+    fill_rect(hdc, 0, 0, a.right, a.bottom, back_color_);
     const std::string shown = shown_text();
-    RECT rc{2, 1, w - 2, h};
-    draw_text(hdc, *this, shown, rc, align_format(alignment_) | (multi_line_ ? DT_WORDBREAK : DT_SINGLELINE),
-              enabled_ ? fore_color_ : 0x80000011);
-    if (!has_focus()) return;
-    // The selection inverted line by line, or the caret where no text is selected.
-    const int lh = detail::font_line_height(font_);
     const auto lines = shown_lines(shown);
-    const int32_t sel_end = sel_start_ + sel_length_;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    const int lh = std::max(1, detail::font_line_height(font_));
+    const int32_t sel_a = sel_start(), sel_b = sel_end();
+    const bool show_sel = sel_b > sel_a && (has_focus() || !hide_selection_);
+    const bool show_caret = has_focus() && !locked_ && sel_b == sel_a;
+    const int32_t top = std::clamp<int32_t>(top_, 0, static_cast<int32_t>(lines.size()) - 1);
+    const COLORREF ink = enabled_ ? fore_color_ : 0x80000011;
+    const COLORREF mark_back = GetSysColor(COLOR_HIGHLIGHT), mark_ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, 0, 0, a.right, a.bottom);
+    // A single-line box shows its line at the top as a multi-line one does.
+    for (int32_t i = top; i < static_cast<int32_t>(lines.size()); ++i) {
+        const int y = 1 + (i - top) * lh;
+        if (y >= a.bottom) break;
         const gdi::TextSpan& line = lines[i];
-        const int top = 1 + static_cast<int>(i) * lh, left = line_left(shown, line);
-        auto x_of = [&](int32_t k) {
-            return left +
-                   detail::measure_text(font_, std::string_view(shown).substr(line.start, k - line.start)).cx;
+        auto x_of = [&](int32_t k) { return x_in_row(shown, line, k) - left_px_; };
+        auto run = [&](int32_t from, int32_t to, COLORREF color) {
+            if (to <= from) return;
+            draw_text(hdc, *this, shown.substr(from, to - from), RECT{x_of(from), y, x_of(to) + lh, y + lh},
+                      DT_SINGLELINE | DT_NOCLIP, color);
         };
-        const int32_t a = std::max(sel_start_, line.start), b = std::min(sel_end, line.start + line.length);
-        if (sel_length_ > 0 && a < b) {
-            RECT sel{x_of(a), top, x_of(b), top + lh};
-            InvertRect(hdc, &sel);
+        run(line.start, line.start + line.length, ink);
+        const int32_t s = std::max(sel_a, line.start), e = std::min(sel_b, line.start + line.length);
+        if (show_sel && s < e) {
+            fill_rect(hdc, x_of(s), y, x_of(e), y + lh, mark_back);
+            run(s, e, mark_ink);
         }
-        bool caret_here = sel_length_ == 0 && sel_start_ >= line.start &&
-                          (i + 1 == lines.size() || sel_start_ < lines[i + 1].start);
+        const bool caret_here = show_caret && caret_ >= line.start &&
+                                (i + 1 == static_cast<int32_t>(lines.size()) || caret_ < lines[i + 1].start);
         if (caret_here) {
-            int x = x_of(std::min(sel_start_, line.start + line.length));
-            fill_rect(hdc, x, top, x + 1, top + lh, RGB(0, 0, 0));
+            const int x = x_of(caret_);
+            fill_rect(hdc, x, y, x + 1, y + lh, RGB(0, 0, 0));
         }
     }
+    RestoreDC(hdc, saved);
+    for (bool vertical : {true, false}) {
+        if (!shows_bar(vertical)) continue;
+        const RECT r = bar_rect(vertical);
+        const int length = vertical ? r.bottom - r.top : r.right - r.left;
+        const int arrow = std::min(vertical ? r.right - r.left : r.bottom - r.top, length / 2);
+        const BarSteps st = bar_steps(vertical);
+        auto [start, thumb] = scroll_thumb(std::max(0, length - 2 * arrow), st.range, st.page, st.pos);
+        paint_scroll_bar_face(hdc, r, vertical, arrow, arrow + start, thumb, enabled_ && st.range > 0);
+    }
+    if (shows_bar(true) && shows_bar(false)) fill_rect(hdc, a.right, a.bottom, w, h, 0x8000000F);
 }
 void TextBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
@@ -312,6 +830,7 @@ void TextBox::copy_design_from(const Control& other) {
         text_ = o->text_;
         multi_line_ = o->multi_line_;
         locked_ = o->locked_;
+        hide_selection_ = o->hide_selection_;
         max_length_ = o->max_length_;
         alignment_ = o->alignment_;
         scroll_bars_ = o->scroll_bars_;

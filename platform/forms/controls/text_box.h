@@ -1,10 +1,14 @@
-// The text box.
+// The text box: one line, or many lines word-wrapped (or not, under a horizontal scroll
+// bar), scrolled to keep the caret in view, with the scroll bars its ScrollBars asks for,
+// selection by mouse and keys, the clipboard keys, one step of undo and its own menu.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/forms/control.h"
 #include "platform/forms/controls/alignment.h"
+#include "platform/forms/controls/scroll_bar.h"
 #include "platform/gdi/fonts.h"
 
 namespace forms {
@@ -12,6 +16,7 @@ namespace forms {
 class TextBox : public Control {
   public:
     TextBox(Form* form, std::string name, int16_t index = -1);
+    ~TextBox() override;
     FORMS_PROPERTY(TextBox, std::string, Text);
     FORMS_PROPERTY(TextBox, int32_t, SelStart);
     FORMS_PROPERTY(TextBox, int32_t, SelLength);
@@ -22,39 +27,121 @@ class TextBox : public Control {
     FORMS_PROPERTY(TextBox, int16_t, Alignment);
     FORMS_PROPERTY(TextBox, int16_t, ScrollBars);
     FORMS_PROPERTY(TextBox, std::string, PasswordChar);
+    // False: the selection shows also while the box does not have the focus.
+    FORMS_PROPERTY(TextBox, bool, HideSelection);
     Event<> Change;
 
     void key_down(int16_t& key, int16_t shift) override;
     void key_press(int16_t& ascii) override;
-    // A press puts the caret at the nearest character boundary; a double click selects
-    // the word there and a third click the line.
+    // A press puts the caret at the nearest character boundary (Shift: extends the
+    // selection to it) and a drag selects, scrolling while the pointer is past an edge; a
+    // double click selects the word there and a third click the line. Presses on the
+    // scroll bars scroll. The right button opens the box's menu on its release, unless the
+    // form's own handlers opened a menu of theirs.
     void mouse_down(int16_t button, int16_t shift, int px, int py) override;
+    void mouse_move(int16_t button, int16_t shift, int px, int py) override;
+    void mouse_up(int16_t button, int16_t shift, int px, int py) override;
     void double_click(int16_t button, int16_t shift, int px, int py) override;
+    bool mouse_wheel(int delta) override;
+    void on_focus_lost() override;
     void paint(HDC hdc) override;
     void reset() override;
     void copy_design_from(const Control& other) override;
 
+    // The editing commands of the keys and the menu. Those that change the text do nothing
+    // in a Locked box; a PasswordChar box copies nothing.
+    void cut();
+    void copy();
+    void paste();
+    void undo();
+    void select_all();
+    void delete_selection();
+    bool can_undo() const { return undo_.has_value() && !locked_; }
+    // The first line shown and how far the text is scrolled to the left (pixels).
+    int32_t top_line() const { return top_; }
+    int left_offset() const { return left_px_; }
+    // The number of lines the text takes in the box as it is now.
+    int32_t line_count() const;
+    // One step of a held scroll-bar part, or of the scrolling while a drag selects past an
+    // edge (the repeat timer calls it).
+    void repeat();
+
   private:
+    // The area that shows the text and where the bars lie (pixels inside the border).
+    bool shows_bar(bool vertical) const;
+    RECT text_area() const;
+    RECT bar_rect(bool vertical) const;
+    // The range, page and position of a bar's steps: lines down, pixels across.
+    struct BarSteps {
+        int range = 0, page = 1, pos = 0, small = 1;
+    };
+    BarSteps bar_steps(bool vertical) const;
+    void scroll_to(bool vertical, int pos);
+    void bar_press(bool vertical, int at);
+    void stop_repeat();
+
+    // Replaces the selection as the user's edit: kept for undo (a run of typing as one),
+    // refused beyond MaxLength, the caret after the new text, scrolled into view.
+    void edit(const std::string& with, bool typing = false);
     void replace_selection(const std::string& with);
+    // Moves the caret; with `extend` the selection's other end stays.
+    void move_caret(int32_t to, bool extend);
+    // The view scrolled so that the caret shows.
+    void scroll_to_caret();
+    int32_t sel_start() const { return std::min(anchor_, caret_); }
+    int32_t sel_end() const { return std::max(anchor_, caret_); }
+    // The user selected: X programs offer the selection as the PRIMARY one.
+    void offer_selection() const;
     // The text as shown (PasswordChar), the lines it shows in and where a line begins
-    // across the box (pixels inside the border).
+    // across the box (pixels inside the border, before scrolling).
     std::string shown_text() const;
     std::vector<gdi::TextSpan> shown_lines(const std::string& shown) const;
     int line_left(const std::string& shown, const gdi::TextSpan& line) const;
+    int32_t row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const;
+    int rows_shown() const;
     // The character boundary nearest a point of the box (pixels of the control), or with
     // `boundary` false the character there (the line's end past its last one).
     int32_t index_at(int px, int py, bool boundary) const;
+    // The boundary in `row` nearest `x` (pixels inside the border, before scrolling).
+    int32_t index_in_row(const std::string& shown, const gdi::TextSpan& line, int x, bool boundary) const;
+    int x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const;
+    int32_t word_left(int32_t from) const;
+    int32_t word_right(int32_t from) const;
     void select(int32_t start, int32_t end);
+    void show_menu(int px, int py);
     // The last double click, so that a third press there selects the line.
     uint32_t double_click_time_ = 0;
     POINT double_click_at_{-1000, -1000};
     bool in_double_click_ = false;
     std::string text_;
-    int32_t sel_start_ = 0, sel_length_ = 0;
-    bool multi_line_ = false, locked_ = false;
+    // The selection runs from the anchor to the caret (either way round).
+    int32_t anchor_ = 0, caret_ = 0;
+    bool multi_line_ = false, locked_ = false, hide_selection_ = true;
     int32_t max_length_ = 0;
     int16_t alignment_ = vbLeftJustify, scroll_bars_ = 0;
     std::string password_char_;
+    // The view: the first line shown and the pixels scrolled off at the left.
+    int32_t top_ = 0;
+    int left_px_ = 0;
+    // Up and Down keep to where the caret was across the box (-1: where it is).
+    int goal_x_ = -1;
+    // The text and selection before the last edit (Ctrl+Z goes back to it, and again forth).
+    struct Snapshot {
+        std::string text;
+        int32_t anchor = 0, caret = 0;
+    };
+    std::optional<Snapshot> undo_;
+    bool typing_ = false;
+    // The mouse: selecting by a drag, or holding a part of a bar (or dragging its thumb).
+    bool selecting_ = false;
+    POINT pointer_{0, 0};
+    int bar_held_ = 0;  // 0 none, 1 the vertical bar, 2 the horizontal one
+    std::optional<ScrollBarPart> held_part_;
+    int held_at_ = 0, grab_ = 0;
+    bool thumb_drag_ = false;
+    uintptr_t repeat_timer_ = 0;
+    // Menus opened by the form's handlers since the right button went down.
+    unsigned menus_at_press_ = 0;
 };
 
 }  // namespace forms

@@ -1,0 +1,294 @@
+// The text box as a user works it, through the keys and the mouse of the headless
+// display: the view follows the caret, the scroll bar scrolls, keys and drags select, the
+// clipboard keys and undo edit, and text crosses to the desktop's clipboard with its
+// line ends.
+#include <gtest/gtest.h>
+
+#include "platform/display/display.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/window_binding.h"
+#include "platform/user/user.h"
+
+using namespace forms;
+
+namespace {
+
+class BoxForm : public Form {
+  public:
+    BoxForm() : Form("boxes") {}
+    TextBox Text1{this, "Text1"};  // many lines with a vertical bar
+    TextBox Text2{this, "Text2"};  // one line
+    int changes = 0;
+
+  protected:
+    void design() override {
+        Move(0, 0, 6000, 4500);
+        Text1.Move(300, 300, 2400, 900);
+        Text1.MultiLine = true;
+        Text1.ScrollBars = 2;
+        Text1.Text = "";
+        Text2.Move(300, 1500, 1200, 285);
+        Text2.Text = "";
+        Text1.Change = [this] { ++changes; };
+    }
+};
+
+class TextBoxes : public ::testing::Test {
+  protected:
+    display::Headless* hl = nullptr;
+    void SetUp() override {
+        user::reset();
+        hl =
+            &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
+        f().Show();
+        f().Text1.SetFocus();
+        hl->advance(10);
+    }
+    void TearDown() override {
+        reset_all_forms();
+        user::reset();
+        display::stop();
+    }
+    BoxForm& f() { return form<BoxForm>(); }
+    // A key with Ctrl and/or Shift held.
+    void chord(int vk, bool ctrl, bool shift = false) {
+        if (ctrl) hl->key_down(VK_CONTROL);
+        if (shift) hl->key_down(VK_SHIFT);
+        hl->advance(1);
+        hl->key(vk);
+        if (shift) hl->key_up(VK_SHIFT);
+        if (ctrl) hl->key_up(VK_CONTROL);
+        hl->advance(10);
+    }
+    // A point of a box on the screen, from its top-left pixel.
+    POINT at(const TextBox& box, int x, int y) {
+        POINT p = detail::offset_in_host(box);
+        p.x += x, p.y += y;
+        ClientToScreen(detail::host_window(box), &p);
+        return p;
+    }
+    int rows(const TextBox& box) {
+        return (box.client_pixels().cy - 1) / detail::font_line_height(box.font());
+    }
+};
+
+TEST_F(TextBoxes, ManyLinesKeepTheCaretInViewAndTheBarScrollsThem) {
+    for (bool bar : {true, false}) {
+        SCOPED_TRACE(bar ? "with a bar" : "without bars");
+        TextBox& b = f().Text1;
+        b.ScrollBars = bar ? 2 : 0;
+        b.Text = "";
+        for (int i = 1; i <= 14; ++i) {
+            hl->type("line " + std::to_string(i));
+            hl->key(VK_RETURN);
+        }
+        hl->type("end");
+        hl->advance(10);
+        // The caret's line (the 15th) is the last one shown.
+        ASSERT_EQ(b.line_count(), 15);
+        EXPECT_EQ(b.top_line(), 15 - rows(b));
+        chord(VK_HOME, true);
+        EXPECT_EQ(b.top_line(), 0);
+        chord(VK_END, true);
+        EXPECT_EQ(b.top_line(), 15 - rows(b));
+    }
+    // The bar's arrows step a line, its track a page.
+    TextBox& b = f().Text1;
+    b.ScrollBars = 2;
+    chord(VK_HOME, true);
+    const RECT r = b.pixel_rect();
+    const int w = r.right - r.left, h = r.bottom - r.top, bar = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT down = at(b, w - 2 - bar / 2, h - 2 - bar / 2), up = at(b, w - 2 - bar / 2, 2 + bar / 2);
+    hl->click(down.x, down.y);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 1);
+    const POINT track = at(b, w - 2 - bar / 2, h - 2 - bar - 2);
+    hl->click(track.x, track.y);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 1 + rows(b) - 1);
+    hl->click(up.x, up.y);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), rows(b) - 1);
+    // The caret stays where it was: typing brings it back into view.
+    hl->type("x");
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 0);
+    // An arrow held down steps again and again; the thumb dragged to the bar's end shows
+    // the last lines.
+    hl->mouse_down(down.x, down.y);
+    hl->advance(1);
+    hl->advance(ScrollBar::kRepeatDelayMs + 4 * ScrollBar::kRepeatRateMs + 5);
+    hl->mouse_up(down.x, down.y);
+    hl->advance(10);
+    EXPECT_GE(b.top_line(), 4);
+    const int32_t held = b.top_line();
+    chord(VK_HOME, true);
+    const POINT thumb = at(b, w - 2 - bar / 2, 2 + bar + 3);
+    hl->mouse_down(thumb.x, thumb.y);
+    hl->mouse_move(thumb.x, thumb.y + h);
+    hl->mouse_up(thumb.x, thumb.y + h);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 15 - rows(b));
+    EXPECT_GT(b.top_line(), held - 5);
+    // A drag that leaves the box at its top scrolls up line by line, selecting on.
+    chord(VK_END, true);
+    const POINT in = at(b, 20, h - 8), above = at(b, 20, -20);
+    hl->mouse_down(in.x, in.y);
+    hl->mouse_move(above.x, above.y);
+    hl->advance(1);
+    hl->advance(ScrollBar::kRepeatRateMs * 30);
+    hl->mouse_up(above.x, above.y);
+    hl->advance(10);
+    EXPECT_EQ(b.top_line(), 0);
+    EXPECT_LT(b.SelStart, 8);  // on the first line, under the pointer
+    EXPECT_GT(b.SelLength, 100);
+}
+
+TEST_F(TextBoxes, AHorizontalBarKeepsLinesWholeAndScrollsAcross) {
+    TextBox& b = f().Text1;
+    b.ScrollBars = 3;
+    hl->type("a line far longer than the box is wide, kept whole");
+    hl->advance(10);
+    EXPECT_EQ(b.line_count(), 1);
+    EXPECT_GT(b.left_offset(), 0);
+    chord(VK_HOME, false);
+    EXPECT_EQ(b.left_offset(), 0);
+    // The horizontal bar's right arrow scrolls across.
+    const RECT r = b.pixel_rect();
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT right = at(b, r.right - r.left - 2 - bar - bar / 2, r.bottom - r.top - 2 - bar / 2);
+    hl->click(right.x, right.y);
+    hl->advance(10);
+    EXPECT_GT(b.left_offset(), 0);
+}
+
+TEST_F(TextBoxes, OneLineScrollsAcrossToTheCaret) {
+    TextBox& b = f().Text2;
+    b.SetFocus();
+    hl->type("a line far longer than the narrow box shows at once");
+    hl->advance(10);
+    EXPECT_GT(b.left_offset(), 0);
+    chord(VK_HOME, false);
+    EXPECT_EQ(b.left_offset(), 0);
+}
+
+TEST_F(TextBoxes, KeysAndDragsSelect) {
+    TextBox& b = f().Text1;
+    struct Case {
+        const char* what;
+        int32_t caret;
+        std::vector<std::pair<int, int>> keys;  // key, 1 Shift / 2 Ctrl+Shift
+        const char* selected;
+    } cases[] = {
+        {"Shift+Right twice", 0, {{VK_RIGHT, 1}, {VK_RIGHT, 1}}, "al"},
+        {"Shift+End", 6, {{VK_END, 1}}, "beta"},
+        {"Shift+Home", 4, {{VK_HOME, 1}}, "alph"},
+        {"Shift+Down", 0, {{VK_DOWN, 1}}, "alpha beta\r\n"},
+        {"Ctrl+Shift+Right", 0, {{VK_RIGHT, 2}}, "alpha "},
+        {"Ctrl+Shift+End", 10, {{VK_END, 2}}, "\r\ngamma"},
+        {"Shift+Left over a line break", 12, {{VK_LEFT, 1}}, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        b.Text = "alpha beta\r\ngamma";
+        b.SelStart = c.caret;
+        for (auto [key, mods] : c.keys) chord(key, mods == 2, true);
+        EXPECT_EQ(b.SelText.get(), c.selected) << c.what;
+        EXPECT_EQ(b.SelLength, int32_t(std::string(c.selected).size())) << c.what;
+    }
+    // Typing replaces the selection.
+    b.Text = "alpha beta\r\ngamma";
+    b.SelStart = 6;
+    chord(VK_END, false, true);
+    hl->type("delta");
+    hl->advance(10);
+    EXPECT_EQ(b.Text.get(), "alpha delta\r\ngamma");
+    // A drag from the start of the first line to the end of the second selects both;
+    // what a drag selects is the desktop's PRIMARY selection.
+    const int lh = detail::font_line_height(b.font());
+    const POINT from = at(b, 3, 3), to = at(b, 120, 2 + lh + lh / 2);
+    hl->mouse_down(from.x, from.y);
+    hl->mouse_move(to.x, to.y);
+    hl->mouse_up(to.x, to.y);
+    hl->advance(10);
+    EXPECT_EQ(b.SelText.get(), "alpha delta\r\ngamma");
+    EXPECT_EQ(hl->desktop_primary(), "alpha delta\ngamma");
+}
+
+TEST_F(TextBoxes, ClipboardKeysAndUndoEdit) {
+    TextBox& b = f().Text1;
+    b.Text = "one\r\ntwo";
+    f().changes = 0;
+    chord('A', true);
+    chord('C', true);
+    EXPECT_EQ(user::clipboard_text(), "one\r\ntwo");
+    EXPECT_EQ(hl->desktop_clipboard(), "one\ntwo");  // LF on the desktop
+    chord(VK_END, true);
+    chord('V', true);
+    EXPECT_EQ(b.Text.get(), "one\r\ntwoone\r\ntwo");
+    chord('Z', true);  // undo the paste
+    EXPECT_EQ(b.Text.get(), "one\r\ntwo");
+    chord('Z', true);  // and again forth
+    EXPECT_EQ(b.Text.get(), "one\r\ntwoone\r\ntwo");
+    // Shift+Delete cuts, Shift+Insert pastes, Ctrl+Insert copies, Ctrl+X cuts.
+    b.SelStart = 0;
+    chord(VK_RIGHT, true, true);
+    chord(VK_DELETE, false, true);
+    EXPECT_EQ(b.Text.get(), "\r\ntwoone\r\ntwo");
+    chord(VK_INSERT, false, true);
+    chord(VK_INSERT, false, true);
+    EXPECT_EQ(b.Text.get(), "oneone\r\ntwoone\r\ntwo");
+    chord(VK_HOME, false, true);
+    chord(VK_INSERT, true);
+    EXPECT_EQ(user::clipboard_text(), "oneone");
+    chord('X', true);
+    EXPECT_EQ(b.Text.get(), "\r\ntwoone\r\ntwo");
+    EXPECT_GT(f().changes, 0);
+    // Text another program copied comes in with CR LF line ends.
+    hl->set_desktop_clipboard("from\nthe desktop");
+    chord('V', true);
+    EXPECT_EQ(b.Text.get(), "from\r\nthe desktop\r\ntwoone\r\ntwo");
+    // A locked box selects and copies but does not change.
+    b.Locked = true;
+    const int before = f().changes;
+    chord('A', true);
+    chord('C', true);
+    EXPECT_EQ(user::clipboard_text(), b.Text.get());
+    for (int key : {int('X'), int('V'), int('Z')}) chord(key, true);
+    hl->type("x");
+    hl->advance(10);
+    chord(VK_DELETE, false);
+    EXPECT_EQ(b.Text.get(), "from\r\nthe desktop\r\ntwoone\r\ntwo");
+    EXPECT_EQ(f().changes, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextBoxes, TheBoxsMenuOpensUnlessTheFormOpensItsOwn) {
+    TextBox& b = f().Text2;
+    b.Text = "some words";
+    b.SetFocus();
+    bool own = true;
+    b.MouseUp = [&](int16_t button, int16_t, float, float) {
+        if (button != vbRightButton || !own) return;
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 1, "The form's own");
+        TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, detail::host_window(b), nullptr);
+        DestroyMenu(menu);
+    };
+    const POINT p = at(b, 10, 5);
+    for (bool form_menu : {true, false}) {
+        own = form_menu;
+        const unsigned before = user::popup_menus_opened();
+        hl->on_idle([] { EndMenu(); });  // the menu that opens closes unchosen
+        hl->click(p.x, p.y, user::MouseButton::Right);
+        hl->advance(10);
+        EXPECT_EQ(user::popup_menus_opened(), before + 1) << (form_menu ? "the form's menu" : "the box's");
+    }
+    // A right click leaves the caret where it was.
+    EXPECT_EQ(b.SelStart, 0);
+}
+
+}  // namespace

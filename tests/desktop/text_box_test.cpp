@@ -1,0 +1,214 @@
+// The viewer's text boxes with real keys, pointer and wheel: a long note and a long
+// article scroll to their ends, a paragraph dragged in Copy Text reaches the X clipboard,
+// and text another program copied pastes into the search window's title box.
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
+  protected:
+    struct Box {
+        int left, top, right, bottom;
+    };
+    // Keys with modifiers ("ctrl+End", "shift+Insert"), pressed as a keyboard does.
+    void keys(const std::string& chord) {
+        const std::string command =
+            "DISPLAY=" + display() + " xdotool key --delay 40 " + chord + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << chord;
+        t().wait(150);
+    }
+    // The smallest rectangle that holds every pixel of this colour.
+    Box bounds_of(uint32_t colour) {
+        const std::vector<uint32_t> s = t().screen();
+        Box b{t().width(), t().height(), -1, -1};
+        for (int y = 0; y < t().height(); ++y)
+            for (int x = 0; x < t().width(); ++x)
+                if (s[size_t(y) * size_t(t().width()) + size_t(x)] == colour) {
+                    b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+                    b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
+                }
+        return b;
+    }
+    // Where two screens differ inside `within` (right < left when they do not).
+    Box changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Box within) {
+        Box d{within.right, within.bottom, -1, -1};
+        for (int y = within.top; y < within.bottom; ++y)
+            for (int x = within.left; x < within.right; ++x)
+                if (a.at(size_t(y) * size_t(t().width()) + size_t(x)) !=
+                    b.at(size_t(y) * size_t(t().width()) + size_t(x))) {
+                    d.left = std::min(d.left, x), d.top = std::min(d.top, y);
+                    d.right = std::max(d.right, x + 1), d.bottom = std::max(d.bottom, y + 1);
+                }
+        return d;
+    }
+    // Types `lines` numbered lines, each after a Return.
+    void type_lines(int lines) {
+        for (int i = 1; i <= lines; ++i) {
+            t().key("Return");
+            t().type("line " + std::to_string(i));
+        }
+    }
+    // The start film's Skip button, and the page it leads to.
+    bool skip_start_film() {
+        t().click(400, 456);
+        t().wait(2500);
+        return t().running();
+    }
+    bool start_on(const char* page) {
+        tour::Launch launch;
+        launch.arguments = {std::string("/p=\"") + page + "\"", "noini"};
+        return start(launch) && skip_start_film();
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The chapter bar's NOTE, SEARCH, EDIT and CONTENT buttons; the authoring bar's Edit Text; a place
+// in the article's text; the Copy Text dialog's Copy; the search window's title box.
+constexpr int kBarY = 43, kNote = 191, kSearch = 81, kEdit = 610, kContents = 428;
+constexpr int kEditTextX = 146, kEditTextY = 9, kInTextX = 652, kInTextY = 300;
+constexpr int kCopyX = 359, kCopyY = 475, kSearchTitleX = 232, kSearchTitleY = 513;
+
+TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
+    ASSERT_TRUE(start_on("Mercury"));
+    t().click(kNote, kBarY);
+    t().wait(500);
+    const Box note = bounds_of(0xFFFF00);  // the note's yellow box
+    ASSERT_GT(note.right - note.left, 50);
+    t().type("WWWWWWWW");
+    type_lines(14);
+    t().shot("note-of-fifteen-lines");
+    // What is typed on the fifteenth line shows, in the box's last rows.
+    const std::vector<uint32_t> before = t().screen();
+    t().type("WWWWWWWW");
+    t().shot("note-end-typed");
+    const Box typed = changed(before, t().screen(), note);
+    ASSERT_GT(typed.right, typed.left) << "nothing typed showed";
+    EXPECT_GT(typed.top, note.top + (note.bottom - note.top) * 2 / 3);
+    // The wheel over the note scrolls it: a notch towards the reader and one back.
+    keys("ctrl+Home");
+    const std::vector<uint32_t> top = t().screen();
+    const int x = (note.left + note.right) / 2, y = (note.top + note.bottom) / 2;
+    t().click(x, y, 5);
+    t().wait(300);
+    t().shot("note-wheeled");
+    EXPECT_GT(changed(top, t().screen(), note).right, 0) << "the wheel did not scroll the note";
+    t().click(x, y, 4);
+    t().wait(300);
+    EXPECT_LT(changed(top, t().screen(), note).right, 0) << "the wheel did not scroll the note back";
+}
+
+TEST_F(TextBoxOnDesktop, EditTextEnd) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Minerals\"", "noini"};
+    launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
+    ASSERT_TRUE(start(launch) && skip_start_film());
+    // The kit's page buttons wake when a page replaces the contents screen.
+    t().click(kContents, kBarY);
+    t().wait(1500);
+    t().poke("Minerals");
+    t().wait(1500);
+    t().shot("minerals-for-editing");
+    t().click(kEditTextX, kEditTextY);
+    t().wait(500);
+    t().click(kInTextX, kInTextY);
+    keys("ctrl+End");
+    type_lines(14);
+    t().shot("edit-text-fourteen-lines");
+    const std::vector<uint32_t> before = t().screen();
+    t().type("WWWWWWWW");
+    t().shot("edit-text-end-typed");
+    const Box typed = changed(before, t().screen(), Box{0, 0, t().width(), t().height()});
+    ASSERT_GT(typed.right, typed.left) << "nothing typed showed";
+    EXPECT_GT(typed.left, t().width() / 2);  // in the article window
+}
+
+TEST_F(TextBoxOnDesktop, ADraggedParagraphOfCopyTextReachesTheClipboard) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kEdit, kBarY);
+    for (int i = 0; i <= 1; ++i) t().key("Down");
+    t().key("Return");  // Copy Text to Clipboard...
+    t().wait(1000);
+    t().shot("copy-text");
+    // From the paragraph's first letter to past the end of its fifth line.
+    t().drag(293, 201, 495, 253);
+    t().shot("copy-text-paragraph-dragged");
+    const std::string paragraph =
+        "Saturn is the sixth planet from the Sun and the second largest. It is famous for its bright rings, "
+        "which are made of countless pieces of ice and rock, from grains of dust to blocks as large as a "
+        "house.";
+    EXPECT_EQ(read_selection("primary"), paragraph);
+    t().click(kCopyX, kCopyY);
+    t().wait(500);
+    for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
+        EXPECT_EQ(read_selection("clipboard", target), paragraph) << target;
+}
+
+TEST_F(TextBoxOnDesktop, SearchTitleBoxPastesTheDesktopsTextAndFollowsTheCaret) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kSearchTitleX, kSearchTitleY);
+    ASSERT_TRUE(offer_selection("Jupiter\n"));
+    keys("ctrl+v");
+    keys("shift+Insert");
+    t().shot("search-title-pasted");
+    // One line: the pasted text up to its line break, twice.
+    keys("ctrl+a");
+    keys("ctrl+c");
+    EXPECT_EQ(read_selection(), "JupiterJupiter");
+    // Typed past the box's width, the end of the text shows.
+    keys("End");
+    t().type(" and a long way on past the end of the box");
+    const std::vector<uint32_t> before = t().screen();
+    t().type("WWW");
+    t().shot("search-title-long");
+    const Box typed = changed(before, t().screen(), Box{0, 0, t().width(), t().height()});
+    ASSERT_GT(typed.right, typed.left) << "nothing typed showed";
+    EXPECT_GT(typed.bottom, kSearchTitleY - 10);
+    EXPECT_LT(typed.top, kSearchTitleY + 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextBoxOnDesktop, TheBoxsMenuSelectsCopiesDeletesAndPastes) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kNote, kBarY);
+    t().wait(500);
+    t().type("A note");
+    const Box note = bounds_of(0xFFFF00);
+    ASSERT_GT(note.right - note.left, 50);
+    // The menu opens at the pointer; its items are 18 pixels apart, with a gap after Undo
+    // and before Select All.
+    const int x = (note.left + note.right) / 2, y = note.top + 40;
+    auto choose = [&](int below) {
+        t().click(x, y, 3);
+        t().wait(300);
+        t().click(x + 30, y + below);
+        t().wait(300);
+    };
+    constexpr int kCopy = 54, kPaste = 72, kDelete = 90, kSelectAll = 116;
+    t().click(x, y, 3);
+    t().wait(300);
+    t().shot("note-menu");
+    t().key("Escape");
+    choose(kSelectAll);
+    choose(kCopy);
+    EXPECT_EQ(read_selection(), "A note");
+    choose(kDelete);
+    choose(kPaste);
+    choose(kPaste);
+    choose(kSelectAll);
+    choose(kCopy);
+    t().shot("note-pasted-twice");
+    EXPECT_EQ(read_selection(), "A noteA note");
+}
+
+}  // namespace
