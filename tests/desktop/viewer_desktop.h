@@ -1,7 +1,8 @@
 // The viewer as a user meets it: the real program on the sdl backend under an Xvfb of the
 // test's own, on a fresh copy of the sample book, driven with real pointer and key input
-// (XTest) and read back from the X screen and the X clipboard (xclip). Without Xvfb, the X
-// libraries or xclip the tests are skipped, except under CI, where that is a failure.
+// (XTest, and xdotool for keys with modifiers) and read back from the X screen and the X
+// clipboard (xclip). Without Xvfb, the X libraries, xclip or xdotool the tests are skipped,
+// except under CI, where that is a failure.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class ViewerOnDesktop : public ::testing::Test {
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
         if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
+        if (access("/usr/bin/xdotool", X_OK) != 0) TOLVAR_MISSING("xdotool is not installed");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         out_ = fs::temp_directory_path() / ("tolvar_desktop_" + std::string(info->test_suite_name()) + "_" +
                                             info->name() + "_" + std::to_string(getpid()));
