@@ -118,8 +118,7 @@ void TitleIndex::close() {
     fd_ = -1;
     size_ = -1;
     count_ = 0;
-    bytes_.reset();
-    read_.clear();
+    records_.clear();
 }
 
 bool TitleIndex::refresh() {
@@ -162,17 +161,13 @@ bool TitleIndex::reopen() {
     device_ = static_cast<uint64_t>(st.st_dev);
     inode_ = static_cast<uint64_t>(st.st_ino);
     count_ = record_count(size_, TitleRecordSize);
-    // Room for every record the file begins (the count may round a last short one away),
-    // untouched until a record is read into it.
-    const size_t begun = static_cast<size_t>((size_ + TitleRecordSize - 1) / TitleRecordSize);
-    bytes_.reset(new char[begun * TitleRecordSize]);
-    read_.assign(begun, false);
     return true;
 }
 
 std::string_view TitleIndex::record_bytes(int32_t n) {
-    char* at = bytes_.get() + static_cast<size_t>(n) * TitleRecordSize;
-    if (!read_[static_cast<size_t>(n)]) {
+    const auto [it, fresh] = records_.try_emplace(n);
+    char* at = it->second.data();
+    if (fresh) {
         size_t got = 0;
         while (got < static_cast<size_t>(TitleRecordSize)) {
             const ssize_t r = ::pread(fd_, at + got, TitleRecordSize - got,
@@ -183,7 +178,6 @@ std::string_view TitleIndex::record_bytes(int32_t n) {
         }
         // The last record may be cut short (or the file shortened since it was opened).
         std::fill(at + got, at + TitleRecordSize, '\0');
-        read_[static_cast<size_t>(n)] = true;
     }
     return {at, static_cast<size_t>(TitleRecordSize)};
 }

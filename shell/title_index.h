@@ -14,12 +14,13 @@
 // Record counts are the file length / record size, rounded half to even.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/runtime/file_watch.h"
 
@@ -103,8 +104,10 @@ class TitleIndex {
     int64_t mtime_ns_ = 0;
     uint64_t device_ = 0, inode_ = 0;
     int32_t count_ = 0;
-    std::unique_ptr<char[]> bytes_;  // room for every record begun; only those read are filled
-    std::vector<bool> read_;         // which records are filled
+    // The records read, by number. Each stays where it is until the index is read afresh;
+    // kept apart rather than at their places in one buffer of the file's size, whose every
+    // first touch of a page (one per record a first search probes) would cost a page fault.
+    std::unordered_map<int32_t, std::array<char, TitleRecordSize>> records_;
 };
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gdi/dib_format.h"
+#include "platform/runtime/pages.h"
 
 namespace qz {
 
@@ -46,6 +47,8 @@ void ZDib::create(int32_t width, int32_t height, int bits, Bits init) {
     const size_t total = offset + stride * height;
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[total]);
     if (!data) fail(EngineCode::OutOfMemory);
+    // The pixels are written whole next (cleared, decoded or copied into).
+    rt::back_pages(data.get(), total);
     std::memset(data.get(), 0, offset);
     if (init == Bits::Zero) std::memset(data.get() + offset, 0, stride * height);
     data_ = std::move(data);

@@ -18,6 +18,7 @@
 #include "platform/display/x11_clipboard.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/pages.h"
 #include "platform/runtime/text.h"
 
 // Xlib's handler of a lost connection (its header's names clash with the window layer's).
@@ -178,9 +179,14 @@ class Sdl : public Backend {
         // Without the graphics driver, the screen's changed part goes straight into the
         // window's own pixels and only that part is sent to the desktop; a renderer that
         // scales the whole screen into the window is made once the window is sized.
-        if (!accelerated_ && window_surface()) {
-            SDL_StartTextInput();
-            return true;
+        if (!accelerated_) {
+            if (SDL_Surface* pixels = window_surface()) {
+                // The first frame writes the whole window: its pixels are backed now.
+                rt::back_pages(pixels->pixels,
+                               static_cast<size_t>(pixels->pitch) * static_cast<size_t>(pixels->h));
+                SDL_StartTextInput();
+                return true;
+            }
         }
         if (!make_scaling_renderer()) return false;
         SDL_StartTextInput();
@@ -221,7 +227,12 @@ class Sdl : public Backend {
         }
         if (!renderer_) {
             if (SDL_Surface* window = window_surface()) {
-                SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+                // The first frame fills the whole window: what the window showed before it
+                // was never drawn (an uncovering then was not redrawn, see redraw).
+                SDL_Rect r = shown_ ? SDL_Rect{dirty.left, dirty.top, dirty.right - dirty.left,
+                                               dirty.bottom - dirty.top}
+                                    : SDL_Rect{0, 0, settings_.width, settings_.height};
+                shown_ = true;
                 copy_rect(screen, r, window);
                 SDL_UpdateWindowSurfaceRects(window_, &r, 1);
                 return;
@@ -421,7 +432,8 @@ class Sdl : public Backend {
     void redraw() {
         if (!renderer_) {
             if (window_surface()) {
-                SDL_UpdateWindowSurface(window_);
+                // Nothing is drawn yet: the first frame will send the whole window.
+                if (shown_) SDL_UpdateWindowSurface(window_);
                 return;
             }
             // Sized: from now on the screen is scaled into the window.
@@ -616,6 +628,7 @@ class Sdl : public Backend {
     HWND top_ = nullptr;            // fitted: the program window last raised
     POINT pointer_{0, 0};           // where the last pointer event handed over was
     bool accelerated_ = false;
+    bool shown_ = false;  // a frame of the screen is in the window's pixels
     bool focus_lost_ = false;
     SDL_Renderer* renderer_ = nullptr;  // scaling the screen into a sized window (or accelerated)
     SDL_Texture* texture_ = nullptr;

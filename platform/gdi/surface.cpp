@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/pages.h"
+
 namespace gdi {
 
 namespace {
@@ -79,7 +81,11 @@ cairo_surface_t* new_image(int width, int height) {
             cairo_surface_destroy(s);
         }
     }
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // A large surface's pixels are backed at once rather than page by page as it is drawn.
+    if (bytes >= Surface::kReservedMinBytes && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        rt::back_pages(cairo_image_surface_get_data(s), bytes);
+    return s;
 }
 }  // namespace
 
