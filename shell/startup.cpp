@@ -229,12 +229,14 @@ void startup_form::Form_Load() {
     if (s.start_topic) StartTopic = *s.start_topic;
     if (s.project_file) PendingProjectFile = *s.project_file;
 
-    // The head of menu.dat; a missing or damaged one is told, and start-up goes on.
+    // The head of menu.dat; a missing or damaged one is told, and start-up goes on. A line
+    // that could not be read is the program's own: its title names the windows and boxes, and
+    // its file name (what line 2 holds) the settings and the book's folder on the CD.
     MenuHead head = MenuHead::Read;
     RT_SKIP(head = read_menu_head(ProgramTitle, ProgramFileName));
-    if (head != MenuHead::Read)
-        report_file_fault("book file", AppPath + "\\menu.dat",
-                          head == MenuHead::Missing ? FileFault::Missing : FileFault::Damaged);
+    if (ProgramTitle.empty()) RT_SKIP(ProgramTitle = forms::App.Title.get());
+    if (ProgramFileName.empty()) RT_SKIP(ProgramFileName = forms::App.EXEName.get() + ".exe");
+    if (head != MenuHead::Read) report_unusable_file("book file", AppPath + "\\menu.dat");
     if (rt::Len(ProgramFileName) >= 3)
         HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
 

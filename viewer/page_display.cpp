@@ -365,11 +365,9 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     return saved_text_visible;
 }
 
-// A line that can be a page's header (or the section's end marker): text without control
-// characters that opens with the quoted title, or with "!,".
-bool is_page_header(std::string_view line) {
-    return (line.starts_with('"') || line.starts_with("!,")) &&
-           std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
+// The current chapter's text file.
+std::string chapter_file_path() {
+    return DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf";
 }
 
 // Opens the page source (an update article or the chapter file at ArticleOffset), saves the
@@ -420,7 +418,7 @@ PageSource open_page_source() {
         }
         return src;
     }
-    const std::string chapter_file = DataDir + "\\chap" + std::to_string(CurrentChapter.value()) + ".inf";
+    const std::string chapter_file = chapter_file_path();
     RT_SKIP({
         const int32_t n = rt::FreeFile();
         rt::Open(chapter_file, rt::OpenMode::Input, n);
@@ -434,7 +432,7 @@ PageSource open_page_source() {
     save_position(src);
     std::string line;
     const bool header_read = src.fn && RT_SKIP(rt::LineInput(src.fn, line));
-    if (src.fn && !(header_read && is_page_header(line))) {
+    if (src.fn && !(header_read && viewer::is_page_header(line))) {
         // No page header where the index says the page starts (an emptied file, or another
         // file in its place): the file is named and nothing of it is shown.
         shell::report_file_fault("chapter file", chapter_file, shell::FileFault::Damaged);
@@ -579,6 +577,10 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     if (src.fn) {
         FileLineSource file(src.fn);
         lines = viewer::read_page_lines(file, ctx, ProgramTitle, int32_t(CurrentPage.value()));
+        // The page ran on into the next one: what is shown is the page's own, and the file is
+        // named as damaged.
+        if (lines.end_line_missing && !src.updates_chapter)
+            shell::report_file_fault("chapter file", chapter_file_path(), shell::FileFault::Damaged);
     }
     PageText = lines.text;
     PictureFile = lines.picture;

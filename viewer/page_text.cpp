@@ -130,6 +130,11 @@ PageHeader parse_header(std::string_view line) {
     return PageHeader{f[0], f[1], f[2], f[3], f[4]};
 }
 
+bool is_page_header(std::string_view line) {
+    return (line.starts_with('"') || line.starts_with("!,")) &&
+           std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
+}
+
 int32_t header_page_number(std::string_view field) {
     if (!rt::IsNumeric(field)) return 0;
     double v = rt::Val(field);
@@ -272,7 +277,18 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
         return out;
     }
     bool last_appended = false;
-    while (src.next(line)) {
+    size_t last_line_start = 0, last_line_end = 0;  // the last line copied as it stood
+    for (int64_t before = src.tell(); src.next(line); before = src.tell()) {
+        // The next page's header (its page number given, or the section's end marker): this
+        // page's "#" line is damaged, and the page ends here. A line of one character just
+        // before it is that damaged "#" and is not the page's.
+        if (is_page_header(line) && (starts(line, "!,") || rt::IsNumeric(parse_header(line).page))) {
+            src.seek(before);
+            out.end_line_missing = true;
+            if (out.text.size() == last_line_end && last_line_end - last_line_start == 3)
+                out.text.resize(last_line_start);
+            break;
+        }
         if (line == "[CHART]") out.picture = "achart.cht";
         if (line == "[TABLE]") out.picture = "atable.tbl";
         if (starts(line, "EN ")) {
@@ -332,8 +348,10 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
             break;
         }
         if (!starts(line, "\\BPronunciation:\\b \\1\\I")) line = replace_every(line, "(r)", "\xAE");
+        last_line_start = out.text.size();
         out.text += line;
         out.text += kCrLf;
+        last_line_end = out.text.size();
         if (!starts(line, "\\BSee")) out.plain_line_seen = true;
     }
     return out;

@@ -41,6 +41,9 @@ struct PageHeader {
     std::string media;
 };
 PageHeader parse_header(std::string_view line);
+// A line that can be a page's header (or the section's end marker): text without control
+// characters that opens with the quoted title, or with "!,".
+bool is_page_header(std::string_view line);
 // The page number as a whole number, or 0 when the field is no number.
 int32_t header_page_number(std::string_view field);
 
@@ -95,10 +98,12 @@ struct PageLines {
     std::string coordinate1;
     std::string coordinate2;
     bool coordinates_read = false;  // the page has a coordinate field of its own
+    bool end_line_missing = false;  // the next page's header came before the line "#"
 };
 
 // Reads the page's lines up to the line "#" (or the end of the source, the last line
-// included) and leaves the source after the "#" line.
+// included) and leaves the source after the "#" line. A page whose "#" line is damaged ends
+// before the next page's header, which is left to be read.
 PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std::string& program_title,
                           int32_t current_page);
 

@@ -28,10 +28,16 @@ class DamagedBookFiles : public ViewerTest {
   protected:
     // Every program message box from now on is answered with OK, its text noted in told_.
     void note_messages(int boxes = 4) {
-        ViewerTest::note_messages(told_, boxes, [this] { save("message_" + std::to_string(told_.size())); });
+        ViewerTest::note_messages(told_, boxes, [this] {
+            save("message_" + std::to_string(told_.size()));
+            const auto* box = forms::form_instance<shell::amsgbox_form>();
+            headings_.push_back(box ? box->shown_words() : "");
+        });
     }
     // The book started with these arguments, the start video closed, the boxes noted.
     void start_with(const std::string& arguments) {
+        told_.clear();
+        headings_.clear();
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         note_messages();
         ASSERT_TRUE(start_and_show(arguments));
@@ -77,6 +83,7 @@ class DamagedBookFiles : public ViewerTest {
         }
     }
     std::vector<std::string> told_;
+    std::vector<std::string> headings_;  // each box's heading and text, as shown
 };
 
 }  // namespace
@@ -90,7 +97,6 @@ TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
         prepare();
         const std::string index = (program() / "encyc.inf").string();
         damage(index, c.how);
-        told_.clear();
         start_with("noprint /p=\"Saturn\"");
         save(std::string("start_") + c.name);
         ASSERT_EQ(told_.size(), 1u);
@@ -113,7 +119,6 @@ TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
         SCOPED_TRACE(c.name);
         prepare();
         damage((cd() / "chap1.inf").string(), c.how);
-        told_.clear();
         start_with("noprint");
         open_page("Glaciers");  // chapter 3: whole
         ASSERT_EQ(PageTitle, "Glaciers");
@@ -135,11 +140,78 @@ TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
 
         prepare();
         damage((cd() / "chap1.inf").string(), c.how);
-        told_.clear();
         start_with("noprint /p=\"Saturn\"");
         save(std::string(c.name) + "_at_start");
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_TRUE(on_contents_screen());
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// menu.dat removed, emptied, one long line or a picture in its place: the file is named with
+// what is wrong with it, in a box headed with the program's name, and nothing else is told:
+// the book's folder is found by the program's own file name, and its pages open.
+TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
+    for (const DamageCase& c : {kRemoved, kEmptied, kLongLine, kPicture}) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const std::string menu = (program() / "menu.dat").string();
+        damage(menu, c.how);
+        start_with("noprint");
+        save(std::string("start_") + c.name);
+        ASSERT_EQ(told_.size(), 1u);
+        const std::string told = "The book file " + menu + " is " + c.state;
+        EXPECT_EQ(told_[0], told);
+        EXPECT_EQ(headings_[0], "tolvar99: " + told);
+        EXPECT_EQ(chapter().Caption.get(), "tolvar99");
+        EXPECT_TRUE(on_contents_screen());
+        open_page("Saturn");
+        save(std::string("saturn_") + c.name);
+        EXPECT_EQ(PageTitle, "Saturn");
+        EXPECT_EQ(PictureFile, "saturn.jpg");
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// The "#" line after Saturn's text with one bit flipped: Saturn shows its own text and
+// picture, nothing of the next page's header or table, and the chapter file is named as
+// damaged, once; Next Page still opens the table page whole.
+TEST_F(DamagedBookFiles, APageWithADamagedEndLineStopsBeforeTheNextPage) {
+    prepare();
+    start_with("noprint");
+    open_page("Saturn");
+    ASSERT_EQ(PageTitle, "Saturn");
+    const std::string saturn = PageText, picture = PictureFile;
+    ASSERT_TRUE(told_.empty());
+    for (char flipped : {'c', '"'}) {  // '#' with bit 6 or bit 0 flipped
+        SCOPED_TRACE(std::string("# became ") + flipped);
+        prepare();
+        const std::string chapter_file = (cd() / "chap1.inf").string();
+        std::string bytes = read_file(chapter_file);
+        const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
+        ASSERT_NE(end_line, std::string::npos);
+        bytes[end_line + 2] = flipped;
+        write_file(chapter_file, bytes);
+        start_with("noprint");
+        open_page("Saturn");
+        save(std::string("saturn_") + flipped);
+        EXPECT_EQ(PageTitle, "Saturn");
+        EXPECT_EQ(PictureFile, picture);
+        EXPECT_EQ(PageText.find("Planetary Data"), std::string::npos);
+        EXPECT_EQ(PageText.find("4,879"), std::string::npos);  // Mercury's row
+        EXPECT_EQ(PageText, saturn);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The chapter file " + chapter_file + " is damaged.");
+        open_page("Saturn");  // told once
+        EXPECT_EQ(told_.size(), 1u);
+        chapter().next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        save(std::string("next_") + flipped);
+        EXPECT_EQ(PageTitle, "Planetary Data");
+        EXPECT_EQ(PictureFile, "atable.tbl");
+        EXPECT_NE(PageText.find("4,879"), std::string::npos);
+        EXPECT_EQ(told_.size(), 1u);
         EXPECT_TRUE(p().unanswered().empty());
     }
 }
@@ -239,7 +311,6 @@ TEST_F(DamagedBookFiles, OnlyAMenuCaptionFileOfOtherBytesIsNamed) {
             text.erase(at, text.find('\n', at) + 1 - at);
             write_file(ext, text);
         }
-        told_.clear();
         start_with("noprint");
         save(std::string("menus_") + c.name);
         ASSERT_TRUE(chapter().MnuClass);
@@ -286,7 +357,6 @@ TEST_F(DamagedBookFiles, ADamagedPageListIsNamedAndLeadsNowhereElse) {
         } else {
             write_file(list, read_file(list) + read_file((program() / "c1s2n.idx").string()).substr(0, 21));
         }
-        told_.clear();
         start_with("noprint");
         open_page("Jupiter");
         open_page("Saturn");
@@ -340,7 +410,6 @@ TEST_F(DamagedBookFiles, ADamagedItemTableIsNamedWithTheSearchResult) {
             bytes = picture_bytes().substr(0, bytes.size());
         }
         write_file(table, bytes);
-        told_.clear();
         start_with("noprint");
         chapter().search_mousedown(1, 0, 0, 0);
         p().advance(5);

@@ -556,7 +556,7 @@ TEST_F(Startup, AMissingOrDamagedMenuDatIsNamedOnceAndItsGarbageNamesNoWindow) {
     } cases[] = {
         {"control characters", junk, "menu.dat is damaged."},
         {"a title without a file name", std::string("Tolvar Encyclopedia 99\r\n"), "menu.dat is damaged."},
-        {"empty", std::string(), "menu.dat is damaged."},
+        {"empty", std::string(), "menu.dat is empty."},
         {"missing", std::nullopt, "menu.dat is missing."},
     };
     for (const Case& c : cases) {

@@ -140,6 +140,37 @@ TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
     EXPECT_EQ(lines_of("PN a(r)" + CRLF + "#"), "\\BPronunciation:\\b \\1\\Ia(r)\\i\\c\\b" + CRLF + CRLF);
 }
 
+// A page whose "#" line is damaged ends before the next page's header, which is left to be
+// read, and a one-character line just before the header (the damaged "#") goes with it;
+// lines that merely open with a quote stay the page's own.
+TEST(PageLines, ADamagedEndLineEndsThePageBeforeTheNextHeader) {
+    struct Case {
+        const char* name;
+        std::string body, text, left;  // the page's text, and the next line left to read
+        bool ended_early;
+    } cases[] = {
+        {"next page", "a" + CRLF + "c" + CRLF + "\"Next\",8,0,a,0" + CRLF + "b", "a" + CRLF,
+         "\"Next\",8,0,a,0", true},
+        {"section end", "a" + CRLF + "ab" + CRLF + "!,!,!,!,!" + CRLF, "a" + CRLF + "ab" + CRLF, "!,!,!,!,!",
+         true},
+        {"quoted speech", "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF + "#" + CRLF + "x",
+         "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF, "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringLineSource src(c.body);
+        TextReadContext ctx;
+        ctx.chapter = 1;
+        ctx.title = "Page";
+        PageLines r = read_page_lines(src, ctx, "", 1);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.end_line_missing, c.ended_early);
+        std::string line;
+        ASSERT_TRUE(src.next(line));
+        EXPECT_EQ(line, c.left);
+    }
+}
+
 TEST(Header, Fields) {
     PageHeader h = parse_header("\"Saturn, the planet\",7,saturn.jpg , a,0");
     EXPECT_EQ(h.title, "Saturn, the planet");
