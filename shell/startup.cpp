@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chrome/chapter_form.h"
+#include "platform/display/display.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/screen.h"
@@ -235,6 +236,8 @@ void startup_form::Form_Load() {
     if (head != MenuHead::Read)
         report_file_fault("book file", AppPath + "\\menu.dat",
                           head == MenuHead::Missing ? FileFault::Missing : FileFault::Damaged);
+    // The desktop's window list names the program by its full title.
+    if (display::Backend* b = display::current()) b->set_title(ProgramTitle);
     if (rt::Len(ProgramFileName) >= 3)
         HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
 

@@ -341,8 +341,14 @@ class Sdl : public Backend {
     }
 
   private:
-    // A program window shown, fitted, as a desktop window of its own: no frame, no task-bar
-    // entry, at the window's place, showing its part of the screen.
+    void title_changed() override {
+        if (g_display_lost) return;
+        if (window_) SDL_SetWindowTitle(window_, settings_.title.c_str());
+        for (const Piece& p : pieces_) SDL_SetWindowTitle(p.window, settings_.title.c_str());
+    }
+
+    // A program window shown, fitted, as a desktop window of its own: no frame, at the
+    // window's place, showing its part of the screen.
     struct Piece {
         HWND hwnd = nullptr;
         SDL_Window* window = nullptr;
@@ -451,9 +457,11 @@ class Sdl : public Backend {
             if (it == pieces_.end()) {
                 Piece p;
                 p.hwnd = hwnd;
-                p.window =
-                    SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
-                                     SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+                // A window of its own (the program's main window) can be found again in the
+                // task bar and the switcher; the windows it owns come with it.
+                const Uint32 entry = GetParent(hwnd) ? SDL_WINDOW_SKIP_TASKBAR : 0;
+                p.window = SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
+                                            SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | entry);
                 if (p.window && icon_) SDL_SetWindowIcon(p.window, icon_);
                 if (p.window) p.renderer = make_renderer(p.window);
                 if (!p.renderer) {
@@ -560,7 +568,7 @@ class Sdl : public Backend {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
                 // A program window the desktop minimised waits as the program's own bar at the
-                // foot of the screen (its desktop window has no task-bar entry to come back by).
+                // foot of the screen, as when the program minimises it.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && settings_.fit_to_windows)
                     if (const Piece* p = piece_of(e.window.windowID)) {
                         SDL_RestoreWindow(p->window);

@@ -1,5 +1,8 @@
 // The viewer on a desktop, with real input: the wheel turns the window under the pointer,
-// keys work in a sub-menu the pointer opened.
+// keys work in a sub-menu the pointer opened, the desktop names the program's window.
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
@@ -80,6 +83,28 @@ TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
     ASSERT_FALSE(fs::exists(settings));
     EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
     EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
+}
+
+// The names of the top-level windows on the X screen, as the desktop's window list reads
+// them (xwininfo's tree: one line per window with its name in quotes).
+std::string window_names(const std::string& display, const fs::path& out) {
+    const fs::path file = out / "windows.txt";
+    const std::string command =
+        "DISPLAY=" + display + " timeout 10 xwininfo -root -tree > " + file.string() + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The viewer's desktop window carries the program's full title, as its drawn title strip
+// does.
+TEST_F(ViewerOnDesktop, TheDesktopWindowCarriesTheProgramsTitle) {
+    if (access("/usr/bin/xwininfo", X_OK) != 0) TOLVAR_MISSING("xwininfo is not installed");
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const std::string names = window_names(display(), out_);
+    EXPECT_NE(names.find("\"Tolvar Encyclopedia 99\""), std::string::npos) << names;
 }
 
 }  // namespace
