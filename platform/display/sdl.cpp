@@ -16,6 +16,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/x11_clipboard.h"
+#include "platform/display/x11_focus.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
@@ -575,6 +576,12 @@ class Sdl : public Backend {
                         PostMessageA(p->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
                     }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
+                // The keys belong to no one (the window that had them closed and no window
+                // manager handed them on): the window shown again, or entered by the pointer,
+                // takes them back.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_ENTER)
+                    if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID); w && keys_unowned(w))
+                        SDL_SetWindowInputFocus(w);
                 // The pointer left the screen with no button held: nothing lies under it now
                 // (a tool tip waiting for it to rest goes).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)

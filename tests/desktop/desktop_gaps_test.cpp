@@ -1,5 +1,10 @@
 // The viewer on a desktop, with real input: the wheel turns the window under the pointer,
-// keys work in a sub-menu the pointer opened, the desktop names the program's window.
+// keys work in a sub-menu the pointer opened, the desktop names the program's window and the
+// keys come back after the launcher closes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <string>
 #include <utility>
@@ -30,6 +35,37 @@ bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int 
             if (a.at(size_t(y) * size_t(width) + size_t(x)) != b.at(size_t(y) * size_t(width) + size_t(x)))
                 return true;
     return false;
+}
+
+// Another program on the viewer's desktop: `argv` with `env` added, its output in `log`.
+pid_t start_beside(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& env, const fs::path& log) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+// Ends a program started beside the viewer, if it still runs.
+void end_beside(pid_t pid) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    kill(pid, SIGTERM);
+    if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
 }
 
 // The pointer rests on the search results, then moves onto the article text and the wheel
@@ -105,6 +141,44 @@ TEST_F(ViewerOnDesktop, TheDesktopWindowCarriesTheProgramsTitle) {
     ASSERT_TRUE(start(launch));
     const std::string names = window_names(display(), out_);
     EXPECT_NE(names.find("\"Tolvar Encyclopedia 99\""), std::string::npos) << names;
+}
+
+// The launcher opened over the viewer, where no window manager hands the keys on: its OK
+// opens the gateway and it ends; PgDn then scrolls the viewer's article at once.
+TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const fs::path bin = out_ / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const pid_t lintaro = start_beside({t().paths().launcher.string()},
+                                       {{"DISPLAY", display()},
+                                        {"TOLVAR_DISPLAY", "sdl"},
+                                        {"TOLVAR_SCREEN", "800x600x32"},
+                                        {"TOLVAR_PROGRAM_DIR", (t().drive() / "program").string()},
+                                        {"TOLVAR_WINDOWS_DIR", t().windows().string()},
+                                        {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                        {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                       out_ / "lintaro.log");
+    ASSERT_GT(lintaro, 0);
+    t().wait(3000);
+    t().shot("launcher", 3000);
+    // OK, centred 588 x 319 and a quarter of the free height down.
+    const int left = (800 - 588) / 2, top = (600 - 319) / 4;
+    t().click(left + 3 + (1845 + 3330 / 2) / 15, top + 3 + (4230 + 420 / 2) / 15);
+    int status = 0;
+    const bool ended =
+        forms::harness::wait_for([&] { return waitpid(lintaro, &status, WNOHANG) == lintaro; }, 10000);
+    if (!ended) end_beside(lintaro);
+    ASSERT_TRUE(ended) << "the launcher did not end";
+    t().shot("launcher-closed", 2000);
+    const std::vector<uint32_t> before = t().screen();
+    t().key("Next");
+    t().shot("page-down", 2000);
+    EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
 }
 
 }  // namespace
