@@ -20,6 +20,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/text.h"
+#include "platform/user/shown_screen.h"
 
 // Xlib's handler of a lost connection (its header's names clash with the window layer's).
 struct _XDisplay;
@@ -404,6 +405,23 @@ class Sdl : public Backend {
         return texture_ != nullptr;
     }
 
+    // A window manager's frame may push the window partly off the desktop (its title bar
+    // above the window): the bars of minimised windows lie at the foot of the rows still
+    // shown.
+    void follow_placement() {
+        if (!window_ || g_display_lost) return;
+        SDL_Rect usable;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        int y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, nullptr, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        if (h <= 0) return;
+        const int shown = std::clamp(usable.y + usable.h - y, 0, h);
+        // A window that shows hardly anything is being moved off by its user: nothing to follow.
+        user::set_shown_screen_height(shown >= h || shown < h / 4 ? 0 : shown * settings_.height / h);
+    }
+
     // The window shows the screen again (uncovered or sized).
     void redraw() {
         if (!renderer_) {
@@ -586,6 +604,9 @@ class Sdl : public Backend {
                 // (a tool tip waiting for it to rest goes).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
                     user::input_mouse_move(-1, -1);
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (!settings_.fit_to_windows) follow_placement();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (!settings_.fit_to_windows) redraw();

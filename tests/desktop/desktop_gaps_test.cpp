@@ -1,6 +1,7 @@
 // The viewer on a desktop, with real input: the wheel turns the window under the pointer,
-// keys work in a sub-menu the pointer opened, the desktop names the program's window and the
-// keys come back after the launcher closes.
+// keys work in a sub-menu the pointer opened, the desktop names the program's window, the
+// keys come back after the launcher closes and a window manager's frame leaves the
+// minimised windows' bars on the screen.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -179,6 +180,41 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     t().key("Next");
     t().shot("page-down", 2000);
     EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
+}
+
+// At 1024 x 768 the main window stands at (112, 84); under the window manager its "_"
+// button is below its title bar.
+constexpr int kMainX = 112, kMainY = 84;
+constexpr int kMinX = kMainX + 757, kMinY = kMainY + 20 + 10;
+
+// Under a window manager (openbox) at 1024 x 768, whose title bar pushes the viewer's desktop
+// window down: the main window minimised by its "_" button lies as a bar at the foot of the
+// rows the desktop shows, whole on the X screen.
+TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    launch.width = 1024;
+    launch.height = 768;
+    ASSERT_TRUE(start(launch));
+    const pid_t manager =
+        start_beside({"/usr/bin/openbox", "--sm-disable"},
+                     {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
+    ASSERT_GT(manager, 0);
+    t().wait(2000);
+    // The viewer starts again under the window manager.
+    ASSERT_TRUE(t().relaunch(launch));
+    t().wait(8000);  // the start film
+    t().shot("framed", 3000);
+    const std::vector<uint32_t> framed = t().screen();
+    t().click(kMinX, kMinY);
+    t().move(600, 300);
+    t().shot("minimised", 3000);
+    const std::vector<uint32_t> minimised = t().screen();
+    end_beside(manager);
+    // The bar: 160 x 24 pixels, 2 from the left; its upper rows are on the X screen too.
+    EXPECT_TRUE(differ(framed, minimised, t().width(), Box{10, 768 - 24, 150, 768 - 12}))
+        << "no bar on the screen";
 }
 
 }  // namespace
