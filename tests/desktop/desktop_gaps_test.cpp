@@ -1,7 +1,7 @@
 // The viewer on a desktop, with real input: the wheel turns the window under the pointer,
-// keys work in a sub-menu the pointer opened, the desktop names the program's window, the
-// keys come back after the launcher closes and a window manager's frame leaves the
-// minimised windows' bars on the screen.
+// keys work in a sub-menu the pointer opened, a tip goes when its window moves, the desktop
+// names the programs' windows, the keys come back after the launcher closes and a window
+// manager's frame leaves the minimised windows' bars on the screen.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,6 +36,17 @@ bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int 
             if (a.at(size_t(y) * size_t(width) + size_t(x)) != b.at(size_t(y) * size_t(width) + size_t(x)))
                 return true;
     return false;
+}
+
+// Whether `r` of screen `a` shows again in screen `b` moved by (dx, dy).
+bool same_moved(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Box& r,
+                int dx, int dy) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (a.at(size_t(y) * size_t(width) + size_t(x)) !=
+                b.at(size_t(y + dy) * size_t(width) + size_t(x + dx)))
+                return false;
+    return true;
 }
 
 // Another program on the viewer's desktop: `argv` with `env` added, its output in `log`.
@@ -182,10 +193,38 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
 }
 
-// At 1024 x 768 the main window stands at (112, 84); under the window manager its "_"
-// button is below its title bar.
+// At 1024 x 768 the main window stands at (112, 84). On Earth's page: the picture bar's
+// CAPT button; the main window's title strip.
 constexpr int kMainX = 112, kMainY = 84;
+constexpr int kEarthCaptX = kMainX + 219, kEarthCaptY = kMainY + 404;
+constexpr Box kEarthBar{kMainX + 105, kMainY + 360, kMainX + 400, kMainY + 445};
+// Under the window manager: the main window's "_" button, below its title bar.
 constexpr int kMinX = kMainX + 757, kMinY = kMainY + 20 + 10;
+
+// Earth's page, CAPT pressed (its tip showed over the picture bar), then the main window
+// dragged by its title strip: the picture bar and what lies above it look as before the
+// press, at the window's new place; no tip is left over them.
+TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Earth\""};
+    launch.width = 1024;
+    launch.height = 768;
+    ASSERT_TRUE(start(launch));
+    t().wait(8000);  // the start film
+    t().move(10, 10);
+    t().shot("earth", 2000);
+    const std::vector<uint32_t> page = t().screen();
+    t().move(kEarthCaptX, kEarthCaptY);
+    t().shot("capt-tip", 1500);
+    t().click(kEarthCaptX, kEarthCaptY);
+    t().shot("caption-window", 2000);
+    constexpr int dx = 100, dy = 55;
+    t().drag(kMainX + 300, kMainY + 8, kMainX + 300 + dx, kMainY + 8 + dy);
+    t().move(10, 10);
+    t().shot("window-moved", 2000);
+    const std::vector<uint32_t> moved = t().screen();
+    EXPECT_TRUE(same_moved(page, moved, t().width(), kEarthBar, dx, dy)) << "the picture bar changed";
+}
 
 // Under a window manager (openbox) at 1024 x 768, whose title bar pushes the viewer's desktop
 // window down: the main window minimised by its "_" button lies as a bar at the foot of the
