@@ -369,8 +369,11 @@ void chapter_form::picbar_Click() {
 
 void chapter_form::picbar_mouseup(int16_t, int16_t, float X, float Y) {
     if (PressedButton.empty()) return;
-    // The normal look back.
-    if (picbar.SelectLeft != 0) RT_SKIP(picbar.Assign(true, &clipboard_options, true));
+    // The normal look back. With no selection (the caption window docking again after the
+    // window moved) nothing is pressed: a paste there would put the button's face off its
+    // place, over the bar's edge.
+    if (picbar.SelectLeft != 0 && picbar.SelectWidth > 0 && picbar.SelectHeight > 0)
+        RT_SKIP(picbar.Assign(true, &clipboard_options, true));
     RT_SKIP(picbar.Refresh());
     ReleaseCapture();
     const std::string word = PressedButton;

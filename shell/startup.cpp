@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chrome/chapter_form.h"
+#include "platform/display/display.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/screen.h"
@@ -237,6 +238,8 @@ void startup_form::Form_Load() {
     if (ProgramTitle.empty()) RT_SKIP(ProgramTitle = forms::App.Title.get());
     if (ProgramFileName.empty()) RT_SKIP(ProgramFileName = forms::App.EXEName.get() + ".exe");
     if (head != MenuHead::Read) report_unusable_file("book file", AppPath + "\\menu.dat");
+    // The desktop's window list names the program by its full title.
+    if (display::Backend* b = display::current()) b->set_title(ProgramTitle);
     if (rt::Len(ProgramFileName) >= 3)
         HelpFileName = rt::Left(ProgramFileName, rt::Len(ProgramFileName) - 3) + "hlp";
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "tests/support/xvfb_tools.h"
 
 #define Window XWindow
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #undef Window
 
@@ -118,6 +120,31 @@ std::pair<long, long> window_icon(forms::harness::XPointer& pointer, _XDisplay* 
     }
     if (data) release(data);
     return size;
+}
+
+// Whether a window asks the desktop to leave it out of the task bar (_NET_WM_STATE holds
+// _NET_WM_STATE_SKIP_TASKBAR).
+bool skips_task_bar(forms::harness::XPointer& pointer, _XDisplay* display, XWindow w) {
+    using forms::harness::sym;
+    auto atom = sym<Atom (*)(Display*, const char*, int)>(pointer.x11(), "XInternAtom");
+    auto property = sym<int (*)(Display*, XWindow, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**)>(pointer.x11(), "XGetWindowProperty");
+    auto release = sym<int (*)(void*)>(pointer.x11(), "XFree");
+    if (!atom || !property || !release) return false;
+    const Atom skip = atom(display, "_NET_WM_STATE_SKIP_TASKBAR", 0);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool skips = false;
+    if (property(display, w, atom(display, "_NET_WM_STATE", 0), 0, 64, 0, XA_ATOM, &type, &format, &items,
+                 &after, &data) == Success &&
+        data && format == 32) {
+        const Atom* states = reinterpret_cast<const Atom*>(data);
+        skips = std::find(states, states + items, skip) != states + items;
+    }
+    if (data) release(data);
+    return skips;
 }
 
 // An Xvfb of its own with an X client on it; `missing` names what this machine lacks for it.
@@ -241,9 +268,10 @@ TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
 }
 
 // On an 800 x 600 screen with no browser opener: the launcher's window carries the program's
-// icon, and a real click on OK brings the "no Internet Browser" box whole onto the screen, its
-// text wrapped.
-TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsCarryTheIcon) {
+// icon and has a task-bar entry (a covered launcher can be found again), and a real click on
+// OK brings the "no Internet Browser" box whole onto the screen, its text wrapped, with the
+// icon and without an entry of its own.
+TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsShowOnTheDesktop) {
     Server server(300 + (getpid() + 41) % 200, "800x600x24");
     if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
     forms::harness::XPointer& pointer = server.pointer;
@@ -260,6 +288,7 @@ TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsCarryTheIcon)
     shown = shown_windows(pointer, display, "Lintaro");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(window_icon(pointer, display, shown[0].first), (std::pair<long, long>{32, 32}));
+    EXPECT_FALSE(skips_task_bar(pointer, display, shown[0].first));
 
     const int x = left + 3 + (1845 + 3330 / 2) / 15, y = top + 3 + (4230 + 420 / 2) / 15;
     for (int attempt = 0; attempt < 5 && shown.size() < 2; ++attempt) {
@@ -275,6 +304,7 @@ TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsCarryTheIcon)
     // Its text wraps: the box leaves room on the screen beside it.
     EXPECT_LT(box.width, 800 * 7 / 8);
     EXPECT_EQ(window_icon(pointer, display, shown.back().first), (std::pair<long, long>{32, 32}));
+    EXPECT_TRUE(skips_task_bar(pointer, display, shown.back().first));
 
     kill(app, SIGTERM);
     int status = 0;

@@ -35,9 +35,10 @@ struct Settings {
     int twips_per_pixel = 15;
     bool size_given = false;  // TOLVAR_SCREEN named the size
     // The sdl backend shows each of the program's shown windows as a desktop window of its
-    // own, at its place on the desktop, with no frame and no task-bar entry, and nothing
-    // while none is shown (a program of one small window, such as the launcher). The screen
-    // is then the desktop's size unless TOLVAR_SCREEN names one.
+    // own, at its place on the desktop, with no frame, and nothing while none is shown (a
+    // program of one small window, such as the launcher); only windows without an owner
+    // get a task-bar entry. The screen is then the desktop's size unless TOLVAR_SCREEN
+    // names one.
     bool fit_to_windows = false;
     std::string title = "Tolvar";  // the desktop window's title
 };
@@ -59,8 +60,17 @@ class Backend : public user::Host {
     virtual const char* name() const = 0;
     const Settings& settings() const { return settings_; }
     std::string program_title() const override { return settings_.title; }
+    // The program's full title once it knows it: its desktop windows carry it from now on
+    // (an empty one keeps the title they have).
+    void set_title(const std::string& title) {
+        if (title.empty() || title == settings_.title) return;
+        settings_.title = title;
+        title_changed();
+    }
 
   protected:
+    virtual void title_changed() {}
+
     Settings settings_;
 };
 

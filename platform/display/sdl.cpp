@@ -16,10 +16,12 @@
 
 #include "platform/display/display.h"
 #include "platform/display/x11_clipboard.h"
+#include "platform/display/x11_focus.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/pages.h"
 #include "platform/runtime/text.h"
+#include "platform/user/shown_screen.h"
 
 // Xlib's handler of a lost connection (its header's names clash with the window layer's).
 struct _XDisplay;
@@ -372,8 +374,14 @@ class Sdl : public Backend {
     }
 
   private:
-    // A program window shown, fitted, as a desktop window of its own: no frame, no task-bar
-    // entry, at the window's place, showing its part of the screen.
+    void title_changed() override {
+        if (g_display_lost) return;
+        if (window_) SDL_SetWindowTitle(window_, settings_.title.c_str());
+        for (const Piece& p : pieces_) SDL_SetWindowTitle(p.window, settings_.title.c_str());
+    }
+
+    // A program window shown, fitted, as a desktop window of its own: no frame, at the
+    // window's place, showing its part of the screen.
     struct Piece {
         HWND hwnd = nullptr;
         SDL_Window* window = nullptr;
@@ -426,6 +434,23 @@ class Sdl : public Backend {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      settings_.width, settings_.height);
         return texture_ != nullptr;
+    }
+
+    // A window manager's frame may push the window partly off the desktop (its title bar
+    // above the window): the bars of minimised windows lie at the foot of the rows still
+    // shown.
+    void follow_placement() {
+        if (!window_ || g_display_lost) return;
+        SDL_Rect usable;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        int y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, nullptr, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        if (h <= 0) return;
+        const int shown = std::clamp(usable.y + usable.h - y, 0, h);
+        // A window that shows hardly anything is being moved off by its user: nothing to follow.
+        user::set_shown_screen_height(shown >= h || shown < h / 4 ? 0 : shown * settings_.height / h);
     }
 
     // The window shows the screen again (uncovered or sized).
@@ -483,9 +508,11 @@ class Sdl : public Backend {
             if (it == pieces_.end()) {
                 Piece p;
                 p.hwnd = hwnd;
-                p.window =
-                    SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
-                                     SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+                // A window of its own (the program's main window) can be found again in the
+                // task bar and the switcher; the windows it owns come with it.
+                const Uint32 entry = GetParent(hwnd) ? SDL_WINDOW_SKIP_TASKBAR : 0;
+                p.window = SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
+                                            SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | entry);
                 if (p.window && icon_) SDL_SetWindowIcon(p.window, icon_);
                 if (p.window) p.renderer = make_renderer(p.window);
                 if (!p.renderer) {
@@ -592,17 +619,26 @@ class Sdl : public Backend {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) user::input_activate_app(true);
                 // A program window the desktop minimised waits as the program's own bar at the
-                // foot of the screen (its desktop window has no task-bar entry to come back by).
+                // foot of the screen, as when the program minimises it.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && settings_.fit_to_windows)
                     if (const Piece* p = piece_of(e.window.windowID)) {
                         SDL_RestoreWindow(p->window);
                         PostMessageA(p->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
                     }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
+                // The keys belong to no one (the window that had them closed and no window
+                // manager handed them on): the window shown again, or entered by the pointer,
+                // takes them back.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_ENTER)
+                    if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID); w && keys_unowned(w))
+                        SDL_SetWindowInputFocus(w);
                 // The pointer left the screen with no button held: nothing lies under it now
                 // (a tool tip waiting for it to rest goes).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
                     user::input_mouse_move(-1, -1);
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (!settings_.fit_to_windows) follow_placement();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (!settings_.fit_to_windows) redraw();

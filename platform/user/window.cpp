@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/user/internal.h"
+#include "platform/user/shown_screen.h"
 
 namespace user::detail {
 
@@ -267,9 +268,16 @@ void window_left(Window* w) {
     }
 }
 
+namespace {
+int& shown_rows() {
+    static int rows = 0;
+    return rows;
+}
+}  // namespace
+
 RECT minimized_icon_rect(int index) {
-    const int w = 160, h = 24;
-    return RECT{2 + index * (w + 4), screen().height - h - 2, 2 + index * (w + 4) + w, screen().height - 2};
+    const int w = 160, h = 24, foot = user::shown_screen_height();
+    return RECT{2 + index * (w + 4), foot - h - 2, 2 + index * (w + 4) + w, foot - 2};
 }
 
 Window* minimized_at(POINT p) {
@@ -306,6 +314,19 @@ using user::rect_offset;
 using user::Region;
 
 namespace user {
+
+int shown_screen_height() {
+    const int rows = shown_rows();
+    return rows > 0 && rows < screen().height ? rows : screen().height;
+}
+
+void set_shown_screen_height(int rows) {
+    if (rows == shown_rows()) return;
+    const RECT before = minimized_icon_rect(0);
+    shown_rows() = rows;
+    const LONG top = std::min(before.top, minimized_icon_rect(0).top) - 2;
+    mark_screen_dirty(RECT{0, top, screen().width, screen().height});
+}
 
 HWND create_window(const WindowSpec& spec) {
     State& s = state();

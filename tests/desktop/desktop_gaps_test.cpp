@@ -1,5 +1,14 @@
 // The viewer on a desktop, with real input: the wheel turns the window under the pointer,
-// keys work in a sub-menu the pointer opened.
+// keys work in a sub-menu the pointer opened, a tip goes when its window moves, the desktop
+// names the programs' windows, the keys come back after the launcher closes and a window
+// manager's frame leaves the minimised windows' bars on the screen.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
@@ -27,6 +36,48 @@ bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int 
             if (a.at(size_t(y) * size_t(width) + size_t(x)) != b.at(size_t(y) * size_t(width) + size_t(x)))
                 return true;
     return false;
+}
+
+// Whether `r` of screen `a` shows again in screen `b` moved by (dx, dy).
+bool same_moved(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Box& r,
+                int dx, int dy) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (a.at(size_t(y) * size_t(width) + size_t(x)) !=
+                b.at(size_t(y + dy) * size_t(width) + size_t(x + dx)))
+                return false;
+    return true;
+}
+
+// Another program on the viewer's desktop: `argv` with `env` added, its output in `log`.
+pid_t start_beside(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& env, const fs::path& log) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+// Ends a program started beside the viewer, if it still runs.
+void end_beside(pid_t pid) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    kill(pid, SIGTERM);
+    if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
 }
 
 // The pointer rests on the search results, then moves onto the article text and the wheel
@@ -80,6 +131,129 @@ TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
     ASSERT_FALSE(fs::exists(settings));
     EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
     EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
+}
+
+// The names of the top-level windows on the X screen, as the desktop's window list reads
+// them (xwininfo's tree: one line per window with its name in quotes).
+std::string window_names(const std::string& display, const fs::path& out) {
+    const fs::path file = out / "windows.txt";
+    const std::string command =
+        "DISPLAY=" + display + " timeout 10 xwininfo -root -tree > " + file.string() + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The viewer's desktop window carries the program's full title, as its drawn title strip
+// does.
+TEST_F(ViewerOnDesktop, TheDesktopWindowCarriesTheProgramsTitle) {
+    if (access("/usr/bin/xwininfo", X_OK) != 0) TOLVAR_MISSING("xwininfo is not installed");
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const std::string names = window_names(display(), out_);
+    EXPECT_NE(names.find("\"Tolvar Encyclopedia 99\""), std::string::npos) << names;
+}
+
+// The launcher opened over the viewer, where no window manager hands the keys on: its OK
+// opens the gateway and it ends; PgDn then scrolls the viewer's article at once.
+TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    ASSERT_TRUE(start(launch));
+    const fs::path bin = out_ / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const pid_t lintaro = start_beside({t().paths().launcher.string()},
+                                       {{"DISPLAY", display()},
+                                        {"TOLVAR_DISPLAY", "sdl"},
+                                        {"TOLVAR_SCREEN", "800x600x32"},
+                                        {"TOLVAR_PROGRAM_DIR", (t().drive() / "program").string()},
+                                        {"TOLVAR_WINDOWS_DIR", t().windows().string()},
+                                        {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                        {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                       out_ / "lintaro.log");
+    ASSERT_GT(lintaro, 0);
+    t().wait(3000);
+    t().shot("launcher", 3000);
+    // OK, centred 588 x 319 and a quarter of the free height down.
+    const int left = (800 - 588) / 2, top = (600 - 319) / 4;
+    t().click(left + 3 + (1845 + 3330 / 2) / 15, top + 3 + (4230 + 420 / 2) / 15);
+    int status = 0;
+    const bool ended =
+        forms::harness::wait_for([&] { return waitpid(lintaro, &status, WNOHANG) == lintaro; }, 10000);
+    if (!ended) end_beside(lintaro);
+    ASSERT_TRUE(ended) << "the launcher did not end";
+    t().shot("launcher-closed", 2000);
+    const std::vector<uint32_t> before = t().screen();
+    t().key("Next");
+    t().shot("page-down", 2000);
+    EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
+}
+
+// At 1024 x 768 the main window stands at (112, 84). On Earth's page: the picture bar's
+// CAPT button; the main window's title strip.
+constexpr int kMainX = 112, kMainY = 84;
+constexpr int kEarthCaptX = kMainX + 219, kEarthCaptY = kMainY + 404;
+constexpr Box kEarthBar{kMainX + 105, kMainY + 360, kMainX + 400, kMainY + 445};
+// Under the window manager: the main window's "_" button, below its title bar.
+constexpr int kMinX = kMainX + 757, kMinY = kMainY + 20 + 10;
+
+// Earth's page, CAPT pressed (its tip showed over the picture bar), then the main window
+// dragged by its title strip: the picture bar and what lies above it look as before the
+// press, at the window's new place; no tip is left over them.
+TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Earth\""};
+    launch.width = 1024;
+    launch.height = 768;
+    ASSERT_TRUE(start(launch));
+    t().wait(8000);  // the start film
+    t().move(10, 10);
+    t().shot("earth", 2000);
+    const std::vector<uint32_t> page = t().screen();
+    t().move(kEarthCaptX, kEarthCaptY);
+    t().shot("capt-tip", 1500);
+    t().click(kEarthCaptX, kEarthCaptY);
+    t().shot("caption-window", 2000);
+    constexpr int dx = 100, dy = 55;
+    t().drag(kMainX + 300, kMainY + 8, kMainX + 300 + dx, kMainY + 8 + dy);
+    t().move(10, 10);
+    t().shot("window-moved", 2000);
+    const std::vector<uint32_t> moved = t().screen();
+    EXPECT_TRUE(same_moved(page, moved, t().width(), kEarthBar, dx, dy)) << "the picture bar changed";
+}
+
+// Under a window manager (openbox) at 1024 x 768, whose title bar pushes the viewer's desktop
+// window down: the main window minimised by its "_" button lies as a bar at the foot of the
+// rows the desktop shows, whole on the X screen.
+TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Mercury\""};
+    launch.width = 1024;
+    launch.height = 768;
+    ASSERT_TRUE(start(launch));
+    const pid_t manager =
+        start_beside({"/usr/bin/openbox", "--sm-disable"},
+                     {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
+    ASSERT_GT(manager, 0);
+    t().wait(2000);
+    // The viewer starts again under the window manager.
+    ASSERT_TRUE(t().relaunch(launch));
+    t().wait(8000);  // the start film
+    t().shot("framed", 3000);
+    const std::vector<uint32_t> framed = t().screen();
+    t().click(kMinX, kMinY);
+    t().move(600, 300);
+    t().shot("minimised", 3000);
+    const std::vector<uint32_t> minimised = t().screen();
+    end_beside(manager);
+    // The bar: 160 x 24 pixels, 2 from the left; its upper rows are on the X screen too.
+    EXPECT_TRUE(differ(framed, minimised, t().width(), Box{10, 768 - 24, 150, 768 - 12}))
+        << "no bar on the screen";
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The keyboard focus on an X desktop, asked of the X server itself (SDL knows only whether
+// one of its own windows has it).
+#pragma once
+
+struct SDL_Window;
+
+namespace display {
+
+// On X: the keys belong to no window (the window that had them went, and no window manager
+// handed them on). False elsewhere and while some window has them.
+bool keys_unowned(SDL_Window* window);
+
+}  // namespace display
