@@ -210,7 +210,6 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
     launch.width = 1024;
     launch.height = 768;
     ASSERT_TRUE(start(launch));
-    t().wait(8000);  // the start film
     t().move(10, 10);
     t().shot("earth", 2000);
     const std::vector<uint32_t> page = t().screen();
@@ -243,7 +242,7 @@ TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager)
     t().wait(2000);
     // The viewer starts again under the window manager.
     ASSERT_TRUE(t().relaunch(launch));
-    t().wait(8000);  // the start film
+    t().wait(8000);  // the start film, framed by the window manager
     t().shot("framed", 3000);
     const std::vector<uint32_t> framed = t().screen();
     t().click(kMinX, kMinY);

@@ -51,16 +51,10 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
             t().type("line " + std::to_string(i));
         }
     }
-    // The start film's Skip button, and the page it leads to.
-    bool skip_start_film() {
-        t().click(400, 456);
-        t().wait(2500);
-        return t().running();
-    }
     bool start_on(const char* page) {
         tour::Launch launch;
         launch.arguments = {std::string("/p=\"") + page + "\"", "noini"};
-        return start(launch) && skip_start_film();
+        return start(launch);
     }
 };
 
@@ -107,7 +101,7 @@ TEST_F(TextBoxOnDesktop, EditTextEnd) {
     tour::Launch launch;
     launch.arguments = {"/p=\"Minerals\"", "noini"};
     launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
-    ASSERT_TRUE(start(launch) && skip_start_film());
+    ASSERT_TRUE(start(launch));
     // The kit's page buttons wake when a page replaces the contents screen.
     t().click(kContents, kBarY);
     t().wait(1500);

@@ -50,15 +50,36 @@ class ViewerOnDesktop : public ::testing::Test {
         fs::remove_all(out_, ec);
     }
 
-    // Starts the viewer (800 x 600 unless `launch` says otherwise) and waits until its
-    // screen holds still.
+    // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
+    // film that plays over every start, and waits until its screen holds still.
     bool start(const tour::Launch& launch = {}) {
         if (!tour_->start(launch)) return false;
+        skip_start_film();
         tour_->wait(1500);
         tour_->shot("started");
         return tour_->running();
     }
     tour::Tour& t() { return *tour_; }
+
+    // The start film's window is centred on the screen, 400 x 375, its Skip button (light
+    // blue) centred 31 pixels above its foot. Waits for the button and presses it, then for
+    // the window to go; a start without the film goes on after the wait.
+    void skip_start_film() {
+        const int x = tour_->width() / 2, y = (tour_->height() - 375) / 2 + 375 - 31;
+        auto showing = [&] {
+            const std::vector<uint32_t> s = tour_->screen();
+            int face = 0;
+            for (int dx = -50; dx <= 50; dx += 5) {
+                const uint32_t p = s.at(size_t(y - 6) * size_t(tour_->width()) + size_t(x + dx));
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                face += r > 170 && g > 170 && b > r + 20;
+            }
+            return face > 10;
+        };
+        if (!forms::harness::wait_for(showing, 5000)) return;
+        tour_->click(x, y);
+        forms::harness::wait_for([&] { return !showing(); }, 2500);
+    }
 
     // A pixel of the X screen, 0xRRGGBB.
     uint32_t pixel(int x, int y) {

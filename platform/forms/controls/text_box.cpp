@@ -18,10 +18,10 @@ namespace {
 
 // The box whose bar part is held or whose drag selects past an edge: one at a time, as
 // the mouse is.
-TextBox* g_repeating = nullptr;
+TextBox* g_repeating_box = nullptr;
 
-void repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_repeating) g_repeating->repeat();
+void box_repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_repeating_box) g_repeating_box->repeat();
 }
 
 // What a double click and Ctrl with the arrows take together: a word, a run of blanks,
@@ -326,7 +326,7 @@ void TextBox::stop_repeat() {
     if (repeat_timer_) KillTimer(nullptr, repeat_timer_);
     repeat_timer_ = 0;
     held_part_.reset();
-    if (g_repeating == this) g_repeating = nullptr;
+    if (g_repeating_box == this) g_repeating_box = nullptr;
 }
 void TextBox::bar_press(bool vertical, int at) {
     const RECT r = bar_rect(vertical);
@@ -345,11 +345,11 @@ void TextBox::bar_press(bool vertical, int at) {
     }
     held_part_ = part;
     held_at_ = at;
-    if (g_repeating && g_repeating != this) g_repeating->stop_repeat();
-    g_repeating = this;
+    if (g_repeating_box && g_repeating_box != this) g_repeating_box->stop_repeat();
+    g_repeating_box = this;
     repeat();
     // The first step comes at once, the repeats after the delay.
-    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatDelayMs, &repeat_tick);
+    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatDelayMs, &box_repeat_tick);
 }
 void TextBox::repeat() {
     if (!shows() || !takes_input()) {
@@ -359,7 +359,7 @@ void TextBox::repeat() {
     if (selecting_) {
         // A drag past an edge scrolls a line (or a step across) at a time, and the
         // selection follows to what comes into view.
-        repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+        repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &box_repeat_tick);
         const RECT a = text_area();
         const int x = pointer_.x - border_pixels(), y = pointer_.y - border_pixels();
         if (multi_line_ && y < a.top)
@@ -378,7 +378,7 @@ void TextBox::repeat() {
         stop_repeat();
         return;
     }
-    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+    repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &box_repeat_tick);
     const bool vertical = bar_held_ == 1;
     const RECT r = bar_rect(vertical);
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
@@ -712,9 +712,9 @@ void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
             goal_x_ = -1;
             selecting_ = true;
             pointer_ = POINT{px, py};
-            if (g_repeating && g_repeating != this) g_repeating->stop_repeat();
-            g_repeating = this;
-            repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &repeat_tick);
+            if (g_repeating_box && g_repeating_box != this) g_repeating_box->stop_repeat();
+            g_repeating_box = this;
+            repeat_timer_ = SetTimer(nullptr, repeat_timer_, ScrollBar::kRepeatRateMs, &box_repeat_tick);
         }
     }
     Control::mouse_down(button, shift, px, py);
