@@ -74,10 +74,11 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 // A picture stretched into hDC goes on the sheet at its own resolution, scaled at output,
 // each printer pixel showing the picture's pixel nearest to its centre as on the layer; a
-// picture shrunk, or larger than the layer would put in, is left to the layer.
+// picture shrunk, or covering more than the layer puts in at full resolution (which it
+// thins out), is left to the layer.
 bool fits_at_own_resolution(const gdi::PlacedPicture& p) {
     const int64_t dw = p.dest.right - p.dest.left, dh = p.dest.bottom - p.dest.top;
-    return p.width <= dw && p.height <= dh && int64_t(p.width) * p.height <= kMaxRasterPixels;
+    return p.width <= dw && p.height <= dh && dw * dh <= kMaxRasterPixels;
 }
 
 void paint_picture(cairo_t* cr, const gdi::PlacedPicture& p) {
