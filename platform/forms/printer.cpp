@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/picture_taker.h"
 #include "platform/gdi/surface.h"
 
 namespace forms {
@@ -69,6 +70,38 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     }
     lines.push_back(text);
     return lines;
+}
+
+// A picture stretched into hDC goes on the sheet at its own resolution, scaled at output,
+// each printer pixel showing the picture's pixel nearest to its centre as on the layer; a
+// picture shrunk, or covering more than the layer puts in at full resolution (which it
+// thins out), is left to the layer.
+bool fits_at_own_resolution(const gdi::PlacedPicture& p) {
+    const int64_t dw = p.dest.right - p.dest.left, dh = p.dest.bottom - p.dest.top;
+    return p.width <= dw && p.height <= dh && dw * dh <= kMaxRasterPixels;
+}
+
+void paint_picture(cairo_t* cr, const gdi::PlacedPicture& p) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        unsigned char* data = cairo_image_surface_get_data(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        for (int y = 0; y < p.height; ++y)
+            std::memcpy(data + static_cast<size_t>(y) * stride, p.pixels + static_cast<size_t>(y) * p.stride,
+                        sizeof(uint32_t) * p.width);
+        cairo_surface_mark_dirty(picture);
+        const double dw = p.dest.right - p.dest.left, dh = p.dest.bottom - p.dest.top;
+        cairo_save(cr);
+        cairo_rectangle(cr, p.dest.left, p.dest.top, dw, dh);
+        cairo_clip(cr);
+        cairo_translate(cr, p.dest.left, p.dest.top);
+        cairo_scale(cr, dw / p.width, dh / p.height);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(picture);
 }
 
 void set_source(cairo_t* cr, COLORREF c) {
@@ -486,6 +519,13 @@ HDC PrinterObject::get_hDC() const {
         if (!raster_) return nullptr;
         raster_dc_ = gdi::create_surface_dc(raster_.get());
         gdi::track_drawn_area(raster_dc_);
+        gdi::set_picture_taker(raster_dc_, [self](const gdi::PlacedPicture& p) {
+            cairo_t* cr = self->page();
+            if (!cr || !fits_at_own_resolution(p)) return false;
+            self->flush_raster();  // what was drawn into the layer before lies under the picture
+            paint_picture(cr, p);
+            return true;
+        });
     }
     raster_used_ = true;
     return raster_dc_;

@@ -163,6 +163,10 @@ RECT take_drawn_area(HDC hdc) {
     return std::exchange(dc->drawn, RECT{0, 0, 0, 0});
 }
 
+void set_picture_taker(HDC hdc, std::function<bool(const PlacedPicture&)> take) {
+    if (DeviceContext* dc = detail::dc_of(hdc)) dc->take_picture = std::move(take);
+}
+
 Surface* dc_surface(HDC hdc) {
     DeviceContext* dc = detail::dc_of(hdc);
     if (!dc) return nullptr;

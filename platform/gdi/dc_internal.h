@@ -7,6 +7,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/picture_taker.h"
 
 struct DeviceContext;
 
@@ -88,4 +89,5 @@ struct DeviceContext {
     mutable std::function<void()> before_box_drawing;
     bool track_drawn = false;
     RECT drawn{0, 0, 0, 0};  // empty until something is drawn
+    std::function<bool(const gdi::PlacedPicture&)> take_picture;
 };

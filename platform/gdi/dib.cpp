@@ -301,6 +301,26 @@ bool copy_rows(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, co
     return true;
 }
 
+// Hands a plain stretched copy to the DC's picture taker, when it has one: true when taken.
+bool offer_picture(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, DWORD rop,
+                   const DibSource& src) {
+    if (!dc->take_picture || rop != SRCCOPY || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    if (sx < 0 || sy < 0 || sx + sw > src.width || sy + sh > src.height) return false;
+    if (!dc->device_rects.empty() || detail::snaps(dc)) return false;
+    const POINT o = dc->st.origin;
+    const RECT dest{x + o.x, y + o.y, x + o.x + w, y + o.y + h};
+    const RECT clip = detail::clip_box(dc);
+    if (dest.left < clip.left || dest.top < clip.top || dest.right > clip.right || dest.bottom > clip.bottom)
+        return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    for (int j = 0; j < sh; ++j) {
+        uint32_t* row = pixels.data() + static_cast<size_t>(j) * static_cast<size_t>(sw);
+        src.read_run(sx, sy + j, sw, row);
+        for (int i = 0; i < sw; ++i) row[i] |= 0xFF000000u;
+    }
+    return dc->take_picture(PlacedPicture{pixels.data(), sw, sh, sw, dest});
+}
+
 }  // namespace
 
 size_t dib_stride(const BITMAPINFOHEADER& h) {
@@ -471,6 +491,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
         out = line[static_cast<size_t>(px)];
         return true;
     };
+    if (offer_picture(dc, x, y, w, h, sx, s_top, sw, sh, rop, src)) return sh;
     if (rop == SRCCOPY && w > 0 && h > 0 && w == sw && h == sh) {
         if (!copy_rows(dc, x, y, w, h, sx, s_top, src)) return 0;
     } else if (!stretch(dc, x, y, w, h, sx, s_top, sw, sh, rop, sample)) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/picture_taker.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/tests/canvas.h"
 
@@ -432,4 +433,51 @@ TEST(Dib, StretchedCopiesPickTheNearestPixelOfEachRow) {
             }
         }
     }
+}
+
+TEST(Dib, PictureTakerGetsPlainStretchedCopiesAtTheirOwnResolution) {
+    Dib d = make_quad(24, false);
+    Canvas c(16, 16, true);
+    std::vector<gdi::PlacedPicture> taken;
+    std::vector<uint32_t> pixels;
+    gdi::set_picture_taker(c.dc, [&](const gdi::PlacedPicture& p) {
+        taken.push_back(p);
+        for (int y = 0; y < p.height; ++y)
+            pixels.insert(pixels.end(), p.pixels + y * p.stride, p.pixels + y * p.stride + p.width);
+        return true;
+    });
+    EXPECT_EQ(StretchDIBits(c.dc, 4, 2, 8, 8, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY),
+              2);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].width, 2);
+    EXPECT_EQ(taken[0].height, 2);
+    EXPECT_EQ(taken[0].dest.left, 4);
+    EXPECT_EQ(taken[0].dest.top, 2);
+    EXPECT_EQ(taken[0].dest.right, 12);
+    EXPECT_EQ(taken[0].dest.bottom, 10);
+    // Top-down rows, opaque.
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+    EXPECT_EQ(c.at(4, 2), RGB(255, 255, 255));  // nothing drawn
+
+    // What the taker cannot show as a plain stretch is drawn on the DC as before.
+    struct Case {
+        const char* name;
+        int x, w, sx, sw;
+        DWORD rop;
+    };
+    for (const Case& k :
+         {Case{"mirrored", 10, -8, 0, 2, SRCCOPY}, Case{"past the picture", 2, 8, 1, 2, SRCCOPY},
+          Case{"past the clip", 12, 8, 0, 2, SRCCOPY}, Case{"not a copy", 2, 8, 0, 2, SRCAND}}) {
+        SCOPED_TRACE(k.name);
+        taken.clear();
+        RECT all{0, 0, 16, 16};
+        FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        StretchDIBits(c.dc, k.x, 2, k.w, 8, k.sx, 0, k.sw, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, k.rop);
+        EXPECT_TRUE(taken.empty());
+        EXPECT_TRUE(c.at(13, 3) != RGB(255, 255, 255) || c.at(3, 3) != RGB(255, 255, 255));
+    }
+    // A taker that declines leaves the drawing to the DC.
+    gdi::set_picture_taker(c.dc, [](const gdi::PlacedPicture&) { return false; });
+    StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(c.at(0, 0), RGB(255, 0, 0));
 }
