@@ -15,6 +15,9 @@
 
 namespace {
 
+using desktop_test::kActs;
+using desktop_test::kBarY;
+using desktop_test::kSearch;
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
@@ -25,7 +28,6 @@ struct Box {
 
 // Places on the 800 x 600 screen: the chapter bar's SEARCH and ACTS buttons, the search
 // window's Article button, its first result row and its results, the article text.
-constexpr int kBarY = 43, kSearch = 81, kActs = 775;
 constexpr int kArticleButtonX = 90, kArticleButtonY = 161, kRowX = 100, kRowY = 258;
 constexpr Box kResults{25, 320, 336, 495}, kArticleText{515, 125, 770, 580};
 

@@ -62,9 +62,9 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
 
 namespace {
 
-// The chapter bar's NOTE, SEARCH, EDIT and CONTENT buttons; the authoring bar's Edit Text; a place
-// in the article's text; the Copy Text dialog's Copy; the search window's title box.
-constexpr int kBarY = 43, kNote = 191, kSearch = 81, kEdit = 610, kContents = 428;
+// The chapter bar's buttons (the fixture's); the authoring bar's Edit Text; a place in the
+// article's text; the Copy Text dialog's Copy; the search window's title box.
+using namespace desktop_test;
 constexpr int kEditTextX = 146, kEditTextY = 9, kInTextX = 652, kInTextY = 300;
 constexpr int kCopyX = 359, kCopyY = 475, kSearchTitleX = 232, kSearchTitleY = 513;
 

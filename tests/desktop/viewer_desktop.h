@@ -22,6 +22,9 @@ namespace desktop_test {
 
 namespace fs = std::filesystem;
 
+// The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
+constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 610, kActs = 775;
+
 class ViewerOnDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
