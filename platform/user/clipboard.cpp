@@ -143,11 +143,4 @@ std::vector<uint8_t> clipboard_dib() {
     return d ? *d : std::vector<uint8_t>();
 }
 
-void clipboard_clear() {
-    bool was_open = clip().open;
-    clip().open = true;
-    EmptyClipboard();
-    clip().open = was_open;
-}
-
 }  // namespace user

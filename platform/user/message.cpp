@@ -715,10 +715,6 @@ void report_unshown_message(const std::string& title, const std::string& text) {
     report_error(line);
 }
 
-int termination_wake_fd() {
-    return g_wake_pipe[0];
-}
-
 int next_timer_due_in() {
     return next_timer_in();
 }
@@ -1046,12 +1042,6 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND GetActiveWindow() {
     return state().active;
 }
-BOOL SetForegroundWindow(HWND hwnd) {
-    return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd);
-}
-HWND GetForegroundWindow() {
-    return state().active;
-}
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return 0;
@@ -1070,9 +1060,6 @@ BOOL SetCursorPos(int x, int y) {
 
 SHORT GetKeyState(int vk) {
     return key_is_down(vk) ? static_cast<SHORT>(0x8000) : 0;
-}
-SHORT GetAsyncKeyState(int vk) {
-    return GetKeyState(vk);
 }
 
 UINT GetDoubleClickTime() {
