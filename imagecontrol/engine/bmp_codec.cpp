@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
-#include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/picture_file.h"
+#include "platform/gdi/byte_io.h"
 #include "platform/gdi/dib_format.h"
 
 namespace qz {
@@ -140,7 +140,7 @@ ZImage read_bmp(const PictureFile& file) {
 std::vector<uint8_t> encode_bmp(const ZImage& image) {
     if (image.is_empty()) fail(EngineCode::NoImage);
     const std::span<const uint8_t> packed = image.packed();
-    ByteWriter out;
+    gdi::ByteWriter out;
     const size_t off = 14 + sizeof(DibHeader) + sizeof(DibColor) * image.color_count();
     out.u8('B');
     out.u8('M');

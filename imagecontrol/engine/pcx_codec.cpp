@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "platform/gdi/byte_io.h"
 
 namespace qz {
 
@@ -17,7 +17,7 @@ namespace {
 // Run-length decoder of the scan lines; a run may continue into the next line.
 class PcxRuns {
   public:
-    PcxRuns(ByteReader& in, bool encoded) : in_(in), encoded_(encoded) {}
+    PcxRuns(gdi::ByteReader& in, bool encoded) : in_(in), encoded_(encoded) {}
     void line(uint8_t* out, size_t n) {
         size_t i = 0;
         while (i < n) {
@@ -40,7 +40,7 @@ class PcxRuns {
     }
 
   private:
-    ByteReader& in_;
+    gdi::ByteReader& in_;
     bool encoded_;
     size_t pending_ = 0;
     uint8_t value_ = 0;
@@ -49,7 +49,7 @@ class PcxRuns {
 }  // namespace
 
 ZImage decode_pcx(std::span<const uint8_t> data) {
-    ByteReader in(data);
+    gdi::ByteReader in(data);
     if (in.u8() != 0x0A) fail(EngineCode::BadFile);
     in.u8();  // version
     const uint8_t encoding = in.u8();
@@ -61,6 +61,7 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     const int planes = in.u8();
     const size_t bpl = in.u16();
     in.seek(128);
+    if (!in.ok()) fail(EngineCode::BadFile);
     if (encoding > 1 || xmax < xmin || ymax < ymin) fail(EngineCode::BadFile);
     const int32_t w = xmax - xmin + 1, h = ymax - ymin + 1;
     if (w > engine_limits().max_side || h > engine_limits().max_side) fail(EngineCode::BadFile);
@@ -108,6 +109,7 @@ ZImage decode_pcx(std::span<const uint8_t> data) {
     PcxRuns runs(in, encoding == 1);
     for (int32_t y = 0; y < h; ++y) {
         runs.line(line.data(), line.size());
+        if (!in.ok()) fail(EngineCode::BadFile);
         uint8_t* d = img.row(y);
         size_t written = img.stride();
         if (out_bits == 1 || (out_bits == 4 && planes == 1) || out_bits == 8) {

@@ -400,28 +400,6 @@ void Canvas::PSet(float x, float y, int64_t color) {
     current_y_ = y;
 }
 
-void Canvas::Circle(float x, float y, float radius, int64_t color) {
-    COLORREF c = resolve_color(color < 0 ? owner_->ForeColor.get() : static_cast<COLORREF>(color));
-    HDC hdc = begin_drawing();
-    if (hdc) {
-        int cx = px(owner_->scale_to_pixels_x(x)), cy = px(owner_->scale_to_pixels_y(y));
-        int r = px(owner_->scale_to_twips_x(radius) / twips_per_pixel());
-        int saved = SaveDC(hdc);
-        SetROP2(hdc, draw_mode_);
-        HPEN pen = CreatePen(PS_SOLID, draw_width_, c);
-        SelectObject(hdc, pen);
-        HBRUSH brush = fill_style_ == vbFSSolid ? CreateSolidBrush(resolve_color(fill_color_)) : nullptr;
-        SelectObject(hdc, brush ? brush : GetStockObject(NULL_BRUSH));
-        Ellipse(hdc, cx - r, cy - r, cx + r + 1, cy + r + 1);
-        RestoreDC(hdc, saved);
-        DeleteObject(pen);
-        if (brush) DeleteObject(brush);
-        end_drawing(hdc);
-    }
-    current_x_ = x;
-    current_y_ = y;
-}
-
 void Canvas::Cls() {
     if (image_dc_) {
         fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));

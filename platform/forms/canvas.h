@@ -62,7 +62,6 @@ class Canvas {
     // Line -(x2, y2): from the pen.
     void LineTo(float x2, float y2, int64_t color = -1, Box box = Box::None);
     void PSet(float x, float y, int64_t color = -1);
-    void Circle(float x, float y, float radius, int64_t color = -1);
     // Clears the drawing to BackColor (and the background picture); pen to the origin.
     void Cls();
     // Width and height of a text in the current font, in the scale (a text of several

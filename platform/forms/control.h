@@ -79,8 +79,6 @@ class Control : public Widget {
     virtual bool takes_mouse() const { return true; }
     // Invisible at run time whatever Visible says (timer).
     virtual bool invisible_at_run_time() const { return false; }
-    // A control that keeps its drawing in a surface of its own.
-    virtual bool keeps_drawing() const { return false; }
     void invalidate();
 
     // Copies the designed properties of another element (control arrays).

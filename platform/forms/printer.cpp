@@ -114,9 +114,6 @@ void set_source(cairo_t* cr, COLORREF c) {
 void install_print_service(PrintService s) {
     service() = std::move(s);
 }
-bool print_service_installed() {
-    return static_cast<bool>(service().open);
-}
 
 // ---- Printer.Font ------------------------------------------------------------------------------
 

@@ -75,7 +75,6 @@ struct PrintService {
     std::function<std::string(const PrinterSetup&)> device_name;
 };
 void install_print_service(PrintService service);
-bool print_service_installed();
 
 class PrinterObject;
 

@@ -549,12 +549,20 @@ void set_owner_window(Form& f, Form* owner) {
         SetWindowLongA(h, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner ? owner->window() : nullptr));
 }
 
+}  // namespace forms::detail
+
+namespace forms {
+
 void set_program_icon(HICON icon) {
     const SIZE size = gdi::icon_size(icon);
     std::vector<uint32_t> pixels = gdi::icon_pixels(icon);
     if (!pixels.empty() && pixels.size() == static_cast<size_t>(size.cx) * size.cy)
         user::host().set_icon(size.cx, size.cy, pixels);
 }
+
+}  // namespace forms
+
+namespace forms::detail {
 
 void activate_window(Form& f) {
     if (HWND h = f.window())
@@ -698,6 +706,10 @@ void stop_timer(uintptr_t id) {
 
 // ---- Fonts --------------------------------------------------------------------------------------
 
+}  // namespace forms::detail
+
+namespace forms {
+
 HFONT font_handle(const FontSpec& font) {
     using Key = std::tuple<std::string, int, bool, bool, bool, bool>;
     // The fonts live as long as the program: the cache is never torn down, so it still
@@ -715,6 +727,10 @@ HFONT font_handle(const FontSpec& font) {
     cache[key] = h;
     return h;
 }
+
+}  // namespace forms
+
+namespace forms::detail {
 
 namespace {
 HDC measuring_dc() {
@@ -739,8 +755,12 @@ std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view tex
     return gdi::text_lines(dc, text, word_break, width);
 }
 
+}  // namespace forms::detail
+
+namespace forms {
+
 SIZE measure_text(const FontSpec& font, std::string_view text) {
-    HDC dc = measuring_dc();
+    HDC dc = detail::measuring_dc();
     SIZE out{0, 0};
     if (!dc) return out;
     SelectObject(dc, font_handle(font));
@@ -762,6 +782,10 @@ SIZE measure_text(const FontSpec& font, std::string_view text) {
     return out;
 }
 
+}  // namespace forms
+
+namespace forms::detail {
+
 SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width) {
     HDC dc = measuring_dc();
     if (!dc) return SIZE{0, 0};
@@ -770,6 +794,10 @@ SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width
     DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
+
+}  // namespace forms::detail
+
+namespace forms {
 
 std::string break_long_words(const FontSpec& font, std::string_view text, int width) {
     auto fits = [&](std::string_view piece) { return measure_text(font, piece).cx <= width; };
@@ -797,4 +825,4 @@ std::string break_long_words(const FontSpec& font, std::string_view text, int wi
     return out;
 }
 
-}  // namespace forms::detail
+}  // namespace forms

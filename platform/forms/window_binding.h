@@ -13,6 +13,7 @@
 #include "platform/gdi/fonts.h"
 
 #include "platform/forms/control.h"
+#include "platform/forms/text_metrics.h"
 #include "platform/forms/widget.h"
 #include "platform/user/user.h"
 
@@ -52,8 +53,7 @@ void raise_form(Form& f, bool to_front);
 // Makes `owner` (null: none) the owner of the form's window: it stays above the owner's.
 void set_owner_window(Form& f, Form* owner);
 void activate_window(Form& f);
-// The desktop shows this icon for the program's windows.
-void set_program_icon(HICON icon);
+using forms::set_program_icon;
 void focus_window(Form& f, Control* c);
 // The keys go to the form: to its active control, else to the form itself, unless the focus
 // is inside its window already.
@@ -77,16 +77,14 @@ bool run_modal_hooks(Form& f);
 uintptr_t start_timer(Timer& t, uint32_t interval_ms);
 void stop_timer(uintptr_t id);
 
-// Font handles shared by everything that draws with a FontSpec.
-HFONT font_handle(const FontSpec& font);
-// Pixel size of a text in a font (several lines: widest line, sum of heights).
-SIZE measure_text(const FontSpec& font, std::string_view text);
+// Font handles shared by everything that draws with a FontSpec, and text measures
+// (public: platform/forms/text_metrics.h).
+using forms::font_handle;
+using forms::measure_text;
 // Pixel size of a text broken into lines at word boundaries to fit `width` pixels.
 SIZE measure_wrapped_text(const FontSpec& font, std::string_view text, int width);
-// The text with a line break put into each word wider than `width` pixels, after the
-// longest head that fits (ending before a / or \\ when one does), as a box that wraps its
-// words breaks a long file name.
-std::string break_long_words(const FontSpec& font, std::string_view text, int width);
+// (public: platform/forms/text_metrics.h).
+using forms::break_long_words;
 int font_line_height(const FontSpec& font);
 // The lines a text shows in a font in a box `width` pixels wide (see gdi::text_lines).
 std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view text, bool word_break,

@@ -240,10 +240,6 @@ Surface* target(DeviceContext* dc) {
     return s;
 }
 
-POINT dc_origin(const DeviceContext* dc) {
-    return dc->st.origin;
-}
-
 RECT clip_box(const DeviceContext* dc) {
     if (dc->before_box_drawing) std::exchange(dc->before_box_drawing, nullptr)();
     return clip_bounds(dc);
@@ -607,18 +603,10 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
     if (!dc) return CLR_INVALID;
     return std::exchange(dc->st.bk_color, color);
 }
-COLORREF GetBkColor(HDC hdc) {
-    DeviceContext* dc = dc_of(hdc);
-    return dc ? dc->st.bk_color : CLR_INVALID;
-}
 int SetBkMode(HDC hdc, int mode) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
     return std::exchange(dc->st.bk_mode, mode);
-}
-int GetBkMode(HDC hdc) {
-    DeviceContext* dc = dc_of(hdc);
-    return dc ? dc->st.bk_mode : 0;
 }
 int SetROP2(HDC hdc, int rop) {
     DeviceContext* dc = dc_of(hdc);
@@ -638,10 +626,6 @@ UINT SetTextAlign(HDC hdc, UINT align) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc) return GDI_ERROR;
     return std::exchange(dc->st.text_align, align);
-}
-UINT GetTextAlign(HDC hdc) {
-    DeviceContext* dc = dc_of(hdc);
-    return dc ? dc->st.text_align : GDI_ERROR;
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {

@@ -55,7 +55,6 @@ uint32_t dc_color(const DeviceContext* dc, COLORREF c);
 // True when colours drawn through this DC snap to the system palette: a palette display
 // and a screen surface as the target.
 bool snaps(const DeviceContext* dc);
-POINT dc_origin(const DeviceContext* dc);
 
 // Adds a surface rectangle that a drawing call may have changed to the DC's drawn area,
 // when the DC tracks it.

@@ -3,49 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/gdi/byte_io.h"
+
 namespace gdi {
-
-namespace {
-
-// Little-endian reading within a span; a read past its end yields 0 and clears `ok`.
-struct Bytes {
-    std::span<const uint8_t> data;
-    size_t pos = 0;
-    bool ok = true;
-
-    bool has(size_t n) {
-        if (ok && n <= data.size() - pos) return true;
-        ok = false;
-        return false;
-    }
-    void seek(size_t p) {
-        if (p <= data.size())
-            pos = p;
-        else
-            ok = false;
-    }
-    void skip(size_t n) {
-        if (has(n)) pos += n;
-    }
-    uint8_t u8() { return has(1) ? data[pos++] : 0; }
-    uint16_t u16() {
-        const uint16_t lo = u8();
-        return static_cast<uint16_t>(lo | (u8() << 8));
-    }
-    uint32_t u32() {
-        const uint32_t lo = u16();
-        return lo | (static_cast<uint32_t>(u16()) << 16);
-    }
-    // n bytes at the current position (null past the end); advances past them.
-    const uint8_t* bytes(size_t n) {
-        if (!has(n)) return nullptr;
-        const uint8_t* p = data.data() + pos;
-        pos += n;
-        return p;
-    }
-};
-
-}  // namespace
 
 ColorMask::ColorMask(uint32_t mask) : mask_(mask) {
     if (!mask) return;
@@ -64,7 +24,7 @@ ColorMasks ColorMasks::standard(int bits) {
 
 DibRead read_dib_layout(std::span<const uint8_t> head, size_t total, DibLimits limits, DibLayout& l) {
     l = DibLayout{};
-    Bytes in{head};
+    ByteReader in(head);
     size_t base = 0;  // where the info header starts
     size_t off_bits = 0;
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') {
@@ -93,7 +53,7 @@ DibRead read_dib_layout(std::span<const uint8_t> head, size_t total, DibLimits l
     } else {
         return DibRead::Damaged;
     }
-    if (!in.ok) return DibRead::Damaged;
+    if (!in.ok()) return DibRead::Damaged;
     l.top_down = height < 0;
     if (l.top_down) height = -height;
     if (width < 1 || height < 1 || width > limits.max_side || height > limits.max_side)
@@ -133,9 +93,9 @@ DibRead read_dib_layout(std::span<const uint8_t> head, size_t total, DibLimits l
     in.seek(table_at);
     l.table = in.bytes(l.entry_size * static_cast<size_t>(l.colors));
     in.skip(l.entry_size * (stored - static_cast<size_t>(l.colors)));
-    if (!in.ok) return DibRead::Damaged;
-    if (off_bits == 0) off_bits = in.pos;
-    if (off_bits < in.pos || off_bits > total)
+    if (!in.ok()) return DibRead::Damaged;
+    if (off_bits == 0) off_bits = in.pos();
+    if (off_bits < in.pos() || off_bits > total)
         return DibRead::Damaged;  // overlapping the headers, or past the end
     l.bits_at = off_bits;
 
@@ -147,7 +107,7 @@ DibRead read_dib_layout(std::span<const uint8_t> head, size_t total, DibLimits l
 bool expand_rle(std::span<const uint8_t> stream, const DibLayout& layout, uint8_t* rows, size_t stride) {
     const bool rle4 = layout.compression == BI_RLE4;
     const int64_t w = layout.width, h = layout.height;
-    Bytes in{stream};
+    ByteReader in(stream);
     int64_t x = 0, r = 0;  // r: row counted from the first row stored
     auto put = [&](uint8_t v) {
         if (x < w && r < h) {
@@ -164,7 +124,7 @@ bool expand_rle(std::span<const uint8_t> stream, const DibLayout& layout, uint8_
     for (;;) {
         const uint8_t n = in.u8();
         const uint8_t v = in.u8();
-        if (!in.ok) return false;  // no end mark
+        if (!in.ok()) return false;  // no end mark
         if (n) {
             for (int i = 0; i < n; ++i) put(rle4 ? ((i & 1) ? (v & 0xF) : (v >> 4)) : v);
             continue;
@@ -177,14 +137,14 @@ bool expand_rle(std::span<const uint8_t> stream, const DibLayout& layout, uint8_
         } else if (v == 2) {  // delta
             x += in.u8();
             r += in.u8();
-            if (!in.ok) return false;
+            if (!in.ok()) return false;
         } else {  // absolute run of v pixels, padded to a word
             const size_t count = rle4 ? (v + 1u) / 2 : v;
             const uint8_t* p = in.bytes(count);
             if (!p) return false;
             for (int i = 0; i < v; ++i) put(rle4 ? ((i & 1) ? (p[i / 2] & 0xF) : (p[i / 2] >> 4)) : p[i]);
             if (count & 1) in.skip(1);
-            if (!in.ok) return false;
+            if (!in.ok()) return false;
         }
         if (r > h) return true;  // everything further lies outside the picture
     }

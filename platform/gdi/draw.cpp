@@ -379,11 +379,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     return p;
 }
 
-HPEN CreatePenIndirect(const LOGPEN* pen) {
-    if (!pen) return nullptr;
-    return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
-}
-
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return nullptr;
     if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL && lb->lbStyle != BS_HATCHED) return nullptr;
@@ -436,12 +431,6 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return 1;
     }
     return draw_polyline(dc, pts, 2, false);
-}
-
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DeviceContext* dc = dc_of(hdc);
-    if (!dc || !points || count < 2 || !target(dc)) return 0;
-    return draw_polyline(dc, points, count, false);
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {

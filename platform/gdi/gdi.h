@@ -311,14 +311,11 @@ int GetDeviceCaps(HDC hdc, int index);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
 int SetROP2(HDC hdc, int rop);
 int GetROP2(HDC hdc);
 int SetStretchBltMode(HDC hdc, int mode);
 UINT SetTextAlign(HDC hdc, UINT align);
-UINT GetTextAlign(HDC hdc);
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old);
 BOOL GetCurrentPositionEx(HDC hdc, POINT* pos);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old);
@@ -329,13 +326,11 @@ int GetClipBox(HDC hdc, RECT* rect);
 // ---- Pens, brushes, drawing ------------------------------------------------------
 
 HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 BOOL LineTo(HDC hdc, int x, int y);  // the end point itself is not drawn
-BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipse_w, int ellipse_h);

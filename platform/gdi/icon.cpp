@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/gdi/byte_io.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dib.h"
 
@@ -16,11 +17,27 @@ namespace gdi {
 
 namespace {
 
-uint16_t u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t u32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+// One entry of an icon or cursor file's directory, 16 bytes after the file's 6-byte header
+// (reserved, type 1 icon or 2 cursor, count): width, height, colours, reserved, planes or the
+// hotspot's x, bits or its y, the image's size and offset.
+struct IconEntry {
+    int width = 0;
+    uint16_t planes_or_x = 0;
+    uint16_t bits_or_y = 0;
+    uint32_t bytes = 0, offset = 0;
+};
+
+IconEntry icon_entry(ByteReader& in, int i) {
+    in.seek(6 + 16 * static_cast<size_t>(i));
+    IconEntry e;
+    const uint8_t w = in.u8();
+    e.width = w ? w : 256;
+    in.skip(3);
+    e.planes_or_x = in.u16();
+    e.bits_or_y = in.u16();
+    e.bytes = in.u32();
+    e.offset = in.u32();
+    return e;
 }
 
 struct PngReader {
@@ -131,33 +148,34 @@ detail::IconObj* icon_from_dib(const uint8_t* data, size_t size) {
 
 HICON icon_from_file_data(const void* data, size_t size, int want_size) {
     const auto* d = static_cast<const uint8_t*>(data);
-    if (!d || size < 6 || u16(d) != 0) return nullptr;
-    uint16_t type = u16(d + 2), count = u16(d + 4);
+    if (!d) return nullptr;
+    ByteReader in({d, size});
+    const uint16_t reserved = in.u16(), type = in.u16(), count = in.u16();
+    if (!in.ok() || reserved != 0) return nullptr;
     if ((type != 1 && type != 2) || count == 0 || size < 6 + 16u * count) return nullptr;
     int best = -1;
     long best_score = 0;
     for (int i = 0; i < count; ++i) {
-        const uint8_t* e = d + 6 + 16 * i;
-        int w = e[0] ? e[0] : 256;
-        uint32_t bytes = u32(e + 8), offset = u32(e + 12);
+        const IconEntry e = icon_entry(in, i);
+        const uint32_t bytes = e.bytes, offset = e.offset;
         if (offset > size || bytes > size - offset || bytes == 0) continue;
-        int bits = type == 1 ? u16(e + 6) : 0;
-        long score = -1000L * std::abs(w - want_size) + bits;
+        int bits = type == 1 ? e.bits_or_y : 0;
+        long score = -1000L * std::abs(e.width - want_size) + bits;
         if (best < 0 || score > best_score) {
             best = i;
             best_score = score;
         }
     }
     if (best < 0) return nullptr;
-    const uint8_t* e = d + 6 + 16 * best;
-    const uint8_t* img = d + u32(e + 12);
-    size_t len = u32(e + 8);
+    const IconEntry e = icon_entry(in, best);
+    const uint8_t* img = d + e.offset;
+    size_t len = e.bytes;
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     detail::IconObj* icon =
         len >= 8 && std::memcmp(img, kPng, 8) == 0 ? icon_from_png(img, len) : icon_from_dib(img, len);
     if (!icon) return nullptr;
     icon->is_icon = type == 1;
-    if (type == 2) icon->hotspot = POINT{u16(e + 4), u16(e + 6)};
+    if (type == 2) icon->hotspot = POINT{e.planes_or_x, e.bits_or_y};
     detail::register_object(icon);
     return icon;
 }

@@ -193,9 +193,6 @@ DateParts date_parts(double date) {
     return p;
 }
 
-int32_t Year(double date) {
-    return date_parts(date).year;
-}
 int32_t Month(double date) {
     return date_parts(date).month;
 }
@@ -210,9 +207,6 @@ int32_t Minute(double date) {
 }
 int32_t Second(double date) {
     return date_parts(date).second;
-}
-int32_t Weekday(double date) {
-    return date_parts(date).weekday;
 }
 
 std::string MonthName(int32_t month, bool abbreviate) {

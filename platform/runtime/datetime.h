@@ -46,13 +46,11 @@ struct DateParts {
 // 100..9999 (or not numbers) raise error 5.
 DateParts date_parts(double date);
 
-int32_t Year(double date);
 int32_t Month(double date);
 int32_t Day(double date);
 int32_t Hour(double date);
 int32_t Minute(double date);
 int32_t Second(double date);
-int32_t Weekday(double date);  // 1 = Sunday .. 7 = Saturday
 
 // English month and weekday names ("March", "Mar"; weekday 1 = "Sunday"); error 5 out of
 // range.

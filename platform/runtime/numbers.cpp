@@ -244,11 +244,6 @@ double Fix(double x) {
     return std::trunc(x);
 }
 
-int16_t Sgn(double x) {
-    if (std::isnan(x)) raise(errnum::InvalidCall);
-    return x > 0 ? 1 : x < 0 ? -1 : 0;
-}
-
 double divide(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) overflow();
     if (b == 0) {
@@ -287,11 +282,6 @@ int16_t mul16(int32_t a, int32_t b) {
 int32_t add32(int64_t a, int64_t b) {
     int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r)) overflow();
-    return to_int32(r);
-}
-int32_t sub32(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r)) overflow();
     return to_int32(r);
 }
 int32_t mul32(int64_t a, int64_t b) {

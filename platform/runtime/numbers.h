@@ -107,7 +107,6 @@ bool IsNumeric(std::string_view text);
 // ---- Arithmetic -----------------------------------------------------------------------
 double Int(double x);  // the largest whole number <= x (Int(-2.5) = -3)
 double Fix(double x);  // x without its fraction (Fix(-2.5) = -2)
-int16_t Sgn(double x);
 // `/`: error 11 "Division by zero" for x / 0, error 6 "Overflow" for 0 / 0 and for a
 // result beyond the double range; never infinity or NaN.
 double divide(double a, double b);
@@ -120,7 +119,6 @@ int16_t add16(int32_t a, int32_t b);
 int16_t sub16(int32_t a, int32_t b);
 int16_t mul16(int32_t a, int32_t b);
 int32_t add32(int64_t a, int64_t b);
-int32_t sub32(int64_t a, int64_t b);
 int32_t mul32(int64_t a, int64_t b);
 
 // ---- Checked Integer / Long ---------------------------------------------------------------

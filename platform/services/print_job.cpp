@@ -253,9 +253,6 @@ double PrintJob::paper_height_twips() const {
 double PrintJob::printable_left_twips() const {
     return settings_.margin_mm / kMmPerInch * 1440.0;
 }
-double PrintJob::printable_top_twips() const {
-    return printable_left_twips();
-}
 int PrintJob::printable_width_px() const {
     return static_cast<int>(std::lround((paper_.width_mm - 2 * settings_.margin_mm) / kMmPerInch * dpi_));
 }

@@ -75,7 +75,6 @@ class PrintJob {
     double paper_width_twips() const;
     double paper_height_twips() const;
     double printable_left_twips() const;
-    double printable_top_twips() const;
     int printable_width_px() const;
     int printable_height_px() const;
 

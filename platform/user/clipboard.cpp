@@ -170,11 +170,4 @@ std::string from_desktop_line_ends(const std::string& text) {
     return out;
 }
 
-void clipboard_clear() {
-    bool was_open = clip().open;
-    clip().open = true;
-    EmptyClipboard();
-    clip().open = was_open;
-}
-
 }  // namespace user

@@ -556,15 +556,6 @@ BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR new_item, const
     return 1;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-    Menu* owner = nullptr;
-    MenuItem* it = find_item(menu_of(menu), position, flags, &owner);
-    if (!it) return 0;
-    if ((it->flags & MF_POPUP) && menu_of(it->submenu)) DestroyMenu(it->submenu);
-    owner->items.erase(owner->items.begin() + (it - owner->items.data()));
-    return 1;
-}
-
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
     MenuItem* it = find_item(menu_of(menu), item, flags);
     if (!it) return 0xFFFFFFFF;

@@ -1058,12 +1058,6 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND GetActiveWindow() {
     return state().active;
 }
-BOOL SetForegroundWindow(HWND hwnd) {
-    return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd);
-}
-HWND GetForegroundWindow() {
-    return state().active;
-}
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return 0;
@@ -1082,9 +1076,6 @@ BOOL SetCursorPos(int x, int y) {
 
 SHORT GetKeyState(int vk) {
     return key_is_down(vk) ? static_cast<SHORT>(0x8000) : 0;
-}
-SHORT GetAsyncKeyState(int vk) {
-    return GetKeyState(vk);
 }
 
 UINT GetDoubleClickTime() {

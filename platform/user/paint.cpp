@@ -371,30 +371,11 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return 1;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    Window* w = win(hwnd);
-    if (!w) return 0;
-    RECT c = client_rect_on_surface(w);
-    RECT area = rect ? rect_offset(*rect, c.left, c.top) : c;
-    top_of(w)->invalid.subtract(area);
-    return 1;
-}
-
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) return 0;
     paint_pending();
     return 1;
-}
-
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
-    Window* w = win(hwnd);
-    if (!w) return 0;
-    Region r = top_of(w)->invalid.intersected(visible_client(w));
-    RECT c = client_rect_on_surface(w);
-    RECT b = r.bounds();
-    if (rect) *rect = rect_empty(b) ? RECT{} : rect_offset(b, -c.left, -c.top);
-    return !r.empty();
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {

@@ -368,12 +368,9 @@ struct PAINTSTRUCT {
 // Window tree and geometry (RECTs and POINTs in pixels).
 BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);  // the parent of a child, the owner of a top-level window
-HWND SetParent(HWND hwnd, HWND parent);
-HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
-BOOL BringWindowToTop(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);  // returns whether it was visible before
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
@@ -405,9 +402,7 @@ UINT RegisterWindowMessageA(const char* name);
 
 // Painting.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // null hwnd: every window
-BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL UpdateWindow(HWND hwnd);
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);  // null hwnd: the screen
@@ -421,12 +416,9 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
-BOOL SetForegroundWindow(HWND hwnd);
-HWND GetForegroundWindow();
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 SHORT GetKeyState(int vk);
-SHORT GetAsyncKeyState(int vk);
 BOOL MessageBeep(UINT type);
 // Milliseconds within which a second press makes a double click.
 UINT GetDoubleClickTime();
@@ -442,7 +434,6 @@ BOOL IsMenu(HMENU menu);
 // new_item is the command identifier, or the sub-menu's HMENU (cast) with MF_POPUP.
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR new_item, const char* text);
 BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR new_item, const char* text);
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);  // previous state, 0xFFFFFFFF if none
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 int GetMenuItemCount(HMENU menu);
@@ -493,7 +484,6 @@ gdi::Surface* window_surface(HWND hwnd);
 POINT client_origin_on_surface(HWND hwnd);
 std::vector<HWND> children(HWND hwnd);  // bottom to top
 std::vector<HWND> top_level_windows();  // bottom to top
-HWND top_level_of(HWND hwnd);
 // Where a top-level window is on the screen: its window rect, or for a minimised window its
 // icon at the foot of the screen; false when it is not on the screen (hidden, or owned by a
 // minimised window).
@@ -610,7 +600,6 @@ void clipboard_set_text(const std::string& cp1252);
 std::string clipboard_text();
 void clipboard_set_dib(std::vector<uint8_t> packed_dib);
 std::vector<uint8_t> clipboard_dib();
-void clipboard_clear();
 // A selection the user made, offered as the desktop's PRIMARY selection where it has one
 // (X): the text other programs paste with the middle button.
 void primary_set_text(const std::string& cp1252);

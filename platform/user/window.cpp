@@ -389,10 +389,6 @@ std::vector<HWND> top_level_windows() {
     return state().top_levels;
 }
 
-HWND top_level_of(HWND hwnd) {
-    return top_of(win(hwnd));
-}
-
 bool screen_place(HWND hwnd, RECT* rect) {
     Window* w = win(hwnd);
     if (!w || !is_top_level(w) || !(w->style & WS_VISIBLE) || !rect) return false;
@@ -426,28 +422,6 @@ HWND GetParent(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) return nullptr;
     return w->parent ? w->parent : w->owner;
-}
-
-HWND SetParent(HWND hwnd, HWND parent_handle) {
-    Window* w = win(hwnd);
-    Window* p = win(parent_handle);
-    if (!w || w == p) return nullptr;
-    for (Window* c = p; c; c = c->parent)
-        if (c == w) return nullptr;  // no cycles
-    Window* old = w->parent;
-    if (!old || !p) return nullptr;  // moving between top level and child is not needed
-    expose(w);
-    window_left(w);
-    auto& sib = old->children;
-    sib.erase(std::find(sib.begin(), sib.end(), w));
-    w->parent = p;
-    p->children.push_back(w);
-    invalidate_whole(w);
-    return old;
-}
-
-HWND GetDesktopWindow() {
-    return nullptr;
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
@@ -539,10 +513,6 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (flags & SWP_SHOWWINDOW) ShowWindow(w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(w, SW_HIDE);
     return 1;
-}
-
-BOOL BringWindowToTop(HWND hwnd) {
-    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {

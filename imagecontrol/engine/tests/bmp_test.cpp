@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
+#include "platform/gdi/byte_io.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/dib_format.h"
 #include "test_support.h"
@@ -15,7 +15,7 @@ namespace {
 std::vector<uint8_t> bmp(int32_t w, int32_t h, int bits, uint32_t compression,
                          const std::vector<uint32_t>& table, const std::vector<uint8_t>& data,
                          const std::vector<uint32_t>& masks = {}, uint32_t clr_used = 0) {
-    ByteWriter o;
+    gdi::ByteWriter o;
     const uint32_t off = 14 + 40 + 4 * static_cast<uint32_t>(masks.size() + table.size());
     o.u8('B'), o.u8('M'), o.u32(off + static_cast<uint32_t>(data.size())), o.u32(0), o.u32(off);
     o.u32(40), o.u32(static_cast<uint32_t>(w)), o.u32(static_cast<uint32_t>(h)), o.u16(1),
@@ -131,7 +131,7 @@ TEST(BmpReader, PalettesLongerOrShorterThanTheDepthOpen) {
 }
 
 TEST(BmpReader, Os2CoreHeaderWithThreeByteColours) {
-    ByteWriter o;
+    gdi::ByteWriter o;
     o.u8('B'), o.u8('M'), o.u32(0), o.u32(0), o.u32(14 + 12 + 6);
     o.u32(12), o.u16(2), o.u16(1), o.u16(1), o.u16(1);
     o.u8(0), o.u8(0), o.u8(0), o.u8(255), o.u8(255), o.u8(255);  // black, white
@@ -191,7 +191,7 @@ TEST(BmpReader, TheImageAndTheScreenReadAFileAlike) {
     std::vector<uint8_t> bare24 =
         bmp(2, 2, 24, BI_RGB, {0x112233, 0x445566}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
     bare24.erase(bare24.begin(), bare24.begin() + 14);
-    ByteWriter os2;
+    gdi::ByteWriter os2;
     os2.u8('B'), os2.u8('M'), os2.u32(0), os2.u32(0), os2.u32(14 + 12 + 6);
     os2.u32(12), os2.u16(2), os2.u16(1), os2.u16(1), os2.u16(1);
     os2.u8(10), os2.u8(20), os2.u8(30), os2.u8(200), os2.u8(150), os2.u8(100);

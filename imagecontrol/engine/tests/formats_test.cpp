@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "imagecontrol/engine/byte_io.h"
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/tiff_library.h"
+#include "platform/gdi/byte_io.h"
 #include "test_support.h"
 
 namespace qz {
@@ -20,7 +20,7 @@ namespace {
 // mistaken for a run count).
 std::vector<uint8_t> pcx(int w, int h, int bpp, int planes, int bpl, const std::vector<uint8_t>& lines,
                          const std::vector<uint8_t>& ega = {}, const std::vector<uint8_t>& pal256 = {}) {
-    ByteWriter o;
+    gdi::ByteWriter o;
     o.u8(0x0A), o.u8(5), o.u8(1), o.u8(static_cast<uint8_t>(bpp));
     o.u16(0), o.u16(0), o.u16(static_cast<uint16_t>(w - 1)), o.u16(static_cast<uint16_t>(h - 1));
     o.u16(72), o.u16(72);
@@ -136,6 +136,7 @@ TEST(PcxReader, DamagedFilesAreRefused) {
         {"empty", {}},
         {"not a PCX", std::vector<uint8_t>(200, 0x0B)},
         {"truncated lines", truncated},
+        {"header cut short", std::vector<uint8_t>(huge.begin(), huge.begin() + 60)},
         {"256 colours without palette", pcx(3, 2, 8, 1, 4, std::vector<uint8_t>(8, 1))},
         {"line shorter than the width", pcx(30, 2, 8, 3, 4, std::vector<uint8_t>(24, 1))},
         {"2 bits per pixel", pcx(4, 1, 2, 1, 2, {0, 0})},

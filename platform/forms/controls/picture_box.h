@@ -15,7 +15,6 @@ class PictureBox : public Control, public Canvas {
     Event<> Paint;
 
     bool is_container() const override { return true; }
-    bool keeps_drawing() const override { return persistent_surface() != nullptr; }
     void paint(HDC hdc) override;
     const Widget& mouse_scale() const override { return *this; }
     SIZE client_pixels() const override;

@@ -1,15 +1,18 @@
-// Bounds-checked little-endian reading from and writing to byte buffers, used by the
-// format readers and writers. Reading past the end raises the "corrupted" code.
+// Bounds-checked little-endian reading from and writing to byte buffers: the one reader that
+// every format decoder uses (the DIB and icon readers here, the image control's codecs).
+// A read past the end yields 0 (a run of bytes: null), leaves the position where it was and
+// marks the reader failed; every later read fails too. Callers test ok() where a short read
+// must stop them: the drawing layer reports a damaged file, the image control raises its
+// "corrupted" code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <vector>
 
-#include "imagecontrol/engine/engine_code.h"
-
-namespace qz {
+namespace gdi {
 
 class ByteReader {
   public:
@@ -18,40 +21,51 @@ class ByteReader {
     size_t pos() const { return pos_; }
     size_t left() const { return data_.size() - pos_; }
     bool at_end() const { return pos_ >= data_.size(); }
+    // False once a read or a seek has reached past the end.
+    bool ok() const { return ok_; }
     void seek(size_t p) {
-        if (p > data_.size()) fail(EngineCode::BadFile);
-        pos_ = p;
+        if (p <= data_.size())
+            pos_ = p;
+        else
+            ok_ = false;
     }
-    void skip(size_t n) { seek(need(n) + n); }
-    uint8_t u8() { return data_[need(1)]; }
+    void skip(size_t n) {
+        if (has(n)) pos_ += n;
+    }
+    uint8_t u8() { return has(1) ? data_[pos_++] : 0; }
     uint16_t u16() {
-        const size_t p = need(2);
+        if (!has(2)) return 0;
+        const size_t p = pos_;
+        pos_ += 2;
         return static_cast<uint16_t>(data_[p] | (data_[p + 1] << 8));
     }
     uint32_t u32() {
-        const size_t p = need(4);
+        if (!has(4)) return 0;
+        const size_t p = pos_;
+        pos_ += 4;
         return static_cast<uint32_t>(data_[p]) | (static_cast<uint32_t>(data_[p + 1]) << 8) |
                (static_cast<uint32_t>(data_[p + 2]) << 16) | (static_cast<uint32_t>(data_[p + 3]) << 24);
     }
     int32_t i32() { return static_cast<int32_t>(u32()); }
-    // n bytes at the current position; advances past them.
+    // n bytes at the current position (null past the end); advances past them.
     const uint8_t* bytes(size_t n) {
-        const size_t p = need(n);
-        pos_ = p + n;
-        return data_.data() + p;
+        if (!has(n)) return nullptr;
+        const uint8_t* p = data_.data() + pos_;
+        pos_ += n;
+        return p;
     }
     std::span<const uint8_t> data() const { return data_; }
 
   private:
-    // Position of the next n bytes, advancing pos_ for the small readers above.
-    size_t need(size_t n) {
-        if (n > left()) fail(EngineCode::BadFile);
-        const size_t p = pos_;
-        if (n <= 4) pos_ += n;
-        return p;
+    // Whether the next n bytes are there; marks the reader failed when not.
+    bool has(size_t n) {
+        if (ok_ && n <= left()) return true;
+        ok_ = false;
+        return false;
     }
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
+    bool ok_ = true;
 };
 
 class ByteWriter {
@@ -75,4 +89,4 @@ class ByteWriter {
     std::vector<uint8_t> out_;
 };
 
-}  // namespace qz
+}  // namespace gdi
