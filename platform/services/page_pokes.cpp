@@ -23,8 +23,14 @@ namespace {
 // `latest` for the message loop's timer.
 class Answerer {
   public:
-    explicit Answerer(std::unique_ptr<PokeServer> server)
-        : server_(std::move(server)), thread_([this] { run(); }) {}
+    explicit Answerer(std::unique_ptr<PokeServer> server) : server_(std::move(server)) {
+        // The title is kept before its poker hears "OK": a poker that goes on at once finds it.
+        server_->set_receiver([this](const std::string& title) {
+            std::lock_guard lock(mutex_);
+            latest_ = title;
+        });
+        thread_ = std::thread([this] { run(); });
+    }
     ~Answerer() {
         stop_ = true;
         thread_.join();
@@ -44,11 +50,7 @@ class Answerer {
             // The wait is short so that stopping is quick and a silent peer is dropped in time.
             pollfd p{server_->fd(), POLLIN, 0};
             ::poll(&p, 1, 100);
-            std::vector<std::string> titles = server_->poll();
-            if (!titles.empty()) {
-                std::lock_guard lock(mutex_);
-                latest_ = std::move(titles.back());
-            } else if (p.revents & POLLIN) {
+            if (server_->poll().empty() && (p.revents & POLLIN)) {
                 // Peers that connected and have not finished sending: let them go on.
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -59,7 +61,7 @@ class Answerer {
     std::mutex mutex_;
     std::optional<std::string> latest_;
     std::atomic<bool> stop_{false};
-    std::thread thread_;  // last: it starts once the rest is ready
+    std::thread thread_;  // started once the rest is ready
 };
 
 struct PagePokes {

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ class PokeServer {
     // complete, in arrival order. Never blocks.
     std::vector<std::string> poll();
 
+    // Called with each complete title before its client is answered, so that whoever waits
+    // for the answer finds the title already handed on.
+    void set_receiver(std::function<void(const std::string&)> receiver) { receiver_ = std::move(receiver); }
+
     // A client that sends nothing for this long is dropped.
     void set_idle_timeout(std::chrono::milliseconds t) { idle_timeout_ = t; }
 
@@ -76,6 +81,7 @@ class PokeServer {
     std::string path_;
     std::map<int, Client> clients_;
     std::chrono::milliseconds idle_timeout_{5000};
+    std::function<void(const std::string&)> receiver_;
 };
 
 enum class PokeStatus { Delivered, NoServer, Refused, Failed };
