@@ -130,6 +130,9 @@ void open_poked_title(const std::string& title) {
 
 bool finish_startup_pokes() {
     StartupFinished = true;
+    // A title that waited in the poke service (poked while a start-up window was modal) came
+    // after the one held here.
+    if (auto newer = services::take_waiting_page_poke()) HeldPoke = *newer;
     std::string held = std::exchange(HeldPoke, std::string());
     if (held.empty()) return false;
     open_poked_title(held);

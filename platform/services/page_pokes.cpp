@@ -130,6 +130,13 @@ bool page_pokes_running() {
     return state().answerer != nullptr;
 }
 
+std::optional<std::string> take_waiting_page_poke() {
+    PagePokes& s = state();
+    if (s.answerer)
+        if (auto title = s.answerer->take()) s.waiting = std::move(title);
+    return std::exchange(s.waiting, std::nullopt);
+}
+
 PagePokesHeld::PagePokesHeld() {
     ++holds();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ bool start_page_pokes(std::string_view program_name, std::function<void(const st
 // Stops listening and polling.
 void stop_page_pokes();
 bool page_pokes_running();
+// The latest title poked that still waits (under a modal window or a hold), taken: one who
+// ends a wait of its own (the program's start-up) opens it at once, as the newest poke.
+std::optional<std::string> take_waiting_page_poke();
 
 // While one lives, the titles wait as they do under a modal window, and the latest is
 // handed over once the last has gone: a job that runs the message loop itself between its
