@@ -1,5 +1,6 @@
 #include "dictionary/entry_format.h"
 
+#include <bitset>
 #include <cstring>
 
 #include "platform/runtime/error.h"
@@ -161,27 +162,52 @@ bool holds(std::string_view text, std::string_view find) {
 }
 
 // One replace-all pass; a failing pass keeps the text, and so does one that finds nothing
-// (without copying it).
-void pass(std::string& text, std::string_view find, std::string_view replacement) {
-    if (!find.empty() && !holds(text, find)) return;
+// (without copying it). True when the text held `find`.
+bool pass(std::string& text, std::string_view find, std::string_view replacement) {
+    if (!find.empty() && !holds(text, find)) return false;
     RT_SKIP(text = REPLACE_ALL(text, find, replacement));
+    return true;
 }
+
+// The abbreviation's passes; true when one of them found its text.
+bool expand(std::string& text, std::string_view a, std::string_view e) {
+    // Every pass searches for a text holding the abbreviation, those of the first group with
+    // its full stop and those of the second with a code's backslash: where the text holds
+    // none of these, no pass of the group finds anything, so none changes anything.
+    if (!holds(text, a)) return false;
+    const std::string abbr(a), exp(e);
+    static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
+    bool found = false;
+    if (holds(text, abbr + ".")) {
+        found |= pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
+        for (const char* o : openers) found |= pass(text, o + abbr + ".", o + exp);
+    }
+    if (holds(text, abbr + "\\"))
+        for (const char* o : openers) found |= pass(text, o + abbr + "\\", o + exp + "\\");
+    return found;
+}
+
+// The characters that stand right before a full stop or a code's backslash. Every pass of an
+// abbreviation looks for it followed by one of these two, so an abbreviation whose last
+// character is not among them is passed over without a search.
+class BeforeStops {
+  public:
+    explicit BeforeStops(std::string_view text) {
+        for (size_t i = 1; i < text.size(); ++i)
+            if (text[i] == '.' || text[i] == '\\') before_.set(static_cast<unsigned char>(text[i - 1]));
+    }
+    bool may_hold(std::string_view abbreviation) const {
+        return abbreviation.empty() || before_.test(static_cast<unsigned char>(abbreviation.back()));
+    }
+
+  private:
+    std::bitset<256> before_;
+};
 
 }  // namespace
 
 void expand_abbreviation(std::string& text, std::string_view a, std::string_view e) {
-    // Every pass searches for a text holding the abbreviation, those of the first group with
-    // its full stop and those of the second with a code's backslash: where the text holds
-    // none of these, no pass of the group finds anything, so none changes anything.
-    if (!holds(text, a)) return;
-    const std::string abbr(a), exp(e);
-    static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
-    if (holds(text, abbr + ".")) {
-        pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
-        for (const char* o : openers) pass(text, o + abbr + ".", o + exp);
-    }
-    if (holds(text, abbr + "\\"))
-        for (const char* o : openers) pass(text, o + abbr + "\\", o + exp + "\\");
+    expand(text, a, e);
 }
 
 std::string drop_link_targets(std::string_view text) {
@@ -213,7 +239,11 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     pass(t, " \\p", "\\p");
     pass(t, "\\X", "");
     pass(t, "\\x", "");
-    for (const Abbreviation& row : kAbbreviations) expand_abbreviation(t, row.abbreviation, row.expansion);
+    BeforeStops stops(t);
+    for (const Abbreviation& row : kAbbreviations) {
+        if (!stops.may_hold(row.abbreviation)) continue;
+        if (expand(t, row.abbreviation, row.expansion)) stops = BeforeStops(t);
+    }
     pass(t, "\\p ", "\\p");
     pass(t, " \\p", "\\p");
     pass(t, "\\p\\p\\p", "\\p\\p");

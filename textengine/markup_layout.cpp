@@ -87,7 +87,10 @@ void MarkupLayout::reset() {
         }
         RT_SKIP(fill_white(pic_, pic_.Width, pic_.Height));
     } else {
-        RT_SKIP(fill_white(pic_, pic_.ScaleWidth, pic_.ScaleHeight));
+        // Setting the background below erases a persistent image whole: white under it first
+        // would never be seen.
+        if (!(pic_.AutoRedraw && pic_.persistent_surface()))
+            RT_SKIP(fill_white(pic_, pic_.ScaleWidth, pic_.ScaleHeight));
         RT_SKIP(bar_.Value = 0);
     }
     pic_.CurrentX = t_.left_margin;
