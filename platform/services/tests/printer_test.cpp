@@ -104,6 +104,23 @@ TEST_F(PrinterTest, TwoPagesGoToAPdfInTheDocumentsFolder) {
     EXPECT_EQ(P.Page.get(), 1);
 }
 
+// The images of a PDF, one "page: width x height at x-ppi x y-ppi" each, in order.
+std::vector<std::string> pdf_images(const std::string& pdf) {
+    std::vector<std::string> out;
+    std::istringstream lines(run_tool({"pdfimages", "-list", pdf}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, id, xppi, yppi;
+        if (!(fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
+              object >> id >> xppi >> yppi) ||
+            type != "image")
+            continue;
+        out.push_back(page + ": " + width + " x " + height + " at " + xppi + " x " + yppi);
+    }
+    return out;
+}
+
 TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
     no_queues();
     auto& P = forms::Printer();
@@ -119,15 +136,14 @@ TEST_F(PrinterTest, PictureDrawnIntoHdcLandsOnTheSheet) {
     P.EndDoc();
     const forms::PrintOutcome& r = P.last_outcome();
     ASSERT_TRUE(r.ok()) << r.message;
-    const std::string images = run_tool({"pdfimages", "-list", r.where});
-    // One image of 300 x 300 pixels, the drawn part only.
-    EXPECT_NE(images.find("300   300"), std::string::npos) << images;
+    // One image: the picture's own 2 x 2 pixels over 300 printer pixels (half an inch at 600
+    // dots an inch: 4 pixels an inch).
+    EXPECT_EQ(pdf_images(r.where), (std::vector<std::string>{"1: 2 x 2 at 4 x 4"}));
     EXPECT_NE(run_tool({"pdftotext", r.where, "-"}).find("Text after the picture"), std::string::npos);
 }
 
-// Pictures drawn apart on one sheet go on as one image holding both; a picture drawn
-// after text starts an image of its own, and one on the next sheet too.
-TEST_F(PrinterTest, PicturesInHdcGoOnAsTheAreaEachRunDrew) {
+// Each picture goes on at its own resolution over the area it was drawn to, on its sheet.
+TEST_F(PrinterTest, PicturesInHdcGoOnAtTheirOwnResolutionOverTheirArea) {
     no_queues();
     auto& P = forms::Printer();
     const SmallDib dib(0x000080FF);
@@ -148,17 +164,9 @@ TEST_F(PrinterTest, PicturesInHdcGoOnAsTheAreaEachRunDrew) {
     const forms::PrintOutcome& r = P.last_outcome();
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(pdf_pages(r.where), 2);
-    const std::string images = run_tool({"pdfimages", "-list", r.where});
-    std::vector<std::string> sizes;
-    std::istringstream lines(images);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string page, num, type, width, height;
-        if (!(fields >> page >> num >> type >> width >> height) || type != "image") continue;
-        sizes.push_back(page + ": " + width + " x " + height);
-    }
-    EXPECT_EQ(sizes, (std::vector<std::string>{"1: 1000 x 500", "1: 240 x 120", "2: 90 x 80"})) << images;
+    // 2 x 2 pixels over 300 x 200, 100 x 100, 240 x 120 and 90 x 80 printer pixels.
+    EXPECT_EQ(pdf_images(r.where), (std::vector<std::string>{"1: 2 x 2 at 4 x 6", "1: 2 x 2 at 12 x 12",
+                                                             "1: 2 x 2 at 5 x 10", "2: 2 x 2 at 13 x 15"}));
 }
 
 TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
