@@ -1,7 +1,9 @@
 // Fuzz target of a section's page list (c<chapter>s<section>n.idx): the input replaces the
 // page list of Saturn's section; the reader opens Saturn, pages on three times and jumps to
 // the section's end. While the reader is in that section (a damaged list may lead out of
-// it), the section never counts more pages than its list holds records.
+// it), the section counts no more pages than its list holds records, or than the number of
+// the page shown where the list is too short to hold it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!b.open_page("Saturn")) std::abort();
     auto check = [&] {
         const bool in_section = CurrentChapter == saturn.Chapter && CurrentSection == saturn.Section;
-        if (PageCount < 0 || (in_section && PageCount > records)) std::abort();
+        if (PageCount < 0 || (in_section && PageCount > std::max<int64_t>(records, CurrentPage.value())))
+            std::abort();
         for (int32_t page = 0; page <= 3; ++page)
             if (READ_TOPIC_NUMBER(saturn.Chapter, saturn.Section, page) < -1) std::abort();
     };

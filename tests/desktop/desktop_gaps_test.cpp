@@ -244,7 +244,7 @@ TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager)
     t().wait(2000);
     // The viewer starts again under the window manager.
     ASSERT_TRUE(t().relaunch(launch));
-    t().wait(8000);  // the start film, framed by the window manager
+    skip_start_film();
     t().shot("framed", 3000);
     const std::vector<uint32_t> framed = t().screen();
     t().click(kMinX, kMinY);

@@ -64,23 +64,30 @@ class ViewerOnDesktop : public ::testing::Test {
     }
     tour::Tour& t() { return *tour_; }
 
-    // The start film's window is centred on the screen, 400 x 375, its Skip button (light
-    // blue) centred 31 pixels above its foot. Waits for the button and presses it, then for
-    // the window to go; a start without the film goes on after the wait.
+    // The start film's Skip button (light blue) below the middle of the screen, wherever a
+    // window manager's frame puts it: waits for it and presses it, then for it to go; a start
+    // without the film goes on after the wait.
     void skip_start_film() {
-        const int x = tour_->width() / 2, y = (tour_->height() - 375) / 2 + 375 - 31;
+        const int w = tour_->width(), h = tour_->height(), x = w / 2;
+        int y = -1;
         auto showing = [&] {
             const std::vector<uint32_t> s = tour_->screen();
-            int face = 0;
-            for (int dx = -50; dx <= 50; dx += 5) {
-                const uint32_t p = s.at(size_t(y - 6) * size_t(tour_->width()) + size_t(x + dx));
-                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-                face += r > 170 && g > 170 && b > r + 20;
+            for (int row = h / 2; row < h; ++row) {
+                int face = 0;
+                for (int dx = -50; dx <= 50; dx += 5) {
+                    const uint32_t p = s.at(size_t(row) * size_t(w) + size_t(x + dx));
+                    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                    face += r > 170 && g > 170 && b > r + 20;
+                }
+                if (face > 10) {
+                    y = row;
+                    return true;
+                }
             }
-            return face > 10;
+            return false;
         };
         if (!forms::harness::wait_for(showing, 5000)) return;
-        tour_->click(x, y);
+        tour_->click(x, y + 4);
         forms::harness::wait_for([&] { return !showing(); }, 2500);
     }
 
