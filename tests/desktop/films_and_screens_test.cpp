@@ -43,10 +43,6 @@ bool dark(uint32_t p) {
 bool light(uint32_t p) {
     return channel(p, 16) > 170 && channel(p, 8) > 170 && channel(p, 0) > 170;
 }
-// The Skip button's face: light blue, unlike the main window's cream background.
-bool button_face(uint32_t p) {
-    return light(p) && channel(p, 0) > channel(p, 16) + 20;
-}
 
 // The start film's window: its 398 x 373 background picture in a 1-pixel frame, centred on
 // the screen; the film (320 x 240) 39 pixels from its left and 26 from its top; the Skip
@@ -83,7 +79,8 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         while (std::chrono::steady_clock::now() < end && t().running()) {
             const std::vector<uint32_t> s = t().screen();
             const std::vector<uint32_t> film = pixels_of(s, c.width, window.film());
-            const bool button = share(pixels_of(s, c.width, window.skip_button()), button_face) > 0.5;
+            const bool button =
+                share(pixels_of(s, c.width, window.skip_button()), desktop_test::skip_button_face) > 0.5;
             if (button && share(film, dark) > 0.4) frames.insert(film);
             if (!frames.empty() && !button) {
                 gone = true;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,12 @@
 namespace desktop_test {
 
 namespace fs = std::filesystem;
+
+// The start film's Skip button face: light blue, unlike the main window's cream background.
+inline bool skip_button_face(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > 170 && g > 170 && b > r + 20;
+}
 
 // The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
 constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 610, kActs = 775;
@@ -74,11 +81,8 @@ class ViewerOnDesktop : public ::testing::Test {
             const std::vector<uint32_t> s = tour_->screen();
             for (int row = h / 2; row < h; ++row) {
                 int face = 0;
-                for (int dx = -50; dx <= 50; dx += 5) {
-                    const uint32_t p = s.at(size_t(row) * size_t(w) + size_t(x + dx));
-                    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-                    face += r > 170 && g > 170 && b > r + 20;
-                }
+                for (int dx = -50; dx <= 50; dx += 5)
+                    face += skip_button_face(s.at(size_t(row) * size_t(w) + size_t(x + dx)));
                 if (face > 10) {
                     y = row;
                     return true;
