@@ -287,9 +287,9 @@ void chapter_form::ASK_SAVE_EDIT() {
     TextEditing = 0;
     textarea_form& t = textarea();
     RT_SKIP(t.Text3.Visible = false);
-    RT_SKIP(t.Picture1.Top = 0);
-    RT_SKIP(t.Picture1.Width = static_cast<float>(t.scale_width()));
-    RT_SKIP(t.Picture1.Height = static_cast<float>(t.scale_height()));
+    // The article takes its own place again, below the window's heading strip, which it
+    // would otherwise cover until the next page.
+    t.place_article_picture();
     RT_SKIP(t.Picture1.Visible = true);
 }
 

@@ -140,12 +140,8 @@ void textarea_form::Form_Resize() {
     --resize_depth_;
 }
 
-void textarea_form::resize_layout() {
+void textarea_form::place_article_picture() {
     float head = aheading.Height;
-    RT_SKIP(Text3.Move(-px(1), head, ScaleWidth + px(2), ScaleHeight + px(1) - head));
-    RT_SKIP(VScroll1.Visible = false);
-    RT_SKIP(aheading.ZOrder(0));
-    RT_SKIP(atlasbar.Move(0, head - px(2)));
     if (atlasbar.Tag.get() == "show") {
         RT_SKIP(atlasbar.Visible = true);
         RT_SKIP(Picture1.Move(0, head + atlasbar.Height - px(2), ScaleWidth,
@@ -157,6 +153,15 @@ void textarea_form::resize_layout() {
     RT_SKIP(VScroll1.Move(Picture1.Width - VScroll1.Width, 0, VScroll1.Width, Picture1.Height));
     RT_SKIP(TextViewState.LineWidthLimit =
                 rt::Integer(std::nearbyint(Picture1.Width - px(4) - VScroll1.Width)));
+}
+
+void textarea_form::resize_layout() {
+    float head = aheading.Height;
+    RT_SKIP(Text3.Move(-px(1), head, ScaleWidth + px(2), ScaleHeight + px(1) - head));
+    RT_SKIP(VScroll1.Visible = false);
+    RT_SKIP(aheading.ZOrder(0));
+    RT_SKIP(atlasbar.Move(0, head - px(2)));
+    place_article_picture();
     if (layout_rolled_up()) return;
 
     // The heading strip: its size follows the screen.

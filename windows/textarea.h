@@ -37,6 +37,9 @@ class textarea_form : public forms::Form {
     void min_click();
     void max_Click();
     void Text3_Change();
+    // The article picture's place below the heading strip (and the atlas bar when it shows),
+    // with its scroll bar and the text's line width.
+    void place_article_picture();
 
     // ---- windows/atlas_bar.cpp: the atlas bar -------------------------------------------------
     void atlasbar_MouseDown(int16_t Button, int16_t Shift, float X, float Y);

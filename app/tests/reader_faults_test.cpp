@@ -1,0 +1,61 @@
+// Faults a reader meets on a first walk through the viewer, each seen on the screen: the
+// article window's heading strip after an edit left unsaved, and what the small chapters'
+// first pages say of their length beside the page counter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "authoring/authoring_state.h"
+#include "chrome/chapter_form.h"
+#include "shell/shell_state.h"
+#include "viewer/viewer_state.h"
+#include "windows/textarea.h"
+
+using namespace viewer_test;
+
+namespace {
+
+class ReaderFaults : public ViewerTest {
+  protected:
+    // The book in authoring mode, its editing toolbar shown.
+    void start_authoring() {
+        prepare();
+        write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("noprint"));
+    }
+    // The screen's pixels of the heading strip above its bottom line (the line that the
+    // article's first layout covers).
+    std::vector<uint32_t> strip_pixels(const forms::Control& strip) {
+        RECT r{};
+        GetWindowRect(strip.window(), &r);
+        r.bottom -= 1;
+        return p().screen_pixels(r);
+    }
+};
+
+// An edit of the page text that the author leaves without saving gives the article back
+// its place below the heading strip: the strip with the page counter and its buttons
+// stays on the screen as it was before the edit.
+TEST_F(ReaderFaults, AnEditLeftUnsavedKeepsTheArticleWindowsHeadingStrip) {
+    start_authoring();
+    open_page("Glaciers");
+    p().advance(200);
+    textarea_form& t = textarea();
+    ASSERT_EQ(t.aheading.Tag.get(), "3/5");
+    const std::vector<uint32_t> strip = strip_pixels(t.aheading);
+    p().click("chapter.Command4");  // Edit Text opens the edit
+    p().advance(200);
+    ASSERT_EQ(TextEditing, 1);
+    p().answer_msgbox(forms::vbNo);
+    p().click("chapter.Command4");  // and, nothing changed, asks whether to save: No
+    p().advance(200);
+    EXPECT_EQ(TextEditing, 0);
+    EXPECT_TRUE(t.Picture1.Visible);
+    EXPECT_TRUE(strip_pixels(t.aheading) == strip) << "the heading strip is covered";
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+}  // namespace
