@@ -59,3 +59,48 @@ TEST_F(ReaderFaults, AnEditLeftUnsavedKeepsTheArticleWindowsHeadingStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first page of each small chapter tells the reader how long its chapter is; the page
+// counter in the article window's heading strip says the same.
+TEST_F(ReaderFaults, ASmallChaptersFirstPageAgreesWithThePageCounter) {
+    start_book();
+    const char* const sections[] = {"Antarctica",
+                                    "Curious Inventions",
+                                    "Great Escapes",
+                                    "Inventions and Discoveries",
+                                    "Africa",
+                                    "Ancient Civilisations",
+                                    "Asia",
+                                    "Battles and Sieges",
+                                    "Europe",
+                                    "Famous Mysteries",
+                                    "Heroes and Villains",
+                                    "Islands of the World",
+                                    "Lost Treasures",
+                                    "Mountains of the World",
+                                    "Rivers & Lakes",
+                                    "Royal Anecdotes",
+                                    "Tales of Explorers",
+                                    "The Age of Empires",
+                                    "The American Revolution",
+                                    "The Americas",
+                                    "The Founding Fathers",
+                                    "The Industrial Age",
+                                    "The Middle Ages",
+                                    "The Middle East",
+                                    "The Renaissance",
+                                    "The Twentieth Century"};
+    for (const char* section : sections) {
+        SCOPED_TRACE(section);
+        open_page(std::string("Yearbook: ") + section);
+        ASSERT_EQ(PageTitle, std::string("Yearbook: ") + section);
+        const std::string counter = textarea().aheading.Tag.get();
+        EXPECT_EQ(counter.rfind("1/", 0), 0u) << counter;
+        const bool says_one_page = PageText.find("holds one page") != std::string::npos;
+        EXPECT_EQ(says_one_page, counter == "1/1") << counter;
+    }
+}
+
+}  // namespace
