@@ -36,25 +36,28 @@ class ReaderFaults : public ViewerTest {
     }
 };
 
-// An edit of the page text that the author leaves without saving gives the article back
-// its place below the heading strip: the strip with the page counter and its buttons
-// stays on the screen as it was before the edit.
-TEST_F(ReaderFaults, AnEditLeftUnsavedKeepsTheArticleWindowsHeadingStrip) {
+// An edit of the page text that the author closes at the save question, with No or with
+// Yes, gives the article back its place below the heading strip: the strip with the page
+// counter and its buttons stays on the screen as it was before the edit.
+TEST_F(ReaderFaults, AnEditClosedAtTheSaveQuestionKeepsTheArticleWindowsHeadingStrip) {
     start_authoring();
-    open_page("Glaciers");
-    p().advance(200);
-    textarea_form& t = textarea();
-    ASSERT_EQ(t.aheading.Tag.get(), "3/5");
-    const std::vector<uint32_t> strip = strip_pixels(t.aheading);
-    p().click("chapter.Command4");  // Edit Text opens the edit
-    p().advance(200);
-    ASSERT_EQ(TextEditing, 1);
-    p().answer_msgbox(forms::vbNo);
-    p().click("chapter.Command4");  // and, nothing changed, asks whether to save: No
-    p().advance(200);
-    EXPECT_EQ(TextEditing, 0);
-    EXPECT_TRUE(t.Picture1.Visible);
-    EXPECT_TRUE(strip_pixels(t.aheading) == strip) << "the heading strip is covered";
+    for (int16_t answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer == forms::vbNo ? "No" : "Yes");
+        open_page("Glaciers");
+        p().advance(200);
+        textarea_form& t = textarea();
+        ASSERT_EQ(t.aheading.Tag.get(), "3/5");
+        const std::vector<uint32_t> strip = strip_pixels(t.aheading);
+        p().click("chapter.Command4");  // Edit Text opens the edit
+        p().advance(200);
+        ASSERT_EQ(TextEditing, 1);
+        p().answer_msgbox(answer);
+        p().click("chapter.Command4");  // and, nothing changed, asks whether to save
+        p().advance(200);
+        EXPECT_EQ(TextEditing, 0);
+        EXPECT_TRUE(t.Picture1.Visible);
+        EXPECT_TRUE(strip_pixels(t.aheading) == strip) << "the heading strip is covered";
+    }
     EXPECT_TRUE(p().unanswered().empty());
 }
 
