@@ -33,12 +33,24 @@ function(tolvar_tests name dir)
   tolvar_gtest(${name})
 endfunction()
 
+# The compiler flags of a test's or fuzz target's own sources (TOLVAR_TEST_CODE_FLAGS, after the
+# build type's). The test command builds them without optimisation: most of their build time
+# is the optimiser's, and the tests spend theirs in the code they test, built as the rest.
+set(TOLVAR_TEST_CODE_FLAGS "" CACHE STRING "Compiler flags of the tests' and fuzz targets' own sources")
+function(tolvar_test_code target)
+  if(TOLVAR_TEST_CODE_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${TOLVAR_TEST_CODE_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
+
 # Registers a GoogleTest executable with CTest, one test per suite ("<target>.<suite>"), so that
 # ctest -j runs the suites side by side. The suites are listed after each build of the target.
 # Suites named in the target's TOLVAR_LONG_SUITES property (a few tests that run for a minute
 # or more) start before all others.
 function(tolvar_gtest target)
   cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
+  tolvar_test_code(${target})
   # Limits for a slow or busy machine (a suite that takes a minute alone may take ten under a
   # load of four times the cores): they stop a hang, not a slow run.
   if(NOT arg_TIMEOUT)
@@ -106,6 +118,7 @@ function(tolvar_fuzz name source seeds)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
     add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
   endif()
+  tolvar_test_code(${name})
   # A hang inside one input is caught by the fuzzer itself; this bound is for the rest (the
   # seeds, the end of the run), on a slow or busy machine too.
   math(EXPR timeout "${TOLVAR_FUZZ_SECONDS} + 2 * ${TOLVAR_FUZZ_INPUT_SECONDS} + 900")
