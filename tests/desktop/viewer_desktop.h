@@ -77,12 +77,14 @@ class ViewerOnDesktop : public ::testing::Test {
     void skip_start_film() {
         const int w = tour_->width(), h = tour_->height(), x = w / 2;
         int y = -1;
+        // Only the band where the button shows is fetched: it is looked at every 20 ms.
         auto showing = [&] {
-            const std::vector<uint32_t> s = tour_->screen();
-            for (int row = h / 2; row < h; ++row) {
+            const int band = 101, top = h / 2;
+            const std::vector<uint32_t> s = tour_->area(x - 50, top, band, h - top);
+            for (int row = top; row < h; ++row) {
                 int face = 0;
                 for (int dx = -50; dx <= 50; dx += 5)
-                    face += skip_button_face(s.at(size_t(row) * size_t(w) + size_t(x + dx)));
+                    face += skip_button_face(s.at(size_t(row - top) * size_t(band) + size_t(50 + dx)));
                 if (face > 10) {
                     y = row;
                     return true;

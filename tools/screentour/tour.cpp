@@ -237,18 +237,7 @@ void Tour::poke(const std::string& title) {
 }
 
 std::vector<uint32_t> Tour::screen() {
-    std::vector<uint32_t> pixels(size_t(width_) * height_, 0);
-    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-        x_->x11(), "XGetImage");
-    auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
-    Display* dpy = x_->display();
-    if (!get_image || !root || !dpy) return pixels;
-    XImage* img = get_image(dpy, root(dpy, 0), 0, 0, unsigned(width_), unsigned(height_), AllPlanes, ZPixmap);
-    if (!img) return pixels;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) pixels[size_t(y) * width_ + x] = XGetPixel(img, x, y) & 0xFFFFFF;
-    XDestroyImage(img);
-    return pixels;
+    return area(0, 0, width_, height_);
 }
 
 void Tour::shot(const std::string& name, int settle_ms) {
@@ -310,6 +299,23 @@ bool Tour::contact_sheet() {
         cairo_surface_write_to_png(sheet, (screens_ / "contact-sheet.png").c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(sheet);
     return ok;
+}
+
+std::vector<uint32_t> Tour::area(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return {};
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
+    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+        x_->x11(), "XGetImage");
+    auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
+    Display* dpy = x_->display();
+    if (!get_image || !root || !dpy) return pixels;
+    XImage* img = get_image(dpy, root(dpy, 0), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!img) return pixels;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            pixels[size_t(row) * size_t(w) + col] = XGetPixel(img, col, row) & 0xFFFFFF;
+    XDestroyImage(img);
+    return pixels;
 }
 
 }  // namespace tour

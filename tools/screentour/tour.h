@@ -88,6 +88,9 @@ class Tour {
     // The desktop session ends: the X server and the viewer are told to end at the same
     // moment. True when the viewer then ends within `ms`.
     bool end_session(int ms);
+    // A part of the screen, `w` x `h` pixels from (x, y), as 0x00RRGGBB pixels row by row: a
+    // look at a few pixels without fetching the whole screen from the server.
+    std::vector<uint32_t> area(int x, int y, int w, int h);
 
   private:
     bool open_server(int width, int height);
