@@ -31,6 +31,10 @@ std::string drop_link_targets(std::string_view text);
 // any other set only gets its closing line break).
 std::string format_entry(std::string_view raw, std::string_view set);
 
+// The same text made by running every replace pass in turn over the whole text: what
+// format_entry works out in one scan, and the reference it is checked against.
+std::string format_entry_by_passes(std::string_view raw, std::string_view set);
+
 // Accent folding of Windows-1252 text: the accented letters to plain small letters ("Æ"
 // to "ae"), en and em dashes to "-"; ×, ÷, Þ, þ and ß kept.
 std::string fold_accents(std::string_view text);

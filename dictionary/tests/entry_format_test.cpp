@@ -1,6 +1,9 @@
 // The entry formatting, the accent folding and the find-and-replace, by tables of cases.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dictionary/entry_format.h"
 #include "dictionary/share_lib.h"
 #include "platform/runtime/error.h"
@@ -53,6 +56,48 @@ TEST(EntryFormat, AnEntryPastSixteenBitPositionsKeepsItsLatePartsUnchanged) {
     // the closing line break and the passes that find nothing at all.
     EXPECT_EQ(out.substr(0, 15), "\\Bbig\\b \\In.\\i ");
     EXPECT_EQ(out.size(), raw.size() + 2);
+}
+
+// The formatting in one scan gives what the passes give, on every abbreviation after every
+// opener before either stop, as a label, and on the texts where passes meet each other's work.
+TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
+    std::vector<std::string> raws = {
+        "",
+        "n.",
+        "\\",
+        " n.",
+        "(n\\",
+        "\\In.\\iv.",                 // a label right before an abbreviation: after its line break
+        "\\In.\\i\\pv.",              // ... after a line break of its own
+        "\\Iv.\\in.",                 // ... of an earlier row
+        "\\In.\\i\\Iv.\\i",           // labels side by side
+        "\\Iv\\In.\\i",               // a stop that gets a line break before it
+        " adj\\Iv.\\i (n\\Iv.\\i",    // ... of a later and an earlier row
+        "\\Bn\\Bn\\Bn\\",             // one pass's places overlap on their backslash
+        "\\In\\Bn\\ \\pn\\pn\\",      // different passes share the backslash
+        " pres. part. (past part\\",  // an abbreviation ending another one
+        " part. \\Ipres. part.\\i",
+        "(v.aux. (v.auxx. \\Iv.aux\\",  // a compound and its first part
+        "\\In.pl.\\i \\Irel.pron.\\i (interrog.pron\\",
+        " n.. (n.\\p \\In..\\i",      // an expansion followed by another stop
+        "\\I n.\\i \\In. \\In.\\",    // labels that are not quite labels
+        "\\Jn.\\j\\Kx\\k \\X(n.\\x",  // codes removed before the abbreviations
+        "  n.  \\p v. \\p\\p\\p(n.",
+        "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
+        "\\B1\\b\\p \\In.\\i\\B2\\b\\p (n. \\B3\\b\\p",
+        "\\B1\\b\\p\\B3\\b\\p",                          // numbering stops at the first number missing
+        "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
+        std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
+    };
+    for (const dictionary::Abbreviation& row : dictionary::kAbbreviations) {
+        const std::string a = row.abbreviation;
+        std::string all = "\\I" + a + ".\\i";
+        for (const char* opener : {"\\B", "\\I", "\\C", "(", "\\p", " "})
+            for (const char* stop : {".", "\\", ".\\i"}) all += std::string(opener) + a + stop + "x ";
+        raws.push_back(all);
+    }
+    for (const std::string& raw : raws)
+        EXPECT_EQ(format_entry(raw, "maindict"), dictionary::format_entry_by_passes(raw, "maindict")) << raw;
 }
 
 struct FoldCase {
