@@ -58,6 +58,16 @@ class MarkupLayout {
     void measure(const std::string& piece) {
         RT_SKIP(word_width_ = piece_width(pic_, piece, t_.twips_per_pixel));
     }
+    // The width of "2" that every fit test allows for: measured once for each font.
+    float width_of_two() {
+        if (!two_measured_ || !(two_font_ == pic_.font())) {
+            two_measured_ = false;
+            two_width_ = pic_.TextWidth("2");
+            two_font_ = pic_.font();
+            two_measured_ = true;
+        }
+        return two_width_;
+    }
 
     const LayoutTarget& t_;
     forms::PictureBox& pic_;
@@ -76,6 +86,9 @@ class MarkupLayout {
     rt::Integer scroll_line_;
     rt::Integer scroll_target_;
     bool gave_way_ = false;
+    bool two_measured_ = false;
+    forms::FontSpec two_font_;
+    float two_width_ = 0;
 };
 
 void MarkupLayout::reset() {
@@ -319,11 +332,10 @@ void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
     // Step 6.
     measure(piece);
     std::string_view trimmed = article() ? rtrim_blanks(piece) : std::string_view(piece);
-    bool fits =
-        rt::condition_or_true([&] {
-            return double(t_.line_width_limit) - (pen_x() + pic_.TextWidth("2")) >= double(word_width_);
-        }) ||
-        (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
+    bool fits = rt::condition_or_true([&] {
+                    return double(t_.line_width_limit) - (pen_x() + width_of_two()) >= double(word_width_);
+                }) ||
+                (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
     if (fits) {
         if (prev_code_ == 'u' && last_code_ == 'u') prev_code_ = 0;
         float x0 = std::round(pen_x()), y0 = std::round(pen_y());
@@ -429,12 +441,12 @@ bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
         }
     }
     measure(piece);
-    bool fits = rt::condition_or_true([&] {
-                    return double(t_.line_width_limit) - (double(measure_x_) + pic_.TextWidth("2")) >=
-                           double(word_width_);
-                }) ||
-                (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
-                (article() && rtrim_blanks(piece).size() == 1);
+    bool fits =
+        rt::condition_or_true([&] {
+            return double(t_.line_width_limit) - (double(measure_x_) + width_of_two()) >= double(word_width_);
+        }) ||
+        (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
+        (article() && rtrim_blanks(piece).size() == 1);
     if (fits) {
         RT_SKIP(measure_x_ += word_width_);
         word_in_link_ = false;
