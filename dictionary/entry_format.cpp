@@ -301,6 +301,14 @@ class PassesInOneScan {
         const size_t n = t.size();
         size_t i = 0;
         while (i < n) {
+            if (inside_target_only()) {
+                // Inside a hidden target what the passes before its removal let through goes:
+                // up to the next backslash, nothing can change that.
+                const void* b = std::memchr(t.data() + i, '\\', n - i);
+                i = b ? size_t(static_cast<const char*>(b) - t.data()) : n;
+                if (i < n) feed(0, t[i++]);
+                continue;
+            }
             if (!idle()) {
                 feed(0, t[i++]);
                 continue;
@@ -312,6 +320,10 @@ class PassesInOneScan {
                     ++j;
                 } else if (j + 1 < n && passes_through(c, t[j + 1])) {
                     j += 2;
+                } else if (j + 3 <= n && passes_unchanged(std::string_view(t).substr(j, 3))) {
+                    j += 3;
+                } else if (j + 4 <= n && passes_unchanged(std::string_view(t).substr(j, 4))) {
+                    j += 4;
                 } else {
                     break;
                 }
@@ -345,7 +357,28 @@ class PassesInOneScan {
         if (next == '\\' || next == ' ') return false;
         return !(c == '\\' ? after_backslash_ : after_blank_).test(static_cast<unsigned char>(next));
     }
+    // Whether `text` goes through passes that hold nothing back unchanged and leaves them so:
+    // no pass finds anything in it, and no pass holds back its end as the beginning of a find.
+    bool passes_unchanged(std::string_view text) const {
+        for (const Stage& s : stages_) {
+            const std::string_view f = s.find;
+            // A find at `at`, whole inside the text or running past its end.
+            for (size_t at = 0; at < text.size(); ++at) {
+                size_t k = 0;
+                while (k < f.size() && at + k < text.size() && text[at + k] == f[k]) ++k;
+                if (k == f.size() || at + k == text.size()) return false;
+            }
+        }
+        return true;
+    }
     bool idle() const { return busy_ == 0 && target_ == kNone; }
+    // Inside a hidden target, with the passes before its removal holding nothing back.
+    bool inside_target_only() const {
+        if (target_ != kInside) return false;
+        for (int k = 0; k < drops_targets_; ++k)
+            if (stages_[size_t(k)].held != 0) return false;
+        return true;
+    }
 
     void feed(size_t k, char c) {
         // Passes that hold nothing back and cannot begin a find with `c` let it through.
