@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
@@ -58,15 +60,15 @@ class MarkupLayout {
     void measure(const std::string& piece) {
         RT_SKIP(word_width_ = piece_width(pic_, piece, t_.twips_per_pixel));
     }
-    // The width of "2" that every fit test allows for: measured once for each font.
+    // The width of "2" that every fit test allows for: measured once for each font the text
+    // uses (a handful: plain, bold, italic, a heading, symbols).
     float width_of_two() {
-        if (!two_measured_ || !(two_font_ == pic_.font())) {
-            two_measured_ = false;
-            two_width_ = pic_.TextWidth("2");
-            two_font_ = pic_.font();
-            two_measured_ = true;
-        }
-        return two_width_;
+        for (const auto& [font, width] : two_widths_)
+            if (font == pic_.font()) return width;
+        const float width = pic_.TextWidth("2");
+        if (two_widths_.size() >= 16) two_widths_.clear();
+        two_widths_.emplace_back(pic_.font(), width);
+        return width;
     }
 
     const LayoutTarget& t_;
@@ -86,9 +88,7 @@ class MarkupLayout {
     rt::Integer scroll_line_;
     rt::Integer scroll_target_;
     bool gave_way_ = false;
-    bool two_measured_ = false;
-    forms::FontSpec two_font_;
-    float two_width_ = 0;
+    std::vector<std::pair<forms::FontSpec, float>> two_widths_;
 };
 
 void MarkupLayout::reset() {
