@@ -83,17 +83,21 @@ void read_first_screen_ahead() {
     if (rt::Right(folder, 1) == "\\") folder = rt::Left(folder, rt::Len(folder) - 1);
     read_bitmap_ahead(folder + "\\feet.bmp");
     // The pictures of the splash, the article window's atlas bar, the tool bars and the
-    // contents screen, in the order they are loaded. At 256 colours the bars load files
-    // fitted to the palette, which are left to be read then.
+    // contents screen, once for every load up to the first screen, in the order they are
+    // loaded (the last load of each takes the picture itself, the others a copy). At 256
+    // colours the bars load files fitted to the palette, which are left to be read then.
     std::vector<std::string> names{"startup.pcx", "atlas.bmp"};
+    const bool wide = Screen.Width > 640.0 * Screen.TwipsPerPixelX;
+    const char* toolbar = wide ? "8oolbar.bmp" : "toolbar.bmp";
+    const char* tools_bar = wide ? "pbar8.bmp" : "pbar.bmp";
     if (gdi::screen_info().bits_per_pixel > 8) {
-        const bool wide = Screen.Width > 640.0 * Screen.TwipsPerPixelX;
-        for (const char* name : {"indeo.bmp", wide ? "8oolbar.bmp" : "toolbar.bmp", "tbar.bmp",
-                                 wide ? "pbar8d.bmp" : "pbard.bmp", wide ? "pbar8.bmp" : "pbar.bmp",
-                                 "dbar.bmp", wide ? "8oolbard.bmp" : "toolbard.bmp"})
+        for (const char* name : {"indeo.bmp", toolbar, "tbar.bmp", wide ? "pbar8d.bmp" : "pbard.bmp",
+                                 tools_bar, tools_bar, "tbar.bmp", "dbar.bmp", toolbar,
+                                 wide ? "8oolbard.bmp" : "toolbard.bmp", "tbar.bmp", "dbar.bmp"})
             names.emplace_back(name);
     }
     names.emplace_back("contents.jpg");
+    if (gdi::screen_info().bits_per_pixel > 8) names.emplace_back("tbar.bmp");
     for (std::string& name : names) name = folder + "\\" + name;
     qz::read_pictures_ahead(names, 0);
 }

@@ -168,11 +168,18 @@ std::string read_ahead_key(const std::string& linux_path, int16_t image_format) 
 }  // namespace
 
 void read_pictures_ahead(const std::vector<std::string>& file_names, int16_t image_format) {
+    // A file named n times serves n loads: copies for the first n - 1, the picture itself
+    // for the last.
     std::vector<rt::ReadAhead<ZImage>::File> files;
     for (const std::string& name : file_names) {
         try {
             const std::string path = file_path(name);
-            files.push_back({read_ahead_key(path, image_format), path});
+            std::string key = read_ahead_key(path, image_format);
+            auto same = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.key == key; });
+            if (same != files.end())
+                ++same->takes;
+            else
+                files.push_back({std::move(key), path, 1});
         } catch (const ZQzException&) {
         }
     }

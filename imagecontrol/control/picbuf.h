@@ -235,8 +235,10 @@ auto ZCntrl32::guarded(F&& body) -> decltype(body()) {
 }
 
 // Starts decoding picture files in turn on a thread of their own, for the Loads of those
-// files with that ImageFormat to take a copy of (unless the file has changed since), until
-// drop_pictures_read_ahead. A name that maps to no file is left out.
+// files with that ImageFormat to take (unless the file has changed since), until
+// drop_pictures_read_ahead. A file named n times serves n Loads (the last one takes the
+// decoded picture itself, the others a copy); a Load beyond those reads the file. A name
+// that maps to no file is left out.
 void read_pictures_ahead(const std::vector<std::string>& file_names, int16_t image_format);
 void drop_pictures_read_ahead();
 // Loads since the read-ahead started: taken from it, or read from the file.

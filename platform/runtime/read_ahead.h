@@ -35,9 +35,11 @@ template <class T>
 class ReadAhead {
   public:
     // A file to read: its Linux path, under a key (the path and whatever else selects how
-    // it is read).
+    // it is read). With a copy, `takes` > 0 is how many takes it serves: each but the last
+    // gets a copy, the last the value itself (no copy made); 0: every take, copied.
     struct File {
         std::string key, linux_path;
+        int takes = 0;
     };
     // How a value is copied for a take that leaves it in place; none: a take moves it out.
     using Copy = std::function<T(const T&)>;
@@ -62,6 +64,7 @@ class ReadAhead {
             e.key = std::move(f.key);
             e.path = std::move(f.linux_path);
             e.stamp = *stamp;
+            e.takes_left = f.takes;
         }
         if (entries_.empty()) return;
         worker_ = std::thread([this, read = std::move(read)] {
@@ -104,7 +107,10 @@ class ReadAhead {
             if (!copy_) entries_.erase(it);
             std::rethrow_exception(failed);
         }
-        if (copy_) return copy_(*it->value);
+        if (copy_ && it->takes_left != 1) {
+            if (it->takes_left > 1) --it->takes_left;
+            return copy_(*it->value);
+        }
         T value = std::move(*it->value);
         entries_.erase(it);
         return value;
@@ -128,6 +134,7 @@ class ReadAhead {
         std::string key, path;
         FileStamp stamp;
         bool started = false, done = false;
+        int takes_left = 0;
         std::optional<T> value;
         std::exception_ptr failed;
     };

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -99,6 +101,27 @@ TEST_F(ReadAheadTest, FilesReadInTurnAreCopiedForEveryTakeWhenACopyIsGiven) {
     write("a.txt", "changed");
     EXPECT_FALSE(ahead_.take("a"));
     ahead_.clear();
+    EXPECT_FALSE(ahead_.take("b"));
+}
+
+// A file that serves a given number of takes is copied for all but the last, which gets
+// the value itself; a take beyond those gets nothing (the reader reads the file).
+TEST_F(ReadAheadTest, AFileServingSomeTakesIsCopiedForAllButTheLast) {
+    write("a.txt", "first");
+    write("b.txt", "second");
+    std::vector<std::string> copied;
+    ahead_.start({{"a", at("a.txt"), 3}, {"b", at("b.txt"), 1}}, read_text,
+                 [&copied](const std::pair<std::string, std::thread::id>& v) {
+                     copied.push_back(v.first);
+                     return v;
+                 });
+    for (const char* key : {"a", "b", "a", "a"}) {
+        auto v = ahead_.take(key);
+        ASSERT_TRUE(v) << key;
+        EXPECT_EQ(v->first, key == std::string("a") ? "first" : "second");
+    }
+    EXPECT_EQ(copied, (std::vector<std::string>{"first", "first"}));
+    EXPECT_FALSE(ahead_.take("a"));
     EXPECT_FALSE(ahead_.take("b"));
 }
 
