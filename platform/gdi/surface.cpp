@@ -57,6 +57,33 @@ void give_back(void* data) {
     }
 }
 
+// A surface drawing on the pixels of another (a shrunk one) keeps that one as the owner of
+// its memory.
+const cairo_user_data_key_t pixels_owner_key{};
+
+void destroy_owner(void* owner) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(owner));
+}
+
+bool holds_reserved_block(cairo_surface_t* s) {
+    for (; s; s = static_cast<cairo_surface_t*>(cairo_surface_get_user_data(s, &pixels_owner_key)))
+        if (cairo_surface_get_user_data(s, &reserved_block_key)) return true;
+    return false;
+}
+
+// The memory of a large surface outside the reserved blocks.
+struct LargeBlock {
+    void* data = nullptr;
+    size_t mapped = 0;
+};
+const cairo_user_data_key_t large_block_key{};
+
+void unmap_block(void* block) {
+    auto* b = static_cast<LargeBlock*>(block);
+    rt::unmap_large(b->data, b->mapped);
+    delete b;
+}
+
 // A new image surface; a large one in a reserved block when one is ready.
 cairo_surface_t* new_image(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
@@ -80,6 +107,21 @@ cairo_surface_t* new_image(int width, int height) {
             }
             cairo_surface_destroy(s);
         }
+    }
+    if (stride > 0 && bytes >= rt::kLargeBytes) {
+        // A mapping of its own, backed at once rather than page by page as it is drawn.
+        auto* block = new LargeBlock;
+        block->data = rt::map_large(bytes, bytes, block->mapped);
+        if (block->data) {
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                static_cast<unsigned char*>(block->data), CAIRO_FORMAT_ARGB32, width, height, stride);
+            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+                cairo_surface_set_user_data(s, &large_block_key, block, unmap_block) == CAIRO_STATUS_SUCCESS)
+                return s;
+            cairo_surface_destroy(s);
+            rt::unmap_large(block->data, block->mapped);
+        }
+        delete block;
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     // A large surface's pixels are backed at once rather than page by page as it is drawn.
@@ -109,17 +151,17 @@ void Surface::reserve_memory(size_t bytes, int count) {
         for (int i = 0; i < count; ++i) {
             // The system backs every page as it maps them, already cleared: nothing is
             // written here, and the pages are not faulted in one by one.
-            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            size_t mapped = 0;
+            void* p = rt::map_large(bytes, bytes, mapped);
             std::lock_guard lock(r.mutex);
             if (generation != r.generation) {
                 // Released while it was being made.
-                if (p != MAP_FAILED) ::munmap(p, bytes);
+                rt::unmap_large(p, mapped);
                 continue;
             }
             r.pending.erase(std::find(r.pending.begin(), r.pending.end(), bytes));
-            if (p == MAP_FAILED) continue;
-            r.blocks.push_back({static_cast<unsigned char*>(p), bytes, false, 0, false});
+            if (!p) continue;
+            r.blocks.push_back({static_cast<unsigned char*>(p), mapped, false, 0, false});
         }
     });
     std::lock_guard lock(r.mutex);
@@ -206,6 +248,23 @@ bool Surface::resize(int width, int height) {
     height = std::max(height, 1);
     if (width == width_ && height == height_) return true;
     if (!size_ok(width, height)) return false;
+    if (width <= width_ && height <= height_ && holds_reserved_block(surface_)) {
+        // Shrunk within a reserved block: the same pixels, rows as they are, so that no other
+        // memory is touched (a window sized to its picture as it loads).
+        cairo_surface_t* next =
+            cairo_image_surface_create_for_data(data_, CAIRO_FORMAT_ARGB32, width, height, stride_);
+        if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_set_user_data(next, &pixels_owner_key, surface_, destroy_owner) !=
+                CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(next);
+            return false;
+        }
+        surface_ = next;
+        width_ = width;
+        height_ = height;
+        valid_ = true;
+        return true;
+    }
     cairo_surface_t* next = new_image(width, height);
     if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(next);

@@ -31,7 +31,8 @@ class Surface {
     // touch of fresh memory is slow on some machines; a program that knows what its first
     // screen needs (its windows' backing stores) calls this while the display opens. A
     // surface of at least kReservedMinBytes then takes the smallest ready block it fits in
-    // and gives it back, cleared, when it is freed or resized; other surfaces, and every
+    // and gives it back, cleared, when it is freed or grown (shrunk, it keeps the block and
+    // its pixels where they are); other surfaces, and every
     // surface when no block is ready, get fresh memory as before.
     // Blocks asked for earlier that are large enough count towards `count`.
     static void reserve_memory(size_t bytes, int count);

@@ -19,4 +19,30 @@ void back_pages(void* data, size_t bytes) {
 #endif
 }
 
+void* map_large(size_t bytes, size_t backed, size_t& mapped) {
+    constexpr size_t huge = size_t{2} << 20;
+    mapped = 0;
+    if (bytes == 0) return nullptr;
+    const size_t size = (bytes + huge - 1) & ~(huge - 1);
+    // Mapped with a huge page's room to spare, the ends beyond the aligned part given back.
+    void* raw = ::mmap(nullptr, size + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + huge - 1) & ~(huge - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (const size_t tail = start + size + huge - (aligned + size); tail > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+    void* data = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(data, size, MADV_HUGEPAGE);
+#endif
+    back_pages(data, backed < size ? backed : size);
+    mapped = size;
+    return data;
+}
+
+void unmap_large(void* data, size_t mapped) {
+    if (data && mapped) ::munmap(data, mapped);
+}
+
 }  // namespace rt

@@ -12,4 +12,14 @@ namespace rt {
 // written. For large pixel memory about to be filled.
 void back_pages(void* data, size_t bytes);
 
+// Memory of its own for a large buffer: `bytes` or more, cleared, mapped in whole huge pages
+// (2 MB) where the system gives them on request, so that its first writes fault once per huge
+// page instead of once per page (several times faster on a virtual machine); elsewhere as
+// ordinary pages. Its first `backed` bytes are backed at once (back_pages). Null when no
+// memory could be mapped; `mapped` is what unmap_large takes back.
+void* map_large(size_t bytes, size_t backed, size_t& mapped);
+void unmap_large(void* data, size_t mapped);
+// From this size on, large pixel buffers are worth a mapping of their own.
+constexpr size_t kLargeBytes = size_t{1} << 20;
+
 }  // namespace rt

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -63,6 +69,83 @@ TEST(SurfaceMemory, ReservedBlocksServeLargeSurfacesAndComeBackCleared) {
     EXPECT_EQ(Surface::reserved_blocks().in_use, 1);
     EXPECT_EQ(again.row(379)[299], 0xFF445566u);
     EXPECT_EQ(again.row(379)[379], 0u);
+}
+
+// A surface shrunk within its reserved block keeps the block and its pixels in place (no
+// other memory is touched), drawn on as before; the block comes back when it goes.
+TEST(SurfaceMemory, ShrunkSurfaceKeepsItsReservedBlock) {
+    Surface::release_reserved_memory();
+    Surface::reserve_memory(1 << 20, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Surface::reserved_blocks().ready, 1);
+    {
+        Surface s(500, 450);
+        fill(s, 0xFF102030);
+        const uint32_t* pixels = s.row(0);
+        for (const auto& [w, h] : {std::pair{482, 302}, std::pair{400, 302}, std::pair{400, 1}}) {
+            ASSERT_TRUE(s.resize(w, h));
+            EXPECT_EQ(s.row(0), pixels) << w << "x" << h;
+            EXPECT_EQ(Surface::reserved_blocks().in_use, 1) << w << "x" << h;
+            EXPECT_EQ(s.width(), w);
+            EXPECT_EQ(s.height(), h);
+            EXPECT_TRUE(all_pixels(s, 0xFF102030)) << w << "x" << h;
+        }
+        // Drawn through cairo at its new size.
+        cairo_t* cr = cairo_create(s.cairo());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        s.flush();
+        EXPECT_TRUE(all_pixels(s, 0xFFFFFFFF));
+    }
+    EXPECT_EQ(Surface::reserved_blocks().in_use, 0);
+    EXPECT_EQ(Surface::reserved_blocks().ready, 1);
+    Surface::release_reserved_memory();
+}
+
+// Kilobytes of huge pages in the mapping that holds `p` (/proc/self/smaps); -1 when the
+// system gives no huge pages on request.
+long huge_kb_at(const void* p) {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
+    if (modes.find("[never]") != std::string::npos || modes.empty()) return -1;
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
+            inside = at >= from && at < to;
+        else if (inside && line.rfind("AnonHugePages:", 0) == 0)
+            return std::stol(line.substr(14));
+    }
+    return 0;
+}
+
+// A screen-sized surface is drawn in huge pages where the system gives them (its first
+// writes fault once per 2 MB), in fresh memory and in a reserved block alike.
+TEST(SurfaceMemory, ScreenSizedSurfacesLieInHugePages) {
+    Surface::release_reserved_memory();
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved ? "reserved block" : "fresh memory");
+        if (reserved) {
+            Surface::reserve_memory(1024 * 768 * 4, 1);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Surface s(1024, 768);
+        EXPECT_EQ(Surface::reserved_blocks().in_use, reserved ? 1 : 0);
+        fill(s, 0xFF203040);
+        const long huge = huge_kb_at(s.row(0));
+        if (huge < 0) GTEST_SKIP() << "no huge pages on this system";
+        EXPECT_GE(huge, 2048);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(s.row(0)) % (2 << 20), 0u);
+        EXPECT_TRUE(all_pixels(s, 0xFF203040));
+    }
+    Surface::release_reserved_memory();
 }
 
 // Released, a free block goes at once and one in use when its surface gives it back; a new
