@@ -45,10 +45,17 @@ void ZDib::create(int32_t width, int32_t height, int bits, Bits init) {
     const int colors = bits <= 8 ? 1 << bits : 0;
     const size_t offset = sizeof(DibHeader) + sizeof(DibColor) * colors;
     const size_t total = offset + stride * height;
-    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[total]);
-    if (!data) fail(EngineCode::OutOfMemory);
-    // The pixels are written whole next (cleared, decoded or copied into).
-    rt::back_pages(data.get(), total);
+    std::unique_ptr<uint8_t[], Release> data;
+    if (total >= rt::kLargeBytes) {
+        // The pixels are written whole next (cleared, decoded or copied into): backed at once.
+        size_t mapped = 0;
+        data = {static_cast<uint8_t*>(rt::map_large(total, total, mapped)), Release{mapped}};
+    }
+    if (!data) {
+        data = {new (std::nothrow) uint8_t[total], Release{0}};
+        if (!data) fail(EngineCode::OutOfMemory);
+        rt::back_pages(data.get(), total);
+    }
     std::memset(data.get(), 0, offset);
     if (init == Bits::Zero) std::memset(data.get() + offset, 0, stride * height);
     data_ = std::move(data);
@@ -92,6 +99,13 @@ void ZDib::assign_packed(std::span<const uint8_t> packed) {
     std::memcpy(color_table(), packed.data() + h.biSize, sizeof(DibColor) * colors);
     for (int32_t r = 0; r < height; ++r)
         std::memcpy(dib_row(top_down ? height - 1 - r : r), packed.data() + table + stride * r, stride);
+}
+
+void ZDib::Release::operator()(uint8_t* data) const {
+    if (mapped)
+        rt::unmap_large(data, mapped);
+    else
+        delete[] data;
 }
 
 void ZDib::clear() {

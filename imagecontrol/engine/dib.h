@@ -148,7 +148,12 @@ class ZDib {
 
   private:
     friend class ZDibLock;
-    std::unique_ptr<uint8_t[]> data_;
+    // Gives back the memory: a large block mapped on its own (`mapped` bytes) or an array.
+    struct Release {
+        size_t mapped;  // 0: an array
+        void operator()(uint8_t* data) const;
+    };
+    std::unique_ptr<uint8_t[], Release> data_;
     size_t size_ = 0;
     size_t bits_offset_ = 0;
     size_t stride_ = 0;

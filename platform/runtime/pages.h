@@ -20,6 +20,6 @@ void back_pages(void* data, size_t bytes);
 void* map_large(size_t bytes, size_t backed, size_t& mapped);
 void unmap_large(void* data, size_t mapped);
 // From this size on, large pixel buffers are worth a mapping of their own.
-constexpr size_t kLargeBytes = size_t{1} << 20;
+constexpr size_t kLargeBytes = size_t{512} << 10;
 
 }  // namespace rt

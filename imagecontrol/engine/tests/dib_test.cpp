@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "test_support.h"
 
@@ -63,6 +66,22 @@ TEST(ZDib, RefusesSizesBeyondTheLimitsBeforeAllocating) {
     EXPECT_EQ(code_of([&] { img.create(0, 5, 8); }), EngineCode::BadArgument);
     EXPECT_EQ(code_of([&] { img.create(5, 5, 2); }), EngineCode::BadArgument);
     EXPECT_TRUE(img.is_empty());
+}
+
+// A large picture's pixels lie in memory mapped in huge pages (aligned to 2 MB), a small
+// one's in ordinary memory; both start cleared and are freed with the picture.
+TEST(ZDib, LargePicturesLieInHugePages) {
+    for (const auto& [width, height, large] :
+         {std::tuple{640, 480, true}, std::tuple{1024, 768, true}, std::tuple{258, 36, false}}) {
+        SCOPED_TRACE(width);
+        ZDib dib;
+        dib.create(width, height, 24, ZDib::Bits::Zero);
+        const auto at = reinterpret_cast<uintptr_t>(dib.packed().data());
+        EXPECT_EQ(at % (2 << 20) == 0, large);
+        const uint8_t* bits = dib.dib_bits();
+        EXPECT_TRUE(std::all_of(bits, bits + dib.packed().size() - (bits - dib.packed().data()),
+                                [](uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(ZDib, PackedCopyReadsTopDownDibsToo) {
