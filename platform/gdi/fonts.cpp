@@ -435,6 +435,61 @@ int FontInstance::load(unsigned char b) const {
     return adv;
 }
 
+const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
+    auto mask = std::make_unique<GlyphMask>();
+    if (scaled && (glyph(b) != 0 || b >= 0x20)) {
+        cairo_glyph_t g{glyph(b), 0, 0};
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);
+        auto fixed = [](double v) { return static_cast<int32_t>(std::nearbyint(v * 256)); };
+        mask->box_left = fixed(e.x_bearing);
+        mask->box_top = fixed(e.y_bearing);
+        mask->box_right = fixed(e.x_bearing + e.width);
+        mask->box_bottom = fixed(e.y_bearing + e.height);
+        // The glyph's ink box with room around it (simulated bold and slanting reach past it).
+        const int pad = 2 + ppem / 2;
+        const int left = static_cast<int>(std::floor(e.x_bearing)) - pad;
+        const int top = static_cast<int>(std::floor(e.y_bearing)) - pad;
+        const int w = static_cast<int>(std::ceil(e.x_bearing + e.width)) + pad - left;
+        const int h = static_cast<int>(std::ceil(e.y_bearing + e.height)) + pad - top;
+        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(a8);
+        cairo_set_scaled_font(cr, scaled);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        g.x = -left;
+        g.y = -top;
+        cairo_show_glyphs(cr, &g, 1);
+        cairo_destroy(cr);
+        cairo_surface_flush(a8);
+        const unsigned char* data = cairo_image_surface_get_data(a8);
+        const int stride = cairo_image_surface_get_stride(a8);
+        // Kept to the pixels the glyph covers.
+        int x0 = w, y0 = h, x1 = 1, y1 = 1;
+        for (int y = 0; data && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (data[y * stride + x]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y + 1);
+                }
+        mask->whole = x0 > 0 && y0 > 0 && x1 < w && y1 < h;
+        if (x0 < x1) {
+            mask->left = left + x0;
+            mask->top = top + y0;
+            mask->width = x1 - x0;
+            mask->height = y1 - y0;
+            mask->coverage.resize(size_t(mask->width) * size_t(mask->height));
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(&mask->coverage[size_t(y - y0) * size_t(mask->width)], data + y * stride + x0,
+                            size_t(mask->width));
+        }
+        cairo_surface_destroy(a8);
+    }
+    masks_[b] = std::move(mask);
+    return *masks_[b];
+}
+
 int FontInstance::max_char_width() const {
     if (max_char_width_ < 0) {
         int widest = 0;

@@ -82,6 +82,21 @@ struct FontInstance {
     }
     int max_char_width() const;  // the widest of the 256 characters
 
+    // The coverage the drawing library gives a character's glyph drawn with its origin on a
+    // whole pixel: `width` x `height` bytes (0 none, 255 full) whose top-left pixel lies at
+    // (left, top) from the origin on the baseline. Made once per character, when first drawn.
+    struct GlyphMask {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint8_t> coverage;
+        bool whole = true;  // false: the glyph reached past the room it was drawn in
+        // The glyph's ink box from its origin in 1/256 pixels, as the library rounds it.
+        int32_t box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+    };
+    const GlyphMask& glyph_mask(unsigned char b) const {
+        const GlyphMask* m = masks_[b].get();
+        return m ? *m : make_mask(b);
+    }
+
     int text_width(const char* text, int length) const {
         int w = 0;
         for (int i = 0; i < length; ++i) w += advance(static_cast<unsigned char>(text[i]));
@@ -91,6 +106,7 @@ struct FontInstance {
   private:
     friend struct FontLoader;
     int load(unsigned char b) const;
+    const GlyphMask& make_mask(unsigned char b) const;
 
     // The face's own size object at this instance's size, kept apart from the one the
     // drawing library sets, and how glyphs are loaded for measuring.
@@ -101,6 +117,7 @@ struct FontInstance {
     mutable std::array<int, 256> advance_ = filled(-1);
     mutable std::array<unsigned, 256> glyph_{};
     mutable int max_char_width_ = -1;
+    mutable std::array<std::unique_ptr<GlyphMask>, 256> masks_;
 
     static constexpr std::array<int, 256> filled(int v) {
         std::array<int, 256> a{};

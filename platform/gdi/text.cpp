@@ -2,6 +2,9 @@
 // each byte has a whole-pixel advance in its font, so measuring is a table sum.
 #include <cairo.h>
 
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,6 +33,141 @@ int text_length(LPCSTR text, int length) {
     return length < 0 ? static_cast<int>(std::strlen(text)) : length;
 }
 
+// Each byte of `x` times `a` / 255, rounded, as the drawing library blends.
+inline uint32_t mul_un8x4(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0xFF00FFu) * a + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t ag = ((x >> 8) & 0xFF00FFu) * a + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Bytewise sum, each byte at most 255.
+inline uint32_t add_un8x4(uint32_t x, uint32_t y) {
+    uint32_t rb = (x & 0xFF00FFu) + (y & 0xFF00FFu);
+    rb = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xFF00FFu;
+    uint32_t ag = ((x >> 8) & 0xFF00FFu) + ((y >> 8) & 0xFF00FFu);
+    ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xFF00FFu;
+    return rb | (ag << 8);
+}
+
+// Blends `fg` through coverage into the pixels of `area` the coverage covers. `cover` is
+// `width` x `height` bytes, its top-left at (x, y). Text mostly lies on one colour: the
+// blends over the last background met are kept.
+void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int width, int height, int x, int y,
+                    uint32_t fg) {
+    const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
+    struct Blend {
+        uint32_t dst = 0, out = 0;  // out 0: none yet (a blend is never 0)
+    };
+    thread_local uint32_t memo_src = 0;
+    thread_local std::array<Blend, 256> memo{};
+    if (memo_src != src) {
+        memo_src = src;
+        memo.fill(Blend{});
+    }
+    const RECT r = intersect(area, RECT{x, y, x + width, y + height});
+    for (int yy = r.top; yy < r.bottom; ++yy) {
+        uint32_t* row = s->row(yy);
+        const uint8_t* c = cover + size_t(yy - y) * size_t(width);
+        for (int xx = r.left; xx < r.right; ++xx) {
+            const uint32_t m = c[xx - x];
+            if (m == 0) continue;
+            const uint32_t d = row[xx];
+            if (m == 255) {
+                row[xx] = src;
+                continue;
+            }
+            Blend& b = memo[m];
+            if (b.dst != d || !b.out) b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m))};
+            row[xx] = b.out;
+        }
+    }
+}
+
+// Draws the glyphs of a run in `fg` from their cached coverage, as the drawing library
+// draws them: glyphs whose ink boxes overlap one before them are added together first and
+// blended once, else each glyph is blended in turn. False, drawing nothing, when a glyph's
+// coverage was not taken whole.
+bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, int baseline,
+                 const char* text, int length, uint32_t fg) {
+    struct Placed {
+        const FontInstance::GlyphMask* mask;
+        int x, y;
+    };
+    thread_local std::vector<Placed> placed;
+    thread_local std::vector<uint8_t> cover;
+    placed.clear();
+    RECT box{0, 0, 0, 0};
+    int32_t ink_left = INT32_MAX, ink_top = INT32_MAX, ink_right = INT32_MIN, ink_bottom = INT32_MIN;
+    bool overlap = false;
+    int pen_x = x;
+    for (int i = 0; i < length; ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (font.glyph(b) != 0 || b >= 0x20) {
+            const FontInstance::GlyphMask& m = font.glyph_mask(b);
+            if (!m.whole) return false;
+            const int32_t l = pen_x * 256 + m.box_left, t = baseline * 256 + m.box_top,
+                          r = pen_x * 256 + m.box_right, btm = baseline * 256 + m.box_bottom;
+            if (!overlap && l != r && t != btm)
+                overlap = r > ink_left && l < ink_right && btm > ink_top && t < ink_bottom;
+            ink_left = std::min(ink_left, l);
+            ink_top = std::min(ink_top, t);
+            ink_right = std::max(ink_right, r);
+            ink_bottom = std::max(ink_bottom, btm);
+            if (m.width > 0) {
+                const RECT g{pen_x + m.left, baseline + m.top, pen_x + m.left + m.width,
+                             baseline + m.top + m.height};
+                box = placed.empty() ? g
+                                     : RECT{std::min(box.left, g.left), std::min(box.top, g.top),
+                                            std::max(box.right, g.right), std::max(box.bottom, g.bottom)};
+                placed.push_back(Placed{&m, g.left, g.top});
+            }
+        }
+        pen_x += font.advance(b);
+    }
+    const RECT area = intersect(box, clip);
+    if (empty(area)) return true;
+    if (!overlap) {
+        for (const Placed& p : placed)
+            blend_coverage(s, area, p.mask->coverage.data(), p.mask->width, p.mask->height, p.x, p.y, fg);
+        return true;
+    }
+    const int aw = box.right - box.left;
+    cover.assign(size_t(aw) * size_t(box.bottom - box.top), 0);
+    for (const Placed& p : placed)
+        for (int y = 0; y < p.mask->height; ++y) {
+            const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->width)];
+            uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(aw) + size_t(p.x - box.left)];
+            for (int k = 0; k < p.mask->width; ++k) to[k] = uint8_t(std::min(255, to[k] + from[k]));
+        }
+    blend_coverage(s, area, cover.data(), aw, box.bottom - box.top, box.left, box.top, fg);
+    return true;
+}
+
+// The same drawn by the drawing library.
+void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, int baseline,
+                 const char* text, int length, uint32_t fg) {
+    s->mark_dirty();
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(static_cast<size_t>(length));
+    int pen_x = x;
+    for (int i = 0; i < length; ++i) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (font.glyph(b) != 0 || b >= 0x20)
+            glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
+        pen_x += font.advance(b);
+    }
+    cairo_t* cr = cairo_create(s->cairo());
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    cairo_set_scaled_font(cr, font.scaled);
+    cairo_set_source_rgb(cr, ((fg >> 16) & 0xFF) / 255.0, ((fg >> 8) & 0xFF) / 255.0, (fg & 0xFF) / 255.0);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_destroy(cr);
+    s->flush();
+}
+
 // Draws a run of text with its cell's top-left at (x, y) in device coordinates, and
 // underlines the character at `mark` (an & prefix) when mark >= 0.
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
@@ -43,30 +181,13 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
     uint32_t fg = dc_color(dc, dc->st.text_color);
     int baseline = y + font.ascent;
     if (!empty(clip) && length > 0) {
-        s->mark_dirty();
-        std::vector<cairo_glyph_t> glyphs;
-        glyphs.reserve(static_cast<size_t>(length));
-        int pen_x = x;
-        for (int i = 0; i < length; ++i) {
-            unsigned char b = static_cast<unsigned char>(text[i]);
-            if (font.glyph(b) != 0 || b >= 0x20)
-                glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
-            pen_x += font.advance(b);
-        }
         // Glyphs may reach beyond their cells (italics, overhangs): a cell's height on every
         // side covers them.
         add_drawn(dc, intersect(RECT{x - font.height, y - font.height, x + width + font.height,
                                      y + 2 * font.height},
                                 clip));
-        cairo_t* cr = cairo_create(s->cairo());
-        cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-        cairo_clip(cr);
-        cairo_set_scaled_font(cr, font.scaled);
-        cairo_set_source_rgb(cr, ((fg >> 16) & 0xFF) / 255.0, ((fg >> 8) & 0xFF) / 255.0,
-                             (fg & 0xFF) / 255.0);
-        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-        cairo_destroy(cr);
-        s->flush();
+        if (!blit_glyphs(s, clip, font, x, baseline, text, length, fg))
+            show_glyphs(s, clip, font, x, baseline, text, length, fg);
     }
     auto bar = [&](int x0, int x1, int top, int thickness) {
         for (int yy = top; yy < top + thickness; ++yy) fill_span(dc, clip, yy, x0, x1, fg, R2_COPYPEN);

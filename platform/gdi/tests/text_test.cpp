@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
@@ -239,6 +241,86 @@ TEST(Text, TextOutDrawsInsideItsCellInTheTextColour) {
     EXPECT_GT(c.count(RGB(255, 0, 0)), 5);  // glyph stems in the exact colour
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
+}
+
+// Text drawn through a DC, in one font after another, clipped or not, is pixel for pixel
+// what the drawing library draws from the same glyphs at the same places.
+TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
+    struct FontCase {
+        const char* face;
+        int height;
+        int weight;
+        bool italic;
+    } fonts[] = {{"Arial", -11, FW_NORMAL, false},       {"Arial", -14, FW_BOLD, false},
+                 {"Arial", -14, FW_NORMAL, true},        {"Times New Roman", -13, FW_NORMAL, false},
+                 {"MS Sans Serif", -11, FW_BOLD, false}, {"Symbol", -16, FW_NORMAL, false},
+                 {"Courier New", -40, FW_NORMAL, true}};
+    std::vector<std::string> texts = {"fi ff rt ry AV Wa Te LT f/ j, y' \"W\" ...",
+                                      "\t\x01 tab and controls"};
+    for (int b = 0x20; b < 0x100; b += 40) {
+        std::string t;
+        for (int k = b; k < std::min(b + 40, 0x100); ++k) t += static_cast<char>(k);
+        texts.push_back(t);
+    }
+    struct Clip {
+        bool on;
+        RECT r;
+    } clips[] = {{false, {}}, {true, {13, 9, 61, 17}}};
+    const COLORREF ink = RGB(200, 30, 90), paper = RGB(20, 120, 240);
+    Canvas drawn(700, 70, true), reference(700, 70, true);
+    RECT all{0, 0, 700, 70};
+    HBRUSH back = CreateSolidBrush(paper);
+    SetBkMode(drawn.dc, TRANSPARENT);
+    SetTextColor(drawn.dc, ink);
+    for (const FontCase& fc : fonts) {
+        HFONT f = make_font(fc.face, fc.height, fc.weight, fc.italic);
+        ASSERT_NE(f, nullptr) << fc.face;
+        LOGFONTA lf;
+        GetObjectA(f, sizeof lf, &lf);
+        const auto inst = gdi::font_instance(lf);
+        HGDIOBJ old = SelectObject(drawn.dc, f);
+        for (const std::string& text : texts)
+            for (const Clip& clip : clips) {
+                FillRect(drawn.dc, &all, back);
+                FillRect(reference.dc, &all, back);
+                SaveDC(drawn.dc);
+                if (clip.on)
+                    IntersectClipRect(drawn.dc, clip.r.left, clip.r.top, clip.r.right, clip.r.bottom);
+                TextOutA(drawn.dc, 3, 4, text.data(), static_cast<int>(text.size()));
+                RestoreDC(drawn.dc, -1);
+                // The library draws the same glyphs at the same whole-pixel places.
+                std::vector<cairo_glyph_t> glyphs;
+                int x = 3;
+                for (char ch : text) {
+                    const auto byte = static_cast<unsigned char>(ch);
+                    if (inst->glyph(byte) != 0 || byte >= 0x20)
+                        glyphs.push_back({inst->glyph(byte), double(x), double(4 + inst->ascent)});
+                    x += inst->advance(byte);
+                }
+                reference.surface.mark_dirty();
+                cairo_t* cr = cairo_create(reference.surface.cairo());
+                if (clip.on) {
+                    cairo_rectangle(cr, clip.r.left, clip.r.top, clip.r.right - clip.r.left,
+                                    clip.r.bottom - clip.r.top);
+                    cairo_clip(cr);
+                }
+                cairo_set_scaled_font(cr, inst->scaled);
+                cairo_set_source_rgb(cr, GetRValue(ink) / 255.0, GetGValue(ink) / 255.0,
+                                     GetBValue(ink) / 255.0);
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                cairo_destroy(cr);
+                reference.surface.flush();
+                int differing = 0;
+                for (int y = 0; y < 70; ++y)
+                    for (int px = 0; px < 700; ++px)
+                        differing += drawn.surface.row(y)[px] != reference.surface.row(y)[px];
+                EXPECT_EQ(differing, 0)
+                    << fc.face << " " << fc.height << " clipped " << clip.on << ": " << text;
+            }
+        SelectObject(drawn.dc, old);
+        DeleteObject(f);
+    }
+    DeleteObject(back);
 }
 
 TEST(Text, OpaqueBackgroundFillsTheWholeCell) {
