@@ -710,22 +710,36 @@ void stop_timer(uintptr_t id) {
 
 namespace forms {
 
-HFONT font_handle(const FontSpec& font) {
-    using Key = std::tuple<std::string, int, bool, bool, bool, bool>;
-    // The fonts live as long as the program: the cache is never torn down, so it still
-    // holds them (and they are not leaks) when the program ends.
-    static auto& cache = *new std::map<Key, HFONT>;
-    int height = -static_cast<int>(std::lround(font.size * 1440.0 / twips_per_pixel() / 72.0));
-    Key key{font.name, height, font.bold, font.italic, font.underline, font.strikethrough};
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+namespace {
+HFONT create_font(const FontSpec& font, int height) {
     bool symbol = rt::equals_text(font.name, "Symbol");
     HFONT h = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
                           font.strikethrough, symbol ? SYMBOL_CHARSET : ANSI_CHARSET, 0, 0, 0, 0,
                           font.name.c_str());
     if (!h) h = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-    cache[key] = h;
     return h;
+}
+}  // namespace
+
+HFONT font_handle(const FontSpec& font) {
+    using Key = std::tuple<std::string, int, bool, bool, bool, bool>;
+    // The fonts live as long as the program: the cache is never torn down, so it still
+    // holds them (and they are not leaks) when the program ends.
+    static auto& cache = *new std::map<Key, HFONT>;
+    // Text is mostly drawn and measured in the font of the call before.
+    static auto& last_font = *new FontSpec;
+    static int last_tpp = 0;
+    static HFONT last = nullptr;
+    const int tpp = twips_per_pixel();
+    if (last && tpp == last_tpp && font == last_font) return last;
+    int height = -static_cast<int>(std::lround(font.size * 1440.0 / tpp / 72.0));
+    Key key{font.name, height, font.bold, font.italic, font.underline, font.strikethrough};
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, create_font(font, height)).first;
+    last_font = font;
+    last_tpp = tpp;
+    last = it->second;
+    return last;
 }
 
 }  // namespace forms

@@ -20,6 +20,8 @@ std::unordered_set<const DeviceContext*>& dcs() {
     static std::unordered_set<const DeviceContext*> set;
     return set;
 }
+// The DC last found among them: drawing calls come in runs on one DC.
+const DeviceContext* last_dc = nullptr;
 
 template <class T>
 T* make_stock(T* obj) {
@@ -150,7 +152,11 @@ HDC create_surface_dc(Surface* surface) {
 }
 
 bool is_dc(HDC hdc) {
-    return hdc && dcs().count(hdc) != 0;
+    if (!hdc) return false;
+    if (hdc == last_dc) return true;
+    if (dcs().count(hdc) == 0) return false;
+    last_dc = hdc;
+    return true;
 }
 
 void track_drawn_area(HDC hdc) {
@@ -387,6 +393,7 @@ BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc) return 0;
     dcs().erase(dc);
+    if (last_dc == dc) last_dc = nullptr;
     for (const DcState& s : dc->saved) release_state(s);
     HBITMAP own = dc->memory && dc->st.bitmap && dc->st.bitmap->stock ? dc->st.bitmap : nullptr;
     release_state(dc->st);

@@ -58,7 +58,8 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int widt
                     uint32_t fg) {
     const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
     struct Blend {
-        uint32_t dst = 0, out = 0;  // out 0: none yet (a blend is never 0)
+        uint32_t dst = 0, out = 0;
+        bool made = false;
     };
     thread_local uint32_t memo_src = 0;
     thread_local std::array<Blend, 256> memo{};
@@ -71,15 +72,13 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int widt
         uint32_t* row = s->row(yy);
         const uint8_t* c = cover + size_t(yy - y) * size_t(width);
         for (int xx = r.left; xx < r.right; ++xx) {
+            // Every pixel of the box goes through the table, uncovered ones too (they keep
+            // their colour): on one background colour the look-up nearly always hits.
             const uint32_t m = c[xx - x];
-            if (m == 0) continue;
             const uint32_t d = row[xx];
-            if (m == 255) {
-                row[xx] = src;
-                continue;
-            }
             Blend& b = memo[m];
-            if (b.dst != d || !b.out) b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m))};
+            if (b.dst != d || !b.made)
+                b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m)), true};
             row[xx] = b.out;
         }
     }
