@@ -505,6 +505,41 @@ TEST_F(FormsRules, ATimerHandlerIsNotEnteredAgainWhileItRunsAndMayChangeItsInter
 }
 
 // A label sized to its text keeps fitting it when its font changes after its caption.
+// Printing and measuring follow each change of font, back and forth: the ink of a printed
+// line ends where its measured width says.
+TEST_F(FormsRules, PrintedTextFollowsEachChangeOfFont) {
+    auto& pic = rules().Picture1;
+    pic.ScaleMode = vbPixels;
+    pic.BackColor = RGB(255, 255, 255);
+    pic.ForeColor = RGB(0, 0, 0);
+    pic.AutoRedraw = true;
+    const FontSpec fonts[] = {{"Arial", 8.25f, false},
+                              {"Arial", 12.0f, true},
+                              {"Arial", 8.25f, false},
+                              {"Courier New", 12.0f, false}};
+    std::vector<int> widths, ink_ends;
+    for (const FontSpec& font : fonts) {
+        pic.set_font(font);
+        pic.Cls();
+        pic.Print("WWWW");
+        widths.push_back(int(pic.TextWidth("WWWW")));
+        gdi::Surface* s = pic.persistent_surface();
+        ASSERT_NE(s, nullptr);
+        int end = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (surface_pixel(s, x, y) != 0xFFFFFFu) end = std::max(end, x + 1);
+        ink_ends.push_back(end);
+    }
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+    EXPECT_NE(widths[3], widths[1]);
+    for (size_t i = 0; i < widths.size(); ++i) {
+        EXPECT_LE(ink_ends[i], widths[i] + 1) << i;
+        EXPECT_GE(ink_ends[i], widths[i] - 3) << i;
+    }
+}
+
 TEST_F(FormsRules, AnAutoSizedLabelFitsItsTextAgainInANewFont) {
     auto& f = rules();
     Label& l = f.Label1;
