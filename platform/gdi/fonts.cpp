@@ -479,9 +479,10 @@ const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
             mask->top = top + y0;
             mask->width = x1 - x0;
             mask->height = y1 - y0;
-            mask->coverage.resize(size_t(mask->width) * size_t(mask->height));
+            mask->pitch = (mask->width + 7) & ~7;
+            mask->coverage.resize(size_t(mask->pitch) * size_t(mask->height));
             for (int y = y0; y < y1; ++y)
-                std::memcpy(&mask->coverage[size_t(y - y0) * size_t(mask->width)], data + y * stride + x0,
+                std::memcpy(&mask->coverage[size_t(y - y0) * size_t(mask->pitch)], data + y * stride + x0,
                             size_t(mask->width));
         }
         cairo_surface_destroy(a8);

@@ -87,6 +87,7 @@ struct FontInstance {
     // (left, top) from the origin on the baseline. Made once per character, when first drawn.
     struct GlyphMask {
         int left = 0, top = 0, width = 0, height = 0;
+        int pitch = 0;  // bytes a row: the width rounded up to 8, the rest zero
         std::vector<uint8_t> coverage;
         bool whole = true;  // false: the glyph reached past the room it was drawn in
         // The glyph's ink box from its origin in 1/256 pixels, as the library rounds it.

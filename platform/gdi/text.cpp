@@ -52,10 +52,10 @@ inline uint32_t add_un8x4(uint32_t x, uint32_t y) {
 }
 
 // Blends `fg` through coverage into the pixels of `area` the coverage covers. `cover` is
-// `width` x `height` bytes, its top-left at (x, y). Text mostly lies on one colour: the
+// `width` x `height` bytes, `pitch` bytes a row, its top-left at (x, y). Text mostly lies on one colour: the
 // blends over the last background met are kept.
-void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int width, int height, int x, int y,
-                    uint32_t fg) {
+void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitch, int width, int height,
+                    int x, int y, uint32_t fg) {
     const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
     struct Blend {
         uint32_t dst = 0, out = 0;
@@ -70,7 +70,7 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int widt
     const RECT r = intersect(area, RECT{x, y, x + width, y + height});
     for (int yy = r.top; yy < r.bottom; ++yy) {
         uint32_t* row = s->row(yy);
-        const uint8_t* c = cover + size_t(yy - y) * size_t(width);
+        const uint8_t* c = cover + size_t(yy - y) * size_t(pitch);
         for (int xx = r.left; xx < r.right; ++xx) {
             // Every pixel of the box goes through the table, uncovered ones too (they keep
             // their colour): on one background colour the look-up nearly always hits.
@@ -129,18 +129,24 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     if (empty(area)) return true;
     if (!overlap) {
         for (const Placed& p : placed)
-            blend_coverage(s, area, p.mask->coverage.data(), p.mask->width, p.mask->height, p.x, p.y, fg);
+            blend_coverage(s, area, p.mask->coverage.data(), p.mask->pitch, p.mask->width, p.mask->height,
+                           p.x, p.y, fg);
         return true;
     }
-    const int aw = box.right - box.left;
-    cover.assign(size_t(aw) * size_t(box.bottom - box.top), 0);
+    // Rows of the sum have room for a glyph's whole pitch past the box's right edge.
+    const int aw = box.right - box.left, pitch = ((aw + 7) & ~7) + 8;
+    cover.assign(size_t(pitch) * size_t(box.bottom - box.top), 0);
     for (const Placed& p : placed)
         for (int y = 0; y < p.mask->height; ++y) {
-            const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->width)];
-            uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(aw) + size_t(p.x - box.left)];
-            for (int k = 0; k < p.mask->width; ++k) to[k] = uint8_t(std::min(255, to[k] + from[k]));
+            const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->pitch)];
+            uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(pitch) + size_t(p.x - box.left)];
+            for (int k = 0; k < p.mask->pitch; k += 8)
+                for (int j = k; j < k + 8; ++j) {
+                    const int v = to[j] + from[j];
+                    to[j] = uint8_t(v > 255 ? 255 : v);
+                }
         }
-    blend_coverage(s, area, cover.data(), aw, box.bottom - box.top, box.left, box.top, fg);
+    blend_coverage(s, area, cover.data(), pitch, aw, box.bottom - box.top, box.left, box.top, fg);
     return true;
 }
 
