@@ -214,13 +214,18 @@ void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& 
 void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, int rop) {
     if (ink.none) return;
     r = intersect(r, clip);
+    if (empty(r)) return;
     add_drawn(dc, r);
     for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = dc_surface(dc)->row(y);
         if (ink.hatch < 0) {
-            fill_span(dc, clip, y, r.left, r.right, ink.fg, rop);
+            // A solid fill: the spans of the rectangle, already inside the clip.
+            if (rop == R2_COPYPEN)
+                std::fill(row + r.left, row + r.right, ink.fg | 0xFF000000u);
+            else
+                for (int x = r.left; x < r.right; ++x) row[x] = rop2_pixel(rop, row[x], ink.fg);
             continue;
         }
-        uint32_t* row = dc_surface(dc)->row(y);
         for (int x = r.left; x < r.right; ++x) {
             uint32_t c;
             if (ink.at(x, y, c)) row[x] = rop2_pixel(rop, row[x], c);
