@@ -84,6 +84,15 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
     }
 }
 
+// Bytewise sum of eight bytes, each at most 255.
+inline uint64_t add_sat8x8(uint64_t x, uint64_t y) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t low = (x & kLow) + (y & kLow);  // no carry leaves a byte
+    const uint64_t odd = (x ^ y) & kHigh;
+    const uint64_t over = ((x & y & kHigh) | (odd & low)) >> 7;  // 1 in each byte that passed 255
+    return (low ^ odd) | (over * 0xFF);
+}
+
 // Draws the glyphs of a run in `fg` from their cached coverage, as the drawing library
 // draws them: glyphs whose ink boxes overlap one before them are added together first and
 // blended once, else each glyph is blended in turn. False, drawing nothing, when a glyph's
@@ -140,11 +149,13 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
         for (int y = 0; y < p.mask->height; ++y) {
             const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->pitch)];
             uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(pitch) + size_t(p.x - box.left)];
-            for (int k = 0; k < p.mask->pitch; k += 8)
-                for (int j = k; j < k + 8; ++j) {
-                    const int v = to[j] + from[j];
-                    to[j] = uint8_t(v > 255 ? 255 : v);
-                }
+            for (int k = 0; k < p.mask->pitch; k += 8) {
+                uint64_t a, b;
+                std::memcpy(&a, to + k, 8);
+                std::memcpy(&b, from + k, 8);
+                a = add_sat8x8(a, b);
+                std::memcpy(to + k, &a, 8);
+            }
         }
     blend_coverage(s, area, cover.data(), pitch, aw, box.bottom - box.top, box.left, box.top, fg);
     return true;
