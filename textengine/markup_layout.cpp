@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/forms/screen.h"
+#include "platform/forms/text_metrics.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "textengine/host.h"
@@ -58,8 +60,24 @@ class MarkupLayout {
         return &(*t_.link_areas)(index);
     }
     void measure(const std::string& piece) {
-        RT_SKIP(word_width_ = piece_width(pic_, piece, t_.twips_per_pixel));
+        RT_SKIP(word_width_ = piece_width(measuring_dc(), piece, t_.twips_per_pixel));
     }
+    // The picture's DC, read once and then kept: reading hDC prepares the DC (font handle,
+    // colour, pen) every time, which cost more than measuring the word. Only a change of
+    // font is put into it. Whatever may draw on the picture with other settings, or
+    // replace its DC (window events, a repaint), makes it be read again.
+    HDC measuring_dc() {
+        if (!dc_read_) {
+            dc_ = pic_.hDC;
+            dc_font_ = pic_.font();
+            dc_read_ = true;
+        } else if (dc_ && !(pic_.font() == dc_font_)) {
+            dc_font_ = pic_.font();
+            SelectObject(dc_, forms::font_handle(dc_font_));
+        }
+        return dc_;
+    }
+    void forget_dc() { dc_read_ = false; }
     // The width of "2" that every fit test allows for: measured once for each font the text
     // uses (a handful: plain, bold, italic, a heading, symbols).
     float width_of_two() {
@@ -89,6 +107,9 @@ class MarkupLayout {
     rt::Integer scroll_target_;
     bool gave_way_ = false;
     std::vector<std::pair<forms::FontSpec, float>> two_widths_;
+    bool dc_read_ = false;
+    HDC dc_ = nullptr;
+    forms::FontSpec dc_font_;
 };
 
 void MarkupLayout::reset() {
@@ -403,6 +424,7 @@ void MarkupLayout::keeping_pen(F&& work) {
     pic_.CurrentX = x;
     pic_.CurrentY = y;
     *t_.line_height = lh;
+    forget_dc();
 }
 
 void MarkupLayout::pump_events() {
@@ -557,6 +579,7 @@ void MarkupLayout::show_first_page(bool with_scroll_bar) {
         RT_SKIP(forms::Screen.MousePointer = 0);
     }
     *t_.first_page_shown = -1;
+    forget_dc();
 }
 
 void MarkupLayout::finish() {

@@ -247,4 +247,32 @@ TEST_F(EngineTest, DictionaryKeepsLeadingBlanksAndWrapsOneLetterWords) {
     forms::release<dict_form>();
 }
 
+TEST_F(EngineTest, DictionaryMeasuresWordsAfterTheFirstPageInTheFontTheirCodesSet) {
+    dict_form& d = forms::form<dict_form>();
+    d.Show();
+    d.pane.load_settings(15);
+    forms::PictureBox& p = d.Picture1;
+    // The picture keeps the font the text ended in: measured in it, and in the plain font.
+    auto widths_after = [&](const std::string& text) {
+        d.pane.EntryText = text;
+        textengine::print_definition(d.pane);
+        return std::pair(int(textengine::piece_width(p, "wwww wwww ", 15)), int(p.TextWidth("2")));
+    };
+    const int plain = widths_after("x").first;
+    std::string first_page;
+    for (int i = 0; i < 30; ++i) first_page += "r\\p";
+    for (const char* code : {"\\B", "\\D", "\\H", "\\f"}) {
+        SCOPED_TRACE(code);
+        const auto [in_code, two] = widths_after(std::string("x") + code);
+        ASSERT_NE(in_code, plain);
+        // The line holds both words in the narrower of the two fonts only.
+        d.pane.LineWidthLimit = d.pane.TextLeftMargin + two + std::min(in_code, plain) + 2;
+        d.pane.EntryText = first_page + code + "wwww wwww ";
+        textengine::print_definition(d.pane);
+        ASSERT_EQ(d.pane.FirstPageShown, -1);
+        EXPECT_EQ(d.pane.LineCount, in_code < plain ? 30 : 31);
+    }
+    forms::release<dict_form>();
+}
+
 }  // namespace
