@@ -43,6 +43,7 @@ class MarkupLayout {
     void place_piece(std::string piece, bool in_link);
     void paint_piece(const std::string& piece, bool in_link);
     bool measure_piece(const std::string& piece, bool in_link);
+    void follow_bar_range();
     void line_end(int32_t line_start);
     void line_end_after_code(int32_t line_start);
     void link_continuation(const std::string& piece, bool in_link, bool with_coordinates);
@@ -78,6 +79,12 @@ class MarkupLayout {
         return dc_;
     }
     void forget_dc() { dc_read_ = false; }
+    // The scroll bar's range grows line by line while an article is measured: window events
+    // run at each step, so the reader sees it grow and may scroll. A definition runs no
+    // events, and with the value at the bar's minimum no range can move the value (no
+    // clamping, no Change event): there the range and page step are set once, as the last
+    // line leaves them, when the layout ends, instead of redrawing the bar at every line.
+    bool bar_settled_at_end() const { return !article() && bar_.Value.get() == bar_.Min.get(); }
     // The width of "2" that every fit test allows for: measured once for each font the text
     // uses (a handful: plain, bold, italic, a heading, symbols).
     float width_of_two() {
@@ -110,6 +117,7 @@ class MarkupLayout {
     bool dc_read_ = false;
     HDC dc_ = nullptr;
     forms::FontSpec dc_font_;
+    bool bar_range_due_ = false;
 };
 
 void MarkupLayout::reset() {
@@ -437,8 +445,7 @@ void MarkupLayout::pump_events() {
     });
 }
 
-bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
-    // Step 7.
+void MarkupLayout::follow_bar_range() {
     rt::Integer per_page = *t_.lines_per_page;
     if (int(bar_.LargeChange.get()) != int(per_page) - 1) RT_SKIP(bar_.LargeChange = per_page - 1);
     int32_t max = int32_t(*t_.line_count) - per_page - 1;
@@ -446,6 +453,14 @@ bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
         RT_SKIP(bar_.Max = rt::Integer(max));
         if (article() && !(PageButtonMask == "caption") && PageShowMode == 0) pump_events();
     }
+}
+
+bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
+    // Step 7.
+    if (bar_settled_at_end())
+        bar_range_due_ = true;
+    else
+        follow_bar_range();
     if (article()) {
         if (!PendingTopic.empty()) {
             RenderState = 4;
@@ -584,6 +599,7 @@ void MarkupLayout::show_first_page(bool with_scroll_bar) {
 
 void MarkupLayout::finish() {
     // Step 10.
+    if (bar_range_due_) follow_bar_range();
     if (article()) facts().layout_complete = true;
     store16(*t_.line_starts, *t_.line_count, position_);
     if (t_.line_tops) {
