@@ -335,7 +335,7 @@ void Form::key_down(int16_t key, int16_t shift) {
         run_handler([&] { Form_KeyDown(key, shift); });
         if (key == 0 || !focus_) return;
     }
-    if (key == 9 && !dynamic_cast<TextBox*>(focus_)) {  // Tab moves the focus
+    if (key == 9) {  // Tab moves the focus, from text boxes too: they take no tab characters
         tab_focus(shift & vbShiftMask);
         return;
     }

@@ -143,6 +143,30 @@ TEST_F(TextBoxOnDesktop, ADraggedParagraphOfCopyTextReachesTheClipboard) {
         EXPECT_EQ(read_selection("clipboard", target), paragraph) << target;
 }
 
+// The word search dialog: Tab leaves the first phrase's box for the join's list and then for
+// the second phrase's box, so each phrase is typed into its own box.
+TEST_F(TextBoxOnDesktop, TabMovesOnInWordSearch) {
+    constexpr int kWordX = 45, kWordY = 161, kPhraseX = 373, kPhrase1Y = 179, kPhrase2Y = 205;
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kWordX, kWordY);
+    t().wait(1000);
+    t().click(kPhraseX, kPhrase1Y);
+    keys("ctrl+a");
+    t().type("storm");
+    keys("Tab");
+    keys("Tab");
+    t().type("jupiter");
+    t().shot("word-search-tabbed");
+    for (auto [y, phrase] : {std::pair{kPhrase1Y, "storm"}, std::pair{kPhrase2Y, "jupiter"}}) {
+        t().click(kPhraseX, y);
+        keys("ctrl+a");
+        keys("ctrl+c");
+        EXPECT_EQ(read_selection(), phrase);
+    }
+}
+
 TEST_F(TextBoxOnDesktop, SearchTitleBoxPastesTheDesktopsTextAndFollowsTheCaret) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kSearch, kBarY);

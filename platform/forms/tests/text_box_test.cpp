@@ -173,6 +173,18 @@ TEST_F(TextBoxes, OneLineScrollsAcrossToTheCaret) {
     EXPECT_EQ(b.left_offset(), 0);
 }
 
+TEST_F(TextBoxes, TabAndShiftTabMoveTheFocusOnFromABox) {
+    hl->type("first");
+    chord(VK_TAB, false);
+    EXPECT_EQ(f().get_ActiveControl(), &f().Text2);
+    hl->type("second");
+    chord(VK_TAB, false, true);
+    EXPECT_EQ(f().get_ActiveControl(), &f().Text1);
+    hl->advance(10);
+    EXPECT_EQ(f().Text1.Text.get(), "first");
+    EXPECT_EQ(f().Text2.Text.get(), "second");
+}
+
 TEST_F(TextBoxes, KeysAndDragsSelect) {
     TextBox& b = f().Text1;
     struct Case {
