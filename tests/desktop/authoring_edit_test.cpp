@@ -29,15 +29,7 @@ class EditTextOnDesktop : public ViewerOnDesktop {
 };
 
 TEST_F(EditTextOnDesktop, NoKeepsTheStrip) {
-    tour::Launch launch;
-    launch.arguments = {"/p=\"Glaciers\"", "noini"};
-    launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
-    ASSERT_TRUE(start(launch));
-    // The kit's page buttons wake when a page replaces the contents screen.
-    t().click(kContents, kBarY);
-    t().wait(1500);
-    t().poke("Glaciers");
-    t().wait(1500);
+    ASSERT_TRUE(start_authoring_on("Glaciers"));
     t().shot("glaciers");
     const std::vector<uint32_t> before = strip();
     t().click(kEditTextX, kEditTextY);

@@ -51,25 +51,6 @@ bool same_moved(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
     return true;
 }
 
-// Another program on the viewer's desktop: `argv` with `env` added, its output in `log`.
-pid_t start_beside(const std::vector<std::string>& argv,
-                   const std::vector<std::pair<std::string, std::string>>& env, const fs::path& log) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
 // Ends a program started beside the viewer, if it still runs.
 void end_beside(pid_t pid) {
     if (pid <= 0) return;
@@ -168,15 +149,15 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const pid_t lintaro = start_beside({t().paths().launcher.string()},
-                                       {{"DISPLAY", display()},
-                                        {"TOLVAR_DISPLAY", "sdl"},
-                                        {"TOLVAR_SCREEN", "800x600x32"},
-                                        {"TOLVAR_PROGRAM_DIR", (t().drive() / "program").string()},
-                                        {"TOLVAR_WINDOWS_DIR", t().windows().string()},
-                                        {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
-                                        {"ASAN_OPTIONS", "detect_leaks=0"}},
-                                       out_ / "lintaro.log");
+    const pid_t lintaro = tour::spawn({t().paths().launcher.string()},
+                                      {{"DISPLAY", display()},
+                                       {"TOLVAR_DISPLAY", "sdl"},
+                                       {"TOLVAR_SCREEN", "800x600x32"},
+                                       {"TOLVAR_PROGRAM_DIR", (t().drive() / "program").string()},
+                                       {"TOLVAR_WINDOWS_DIR", t().windows().string()},
+                                       {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                       {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                      out_ / "lintaro.log");
     ASSERT_GT(lintaro, 0);
     t().wait(3000);
     t().shot("launcher", 3000);
@@ -238,8 +219,8 @@ TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager)
     launch.height = 768;
     ASSERT_TRUE(start(launch));
     const pid_t manager =
-        start_beside({"/usr/bin/openbox", "--sm-disable"},
-                     {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
+        tour::spawn({"/usr/bin/openbox", "--sm-disable"},
+                    {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
     ASSERT_GT(manager, 0);
     t().wait(2000);
     // The viewer starts again under the window manager.

@@ -98,15 +98,7 @@ TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
 }
 
 TEST_F(TextBoxOnDesktop, EditTextEnd) {
-    tour::Launch launch;
-    launch.arguments = {"/p=\"Minerals\"", "noini"};
-    launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
-    ASSERT_TRUE(start(launch));
-    // The kit's page buttons wake when a page replaces the contents screen.
-    t().click(kContents, kBarY);
-    t().wait(1500);
-    t().poke("Minerals");
-    t().wait(1500);
+    ASSERT_TRUE(start_authoring_on("Minerals"));
     t().shot("minerals-for-editing");
     t().click(kEditTextX, kEditTextY);
     t().wait(500);

@@ -70,6 +70,19 @@ class ViewerOnDesktop : public ::testing::Test {
         return tour_->running();
     }
     tour::Tour& t() { return *tour_; }
+    // Starts the viewer with the authoring kit on `page`, its page buttons woken: they wake
+    // when a page replaces the contents screen.
+    bool start_authoring_on(const std::string& page) {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"" + page + "\"", "noini"};
+        launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
+        if (!start(launch)) return false;
+        tour_->click(kContents, kBarY);
+        tour_->wait(1500);
+        tour_->poke(page);
+        tour_->wait(1500);
+        return true;
+    }
 
     // The start film's Skip button (light blue) below the middle of the screen, wherever a
     // window manager's frame puts it: waits for it and presses it, then for it to go; a start

@@ -26,25 +26,6 @@ namespace {
 
 using forms::harness::sym;
 
-// A child process with this environment added; its output goes to `log`.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
 std::string numbered(int n, const std::string& name) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
@@ -66,6 +47,24 @@ bool save_png(const std::vector<uint32_t>& pixels, int w, int h, const fs::path&
 }
 
 }  // namespace
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+            const fs::path& log) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
 
 Tour::Tour(Paths paths) : paths_(std::move(paths)) {
     run_ = paths_.out / "run";

@@ -16,6 +16,11 @@ namespace tour {
 
 namespace fs = std::filesystem;
 
+// Starts a program (`argv[0]` its path) with `env` added to its environment; its output
+// goes to the end of `log`. The child's process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+            const fs::path& log);
+
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
     fs::path viewer, poke, launcher, book, out;
