@@ -1,14 +1,18 @@
 #include "dictionary/entry_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/runtime/error.h"
 #include "shell/helpers.h"
@@ -161,6 +165,40 @@ const std::array<Abbreviation, 141> kAbbreviations = {{
 
 namespace {
 
+// Where `find` first stands in `text` from `from` on (npos: nowhere). A find of two or more
+// characters is looked for by its first two, sixteen places at a time: in coded text its first
+// character alone, mostly a backslash or a blank, stands every few characters.
+size_t find_from(std::string_view text, std::string_view find, size_t from) {
+    const size_t n = text.size(), m = find.size();
+    if (m < 2) return text.find(find, from);
+    if (m > n || from > n - m) return std::string_view::npos;
+    const char* s = text.data();
+    const size_t last = n - m;  // the last place a find can start
+    auto rest_matches = [&](size_t at) {
+        for (size_t k = 2; k < m; ++k)
+            if (s[at + k] != find[k]) return false;
+        return true;
+    };
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(find[0]), second = _mm_set1_epi8(find[1]);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        auto starts = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+        for (; starts != 0; starts &= starts - 1) {
+            const size_t at = i + size_t(std::countr_zero(starts));
+            if (at > last) return std::string_view::npos;
+            if (rest_matches(at)) return at;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (s[i] == find[0] && s[i + 1] == find[1] && rest_matches(i)) return i;
+    return std::string_view::npos;
+}
+
 // Whether `text` holds `find` (an empty one is held by any text). The library's search for a short text scans
 // much faster than a search led by the first character, which in coded text is mostly a backslash or a blank,
 // found every few characters.
@@ -220,15 +258,15 @@ void expand_abbreviation(std::string& text, std::string_view a, std::string_view
 std::string drop_link_targets(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'K') {
-            size_t end = text.find("\\k", i + 2);
-            if (end == std::string_view::npos) break;  // an unclosed target: the rest goes
-            i = end + 1;
-            continue;
-        }
-        out += text[i];
+    size_t from = 0;
+    for (size_t at = find_from(text, "\\K", 0); at != std::string_view::npos;
+         at = find_from(text, "\\K", from)) {
+        out.append(text, from, at - from);
+        const size_t end = find_from(text, "\\k", at + 2);
+        if (end == std::string_view::npos) return out;  // an unclosed target: the rest goes
+        from = end + 2;
     }
+    out.append(text, from);
     return out;
 }
 
@@ -249,7 +287,31 @@ constexpr Replacement kLineBreaks[] = {
 // something, and so must be run as a pass.
 constexpr size_t kMaxLength = 32766;
 
-void tidy_before_abbreviations(std::string& t) {
+// A replace-all pass made directly, written once into a buffer kept from text to text: what
+// the replacers do with a text short enough for their positions, which never fail on it. A
+// longer text goes through them.
+bool quick_pass(std::string& t, std::string_view find, std::string_view replacement) {
+    if (t.size() > kMaxLength) return pass(t, find, replacement);
+    size_t at = find_from(t, find, 0);
+    if (at == std::string::npos) return false;
+    thread_local std::string out;
+    out.clear();
+    out.reserve(t.size() + replacement.size());
+    size_t from = 0;
+    do {
+        out.append(t, from, at - from).append(replacement);
+        from = at + find.size();
+        at = find_from(t, find, from);
+    } while (at != std::string::npos);
+    out.append(t, from);
+    t.swap(out);
+    return true;
+}
+
+// A replace-all pass: `pass` as the replacers make it, `quick_pass` made directly.
+using Pass = bool (*)(std::string&, std::string_view, std::string_view);
+
+void tidy_before_abbreviations(std::string& t, Pass pass) {
     for (const auto& [find, replacement] : kBeforeTargets) pass(t, find, replacement);
     RT_SKIP({
         std::string copy = drop_link_targets(t);
@@ -267,222 +329,9 @@ void expand_abbreviations_by_passes(std::string& t) {
     }
 }
 
-void tidy_line_breaks(std::string& t) {
+void tidy_line_breaks(std::string& t, Pass pass) {
     for (const auto& [find, replacement] : kLineBreaks) pass(t, find, replacement);
 }
-
-// A run of passes made in one scan: every character goes through the passes one after the
-// other, each pass holding back the characters that may begin what it finds, as a pass over
-// the whole text would find them (leftmost first, never overlapping, its own output not
-// searched again). What every pass looks for begins with a backslash or a blank, so other
-// characters, and a backslash or blank with a character after it that no pass can go on
-// with, go through passes that hold nothing back unchanged, and are copied as they stand.
-class PassesInOneScan {
-  public:
-    // The passes `before`, the removal of hidden link targets when `targets`, the passes `after`.
-    PassesInOneScan(std::span<const Replacement> before, bool targets, std::span<const Replacement> after) {
-        for (const auto& [find, replacement] : before) add(find, replacement);
-        if (targets) add("\\K", {});
-        drops_targets_ = targets ? int(stages_.size()) - 1 : -1;
-        for (const auto& [find, replacement] : after) add(find, replacement);
-    }
-
-    // The text after every pass; false, with `t` unchanged, where the passes must run as
-    // such: a text past the replacers' positions, or one whose link targets are all of it
-    // (their removal then keeps the text).
-    bool run(std::string& t) {
-        if (t.size() > kMaxLength) return false;
-        for (Stage& s : stages_) s.held = 0;
-        busy_ = 0;
-        target_ = kNone;
-        kept_any_ = false;
-        out_.clear();
-        out_.reserve(t.size());
-        const size_t n = t.size();
-        size_t i = 0;
-        while (i < n) {
-            if (inside_target_only()) {
-                // Inside a hidden target what the passes before its removal let through goes:
-                // up to the next backslash, nothing can change that.
-                const void* b = std::memchr(t.data() + i, '\\', n - i);
-                i = b ? size_t(static_cast<const char*>(b) - t.data()) : n;
-                if (i < n) feed(0, t[i++]);
-                continue;
-            }
-            if (!idle()) {
-                feed(0, t[i++]);
-                continue;
-            }
-            size_t j = i;
-            while (j < n) {
-                const char c = t[j];
-                if (c != '\\' && c != ' ') {
-                    ++j;
-                } else if (j + 1 < n && passes_through(c, t[j + 1])) {
-                    j += 2;
-                } else if (j + 3 <= n && passes_unchanged(std::string_view(t).substr(j, 3))) {
-                    j += 3;
-                } else if (j + 4 <= n && passes_unchanged(std::string_view(t).substr(j, 4))) {
-                    j += 4;
-                } else {
-                    break;
-                }
-            }
-            if (j > i) {
-                out_.append(t, i, j - i);
-                kept_any_ = true;
-                i = j;
-            }
-            if (i < n) feed(0, t[i++]);
-        }
-        finish();
-        if (drops_targets_ >= 0 && !kept_any_) return false;
-        t.swap(out_);
-        return true;
-    }
-
-  private:
-    struct Stage {
-        std::string_view find, replacement;
-        size_t held = 0;  // the characters of `find` held back
-    };
-
-    void add(std::string_view find, std::string_view replacement) {
-        stages_.push_back({find, replacement});
-        // A backslash or blank that begins a find, and the character a find goes on with.
-        const char first = find[0];
-        (first == '\\' ? after_backslash_ : after_blank_).set(static_cast<unsigned char>(find[1]));
-    }
-    bool passes_through(char c, char next) const {
-        if (next == '\\' || next == ' ') return false;
-        return !(c == '\\' ? after_backslash_ : after_blank_).test(static_cast<unsigned char>(next));
-    }
-    // Whether `text` goes through passes that hold nothing back unchanged and leaves them so:
-    // no pass finds anything in it, and no pass holds back its end as the beginning of a find.
-    bool passes_unchanged(std::string_view text) const {
-        for (const Stage& s : stages_) {
-            const std::string_view f = s.find;
-            // A find at `at`, whole inside the text or running past its end.
-            for (size_t at = 0; at < text.size(); ++at) {
-                size_t k = 0;
-                while (k < f.size() && at + k < text.size() && text[at + k] == f[k]) ++k;
-                if (k == f.size() || at + k == text.size()) return false;
-            }
-        }
-        return true;
-    }
-    bool idle() const { return busy_ == 0 && target_ == kNone; }
-    // Inside a hidden target, with the passes before its removal holding nothing back.
-    bool inside_target_only() const {
-        if (target_ != kInside) return false;
-        for (int k = 0; k < drops_targets_; ++k)
-            if (stages_[size_t(k)].held != 0) return false;
-        return true;
-    }
-
-    void feed(size_t k, char c) {
-        // Passes that hold nothing back and cannot begin a find with `c` let it through.
-        for (; k < stages_.size(); ++k) {
-            if (int(k) == drops_targets_) {
-                if (target_ == kNone && c != '\\') {
-                    kept_any_ = true;
-                    continue;
-                }
-                drop_targets(k, c);
-                return;
-            }
-            const Stage& s = stages_[k];
-            if (s.held == 0 && c != s.find[0]) continue;
-            replace(k, c);
-            return;
-        }
-        out_.push_back(c);
-    }
-
-    void replace(size_t k, char c) {
-        Stage& s = stages_[k];
-        for (;;) {
-            if (s.find[s.held] == c) {
-                hold(s, s.held + 1);
-                if (s.held == s.find.size()) {
-                    hold(s, 0);
-                    for (char r : s.replacement) feed(k + 1, r);
-                }
-                return;
-            }
-            if (s.held == 0) {
-                feed(k + 1, c);
-                return;
-            }
-            // The held characters and this one are no find: the first goes on, the others are
-            // looked at again, this one last.
-            const size_t held = s.held;
-            hold(s, 0);
-            feed(k + 1, s.find[0]);
-            for (size_t i = 1; i < held; ++i) feed(k, s.find[i]);
-        }
-    }
-    void hold(Stage& s, size_t n) {
-        busy_ += int(n != 0) - int(s.held != 0);
-        s.held = n;
-    }
-
-    // "\K" through the next "\k" goes; a "\K" without one takes the rest of the text.
-    void drop_targets(size_t k, char c) {
-        switch (target_) {
-            case kNone:
-                if (c == '\\') {
-                    target_ = kBackslash;
-                    return;
-                }
-                kept_any_ = true;
-                feed(k + 1, c);
-                return;
-            case kBackslash:
-                if (c == 'K') {
-                    target_ = kInside;
-                    return;
-                }
-                target_ = kNone;
-                kept_any_ = true;
-                feed(k + 1, '\\');
-                drop_targets(k, c);
-                return;
-            case kInside:
-                if (c == '\\') target_ = kInsideBackslash;
-                return;
-            default:
-                target_ = c == 'k' ? kNone : c == '\\' ? kInsideBackslash : kInside;
-                return;
-        }
-    }
-
-    // The end of the text: what every pass holds back goes on unchanged.
-    void finish() {
-        for (size_t k = 0; k < stages_.size(); ++k) {
-            if (int(k) == drops_targets_) {
-                if (target_ == kBackslash) {
-                    kept_any_ = true;
-                    feed(k + 1, '\\');
-                }
-                target_ = kNone;
-                continue;
-            }
-            const size_t held = stages_[k].held;
-            hold(stages_[k], 0);
-            for (size_t i = 0; i < held; ++i) feed(k + 1, stages_[k].find[i]);
-        }
-    }
-
-    enum Target { kNone, kBackslash, kInside, kInsideBackslash };
-    std::vector<Stage> stages_;
-    int drops_targets_ = -1;
-    int busy_ = 0;  // passes holding characters back
-    Target target_ = kNone;
-    std::bitset<256> after_backslash_, after_blank_;
-    std::string out_;
-    bool kept_any_ = false;
-};
 
 // A numbered sense kept on the line of its number: "\B<n>\b\p" becomes "\B<n>\b " for n = 1,
 // 2, ... up to the first number the text lacks (at most 40), a pass for each number.
@@ -514,7 +363,7 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
         return n <= 40 ? n : 0;
     };
     uint64_t numbers = 0;  // bit n: number n was found
-    for (size_t q = t.find(kEnd); q != std::string::npos; q = t.find(kEnd, q + 1))
+    for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1))
         numbers |= uint64_t(1) << number_before(q);
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
@@ -524,7 +373,7 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
     out.clear();
     out.reserve(t.size());
     size_t from = 0;
-    for (size_t q = t.find(kEnd); q != std::string::npos; q = t.find(kEnd, q + 1)) {
+    for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1)) {
         const int n = number_before(q);
         if (n < 1 || n >= first_missing) continue;
         out.append(t, from, q + 2 - from).push_back(' ');
@@ -533,6 +382,20 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
     out.append(t, from);
     t.swap(out);
     return true;
+}
+
+// Sorts `v` by a key below 65536, keeping the order of equal keys: a counting pass for each
+// byte of the key, through `scratch`.
+template <class T, class Key>
+void sort_by_short_key(std::vector<T>& v, std::vector<T>& scratch, Key key) {
+    scratch.resize(v.size());
+    for (const unsigned shift : {0u, 8u}) {
+        std::array<uint32_t, 257> next{};  // where the items of each byte go
+        for (const T& x : v) ++next[((key(x) >> shift) & 0xFFu) + 1];
+        for (size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+        for (const T& x : v) scratch[next[(key(x) >> shift) & 0xFFu]++] = x;
+        v.swap(scratch);
+    }
 }
 
 // The abbreviations' passes worked out in one scan of the text. Each pass looks for an
@@ -556,15 +419,16 @@ class OneScan {
     bool expand(std::string& t) const {
         if (t.size() > kMaxLength) return false;
         // Kept from text to text, so that a long entry does not take new memory every time.
-        thread_local std::vector<Place> places;
+        thread_local std::vector<Place> places, places_sorted;
         thread_local std::vector<uint8_t> changed;
-        thread_local std::vector<Edit> edits;
+        thread_local std::vector<Edit> edits, edits_sorted;
         thread_local std::string out;
         places.clear();
         find_places(t, places);
         if (places.empty()) return true;
-        std::sort(places.begin(), places.end(),
-                  [](const Place& x, const Place& y) { return x.order < y.order; });
+        // Found in the order of the text, so that the places of each pass come in the order
+        // of their positions.
+        sort_by_short_key(places, places_sorted, [](const Place& p) { return p.order >> 16; });
         changed.assign(t.size(), 0);
         edits.clear();
         uint32_t pass_of_last = ~0u;
@@ -581,7 +445,7 @@ class OneScan {
             if (p.kind == kLabel) {
                 // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
                 edits.push_back({p.lo, 0, "\\p"});
-                edits.push_back({p.hi + 1, 0, "\\p"});
+                edits.push_back({p.hi + 1u, 0, "\\p"});
                 if (abbreviation_at(t, p.hi + 1, p.row)) return false;
                 continue;
             }
@@ -590,10 +454,9 @@ class OneScan {
             // backslash stay.
             const size_t removed = row.abbreviation.size() + (p.kind == kDot ? 1 : 0);
             std::fill_n(changed.begin() + std::ptrdiff_t(p.start), removed, uint8_t(1));
-            edits.push_back({p.start, removed, row.expansion});
+            edits.push_back({p.start, uint32_t(removed), row.expansion});
         }
-        std::stable_sort(edits.begin(), edits.end(),
-                         [](const Edit& x, const Edit& y) { return x.at < y.at; });
+        sort_by_short_key(edits, edits_sorted, [](const Edit& e) { return e.at; });
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
@@ -621,22 +484,29 @@ class OneScan {
         // one (the expansion followed by a stop it ends at, or by more text).
         bool may_complete_another = false;
     };
+    // Positions are those of a text within the replacers' 16-bit positions.
     struct Place {
         uint32_t order;  // pass (row and pass of the row) above, start below
         uint16_t row;
         Kind kind;
-        size_t lo, start, hi;  // the first character the pass finds, the abbreviation's, the last
+        uint16_t lo, start, hi;  // the first character the pass finds, the abbreviation's, the last
     };
     struct Edit {
-        size_t at, removed;
+        uint32_t at, removed;
         std::string_view text;
     };
 
     OneScan() {
         for (size_t r = 0; r < kAbbreviations.size(); ++r) {
             rows_[r] = {kAbbreviations[r].abbreviation, kAbbreviations[r].expansion};
-            by_last_[static_cast<unsigned char>(rows_[r].abbreviation.back())].push_back(uint16_t(r));
             by_first_[static_cast<unsigned char>(rows_[r].abbreviation.front())].push_back(uint16_t(r));
+            add_ending(uint16_t(r));
+            const std::string_view a = rows_[r].abbreviation;
+            std::bitset<256>& before = before_last_[static_cast<unsigned char>(a.back())];
+            if (a.size() >= 2)
+                before.set(static_cast<unsigned char>(a[a.size() - 2]));
+            else
+                for (std::string_view o : kOpeners) before.set(static_cast<unsigned char>(o.back()));
         }
         for (size_t r = 0; r < rows_.size(); ++r) rows_[r].may_complete_another = may_complete_another(r);
     }
@@ -700,32 +570,104 @@ class OneScan {
     }
 
     void find_places(std::string_view t, std::vector<Place>& places) const {
-        for (size_t s = 1; s < t.size(); ++s) {
-            if (!is_stop(t[s])) continue;
-            for (uint16_t r : by_last_[static_cast<unsigned char>(t[s - 1])]) {
-                const std::string_view a = rows_[r].abbreviation;
-                if (a.size() > s || t.compare(s - a.size(), a.size(), a) != 0) continue;
-                const size_t start = s - a.size();
+        // No place stops before the third character: an abbreviation has a character and an
+        // opener before its stop.
+        for_each_stop(t, 2, [&](size_t s) {
+            // The abbreviations that end before the stop, read backwards from it; most stops
+            // have no abbreviation's last two characters before them.
+            if (!before_last_[static_cast<unsigned char>(t[s - 1])].test(
+                    static_cast<unsigned char>(t[s - 2])))
+                return;
+            size_t k = s - 1;
+            for (uint16_t e = last_characters_[static_cast<unsigned char>(t[k])]; e != 0;
+                 e = k > 0 ? endings_[e].longer(t[--k]) : 0) {
+                if (endings_[e].row < 0) continue;
+                const auto r = uint16_t(endings_[e].row);
+                const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
                 const size_t lo = start - kOpeners[size_t(o)].size();
                 const uint32_t first_pass = r * kPassesPerRow;
                 if (t[s] == '.') {
-                    places.push_back({order(first_pass + 1 + uint32_t(o), lo), r, kDot, lo, start, s});
+                    places.push_back({order(first_pass + 1 + uint32_t(o), lo), r, kDot, short_position(lo),
+                                      short_position(start), short_position(s)});
                     if (o == 1 && t.size() > s + 2 && t[s + 1] == '\\' && t[s + 2] == 'i')
-                        places.push_back({order(first_pass, lo), r, kLabel, lo, start, s + 2});
+                        places.push_back({order(first_pass, lo), r, kLabel, short_position(lo),
+                                          short_position(start), short_position(s + 2)});
                 } else {
                     places.push_back({order(first_pass + 1 + uint32_t(std::size(kOpeners)) + uint32_t(o), lo),
-                                      r, kBackslash, lo, start, s});
+                                      r, kBackslash, short_position(lo), short_position(start),
+                                      short_position(s)});
                 }
             }
-        }
+        });
     }
 
-    static uint32_t order(uint32_t pass, size_t lo) { return pass << 16 | uint32_t(lo); }
+    // Calls `f` with every stop of `t` from `from` on, in order, finding them sixteen places
+    // at a time.
+    template <class F>
+    static void for_each_stop(std::string_view t, size_t from, F&& f) {
+        const char* p = t.data();
+        size_t i = from;
+#if defined(__SSE2__)
+        const __m128i dot = _mm_set1_epi8('.'), backslash = _mm_set1_epi8('\\');
+        for (; i + 16 <= t.size(); i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            auto stops = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash))));
+            for (; stops != 0; stops &= stops - 1) f(i + size_t(std::countr_zero(stops)));
+        }
+#endif
+        for (; i < t.size(); ++i)
+            if (is_stop(p[i])) f(i);
+    }
+
+    static uint32_t order(uint32_t pass, size_t lo) {
+        return pass << 16 | uint32_t(lo);
+    }
+    static uint16_t short_position(size_t at) {
+        return uint16_t(at);
+    }
 
     std::array<Row, std::tuple_size_v<decltype(kAbbreviations)>> rows_;
-    std::array<std::vector<uint16_t>, 256> by_last_, by_first_;
+    std::array<std::vector<uint16_t>, 256> by_first_;
+
+    // The abbreviations read backwards, as a tree of their endings: each ending knows the
+    // endings one character longer, and the row whose abbreviation it is, if any.
+    struct Ending {
+        int16_t row = -1;
+        std::vector<std::pair<char, uint16_t>> longer_by;
+        // The ending with `c` before this one; 0 for none.
+        uint16_t longer(char c) const {
+            for (const auto& [before, e] : longer_by)
+                if (before == c) return e;
+            return 0;
+        }
+    };
+    void add_ending(uint16_t r) {
+        const std::string_view a = rows_[r].abbreviation;
+        uint16_t& first = last_characters_[static_cast<unsigned char>(a.back())];
+        if (first == 0) {
+            first = uint16_t(endings_.size());
+            endings_.emplace_back();
+        }
+        uint16_t e = first;
+        for (size_t k = a.size() - 1; k-- > 0;) {
+            uint16_t next = endings_[e].longer(a[k]);
+            if (next == 0) {
+                next = uint16_t(endings_.size());
+                endings_[e].longer_by.emplace_back(a[k], next);
+                endings_.emplace_back();
+            }
+            e = next;
+        }
+        endings_[e].row = int16_t(r);
+    }
+    std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
+    std::array<uint16_t, 256> last_characters_{};           // the endings of one character
+    // For each last character of an abbreviation, the characters that can stand before it:
+    // the one before it in a row, or for a row of one character the last of an opener.
+    std::array<std::bitset<256>, 256> before_last_;
 };
 
 }  // namespace
@@ -733,9 +675,9 @@ class OneScan {
 std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
     std::string t = std::string(raw) + "\\p";
     if (set != "maindict") return t;
-    tidy_before_abbreviations(t);
+    tidy_before_abbreviations(t, pass);
     expand_abbreviations_by_passes(t);
-    tidy_line_breaks(t);
+    tidy_line_breaks(t, pass);
     join_numbered_senses_by_passes(t);
     return t;
 }
@@ -743,11 +685,9 @@ std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
 std::string format_entry(std::string_view raw, std::string_view set) {
     std::string t = std::string(raw) + "\\p";
     if (set != "maindict") return t;
-    thread_local PassesInOneScan before(kBeforeTargets, true, kAfterTargets),
-        line_breaks({}, false, kLineBreaks);
-    if (!before.run(t)) tidy_before_abbreviations(t);
+    tidy_before_abbreviations(t, quick_pass);
     if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
-    if (!line_breaks.run(t)) tidy_line_breaks(t);
+    tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;
 }

@@ -89,6 +89,12 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
         std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
     };
+    // Every code and break at every place of the sixteen characters the searches look at
+    // together, and at the end of the text.
+    for (size_t at = 0; at < 20; ++at) {
+        const std::string codes = "\\Jw\\j\\Kt\\k  \\p \\X\\x \\B1\\b\\p\\p\\p (n. \\In.\\i \\p\\p";
+        raws.push_back(std::string(at, 'x') + codes + std::string(at, 'y') + codes);
+    }
     for (const dictionary::Abbreviation& row : dictionary::kAbbreviations) {
         const std::string a = row.abbreviation;
         std::string all = "\\I" + a + ".\\i";
