@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -92,9 +93,13 @@ std::string_view KeptFile::read(int64_t pos, size_t n) const {
 }
 
 std::string_view KeptFile::line_at(int64_t pos, size_t limit) const {
-    const std::string_view rest = read(pos, limit);
-    const auto end = std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
-    return rest.substr(0, size_t(end - rest.begin()));
+    std::string_view line = read(pos, limit);
+    // The line ends at its first line feed or carriage return: the library's search finds the
+    // first, and then the other within what comes before it.
+    for (const char end : {'\n', '\r'})
+        if (const void* at = line.empty() ? nullptr : std::memchr(line.data(), end, line.size()))
+            line = line.substr(0, size_t(static_cast<const char*>(at) - line.data()));
+    return line;
 }
 
 }  // namespace dictionary

@@ -439,8 +439,11 @@ void Dictionary_form::GetMatch(int32_t& start) {
                 int32_t s = rt::Left(line, 4) == "<hw>" ? 5 : 1;
                 word = rt::Mid(line, s, std::max<int32_t>(0, int32_t(h.TagEnd) - s));
             });
-            word = slFindReplace(word, "\\b", "", false, false);
-            word = slFindReplace(word, "\\i", "", false, false);
+            // Bold and italic codes go (a word without a backslash holds none).
+            if (word.find('\\') != std::string::npos) {
+                word = slFindReplace(word, "\\b", "", false, false);
+                word = slFindReplace(word, "\\i", "", false, false);
+            }
             logged(*this, "GetMatch", [&] {
                 picEntries.CurrentX = 2;
                 picEntries.CurrentY = float((i - first) * (RowHeight + 2));
@@ -626,7 +629,18 @@ void Dictionary_form::InitAccentTable() {
 std::string Dictionary_form::FoldAccents(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        // Plain characters (below 128) stay: a run of them is copied whole, found eight at a time.
+        size_t plain = i;
+        for (uint64_t eight; plain + 8 <= text.size(); plain += 8) {
+            std::memcpy(&eight, text.data() + plain, 8);
+            if ((eight & 0x8080808080808080u) != 0) break;
+        }
+        while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 128) ++plain;
+        out.append(text, i, plain - i);
+        if (plain == text.size()) break;
+        i = plain;
+        const char ch = text[i];
         auto code = static_cast<unsigned char>(ch);
         if (code >= 192 && !AccentTable[code - 191].empty())
             out += AccentTable[code - 191];

@@ -2,6 +2,7 @@
 // scroll range, selection, links, bad files and the error log.
 #include "dictionary/tests/dictionary_fixture.h"
 
+#include "dictionary/entry_format.h"
 #include "dictionary/share_lib.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
@@ -321,6 +322,18 @@ TEST_F(DictionaryTest, LinkTextsAreCleanedByTable) {
         d.Picture1_MouseDown(1, 0, 50, 50);
         EXPECT_EQ(d.txtEntry.Text.get(), c.looked_up) << c.link;
     }
+}
+
+// The window folds a shown entry as the table folds a word, with the accented letter, a dash
+// and a sign that stays at every place of a long run of plain characters.
+TEST_F(DictionaryTest, EntriesFoldAsTheTableFoldsWords) {
+    write_set(kFruit);
+    Dictionary_form& d = open();
+    for (const char* odd : {"\xC9", "\x96", "\xD7", "\x80", "\xFF\xE6"})
+        for (size_t at = 0; at < 20; ++at) {
+            const std::string text = std::string(at, 'a') + odd + std::string(20 - at, 'z');
+            EXPECT_EQ(d.FoldAccents(text), dictionary::fold_accents(text)) << at;
+        }
 }
 
 TEST_F(DictionaryTest, ClosingRestoresTheFontsAndEmptiesTheWord) {
