@@ -32,11 +32,12 @@ struct Headword {
     int16_t TagEnd = 0;
 };
 
-Headword decode(const std::array<char, kRecordLength>& raw) {
+// The record at `raw`; its key is left empty unless `with_key`.
+Headword decode(const char* raw, bool with_key = true) {
     Headword h;
-    h.Key.assign(raw.data(), 60);
+    if (with_key) h.Key.assign(raw, 60);
     uint8_t b[6];
-    std::memcpy(b, raw.data() + 60, 6);
+    std::memcpy(b, raw + 60, 6);
     h.Offset = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     h.TagEnd = int16_t(uint16_t(b[4] | b[5] << 8));
     return h;
@@ -47,7 +48,7 @@ bool read_record(int32_t file, int32_t n, Headword& out) {
     std::array<char, kRecordLength> raw{};
     rt::Get(file, n, raw);
     if (rt::Eof(file)) return false;
-    out = decode(raw);
+    out = decode(raw.data());
     return true;
 }
 
@@ -57,13 +58,12 @@ std::string_view record_bytes(const dictionary::KeptFile& index, int32_t n) {
     return index.read(int64_t(n - 1) * kRecordLength, kRecordLength);
 }
 
-// Reads record `n` of the kept index; false when the index holds no whole record `n`.
-bool read_record(const dictionary::KeptFile& index, int32_t n, Headword& out) {
+// Reads record `n` of the kept index, its key only `with_key`; false when the index holds no
+// whole record `n`.
+bool read_record(const dictionary::KeptFile& index, int32_t n, Headword& out, bool with_key = true) {
     const std::string_view raw = record_bytes(index, n);
     if (raw.size() != size_t(kRecordLength)) return false;
-    std::array<char, kRecordLength> r{};
-    std::memcpy(r.data(), raw.data(), r.size());
-    out = decode(r);
+    out = decode(raw.data(), with_key);
     return true;
 }
 
@@ -428,15 +428,16 @@ void Dictionary_form::GetMatch(int32_t& start) {
         for (int32_t i = first; i <= first + RowsPerPage; ++i) {
             Headword h;
             bool more = true;
-            logged(*this, "GetMatch", [&] { more = read_record(IndexFile, i, h); });
+            // The list shows the entry's headword: its key is not read.
+            logged(*this, "GetMatch", [&] { more = read_record(IndexFile, i, h, false); });
             if (!more) break;
-            std::string line;
+            std::string_view line;
             // The list shows the characters before TagEnd only.
             logged(*this, "GetMatch",
                    [&] { line = read_line_at(TextFile, h.Offset, size_t(std::max<int32_t>(h.TagEnd, 5))); });
             std::string word;
             logged(*this, "GetMatch", [&] {
-                int32_t s = rt::Left(line, 4) == "<hw>" ? 5 : 1;
+                int32_t s = line.starts_with("<hw>") ? 5 : 1;
                 word = rt::Mid(line, s, std::max<int32_t>(0, int32_t(h.TagEnd) - s));
             });
             // Bold and italic codes go (a word without a backslash holds none).
