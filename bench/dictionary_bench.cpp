@@ -21,6 +21,8 @@
 // - looking an entry up by its word as the user sees it (found, brought into the list, its
 //   row selected, formatted and painted) against sdcv looking the word up and the floor
 //   printing its line. Goal: no more than 3 times sdcv;
+// - formatting a 24 KB coded entry into the definition's mark-up (the part of a look-up before
+//   its layout), against the floor printing the entry as it stands;
 // - a row click that opens a 4 KB entry (the list brought to it beforehand), against the
 //   floor printing the entry;
 // - reading an entry by its word (the index searched, the record and the entry's line read),
@@ -388,6 +390,35 @@ BENCHMARK(BM_EntryLookUp)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
+
+// Formatting an entry of the 24 KB dictionary, looked up beforehand (untimed), as the window
+// formats it on a look-up.
+void BM_EntryFormat_VsFloor(benchmark::State& state) {
+    Book& book = setup().use(kRich);
+    Dictionary_form& d = Dictionary();
+    size_t i = 0;
+    std::string word, formatted;
+    const InterleavedTimes t =
+        run_interleaved(state,
+                        {{"our formatting",
+                          [&] {
+                              formatted = dictionary::format_entry(d.RawDefinition, DictionaryName);
+                              return formatted == d.DefinitionText;
+                          }},
+                         {"the floor", [&] { return book.floor->print(book.floor->find(word)); }}},
+                        [&] {
+                            word = book.keys[i++ % book.keys.size()];
+                            d.LookUpEntry(word, true);
+                        });
+    if (t.runs == 0) return;
+    t.report_side(state, "ours", 0);
+    t.report_side(state, "floor", 1);
+    t.report_ratio(state, "ours_vs_floor", 0, 1);
+    state.counters["entry_bytes"] = double(d.RawDefinition.size());
+    state.counters["ours_cpu_ns_per_byte"] = t.median_cpu_us(0) * 1e3 / double(d.RawDefinition.size());
+    state.counters["load"] = load_average();
+}
+BENCHMARK(BM_EntryFormat_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Reading an entry by its word: what the window reads from its files to show an entry, with
 // no drawing; against the floor only (sdcv's look-up always prints).
