@@ -120,6 +120,29 @@ TEST_F(DictionaryWindow, TypingAWordAndEnterOpenItsEntryAlsoOnTheLastPage) {
     });
 }
 
+// A word with blanks or tabs around it, as copied out of a text, scrolls the list to its
+// entry as it is typed, and Enter opens that entry.
+TEST_F(DictionaryWindow, BlanksAroundATypedWordAreLeftOut) {
+    for (const char* typed : {"  harp", "harp ", "\tharp\t", " harp  "}) {
+        SCOPED_TRACE(typed);
+        bool opened = false;
+        DictionaryWord = "";
+        p().on_modal("Dictionary", [&](forms::Form& f) {
+            p().advance(5);
+            auto& d = static_cast<Dictionary_form&>(f);
+            opened = true;
+            p().type("Dictionary.txtEntry", typed);
+            EXPECT_EQ(d.TopEntry, d.FIND_ENTRY("harp", true));
+            p().type("Dictionary.txtEntry", "\r");
+            EXPECT_EQ(d.txtEntry.Text.get(), "harp");
+            EXPECT_EQ(d.DefinitionText.substr(0, 8), "\\Bharp\\b");
+            p().click("Dictionary.closeit");
+        });
+        show_dictionary();
+        EXPECT_TRUE(opened);
+    }
+}
+
 // The definition passes through the accent folding, headword included; the search box keeps
 // the entry's key as the index writes it.
 TEST_F(DictionaryWindow, TheDefinitionIsShownWithItsAccentsFolded) {
