@@ -97,6 +97,15 @@ void DRAW_INFO_STRIP_BUTTONS() {
         {"Return to Timeline", &TimelineButtonLeft, &TimelineButtonTop, &TimelineButtonWidth,
          &TimelineButtonHeight},
     };
+    // Where the buttons stood after the last drawing: a button that moves or goes leaves its
+    // old picture on the strip until the strip is loaded again.
+    struct Rectangle {
+        long left, top, width, height;
+        bool operator==(const Rectangle&) const = default;
+    };
+    auto rectangle_of = [](const LinkButton& b) { return Rectangle{*b.left, *b.top, *b.width, *b.height}; };
+    Rectangle before[5];
+    for (int i = 0; i < 5; ++i) before[i] = rectangle_of(buttons[i]);
     bool second_pass = false;
     for (;;) {
         long right = std::lround(m.scale_width() / tpp);
@@ -147,8 +156,13 @@ void DRAW_INFO_STRIP_BUTTONS() {
             const std::string tag = s.Tag;
             too_little_room = !rt::IsNumeric(tag) || s.Width / tpp - 2 - rt::Val(tag) < 280;
         });
-        if (too_little_room && !second_pass) {
-            RT_SKIP(s.Tag = std::to_string(right));
+        bool left_over = false;
+        for (int i = 0; i < 5; ++i)
+            left_over = left_over || (before[i].left != -1 && !(before[i] == rectangle_of(buttons[i])));
+        if ((too_little_room || left_over) && !second_pass) {
+            if (too_little_room) RT_SKIP(s.Tag = std::to_string(right));
+            // The headings are drawn again on a freshly loaded strip, the buttons over them.
+            RT_SKIP(InfoStripItems(1, 0).clear());
             shell::send_command(shell::Command::set_headings);
             second_pass = true;
             continue;

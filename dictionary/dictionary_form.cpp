@@ -159,6 +159,14 @@ bool is_number(std::string_view s) {
     return digit;
 }
 
+// The word the search box asks for: its text without the blanks and tabs around it, which a
+// word copied out of a text brings along and no key holds.
+std::string box_word(std::string_view text) {
+    const size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return std::string(text.substr(b, text.find_last_not_of(" \t") - b + 1));
+}
+
 chapter_form* main_window() {
     chapter_form* c = forms::form_instance<chapter_form>();
     return c && c->loaded() ? c : nullptr;
@@ -364,7 +372,7 @@ void Dictionary_form::mCopy_Click() {
 void Dictionary_form::txtEntry_Change() {
     contained([&] {
         if (BusyFlag == -1) return;
-        std::string text = txtEntry.Text;
+        const std::string text = box_word(txtEntry.Text.get());
         int32_t entry = text.empty() ? 1 : FIND_ENTRY(text, false);
         ScrollToEntry(entry);
     });
@@ -375,7 +383,7 @@ void Dictionary_form::txtEntry_KeyPress(int16_t& KeyAscii) {
         if (KeyAscii != 13) return;
         // Enter opens the entry that the box's text finds, also when the list stopped at its
         // last page with that entry below the top row; without one the top row opens.
-        const std::string text = txtEntry.Text;
+        const std::string text = box_word(txtEntry.Text.get());
         const int32_t entry = text.empty() ? 1 : FIND_ENTRY(text, false);
         if (entry > 0)
             SelectEntry(entry);

@@ -1032,7 +1032,9 @@ void itemsearch_form::Text1_Change() {
     }
     BusyFlag = 0;
     VScroll1_Change();
-    Picture1_MouseDown(1, 0, 0, float(row * row_height()));
+    // The press lands in the middle of the row: its top edge, in single precision, can fall
+    // a hair into the row above.
+    Picture1_MouseDown(1, 0, 0, float((row + 0.5) * row_height()));
     RT_SKIP(Text1.SetFocus());
     BusyFlag = 0;
 }

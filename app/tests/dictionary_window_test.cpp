@@ -38,9 +38,9 @@ class DictionaryWindow : public ViewerTest {
             inside(d);
             if (d.loaded()) p().click("Dictionary.closeit");
         });
-        // The double-click always opens the main dictionary; the other one opens as the word
-        // menu opens it.
-        if (DictionaryName == "nat_hist") {
+        // The double-click always opens the main dictionary, and only on a word; the other
+        // dictionary, and the main one without a word, open as the word menu opens them.
+        if (DictionaryName == "nat_hist" || word.empty()) {
             DictionaryWord = word;
             show_dictionary();
         } else {
@@ -97,13 +97,16 @@ TEST_F(DictionaryWindow, TypingAWordAndEnterOpenItsEntryAlsoOnTheLastPage) {
 
         p().type("Dictionary.txtEntry", "\r");
         EXPECT_EQ(d.txtEntry.Text.get(), "volcano");
-        EXPECT_EQ(d.DefinitionText.substr(0, 12), "\\Bvolcano\\b");
+        EXPECT_EQ(d.DefinitionText.substr(0, 11), "\\Bvolcano\\b");
         EXPECT_EQ(d.TopEntry, top);
         EXPECT_EQ(d.SelectedRow, volcano - top);
         // On the screen the typed word's row is the inverted one, the top row is not.
         const forms::Control& list = p().control("Dictionary.picEntries");
         auto row_pixel = [&](int row) {
-            const POINT pt = p().screen_point(list, 8, row * (d.RowHeight + 2) + 1);
+            // Inside the list's border, left of the row's text (printed from x = 2), one pixel
+            // into the row.
+            const int border = list.border_pixels();
+            const POINT pt = p().screen_point(list, border + 1, border + row * (d.RowHeight + 2) + 1);
             return p().screen_pixel(pt.x, pt.y);
         };
         EXPECT_EQ(row_pixel(d.SelectedRow), 0x000000u);
@@ -118,6 +121,29 @@ TEST_F(DictionaryWindow, TypingAWordAndEnterOpenItsEntryAlsoOnTheLastPage) {
         EXPECT_EQ(d.txtEntry.Text.get(), "aardvark");
         EXPECT_EQ(d.SelectedRow, 0);
     });
+}
+
+// A word with blanks or tabs around it, as copied out of a text, scrolls the list to its
+// entry as it is typed, and Enter opens that entry.
+TEST_F(DictionaryWindow, BlanksAroundATypedWordAreLeftOut) {
+    for (const char* typed : {"  harp", "harp ", "\tharp\t", " harp  "}) {
+        SCOPED_TRACE(typed);
+        bool opened = false;
+        DictionaryWord = "";
+        p().on_modal("Dictionary", [&](forms::Form& f) {
+            p().advance(5);
+            auto& d = static_cast<Dictionary_form&>(f);
+            opened = true;
+            p().type("Dictionary.txtEntry", typed);
+            EXPECT_EQ(d.TopEntry, d.FIND_ENTRY("harp", true));
+            p().type("Dictionary.txtEntry", "\r");
+            EXPECT_EQ(d.txtEntry.Text.get(), "harp");
+            EXPECT_EQ(d.DefinitionText.substr(0, 8), "\\Bharp\\b");
+            p().click("Dictionary.closeit");
+        });
+        show_dictionary();
+        EXPECT_TRUE(opened);
+    }
 }
 
 // The definition passes through the accent folding, headword included; the search box keeps

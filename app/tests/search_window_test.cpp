@@ -189,6 +189,27 @@ TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
     EXPECT_EQ(HighlightHits, 0);
 }
 
+// On a list of one page the typed title is selected on its own row, whichever row that is,
+// and the line under the list describes that row.
+TEST_F(SearchWindow, TypeAheadOnAShortListSelectsTheTypedRow) {
+    word_search("jupiter");
+    ASSERT_EQ(caption(), "5 Articles containing 'jupiter'.");
+    struct Case {
+        const char* typed;
+        const char* title;
+    } cases[] = {{"jupiter", "Jupiter"},
+                 {"plan", "Planetary Data"},
+                 {"sat", "Saturn"},
+                 {"yearly", "Yearly Sky Fact File"},
+                 {"f", "Finding Your Way Around"}};
+    for (const Case& c : cases) {
+        s().Text1.Text = c.typed;
+        EXPECT_EQ(selected_title(), c.title) << c.typed;
+    }
+    s().Text1.Text = "Jupiter";
+    EXPECT_EQ(s().infolabel.Caption.get(), "Astronomy \r\nArticle with 1 picture, 1 table");
+}
+
 TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
     s().search_click(2);
     s().Text1.Text = "saturn";

@@ -1,0 +1,45 @@
+// The search window's title box on the desktop: a title typed with real keys selects its
+// own row of the result list.
+#include <string>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::kBarY;
+using desktop_test::kSearch;
+using desktop_test::ViewerOnDesktop;
+
+// The search window on the 800 x 600 screen: Word..., the word search dialog's first phrase
+// and OK, the title box, and the left part of the result rows (36 pixels apart from 242).
+constexpr int kWordX = 45, kWordY = 161, kPhraseX = 373, kPhraseY = 179, kOkX = 333, kOkY = 385;
+constexpr int kTitleBoxX = 232, kTitleBoxY = 513, kRowX = 200, kRowTop = 242, kRowHeight = 36;
+
+class TitleTypeAhead : public ViewerOnDesktop {
+  protected:
+    // The selected row's face is blue; the others are white.
+    bool row_selected(int row) { return pixel(kRowX, kRowTop + row * kRowHeight + 6) == 0x0000FF; }
+};
+
+TEST_F(TitleTypeAhead, SelectsTheTypedTitleOnAShortList) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Earth\""};
+    ASSERT_TRUE(start(launch));
+    t().click(kSearch, kBarY);
+    t().wait(1500);
+    t().click(kWordX, kWordY);
+    t().wait(500);
+    t().click(kPhraseX, kPhraseY);
+    t().type("jupiter");
+    t().click(kOkX, kOkY);
+    t().shot("jupiter-found");
+    // Finding Your Way Around, Jupiter, Planetary Data, Saturn, Yearly Sky Fact File.
+    ASSERT_TRUE(row_selected(0)) << "the first row is selected after the search";
+    t().click(kTitleBoxX, kTitleBoxY);
+    t().type("Jupiter");
+    t().shot("jupiter-typed");
+    EXPECT_TRUE(row_selected(1)) << "Jupiter's row";
+    EXPECT_FALSE(row_selected(0));
+}
+
+}  // namespace
