@@ -428,10 +428,19 @@ void Dictionary_form::GetMatch(int32_t& start) {
     SelectedRow = -1;
     const bool fi = open_file(*this, "GetMatch", IndexFile, index_path());
     const bool ft = open_file(*this, "GetMatch", TextFile, text_path());
-    logged(*this, "GetMatch", [&] { picEntries.Cls(); });
-    TopEntry = start;
     // Records below 1 are never read: an index shorter than a page starts at its first.
     const int32_t first = std::max<int32_t>(start, 1);
+    // The page's headwords lie all over the entry text: they are asked for together, so that
+    // the memory fetches them while the list is cleared.
+    if (fi && ft)
+        for (int32_t i = first; i <= first + RowsPerPage; ++i) {
+            Headword h;
+            if (!read_record(IndexFile, i, h, false)) break;
+            const std::string_view at = TextFile.read(int64_t(h.Offset) - 1, 1);
+            if (!at.empty()) __builtin_prefetch(at.data());
+        }
+    logged(*this, "GetMatch", [&] { picEntries.Cls(); });
+    TopEntry = start;
     if (fi && ft) {
         for (int32_t i = first; i <= first + RowsPerPage; ++i) {
             Headword h;
