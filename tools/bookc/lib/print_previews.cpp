@@ -1,6 +1,7 @@
 // The Print dialog's four preview pictures: miniature sample pages of 140 x 200 pixels in
-// 256 colours, one for each way of printing pictures: a large picture above the text, the
-// picture alone, a small picture beside the text, and text only.
+// 256 colours, one for each way of printing pictures, laid out as the printout is: the text
+// with a large picture after it, the picture alone, a small picture at the right of the
+// text, and text only.
 #include <string>
 
 #include "compile.h"
@@ -50,8 +51,9 @@ void render_print_previews(const std::filesystem::path& program) {
     Image alone = blank_page();
     picture(alone, 10, 40, 120, 120);
     Image small = blank_page();
-    picture(small, 10, 34, 56, 44);
-    text_lines(small, 72, 130, 34, 80);
+    // One small picture prints at the right of the text.
+    picture(small, 74, 34, 56, 44);
+    text_lines(small, 10, 68, 34, 80);
     text_lines(small, 10, 130, 84, 182);
     Image text = blank_page();
     text_lines(text, 10, 130, 34, 182);
