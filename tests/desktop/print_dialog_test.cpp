@@ -8,11 +8,12 @@
 
 namespace {
 
+using desktop_test::kBarY;
 using desktop_test::ViewerOnDesktop;
 
 // The chapter bar's Print button; the arrow of the dialog's picture list; the area of the
 // dialog's preview group.
-constexpr int kPrintX = 136, kBarY = 43, kPicturesArrowX = 350, kPicturesArrowY = 276;
+constexpr int kPrintX = 136, kPicturesArrowX = 350, kPicturesArrowY = 276;
 constexpr int kGroupX = 380, kGroupY = 150, kGroupW = 250, kGroupH = 220;
 
 class PrintPreview : public ViewerOnDesktop {
