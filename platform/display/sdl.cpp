@@ -145,7 +145,16 @@ class Sdl : public Backend {
         const char* accel = std::getenv("TOLVAR_SDL_ACCELERATED");
         accelerated_ = accel && std::string(accel) == "1";
         if (!accelerated_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // With no session bus to be found, SDL's D-Bus client would start one: it forks the
+        // whole process to run dbus-launch, which (where installed) leaves a bus of its own
+        // behind. What SDL asks a bus for (the screen saver, input methods) lives on the
+        // desktop's own bus, so the client is told there is none while SDL starts (it does
+        // not ask again); programs started later find the environment as it was.
+        const bool no_session_bus = !session_bus_known();
+        if (no_session_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (no_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (started != 0) return false;
         if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
             XSetIOErrorHandler(on_lost_display);
         // When no desktop answers, SDL falls back to drawing off screen: nobody would see
@@ -374,6 +383,14 @@ class Sdl : public Backend {
     }
 
   private:
+    // Whether the environment names a D-Bus session bus, or the usual socket of one exists.
+    static bool session_bus_known() {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (address && *address) return true;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        return runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+    }
+
     void title_changed() override {
         if (g_display_lost) return;
         if (window_) SDL_SetWindowTitle(window_, settings_.title.c_str());

@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -246,6 +249,40 @@ inline int wait_for_exit(pid_t pid) {
     }
     return status;
 }
+
+// Environment variables set (or, given no value, removed) for as long as it lives; each is
+// as it was again after.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> changes) {
+        for (const auto& [name, value] : changes) {
+            const char* was = std::getenv(name);
+            saved_.push_back({name, was != nullptr, was ? was : ""});
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const Saved& s : saved_) {
+            if (s.set)
+                setenv(s.name, s.value.c_str(), 1);
+            else
+                unsetenv(s.name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
 
 }  // namespace forms::harness
 

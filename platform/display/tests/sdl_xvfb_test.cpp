@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/gdi/png.h"
@@ -118,6 +119,36 @@ TEST_F(SdlUnderXvfb, RealClickPressesTheFormsButton) {
         ASSERT_TRUE(png);
         EXPECT_EQ(png->row(by + 60)[bx] & 0xFFFFFF, 0x00C800u);
     }
+    quit(app);
+#endif
+}
+
+// Where no D-Bus session bus is to be found, the window opens without starting one: no
+// dbus-launch runs (one on the PATH notes each start), and the program works as ever.
+TEST_F(SdlUnderXvfb, WithNoSessionBusTheWindowOpensWithoutStartingOne) {
+#ifndef TOLVAR_E2E_DEMO
+    TOLVAR_MISSING("the e2e_demo program is not part of this build");
+#else
+    const fs::path bin = dir_ / "bin", runtime = dir_ / "runtime", started = dir_ / "bus started";
+    fs::create_directories(bin);
+    fs::create_directories(runtime);
+    std::ofstream(bin / "dbus-launch") << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\nexit 1\n";
+    fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string searched = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+    POINT at;
+    pid_t app = 0;
+    {
+        const forms::harness::ScopedEnv env({{"PATH", searched.c_str()},
+                                             {"DBUS_SESSION_BUS_ADDRESS", nullptr},
+                                             {"XDG_RUNTIME_DIR", runtime.c_str()}});
+        app = start(TOLVAR_E2E_DEMO, at);
+    }
+    EXPECT_GT(at.x, 100);
+    EXPECT_FALSE(fs::exists(started)) << "dbus-launch ran";
+    // The program answers as ever: a real click on its button.
+    pointer_.click(at.x, at.y);
+    EXPECT_TRUE(wait_for_file("done", 10000));
     quit(app);
 #endif
 }
