@@ -17,6 +17,7 @@
 #include "platform/display/display.h"
 #include "platform/display/x11_clipboard.h"
 #include "platform/display/x11_focus.h"
+#include "platform/display/x11_pixels.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/pages.h"
@@ -123,7 +124,11 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
-        if (g_display_lost) return;
+        if (g_display_lost) {
+            (void)x11_pixels_.release();  // its connection is gone
+            return;
+        }
+        x11_pixels_.reset();
         if (icon_) SDL_FreeSurface(icon_);
         if (custom_) SDL_FreeCursor(custom_);
         for (SDL_Cursor* c : system_)
@@ -187,10 +192,15 @@ class Sdl : public Backend {
             SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
-        // Without the graphics driver, the screen's changed part goes straight into the
-        // window's own pixels and only that part is sent to the desktop; a renderer that
-        // scales the whole screen into the window is made once the window is sized.
+        // Without the graphics driver, the screen's changed part goes to the desktop straight
+        // from the screen (on X) or through the window's own pixels; a renderer that scales
+        // the whole screen into the window is made once the window is sized.
         if (!accelerated_) {
+            x11_pixels_ = X11Pixels::make(window_);
+            if (x11_pixels_) {
+                SDL_StartTextInput();
+                return true;
+            }
             if (SDL_Surface* pixels = window_surface()) {
                 // The first frame writes the whole window: its pixels are backed now.
                 rt::back_pages(pixels->pixels,
@@ -237,12 +247,17 @@ class Sdl : public Backend {
             return;
         }
         if (!renderer_) {
+            // The first frame fills the whole window: what the window showed before it was
+            // never drawn (an uncovering then was not redrawn, see redraw).
+            const SDL_Rect r =
+                shown_ ? SDL_Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top}
+                       : SDL_Rect{0, 0, settings_.width, settings_.height};
+            if (x11_pixels_ && at_screen_size()) {
+                shown_ = true;
+                put_x11(screen, r);
+                return;
+            }
             if (SDL_Surface* window = window_surface()) {
-                // The first frame fills the whole window: what the window showed before it
-                // was never drawn (an uncovering then was not redrawn, see redraw).
-                SDL_Rect r = shown_ ? SDL_Rect{dirty.left, dirty.top, dirty.right - dirty.left,
-                                               dirty.bottom - dirty.top}
-                                    : SDL_Rect{0, 0, settings_.width, settings_.height};
                 shown_ = true;
                 copy_rect(screen, r, window);
                 SDL_UpdateWindowSurfaceRects(window_, &r, 1);
@@ -422,9 +437,21 @@ class Sdl : public Backend {
     // The window's own pixels while it is as large as the screen (and no renderer draws
     // into it); null once it has been sized otherwise.
     SDL_Surface* window_surface() const {
-        if (renderer_) return nullptr;
+        if (renderer_ || x11_pixels_) return nullptr;
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         return s && s->w == settings_.width && s->h == settings_.height ? s : nullptr;
+    }
+
+    // The window is as large as the screen (and no renderer draws into it).
+    bool at_screen_size() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return !renderer_ && w == settings_.width && h == settings_.height;
+    }
+
+    void put_x11(gdi::Surface& screen, const SDL_Rect& r) {
+        x11_pixels_->put(screen.row(0), screen.stride(), settings_.width, settings_.height, r.x, r.y, r.w,
+                         r.h);
     }
 
     static void copy_rect(gdi::Surface& screen, const SDL_Rect& r, SDL_Surface* to) {
@@ -473,8 +500,16 @@ class Sdl : public Backend {
     // The window shows the screen again (uncovered or sized).
     void redraw() {
         if (!renderer_) {
+            // Nothing is drawn yet: the first frame will send the whole window.
+            if (x11_pixels_ && at_screen_size()) {
+                if (shown_) {
+                    gdi::Surface& screen = user::screen_surface();
+                    screen.flush();
+                    put_x11(screen, SDL_Rect{0, 0, settings_.width, settings_.height});
+                }
+                return;
+            }
             if (window_surface()) {
-                // Nothing is drawn yet: the first frame will send the whole window.
                 if (shown_) SDL_UpdateWindowSurface(window_);
                 return;
             }
@@ -676,10 +711,11 @@ class Sdl : public Backend {
     std::unique_ptr<X11Clipboard> clipboard_, primary_;
     SDL_Surface* icon_ = nullptr;  // the program's icon, over icon_pixels_
     std::vector<uint32_t> icon_pixels_;
-    SDL_Window* window_ = nullptr;  // the one window of the whole screen (not fitted)
-    std::vector<Piece> pieces_;     // fitted: one desktop window per shown program window
-    HWND top_ = nullptr;            // fitted: the program window last raised
-    POINT pointer_{0, 0};           // where the last pointer event handed over was
+    SDL_Window* window_ = nullptr;           // the one window of the whole screen (not fitted)
+    std::unique_ptr<X11Pixels> x11_pixels_;  // on X: the screen sent from its own pixels
+    std::vector<Piece> pieces_;              // fitted: one desktop window per shown program window
+    HWND top_ = nullptr;                     // fitted: the program window last raised
+    POINT pointer_{0, 0};                    // where the last pointer event handed over was
     bool accelerated_ = false;
     bool shown_ = false;  // a frame of the screen is in the window's pixels
     bool focus_lost_ = false;

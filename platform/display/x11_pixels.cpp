@@ -1,0 +1,65 @@
+#include "platform/display/x11_pixels.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace display {
+
+struct X11Pixels::State {
+    Display* dpy = nullptr;
+    ::Window window = 0;
+    GC gc = nullptr;
+};
+
+X11Pixels::X11Pixels(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+X11Pixels::~X11Pixels() {
+    if (s_->gc) XFreeGC(s_->dpy, s_->gc);
+}
+
+std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    // SDL's name for a 24-bit true-colour visual in 32-bit words, red highest.
+    if (SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_RGB888) return nullptr;
+    Display* dpy = info.info.x11.display;
+    int count = 0;
+    bool words = false;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(dpy, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == 24 && formats[i].bits_per_pixel == 32) words = true;
+        XFree(formats);
+    }
+    if (!words) return nullptr;
+    auto s = std::make_unique<State>();
+    s->dpy = dpy;
+    s->window = info.info.x11.window;
+    s->gc = XCreateGC(s->dpy, s->window, 0, nullptr);
+    if (!s->gc) return nullptr;
+    return std::unique_ptr<X11Pixels>(new X11Pixels(std::move(s)));
+}
+
+void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    XImage* image =
+        XCreateImage(s_->dpy, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
+    if (!image) return;
+    // The words as this machine stores them; Xlib turns them round for a server that stores
+    // them the other way.
+    const uint32_t probe = 1;
+    image->byte_order = *reinterpret_cast<const uint8_t*>(&probe) == 1 ? LSBFirst : MSBFirst;
+    image->red_mask = 0xFF0000;
+    image->green_mask = 0x00FF00;
+    image->blue_mask = 0x0000FF;
+    XPutImage(s_->dpy, s_->window, s_->gc, image, x, y, x, y, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+    XSync(s_->dpy, False);
+    image->data = nullptr;  // the screen's own pixels
+    XDestroyImage(image);
+}
+
+}  // namespace display

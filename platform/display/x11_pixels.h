@@ -1,0 +1,31 @@
+// The screen shown in an X window straight from the program's own pixels: each present
+// sends the changed part to the X server, with no window-sized copy of the screen in
+// between (SDL's window pixels would be a second screen's worth of memory, all of it
+// written at the first frame).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+
+namespace display {
+
+class X11Pixels {
+  public:
+    // For a window on X whose pixels are 32-bit words 0x00RRGGBB, as the screen holds them
+    // (its top byte unused); null elsewhere.
+    static std::unique_ptr<X11Pixels> make(SDL_Window* window);
+    ~X11Pixels();
+
+    // Sends the part (x, y, w, h) of the screen (width x height pixels, rows `stride` bytes
+    // apart) to the same place of the window, and waits until the server has it.
+    void put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h);
+
+  private:
+    struct State;
+    explicit X11Pixels(std::unique_ptr<State> state);
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace display
