@@ -7,6 +7,7 @@
 
 #include "platform/forms/screen.h"
 #include "platform/forms/text_metrics.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
@@ -26,6 +27,14 @@ std::string_view rtrim_blanks(std::string_view s) {
     return s;
 }
 
+// The first `c` in `s`, as find gives it: a plain loop, quicker than the library's search
+// over the few letters of a word.
+size_t find_in_word(std::string_view s, char c) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == c) return i;
+    return std::string_view::npos;
+}
+
 class MarkupLayout {
   public:
     explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {}
@@ -40,13 +49,13 @@ class MarkupLayout {
 
     void reset();
     void execute_code(char code);
-    void place_piece(std::string piece, bool in_link);
-    void paint_piece(const std::string& piece, bool in_link);
-    bool measure_piece(const std::string& piece, bool in_link);
+    void place_piece(std::string_view piece, bool in_link);
+    void paint_piece(std::string_view piece, bool in_link);
+    bool measure_piece(std::string_view piece, bool in_link);
     void follow_bar_range();
     void line_end(int32_t line_start);
     void line_end_after_code(int32_t line_start);
-    void link_continuation(const std::string& piece, bool in_link, bool with_coordinates);
+    void link_continuation(std::string_view piece, bool in_link, bool with_coordinates);
     void scroll_check();
     void page_test(float new_y);
     void show_first_page(bool with_scroll_bar);
@@ -60,23 +69,55 @@ class MarkupLayout {
         if (!t_.link_areas->contains(index)) return nullptr;
         return &(*t_.link_areas)(index);
     }
-    void measure(const std::string& piece) {
-        RT_SKIP(word_width_ = piece_width(measuring_dc(), piece, t_.twips_per_pixel));
+    void measure(std::string_view piece) {
+        RT_SKIP(word_width_ = piece_width(measuring_font(), piece, t_.twips_per_pixel));
     }
-    // The picture's DC, read once and then kept: reading hDC prepares the DC (font handle,
-    // colour, pen) every time, which cost more than measuring the word. Only a change of
-    // font is put into it. Whatever may draw on the picture with other settings, or
-    // replace its DC (window events, a repaint), makes it be read again.
-    HDC measuring_dc() {
+    // What the layout measures in each font the text uses (a handful: plain, bold, italic,
+    // a heading, symbols), looked up again only when the picture's font changes.
+    struct KnownFont {
+        forms::FontSpec spec;
+        bool found = false;  // `font` looked up
+        const gdi::FontInstance* font = nullptr;
+        bool two_known = false;
+        float two = 0;
+    };
+    KnownFont& known_font() {
+        if (known_ && pic_.font_serial() == known_serial_) return fonts_[known_index_];
+        const forms::FontSpec& f = pic_.font();
+        auto same = [&f](const forms::FontSpec& g) {
+            return f.size == g.size && f.bold == g.bold && f.italic == g.italic &&
+                   f.underline == g.underline && f.strikethrough == g.strikethrough && f.name == g.name;
+        };
+        size_t i = 0;
+        while (i < fonts_.size() && !same(fonts_[i].spec)) ++i;
+        if (i == fonts_.size()) {
+            if (fonts_.size() >= 16) {
+                fonts_.clear();
+                i = 0;
+            }
+            fonts_.push_back(KnownFont{f});
+        }
+        known_ = true;
+        known_serial_ = pic_.font_serial();
+        known_index_ = i;
+        return fonts_[i];
+    }
+    // The font the picture's DC measures with, as GetTextExtentPoint32A on it would: the
+    // words are summed from the font's advances straight away. The DC is read once (reading
+    // hDC prepares it: font handle, colour, pen); without one nothing has a width. Whatever
+    // may replace the DC (window events, a repaint) makes it be read again.
+    const gdi::FontInstance* measuring_font() {
         if (!dc_read_) {
             dc_ = pic_.hDC;
-            dc_font_ = pic_.font();
             dc_read_ = true;
-        } else if (dc_ && !(pic_.font() == dc_font_)) {
-            dc_font_ = pic_.font();
-            SelectObject(dc_, forms::font_handle(dc_font_));
         }
-        return dc_;
+        if (!dc_) return nullptr;
+        KnownFont& k = known_font();
+        if (!k.found) {
+            k.font = gdi::font_instance_of(forms::font_handle(k.spec));
+            k.found = true;
+        }
+        return k.font;
     }
     void forget_dc() { dc_read_ = false; }
     // The scroll bar's range grows line by line while an article is measured: window events
@@ -85,15 +126,14 @@ class MarkupLayout {
     // clamping, no Change event): there the range and page step are set once, as the last
     // line leaves them, when the layout ends, instead of redrawing the bar at every line.
     bool bar_settled_at_end() const { return !article() && bar_.Value.get() == bar_.Min.get(); }
-    // The width of "2" that every fit test allows for: measured once for each font the text
-    // uses (a handful: plain, bold, italic, a heading, symbols).
+    // The width of "2" that every fit test allows for, measured once for each font.
     float width_of_two() {
-        for (const auto& [font, width] : two_widths_)
-            if (font == pic_.font()) return width;
-        const float width = pic_.TextWidth("2");
-        if (two_widths_.size() >= 16) two_widths_.clear();
-        two_widths_.emplace_back(pic_.font(), width);
-        return width;
+        KnownFont& k = known_font();
+        if (!k.two_known) {
+            k.two = pic_.TextWidth("2");
+            k.two_known = true;
+        }
+        return k.two;
     }
 
     const LayoutTarget& t_;
@@ -113,10 +153,13 @@ class MarkupLayout {
     rt::Integer scroll_line_;
     rt::Integer scroll_target_;
     bool gave_way_ = false;
-    std::vector<std::pair<forms::FontSpec, float>> two_widths_;
+    std::vector<KnownFont> fonts_;
+    bool known_ = false;  // fonts_[known_index_] is the picture's font at known_serial_
+    uint64_t known_serial_ = 0;
+    size_t known_index_ = 0;
     bool dc_read_ = false;
     HDC dc_ = nullptr;
-    forms::FontSpec dc_font_;
+    std::string piece_copy_;  // a piece with its no-break blanks made blanks
     bool bar_range_due_ = false;
 };
 
@@ -174,11 +217,11 @@ void MarkupLayout::run() {
     // Step 3: the scan. `work` is WorkText, consumed from the front.
     std::string_view work = t_.text;
     for (;;) {
-        size_t blank = work.find(' ');
+        size_t blank = find_in_word(work, ' ');
         std::string_view word = blank == std::string_view::npos ? work : work.substr(0, blank + 1);
         int32_t consumed = blank == std::string_view::npos ? 0 : int32_t(blank + 1);
-        size_t b = word.find('\\');
-        std::string piece;
+        size_t b = find_in_word(word, '\\');
+        std::string_view piece;
         bool cut = false;
         if (b != std::string_view::npos) {
             if (b + 1 >= work.size()) {
@@ -189,7 +232,7 @@ void MarkupLayout::run() {
                     RT_SKIP(position_ += 1);
                     continue;
                 }
-                piece = std::string(word.substr(0, b));
+                piece = word.substr(0, b);
                 consumed = int32_t(b);
                 cut = true;
             } else {
@@ -212,15 +255,15 @@ void MarkupLayout::run() {
                     RT_SKIP(position_ += 2);
                     continue;
                 }
-                piece = std::string(word.substr(0, std::min(b, word.size())));
+                piece = word.substr(0, std::min(b, word.size()));
                 consumed = int32_t(b);
                 cut = true;
             }
         } else {
-            piece = std::string(word);
+            piece = word;
         }
         bool in_link = prev_code_ == 'J' || (last_code_ == 'J' && !cut);
-        place_piece(std::move(piece), in_link);
+        place_piece(piece, in_link);
         if (gave_way_) return;
         // Step 3.7.
         RT_SKIP(position_ += consumed);
@@ -347,17 +390,22 @@ void MarkupLayout::execute_code(char code) {
     }
 }
 
-void MarkupLayout::place_piece(std::string piece, bool in_link) {
+void MarkupLayout::place_piece(std::string_view piece, bool in_link) {
     // Step 5.
-    std::replace(piece.begin(), piece.end(), kNoBreakBlank, ' ');
-    if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ') piece.erase(0, 1);
+    if (find_in_word(piece, kNoBreakBlank) != std::string_view::npos) {
+        piece_copy_.assign(piece);
+        std::replace(piece_copy_.begin(), piece_copy_.end(), kNoBreakBlank, ' ');
+        piece = piece_copy_;
+    }
+    if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ')
+        piece.remove_prefix(1);
     if (painting())
         paint_piece(piece, in_link);
     else
         measure_piece(piece, in_link);
 }
 
-void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
+void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
     // Step 6.
     measure(piece);
     std::string_view trimmed = article() ? rtrim_blanks(piece) : std::string_view(piece);
@@ -405,10 +453,11 @@ void MarkupLayout::paint_piece(const std::string& piece, bool in_link) {
     if (prev_code_ == 'U' && last_code_ == 'u') pic_.CurrentY = pic_.CurrentY - lh / 5;
     if (symbol_on_) pic_.CurrentY = pic_.CurrentY - (pic_.TextHeight(piece) - lh);
     link_continuation(piece, in_link, true);
-    std::string drawn = piece;
+    std::string_view drawn = piece;
     if (!drawn.empty() && drawn[0] == ' ') {
-        drawn.erase(0, drawn.find_first_not_of(' ') == std::string::npos ? drawn.size()
-                                                                         : drawn.find_first_not_of(' '));
+        drawn.remove_prefix(drawn.find_first_not_of(' ') == std::string_view::npos
+                                ? drawn.size()
+                                : drawn.find_first_not_of(' '));
         RT_SKIP(word_width_ = rt::Integer(pic_.TextWidth(drawn)));
     }
     RT_SKIP(pic_.PrintOn(drawn));
@@ -455,7 +504,7 @@ void MarkupLayout::follow_bar_range() {
     }
 }
 
-bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
+bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
     // Step 7.
     if (bar_settled_at_end())
         bar_range_due_ = true;
@@ -502,7 +551,7 @@ bool MarkupLayout::measure_piece(const std::string& piece, bool in_link) {
     return true;
 }
 
-void MarkupLayout::link_continuation(const std::string& piece, bool in_link, bool with_coordinates) {
+void MarkupLayout::link_continuation(std::string_view piece, bool in_link, bool with_coordinates) {
     // Step 8.3.
     if (!in_link) {
         word_in_link_ = false;

@@ -1,7 +1,10 @@
 #include "textengine/textengine_state.h"
 
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 
 namespace textengine {
@@ -27,6 +30,15 @@ rt::Integer piece_width(HDC dc, std::string_view piece, double twips_per_pixel) 
     TextExtent = SIZE{0, 0};
     if (dc) GetTextExtentPoint32A(dc, piece.data(), static_cast<int>(piece.size()), &TextExtent);
     return rt::Integer(twips_per_pixel * TextExtent.cx);
+}
+
+rt::Integer piece_width(const gdi::FontInstance* font, std::string_view piece, double twips_per_pixel) {
+    TextExtent = SIZE{0, 0};
+    if (font) TextExtent = SIZE{font->text_width(piece.data(), static_cast<int>(piece.size())), font->height};
+    const double twips = twips_per_pixel * TextExtent.cx;
+    // Whole twips, as whole twips per pixel give, need no rounding.
+    if (std::abs(twips) < 1e9 && double(int64_t(twips)) == twips) return rt::Integer(int64_t(twips));
+    return rt::Integer(twips);
 }
 
 void fill_white(forms::PictureBox& surface, float width, float height) {

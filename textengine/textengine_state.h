@@ -119,6 +119,10 @@ extern rt::Integer& CaptionLineCount;
 extern rt::Integer& CaptionLinesPerPage;
 extern rt::Integer& CaptionShown;
 
+namespace gdi {
+struct FontInstance;
+}
+
 namespace textengine {
 
 LayoutFacts& facts();
@@ -129,6 +133,9 @@ LayoutFacts& facts();
 rt::Integer piece_width(forms::PictureBox& surface, std::string_view piece, double twips_per_pixel);
 // The same on a device context already read from the surface, holding its current font.
 rt::Integer piece_width(HDC dc, std::string_view piece, double twips_per_pixel);
+// The same in the font the device context would hold (null: no font, width 0): what
+// GetTextExtentPoint32A gives, read straight from the font's advances.
+rt::Integer piece_width(const gdi::FontInstance* font, std::string_view piece, double twips_per_pixel);
 
 // "¿", the no-break blank.
 inline constexpr char kNoBreakBlank = '\xBF';

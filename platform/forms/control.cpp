@@ -168,6 +168,7 @@ void Control::copy_design_from(const Control& o) {
     tool_tip_text_ = o.tool_tip_text_;
     border_style_ = o.border_style_;
     font_ = o.font_;
+    ++font_serial_;
     scale_mode_ = o.scale_mode_;
     set_rect_twips(o.left_, o.top_, o.width_, o.height_);
 }

@@ -118,6 +118,7 @@ void Widget::reset() {
     mouse_icon_ = nullptr;
     border_style_ = 0;
     font_ = FontSpec{};
+    ++font_serial_;
     scale_mode_ = vbTwips;
     scale_left_ = scale_top_ = 0;
     user_scale_width_ = user_scale_height_ = 0;
@@ -277,9 +278,17 @@ void Widget::set_BorderStyle(int16_t v) {
     on_look_changed();
 }
 
+void Widget::set_style(bool FontSpec::*style, bool v) {
+    // As set_font with the one style changed, without copying the font.
+    if (font_.*style == v) return;
+    font_.*style = v;
+    ++font_serial_;
+    on_font_changed();
+}
 void Widget::set_font(const FontSpec& f) {
     if (f == font_) return;
     font_ = f;
+    ++font_serial_;
     on_font_changed();
 }
 std::string Widget::get_FontName() const {
@@ -303,25 +312,19 @@ bool Widget::get_FontBold() const {
     return font_.bold;
 }
 void Widget::set_FontBold(bool v) {
-    FontSpec f = font_;
-    f.bold = v;
-    set_font(f);
+    set_style(&FontSpec::bold, v);
 }
 bool Widget::get_FontItalic() const {
     return font_.italic;
 }
 void Widget::set_FontItalic(bool v) {
-    FontSpec f = font_;
-    f.italic = v;
-    set_font(f);
+    set_style(&FontSpec::italic, v);
 }
 bool Widget::get_FontUnderline() const {
     return font_.underline;
 }
 void Widget::set_FontUnderline(bool v) {
-    FontSpec f = font_;
-    f.underline = v;
-    set_font(f);
+    set_style(&FontSpec::underline, v);
 }
 HWND Widget::get_hWnd() const {
     return detail::host_window(*this);

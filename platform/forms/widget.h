@@ -123,6 +123,9 @@ class Widget {
     bool takes_input() const;
     const FontSpec& font() const { return font_; }
     void set_font(const FontSpec& f);
+    // Changes whenever the font does: who measures many texts in the font keeps what the
+    // font gives while this stays the same, instead of comparing fonts for every text.
+    uint64_t font_serial() const { return font_serial_; }
 
     // Geometry in twips, relative to the container's client area (forms: the screen).
     double left_twips() const { return left_; }
@@ -181,6 +184,7 @@ class Widget {
     virtual void on_enabled_changed() {}
     virtual void on_look_changed() {}
     virtual void on_font_changed() { on_look_changed(); }
+    void set_style(bool FontSpec::*style, bool v);
     virtual void on_back_color_changed() { on_look_changed(); }
     virtual void on_fore_color_changed() { on_look_changed(); }
     // Scale of the object's own coordinates for Left/Top/Width/Height: the container's.
@@ -206,6 +210,7 @@ class Widget {
     HCURSOR mouse_icon_ = nullptr;
     int16_t border_style_ = 0;
     FontSpec font_;
+    uint64_t font_serial_ = 0;
     int16_t scale_mode_ = vbTwips;
     double scale_left_ = 0, scale_top_ = 0;
     double user_scale_width_ = 0, user_scale_height_ = 0;  // vbUser only

@@ -47,6 +47,7 @@ struct DibSource {
     uint32_t table[256] = {};
     int table_count = 0;
     ColorMasks masks;
+    bool plain32 = false;  // 32 bits with the standard masks
 
     DibSource() = default;
     // The uncompressed bits of a layout (up to 256 colours of its table are used).
@@ -58,7 +59,8 @@ struct DibSource {
           stride(l.stride),
           bits(rows),
           table_count(std::min(l.colors, 256)),
-          masks(l.masks) {
+          masks(l.masks),
+          plain32(l.bits == 32 && l.masks == ColorMasks::standard(32)) {
         for (int i = 0; i < table_count; ++i) {
             const RGBQUAD q = l.color(i);
             table[i] = 0xFF000000u | (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
@@ -96,6 +98,15 @@ struct DibSource {
             case 24:
                 bgr24_row_to_argb(row + 3 * static_cast<size_t>(x0), out, n);
                 return;
+            case 32:
+                if (plain32) {
+                    // Blue, green, red and an unused byte: as at() reads them, without the masks.
+                    const uint8_t* p = row + 4 * static_cast<size_t>(x0);
+                    for (int i = 0; i < n; ++i, p += 4)
+                        out[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                    return;
+                }
+                [[fallthrough]];
             default:
                 for (int i = 0; i < n; ++i) out[i] = at(x0 + i, y);
         }

@@ -131,4 +131,8 @@ struct FontInstance {
 // out of range (|lfHeight| above 2048).
 std::shared_ptr<const FontInstance> font_instance(const LOGFONTA& lf);
 
+// The instance a font handle draws and measures with (a stock font's made when first
+// asked for); null for what is not a live font. It lives as long as the handle.
+const FontInstance* font_instance_of(HFONT font);
+
 }  // namespace gdi

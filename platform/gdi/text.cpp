@@ -17,10 +17,7 @@ namespace gdi::detail {
 namespace {
 
 const FontInstance* dc_font(const DeviceContext* dc) {
-    auto* f = held<FontObj>(dc->st.font, Kind::Font);
-    if (!f) return nullptr;
-    if (!f->font && f->stock) f->font = font_instance(f->lf);
-    return f->font.get();
+    return font_instance_of(dc->st.font);
 }
 
 const LOGFONTA* dc_logfont(const DeviceContext* dc) {
@@ -464,6 +461,13 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
     return total_h;
+}
+
+const FontInstance* gdi::font_instance_of(HFONT font) {
+    auto* f = held<FontObj>(font, Kind::Font);
+    if (!f) return nullptr;
+    if (!f->font && f->stock) f->font = font_instance(f->lf);
+    return f->font.get();
 }
 
 std::vector<TextSpan> gdi::text_lines(HDC hdc, std::string_view text, bool word_break, int width) {

@@ -356,6 +356,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     RECT area = rect ? rect_intersect(rect_offset(*rect, c.left, c.top), c) : c;
     if (rect_empty(area)) return 1;
     Window* t = top_of(w);
+    // What is drawn piece by piece (a text word by word) asks again and again for an area
+    // still waiting to be painted: it is there already.
+    if (t && !erase && t->invalid.holds(area)) return 1;
     if (w->ex_style & WS_EX_TRANSPARENT) {
         // What lies beneath is painted again first.
         Window* p = w->parent;

@@ -55,7 +55,7 @@ RECT Region::bounds() const {
 }
 
 void Region::add(const RECT& r) {
-    if (rect_empty(r)) return;
+    if (rect_empty(r) || holds(r)) return;
     std::vector<RECT> pieces{r};
     for (const RECT& have : rects_) {
         std::vector<RECT> next;
@@ -103,6 +103,12 @@ Region Region::intersected(const Region& other) const {
 
 void Region::offset(int dx, int dy) {
     for (RECT& r : rects_) r = rect_offset(r, dx, dy);
+}
+
+bool Region::holds(const RECT& r) const {
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& have) {
+        return have.left <= r.left && have.top <= r.top && have.right >= r.right && have.bottom >= r.bottom;
+    });
 }
 
 bool Region::intersects(const RECT& r) const {

@@ -31,6 +31,9 @@ class Region {
     Region intersected(const Region& other) const;
     void offset(int dx, int dy);
     bool intersects(const RECT& r) const;
+    // True when one rectangle of the region holds all of r (a quick test: false does not
+    // mean that some pixel of r lies outside).
+    bool holds(const RECT& r) const;
 
   private:
     std::vector<RECT> rects_;

@@ -1,4 +1,6 @@
 // The article layout: line tables, link records and the first page, on small fixtures.
+#include "platform/forms/text_metrics.h"
+#include "platform/gdi/fonts.h"
 #include "platform/user/user.h"
 #include "shell/shell_state.h"
 #include "textengine/article_lines.h"
@@ -39,6 +41,53 @@ class ArticleLayout : public EngineTest {
         return px;
     }
 };
+
+// The layout sums a word's width from its font's advances instead of asking the picture's
+// DC: every byte pair, and a few words, in each face, size and style a text takes, measure
+// the same both ways.
+TEST_F(ArticleLayout, WordWidthsFromTheFontsAdvancesAreWhatThePicturesDcMeasures) {
+    show_article();
+    forms::PictureBox& p = textarea().Picture1;
+    const float base = float(TextFontSize);
+    struct Style {
+        bool bold, italic, underline;
+    } styles[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    const std::string words[] = {"Hello ", "AV Wa Te LT ", "fi ff rt ry ", "\xE9t\xE9 \xBF", "  ", ""};
+    for (const std::string& face :
+         {std::string(TextFontName), std::string("Times New Roman"), std::string("Verdana"),
+          std::string("MS Sans Serif"), std::string("Symbol")})
+        for (float size : {base - 2, base, base + 1, base + 2})
+            for (const Style& style : styles) {
+                SCOPED_TRACE(face + " " + std::to_string(size) + (style.bold ? " bold" : "") +
+                             (style.italic ? " italic" : "") + (style.underline ? " underlined" : ""));
+                p.Font.Name = face;
+                p.Font.Size = size;
+                p.Font.Bold = style.bold;
+                p.Font.Italic = style.italic;
+                p.Font.Underline = style.underline;
+                const gdi::FontInstance* font = gdi::font_instance_of(forms::font_handle(p.font()));
+                ASSERT_NE(font, nullptr);
+                auto same = [&](std::string_view piece) {
+                    const int by_dc = textengine::piece_width(p, piece, 15);
+                    const SIZE dc_extent = TextExtent;
+                    const int by_advances = textengine::piece_width(font, piece, 15);
+                    return by_dc == by_advances && dc_extent.cx == TextExtent.cx &&
+                           dc_extent.cy == TextExtent.cy;
+                };
+                for (const std::string& w : words) EXPECT_TRUE(same(w)) << w;
+                // Every pair in the plain and bold text font, every byte in the others.
+                const bool pairs = size == base && !style.italic;
+                char pair[2];
+                int differing = 0;
+                for (int a = 0; a < 256; ++a)
+                    for (int b = 0; b < (pairs ? 256 : 1); ++b) {
+                        pair[0] = char(a);
+                        pair[1] = char(b);
+                        differing += !same(std::string_view(pair, pairs ? 2 : 1));
+                    }
+                EXPECT_EQ(differing, 0);
+            }
+}
 
 TEST_F(ArticleLayout, UnknownCodesAndTheBlankAfterABackslashVanish) {
     show_article();

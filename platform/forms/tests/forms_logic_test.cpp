@@ -304,6 +304,52 @@ TEST_F(FormsRules, VisibleFlagIsKeptApartFromShowing) {
     EXPECT_EQ(raised_number([&] { f.Text1.SetFocus(); }), 5);
 }
 
+// Who measures many texts keeps what a font gives while the font's serial stays: it moves
+// with every change of the font, whichever way it comes, and only then.
+TEST_F(FormsRules, TheFontSerialMovesWithEveryChangeOfTheFontAndOnlyThen) {
+    auto& f = rules();
+    PictureBox& p = f.Picture1;
+    Label& designed = f.frame_header(0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } steps[] = {
+        {"bold", [&] { p.Font.Bold = true; }, true},
+        {"bold again", [&] { p.Font.Bold = true; }, false},
+        {"italic", [&] { p.FontItalic = true; }, true},
+        {"underline", [&] { p.Font.Underline = true; }, true},
+        {"underline again", [&] { p.FontUnderline = true; }, false},
+        {"strikethrough", [&] { p.Font.Strikethrough = true; }, true},
+        {"size", [&] { p.Font.Size = 10; }, true},
+        {"same size", [&] { p.FontSize = 10; }, false},
+        {"name", [&] { p.Font.Name = std::string("Arial"); }, true},
+        {"same font", [&] { p.set_font(p.font()); }, false},
+        {"whole font", [&] { p.set_font(designed.font()); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = p.font_serial();
+        const FontSpec font = p.font();
+        step.change();
+        EXPECT_EQ(p.font_serial() != before, step.moves) << step.what;
+        EXPECT_EQ(!(p.font() == font), step.moves) << step.what;
+    }
+    // An element of a control array takes its model's font.
+    Label& el = f.frame_header.Load(4);
+    const uint64_t loaded = el.font_serial();
+    el.FontBold = false;
+    EXPECT_NE(el.font_serial(), loaded);
+    const uint64_t plain = el.font_serial();
+    el.copy_design_from(designed);
+    EXPECT_TRUE(el.FontBold);
+    const uint64_t copied = el.font_serial();
+    EXPECT_NE(copied, plain);
+    el.reset();  // back to the defaults, not bold
+    EXPECT_FALSE(el.FontBold);
+    EXPECT_NE(el.font_serial(), copied);
+    f.frame_header.Unload(4);
+}
+
 TEST_F(FormsRules, ControlArrayElementsLoadWithTheDesignAndReportTheirIndex) {
     auto& f = rules();
     Label& el = f.frame_header.Load(3);
