@@ -1,6 +1,7 @@
 #include "textengine/markup_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -27,13 +28,15 @@ std::string_view rtrim_blanks(std::string_view s) {
     return s;
 }
 
-// The first `c` in `s`, as find gives it: a plain loop, quicker than the library's search
-// over the few letters of a word.
-size_t find_in_word(std::string_view s, char c) {
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == c) return i;
-    return std::string_view::npos;
-}
+// What ends a word's scan: a blank or a backslash; a no-break blank is noted on the way.
+constexpr uint8_t kNoBreakStop = 3;
+constexpr std::array<uint8_t, 256> kStops = [] {
+    std::array<uint8_t, 256> a{};
+    a[static_cast<unsigned char>(' ')] = 1;
+    a[static_cast<unsigned char>('\\')] = 2;
+    a[static_cast<unsigned char>(kNoBreakBlank)] = kNoBreakStop;
+    return a;
+}();
 
 class MarkupLayout {
   public:
@@ -49,7 +52,8 @@ class MarkupLayout {
 
     void reset();
     void execute_code(char code);
-    void place_piece(std::string_view piece, bool in_link);
+    // `no_break`: the piece holds no-break blanks, which are put down as blanks.
+    void place_piece(std::string_view piece, bool in_link, bool no_break);
     void paint_piece(std::string_view piece, bool in_link);
     bool measure_piece(std::string_view piece, bool in_link);
     void follow_bar_range();
@@ -83,6 +87,9 @@ class MarkupLayout {
     };
     KnownFont& known_font() {
         if (known_ && pic_.font_serial() == known_serial_) return fonts_[known_index_];
+        return look_up_font();
+    }
+    [[gnu::noinline]] KnownFont& look_up_font() {
         const forms::FontSpec& f = pic_.font();
         auto same = [&f](const forms::FontSpec& g) {
             return f.size == g.size && f.bold == g.bold && f.italic == g.italic &&
@@ -217,10 +224,22 @@ void MarkupLayout::run() {
     // Step 3: the scan. `work` is WorkText, consumed from the front.
     std::string_view work = t_.text;
     for (;;) {
-        size_t blank = find_in_word(work, ' ');
-        std::string_view word = blank == std::string_view::npos ? work : work.substr(0, blank + 1);
-        int32_t consumed = blank == std::string_view::npos ? 0 : int32_t(blank + 1);
-        size_t b = find_in_word(word, '\\');
+        // The word runs to its blank or to a backslash before it, whichever comes first: one
+        // pass finds it, noting the no-break blanks on the way.
+        size_t stop = 0;
+        bool no_break = false;
+        while (stop < work.size()) {
+            const uint8_t kind = kStops[static_cast<unsigned char>(work[stop])];
+            if (kind == kNoBreakStop)
+                no_break = true;
+            else if (kind != 0)
+                break;
+            ++stop;
+        }
+        const bool at_blank = stop < work.size() && work[stop] == ' ';
+        std::string_view word = at_blank ? work.substr(0, stop + 1) : work.substr(0, stop);
+        int32_t consumed = at_blank ? int32_t(stop + 1) : 0;
+        size_t b = at_blank || stop == work.size() ? std::string_view::npos : stop;
         std::string_view piece;
         bool cut = false;
         if (b != std::string_view::npos) {
@@ -263,7 +282,7 @@ void MarkupLayout::run() {
             piece = word;
         }
         bool in_link = prev_code_ == 'J' || (last_code_ == 'J' && !cut);
-        place_piece(piece, in_link);
+        place_piece(piece, in_link, no_break);
         if (gave_way_) return;
         // Step 3.7.
         RT_SKIP(position_ += consumed);
@@ -390,9 +409,9 @@ void MarkupLayout::execute_code(char code) {
     }
 }
 
-void MarkupLayout::place_piece(std::string_view piece, bool in_link) {
+void MarkupLayout::place_piece(std::string_view piece, bool in_link, bool no_break) {
     // Step 5.
-    if (find_in_word(piece, kNoBreakBlank) != std::string_view::npos) {
+    if (no_break) {
         piece_copy_.assign(piece);
         std::replace(piece_copy_.begin(), piece_copy_.end(), kNoBreakBlank, ' ');
         piece = piece_copy_;
@@ -639,7 +658,9 @@ void MarkupLayout::show_first_page(bool with_scroll_bar) {
     RT_SKIP(pic_.Refresh());
     if (with_scroll_bar) {
         RT_SKIP(bar_.Visible = true);
-        RT_SKIP(bar_.Refresh());
+        // A bar whose range is set when the layout ends is painted then, once: painted now
+        // with the range it had, it would only be painted over.
+        if (!bar_settled_at_end()) RT_SKIP(bar_.Refresh());
         RT_SKIP(forms::Screen.MousePointer = 0);
     }
     *t_.first_page_shown = -1;

@@ -99,7 +99,16 @@ struct FontInstance {
     }
 
     int text_width(const char* text, int length) const {
-        int w = 0;
+        // A plain sum while every character's advance is known (the sign bit of `unknown`
+        // tells), else character by character, reading the missing ones.
+        int w = 0, unknown = 0;
+        for (int i = 0; i < length; ++i) {
+            const int a = advance_[static_cast<unsigned char>(text[i])];
+            w += a;
+            unknown |= a;
+        }
+        if (unknown >= 0) return w;
+        w = 0;
         for (int i = 0; i < length; ++i) w += advance(static_cast<unsigned char>(text[i]));
         return w;
     }
