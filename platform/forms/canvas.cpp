@@ -286,9 +286,15 @@ void Canvas::select_font(HDC hdc) const {
     SelectObject(hdc, detail::font_handle(owner_->font()));
 }
 
+namespace {
+// A width in pixels in the object's scale.
+float width_in_scale(const Widget& owner, int pixels) {
+    return static_cast<float>(owner.twips_to_scale_x(double(pixels) * twips_per_pixel()));
+}
+}  // namespace
+
 float Canvas::TextWidth(std::string_view text) const {
-    SIZE s = detail::measure_text(owner_->font(), text);
-    return static_cast<float>(owner_->twips_to_scale_x(double(s.cx) * twips_per_pixel()));
+    return width_in_scale(*owner_, detail::measure_text(owner_->font(), text).cx);
 }
 float Canvas::TextHeight(std::string_view text) const {
     SIZE s = detail::measure_text(owner_->font(), text);
@@ -306,7 +312,12 @@ void Canvas::text_out(std::string_view text) {
             SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
             TextOutA(hdc, px(owner_->scale_to_pixels_x(current_x_)),
                      px(owner_->scale_to_pixels_y(current_y_)), text.data(), static_cast<int>(text.size()));
+            // The pen moves on by the width TextWidth gives, read from the font just drawn with.
+            SIZE s{0, 0};
+            GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &s);
             end_drawing(hdc);
+            current_x_ += width_in_scale(*owner_, s.cx);
+            return;
         }
     }
     current_x_ += TextWidth(text);
