@@ -121,6 +121,60 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
 }
 
+LRESULT blue_painting_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_PAINT) return counting_proc(h, m, wp, lp);
+    ++g_paints[h];
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 1000, 1000};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &all, blue);  // clipped to what waits to be painted
+    DeleteObject(blue);
+    EndPaint(h, &ps);
+    return 0;
+}
+
+// Text drawn word by word asks again and again for an area that already waits to be
+// painted. Asking again adds nothing and paints once; asking for more than what waits
+// paints all of it; asking for an erase still erases.
+TEST_F(Windows, AnAreaAskedForWhileItWaitsIsPaintedOnceWholeAndErasedWhenAsked) {
+    HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+    HWND painted = make(blue_painting_proc, top, RECT{10, 10, 110, 110}, 0, RGB(255, 0, 0));
+    HWND erased = make(counting_proc, top, RECT{120, 10, 190, 80}, 0, RGB(255, 0, 0));
+    user::do_events();
+    const auto green = [](HWND w) {
+        HDC dc = GetDC(w);
+        RECT all{0, 0, 1000, 1000};
+        HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(w, dc);
+    };
+    const RECT part{0, 0, 20, 20};  // shares a corner with the whole
+    struct Case {
+        const char* what;
+        const RECT* first;
+        const RECT* then;
+    } cases[] = {{"the whole, then a part", nullptr, &part},
+                 {"a part, then the whole", &part, nullptr},
+                 {"the whole twice", nullptr, nullptr}};
+    for (const Case& k : cases) {
+        green(painted);
+        g_paints.clear();
+        InvalidateRect(painted, k.first, 0);
+        InvalidateRect(painted, k.then, 0);
+        user::do_events();
+        EXPECT_EQ(g_paints[painted], 1) << k.what;
+        EXPECT_EQ(pixel(painted, 15, 15), 0x0000FFu) << k.what;
+        EXPECT_EQ(pixel(painted, 80, 80), 0x0000FFu) << k.what;
+    }
+    green(erased);
+    InvalidateRect(erased, nullptr, 0);
+    InvalidateRect(erased, nullptr, 1);
+    user::do_events();
+    EXPECT_EQ(pixel(erased, 30, 30), 0xFF0000u);  // its background
+}
+
 TEST_F(Windows, PaintHandlerDrawsInClientCoordinatesAndScreenComposes) {
     HWND top = make(
         [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
