@@ -483,17 +483,8 @@ void chapter_form::tcontents_MouseDown(int16_t, int16_t, float X, float Y) {
 }
 
 // The idle timer stops at its first tick: the authoring bar's button reports itself visible.
+// The contents screen has no idle highlight of its own: an item lights only under the
+// pointer, so nothing lights up while the pointer rests on the bars or another window.
 void chapter_form::Timer1_Timer() {
     if (kAuthoringButtonVisible) RT_SKIP(Timer1.Enabled = false);
-    if (static_cast<int64_t>(::GetTickCount()) < static_cast<int64_t>(ContentsIdleTick) + 5000) return;
-    RT_SKIP(Timer1.Interval = 1000);
-    int n = 0;
-    RT_SKIP(n = static_cast<int>(rt::Val(tcontents.Tag.get())));
-    RT_SKIP({
-        rt::Integer x(static_cast<int32_t>(std::lround(cborder(static_cast<int16_t>(n)).Left + 1)));
-        rt::Integer y(static_cast<int32_t>(std::lround(cborder(static_cast<int16_t>(n)).Top + 1)));
-        UPDATE_CONTENTS(x, y);
-    });
-    RT_SKIP(tcontents.Tag = std::to_string(n + 2 == 16 ? 0 : n + 2));
-    RT_SKIP(tcontents.Refresh());
 }

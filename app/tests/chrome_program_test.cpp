@@ -168,6 +168,27 @@ TEST_F(Chrome, TheDictionaryItemIsUnlitWhenTheDictionaryCloses) {
     EXPECT_EQ(pixels(m.tcontents), clean);
 }
 
+// A dictionary read for a while from the contents screen leaves the picture unlit after it
+// closes: no item lights up on its own while the pointer rests elsewhere.
+TEST_F(Chrome, NoContentsItemLightsUpAfterALongDictionaryVisit) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    chapter_form& m = chapter();
+    const std::vector<uint32_t> clean = pixels(m.tcontents);
+    p().on_modal("Dictionary", [&](forms::Form& f) {
+        p().advance(8000);  // the reader reads a few entries
+        static_cast<Dictionary_form&>(f).closeit_Click();
+    });
+    auto [x, y] = area_centre(6);  // DICTIONARY
+    p().choose_menu_item({1});
+    m.tcontents_MouseDown(1, 0, x, y);
+    for (int second = 0; second < 8; ++second) {
+        SCOPED_TRACE(second);
+        p().advance(1000);
+        EXPECT_EQ(ContentsHighlight, -1);
+        EXPECT_EQ(pixels(m.tcontents), clean);
+    }
+}
+
 TEST_F(Chrome, TheContentsPictureStandsInTheSamePlaceAtEveryVisit) {
     ASSERT_TRUE(start_on({800, 600, 32, 15}));
     chapter_form& m = chapter();
