@@ -246,6 +246,12 @@ LRESULT window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                         f->AppDeactivate();
                 }
                 break;
+            case WM_SETFOCUS:
+            case WM_KILLFOCUS:
+                // A control that shows where the keys go (a text box's caret) is drawn again.
+                if (!w->is_form()) invalidate(*w);
+                result = DefWindowProcA(h, msg, wp, lp);
+                break;
             case WM_CLOSE:
                 if (w->is_form()) static_cast<Form*>(w)->unload(vbFormControlMenu);
                 break;

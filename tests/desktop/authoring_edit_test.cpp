@@ -1,5 +1,6 @@
 // The authoring kit's Edit Text on the desktop, with real clicks and keys: an edit closed
-// at its save question leaves the article window's heading strip on the screen.
+// at its save question leaves the article window's heading strip on the screen; Escape in
+// the edit box takes the keys away from it, and its caret with them.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,36 @@ TEST_F(EditTextOnDesktop, NoKeepsTheStrip) {
     t().key("Return");
     t().shot("closed-with-no");
     EXPECT_TRUE(strip() == before) << "the heading strip is covered";
+}
+
+// Escape goes on to the main window, which takes the keys: the edit box no longer shows a
+// caret that typing would not follow, until a click in the text gives the keys back.
+TEST_F(EditTextOnDesktop, EscapeDropsCaret) {
+    ASSERT_TRUE(start_authoring_on("Glaciers"));
+    t().click(kEditTextX, kEditTextY);
+    t().wait(500);
+    // The box's text area below the heading strip, left of its scroll bar: red text on
+    // white, so its black pixels are the caret's.
+    auto caret_pixels = [&] {
+        const int left = kStripLeft + 4, top = kStripBottom + 2, w = kStripRight - kStripLeft - 22, h = 450;
+        int black = 0;
+        for (uint32_t p : t().area(left, top, w, h)) black += (p & 0xFFFFFF) == 0;
+        return black;
+    };
+    // Past the end of the text's last line ("... and North America."): the caret goes there.
+    const int end_x = 700, end_y = 491;
+    t().click(end_x, end_y);
+    t().wait(300);
+    t().shot("edit-caret");
+    ASSERT_GT(caret_pixels(), 0) << "no caret in the open edit box";
+    t().key("Escape");
+    t().wait(500);
+    t().shot("edit-after-escape");
+    EXPECT_EQ(caret_pixels(), 0) << "the caret stays drawn after Escape";
+    t().click(end_x, end_y);
+    t().wait(500);
+    t().shot("edit-clicked-again");
+    EXPECT_GT(caret_pixels(), 0) << "a click in the text gives no caret";
 }
 
 }  // namespace

@@ -782,7 +782,10 @@ void TextBox::paint(HDC hdc) {
     const int lh = std::max(1, detail::font_line_height(font_));
     const int32_t sel_a = sel_start(), sel_b = sel_end();
     const bool show_sel = sel_b > sel_a && (has_focus() || !hide_selection_);
-    const bool show_caret = has_focus() && !locked_ && sel_b == sel_a;
+    // The caret shows only while the keys come here: not while another window has them,
+    // although the box stays its form's focused control.
+    const bool keys_here = !window() || GetFocus() == window();
+    const bool show_caret = has_focus() && keys_here && !locked_ && sel_b == sel_a;
     const int32_t top = std::clamp<int32_t>(top_, 0, static_cast<int32_t>(lines.size()) - 1);
     const COLORREF ink = enabled_ ? fore_color_ : 0x80000011;
     const COLORREF mark_back = GetSysColor(COLOR_HIGHLIGHT), mark_ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
