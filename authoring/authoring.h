@@ -13,6 +13,9 @@
 // the main window loads: the toolbar and the developer buttons but Check are shown.
 void APPLY_AUTHORING_SETTING();
 bool AUTHORING_MODE();
+// In authoring mode, the editing toolbar and the developer buttons are put back in front of
+// the bars that a screen brought forward.
+void RAISE_AUTHORING_BAR();
 
 namespace authoring {
 

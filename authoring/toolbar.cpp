@@ -89,11 +89,16 @@ void APPLY_AUTHORING_SETTING() {
     if (shell::read_setting(authoring::kAuthoringKey) != "1") return;
     chapter_form& m = chapter();
     RT_SKIP(m.Panel3D1.Visible = true);
+    for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) RT_SKIP(b->Visible = true);
+    RAISE_AUTHORING_BAR();
+}
+
+void RAISE_AUTHORING_BAR() {
+    if (!AUTHORING_MODE()) return;
+    chapter_form& m = chapter();
+    // Above the title strip, with the developer buttons.
     RT_SKIP(m.Panel3D1.ZOrder(0));
-    for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) {
-        RT_SKIP(b->Visible = true);
-        RT_SKIP(b->ZOrder(0));
-    }
+    for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) RT_SKIP(b->ZOrder(0));
 }
 
 void chapter_form::design_authoring_bar() {
@@ -183,11 +188,7 @@ void chapter_form::design_authoring_bar() {
 
 // The page commands come alive once a page is shown with the info strip.
 void chapter_form::ENABLE_EDITING_BUTTONS() {
-    if (AUTHORING_MODE()) {
-        // Above the title strip, with the developer buttons.
-        RT_SKIP(Panel3D1.ZOrder(0));
-        for (forms::CommandButton* b : {&Command18, &Command5, &Command19}) RT_SKIP(b->ZOrder(0));
-    }
+    RAISE_AUTHORING_BAR();
     for (forms::CommandButton* b : {&Command3, &Command8, &Command4, &Command7, &Command6, &Command9,
                                     &Command2, &Command10, &Command11, &Command12, &Command14, &Command15})
         RT_SKIP(b->Enabled = true);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "authoring/authoring.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "chrome/drawing.h"
@@ -298,6 +299,7 @@ void show_bars_and_picture(chapter_form& m) {
     RT_SKIP(m.aheading.ZOrder(0));
     RT_SKIP(m.sound.ZOrder(0));
     RT_SKIP(m.panel3d5.ZOrder(0));
+    RAISE_AUTHORING_BAR();
 
     RT_SKIP(m.tcontents.Visible = true);
     RT_SKIP(m.tcontents.Refresh());

@@ -74,4 +74,18 @@ TEST_F(EditTextOnDesktop, EscapeDropsCaret) {
     EXPECT_GT(caret_pixels(), 0) << "a click in the text gives no caret";
 }
 
+// A settings file edited with Unix line ends: the key is read all the same, and the editing
+// toolbar shows on the contents screen the viewer starts on, above the title strip.
+TEST_F(EditTextOnDesktop, BarOnContents) {
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    launch.settings = "[Tolvar Encyclopedia 99]\nAUTHORING=1\n";
+    ASSERT_TRUE(start(launch));
+    t().shot("contents-authoring");
+    // The bar's grey face between its buttons along its row, where the title strip is blue.
+    int grey = 0;
+    for (uint32_t p : t().area(0, 8, 600, 1)) grey += (p & 0xFFFFFF) == 0xC0C0C0;
+    EXPECT_GT(grey, 100) << "no editing toolbar on the contents screen";
+}
+
 }  // namespace
