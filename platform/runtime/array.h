@@ -27,6 +27,17 @@ inline size_t bounded_count(int32_t lower, int32_t upper) {
 [[noreturn]] inline void out_of_range() {
     raise(errnum::SubscriptOutOfRange);
 }
+// `count` default-initialised elements in `items`; the same count keeps the storage (the
+// elements are set back), so that an array dimensioned again at its size touches no new memory.
+template <class T>
+void fresh_items(std::vector<T>& items, size_t count) {
+    if (items.size() == count) {
+        for (T& item : items) item = T{};
+        return;
+    }
+    std::vector<T> fresh(count);
+    items.swap(fresh);
+}
 }  // namespace detail
 
 template <class T>
@@ -45,8 +56,7 @@ class Array {
     // ReDim: new bounds, every element default-initialised.
     void ReDim(int32_t upper) { ReDim(0, upper); }
     void ReDim(int32_t lower, int32_t upper) {
-        std::vector<T> fresh(detail::bounded_count(lower, upper));
-        items_.swap(fresh);
+        detail::fresh_items(items_, detail::bounded_count(lower, upper));
         lower_ = lower;
         dimensioned_ = true;
     }
@@ -122,8 +132,7 @@ class Array2 {
     void ReDim(int32_t lower1, int32_t upper1, int32_t lower2, int32_t upper2) {
         size_t n1 = detail::bounded_count(lower1, upper1);
         size_t n2 = detail::bounded_count(lower2, upper2);
-        std::vector<T> fresh(checked_product(n1, n2));
-        items_.swap(fresh);
+        detail::fresh_items(items_, checked_product(n1, n2));
         lower1_ = lower1;
         n1_ = n1;
         lower2_ = lower2;

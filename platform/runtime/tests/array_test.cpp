@@ -72,6 +72,29 @@ TEST(RuntimeArray, ReDimClearsAndPreserveKeeps) {
     EXPECT_FALSE(fresh.dimensioned());
 }
 
+// ReDim to as many elements as the array holds (its bounds moved or not) clears them all,
+// as to any other count.
+TEST(RuntimeArray, ReDimToTheSameCountClears) {
+    rt::Array<std::string> names(1, 3);
+    names(1) = "first";
+    names(3) = std::string(100, 'x');
+    names.ReDim(0, 2);
+    EXPECT_EQ(rt::LBound(names), 0);
+    for (int32_t i = 0; i <= 2; ++i) EXPECT_EQ(names(i), "") << i;
+    names(2) = "again";
+    names.ReDim(0, 2);
+    EXPECT_EQ(names(2), "");
+
+    rt::Array2<int32_t> grid(2, 3);
+    grid(2, 3) = 7;
+    grid(0, 1) = 5;
+    grid.ReDim(1, 3, 0, 3);  // 3 x 4 either way
+    EXPECT_EQ(rt::LBound(grid, 1), 1);
+    for (int32_t i = 1; i <= 3; ++i)
+        for (int32_t j = 0; j <= 3; ++j) EXPECT_EQ(grid(i, j), 0) << i << "," << j;
+    EXPECT_EQ(raised([&] { grid(0, 0); }), 9);
+}
+
 TEST(RuntimeArray, TwoDimensionsLayFirstIndexFastest) {
     rt::Array2<int16_t> grid(1, 3, 0, 1);
     grid(2, 0) = 5;
