@@ -187,6 +187,8 @@ constexpr DibLimits kSurfaceLimits{Surface::kMaxSide, Surface::kMaxPixels};
 
 // Enough of a file for the largest headers and colour table a DIB may have.
 constexpr size_t kMostHeadBytes = 14 + 256 + 12 + 65536 * 4;
+// Enough for the usual headers with a table of 256 colours.
+constexpr size_t kCommonHeadBytes = 14 + 124 + 256 * 4;
 
 // `count` bytes at `offset` of an open file; false when the file holds fewer.
 bool read_exactly(int fd, size_t offset, uint8_t* to, size_t count) {
@@ -217,11 +219,20 @@ std::unique_ptr<Surface> read_rows_24(int fd, const DibLayout& l) {
 // The picture of an open BMP file of `length` bytes: its headers first, then its rows;
 // null when the file is damaged, cut short or too large, or is not a BMP file (no "BM").
 std::unique_ptr<Surface> read_bmp(int fd, size_t length) {
-    std::vector<uint8_t> data(std::min(length, kMostHeadBytes));
+    // The headers of most files (and the colour table of many) lie in their first bytes; the
+    // room for the largest is read only when those do not hold them.
+    std::vector<uint8_t> data(std::min(length, kCommonHeadBytes));
     if (!read_exactly(fd, 0, data.data(), data.size())) return nullptr;
     if (data.size() < 2 || data[0] != 'B' || data[1] != 'M') return nullptr;
     DibLayout l;
-    if (read_dib_layout(data, length, kSurfaceLimits, l) != DibRead::Ok) return nullptr;
+    DibRead layout = read_dib_layout(data, length, kSurfaceLimits, l);
+    if (layout != DibRead::Ok && data.size() < std::min(length, kMostHeadBytes)) {
+        const size_t have = data.size();
+        data.resize(std::min(length, kMostHeadBytes));
+        if (!read_exactly(fd, have, data.data() + have, data.size() - have)) return nullptr;
+        layout = read_dib_layout(data, length, kSurfaceLimits, l);
+    }
+    if (layout != DibRead::Ok) return nullptr;
     if (l.bits == 24 && l.compression == BI_RGB && !l.top_down) return read_rows_24(fd, l);
     // Any other kind: the whole file, its rows where they lie.
     const size_t have = data.size();

@@ -159,7 +159,8 @@ TEST(DibFormat, RunLengthBitsWithDeltaAndEndOfBitmap) {
 }
 
 // A BMP file on disk reads whole, or not at all when it is cut short: a plain 24-bit file
-// (read a block of rows at a time), an 8-bit one and a run-length one (read whole). A file
+// (read a block of rows at a time), one whose headers run far into the file (a long table of
+// colours used before its rows), an 8-bit one and a run-length one (read whole). A file
 // without the file header reads nothing.
 TEST(DibFormat, FilesCutShortReadNothing) {
     const fs::path dir = fs::temp_directory_path() / ("tolvar_dib_format_" + std::to_string(::getpid()));
@@ -174,8 +175,10 @@ TEST(DibFormat, FilesCutShortReadNothing) {
         for (int x = 0; x < 300; ++x)
             for (int k = 0; k < 3; ++k) rows24.push_back(byte(x, r, k));
     std::vector<uint8_t> rows8(8 * 2, 1);
+    const std::vector<uint32_t> colours_used(3000, 0x808080);
     const std::vector<uint8_t> files[] = {
         bmp_file(300, 300, 24, BI_RGB, {}, rows24),
+        bmp_file(300, 300, 24, BI_RGB, colours_used, rows24),
         bmp_file(8, 2, 8, BI_RGB, {0x000000, 0x123456}, rows8),
         bmp_file(8, 2, 8, BI_RLE8, {0x000000, 0x123456}, {8, 1, 0, 0, 8, 1, 0, 1}),
     };
