@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -199,12 +200,14 @@ void startup_form::Form_Load() {
     }
 
     if (first) {
-        // Colour count: (2 ^ bits) ^ planes, 1000 when it does not fit 32 bits.
+        // Colour count: (2 ^ bits) ^ planes, 1000 when it does not fit 32 bits (a count that
+        // does not fit is not set, rather than raising an overflow the start would skip).
         RT_SKIP({
             HDC dc = GetDC(nullptr);
             int bits = GetDeviceCaps(dc, BITSPIXEL), planes = GetDeviceCaps(dc, PLANES);
             ReleaseDC(nullptr, dc);
-            ColorCount = rt::Long(std::pow(std::pow(2.0, bits), planes));
+            const double colours = std::pow(std::pow(2.0, bits), planes);
+            if (colours <= std::numeric_limits<int32_t>::max()) ColorCount = rt::Long(colours);
         });
         if (ColorCount == 0) ColorCount = 1000;
 
