@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace rt {
 
@@ -17,6 +18,28 @@ void back_pages(void* data, size_t bytes) {
     (void)data;
     (void)bytes;
 #endif
+}
+
+void back_heap(size_t bytes) {
+    // Blocks below the size the C library maps on their own come from the heap; the heap
+    // grows at the break to make room for them.
+    constexpr size_t kBlock = size_t{96} << 10;
+    constexpr int kMostBlocks = 64;
+    void* blocks[kMostBlocks];
+    int count = 0;
+    char* const start = static_cast<char*>(::sbrk(0));
+    while (count < kMostBlocks) {
+        void* b = std::malloc(kBlock);
+        if (!b) break;
+        blocks[count++] = b;
+        if (static_cast<size_t>(static_cast<char*>(::sbrk(0)) - start) >= bytes) break;
+    }
+    char* const end = static_cast<char*>(::sbrk(0));
+    if (end > start) back_pages(start, static_cast<size_t>(end - start));
+    // The last block stays taken: above the others, it keeps their memory from going back to
+    // the system as the top of the heap would when they are freed.
+    const int kept = end > start && count > 1 ? 1 : 0;
+    for (int i = 0; i < count - kept; ++i) std::free(blocks[i]);
 }
 
 void* map_large(size_t bytes, size_t backed, size_t& mapped) {

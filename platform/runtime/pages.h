@@ -12,6 +12,13 @@ namespace rt {
 // written. For large pixel memory about to be filled.
 void back_pages(void* data, size_t bytes);
 
+// Has the C library's heap (where small blocks come from) grow by about `bytes` now, every
+// page of the growth backed at once (back_pages), and leaves that memory free for the blocks
+// to come: a start that makes many small objects then does not fault them in a page at a
+// time. Where the heap does not grow at the program break (an allocator of a checking
+// build), nothing is backed.
+void back_heap(size_t bytes);
+
 // Memory of its own for a large buffer: `bytes` or more, cleared, mapped in whole huge pages
 // (2 MB) where the system gives them on request, so that its first writes fault once per huge
 // page instead of once per page (several times faster on a virtual machine); elsewhere as

@@ -1,13 +1,18 @@
 #include "platform/runtime/pages.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,31 @@ TEST(LargeMemory, MappedInHugePagesClearedAndAligned) {
         if (const long kb = huge_kb_at(data); kb >= 0) EXPECT_GE(kb, 2048);
         rt::unmap_large(data, mapped);
     }
+}
+
+// The heap grows at once by what is asked, every page of the growth backed, and that memory
+// is left free for the blocks to come. (A checking build's allocator has no heap at the
+// break: nothing to see there.)
+TEST(HeapMemory, GrowthBackedAndLeftFree) {
+    constexpr size_t bytes = size_t{1} << 20;
+    const size_t free_before = mallinfo2().fordblks;
+    char* const start = static_cast<char*>(::sbrk(0));
+    rt::back_heap(bytes);
+    char* const end = static_cast<char*>(::sbrk(0));
+    if (end == start) GTEST_SKIP() << "the allocator does not grow a heap at the break";
+    ASSERT_GE(static_cast<size_t>(end - start), bytes);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    char* const first =
+        reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1));
+    std::vector<unsigned char> resident(static_cast<size_t>(end - first) / page);
+    ASSERT_EQ(::mincore(first, static_cast<size_t>(end - first), resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return !(r & 1); }), 0);
+    EXPECT_GE(mallinfo2().fordblks, free_before + bytes - (size_t{200} << 10));
+    // Small blocks take that memory, not more of the heap.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) blocks.push_back(std::malloc(1000));
+    EXPECT_EQ(static_cast<char*>(::sbrk(0)), end);
+    for (void* b : blocks) std::free(b);
 }
 
 }  // namespace
