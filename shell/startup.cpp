@@ -38,6 +38,9 @@ namespace shell {
 
 namespace {
 
+// The splash's designed size (twips).
+constexpr float kSplashWidth = 9000, kSplashHeight = 6750;
+
 std::string& arguments_text() {
     static std::string text;
     return text;
@@ -74,11 +77,15 @@ int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
 }
 
 void read_first_screen_ahead() {
-    // Memory for the two windows of the start (the splash and the main window), each at
-    // most the screen's size.
-    RT_SKIP(gdi::Surface::reserve_memory(static_cast<size_t>(Screen.Width / Screen.TwipsPerPixelX) *
-                                             static_cast<size_t>(Screen.Height / Screen.TwipsPerPixelY) * 4,
-                                         2));
+    // Memory for the first windows of the start: the splash, as designed (it shrinks to its
+    // picture within that memory), and one of at most the screen's size.
+    auto pixel_bytes = [](float width, float height) {
+        return static_cast<size_t>(width / Screen.TwipsPerPixelX) *
+               static_cast<size_t>(height / Screen.TwipsPerPixelY) * 4;
+    };
+    // The smaller first: a larger block asked for earlier would count for it.
+    RT_SKIP(gdi::Surface::reserve_memory(pixel_bytes(kSplashWidth, kSplashHeight), 1));
+    RT_SKIP(gdi::Surface::reserve_memory(pixel_bytes(Screen.Width, Screen.Height), 1));
     // The program folder as AppPath will hold it once the splash form loads.
     std::string folder = rt::app_path();
     if (rt::Right(folder, 1) == "\\") folder = rt::Left(folder, rt::Len(folder) - 1);
@@ -176,7 +183,7 @@ void startup_form::design() {
     MaxButton = false;
     BackColor = 0x00808080;
     KeyPreview = true;
-    Move(0, 0, 9000, 6750);
+    Move(0, 0, kSplashWidth, kSplashHeight);
     picbuf1.Move(0, 0, 8970, 6720);
     picbuf1.BorderStyle = 0;
     Timer1.Interval = 1;
