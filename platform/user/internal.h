@@ -31,8 +31,10 @@ struct Window {
     LONG_PTR user_data = 0;
     int id = 0;
     std::optional<COLORREF> background;
-    std::unique_ptr<gdi::Surface> surface;  // top-level windows only
-    user::Region invalid;                   // top-level: area to paint, surface coordinates
+    // Top-level windows only: the backing store, made when first needed (backing()), so that
+    // a window that is never shown or drawn on touches no pixel memory.
+    std::unique_ptr<gdi::Surface> surface;
+    user::Region invalid;  // top-level: area to paint, surface coordinates
     bool erase_pending = false;
     user::CursorRef cursor;
     user::Region painting;  // area of the WM_PAINT being handled, surface coordinates
@@ -99,6 +101,8 @@ State& state();
 Window* win(HWND hwnd);  // null unless live
 bool is_top_level(const Window* w);
 Window* top_of(Window* w);
+// The backing store of top-level window t, made at the window's size when it has none yet.
+gdi::Surface* backing(Window* t);
 // Geometry in the top-level window's surface coordinates.
 RECT window_rect_on_surface(Window* w);
 RECT client_rect_on_surface(Window* w);

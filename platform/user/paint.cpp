@@ -169,7 +169,7 @@ void draw_frame(Window* w) {
     Window* t = top_of(w);
     Region area = w->painting;  // set by the paint pass: the frame part to draw
     if (area.empty()) return;
-    cairo_t* cr = cairo_create(t->surface->cairo());
+    cairo_t* cr = cairo_create(backing(t)->cairo());
     clip_to(cr, area);
     RECT r = window_rect_on_surface(w);
     double ww = r.right - r.left, hh = r.bottom - r.top;
@@ -249,7 +249,7 @@ void keep_aside(HDC hdc) {
 
 HDC make_dc(Window* w, const Region& clip, POINT origin) {
     Window* t = top_of(w);
-    HDC hdc = gdi::create_surface_dc(t->surface.get());
+    HDC hdc = gdi::create_surface_dc(backing(t));
     if (!hdc) return nullptr;
     DcRecord rec;
     rec.top = t;
@@ -434,7 +434,7 @@ namespace user::detail {
 // The default erase: the window's background colour over the area being painted.
 LRESULT default_erase(Window* w) {
     if (!w->background) return 0;
-    fill_region(top_of(w)->surface.get(), w->in_paint ? w->painting : visible_client(w), *w->background);
+    fill_region(backing(top_of(w)), w->in_paint ? w->painting : visible_client(w), *w->background);
     return 1;
 }
 }  // namespace user::detail
@@ -476,7 +476,7 @@ RECT compose_screen() {
     // replaces every pixel of its rectangle).
     Region desktop = dirty;
     for (Window* t : state().top_levels)
-        if ((t->style & WS_VISIBLE) && !t->minimized && !minimized_with_owner(t) && t->surface)
+        if ((t->style & WS_VISIBLE) && !t->minimized && !minimized_with_owner(t) && backing(t))
             desktop.subtract(t->rect);
     if (!desktop.empty()) {
         clip_to(cr, desktop);

@@ -29,6 +29,15 @@ Window* top_of(Window* w) {
     return w;
 }
 
+gdi::Surface* backing(Window* t) {
+    if (!t->surface) {
+        t->surface = std::make_unique<gdi::Surface>(std::max<int>(t->rect.right - t->rect.left, 1),
+                                                    std::max<int>(t->rect.bottom - t->rect.top, 1));
+        t->surface->set_palette_device(true);
+    }
+    return t->surface.get();
+}
+
 RECT nonclient_insets(const Window* w) {
     int frame = 0;
     int caption = 0;
@@ -97,7 +106,9 @@ bool clips_others(const Window* w) {
 Region clip_by_tree(Window* w, const RECT& area) {
     Region r(area);
     Window* t = top_of(w);
-    r.intersect(RECT{0, 0, t->surface ? t->surface->width() : 0, t->surface ? t->surface->height() : 0});
+    r.intersect(t->surface ? RECT{0, 0, t->surface->width(), t->surface->height()}
+                           : RECT{0, 0, std::max<int>(t->rect.right - t->rect.left, 1),
+                                  std::max<int>(t->rect.bottom - t->rect.top, 1)});
     for (Window* c = w; c->parent && !r.empty(); c = c->parent) {
         Window* p = c->parent;
         r.intersect(client_rect_on_surface(p));
@@ -348,8 +359,6 @@ HWND create_window(const WindowSpec& spec) {
         parent->children.push_back(w);
     } else {
         w->owner = parent ? top_of(parent) : nullptr;
-        w->surface = std::make_unique<gdi::Surface>(std::max(spec.width, 1), std::max(spec.height, 1));
-        w->surface->set_palette_device(true);
         s.top_levels.push_back(w);
         restack();
     }
@@ -370,7 +379,7 @@ void set_background(HWND hwnd, std::optional<COLORREF> color) {
 
 gdi::Surface* window_surface(HWND hwnd) {
     Window* w = win(hwnd);
-    return w ? top_of(w)->surface.get() : nullptr;
+    return w ? backing(top_of(w)) : nullptr;
 }
 
 POINT client_origin_on_surface(HWND hwnd) {
@@ -440,7 +449,8 @@ void place(Window* w, RECT r, bool repaint) {
     w->rect = r;
     if (is_top_level(w)) {
         if (sized) {
-            w->surface->resize(std::max<int>(r.right - r.left, 1), std::max<int>(r.bottom - r.top, 1));
+            if (w->surface)
+                w->surface->resize(std::max<int>(r.right - r.left, 1), std::max<int>(r.bottom - r.top, 1));
             w->invalid.clear();
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;

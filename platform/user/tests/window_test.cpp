@@ -206,6 +206,38 @@ TEST_F(Windows, PaintHandlerDrawsInClientCoordinatesAndScreenComposes) {
     EXPECT_EQ(SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 20, wr.top + 10)), HTCAPTION);
 }
 
+// A top-level window made hidden gets its pixel memory only once something takes a DC of it
+// or it shows, at the size it has then; shown, it paints and the screen shows it as before.
+TEST_F(Windows, AHiddenWindowTakesPixelMemoryOnlyWhenDrawnOnOrShown) {
+    const auto hidden = [](RECT r) {
+        user::WindowSpec s;  // no WS_VISIBLE
+        s.x = r.left, s.y = r.top, s.width = r.right - r.left, s.height = r.bottom - r.top;
+        s.proc = counting_proc, s.background = RGB(0, 0, 255);
+        return user::create_window(s);
+    };
+    const long before = gdi::Surface::live_count();
+    HWND drawn = hidden(RECT{0, 0, 300, 200});
+    HWND shown = hidden(RECT{400, 300, 500, 400});
+    MoveWindow(drawn, 0, 0, 250, 150, 1);
+    user::do_events();
+    EXPECT_EQ(gdi::Surface::live_count(), before);
+    EXPECT_EQ(g_paints[drawn] + g_paints[shown], 0);
+
+    HDC dc = GetDC(drawn);
+    ASSERT_NE(dc, nullptr);
+    ReleaseDC(drawn, dc);
+    EXPECT_EQ(gdi::Surface::live_count(), before + 1);
+    EXPECT_EQ(user::window_surface(drawn)->width(), 250);
+    EXPECT_EQ(user::window_surface(drawn)->height(), 150);
+
+    ShowWindow(shown, SW_SHOW);
+    user::do_events();
+    EXPECT_EQ(g_paints[shown], 1);
+    gdi::Surface& scr = user::screen_surface();
+    scr.flush();
+    EXPECT_EQ(scr.row(350)[450] & 0xFFFFFF, 0x0000FFu);
+}
+
 TEST_F(Windows, MinimiseShowsAnIconThatRestoresTheWindow) {
     HWND w = make(nullptr, nullptr, RECT{100, 100, 300, 300});
     SetWindowTextA(w, "Main");
