@@ -175,6 +175,8 @@ void chapter_form::Form_Load() {
 }
 
 void chapter_form::Timer4_Timer() {
+    // The main window shows once its bars and first screen are drawn, in one frame.
+    user::HoldPresents whole_frame;
     shell::set_pointer(forms::vbHourglass);
     RT_SKIP(Timer4.Enabled = false);
     RT_SKIP(panel3d5.Visible = false);

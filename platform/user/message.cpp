@@ -71,6 +71,7 @@ struct Loop {
     bool ending = false;
     // Start-up is over and the program is to end once that screen is presented.
     bool exit_when_ready = false;
+    int presents_held = 0;  // HoldPresents alive
 };
 
 // Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
@@ -332,6 +333,7 @@ int next_timer_in() {
 
 void present() {
     refresh_cursor();
+    if (loop().presents_held > 0 && loop().modal_depth == 0) return;
     RECT dirty = user::compose_screen();
     if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
 }
@@ -619,6 +621,13 @@ int run_message_loop() {
 void startup_finished() {
     const char* exit = std::getenv("TOLVAR_EXIT_WHEN_READY");
     if (exit && std::string(exit) == "1") loop().exit_when_ready = true;
+}
+
+HoldPresents::HoldPresents() {
+    ++loop().presents_held;
+}
+HoldPresents::~HoldPresents() {
+    --loop().presents_held;
 }
 
 void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {

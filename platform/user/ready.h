@@ -9,4 +9,16 @@ namespace user {
 // benchmarks time a whole process to its first usable screen that way.
 void startup_finished();
 
+// While one lives, the screen is not presented: do_events paints the windows, but the screen
+// goes on showing what it showed until the hold ends (the next do_events presents all that
+// changed meanwhile). A modal window presents as ever, so that it can be answered. For a
+// program building a screen whose half-built frames nobody needs to see.
+class HoldPresents {
+  public:
+    HoldPresents();
+    ~HoldPresents();
+    HoldPresents(const HoldPresents&) = delete;
+    HoldPresents& operator=(const HoldPresents&) = delete;
+};
+
 }  // namespace user

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/runtime/error.h"
+#include "platform/user/ready.h"
 #include "platform/user/tests/test_host.h"
 
 using namespace usertest;
@@ -249,6 +250,52 @@ TEST_F(Messages, ModalLoopEndsWhenTheWindowHidesAndDisablesOthers) {
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_EQ(user::modal_depth(), 0);
+}
+
+// While presents are held the windows paint but the screen is not presented; the first turn
+// of the loop after the hold presents all that changed. A modal window meanwhile presents.
+TEST_F(Messages, HeldPresentsComeTogetherOnceTheHoldEnds) {
+    static HWND dialog;
+    static TestHost* the_host;
+    static size_t presented_in_dialog;
+    static int paints;
+    the_host = &host;
+    paints = 0;
+    const WNDPROC counting = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_PAINT) ++paints;
+        return DefWindowProcA(h, m, wp, lp);
+    };
+    HWND main = make(counting, nullptr, RECT{0, 0, 300, 300});
+    user::do_events();
+    host.presented.clear();
+    {
+        user::HoldPresents hold;
+        MoveWindow(main, 0, 0, 200, 100, 1);
+        HWND side = make(counting, nullptr, RECT{400, 300, 500, 400});
+        paints = 0;
+        user::do_events();
+        EXPECT_EQ(paints, 2);  // the resized window and the new one
+        EXPECT_TRUE(host.presented.empty());
+
+        dialog = make([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_TIMER) {
+                presented_in_dialog = the_host->presented.size();
+                ShowWindow(h, SW_HIDE);
+            }
+            return DefWindowProcA(h, m, wp, lp);
+        });
+        SetTimer(dialog, 1, 50, nullptr);
+        user::run_modal(dialog);
+        EXPECT_GE(presented_in_dialog, 1u);
+        host.presented.clear();
+        ShowWindow(side, SW_HIDE);
+        user::do_events();
+        EXPECT_TRUE(host.presented.empty());
+    }
+    user::do_events();
+    ASSERT_EQ(host.presented.size(), 1u);
+    const RECT shown = host.presented[0];
+    EXPECT_TRUE(shown.left <= 400 && shown.top <= 300 && shown.right >= 500 && shown.bottom >= 400);
 }
 
 TEST_F(Messages, ModalLoopWithNothingToWaitForReturns) {

@@ -26,6 +26,8 @@ class TestHost : public user::Host {
     }
     const user::Cursor* cursor = nullptr;
     void show_cursor(const user::Cursor& c) override { cursor = &c; }
+    std::vector<RECT> presented;  // the screen's areas presented, in turn
+    void present(gdi::Surface&, const RECT& dirty) override { presented.push_back(dirty); }
 };
 
 // Each test starts with no windows, an empty queue and the test host installed.
