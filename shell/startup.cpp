@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/runtime/text.h"
 #include "platform/services/instance.h"
 #include "platform/services/page_pokes.h"
+#include "platform/user/ready.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "search/search_state.h"
@@ -196,6 +198,10 @@ void startup_form::design() {
 void startup_form::Form_Load() {
     const bool first = SplashShown == 0;
     first_load_running_ = first;
+    // The start presents the screen first with the splash on it: nothing before is worth a
+    // frame of its own.
+    std::optional<user::HoldPresents> until_splash;
+    if (first) until_splash.emplace();
 
     shell::set_pointer(forms::vbHourglass);
     RT_SKIP(TwipsPerPixel = rt::Integer(Screen.TwipsPerPixelX.get()));
@@ -294,6 +300,7 @@ void startup_form::Form_Load() {
         RT_SKIP(picbuf1.Move(0, 0, ScaleWidth, ScaleHeight));
         shell::set_pointer(forms::vbDefault);
         RT_SKIP(Show());
+        until_splash.reset();
         Timer1_Timer();
         user::do_events();
         CloseOnKey = 0;
