@@ -199,6 +199,9 @@ size_t find_from(std::string_view text, std::string_view find, size_t from) {
     return std::string_view::npos;
 }
 
+// What may stand right before an abbreviation that a pass expands, in the order of the passes.
+constexpr std::string_view kOpeners[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
+
 // Whether `text` holds `find` (an empty one is held by any text). The library's search for a short text scans
 // much faster than a search led by the first character, which in coded text is mostly a backslash or a blank,
 // found every few characters.
@@ -221,14 +224,15 @@ bool expand(std::string& text, std::string_view a, std::string_view e) {
     // none of these, no pass of the group finds anything, so none changes anything.
     if (!holds(text, a)) return false;
     const std::string abbr(a), exp(e);
-    static constexpr const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
     bool found = false;
     if (holds(text, abbr + ".")) {
         found |= pass(text, "\\I" + abbr + ".\\i", "\\p\\I" + abbr + ".\\i\\p");
-        for (const char* o : openers) found |= pass(text, o + abbr + ".", o + exp);
+        for (std::string_view o : kOpeners)
+            found |= pass(text, std::string(o) + abbr + ".", std::string(o) + exp);
     }
     if (holds(text, abbr + "\\"))
-        for (const char* o : openers) found |= pass(text, o + abbr + "\\", o + exp + "\\");
+        for (std::string_view o : kOpeners)
+            found |= pass(text, std::string(o) + abbr + "\\", std::string(o) + exp + "\\");
     return found;
 }
 
@@ -475,7 +479,6 @@ class OneScan {
 
   private:
     enum Kind : uint8_t { kLabel, kDot, kBackslash };
-    static constexpr std::string_view kOpeners[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
     static constexpr uint32_t kPassesPerRow = 1 + 2 * std::size(kOpeners);
 
     struct Row {

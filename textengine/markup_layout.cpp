@@ -91,12 +91,8 @@ class MarkupLayout {
     }
     [[gnu::noinline]] KnownFont& look_up_font() {
         const forms::FontSpec& f = pic_.font();
-        auto same = [&f](const forms::FontSpec& g) {
-            return f.size == g.size && f.bold == g.bold && f.italic == g.italic &&
-                   f.underline == g.underline && f.strikethrough == g.strikethrough && f.name == g.name;
-        };
         size_t i = 0;
-        while (i < fonts_.size() && !same(fonts_[i].spec)) ++i;
+        while (i < fonts_.size() && !(fonts_[i].spec == f)) ++i;
         if (i == fonts_.size()) {
             if (fonts_.size() >= 16) {
                 fonts_.clear();

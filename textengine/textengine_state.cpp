@@ -23,10 +23,7 @@ LayoutFacts& facts() {
 }
 
 rt::Integer piece_width(forms::PictureBox& surface, std::string_view piece, double twips_per_pixel) {
-    return piece_width(surface.hDC, piece, twips_per_pixel);
-}
-
-rt::Integer piece_width(HDC dc, std::string_view piece, double twips_per_pixel) {
+    HDC dc = surface.hDC;
     TextExtent = SIZE{0, 0};
     if (dc) GetTextExtentPoint32A(dc, piece.data(), static_cast<int>(piece.size()), &TextExtent);
     return rt::Integer(twips_per_pixel * TextExtent.cx);

@@ -131,8 +131,6 @@ LayoutFacts& facts();
 // measure it: GetTextExtentPoint32A on the surface's device context, pixels times
 // twips per pixel, into TextExtent. Raises Overflow when it does not fit 16 bits.
 rt::Integer piece_width(forms::PictureBox& surface, std::string_view piece, double twips_per_pixel);
-// The same on a device context already read from the surface, holding its current font.
-rt::Integer piece_width(HDC dc, std::string_view piece, double twips_per_pixel);
 // The same in the font the device context would hold (null: no font, width 0): what
 // GetTextExtentPoint32A gives, read straight from the font's advances.
 rt::Integer piece_width(const gdi::FontInstance* font, std::string_view piece, double twips_per_pixel);

@@ -422,7 +422,7 @@ void PrinterObject::text_out(std::string_view text) {
         double pen = x_px_;
         for (char ch : text) {
             auto b = static_cast<unsigned char>(ch);
-            if (f->glyph(b) != 0 || b >= 0x20) glyphs.push_back(cairo_glyph_t{f->glyph(b), pen, baseline});
+            if (f->draws(b)) glyphs.push_back(cairo_glyph_t{f->glyph(b), pen, baseline});
             pen += f->advance(b);
         }
         cairo_save(cr);

@@ -437,7 +437,7 @@ int FontInstance::load(unsigned char b) const {
 
 const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
     auto mask = std::make_unique<GlyphMask>();
-    if (scaled && (glyph(b) != 0 || b >= 0x20)) {
+    if (scaled && draws(b)) {
         cairo_glyph_t g{glyph(b), 0, 0};
         cairo_text_extents_t e;
         cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);

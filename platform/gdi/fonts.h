@@ -80,6 +80,8 @@ struct FontInstance {
         if (advance_[b] < 0) load(b);
         return glyph_[b];
     }
+    // Whether the byte is drawn: a control character without a glyph of its own is not.
+    bool draws(unsigned char b) const { return glyph(b) != 0 || b >= 0x20; }
     int max_char_width() const;  // the widest of the 256 characters
 
     // The coverage the drawing library gives a character's glyph drawn with its origin on a

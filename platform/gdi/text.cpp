@@ -109,7 +109,7 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     int pen_x = x;
     for (int i = 0; i < length; ++i) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (font.glyph(b) != 0 || b >= 0x20) {
+        if (font.draws(b)) {
             const FontInstance::GlyphMask& m = font.glyph_mask(b);
             if (!m.whole) return false;
             const int32_t l = pen_x * 256 + m.box_left, t = baseline * 256 + m.box_top,
@@ -167,8 +167,7 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     int pen_x = x;
     for (int i = 0; i < length; ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
-        if (font.glyph(b) != 0 || b >= 0x20)
-            glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
+        if (font.draws(b)) glyphs.push_back(cairo_glyph_t{font.glyph(b), double(pen_x), double(baseline)});
         pen_x += font.advance(b);
     }
     cairo_t* cr = cairo_create(s->cairo());

@@ -103,6 +103,8 @@ bool is_top_level(const Window* w);
 Window* top_of(Window* w);
 // The backing store of top-level window t, made at the window's size when it has none yet.
 gdi::Surface* backing(Window* t);
+// The size of top-level window t's backing store: the window's, at least a pixel each way.
+SIZE backing_size(const Window* t);
 // Geometry in the top-level window's surface coordinates.
 RECT window_rect_on_surface(Window* w);
 RECT client_rect_on_surface(Window* w);

@@ -29,10 +29,15 @@ Window* top_of(Window* w) {
     return w;
 }
 
+SIZE backing_size(const Window* t) {
+    return SIZE{std::max<int>(t->rect.right - t->rect.left, 1),
+                std::max<int>(t->rect.bottom - t->rect.top, 1)};
+}
+
 gdi::Surface* backing(Window* t) {
     if (!t->surface) {
-        t->surface = std::make_unique<gdi::Surface>(std::max<int>(t->rect.right - t->rect.left, 1),
-                                                    std::max<int>(t->rect.bottom - t->rect.top, 1));
+        const SIZE size = backing_size(t);
+        t->surface = std::make_unique<gdi::Surface>(size.cx, size.cy);
         t->surface->set_palette_device(true);
     }
     return t->surface.get();
@@ -106,9 +111,8 @@ bool clips_others(const Window* w) {
 Region clip_by_tree(Window* w, const RECT& area) {
     Region r(area);
     Window* t = top_of(w);
-    r.intersect(t->surface ? RECT{0, 0, t->surface->width(), t->surface->height()}
-                           : RECT{0, 0, std::max<int>(t->rect.right - t->rect.left, 1),
-                                  std::max<int>(t->rect.bottom - t->rect.top, 1)});
+    const SIZE size = t->surface ? SIZE{t->surface->width(), t->surface->height()} : backing_size(t);
+    r.intersect(RECT{0, 0, size.cx, size.cy});
     for (Window* c = w; c->parent && !r.empty(); c = c->parent) {
         Window* p = c->parent;
         r.intersect(client_rect_on_surface(p));
@@ -449,8 +453,10 @@ void place(Window* w, RECT r, bool repaint) {
     w->rect = r;
     if (is_top_level(w)) {
         if (sized) {
-            if (w->surface)
-                w->surface->resize(std::max<int>(r.right - r.left, 1), std::max<int>(r.bottom - r.top, 1));
+            if (w->surface) {
+                const SIZE size = backing_size(w);
+                w->surface->resize(size.cx, size.cy);
+            }
             w->invalid.clear();
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;

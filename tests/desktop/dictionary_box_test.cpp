@@ -12,16 +12,7 @@ using namespace desktop_test;
 // The contents screen's Dictionaries item and the dictionary window's search box.
 constexpr int kDictionariesX = 162, kDictionariesY = 400, kBoxX = 305, kBoxY = 206;
 
-class DictionaryBoxOnDesktop : public ViewerOnDesktop {
-  protected:
-    // Keys with modifiers ("ctrl+v"), pressed as a keyboard does.
-    void chord(const std::string& keys) {
-        const std::string command =
-            "DISPLAY=" + display() + " xdotool key --delay 40 " + keys + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << keys;
-        t().wait(150);
-    }
-};
+using DictionaryBoxOnDesktop = ViewerOnDesktop;
 
 TEST_F(DictionaryBoxOnDesktop, APastedWordWithBlanksAndALineEndIsFound) {
     tour::Launch launch;

@@ -13,13 +13,6 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
     struct Box {
         int left, top, right, bottom;
     };
-    // Keys with modifiers ("ctrl+End", "shift+Insert"), pressed as a keyboard does.
-    void keys(const std::string& chord) {
-        const std::string command =
-            "DISPLAY=" + display() + " xdotool key --delay 40 " + chord + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << chord;
-        t().wait(150);
-    }
     // The smallest rectangle that holds every pixel of this colour.
     Box bounds_of(uint32_t colour) {
         const std::vector<uint32_t> s = t().screen();
@@ -85,7 +78,7 @@ TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
     ASSERT_GT(typed.right, typed.left) << "nothing typed showed";
     EXPECT_GT(typed.top, note.top + (note.bottom - note.top) * 2 / 3);
     // The wheel over the note scrolls it: a notch towards the reader and one back.
-    keys("ctrl+Home");
+    chord("ctrl+Home");
     const std::vector<uint32_t> top = t().screen();
     const int x = (note.left + note.right) / 2, y = (note.top + note.bottom) / 2;
     t().click(x, y, 5);
@@ -103,7 +96,7 @@ TEST_F(TextBoxOnDesktop, EditTextEnd) {
     t().click(kEditTextX, kEditTextY);
     t().wait(500);
     t().click(kInTextX, kInTextY);
-    keys("ctrl+End");
+    chord("ctrl+End");
     type_lines(14);
     t().shot("edit-text-fourteen-lines");
     const std::vector<uint32_t> before = t().screen();
@@ -145,16 +138,16 @@ TEST_F(TextBoxOnDesktop, TabMovesOnInWordSearch) {
     t().click(kWordX, kWordY);
     t().wait(1000);
     t().click(kPhraseX, kPhrase1Y);
-    keys("ctrl+a");
+    chord("ctrl+a");
     t().type("storm");
-    keys("Tab");
-    keys("Tab");
+    chord("Tab");
+    chord("Tab");
     t().type("jupiter");
     t().shot("word-search-tabbed");
     for (auto [y, phrase] : {std::pair{kPhrase1Y, "storm"}, std::pair{kPhrase2Y, "jupiter"}}) {
         t().click(kPhraseX, y);
-        keys("ctrl+a");
-        keys("ctrl+c");
+        chord("ctrl+a");
+        chord("ctrl+c");
         EXPECT_EQ(read_selection(), phrase);
     }
 }
@@ -165,15 +158,15 @@ TEST_F(TextBoxOnDesktop, SearchTitleBoxPastesTheDesktopsTextAndFollowsTheCaret) 
     t().wait(1000);
     t().click(kSearchTitleX, kSearchTitleY);
     ASSERT_TRUE(offer_selection("Jupiter\n"));
-    keys("ctrl+v");
-    keys("shift+Insert");
+    chord("ctrl+v");
+    chord("shift+Insert");
     t().shot("search-title-pasted");
     // One line: the pasted text up to its line break, twice.
-    keys("ctrl+a");
-    keys("ctrl+c");
+    chord("ctrl+a");
+    chord("ctrl+c");
     EXPECT_EQ(read_selection(), "JupiterJupiter");
     // Typed past the box's width, the end of the text shows.
-    keys("End");
+    chord("End");
     t().type(" and a long way on past the end of the box");
     const std::vector<uint32_t> before = t().screen();
     t().type("WWW");

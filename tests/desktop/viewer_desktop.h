@@ -135,6 +135,13 @@ class ViewerOnDesktop : public ::testing::Test {
         return std::system(command.c_str()) == 0;
     }
     std::string display() { return tour_->display_name(); }
+    // Keys with modifiers ("ctrl+v", "shift+Insert"), pressed as a keyboard does.
+    void chord(const std::string& keys) {
+        const std::string command =
+            "DISPLAY=" + display() + " xdotool key --delay 40 " + keys + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << keys;
+        tour_->wait(150);
+    }
 
     fs::path out_;
     std::unique_ptr<tour::Tour> tour_;
