@@ -196,7 +196,10 @@ class Sdl : public Backend {
         // from the screen (on X) or through the window's own pixels; a renderer that scales
         // the whole screen into the window is made once the window is sized.
         if (!accelerated_) {
-            x11_pixels_ = X11Pixels::make(window_);
+            const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+            x11_pixels_ =
+                X11Pixels::make(window_, static_cast<uint32_t>(GetRValue(desktop) << 16 |
+                                                               GetGValue(desktop) << 8 | GetBValue(desktop)));
             if (x11_pixels_) {
                 SDL_StartTextInput();
                 return true;
@@ -248,13 +251,18 @@ class Sdl : public Backend {
         }
         if (!renderer_) {
             // The first frame fills the whole window: what the window showed before it was
-            // never drawn (an uncovering then was not redrawn, see redraw).
+            // never drawn (an uncovering then was not redrawn, see redraw). On X the server
+            // has filled it with the desktop's colour: only what differs from it is sent.
             const SDL_Rect r =
                 shown_ ? SDL_Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top}
                        : SDL_Rect{0, 0, settings_.width, settings_.height};
             if (x11_pixels_ && at_screen_size()) {
-                shown_ = true;
-                put_x11(screen, r);
+                if (shown_) {
+                    put_x11(screen, r);
+                } else {
+                    shown_ = true;
+                    x11_pixels_->put_first(screen.row(0), screen.stride(), settings_.width, settings_.height);
+                }
                 return;
             }
             if (SDL_Surface* window = window_surface()) {

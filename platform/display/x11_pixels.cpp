@@ -5,12 +5,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 namespace display {
 
 struct X11Pixels::State {
     Display* dpy = nullptr;
     ::Window window = 0;
     GC gc = nullptr;
+    uint32_t background = 0;
 };
 
 X11Pixels::X11Pixels(std::unique_ptr<State> state) : s_(std::move(state)) {}
@@ -19,7 +25,7 @@ X11Pixels::~X11Pixels() {
     if (s_->gc) XFreeGC(s_->dpy, s_->gc);
 }
 
-std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window) {
+std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window, uint32_t background) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
@@ -39,6 +45,9 @@ std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window) {
     s->window = info.info.x11.window;
     s->gc = XCreateGC(s->dpy, s->window, 0, nullptr);
     if (!s->gc) return nullptr;
+    s->background = background & 0xFFFFFFu;
+    XSetWindowBackground(s->dpy, s->window, s->background);
+    XClearWindow(s->dpy, s->window);
     return std::unique_ptr<X11Pixels>(new X11Pixels(std::move(s)));
 }
 
@@ -60,6 +69,32 @@ void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, i
     XSync(s_->dpy, False);
     image->data = nullptr;  // the screen's own pixels
     XDestroyImage(image);
+}
+
+void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int height) {
+    const uint32_t bg = s_->background;
+    const auto row = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                 static_cast<ptrdiff_t>(y) * stride);
+    };
+    // Rows of the background alone are found by a whole-row comparison with one such row.
+    const std::vector<uint32_t> plain(static_cast<size_t>(width), 0xFF000000u | bg);
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* r = row(y);
+        if (std::memcmp(r, plain.data(), row_bytes) == 0) continue;
+        int first = 0;
+        while (first < width && (r[first] & 0xFFFFFFu) == bg) ++first;
+        if (first == width) continue;
+        int last = width;
+        while ((r[last - 1] & 0xFFFFFFu) == bg) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (top < bottom) put(pixels, stride, width, height, left, top, right - left, bottom - top);
 }
 
 }  // namespace display

@@ -14,13 +14,17 @@ namespace display {
 class X11Pixels {
   public:
     // For a window on X whose pixels are 32-bit words 0x00RRGGBB, as the screen holds them
-    // (its top byte unused); null elsewhere.
-    static std::unique_ptr<X11Pixels> make(SDL_Window* window);
+    // (its top byte unused); null elsewhere. The server fills the window with `background`
+    // (0xRRGGBB) wherever nothing was sent yet.
+    static std::unique_ptr<X11Pixels> make(SDL_Window* window, uint32_t background);
     ~X11Pixels();
 
     // Sends the part (x, y, w, h) of the screen (width x height pixels, rows `stride` bytes
     // apart) to the same place of the window, and waits until the server has it.
     void put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h);
+    // The first frame of the window: only the part that differs from the background the
+    // server already shows (the desktop around the first windows is not sent).
+    void put_first(const uint32_t* pixels, int stride, int width, int height);
 
   private:
     struct State;

@@ -105,6 +105,11 @@ TEST_F(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     if (ready) {
         EXPECT_GT(bx, 100);  // under the frame and the caption bar
         EXPECT_GT(by, 100);
+        // The first frame: the form as drawn, and around it the desktop's colour (sent only
+        // where the form is; the server fills the rest with it).
+        EXPECT_EQ(x_pixel(bx, by + 60), 0x808080u);
+        for (const POINT p : {POINT{900, 700}, POINT{1023, 0}, POINT{0, 767}, POINT{700, 100}})
+            EXPECT_EQ(x_pixel(p.x, p.y), 0x008080u) << p.x << "," << p.y;
         // A real pointer move and press on the button.
         pointer_.click(bx, by);
     }
