@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/forms/control_array.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/media_window.h"
+#include "platform/user/ready.h"
 #include "shell/image_control.h"
 
 namespace menus {
@@ -112,6 +114,9 @@ class chapter_form : public forms::Form {
     // The outlined background texture of large screens, read for this window: its Picture
     // while it shows it, deleted when another is read or the window goes.
     gdi::OwnedBitmap Texture;
+    // From the start of the window's first load to the end of its first timer tick, where its
+    // first screen is finished: nothing of it is presented before, the pointer included.
+    std::optional<user::HoldPresents> FirstScreenHold;
 
     // ---- Authoring kit ------------------------------------------------------------------------------------
     // The editing toolbar (hidden unless the authoring setting is on) and the developer

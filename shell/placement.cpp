@@ -45,8 +45,10 @@ void PLACE_MAIN_WINDOW() {
                           main.cborder(0).Height);
             });
         }
+        // Frames 16 to 19 are not in the template: they keep element 0's rectangle.
+        if (!tmpl.cborder.exists(index)) continue;
         RT_SKIP({
-            forms::Shape& t = tmpl.cborder(index);  // frames 16 to 19 are not in the template
+            forms::Shape& t = tmpl.cborder(index);
             main.cborder(index).Move(static_cast<float>(t.Left * scale), static_cast<float>(t.Top * scale),
                                      static_cast<float>(t.Width * scale),
                                      static_cast<float>(t.Height * scale));

@@ -137,6 +137,7 @@ void set_exit_saved(bool saved) {
 }  // namespace shell
 
 void chapter_form::Form_Load() {
+    FirstScreenHold.emplace();
     const float tpp = TwipsPerPixel;
     RT_SKIP(helpbutton.Width = 32 * tpp * tpp / 15);
     RT_SKIP(tcontents.MouseIcon = panel3d5.MouseIcon.get());
@@ -176,12 +177,18 @@ void chapter_form::Form_Load() {
 
 void chapter_form::Timer4_Timer() {
     // The main window shows once its bars and first screen are drawn, in one frame.
-    user::HoldPresents whole_frame;
+    if (!FirstScreenHold) FirstScreenHold.emplace();
+    struct EndHold {
+        std::optional<user::HoldPresents>& hold;
+        ~EndHold() { hold.reset(); }
+    } whole_frame{FirstScreenHold};
     shell::set_pointer(forms::vbHourglass);
     RT_SKIP(Timer4.Enabled = false);
     RT_SKIP(panel3d5.Visible = false);
-    RT_SKIP(Show());
+    // The splash goes first (both happen within one frame): the main window's pixels then
+    // take the memory the splash's had.
     if (auto* splash = forms::form_instance<shell::startup_form>()) RT_SKIP(splash->unload());
+    RT_SKIP(Show());
     RT_SKIP(LOAD_BOOKMARKS());
     PREPARE_BARS();
     // A title poked while the program started takes the place of the first screen.
@@ -237,6 +244,7 @@ void chapter_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 }
 
 void chapter_form::Form_Unload(int16_t&) {
+    FirstScreenHold.reset();
     MnuSubClass.reset();
     MnuClass.reset();
 }

@@ -3,15 +3,18 @@
 #include "platform/gdi/icon.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/gdi/byte_io.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dib.h"
+#include "platform/runtime/files.h"
 
 namespace gdi {
 
@@ -190,14 +193,18 @@ HICON icon_from_drawing(cairo_surface_t* image) {
 }
 
 HICON load_icon_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(0, std::ios::end);
-    std::streamoff n = in.tellg();
-    if (n <= 0 || n > 16 * 1024 * 1024) return nullptr;
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(n));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), n)) return nullptr;
+    // Read with the system's own calls: a process's first C++ file stream sets up the
+    // library's locales, which costs more than a small icon.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= 16 * 1024 * 1024) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        if (rt::read_at(fd, 0, bytes.data(), bytes.size()) != st.st_size) bytes.clear();
+    }
+    ::close(fd);
+    if (bytes.empty()) return nullptr;
     return icon_from_file_data(bytes.data(), bytes.size());
 }
 

@@ -31,6 +31,7 @@ struct Reserve {
     std::vector<Block> blocks;        // the ready ones
     int generation = 0;               // counts the releases: blocks made for an earlier one are let go
     std::vector<std::thread> makers;  // the threads that make blocks, joined at the release
+    std::thread::id owner;            // the thread whose surfaces take the blocks
 };
 Reserve& reserve() {
     static auto* r = new Reserve;
@@ -92,9 +93,11 @@ cairo_surface_t* new_image(int width, int height) {
     if (stride > 0 && bytes >= Surface::kReservedMinBytes) {
         std::lock_guard lock(r.mutex);
         Reserve::Block* best = nullptr;
-        for (Reserve::Block& b : r.blocks)
-            if (!b.in_use && !b.release_when_free && b.size >= bytes && (!best || b.size < best->size))
-                best = &b;
+        // The blocks are for the surfaces of the thread that asked for them (its windows).
+        if (std::this_thread::get_id() == r.owner)
+            for (Reserve::Block& b : r.blocks)
+                if (!b.in_use && !b.release_when_free && b.size >= bytes && (!best || b.size < best->size))
+                    best = &b;
         if (best) {
             cairo_surface_t* s =
                 cairo_image_surface_create_for_data(best->data, CAIRO_FORMAT_ARGB32, width, height, stride);
@@ -143,6 +146,7 @@ void Surface::reserve_memory(size_t bytes, int count) {
         for (size_t b : r.pending)
             if (b >= bytes) --count;
         if (count <= 0) return;
+        r.owner = std::this_thread::get_id();
         r.pending.insert(r.pending.end(), static_cast<size_t>(count), bytes);
         generation = r.generation;
     }

@@ -30,10 +30,11 @@ class Surface {
     // `bytes` each, mapped with every page backed by the system (cleared, unwritten). The first
     // touch of fresh memory is slow on some machines; a program that knows what its first
     // screen needs (its windows' backing stores) calls this while the display opens. A
-    // surface of at least kReservedMinBytes then takes the smallest ready block it fits in
-    // and gives it back, cleared, when it is freed or grown (shrunk, it keeps the block and
-    // its pixels where they are); other surfaces, and every
-    // surface when no block is ready, get fresh memory as before.
+    // surface of at least kReservedMinBytes made on the thread that asked then takes the
+    // smallest ready block it fits in and gives it back, cleared, when it is freed or grown
+    // (shrunk, it keeps the block and its pixels where they are); other surfaces (those of
+    // other threads too: pictures read ahead are not the windows the blocks are for), and
+    // every surface when no block is ready, get fresh memory as before.
     // Blocks asked for earlier that are large enough count towards `count`.
     static void reserve_memory(size_t bytes, int count);
     // The reserved blocks go back to the system: the free ones now, the others when their

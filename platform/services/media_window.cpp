@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
+#include "platform/user/ready.h"
 
 namespace services {
 
@@ -306,18 +307,28 @@ void MediaWindow::invoke(int number) {
 }
 
 // The sound device begins to open when something is first played, on the real display
-// only; the player waits for it and gets it at a tick once it is open.
+// only; the player waits for it and gets it at a tick once it is open. Played while the
+// screen is being built behind a hold (the first screen's music), the opening begins at the
+// first tick after: the screen does not wait for the sound system's start.
 void MediaWindow::open_audio_once() {
     if (!audio_opening_.started() && real_display()) {
-        audio_opening_.start();
+        audio_wanted_ = true;
         audio_wait_began_ = user::tick_count();
+        if (!user::presents_held()) start_audio_opening();
     }
     take_opened_audio();
-    if (!audio_ && audio_opening_.pending() && user::tick_count() - audio_wait_began_ <= kLongestAudioWaitMs)
+    if (!audio_ && (audio_wanted_ || audio_opening_.pending()) &&
+        user::tick_count() - audio_wait_began_ <= kLongestAudioWaitMs)
         player_->await_audio();
 }
 
+void MediaWindow::start_audio_opening() {
+    audio_wanted_ = false;
+    audio_opening_.start();
+}
+
 void MediaWindow::take_opened_audio() {
+    if (audio_wanted_ && !user::presents_held()) start_audio_opening();
     if (audio_ || !audio_opening_.started()) return;
     audio_ = audio_opening_.take();
     if (audio_) {

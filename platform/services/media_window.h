@@ -99,12 +99,14 @@ class MediaWindow : public forms::Control {
     static LRESULT fullscreen_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     void open_audio_once();
+    void start_audio_opening();
     void take_opened_audio();
     void paint_playbar(HDC hdc, int width, int top);
     int playbar_pixels() const;
 
     std::unique_ptr<AudioSink> audio_;  // opened from the first "play" on
     AudioOpening audio_opening_;
+    bool audio_wanted_ = false;      // played while the screen was held: opened at a tick after
     uint32_t audio_wait_began_ = 0;  // tick count when the opening began
     std::unique_ptr<MediaPlayer> player_;
     UINT_PTR timer_ = 0;

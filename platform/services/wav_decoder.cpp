@@ -1,13 +1,16 @@
 #include "platform/services/wav_decoder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/runtime/files.h"
 
 namespace services {
 
@@ -19,10 +22,14 @@ constexpr off_t kLargestFile = off_t{64} * 1024 * 1024;
 constexpr Uint32 kChunkBytes = 16384;
 
 bool is_wave_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Read with the system's own calls: a process's first C++ file stream sets up the
+    // library's locales, which costs more than these twelve bytes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     char head[12];
-    return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
-           std::memcmp(head + 8, "WAVE", 4) == 0;
+    const bool read = rt::read_at(fd, 0, head, sizeof head) == static_cast<int64_t>(sizeof head);
+    ::close(fd);
+    return read && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
 class WavDecoder : public SoundDecoder {

@@ -331,9 +331,13 @@ int next_timer_in() {
     return best;
 }
 
+bool presents_held_now() {
+    return loop().presents_held > 0 && loop().modal_depth == 0;
+}
+
 void present() {
     refresh_cursor();
-    if (loop().presents_held > 0 && loop().modal_depth == 0) return;
+    if (presents_held_now()) return;
     RECT dirty = user::compose_screen();
     if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
 }
@@ -369,6 +373,9 @@ void note_mouse(POINT screen) {
 }
 
 void refresh_cursor() {
+    // The pointer is part of what the screen shows: while presents are held it changes with
+    // the screen, at the hold's end (a shape set and set back meanwhile is never made).
+    if (presents_held_now()) return;
     user::CursorRef c = user::current_cursor();
     Loop& l = loop();
     if (c.get() != l.shown_cursor) {
@@ -623,11 +630,16 @@ void startup_finished() {
     if (exit && std::string(exit) == "1") loop().exit_when_ready = true;
 }
 
+bool presents_held() {
+    return presents_held_now();
+}
+
 HoldPresents::HoldPresents() {
     ++loop().presents_held;
 }
 HoldPresents::~HoldPresents() {
     --loop().presents_held;
+    refresh_cursor();
 }
 
 void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {

@@ -10,9 +10,10 @@ namespace user {
 void startup_finished();
 
 // While one lives, the screen is not presented: do_events paints the windows, but the screen
-// goes on showing what it showed until the hold ends (the next do_events presents all that
-// changed meanwhile). A modal window presents as ever, so that it can be answered. For a
-// program building a screen whose half-built frames nobody needs to see.
+// goes on showing what it showed, the mouse pointer too, until the hold ends (the next
+// do_events presents all that changed meanwhile; the pointer changes as the hold ends). A
+// modal window presents as ever, so that it can be answered. For a program building a
+// screen whose half-built frames nobody needs to see.
 class HoldPresents {
   public:
     HoldPresents();
@@ -20,5 +21,8 @@ class HoldPresents {
     HoldPresents(const HoldPresents&) = delete;
     HoldPresents& operator=(const HoldPresents&) = delete;
 };
+
+// True while a HoldPresents lives and no modal window runs.
+bool presents_held();
 
 }  // namespace user

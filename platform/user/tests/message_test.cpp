@@ -298,6 +298,48 @@ TEST_F(Messages, HeldPresentsComeTogetherOnceTheHoldEnds) {
     EXPECT_TRUE(shown.left <= 400 && shown.top <= 300 && shown.right >= 500 && shown.bottom >= 400);
 }
 
+// The pointer changes with the screen: one set and set back while presents are held is never
+// shown, one still set as the hold ends shows then, and a modal window inside a hold shows its
+// own at once. Outside a hold a pointer shows as it is set.
+TEST_F(Messages, HeldPointersChangeAsTheHoldEnds) {
+    using user::CursorShape;
+    static TestHost* the_host;
+    static size_t shown_in_dialog;
+    the_host = &host;
+    make(nullptr, nullptr, RECT{0, 0, 300, 300});
+    user::do_events();
+    host.shown_cursors.clear();
+    {
+        user::HoldPresents hold;
+        user::set_override_cursor(user::stock_cursor(CursorShape::Wait));
+        user::do_events();
+        user::set_override_cursor(nullptr);
+        user::do_events();
+        EXPECT_TRUE(host.shown_cursors.empty());
+
+        HWND dialog = make([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_TIMER) {
+                shown_in_dialog = the_host->shown_cursors.size();
+                ShowWindow(h, SW_HIDE);
+            }
+            return DefWindowProcA(h, m, wp, lp);
+        });
+        SetTimer(dialog, 1, 50, nullptr);
+        shown_in_dialog = 0;
+        user::set_override_cursor(user::stock_cursor(CursorShape::Wait));
+        user::run_modal(dialog);
+        EXPECT_EQ(shown_in_dialog, 1u);
+        user::set_override_cursor(nullptr);
+        host.shown_cursors.clear();
+        user::set_override_cursor(user::stock_cursor(CursorShape::Cross));
+        user::do_events();
+        EXPECT_TRUE(host.shown_cursors.empty());
+    }
+    EXPECT_EQ(host.shown_cursors, std::vector<CursorShape>{CursorShape::Cross});
+    user::set_override_cursor(nullptr);
+    EXPECT_EQ(host.shown_cursors, (std::vector<CursorShape>{CursorShape::Cross, CursorShape::Arrow}));
+}
+
 TEST_F(Messages, ModalLoopWithNothingToWaitForReturns) {
     HWND dialog = make(nullptr);
     user::run_modal(dialog);

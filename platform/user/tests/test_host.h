@@ -25,7 +25,11 @@ class TestHost : public user::Host {
         return desktop_text;
     }
     const user::Cursor* cursor = nullptr;
-    void show_cursor(const user::Cursor& c) override { cursor = &c; }
+    std::vector<user::CursorShape> shown_cursors;  // every pointer shown, in turn
+    void show_cursor(const user::Cursor& c) override {
+        cursor = &c;
+        shown_cursors.push_back(c.shape);
+    }
     std::vector<RECT> presented;  // the screen's areas presented, in turn
     void present(gdi::Surface&, const RECT& dirty) override { presented.push_back(dirty); }
 };
