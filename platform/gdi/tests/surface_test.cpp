@@ -154,4 +154,28 @@ TEST(SurfaceMemory, ReleasedBlocksGoWhenTheirSurfacesAreDone) {
     EXPECT_EQ(Surface::reserved_blocks().ready, 0);
 }
 
+// The blocks serve the surfaces of the thread that asked for them (its windows): a large
+// surface made on another thread (a picture read ahead) gets fresh memory and leaves the
+// block for them.
+TEST(SurfaceMemory, BlocksServeTheThreadThatAskedForThem) {
+    Surface::release_reserved_memory();
+    Surface::reserve_memory(1 << 20, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Surface::reserved_blocks().ready, 1);
+    int in_use_there = -1;
+    bool cleared_there = false;
+    std::thread([&] {
+        Surface picture(400, 400);
+        in_use_there = Surface::reserved_blocks().in_use;
+        cleared_there = all_pixels(picture, 0);
+    }).join();
+    EXPECT_EQ(in_use_there, 0);
+    EXPECT_TRUE(cleared_there);
+    Surface window(400, 400);
+    EXPECT_EQ(Surface::reserved_blocks().in_use, 1);
+    Surface::release_reserved_memory();
+}
+
 }  // namespace
