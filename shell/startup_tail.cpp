@@ -185,10 +185,8 @@ void chapter_form::Timer4_Timer() {
     shell::set_pointer(forms::vbHourglass);
     RT_SKIP(Timer4.Enabled = false);
     RT_SKIP(panel3d5.Visible = false);
-    // The splash goes first (both happen within one frame): the main window's pixels then
-    // take the memory the splash's had.
-    if (auto* splash = forms::form_instance<shell::startup_form>()) RT_SKIP(splash->unload());
     RT_SKIP(Show());
+    if (auto* splash = forms::form_instance<shell::startup_form>()) RT_SKIP(splash->unload());
     RT_SKIP(LOAD_BOOKMARKS());
     PREPARE_BARS();
     // A title poked while the program started takes the place of the first screen.
