@@ -71,7 +71,8 @@ struct Loop {
     bool ending = false;
     // Start-up is over and the program is to end once that screen is presented.
     bool exit_when_ready = false;
-    int presents_held = 0;  // HoldPresents alive
+    int presents_held = 0;    // HoldPresents alive
+    uint32_t hold_began = 0;  // tick count when the first of them began
 };
 
 // Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
@@ -372,10 +373,15 @@ void note_mouse(POINT screen) {
     loop().cursor = screen;
 }
 
+// How long a pointer set while presents are held may wait for the hold's end: a hold that
+// lasts longer is a wait the user should see (the hourglass).
+constexpr uint32_t kHeldPointerMs = 100;
+
 void refresh_cursor() {
     // The pointer is part of what the screen shows: while presents are held it changes with
-    // the screen, at the hold's end (a shape set and set back meanwhile is never made).
-    if (presents_held_now()) return;
+    // the screen, at the hold's end (a shape set and set back meanwhile is never made), or
+    // at the first turn of the loop once the hold has lasted a while.
+    if (presents_held_now() && user::tick_count() - loop().hold_began < kHeldPointerMs) return;
     user::CursorRef c = user::current_cursor();
     Loop& l = loop();
     if (c.get() != l.shown_cursor) {
@@ -635,7 +641,7 @@ bool presents_held() {
 }
 
 HoldPresents::HoldPresents() {
-    ++loop().presents_held;
+    if (loop().presents_held++ == 0) loop().hold_began = tick_count();
 }
 HoldPresents::~HoldPresents() {
     --loop().presents_held;

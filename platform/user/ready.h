@@ -11,9 +11,10 @@ void startup_finished();
 
 // While one lives, the screen is not presented: do_events paints the windows, but the screen
 // goes on showing what it showed, the mouse pointer too, until the hold ends (the next
-// do_events presents all that changed meanwhile; the pointer changes as the hold ends). A
-// modal window presents as ever, so that it can be answered. For a program building a
-// screen whose half-built frames nobody needs to see.
+// do_events presents all that changed meanwhile; the pointer changes as the hold ends, or
+// at a turn of the loop once the hold has lasted a tenth of a second: a longer wait shows
+// its hourglass). A modal window presents as ever, so that it can be answered. For a
+// program building a screen whose half-built frames nobody needs to see.
 class HoldPresents {
   public:
     HoldPresents();

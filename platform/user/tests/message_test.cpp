@@ -300,7 +300,8 @@ TEST_F(Messages, HeldPresentsComeTogetherOnceTheHoldEnds) {
 
 // The pointer changes with the screen: one set and set back while presents are held is never
 // shown, one still set as the hold ends shows then, and a modal window inside a hold shows its
-// own at once. Outside a hold a pointer shows as it is set.
+// own at once; a hold that lasts a tenth of a second shows the pointer then. Outside a hold a
+// pointer shows as it is set.
 TEST_F(Messages, HeldPointersChangeAsTheHoldEnds) {
     using user::CursorShape;
     static TestHost* the_host;
@@ -338,6 +339,21 @@ TEST_F(Messages, HeldPointersChangeAsTheHoldEnds) {
     EXPECT_EQ(host.shown_cursors, std::vector<CursorShape>{CursorShape::Cross});
     user::set_override_cursor(nullptr);
     EXPECT_EQ(host.shown_cursors, (std::vector<CursorShape>{CursorShape::Cross, CursorShape::Arrow}));
+
+    // A hold that lasts shows its pointer at the next turn of the loop.
+    host.shown_cursors.clear();
+    {
+        user::HoldPresents hold;
+        user::set_override_cursor(user::stock_cursor(CursorShape::Wait));
+        host.now += 50;
+        user::do_events();
+        EXPECT_TRUE(host.shown_cursors.empty());
+        host.now += 60;
+        user::do_events();
+        EXPECT_EQ(host.shown_cursors, std::vector<CursorShape>{CursorShape::Wait});
+        user::set_override_cursor(nullptr);
+    }
+    EXPECT_EQ(host.shown_cursors, (std::vector<CursorShape>{CursorShape::Wait, CursorShape::Arrow}));
 }
 
 TEST_F(Messages, ModalLoopWithNothingToWaitForReturns) {
