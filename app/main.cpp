@@ -48,7 +48,8 @@ constexpr const char* kUsage =
     "  TOLVAR_EXIT_WHEN_SHOWN  a window's name: end once that window is shown (benchmarks)\n"
     "  TOLVAR_EXIT_WHEN_READY  1: end once the first screen is shown (benchmarks)\n"
     "  DISPLAY, WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP, DBUS_SESSION_BUS_ADDRESS: the desktop\n"
-    "  XDG_DATA_HOME, XDG_RUNTIME_DIR, HOME, TMPDIR, PATH: the user's folders and programs\n"
+    "  XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, HOME, TMPDIR, PATH: the user's\n"
+    "                          folders and programs\n"
     "  EDITOR                  without a desktop, the editor that opens the documents the\n"
     "                          authoring kit edits\n";
 

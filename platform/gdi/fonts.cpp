@@ -9,9 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
+#include <vector>
+
+#include "platform/gdi/font_names.h"
 
 namespace gdi {
 
@@ -108,13 +113,16 @@ FT_Library ft_library() {
 
 // A configuration of our own: the system font folders and the system cache, without
 // the desktop's alias rules, so that a face resolves the same way on every machine.
+constexpr const char* kFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts",
+                                        "/usr/share/wine/fonts"};
+constexpr char kConfig[] =
+    "<?xml version=\"1.0\"?><fontconfig>"
+    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><dir>/usr/share/wine/fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+
 FcConfig* fc_config() {
     static FcConfig* config = [] {
         FcConfig* c = FcConfigCreate();
-        static const char kConfig[] =
-            "<?xml version=\"1.0\"?><fontconfig>"
-            "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><dir>/usr/share/wine/fonts</dir>"
-            "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
         FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kConfig), FcTrue);
         FcConfigBuildFonts(c);
         return c;
@@ -202,23 +210,36 @@ Target target_for(const std::string& face) {
     return {installed_family(name), false, false};
 }
 
-struct Resolved {
-    bool ok = false;
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool symbol = false;
-    bool synth_bold = false;
-    bool synth_italic = false;
-};
+// A face resolved to its font file (or not found: ok false).
+using Resolved = RememberedFont;
 
-// Face name, weight and slant -> font file, through fontconfig; the match must be the
-// target family itself, never a fallback.
+// The answers of earlier runs, while the font folders, the configuration, the alias table
+// and the locale (which the matching reads) are as they were.
+FontNameMemory& remembered() {
+    static FontNameMemory memory = [] {
+        std::string extra = std::string(kConfig) + "\n";
+        for (const Alias& a : kAliases)
+            extra += std::string(a.windows) + "=" + a.family + "/" + (a.fallback ? a.fallback : "") +
+                     (a.symbol ? "S" : "") + (a.bitmap ? "B" : "") + "\n";
+        for (const char* name : {"FC_LANG", "LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"}) {
+            const char* v = std::getenv(name);
+            extra += std::string(name) + "=" + (v ? v : "") + "\n";
+        }
+        const std::vector<std::string> folders(std::begin(kFontFolders), std::end(kFontFolders));
+        const std::string path = font_names_path();
+        return FontNameMemory(path, path.empty() ? 0 : font_tree_stamp(folders, extra));
+    }();
+    return memory;
+}
+
+// Face name, weight and slant -> font file, through fontconfig (or its answer of an earlier
+// run); the match must be the target family itself, never a fallback.
 const Resolved& resolve(const std::string& face, bool bold, bool italic) {
     static std::map<std::string, Resolved> cache;
     std::string key = lower(trim(face)) + (bold ? "|b" : "|r") + (italic ? "i" : "n");
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    if (const Resolved* f = remembered().find(key)) return cache.emplace(key, *f).first->second;
     Resolved r;
     Target t = target_for(face);
     if (!t.family.empty()) {
@@ -254,6 +275,7 @@ const Resolved& resolve(const std::string& face, bool bold, bool italic) {
         }
         FcPatternDestroy(pat);
     }
+    remembered().add(key, r);
     return cache.emplace(key, std::move(r)).first->second;
 }
 

@@ -1,0 +1,118 @@
+#include "platform/gdi/font_names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/runtime/path_internal.h"
+
+namespace gdi {
+
+namespace {
+
+constexpr const char* kHeader = "tolvar99 font names 1";
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void add(std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;  // ends each piece
+    }
+};
+
+bool clean(std::string_view s) {
+    return s.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+uint64_t font_tree_stamp(const std::vector<std::string>& roots, std::string_view extra) {
+    namespace fs = std::filesystem;
+    Hash hash;
+    hash.add(extra);
+    for (const std::string& root : roots) {
+        std::vector<std::string> folders{root};
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
+             end;
+             !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec)) folders.push_back(it->path().string());
+        std::sort(folders.begin(), folders.end());
+        for (const std::string& folder : folders) {
+            struct stat st {};
+            hash.add(folder);
+            if (::stat(folder.c_str(), &st) == 0)
+                hash.add(std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+            else
+                hash.add("-");
+        }
+    }
+    return hash.h;
+}
+
+FontNameMemory::FontNameMemory(std::string path, uint64_t stamp) : path_(std::move(path)), stamp_(stamp) {
+    std::string text;
+    if (path_.empty() || !rt::detail::read_linux_file(path_, text, size_t{1} << 20)) return;
+    // Lines of tab-separated fields, read without the C++ streams (see load_icon_file).
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    if (lines.size() < 2 || lines[0] != kHeader || lines[1] != std::to_string(stamp_)) return;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = lines[i].find('\t', at);
+            fields.emplace_back(
+                lines[i].substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+            if (tab == std::string_view::npos) break;
+            at = tab + 1;
+        }
+        if (fields.size() != 8) {
+            fonts_.clear();
+            return;
+        }
+        RememberedFont f;
+        f.ok = fields[1] == "1";
+        f.file = fields[2];
+        f.index = std::atoi(fields[3].c_str());
+        f.family = fields[4];
+        f.symbol = fields[5] == "1";
+        f.synth_bold = fields[6] == "1";
+        f.synth_italic = fields[7] == "1";
+        fonts_[fields[0]] = std::move(f);
+    }
+}
+
+const RememberedFont* FontNameMemory::find(const std::string& key) const {
+    auto it = fonts_.find(key);
+    return it == fonts_.end() ? nullptr : &it->second;
+}
+
+void FontNameMemory::add(const std::string& key, const RememberedFont& font) {
+    if (path_.empty() || !clean(key) || !clean(font.file) || !clean(font.family)) return;
+    fonts_[key] = font;
+    std::string text = std::string(kHeader) + "\n" + std::to_string(stamp_) + "\n";
+    for (const auto& [k, f] : fonts_)
+        text += k + "\t" + (f.ok ? "1" : "0") + "\t" + f.file + "\t" + std::to_string(f.index) + "\t" +
+                f.family + "\t" + (f.symbol ? "1" : "0") + "\t" + (f.synth_bold ? "1" : "0") + "\t" +
+                (f.synth_italic ? "1" : "0") + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    rt::detail::replace_linux_file(path_, text);
+}
+
+std::string font_names_path() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/') return std::string(cache) + "/tolvar99/font-names";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.cache/tolvar99/font-names";
+    return {};
+}
+
+}  // namespace gdi
