@@ -332,13 +332,9 @@ int next_timer_in() {
     return best;
 }
 
-bool presents_held_now() {
-    return loop().presents_held > 0 && loop().modal_depth == 0;
-}
-
 void present() {
     refresh_cursor();
-    if (presents_held_now()) return;
+    if (user::presents_held()) return;
     RECT dirty = user::compose_screen();
     if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
 }
@@ -381,7 +377,7 @@ void refresh_cursor() {
     // The pointer is part of what the screen shows: while presents are held it changes with
     // the screen, at the hold's end (a shape set and set back meanwhile is never made), or
     // at the first turn of the loop once the hold has lasted a while.
-    if (presents_held_now() && user::tick_count() - loop().hold_began < kHeldPointerMs) return;
+    if (user::presents_held() && user::tick_count() - loop().hold_began < kHeldPointerMs) return;
     user::CursorRef c = user::current_cursor();
     Loop& l = loop();
     if (c.get() != l.shown_cursor) {
@@ -637,7 +633,7 @@ void startup_finished() {
 }
 
 bool presents_held() {
-    return presents_held_now();
+    return loop().presents_held > 0 && loop().modal_depth == 0;
 }
 
 HoldPresents::HoldPresents() {
