@@ -3,9 +3,6 @@
 #include "platform/gdi/icon.h"
 
 #include <cairo.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <iterator>
@@ -14,7 +11,7 @@
 #include "platform/gdi/byte_io.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dib.h"
-#include "platform/runtime/files.h"
+#include "platform/runtime/path_internal.h"
 
 namespace gdi {
 
@@ -195,17 +192,13 @@ HICON icon_from_drawing(cairo_surface_t* image) {
 HICON load_icon_file(const std::string& path) {
     // Read with the system's own calls: a process's first C++ file stream sets up the
     // library's locales, which costs more than a small icon.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    std::vector<uint8_t> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= 16 * 1024 * 1024) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        if (rt::read_at(fd, 0, bytes.data(), bytes.size()) != st.st_size) bytes.clear();
-    }
-    ::close(fd);
-    if (bytes.empty()) return nullptr;
-    return icon_from_file_data(bytes.data(), bytes.size());
+    constexpr size_t kLargest = 16 * 1024 * 1024;
+    std::string bytes;
+    int64_t length = 0;
+    if (!rt::detail::read_linux_file(path, bytes, kLargest, &length) || bytes.empty() ||
+        length > static_cast<int64_t>(kLargest))
+        return nullptr;
+    return icon_from_file_data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::vector<uint32_t> icon_pixels(HICON icon) {

@@ -1,16 +1,14 @@
 #include "platform/services/wav_decoder.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/runtime/files.h"
+#include "platform/runtime/path_internal.h"
 
 namespace services {
 
@@ -24,12 +22,9 @@ constexpr Uint32 kChunkBytes = 16384;
 bool is_wave_file(const std::string& path) {
     // Read with the system's own calls: a process's first C++ file stream sets up the
     // library's locales, which costs more than these twelve bytes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[12];
-    const bool read = rt::read_at(fd, 0, head, sizeof head) == static_cast<int64_t>(sizeof head);
-    ::close(fd);
-    return read && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+    std::string head;
+    return rt::detail::read_linux_file(path, head, 12) && head.size() == 12 &&
+           head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
 }
 
 class WavDecoder : public SoundDecoder {
