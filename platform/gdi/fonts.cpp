@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -111,19 +110,27 @@ FT_Library ft_library() {
     return lib;
 }
 
+// The system font folders.
+const std::vector<std::string>& font_folders() {
+    static const std::vector<std::string> folders{"/usr/share/fonts", "/usr/local/share/fonts",
+                                                  "/usr/share/wine/fonts"};
+    return folders;
+}
 // A configuration of our own: the system font folders and the system cache, without
 // the desktop's alias rules, so that a face resolves the same way on every machine.
-constexpr const char* kFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts",
-                                        "/usr/share/wine/fonts"};
-constexpr char kConfig[] =
-    "<?xml version=\"1.0\"?><fontconfig>"
-    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><dir>/usr/share/wine/fonts</dir>"
-    "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+const std::string& config_text() {
+    static const std::string text = [] {
+        std::string t = "<?xml version=\"1.0\"?><fontconfig>";
+        for (const std::string& f : font_folders()) t += "<dir>" + f + "</dir>";
+        return t + "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+    }();
+    return text;
+}
 
 FcConfig* fc_config() {
     static FcConfig* config = [] {
         FcConfig* c = FcConfigCreate();
-        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kConfig), FcTrue);
+        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(config_text().c_str()), FcTrue);
         FcConfigBuildFonts(c);
         return c;
     }();
@@ -217,7 +224,7 @@ using Resolved = RememberedFont;
 // and the locale (which the matching reads) are as they were.
 FontNameMemory& remembered() {
     static FontNameMemory memory = [] {
-        std::string extra = std::string(kConfig) + "\n";
+        std::string extra = config_text() + "\n";
         for (const Alias& a : kAliases)
             extra += std::string(a.windows) + "=" + a.family + "/" + (a.fallback ? a.fallback : "") +
                      (a.symbol ? "S" : "") + (a.bitmap ? "B" : "") + "\n";
@@ -225,9 +232,8 @@ FontNameMemory& remembered() {
             const char* v = std::getenv(name);
             extra += std::string(name) + "=" + (v ? v : "") + "\n";
         }
-        const std::vector<std::string> folders(std::begin(kFontFolders), std::end(kFontFolders));
         const std::string path = font_names_path();
-        return FontNameMemory(path, path.empty() ? 0 : font_tree_stamp(folders, extra));
+        return FontNameMemory(path, path.empty() ? 0 : font_tree_stamp(font_folders(), extra));
     }();
     return memory;
 }
