@@ -25,13 +25,19 @@ void fill(Surface& s, uint32_t value) {
     s.mark_dirty();
 }
 
+// Waits (up to 10 s) until `n` reserved blocks are ready; true when they are.
+bool wait_ready(int n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Surface::reserved_blocks().ready < n && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Surface::reserved_blocks().ready >= n;
+}
+
 // Large surfaces take the reserved memory when it is ready and give it back when freed or
 // resized; each starts transparent, as fresh memory does, whatever the one before drew.
 TEST(SurfaceMemory, ReservedBlocksServeLargeSurfacesAndComeBackCleared) {
     Surface::reserve_memory(1 << 20, 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_ready(1);
     ASSERT_EQ(Surface::reserved_blocks().ready, 1);
     Surface::reserve_memory(1 << 19, 1);  // the block there is large enough
     EXPECT_EQ(Surface::reserved_blocks().pending, 0);
@@ -72,9 +78,7 @@ TEST(SurfaceMemory, ReservedBlocksServeLargeSurfacesAndComeBackCleared) {
 TEST(SurfaceMemory, ShrunkSurfaceKeepsItsReservedBlock) {
     Surface::release_reserved_memory();
     Surface::reserve_memory(1 << 20, 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_ready(1);
     ASSERT_EQ(Surface::reserved_blocks().ready, 1);
     {
         Surface s(500, 450);
@@ -109,9 +113,7 @@ TEST(SurfaceMemory, ScreenSizedSurfacesLieInHugePages) {
         SCOPED_TRACE(reserved ? "reserved block" : "fresh memory");
         if (reserved) {
             Surface::reserve_memory(1024 * 768 * 4, 1);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            wait_ready(1);
         }
         Surface s(1024, 768);
         EXPECT_EQ(Surface::reserved_blocks().in_use, reserved ? 1 : 0);
@@ -125,12 +127,6 @@ TEST(SurfaceMemory, ScreenSizedSurfacesLieInHugePages) {
 // Released, a free block goes at once and one in use when its surface gives it back; a new
 // reservation makes new blocks.
 TEST(SurfaceMemory, ReleasedBlocksGoWhenTheirSurfacesAreDone) {
-    const auto wait_ready = [](int n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Surface::reserved_blocks().ready < n && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return Surface::reserved_blocks().ready >= n;
-    };
     Surface::release_reserved_memory();
     Surface::reserve_memory(1 << 20, 2);
     ASSERT_TRUE(wait_ready(2));
@@ -160,9 +156,7 @@ TEST(SurfaceMemory, ReleasedBlocksGoWhenTheirSurfacesAreDone) {
 TEST(SurfaceMemory, BlocksServeTheThreadThatAskedForThem) {
     Surface::release_reserved_memory();
     Surface::reserve_memory(1 << 20, 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Surface::reserved_blocks().ready == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_ready(1);
     ASSERT_EQ(Surface::reserved_blocks().ready, 1);
     int in_use_there = -1;
     bool cleared_there = false;
