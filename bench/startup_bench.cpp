@@ -9,7 +9,8 @@
 // empty program's in the same run (CPU time: the ended process's own, from its rusage).
 //
 // The reader is a returning one (a settings file as the viewer writes it at exit, so no
-// start video plays), on the sample book. With a real window: the sdl backend on an Xvfb
+// start video plays; the font files of the book's face names remembered in the user's cache
+// folder by the warm-up runs), on the sample book. With a real window: the sdl backend on an Xvfb
 // of the benchmark's own (display number TOLVAR_BENCH_DISPLAY, or the first free one from
 // there; 400 and up unless set), on the default 1024 x 768 screen (where the main window's
 // texture gets its outline through the image control) and on an 800 x 600 one (the
