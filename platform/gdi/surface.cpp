@@ -1,7 +1,5 @@
 #include "platform/gdi/surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -46,7 +44,7 @@ void give_back(void* data) {
     for (auto it = r.blocks.begin(); it != r.blocks.end(); ++it) {
         if (it->data != data) continue;
         if (it->release_when_free) {
-            ::munmap(it->data, it->size);
+            rt::unmap_large(it->data, it->size);
             r.blocks.erase(it);
             return;
         }
@@ -189,7 +187,7 @@ void Surface::release_reserved_memory() {
             b.release_when_free = true;
             return false;
         }
-        ::munmap(b.data, b.size);
+        rt::unmap_large(b.data, b.size);
         return true;
     });
 }

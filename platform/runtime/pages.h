@@ -19,11 +19,14 @@ void back_pages(void* data, size_t bytes);
 // build), nothing is backed.
 void back_heap(size_t bytes);
 
-// Memory of its own for a large buffer: `bytes` or more, cleared, mapped in whole huge pages
-// (2 MB) where the system gives them on request, so that its first writes fault once per huge
-// page instead of once per page (several times faster on a virtual machine); elsewhere as
-// ordinary pages. Its first `backed` bytes are backed at once (back_pages). Null when no
-// memory could be mapped; `mapped` is what unmap_large takes back.
+// Memory for a large buffer: `bytes` or more, cleared, in whole huge pages (2 MB) where the
+// system gives them on request, so that its first writes fault once per huge page instead of
+// once per page (several times faster on a virtual machine); elsewhere in ordinary pages. A
+// buffer that fits in the room earlier buffers left in their last huge page goes there,
+// page-aligned (that memory is already backed); otherwise it starts a new mapping, aligned to
+// a huge page. Its first `backed` bytes are backed at once (back_pages). Null when no memory
+// could be mapped; `mapped` (its size in whole pages) is what unmap_large takes back. The
+// memory of a buffer given back is kept until the other buffers of its mapping go.
 void* map_large(size_t bytes, size_t backed, size_t& mapped);
 void unmap_large(void* data, size_t mapped);
 // From this size on, large pixel buffers are worth a mapping of their own.

@@ -35,24 +35,64 @@ long huge_kb_at(const void* p) {
     return 0;
 }
 
-// Large buffers get memory of their own in whole huge pages: cleared, aligned to 2 MB, at
-// least as large as asked, and backed by huge pages where the system gives them (so that a
-// screen-sized buffer's first writes fault a few times, not once per page).
+// Whether the page at `p` is mapped in this process.
+bool mapped_at(const void* p) {
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return ::mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~(page - 1)), 1, &resident) ==
+           0;
+}
+
+// A large buffer that starts a mapping: cleared, aligned to 2 MB, its size rounded to whole
+// pages, backed by huge pages where the system gives them (so that a screen-sized buffer's
+// first writes fault a few times, not once per page).
 TEST(LargeMemory, MappedInHugePagesClearedAndAligned) {
     constexpr size_t huge = size_t{2} << 20;
-    for (const size_t bytes : {size_t{600} << 10, size_t{1024} * 768 * 4, huge}) {
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (const size_t bytes : {size_t{1536} << 10, size_t{1024} * 768 * 4, huge}) {
         SCOPED_TRACE(bytes);
         size_t mapped = 0;
         auto* data = static_cast<unsigned char*>(rt::map_large(bytes, bytes, mapped));
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % huge, 0u);
-        EXPECT_GE(mapped, bytes);
-        EXPECT_EQ(mapped % huge, 0u);
+        EXPECT_EQ(mapped, (bytes + page - 1) / page * page);
         EXPECT_TRUE(std::all_of(data, data + mapped, [](unsigned char b) { return b == 0; }));
         std::fill(data, data + bytes, 0x5A);
         if (const long kb = huge_kb_at(data); kb >= 0) EXPECT_GE(kb, 2048);
         rt::unmap_large(data, mapped);
+        EXPECT_FALSE(mapped_at(data));
     }
+}
+
+// A buffer that fits in what an earlier one left of its last huge page goes there: cleared,
+// page-aligned, past the earlier one's pages; the memory stays while either lives and goes
+// with the last. One that does not fit starts a mapping of its own.
+TEST(LargeMemory, LaterBuffersShareTheRoomLeftInAHugePage) {
+    constexpr size_t huge = size_t{2} << 20;
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    size_t first_size = 0, second_size = 0, third_size = 0;
+    auto* first = static_cast<unsigned char*>(rt::map_large(1080000, 1080000, first_size));
+    ASSERT_NE(first, nullptr);
+    std::fill(first, first + 1080000, 0x11);
+    auto* second = static_cast<unsigned char*>(rt::map_large(921640, 921640, second_size));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, first + first_size);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % page, 0u);
+    EXPECT_TRUE(std::all_of(second, second + second_size, [](unsigned char b) { return b == 0; }));
+    std::fill(second, second + 921640, 0x22);
+    // No room left for another of these: a mapping of its own.
+    auto* third = static_cast<unsigned char*>(rt::map_large(921640, 921640, third_size));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(third) % huge, 0u);
+    EXPECT_TRUE(std::all_of(first, first + 1080000, [](unsigned char b) { return b == 0x11; }));
+    rt::unmap_large(first, first_size);
+    EXPECT_TRUE(mapped_at(first));
+    EXPECT_TRUE(std::all_of(second, second + 921640, [](unsigned char b) { return b == 0x22; }));
+    rt::unmap_large(second, second_size);
+    EXPECT_FALSE(mapped_at(first));
+    EXPECT_FALSE(mapped_at(second));
+    rt::unmap_large(third, third_size);
+    EXPECT_FALSE(mapped_at(third));
 }
 
 // The heap grows at once by what is asked, every page of the growth backed, and that memory
