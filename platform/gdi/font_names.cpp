@@ -1,10 +1,12 @@
 #include "platform/gdi/font_names.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "platform/runtime/path_internal.h"
@@ -29,17 +31,42 @@ bool clean(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// Adds the folders under `folder`, at any depth, to `out`. A link to a folder counts as a
+// folder but is not followed. Read straight from the directory entries: a start reads the tree
+// every time.
+void add_folders_under(const std::string& folder, std::vector<std::string>& out) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "/" + e->d_name;
+        bool is_folder = e->d_type == DT_DIR;
+        bool follow = is_folder;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            is_folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            struct stat own {};
+            follow = is_folder && ::lstat(path.c_str(), &own) == 0 && S_ISDIR(own.st_mode);
+        }
+        if (follow) add_folders_under(path, found);
+        if (is_folder) found.push_back(std::move(path));
+    }
+    ::closedir(dir);
+    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+}  // namespace
+
 uint64_t font_tree_stamp(const std::vector<std::string>& roots, std::string_view extra) {
-    namespace fs = std::filesystem;
     Hash hash;
     hash.add(extra);
     for (const std::string& root : roots) {
         std::vector<std::string> folders{root};
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
-             end;
-             !ec && it != end; it.increment(ec))
-            if (it->is_directory(ec)) folders.push_back(it->path().string());
+        add_folders_under(root, folders);
         std::sort(folders.begin(), folders.end());
         for (const std::string& folder : folders) {
             struct stat st {};
