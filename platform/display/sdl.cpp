@@ -282,6 +282,24 @@ class Sdl : public Backend {
         redraw();
     }
 
+    // On X at the screen's size the windows' pixels go to the server as they are.
+    bool present_windows(const std::vector<user::WindowPart>& parts,
+                         const std::vector<RECT>& desktop) override {
+        if (g_display_lost) return true;
+        if (settings_.fit_to_windows || !x11_pixels_ || !at_screen_size()) return false;
+        // Before the first frame the server has filled the window with the desktop's colour.
+        if (shown_)
+            for (const RECT& r : desktop)
+                x11_pixels_->clear(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        for (const user::WindowPart& p : parts)
+            x11_pixels_->put_part(p.pixels->row(0), p.pixels->stride(), p.pixels->width(), p.pixels->height(),
+                                  p.from.left, p.from.top, p.at.x, p.at.y, p.from.right - p.from.left,
+                                  p.from.bottom - p.from.top);
+        x11_pixels_->sync();
+        shown_ = true;
+        return true;
+    }
+
     void show_cursor(const user::Cursor& c) override {
         if (g_display_lost) return;
         if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
@@ -510,6 +528,11 @@ class Sdl : public Backend {
         if (!renderer_) {
             // Nothing is drawn yet: the first frame will send the whole window.
             if (x11_pixels_ && at_screen_size()) {
+                // Shown straight from the windows so far: the loop shows the whole screen again.
+                if (shown_ && !user::screen_composed()) {
+                    user::invalidate_screen();
+                    return;
+                }
                 if (shown_) {
                     gdi::Surface& screen = user::screen_surface();
                     screen.flush();
@@ -523,6 +546,7 @@ class Sdl : public Backend {
             }
             // Sized: from now on the screen is scaled into the window.
             if (!make_scaling_renderer()) return;
+            if (!user::screen_composed()) user::compose_screen();
             gdi::Surface& screen = user::screen_surface();
             screen.flush();
             SDL_UpdateTexture(texture_, nullptr, screen.row(0), screen.stride());

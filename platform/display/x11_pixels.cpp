@@ -52,6 +52,12 @@ std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window, uint32_t backgrou
 }
 
 void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h) {
+    put_part(pixels, stride, width, height, x, y, x, y, w, h);
+    sync();
+}
+
+void X11Pixels::put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y,
+                         int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     XImage* image =
         XCreateImage(s_->dpy, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
@@ -64,11 +70,19 @@ void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, i
     image->red_mask = 0xFF0000;
     image->green_mask = 0x00FF00;
     image->blue_mask = 0x0000FF;
-    XPutImage(s_->dpy, s_->window, s_->gc, image, x, y, x, y, static_cast<unsigned>(w),
+    XPutImage(s_->dpy, s_->window, s_->gc, image, from_x, from_y, x, y, static_cast<unsigned>(w),
               static_cast<unsigned>(h));
-    XSync(s_->dpy, False);
-    image->data = nullptr;  // the screen's own pixels
+    image->data = nullptr;  // the caller's own pixels
     XDestroyImage(image);
+}
+
+void X11Pixels::clear(int x, int y, int w, int h) {
+    if (w > 0 && h > 0)
+        XClearArea(s_->dpy, s_->window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+}
+
+void X11Pixels::sync() {
+    XSync(s_->dpy, False);
 }
 
 void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int height) {

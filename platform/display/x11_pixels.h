@@ -22,6 +22,14 @@ class X11Pixels {
     // Sends the part (x, y, w, h) of the screen (width x height pixels, rows `stride` bytes
     // apart) to the same place of the window, and waits until the server has it.
     void put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h);
+    // Sends the part (from_x, from_y, w, h) of an image of width x height pixels to (x, y) of
+    // the window, without waiting (see sync).
+    void put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y, int x,
+                  int y, int w, int h);
+    // Fills the part (x, y, w, h) of the window with the background, without waiting.
+    void clear(int x, int y, int w, int h);
+    // Waits until the server has everything sent.
+    void sync();
     // The first frame of the window: only the part that differs from the background the
     // server already shows (the desktop around the first windows is not sent).
     void put_first(const uint32_t* pixels, int stride, int width, int height);

@@ -39,8 +39,7 @@ void exit_if_awaited(Form& f) {
     const char* awaited = std::getenv("TOLVAR_EXIT_WHEN_SHOWN");
     if (!awaited || !*awaited || rt::StrComp(awaited, f.name(), rt::vbTextCompare) != 0) return;
     detail::update_now(f);
-    const RECT dirty = user::compose_screen();
-    if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
+    user::present_screen();
     std::fflush(nullptr);
     std::_Exit(0);
 }

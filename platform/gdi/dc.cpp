@@ -151,6 +151,13 @@ HDC create_surface_dc(Surface* surface) {
     return new_dc(surface, false);
 }
 
+HDC create_surface_dc(std::function<Surface*()> source) {
+    if (!source) return nullptr;
+    DeviceContext* dc = new_dc(nullptr, false);
+    dc->surface_source = std::move(source);
+    return dc;
+}
+
 bool is_dc(HDC hdc) {
     if (!hdc) return false;
     if (hdc == last_dc) return true;
@@ -176,7 +183,10 @@ void set_picture_taker(HDC hdc, std::function<bool(const PlacedPicture&)> take) 
 Surface* dc_surface(HDC hdc) {
     DeviceContext* dc = detail::dc_of(hdc);
     if (!dc) return nullptr;
-    if (!dc->memory) return dc->surface;
+    if (!dc->memory) {
+        if (!dc->surface && dc->surface_source) dc->surface = std::exchange(dc->surface_source, nullptr)();
+        return dc->surface;
+    }
     auto* bmp = detail::held<detail::BitmapObj>(dc->st.bitmap, detail::Kind::Bitmap);
     return bmp ? bmp->surface.get() : nullptr;
 }

@@ -16,6 +16,9 @@ namespace gdi {
 // font, black text on white, opaque background, R2_COPYPEN, no clip, origin (0, 0).
 // Null when surface is null.
 HDC create_surface_dc(Surface* surface);
+// The same, its surface made by `source` when the DC first needs it (a DC that is only asked
+// about the device makes none).
+HDC create_surface_dc(std::function<Surface*()> source);
 
 // The surface a DC draws into: the window surface, or the bitmap selected into a
 // memory DC. Null for an invalid handle.

@@ -78,7 +78,8 @@ inline bool empty(const RECT& r) {
 }  // namespace gdi::detail
 
 struct DeviceContext {
-    gdi::Surface* surface = nullptr;  // window surface (null for memory DCs)
+    gdi::Surface* surface = nullptr;                // window surface (null for memory DCs)
+    std::function<gdi::Surface*()> surface_source;  // makes `surface` when first needed
     bool memory = false;
     gdi::detail::DcState st;
     std::vector<gdi::detail::DcState> saved;

@@ -335,8 +335,7 @@ int next_timer_in() {
 void present() {
     refresh_cursor();
     if (user::presents_held()) return;
-    RECT dirty = user::compose_screen();
-    if (!user::rect_empty(dirty)) user::host().present(user::screen_surface(), dirty);
+    user::present_screen();
 }
 
 void push(Event e) {

@@ -413,7 +413,9 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 HDC GetDC(HWND hwnd) {
-    if (!hwnd) return gdi::create_surface_dc(&user::screen_surface());
+    // The screen's DC makes the composed screen only when drawn on: one asked about the
+    // device alone leaves the screen shown straight from the windows.
+    if (!hwnd) return gdi::create_surface_dc([] { return &user::screen_surface(); });
     Window* w = win(hwnd);
     if (!w) return nullptr;
     RECT c = client_rect_on_surface(w);
@@ -461,8 +463,49 @@ gdi::Surface& screen_surface() {
     return *s;
 }
 
+bool screen_composed() {
+    return screen_ptr() != nullptr;
+}
+
 void invalidate_screen() {
     mark_screen_dirty(RECT{0, 0, screen().width, screen().height});
+}
+
+namespace {
+// Shows the dirty part of the screen straight from the windows' own pixels while no
+// composed screen has been made; false (nothing shown) when the backend cannot, a window is
+// shown as an icon, or the display uses a palette: the screen is then composed.
+bool present_straight() {
+    if (screen_composed() || gdi::palette_display()) return false;
+    Region& dirty = state().screen_dirty;
+    if (dirty.empty()) return true;
+    std::vector<WindowPart> parts;
+    Region desktop = dirty;
+    for (Window* t : state().top_levels) {
+        if (!(t->style & WS_VISIBLE)) continue;
+        if (t->minimized || minimized_with_owner(t)) return false;
+        gdi::Surface* pixels = backing(t);
+        desktop.subtract(t->rect);
+        Region own = dirty;
+        own.intersect(t->rect);
+        if (own.empty()) continue;
+        pixels->flush();
+        for (const RECT& r : own.rects())
+            parts.push_back({pixels,
+                             RECT{r.left - t->rect.left, r.top - t->rect.top, r.right - t->rect.left,
+                                  r.bottom - t->rect.top},
+                             POINT{r.left, r.top}});
+    }
+    if (!host().present_windows(parts, desktop.rects())) return false;
+    dirty.clear();
+    return true;
+}
+}  // namespace
+
+void present_screen() {
+    if (present_straight()) return;
+    const RECT dirty = compose_screen();
+    if (!rect_empty(dirty)) host().present(screen_surface(), dirty);
 }
 
 RECT compose_screen() {

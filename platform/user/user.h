@@ -624,12 +624,27 @@ void set_screen(const ScreenSettings& settings);
 const ScreenSettings& screen();
 // The composed screen (valid after compose_screen).
 gdi::Surface& screen_surface();
+// Whether the composed screen has been made: until something needs it, the screen is shown
+// straight from the windows' own pixels where the backend can (present_screen).
+bool screen_composed();
 // Composes the dirty part of the screen from the top-level windows; returns the
 // rectangle that changed (empty when nothing did). do_events calls it and hands the
 // result to Host::present.
 RECT compose_screen();
 // Whole screen dirty (after a backend switch).
 void invalidate_screen();
+// Shows what changed on the screen: straight from the windows' pixels while no composed
+// screen is needed and the backend can (Host::present_windows), else composed
+// (compose_screen) and handed to Host::present.
+void present_screen();
+
+// A part of a top-level window's own pixels (`from`, in its pixels) and where it goes on the
+// screen.
+struct WindowPart {
+    gdi::Surface* pixels;
+    RECT from;
+    POINT at;
+};
 
 // What a display backend provides to the loop.
 class Host {
@@ -642,6 +657,13 @@ class Host {
     virtual bool wait(int timeout_ms) = 0;
     virtual uint32_t now_ms() = 0;
     virtual void present(gdi::Surface& screen, const RECT& dirty) {}
+    // Shows the screen's changed parts straight from the windows' pixels, `parts` bottom
+    // window first (each window covers its whole rectangle), and the desktop's colour over
+    // `desktop`, with no composed screen. False when the backend cannot: the screen is then
+    // composed and presented.
+    virtual bool present_windows(const std::vector<WindowPart>& parts, const std::vector<RECT>& desktop) {
+        return false;
+    }
     virtual void show_cursor(const Cursor& cursor) {}
     virtual void warp_mouse(int x, int y) {}
     virtual void beep() {}

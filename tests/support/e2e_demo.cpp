@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         if (f.clicked && !saved) {
             f.Refresh();
             user::do_events();
+            user::compose_screen();
             saved = gdi::save_png(user::screen_surface(), (dir / "screen.png").string());
             e2e::write_file(dir, "done", "1");
         }

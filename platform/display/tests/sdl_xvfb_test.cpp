@@ -86,6 +86,24 @@ class SdlUnderXvfb : public ::testing::Test {
         return p;
     }
 
+    // The X screen, shown straight from the program's windows, is the screen the program
+    // composes itself (its screenshot), pixel for pixel.
+    void expect_x_screen_is(const fs::path& png_path) {
+        auto png = gdi::load_png(png_path.string());
+        ASSERT_TRUE(png);
+        XImage* img = get_image_(dpy_, DefaultRootWindow(dpy_), 0, 0, static_cast<unsigned>(png->width()),
+                                 static_cast<unsigned>(png->height()), AllPlanes, ZPixmap);
+        ASSERT_TRUE(img);
+        int differ = 0;
+        POINT first{-1, -1};
+        for (int y = 0; y < png->height(); ++y)
+            for (int x = 0; x < png->width(); ++x)
+                if ((XGetPixel(img, x, y) & 0xFFFFFF) != (png->row(y)[x] & 0xFFFFFF) && differ++ == 0)
+                    first = {x, y};
+        XDestroyImage(img);
+        EXPECT_EQ(differ, 0) << "first at " << first.x << "," << first.y;
+    }
+
     std::unique_ptr<forms::harness::XvfbServer> xvfb_;
     forms::harness::XPointer pointer_;  // made after the server, gone before it
     XImage* (*get_image_)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
@@ -123,6 +141,7 @@ TEST_F(SdlUnderXvfb, RealClickPressesTheFormsButton) {
         auto png = gdi::load_png((dir_ / "screen.png").string());
         ASSERT_TRUE(png);
         EXPECT_EQ(png->row(by + 60)[bx] & 0xFFFFFF, 0x00C800u);
+        expect_x_screen_is(dir_ / "screen.png");
     }
     quit(app);
 #endif
@@ -196,6 +215,7 @@ TEST_F(SdlUnderXvfb, RealPointerOpensADropDownListAndChoosesFromIt) {
         EXPECT_EQ(chosen, "blue");
         // The list has gone from the screen.
         EXPECT_TRUE(wait_for([&] { return x_pixel(left + 5, bottom - 3) != 0xFFFFFFu; }, 5000));
+        expect_x_screen_is(dir_ / "screen.png");
     }
     quit(app);
 #endif
