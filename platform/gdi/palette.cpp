@@ -21,16 +21,22 @@ constexpr BYTE kStatic[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0}, 
                                  {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
                                  {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
+// Counts the system palette's changes: 1 for the palette as it starts, made or not (reading
+// it does not make the palette, whose colour table a true-colour display never needs).
+unsigned palette_generation = 1;
+
 struct SystemPalette {
     std::array<PALETTEENTRY, 256> entries{};
-    unsigned generation = 0;
     int used = 20;                            // entries in force: statics + realised
     std::array<int16_t, 32768> lut{};         // 15-bit colour -> entry, -1 = not yet known
     std::unordered_map<uint32_t, int> exact;  // colours the palette holds exactly
 
-    SystemPalette() { reset(); }
+    SystemPalette() { fill(); }
     void reset() {
-        ++generation;
+        ++palette_generation;
+        fill();
+    }
+    void fill() {
         entries = {};
         for (int i = 0; i < 10; ++i) entries[i] = detail::static_palette_entry(i);
         for (int i = 10; i < 20; ++i) entries[236 + i] = detail::static_palette_entry(i);
@@ -86,7 +92,7 @@ void reset_system_palette() {
 }
 
 unsigned system_palette_generation() {
-    return sys().generation;
+    return palette_generation;
 }
 
 void map_to_system_palette(Surface& screen, const RECT& area) {
@@ -188,7 +194,7 @@ UINT RealizePalette(HDC hdc) {
     SystemPalette& p = sys();
     const bool background = dc->st.palette_background;
     if (background)
-        ++p.generation;
+        ++palette_generation;
     else
         p.reset();
     int next = 10 + (p.used - 20);
