@@ -337,6 +337,227 @@ void tidy_line_breaks(std::string& t, Pass pass) {
     for (const auto& [find, replacement] : kLineBreaks) pass(t, find, replacement);
 }
 
+// The passes above made in one scan each, for a text within the replacers' positions where
+// every backslash is followed by a character other than a backslash or a blank. There every
+// backslash begins a code of two characters whose second no find begins with, and dropping a
+// code never makes a new one, so the passes work code by code: a run of blanks and the codes
+// on either side of it are all that a blank pass sees. Each scan copies the text as it stands
+// up to the next place a pass may change, and reads code by code from there until nothing is
+// held back; it never writes more than it has read.
+
+// Whether a backslash of `t` is followed by another, by a blank, or by nothing.
+bool has_loose_backslash(std::string_view t) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
+    for (; end - p >= 17; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        if (_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(x, backslash),
+                              _mm_or_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(y, blank)))) != 0)
+            return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\\' && (p + 1 == end || p[1] == '\\' || p[1] == ' ')) return true;
+    return false;
+}
+
+#if defined(__SSE2__)
+// Whether each of sixteen letters, made small, is one of "j", "k", "x", "p": the letters of the
+// codes that the passes before the abbreviations look at ("\k" and "\P" come along, and are
+// read code by code like any other).
+__m128i is_code_letter(__m128i letter) {
+    const __m128i small = _mm_or_si128(letter, _mm_set1_epi8(0x20));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('j')), _mm_cmpeq_epi8(small, _mm_set1_epi8('k'))),
+        _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
+}
+
+// Where the passes before the abbreviations may change something, among sixteen characters
+// `x` followed by `y` and then `z`: a code that goes or breaks a line, two blanks, a blank
+// before such a code.
+__m128i places_before_abbreviations(__m128i x, __m128i y, __m128i z) {
+    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
+    const __m128i code = _mm_and_si128(_mm_cmpeq_epi8(x, backslash), is_code_letter(y));
+    const __m128i blank_before = _mm_or_si128(_mm_cmpeq_epi8(y, blank),
+                                              _mm_and_si128(_mm_cmpeq_epi8(y, backslash), is_code_letter(z)));
+    return _mm_or_si128(code, _mm_and_si128(_mm_cmpeq_epi8(x, blank), blank_before));
+}
+
+// Where the line break passes may change something: a line break, a blank before one.
+__m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
+    const __m128i backslash = _mm_set1_epi8('\\'), p = _mm_set1_epi8('p');
+    const __m128i line_break = _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(y, p));
+    const __m128i blank_before =
+        _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                      _mm_and_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(z, p)));
+    return _mm_or_si128(line_break, blank_before);
+}
+
+// Copies the text from `p` to `o` up to the first place that `places` finds (given sixteen
+// characters and the two sets of sixteen after them), sixteen characters at a time; where it
+// stopped. It stops short of the end, whose last characters are left to the caller. The
+// buffer has room for sixteen characters past what is read.
+template <__m128i (*places)(__m128i, __m128i, __m128i)>
+const char* copy_to_place(const char* p, const char* end, char*& o) {
+    for (; end - p >= 18; p += 16, o += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+        const auto found =
+            unsigned(_mm_movemask_epi8(places(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)))));
+        if (found != 0) {
+            const auto n = std::countr_zero(found);
+            o += n;
+            return p + n;
+        }
+    }
+    return p;
+}
+#endif
+
+// A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
+// none for a text that only the passes give (past the replacers' positions, or with a loose
+// backslash).
+char* scan_buffer(std::string_view t) {
+    if (t.size() > kMaxLength || has_loose_backslash(t)) return nullptr;
+    thread_local std::string buffer;
+    if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
+    return buffer.data();
+}
+
+// The passes before the abbreviations: the link codes and hidden targets dropped, each run
+// of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
+// " \p"), the removed codes dropped last (they still part the runs of blanks). False, with
+// `out` untouched, for a text that only the passes give: a loose backslash, or nothing left
+// once the targets are dropped.
+bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out) {
+    char* const begin = scan_buffer(t);
+    if (begin == nullptr) return false;
+    char* o = begin;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    size_t blanks = 0;         // the run of blanks read and not yet written
+    bool after_break = false;  // whether the code before the run is a line break
+    bool kept = false;         // whether anything is left after the targets are dropped
+    auto write_blanks = [&](bool before_break) {
+        size_t n = (blanks + 1) / 2;
+        n -= std::min(n, size_t(after_break) + size_t(before_break));
+        o = std::fill_n(o, n, ' ');
+        blanks = 0;
+    };
+    while (p < end) {
+        // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
+        // the text stays as it is.
+        const char* from = p;
+#if defined(__SSE2__)
+        p = copy_to_place<places_before_abbreviations>(p, end, o);
+#endif
+        kept = kept || p != from;
+        // From there, code by code until no blank or line break is held back.
+        do {
+            if (p == end) break;
+            if (*p == ' ') {
+                ++blanks, ++p;
+                kept = true;
+                continue;
+            }
+            if (*p != '\\') {
+                kept = true;
+                write_blanks(false);
+                after_break = false;
+                *o++ = *p++;
+                continue;
+            }
+            const char code = p[1];
+            if (code == 'J' || code == 'j') {
+                p += 2;  // a link code goes before anything else looks at the text
+            } else if (code == 'K') {
+                // A hidden target, through its "\k" or the end of the text, goes too.
+                const size_t close = find_from(t, "\\k", size_t(p - t.data()) + 2);
+                p = close == std::string_view::npos ? end : t.data() + close + 2;
+            } else {
+                kept = true;
+                write_blanks(code == 'p');
+                after_break = code == 'p';
+                if (code != 'X' && code != 'x') o = std::copy_n(p, 2, o);  // removed codes part blanks only
+                p += 2;
+            }
+        } while (blanks > 0 || after_break);
+    }
+    write_blanks(false);
+    if (!kept) return false;
+    out.assign(begin, size_t(o - begin));
+    return true;
+}
+
+// The passes after the abbreviations: a blank taken off beside a line break on either side
+// ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
+// ("\p\p\p") and then by half ("\p\p"). False, with `t` unchanged, for a text that only the
+// passes give: one with a loose backslash.
+bool tidy_line_breaks_in_one_scan(std::string& t) {
+    size_t blanks = 0;  // the run of blanks read and not yet written
+    size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
+    char* const begin = scan_buffer(t);
+    if (begin == nullptr) return false;
+    char* o = begin;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    auto write_breaks = [&] {
+        const size_t n = breaks - breaks / 3;
+        for (size_t k = 0; k < (n + 1) / 2; ++k) o = std::copy_n("\\p", 2, o);
+        breaks = 0;
+    };
+    // What the blanks read leave before a line break (`is_break`) or anything else.
+    auto before = [&](bool is_break) {
+        size_t n = blanks;
+        blanks = 0;
+        if (breaks > 0) {
+            if (is_break && n <= 2) {
+                ++breaks;  // the blanks between two line breaks go: one run
+                return;
+            }
+            write_breaks();
+            n -= std::min<size_t>(n, 1);
+        }
+        if (is_break) {
+            n -= std::min<size_t>(n, 1);
+            breaks = 1;
+        }
+        o = std::fill_n(o, n, ' ');
+    };
+    while (p < end) {
+        // Up to a line break or a blank before one, the text stays as it is; a blank before
+        // another stays too (a run of them is only shortened where a line break ends it).
+#if defined(__SSE2__)
+        p = copy_to_place<places_of_line_breaks>(p, end, o);
+#endif
+        // From there, code by code until no blank or line break is held back.
+        do {
+            if (p == end) break;
+            if (*p == ' ') {
+                ++blanks, ++p;
+                continue;
+            }
+            if (*p != '\\') {
+                before(false);
+                *o++ = *p++;
+                continue;
+            }
+            const bool is_break = p[1] == 'p';
+            before(is_break);
+            if (!is_break) o = std::copy_n(p, 2, o);
+            p += 2;
+        } while (blanks > 0 || breaks > 0);
+    }
+    before(false);  // the end of the text
+    t.assign(begin, size_t(o - begin));
+    return true;
+}
+
 // A numbered sense kept on the line of its number: "\B<n>\b\p" becomes "\B<n>\b " for n = 1,
 // 2, ... up to the first number the text lacks (at most 40), a pass for each number.
 void join_numbered_senses_by_passes(std::string& t) {
@@ -512,6 +733,20 @@ class OneScan {
                 for (std::string_view o : kOpeners) before.set(static_cast<unsigned char>(o.back()));
         }
         for (size_t r = 0; r < rows_.size(); ++r) rows_[r].may_complete_another = may_complete_another(r);
+        // The tree as one table, by ending and then by the character before it, numbered among
+        // the characters the abbreviations use (0 for any other).
+        for (const Row& row : rows_)
+            for (char c : row.abbreviation) {
+                uint8_t& number = letter_[static_cast<unsigned char>(c)];
+                if (number == 0) number = uint8_t(++letters_);
+            }
+        ++letters_;
+        longer_.assign(endings_.size() * letters_, 0);
+        for (size_t e = 0; e < endings_.size(); ++e) {
+            row_of_.push_back(endings_[e].row);
+            for (const auto& [c, next] : endings_[e].longer_by)
+                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = next;
+        }
     }
 
     static bool is_opener_char(char c) { return c == ' ' || c == '('; }
@@ -583,9 +818,9 @@ class OneScan {
                 return;
             size_t k = s - 1;
             for (uint16_t e = last_characters_[static_cast<unsigned char>(t[k])]; e != 0;
-                 e = k > 0 ? endings_[e].longer(t[--k]) : 0) {
-                if (endings_[e].row < 0) continue;
-                const auto r = uint16_t(endings_[e].row);
+                 e = k > 0 ? longer_[e * letters_ + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
+                if (row_of_[e] < 0) continue;
+                const auto r = uint16_t(row_of_[e]);
                 const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
@@ -667,7 +902,11 @@ class OneScan {
         endings_[e].row = int16_t(r);
     }
     std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
-    std::array<uint16_t, 256> last_characters_{};           // the endings of one character
+    std::array<uint8_t, 256> letter_{};                     // each character's number
+    size_t letters_ = 0;
+    std::vector<uint16_t> longer_;  // the ending with a character before it, by ending and number
+    std::vector<int16_t> row_of_;   // each ending's row, -1 for none
+    std::array<uint16_t, 256> last_characters_{};  // the endings of one character
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
     std::array<std::bitset<256>, 256> before_last_;
@@ -688,9 +927,9 @@ std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
 std::string format_entry(std::string_view raw, std::string_view set) {
     std::string t = std::string(raw) + "\\p";
     if (set != "maindict") return t;
-    tidy_before_abbreviations(t, quick_pass);
+    if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
     if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
-    tidy_line_breaks(t, quick_pass);
+    if (!tidy_line_breaks_in_one_scan(t)) tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;
 }

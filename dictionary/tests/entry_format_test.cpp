@@ -88,6 +88,13 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "\\B1\\b\\p\\B3\\b\\p",                          // numbering stops at the first number missing
         "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
         std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
+        // Blanks and line breaks meeting across dropped codes and targets.
+        "a \\J \\j  \\Kt\\k \\p   \\X \\p \\x  b",
+        "\\p \\p  \\p   \\p\\p\\p\\p\\p    \\p c  \\B1\\b \\p\\p \\In.\\i \\p",
+        "  \\p\\X\\p \\x\\J \\P \\K\\p\\k\\p",
+        // Loose backslashes, whose next character a pass reads apart from them.
+        "\\Bx\\b $\\B1\\b\\p\\!B2\\b\\p\\ \\Ipl.\\i) \\Iinterrog.pron.\\i",
+        "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
     };
     // Every code and break at every place of the sixteen characters the searches look at
     // together, and at the end of the text.
