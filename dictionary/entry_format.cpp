@@ -810,12 +810,13 @@ class OneScan {
     void find_places(std::string_view t, std::vector<Place>& places) const {
         // No place stops before the third character: an abbreviation has a character and an
         // opener before its stop.
-        for_each_stop(t, 2, [&](size_t s) {
-            // The abbreviations that end before the stop, read backwards from it; most stops
-            // have no abbreviation's last two characters before them.
-            if (!before_last_[static_cast<unsigned char>(t[s - 1])].test(
-                    static_cast<unsigned char>(t[s - 2])))
-                return;
+        // Most stops have no abbreviation's last two characters before them.
+        auto may_end = [&](size_t s) {
+            return before_last_[static_cast<unsigned char>(t[s - 1])].test(
+                static_cast<unsigned char>(t[s - 2]));
+        };
+        for_each_stop(t, 2, may_end, [&](size_t s) {
+            // The abbreviations that end before the stop, read backwards from it.
             size_t k = s - 1;
             for (uint16_t e = last_characters_[static_cast<unsigned char>(t[k])]; e != 0;
                  e = k > 0 ? longer_[e * letters_ + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
@@ -841,23 +842,33 @@ class OneScan {
         });
     }
 
-    // Calls `f` with every stop of `t` from `from` on, in order, finding them sixteen places
-    // at a time.
-    template <class F>
-    static void for_each_stop(std::string_view t, size_t from, F&& f) {
+    // Calls `f` with every stop of `t` from `from` on that `may_end` lets through, in order.
+    // The stops are found sixty-four places at a time, and put through `may_end` without a
+    // branch for each.
+    template <class MayEnd, class F>
+    static void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) {
         const char* p = t.data();
         size_t i = from;
 #if defined(__SSE2__)
         const __m128i dot = _mm_set1_epi8('.'), backslash = _mm_set1_epi8('\\');
-        for (; i + 16 <= t.size(); i += 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            auto stops = unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash))));
-            for (; stops != 0; stops &= stops - 1) f(i + size_t(std::countr_zero(stops)));
+        auto stops_of_sixteen = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            return uint64_t(unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash)))));
+        };
+        for (; i + 64 <= t.size(); i += 64) {
+            const uint64_t stops = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
+                                   stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
+            uint64_t kept = 0;
+            for (uint64_t left = stops; left != 0; left &= left - 1) {
+                const int at = std::countr_zero(left);
+                kept |= uint64_t(may_end(i + size_t(at))) << at;
+            }
+            for (; kept != 0; kept &= kept - 1) f(i + size_t(std::countr_zero(kept)));
         }
 #endif
         for (; i < t.size(); ++i)
-            if (is_stop(p[i])) f(i);
+            if (is_stop(p[i]) && may_end(i)) f(i);
     }
 
     static uint32_t order(uint32_t pass, size_t lo) {
