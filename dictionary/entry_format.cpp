@@ -742,11 +742,11 @@ class OneScan {
             }
         ++letters_;
         longer_.assign(endings_.size() * letters_, 0);
-        for (size_t e = 0; e < endings_.size(); ++e) {
-            row_of_.push_back(endings_[e].row);
+        for (size_t e = 0; e < endings_.size(); ++e)
             for (const auto& [c, next] : endings_[e].longer_by)
-                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = next;
-        }
+                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = step_to(next);
+        for (size_t c = 0; c < 256; ++c)
+            first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
     }
 
     static bool is_opener_char(char c) { return c == ' ' || c == '('; }
@@ -818,10 +818,10 @@ class OneScan {
         for_each_stop(t, 2, may_end, [&](size_t s) {
             // The abbreviations that end before the stop, read backwards from it.
             size_t k = s - 1;
-            for (uint16_t e = last_characters_[static_cast<unsigned char>(t[k])]; e != 0;
-                 e = k > 0 ? longer_[e * letters_ + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
-                if (row_of_[e] < 0) continue;
-                const auto r = uint16_t(row_of_[e]);
+            for (uint32_t step = first_step_[static_cast<unsigned char>(t[k])]; step != 0;
+                 step = k > 0 ? longer_[(step >> 8) + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
+                if ((step & 0xFF) == 0) continue;
+                const auto r = uint16_t((step & 0xFF) - 1);
                 const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
@@ -913,10 +913,17 @@ class OneScan {
         endings_[e].row = int16_t(r);
     }
     std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
-    std::array<uint8_t, 256> letter_{};                     // each character's number
+    static_assert(std::tuple_size_v<decltype(kAbbreviations)> < 255,
+                  "a row and one more fit in a step's last eight bits");
+    std::array<uint8_t, 256> letter_{};  // each character's number
     size_t letters_ = 0;
-    std::vector<uint16_t> longer_;  // the ending with a character before it, by ending and number
-    std::vector<int16_t> row_of_;   // each ending's row, -1 for none
+    // A step to an ending: where its line of `longer_` starts above, its row of the table plus
+    // one (0 for none) in the last eight bits.
+    uint32_t step_to(uint16_t e) const {
+        return uint32_t(e * letters_) << 8 | uint32_t(endings_[e].row + 1);
+    }
+    std::vector<uint32_t> longer_;  // the step to the ending one character longer, by ending and character
+    std::array<uint32_t, 256> first_step_{};       // the step to each ending of one character
     std::array<uint16_t, 256> last_characters_{};  // the endings of one character
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
