@@ -494,11 +494,25 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
     return true;
 }
 
+// The number of a numbered sense whose "\b\p" stands at `q` in `t` ("\B<n>\b\p", n from 1
+// to 40); 0 for none.
+int sense_number_before(std::string_view t, size_t q) {
+    auto digit = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+    auto code_at = [&t](size_t i) { return t[i] == '\\' && t[i + 1] == 'B'; };
+    int n = 0;
+    if (q >= 3 && digit(q - 1) && t[q - 1] != '0' && code_at(q - 3))
+        n = t[q - 1] - '0';
+    else if (q >= 4 && digit(q - 1) && digit(q - 2) && t[q - 2] != '0' && code_at(q - 4))
+        n = (t[q - 2] - '0') * 10 + (t[q - 1] - '0');
+    return n <= 40 ? n : 0;
+}
+
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
-// ("\p\p\p") and then by half ("\p\p"). False, with `t` unchanged, for a text that only the
-// passes give: one with a loose backslash.
-bool tidy_line_breaks_in_one_scan(std::string& t) {
+// ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
+// number, their first line breaks being among those written. False, with `t` unchanged, for a
+// text that only the passes give: one with a loose backslash.
+bool tidy_line_breaks_and_senses_in_one_scan(std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
     char* const begin = scan_buffer(t);
@@ -506,7 +520,17 @@ bool tidy_line_breaks_in_one_scan(std::string& t) {
     char* o = begin;
     const char* p = t.data();
     const char* const end = p + t.size();
+    // The line breaks of numbered senses written, where each stands and its number.
+    thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
+    senses.clear();
+    uint64_t numbers = 0;  // bit n: number n was found
     auto write_breaks = [&] {
+        const auto at = size_t(o - begin);
+        if (at >= 2 && o[-2] == '\\' && o[-1] == 'b') {
+            const int number = sense_number_before({begin, at}, at - 2);
+            numbers |= uint64_t(1) << number;
+            if (number > 0) senses.emplace_back(uint16_t(at), uint8_t(number));
+        }
         const size_t n = breaks - breaks / 3;
         for (size_t k = 0; k < (n + 1) / 2; ++k) o = std::copy_n("\\p", 2, o);
         breaks = 0;
@@ -554,7 +578,17 @@ bool tidy_line_breaks_in_one_scan(std::string& t) {
         } while (blanks > 0 || breaks > 0);
     }
     before(false);  // the end of the text
-    t.assign(begin, size_t(o - begin));
+    // Up to the first number missing, a sense's line break gives way to a blank.
+    int first_missing = 1;
+    while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
+    t.clear();
+    size_t from = 0;
+    for (const auto& [at, number] : senses) {
+        if (number >= first_missing) continue;
+        t.append(begin + from, at - from).push_back(' ');
+        from = at + 2u;
+    }
+    t.append(begin + from, size_t(o - begin) - from);
     return true;
 }
 
@@ -576,17 +610,7 @@ void join_numbered_senses_by_passes(std::string& t) {
 bool join_numbered_senses_in_one_scan(std::string& t) {
     if (t.size() > kMaxLength) return false;
     constexpr std::string_view kEnd = "\\b\\p";
-    // The number of a find whose "\b\p" stands at `q` (0: none).
-    auto number_before = [&t](size_t q) {
-        auto digit = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
-        auto code_at = [&t](size_t i) { return t[i] == '\\' && t[i + 1] == 'B'; };
-        int n = 0;
-        if (q >= 3 && digit(q - 1) && t[q - 1] != '0' && code_at(q - 3))
-            n = t[q - 1] - '0';
-        else if (q >= 4 && digit(q - 1) && digit(q - 2) && t[q - 2] != '0' && code_at(q - 4))
-            n = (t[q - 2] - '0') * 10 + (t[q - 1] - '0');
-        return n <= 40 ? n : 0;
-    };
+    auto number_before = [&t](size_t q) { return sense_number_before(t, q); };
     uint64_t numbers = 0;  // bit n: number n was found
     for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1))
         numbers |= uint64_t(1) << number_before(q);
@@ -947,7 +971,8 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     if (set != "maindict") return t;
     if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
     if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
-    if (!tidy_line_breaks_in_one_scan(t)) tidy_line_breaks(t, quick_pass);
+    if (tidy_line_breaks_and_senses_in_one_scan(t)) return t;
+    tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;
 }
