@@ -220,10 +220,7 @@ void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, 
         uint32_t* row = dc_surface(dc)->row(y);
         if (ink.hatch < 0) {
             // A solid fill: the spans of the rectangle, already inside the clip.
-            if (rop == R2_COPYPEN)
-                std::fill(row + r.left, row + r.right, ink.fg | 0xFF000000u);
-            else
-                for (int x = r.left; x < r.right; ++x) row[x] = rop2_pixel(rop, row[x], ink.fg);
+            rop2_span(rop, row + r.left, r.right - r.left, ink.fg);
             continue;
         }
         for (int x = r.left; x < r.right; ++x) {
