@@ -709,15 +709,16 @@ class OneScan {
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
-        out.clear();
-        out.reserve(length);
+        // The text between the edits and their texts, each copied once to where it goes.
+        out.resize(length);
+        char* o = out.data();
         size_t from = 0;
         for (const Edit& e : edits) {
-            out.append(t, from, e.at - from);
-            out.append(e.text);
+            o = std::copy_n(t.data() + from, e.at - from, o);
+            o = std::copy_n(e.text.data(), e.text.size(), o);
             from = e.at + e.removed;
         }
-        out.append(t, from);
+        std::copy_n(t.data() + from, t.size() - from, o);
         t.swap(out);
         return true;
     }
