@@ -343,9 +343,15 @@ void tidy_line_breaks(std::string& t, Pass pass) {
 // code never makes a new one, so the passes work code by code: a run of blanks and the codes
 // on either side of it are all that a blank pass sees. Each scan copies the text as it stands
 // up to the next place a pass may change, and reads code by code from there until nothing is
-// held back; it never writes more than it has read.
+// held back; it never writes more than it has read. A scan that meets a loose backslash (one
+// followed by another, by a blank, or by nothing) gives up, and the passes run instead.
 
-// Whether a backslash of `t` is followed by another, by a blank, or by nothing.
+// Whether the backslash at `p` is loose.
+bool loose_at(const char* p, const char* end) {
+    return p + 1 == end || p[1] == '\\' || p[1] == ' ';
+}
+
+// Whether a backslash of `t` is loose.
 bool has_loose_backslash(std::string_view t) {
     const char* p = t.data();
     const char* const end = p + t.size();
@@ -361,7 +367,7 @@ bool has_loose_backslash(std::string_view t) {
     }
 #endif
     for (; p < end; ++p)
-        if (*p == '\\' && (p + 1 == end || p[1] == '\\' || p[1] == ' ')) return true;
+        if (*p == '\\' && loose_at(p, end)) return true;
     return false;
 }
 
@@ -376,21 +382,29 @@ __m128i is_code_letter(__m128i letter) {
         _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
 }
 
+// Whether each of sixteen characters after a backslash makes it loose.
+__m128i is_loose_after(__m128i next) {
+    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
+}
+
 // Where the passes before the abbreviations may change something, among sixteen characters
 // `x` followed by `y` and then `z`: a code that goes or breaks a line, two blanks, a blank
-// before such a code.
+// before such a code; and a loose backslash.
 __m128i places_before_abbreviations(__m128i x, __m128i y, __m128i z) {
     const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
-    const __m128i code = _mm_and_si128(_mm_cmpeq_epi8(x, backslash), is_code_letter(y));
+    const __m128i code =
+        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(is_code_letter(y), is_loose_after(y)));
     const __m128i blank_before = _mm_or_si128(_mm_cmpeq_epi8(y, blank),
                                               _mm_and_si128(_mm_cmpeq_epi8(y, backslash), is_code_letter(z)));
     return _mm_or_si128(code, _mm_and_si128(_mm_cmpeq_epi8(x, blank), blank_before));
 }
 
-// Where the line break passes may change something: a line break, a blank before one.
+// Where the line break passes may change something: a line break, a blank before one; and a
+// loose backslash.
 __m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
     const __m128i backslash = _mm_set1_epi8('\\'), p = _mm_set1_epi8('p');
-    const __m128i line_break = _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(y, p));
+    const __m128i line_break =
+        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(_mm_cmpeq_epi8(y, p), is_loose_after(y)));
     const __m128i blank_before =
         _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
                       _mm_and_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(z, p)));
@@ -420,10 +434,9 @@ const char* copy_to_place(const char* p, const char* end, char*& o) {
 #endif
 
 // A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
-// none for a text that only the passes give (past the replacers' positions, or with a loose
-// backslash).
+// none for a text past the replacers' positions, which only the passes give.
 char* scan_buffer(std::string_view t) {
-    if (t.size() > kMaxLength || has_loose_backslash(t)) return nullptr;
+    if (t.size() > kMaxLength) return nullptr;
     thread_local std::string buffer;
     if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
     return buffer.data();
@@ -472,13 +485,16 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
                 *o++ = *p++;
                 continue;
             }
+            if (loose_at(p, end)) return false;
             const char code = p[1];
             if (code == 'J' || code == 'j') {
                 p += 2;  // a link code goes before anything else looks at the text
             } else if (code == 'K') {
                 // A hidden target, through its "\k" or the end of the text, goes too.
                 const size_t close = find_from(t, "\\k", size_t(p - t.data()) + 2);
-                p = close == std::string_view::npos ? end : t.data() + close + 2;
+                const char* after = close == std::string_view::npos ? end : t.data() + close + 2;
+                if (has_loose_backslash({p, size_t(after - p)})) return false;
+                p = after;
             } else {
                 kept = true;
                 write_blanks(code == 'p');
@@ -571,6 +587,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string& t) {
                 *o++ = *p++;
                 continue;
             }
+            if (loose_at(p, end)) return false;
             const bool is_break = p[1] == 'p';
             before(is_break);
             if (!is_break) o = std::copy_n(p, 2, o);

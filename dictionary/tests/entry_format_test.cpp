@@ -96,6 +96,8 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         // Loose backslashes, whose next character a pass reads apart from them.
         "\\Bx\\b $\\B1\\b\\p\\!B2\\b\\p\\ \\Ipl.\\i) \\Iinterrog.pron.\\i",
         "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
+        "x \\Ka\\\\Jk b\\k y \\K\\ \\k z",  // ... inside hidden targets
+        "x \\Ka\\k\\p\\",
     };
     // Every code and break at every place of the sixteen characters the searches look at
     // together, and at the end of the text.
