@@ -351,18 +351,22 @@ bool loose_at(const char* p, const char* end) {
     return p + 1 == end || p[1] == '\\' || p[1] == ' ';
 }
 
+#if defined(__SSE2__)
+// Whether each of sixteen characters after a backslash makes it loose.
+__m128i is_loose_after(__m128i next) {
+    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
+}
+#endif
+
 // Whether a backslash of `t` is loose.
 bool has_loose_backslash(std::string_view t) {
     const char* p = t.data();
     const char* const end = p + t.size();
 #if defined(__SSE2__)
-    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
     for (; end - p >= 17; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        if (_mm_movemask_epi8(
-                _mm_and_si128(_mm_cmpeq_epi8(x, backslash),
-                              _mm_or_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(y, blank)))) != 0)
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\')), is_loose_after(y))) != 0)
             return true;
     }
 #endif
@@ -380,11 +384,6 @@ __m128i is_code_letter(__m128i letter) {
     return _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('j')), _mm_cmpeq_epi8(small, _mm_set1_epi8('k'))),
         _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
-}
-
-// Whether each of sixteen characters after a backslash makes it loose.
-__m128i is_loose_after(__m128i next) {
-    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
 }
 
 // Where the passes before the abbreviations may change something, among sixteen characters
@@ -985,8 +984,12 @@ std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
 }
 
 std::string format_entry(std::string_view raw, std::string_view set) {
-    std::string t = std::string(raw) + "\\p";
+    // The raw entry and its closing line break, in a string made once.
+    std::string t;
+    t.reserve(raw.size() + 2);
+    t.append(raw).append("\\p");
     if (set != "maindict") return t;
+    // Each group of passes in one scan where the text allows it, else pass by pass.
     if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
     if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
     if (tidy_line_breaks_and_senses_in_one_scan(t)) return t;
