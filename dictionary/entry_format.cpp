@@ -337,6 +337,277 @@ void tidy_line_breaks(std::string& t, Pass pass) {
     for (const auto& [find, replacement] : kLineBreaks) pass(t, find, replacement);
 }
 
+// The passes above made in one scan each, for a text within the replacers' positions where
+// every backslash is followed by a character other than a backslash or a blank. There every
+// backslash begins a code of two characters whose second no find begins with, and dropping a
+// code never makes a new one, so the passes work code by code: a run of blanks and the codes
+// on either side of it are all that a blank pass sees. Each scan copies the text as it stands
+// up to the next place a pass may change, and reads code by code from there until nothing is
+// held back; it never writes more than it has read. A scan that meets a loose backslash (one
+// followed by another, by a blank, or by nothing) gives up, and the passes run instead.
+
+// Whether the backslash at `p` is loose.
+bool loose_at(const char* p, const char* end) {
+    return p + 1 == end || p[1] == '\\' || p[1] == ' ';
+}
+
+#if defined(__SSE2__)
+// Whether each of sixteen characters after a backslash makes it loose.
+__m128i is_loose_after(__m128i next) {
+    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
+}
+#endif
+
+// Whether a backslash of `t` is loose.
+bool has_loose_backslash(std::string_view t) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+#if defined(__SSE2__)
+    for (; end - p >= 17; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\')), is_loose_after(y))) != 0)
+            return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\\' && loose_at(p, end)) return true;
+    return false;
+}
+
+#if defined(__SSE2__)
+// Whether each of sixteen letters, made small, is one of "j", "k", "x", "p": the letters of the
+// codes that the passes before the abbreviations look at ("\k" and "\P" come along, and are
+// read code by code like any other).
+__m128i is_code_letter(__m128i letter) {
+    const __m128i small = _mm_or_si128(letter, _mm_set1_epi8(0x20));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('j')), _mm_cmpeq_epi8(small, _mm_set1_epi8('k'))),
+        _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
+}
+
+// Where the passes before the abbreviations may change something, among sixteen characters
+// `x` followed by `y` and then `z`: a code that goes or breaks a line, two blanks, a blank
+// before such a code; and a loose backslash.
+__m128i places_before_abbreviations(__m128i x, __m128i y, __m128i z) {
+    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
+    const __m128i code =
+        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(is_code_letter(y), is_loose_after(y)));
+    const __m128i blank_before = _mm_or_si128(_mm_cmpeq_epi8(y, blank),
+                                              _mm_and_si128(_mm_cmpeq_epi8(y, backslash), is_code_letter(z)));
+    return _mm_or_si128(code, _mm_and_si128(_mm_cmpeq_epi8(x, blank), blank_before));
+}
+
+// Where the line break passes may change something: a line break, a blank before one; and a
+// loose backslash.
+__m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
+    const __m128i backslash = _mm_set1_epi8('\\'), p = _mm_set1_epi8('p');
+    const __m128i line_break =
+        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(_mm_cmpeq_epi8(y, p), is_loose_after(y)));
+    const __m128i blank_before =
+        _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                      _mm_and_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(z, p)));
+    return _mm_or_si128(line_break, blank_before);
+}
+
+// Copies the text from `p` to `o` up to the first place that `places` finds (given sixteen
+// characters and the two sets of sixteen after them), sixteen characters at a time; where it
+// stopped. It stops short of the end, whose last characters are left to the caller. The
+// buffer has room for sixteen characters past what is read.
+template <__m128i (*places)(__m128i, __m128i, __m128i)>
+const char* copy_to_place(const char* p, const char* end, char*& o) {
+    for (; end - p >= 18; p += 16, o += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+        const auto found =
+            unsigned(_mm_movemask_epi8(places(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)))));
+        if (found != 0) {
+            const auto n = std::countr_zero(found);
+            o += n;
+            return p + n;
+        }
+    }
+    return p;
+}
+#endif
+
+// A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
+// none for a text past the replacers' positions, which only the passes give.
+char* scan_buffer(std::string_view t) {
+    if (t.size() > kMaxLength) return nullptr;
+    thread_local std::string buffer;
+    if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
+    return buffer.data();
+}
+
+// The passes before the abbreviations: the link codes and hidden targets dropped, each run
+// of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
+// " \p"), the removed codes dropped last (they still part the runs of blanks). False, with
+// `out` untouched, for a text that only the passes give: a loose backslash, or nothing left
+// once the targets are dropped.
+bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out) {
+    char* const begin = scan_buffer(t);
+    if (begin == nullptr) return false;
+    char* o = begin;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    size_t blanks = 0;         // the run of blanks read and not yet written
+    bool after_break = false;  // whether the code before the run is a line break
+    bool kept = false;         // whether anything is left after the targets are dropped
+    auto write_blanks = [&](bool before_break) {
+        size_t n = (blanks + 1) / 2;
+        n -= std::min(n, size_t(after_break) + size_t(before_break));
+        o = std::fill_n(o, n, ' ');
+        blanks = 0;
+    };
+    while (p < end) {
+        // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
+        // the text stays as it is.
+        const char* from = p;
+#if defined(__SSE2__)
+        p = copy_to_place<places_before_abbreviations>(p, end, o);
+#endif
+        kept = kept || p != from;
+        // From there, code by code until no blank or line break is held back.
+        do {
+            if (p == end) break;
+            if (*p == ' ') {
+                ++blanks, ++p;
+                kept = true;
+                continue;
+            }
+            if (*p != '\\') {
+                kept = true;
+                write_blanks(false);
+                after_break = false;
+                *o++ = *p++;
+                continue;
+            }
+            if (loose_at(p, end)) return false;
+            const char code = p[1];
+            if (code == 'J' || code == 'j') {
+                p += 2;  // a link code goes before anything else looks at the text
+            } else if (code == 'K') {
+                // A hidden target, through its "\k" or the end of the text, goes too.
+                const size_t close = find_from(t, "\\k", size_t(p - t.data()) + 2);
+                const char* after = close == std::string_view::npos ? end : t.data() + close + 2;
+                if (has_loose_backslash({p, size_t(after - p)})) return false;
+                p = after;
+            } else {
+                kept = true;
+                write_blanks(code == 'p');
+                after_break = code == 'p';
+                if (code != 'X' && code != 'x') o = std::copy_n(p, 2, o);  // removed codes part blanks only
+                p += 2;
+            }
+        } while (blanks > 0 || after_break);
+    }
+    write_blanks(false);
+    if (!kept) return false;
+    out.assign(begin, size_t(o - begin));
+    return true;
+}
+
+// The number of a numbered sense whose "\b\p" stands at `q` in `t` ("\B<n>\b\p", n from 1
+// to 40); 0 for none.
+int sense_number_before(std::string_view t, size_t q) {
+    auto digit = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+    auto code_at = [&t](size_t i) { return t[i] == '\\' && t[i + 1] == 'B'; };
+    int n = 0;
+    if (q >= 3 && digit(q - 1) && t[q - 1] != '0' && code_at(q - 3))
+        n = t[q - 1] - '0';
+    else if (q >= 4 && digit(q - 1) && digit(q - 2) && t[q - 2] != '0' && code_at(q - 4))
+        n = (t[q - 2] - '0') * 10 + (t[q - 1] - '0');
+    return n <= 40 ? n : 0;
+}
+
+// The passes after the abbreviations: a blank taken off beside a line break on either side
+// ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
+// ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
+// number, their first line breaks being among those written. False, with `t` unchanged, for a
+// text that only the passes give: one with a loose backslash.
+bool tidy_line_breaks_and_senses_in_one_scan(std::string& t) {
+    size_t blanks = 0;  // the run of blanks read and not yet written
+    size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
+    char* const begin = scan_buffer(t);
+    if (begin == nullptr) return false;
+    char* o = begin;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    // The line breaks of numbered senses written, where each stands and its number.
+    thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
+    senses.clear();
+    uint64_t numbers = 0;  // bit n: number n was found
+    auto write_breaks = [&] {
+        const auto at = size_t(o - begin);
+        if (at >= 2 && o[-2] == '\\' && o[-1] == 'b') {
+            const int number = sense_number_before({begin, at}, at - 2);
+            numbers |= uint64_t(1) << number;
+            if (number > 0) senses.emplace_back(uint16_t(at), uint8_t(number));
+        }
+        const size_t n = breaks - breaks / 3;
+        for (size_t k = 0; k < (n + 1) / 2; ++k) o = std::copy_n("\\p", 2, o);
+        breaks = 0;
+    };
+    // What the blanks read leave before a line break (`is_break`) or anything else.
+    auto before = [&](bool is_break) {
+        size_t n = blanks;
+        blanks = 0;
+        if (breaks > 0) {
+            if (is_break && n <= 2) {
+                ++breaks;  // the blanks between two line breaks go: one run
+                return;
+            }
+            write_breaks();
+            n -= std::min<size_t>(n, 1);
+        }
+        if (is_break) {
+            n -= std::min<size_t>(n, 1);
+            breaks = 1;
+        }
+        o = std::fill_n(o, n, ' ');
+    };
+    while (p < end) {
+        // Up to a line break or a blank before one, the text stays as it is; a blank before
+        // another stays too (a run of them is only shortened where a line break ends it).
+#if defined(__SSE2__)
+        p = copy_to_place<places_of_line_breaks>(p, end, o);
+#endif
+        // From there, code by code until no blank or line break is held back.
+        do {
+            if (p == end) break;
+            if (*p == ' ') {
+                ++blanks, ++p;
+                continue;
+            }
+            if (*p != '\\') {
+                before(false);
+                *o++ = *p++;
+                continue;
+            }
+            if (loose_at(p, end)) return false;
+            const bool is_break = p[1] == 'p';
+            before(is_break);
+            if (!is_break) o = std::copy_n(p, 2, o);
+            p += 2;
+        } while (blanks > 0 || breaks > 0);
+    }
+    before(false);  // the end of the text
+    // Up to the first number missing, a sense's line break gives way to a blank.
+    int first_missing = 1;
+    while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
+    t.clear();
+    size_t from = 0;
+    for (const auto& [at, number] : senses) {
+        if (number >= first_missing) continue;
+        t.append(begin + from, at - from).push_back(' ');
+        from = at + 2u;
+    }
+    t.append(begin + from, size_t(o - begin) - from);
+    return true;
+}
+
 // A numbered sense kept on the line of its number: "\B<n>\b\p" becomes "\B<n>\b " for n = 1,
 // 2, ... up to the first number the text lacks (at most 40), a pass for each number.
 void join_numbered_senses_by_passes(std::string& t) {
@@ -355,17 +626,7 @@ void join_numbered_senses_by_passes(std::string& t) {
 bool join_numbered_senses_in_one_scan(std::string& t) {
     if (t.size() > kMaxLength) return false;
     constexpr std::string_view kEnd = "\\b\\p";
-    // The number of a find whose "\b\p" stands at `q` (0: none).
-    auto number_before = [&t](size_t q) {
-        auto digit = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
-        auto code_at = [&t](size_t i) { return t[i] == '\\' && t[i + 1] == 'B'; };
-        int n = 0;
-        if (q >= 3 && digit(q - 1) && t[q - 1] != '0' && code_at(q - 3))
-            n = t[q - 1] - '0';
-        else if (q >= 4 && digit(q - 1) && digit(q - 2) && t[q - 2] != '0' && code_at(q - 4))
-            n = (t[q - 2] - '0') * 10 + (t[q - 1] - '0');
-        return n <= 40 ? n : 0;
-    };
+    auto number_before = [&t](size_t q) { return sense_number_before(t, q); };
     uint64_t numbers = 0;  // bit n: number n was found
     for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1))
         numbers |= uint64_t(1) << number_before(q);
@@ -464,15 +725,16 @@ class OneScan {
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
-        out.clear();
-        out.reserve(length);
+        // The text between the edits and their texts, each copied once to where it goes.
+        out.resize(length);
+        char* o = out.data();
         size_t from = 0;
         for (const Edit& e : edits) {
-            out.append(t, from, e.at - from);
-            out.append(e.text);
+            o = std::copy_n(t.data() + from, e.at - from, o);
+            o = std::copy_n(e.text.data(), e.text.size(), o);
             from = e.at + e.removed;
         }
-        out.append(t, from);
+        std::copy_n(t.data() + from, t.size() - from, o);
         t.swap(out);
         return true;
     }
@@ -512,6 +774,20 @@ class OneScan {
                 for (std::string_view o : kOpeners) before.set(static_cast<unsigned char>(o.back()));
         }
         for (size_t r = 0; r < rows_.size(); ++r) rows_[r].may_complete_another = may_complete_another(r);
+        // The tree as one table, by ending and then by the character before it, numbered among
+        // the characters the abbreviations use (0 for any other).
+        for (const Row& row : rows_)
+            for (char c : row.abbreviation) {
+                uint8_t& number = letter_[static_cast<unsigned char>(c)];
+                if (number == 0) number = uint8_t(++letters_);
+            }
+        ++letters_;
+        longer_.assign(endings_.size() * letters_, 0);
+        for (size_t e = 0; e < endings_.size(); ++e)
+            for (const auto& [c, next] : endings_[e].longer_by)
+                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = step_to(next);
+        for (size_t c = 0; c < 256; ++c)
+            first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
     }
 
     static bool is_opener_char(char c) { return c == ' ' || c == '('; }
@@ -575,17 +851,18 @@ class OneScan {
     void find_places(std::string_view t, std::vector<Place>& places) const {
         // No place stops before the third character: an abbreviation has a character and an
         // opener before its stop.
-        for_each_stop(t, 2, [&](size_t s) {
-            // The abbreviations that end before the stop, read backwards from it; most stops
-            // have no abbreviation's last two characters before them.
-            if (!before_last_[static_cast<unsigned char>(t[s - 1])].test(
-                    static_cast<unsigned char>(t[s - 2])))
-                return;
+        // Most stops have no abbreviation's last two characters before them.
+        auto may_end = [&](size_t s) {
+            return before_last_[static_cast<unsigned char>(t[s - 1])].test(
+                static_cast<unsigned char>(t[s - 2]));
+        };
+        for_each_stop(t, 2, may_end, [&](size_t s) {
+            // The abbreviations that end before the stop, read backwards from it.
             size_t k = s - 1;
-            for (uint16_t e = last_characters_[static_cast<unsigned char>(t[k])]; e != 0;
-                 e = k > 0 ? endings_[e].longer(t[--k]) : 0) {
-                if (endings_[e].row < 0) continue;
-                const auto r = uint16_t(endings_[e].row);
+            for (uint32_t step = first_step_[static_cast<unsigned char>(t[k])]; step != 0;
+                 step = k > 0 ? longer_[(step >> 8) + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
+                if ((step & 0xFF) == 0) continue;
+                const auto r = uint16_t((step & 0xFF) - 1);
                 const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
@@ -606,23 +883,33 @@ class OneScan {
         });
     }
 
-    // Calls `f` with every stop of `t` from `from` on, in order, finding them sixteen places
-    // at a time.
-    template <class F>
-    static void for_each_stop(std::string_view t, size_t from, F&& f) {
+    // Calls `f` with every stop of `t` from `from` on that `may_end` lets through, in order.
+    // The stops are found sixty-four places at a time, and put through `may_end` without a
+    // branch for each.
+    template <class MayEnd, class F>
+    static void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) {
         const char* p = t.data();
         size_t i = from;
 #if defined(__SSE2__)
         const __m128i dot = _mm_set1_epi8('.'), backslash = _mm_set1_epi8('\\');
-        for (; i + 16 <= t.size(); i += 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            auto stops = unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash))));
-            for (; stops != 0; stops &= stops - 1) f(i + size_t(std::countr_zero(stops)));
+        auto stops_of_sixteen = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            return uint64_t(unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash)))));
+        };
+        for (; i + 64 <= t.size(); i += 64) {
+            const uint64_t stops = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
+                                   stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
+            uint64_t kept = 0;
+            for (uint64_t left = stops; left != 0; left &= left - 1) {
+                const int at = std::countr_zero(left);
+                kept |= uint64_t(may_end(i + size_t(at))) << at;
+            }
+            for (; kept != 0; kept &= kept - 1) f(i + size_t(std::countr_zero(kept)));
         }
 #endif
         for (; i < t.size(); ++i)
-            if (is_stop(p[i])) f(i);
+            if (is_stop(p[i]) && may_end(i)) f(i);
     }
 
     static uint32_t order(uint32_t pass, size_t lo) {
@@ -667,7 +954,18 @@ class OneScan {
         endings_[e].row = int16_t(r);
     }
     std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
-    std::array<uint16_t, 256> last_characters_{};           // the endings of one character
+    static_assert(std::tuple_size_v<decltype(kAbbreviations)> < 255,
+                  "a row and one more fit in a step's last eight bits");
+    std::array<uint8_t, 256> letter_{};  // each character's number
+    size_t letters_ = 0;
+    // A step to an ending: where its line of `longer_` starts above, its row of the table plus
+    // one (0 for none) in the last eight bits.
+    uint32_t step_to(uint16_t e) const {
+        return uint32_t(e * letters_) << 8 | uint32_t(endings_[e].row + 1);
+    }
+    std::vector<uint32_t> longer_;  // the step to the ending one character longer, by ending and character
+    std::array<uint32_t, 256> first_step_{};       // the step to each ending of one character
+    std::array<uint16_t, 256> last_characters_{};  // the endings of one character
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
     std::array<std::bitset<256>, 256> before_last_;
@@ -686,10 +984,15 @@ std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
 }
 
 std::string format_entry(std::string_view raw, std::string_view set) {
-    std::string t = std::string(raw) + "\\p";
+    // The raw entry and its closing line break, in a string made once.
+    std::string t;
+    t.reserve(raw.size() + 2);
+    t.append(raw).append("\\p");
     if (set != "maindict") return t;
-    tidy_before_abbreviations(t, quick_pass);
+    // Each group of passes in one scan where the text allows it, else pass by pass.
+    if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
     if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
+    if (tidy_line_breaks_and_senses_in_one_scan(t)) return t;
     tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;

@@ -32,8 +32,8 @@ std::string drop_link_targets(std::string_view text);
 std::string format_entry(std::string_view raw, std::string_view set);
 
 // The same text made by running every replace pass in turn over the whole text with the
-// replacers: what format_entry works out faster (its abbreviations in one scan, its other
-// passes made directly), and the reference it is checked against.
+// replacers: what format_entry works out faster (each group of passes in one scan where the
+// text allows it), and the reference it is checked against.
 std::string format_entry_by_passes(std::string_view raw, std::string_view set);
 
 // Accent folding of Windows-1252 text: the accented letters to plain small letters ("Æ"

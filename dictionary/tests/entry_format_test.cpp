@@ -85,9 +85,19 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "  n.  \\p v. \\p\\p\\p(n.",
         "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
         "\\B1\\b\\p \\In.\\i\\B2\\b\\p (n. \\B3\\b\\p",
-        "\\B1\\b\\p\\B3\\b\\p",                          // numbering stops at the first number missing
+        "\\B1\\b\\p\\B3\\b\\p",  // numbering stops at the first number missing
+        "\\B1\\b \\p \\B2\\b\\p\\p\\p x \\B10\\b\\p \\B3\\b  \\p\\B4\\b\\X\\p",  // breaks tidied first
         "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
         std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
+        // Blanks and line breaks meeting across dropped codes and targets.
+        "a \\J \\j  \\Kt\\k \\p   \\X \\p \\x  b",
+        "\\p \\p  \\p   \\p\\p\\p\\p\\p    \\p c  \\B1\\b \\p\\p \\In.\\i \\p",
+        "  \\p\\X\\p \\x\\J \\P \\K\\p\\k\\p",
+        // Loose backslashes, whose next character a pass reads apart from them.
+        "\\Bx\\b $\\B1\\b\\p\\!B2\\b\\p\\ \\Ipl.\\i) \\Iinterrog.pron.\\i",
+        "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
+        "x \\Ka\\\\Jk b\\k y \\K\\ \\k z",  // ... inside hidden targets
+        "x \\Ka\\k\\p\\",
     };
     // Every code and break at every place of the sixteen characters the searches look at
     // together, and at the end of the text.

@@ -1,4 +1,5 @@
 // Device contexts, their state, and the object table behind the handles.
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -318,6 +319,24 @@ uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen) {
     return r | 0xFF000000u;
 }
 
+void rop2_span(int rop, uint32_t* row, int n, uint32_t pen) {
+    switch (rop) {
+        case R2_COPYPEN:
+            std::fill(row, row + n, pen | 0xFF000000u);
+            return;
+        case R2_XORPEN:
+            for (int x = 0; x < n; ++x) row[x] = (row[x] ^ pen) | 0xFF000000u;
+            return;
+        case R2_NOT:
+            for (int x = 0; x < n; ++x) row[x] = ~row[x] | 0xFF000000u;
+            return;
+        case R2_NOP:
+            return;
+        default:
+            for (int x = 0; x < n; ++x) row[x] = rop2_pixel(rop, row[x], pen);
+    }
+}
+
 bool rop3_supported(DWORD rop) {
     switch (rop) {
         case SRCCOPY:
@@ -379,12 +398,7 @@ void fill_span(DeviceContext* dc, const RECT& clip, int y, int x0, int x1, uint3
     x1 = std::min<int>(x1, clip.right);
     if (x0 >= x1) return;
     add_drawn(dc, RECT{x0, y, x1, y + 1});
-    uint32_t* p = dc_surface(dc)->row(y);
-    if (rop2 == R2_COPYPEN) {
-        std::fill(p + x0, p + x1, color | 0xFF000000u);
-    } else {
-        for (int x = x0; x < x1; ++x) p[x] = rop2_pixel(rop2, p[x], color);
-    }
+    rop2_span(rop2, dc_surface(dc)->row(y) + x0, x1 - x0, color);
 }
 
 }  // namespace detail

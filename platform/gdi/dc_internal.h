@@ -36,6 +36,8 @@ DeviceContext* dc_of(HDC hdc);
 
 // 0xFFRRGGBB results of the raster operations; alpha is always opaque.
 uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen);
+// rop2_pixel over the `n` pixels from `row`, the operation chosen once for all of them.
+void rop2_span(int rop, uint32_t* row, int n, uint32_t pen);
 uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src);
 bool rop3_supported(DWORD rop);
 

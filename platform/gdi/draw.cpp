@@ -199,8 +199,9 @@ void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& 
                  const Ink& ink) {
     int rop = dc->st.rop2;
     add_drawn(dc, area);
+    Surface* surface = dc_surface(dc);
     for (int y = area.top; y < area.bottom; ++y) {
-        uint32_t* row = dc_surface(dc)->row(y);
+        uint32_t* row = surface->row(y);
         for (int x = area.left; x < area.right; ++x) {
             uint32_t c;
             if (outline && outline->at(x, y))
@@ -216,14 +217,12 @@ void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, 
     r = intersect(r, clip);
     if (empty(r)) return;
     add_drawn(dc, r);
+    Surface* surface = dc_surface(dc);
     for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = dc_surface(dc)->row(y);
+        uint32_t* row = surface->row(y);
         if (ink.hatch < 0) {
             // A solid fill: the spans of the rectangle, already inside the clip.
-            if (rop == R2_COPYPEN)
-                std::fill(row + r.left, row + r.right, ink.fg | 0xFF000000u);
-            else
-                for (int x = r.left; x < r.right; ++x) row[x] = rop2_pixel(rop, row[x], ink.fg);
+            rop2_span(rop, row + r.left, r.right - r.left, ink.fg);
             continue;
         }
         for (int x = r.left; x < r.right; ++x) {
@@ -305,8 +304,9 @@ BOOL ring_shape(HDC hdc, int l, int t, int r, int b, PathFn path) {
     // The pen paints the ring (outer pixels the inner shape leaves), the brush the rest.
     int rop = dc->st.rop2;
     add_drawn(dc, area);
+    Surface* surface = dc_surface(dc);
     for (int y = area.top; y < area.bottom; ++y) {
-        uint32_t* row = dc_surface(dc)->row(y);
+        uint32_t* row = surface->row(y);
         for (int x = area.left; x < area.right; ++x) {
             uint32_t c;
             bool in = inner.at(x, y);

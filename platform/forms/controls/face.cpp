@@ -30,14 +30,22 @@ void frame_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(br);
 }
 void bevel(HDC hdc, int l, int t, int r, int b, bool raised, int width) {
-    COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
+    // The two brushes serve every line of the bevel.
+    HBRUSH light = CreateSolidBrush(resolve_color(RGB(255, 255, 255)));
+    HBRUSH dark = CreateSolidBrush(resolve_color(RGB(128, 128, 128)));
+    HBRUSH tl = raised ? light : dark, br = raised ? dark : light;
+    auto line = [hdc](int x0, int y0, int x1, int y1, HBRUSH brush) {
+        RECT rc{x0, y0, x1, y1};
+        FillRect(hdc, &rc, brush);
+    };
     for (int i = 0; i < width; ++i) {
-        COLORREF tl = raised ? light : dark, br = raised ? dark : light;
-        fill_rect(hdc, l + i, t + i, r - i, t + i + 1, tl);
-        fill_rect(hdc, l + i, t + i, l + i + 1, b - i, tl);
-        fill_rect(hdc, l + i, b - i - 1, r - i, b - i, br);
-        fill_rect(hdc, r - i - 1, t + i, r - i, b - i, br);
+        line(l + i, t + i, r - i, t + i + 1, tl);
+        line(l + i, t + i, l + i + 1, b - i, tl);
+        line(l + i, b - i - 1, r - i, b - i, br);
+        line(r - i - 1, t + i, r - i, b - i, br);
     }
+    DeleteObject(light);
+    DeleteObject(dark);
 }
 void paint_border(HDC hdc, const Control& c, int b, bool sunken) {
     if (b <= 0) return;

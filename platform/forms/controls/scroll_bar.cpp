@@ -285,18 +285,24 @@ void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, b
 
 namespace {
 
-// The track: white and the button face in a one-pixel checker, as the system draws it, so
-// that the solid raised thumb reads as the thumb however much of the track it fills.
-void paint_track(HDC hdc, RECT r) {
+// The track of the bar `r` from `from` to `to` pixels along it: white and the button face in a
+// one-pixel checker over the whole bar, as the system draws it, so that the solid raised thumb
+// reads as the thumb however much of the track it fills.
+void paint_track(HDC hdc, RECT r, bool vertical, int from, int to) {
+    if (vertical)
+        r = RECT{r.left, r.top + from, r.right, r.top + to};
+    else
+        r = RECT{r.left + from, r.top, r.left + to, r.bottom};
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const uint32_t shade =
         (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    thread_local std::vector<uint32_t> pixels;
+    pixels.resize(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            pixels[size_t(y) * size_t(w) + size_t(x)] = (x + y) % 2 ? 0xFFFFFFu : shade;
+            pixels[size_t(y) * size_t(w) + size_t(x)] = (x + y + from) % 2 ? 0xFFFFFFu : shade;
     BITMAPINFO info{};
     info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = -h;
@@ -308,7 +314,6 @@ void paint_track(HDC hdc, RECT r) {
 
 void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_start, int thumb_length,
                            bool enabled) {
-    paint_track(hdc, r);
     // A raised box along the bar from `at`, `length` pixels long, with an arrow to the
     // bar's start or end (dir -1 or 1) or none (0).
     auto box = [&](int at, int length, int dir) {
@@ -317,6 +322,13 @@ void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_
         paint_arrow_button(hdc, b, vertical, dir, enabled, false);
     };
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    // The track shows between the arrows where the thumb leaves it; the boxes cover the rest.
+    if (enabled && thumb_length > 0) {
+        paint_track(hdc, r, vertical, arrow, std::min(thumb_start, length - arrow));
+        paint_track(hdc, r, vertical, std::max(thumb_start + thumb_length, arrow), length - arrow);
+    } else {
+        paint_track(hdc, r, vertical, arrow, length - arrow);
+    }
     box(0, arrow, -1);
     box(length - arrow, arrow, 1);
     if (enabled && thumb_length > 0) box(thumb_start, thumb_length, 0);
