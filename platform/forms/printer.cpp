@@ -426,7 +426,7 @@ void PrinterObject::text_out(std::string_view text) {
             pen += f->advance(b);
         }
         cairo_save(cr);
-        cairo_set_scaled_font(cr, f->scaled);
+        cairo_set_scaled_font(cr, f->scaled_font());
         set_source(cr, fore_color_);
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         if (font_.underline)

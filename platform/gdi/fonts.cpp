@@ -4,7 +4,9 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SIZES_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -27,6 +29,12 @@ struct FontLoader {
         inst.size_ = face->size;
         inst.load_flags_ = load_flags;
         inst.synth_bold_ = synth_bold;
+    }
+    // How the drawing library will draw the instance's glyphs.
+    static void attach_drawing(FontInstance& inst, double size, bool synth_italic, FT_Size mask_size) {
+        inst.library_size_ = size;
+        inst.synth_italic_ = synth_italic;
+        inst.mask_size_ = mask_size;
     }
 };
 
@@ -418,28 +426,35 @@ std::shared_ptr<const FontInstance> finish_instance(const Resolved& r, FT_Face f
     inst->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || r.synth_italic;
     FontLoader::attach(*inst, face, load_flags, r.synth_bold);
     inst->ave_char_width = ave_char_width >= 0 ? ave_char_width : inst->advance('x');
-    FT_Activate_Size(drawing);  // cairo sizes the face's first size object itself
-
-    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
-    if (cairo_font_face_set_user_data(cf, &kFaceKey, face, done_face) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cf);
-        FT_Done_Face(face);
-        return nullptr;
+    // Masks drawn from the face directly use a size object of their own, set as the drawing
+    // library sets the face's first one (which it sizes itself): the nominal size, or for a
+    // font of fixed sizes its strike nearest to it.
+    FT_Size mask_size = nullptr;
+    if (FT_New_Size(face, &mask_size) == 0) {
+        FT_Activate_Size(mask_size);
+        bool sized = false;
+        if (FT_IS_SCALABLE(face)) {
+            const auto v = static_cast<FT_F26Dot6>(cairo_size * 64.0 + 0.5);
+            sized = FT_Set_Char_Size(face, v, v, 0, 0) == 0;
+        } else {
+            int best = -1;
+            double nearest = 0;
+            for (int i = 0; i < face->num_fixed_sizes; ++i) {
+                const double d = std::fabs(face->available_sizes[i].y_ppem / 64.0 - cairo_size);
+                if (best < 0 || d <= nearest) {
+                    best = i;
+                    nearest = d;
+                }
+            }
+            sized = best >= 0 && FT_Select_Size(face, best) == 0;
+        }
+        if (!sized) {
+            FT_Done_Size(mask_size);
+            mask_size = nullptr;
+        }
     }
-    unsigned synth = (r.synth_bold ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) |
-                     (r.synth_italic ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u);
-    if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
-    cairo_matrix_t font_matrix, ctm;
-    cairo_matrix_init_scale(&font_matrix, cairo_size, cairo_size);
-    cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* opts = cairo_font_options_create();
-    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_FULL);
-    inst->scaled = cairo_scaled_font_create(cf, &font_matrix, &ctm, opts);
-    cairo_font_options_destroy(opts);
-    cairo_font_face_destroy(cf);  // the scaled font keeps it
-    if (cairo_scaled_font_status(inst->scaled) != CAIRO_STATUS_SUCCESS) return nullptr;
+    FT_Activate_Size(drawing);  // cairo sizes the face's first size object itself
+    FontLoader::attach_drawing(*inst, cairo_size, r.synth_italic, mask_size);
     return inst;
 }
 
@@ -463,57 +478,175 @@ int FontInstance::load(unsigned char b) const {
     return adv;
 }
 
+namespace {
+
+// Keeps the pixels a glyph covers of `data` (w x h bytes, rows `stride` apart, its top-left
+// pixel at (left, top) from the origin), and whether they lie inside `room` without
+// touching its edges.
+void keep_covered(FontInstance::GlyphMask& mask, const unsigned char* data, int stride, int w, int h,
+                  int left, int top, const RECT& room) {
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; data && y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * stride + x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    if (x0 >= x1) return;
+    mask.left = left + x0;
+    mask.top = top + y0;
+    mask.width = x1 - x0;
+    mask.height = y1 - y0;
+    mask.whole = mask.left > room.left && mask.top > room.top && mask.left + mask.width < room.right &&
+                 mask.top + mask.height < room.bottom;
+    mask.pitch = (mask.width + 7) & ~7;
+    mask.coverage.resize(size_t(mask.pitch) * size_t(mask.height));
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(&mask.coverage[size_t(y - y0) * size_t(mask.pitch)], data + y * stride + x0,
+                    size_t(mask.width));
+}
+
+}  // namespace
+
+cairo_scaled_font_t* FontInstance::scaled_font() const {
+    std::call_once(scaled_once_, [this] {
+        if (!face_) return;
+        // The library holds the face by a reference of its own, let go with its font face.
+        FT_Reference_Face(face_);
+        cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face_, FT_LOAD_DEFAULT);
+        if (cairo_font_face_set_user_data(cf, &kFaceKey, face_, done_face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cf);
+            FT_Done_Face(face_);
+            return;
+        }
+        unsigned synth = (synth_bold_ ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) |
+                         (synth_italic_ ? static_cast<unsigned>(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u);
+        if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
+        cairo_matrix_t font_matrix, ctm;
+        cairo_matrix_init_scale(&font_matrix, library_size_, library_size_);
+        cairo_matrix_init_identity(&ctm);
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_FULL);
+        scaled_ = cairo_scaled_font_create(cf, &font_matrix, &ctm, opts);
+        cairo_font_options_destroy(opts);
+        cairo_font_face_destroy(cf);  // the scaled font keeps it
+    });
+    return scaled_;
+}
+
+FontInstance::GlyphMask FontInstance::library_mask(unsigned char b) const {
+    GlyphMask mask;
+    cairo_scaled_font_t* scaled = scaled_font();
+    if (!scaled || !draws(b)) return mask;
+    cairo_glyph_t g{glyph(b), 0, 0};
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);
+    auto fixed = [](double v) { return static_cast<int32_t>(std::nearbyint(v * 256)); };
+    mask.box_left = fixed(e.x_bearing);
+    mask.box_top = fixed(e.y_bearing);
+    mask.box_right = fixed(e.x_bearing + e.width);
+    mask.box_bottom = fixed(e.y_bearing + e.height);
+    // The glyph's ink box with room around it (simulated bold and slanting reach past it).
+    const int pad = 2 + ppem / 2;
+    const int left = static_cast<int>(std::floor(e.x_bearing)) - pad;
+    const int top = static_cast<int>(std::floor(e.y_bearing)) - pad;
+    const int w = static_cast<int>(std::ceil(e.x_bearing + e.width)) + pad - left;
+    const int h = static_cast<int>(std::ceil(e.y_bearing + e.height)) + pad - top;
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(a8);
+    cairo_set_scaled_font(cr, scaled);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    g.x = -left;
+    g.y = -top;
+    cairo_show_glyphs(cr, &g, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(a8);
+    keep_covered(mask, cairo_image_surface_get_data(a8), cairo_image_surface_get_stride(a8), w, h, left, top,
+                 RECT{left, top, left + w, top + h});
+    cairo_surface_destroy(a8);
+    return mask;
+}
+
+// The glyph drawn from the face as the drawing library draws it: loaded with the same
+// flags at the same size, slanted and (for a font of fixed sizes) emboldened the same way,
+// its outline filled over its box rounded out to whole pixels. An outline the library
+// emboldens itself (its own way) is left to the library: false.
+bool FontInstance::draw_mask(unsigned glyph, GlyphMask& mask) const {
+    if (!mask_size_) return false;
+    FT_Size drawing = face_->size;
+    FT_Activate_Size(mask_size_);
+    const bool drawn = [&] {
+        if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT) != 0) return false;
+        FT_GlyphSlot slot = face_->glyph;
+        if (synth_bold_) {
+            if (slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
+            FT_GlyphSlot_Embolden(slot);
+        }
+        if (synth_italic_) FT_GlyphSlot_Oblique(slot);
+        // The ink box from the hinted metrics, rounded out to whole pixels.
+        const FT_Glyph_Metrics& m = slot->metrics;
+        const FT_Pos x1 = m.horiBearingX & -64, y1 = -m.horiBearingY & -64;
+        const FT_Pos x2 = (m.horiBearingX + m.width + 63) & -64, y2 = (-m.horiBearingY + m.height + 63) & -64;
+        mask.box_left = static_cast<int32_t>(x1 * 4);
+        mask.box_top = static_cast<int32_t>(y1 * 4);
+        mask.box_right = static_cast<int32_t>(x2 * 4);
+        mask.box_bottom = static_cast<int32_t>(y2 * 4);
+        const int pad = 2 + ppem / 2;
+        const RECT room{static_cast<LONG>(x1 / 64 - pad), static_cast<LONG>(y1 / 64 - pad),
+                        static_cast<LONG>(x2 / 64 + pad), static_cast<LONG>(y2 / 64 + pad)};
+        thread_local std::vector<unsigned char> pixels;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_BBox box;
+            FT_Outline_Get_CBox(&slot->outline, &box);
+            box.xMin &= -64;
+            box.yMin &= -64;
+            box.xMax = (box.xMax + 63) & -64;
+            box.yMax = (box.yMax + 63) & -64;
+            const auto w = static_cast<int>((box.xMax - box.xMin) / 64);
+            const auto h = static_cast<int>((box.yMax - box.yMin) / 64);
+            if (w <= 0 || h <= 0) return true;
+            pixels.assign(size_t(w) * size_t(h), 0);
+            FT_Bitmap bitmap{};
+            bitmap.rows = static_cast<unsigned>(h);
+            bitmap.width = static_cast<unsigned>(w);
+            bitmap.pitch = w;
+            bitmap.buffer = pixels.data();
+            bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+            bitmap.num_grays = 256;
+            FT_Outline_Translate(&slot->outline, -box.xMin, -box.yMin);
+            if (FT_Outline_Get_Bitmap(slot->library, &slot->outline, &bitmap) != 0) return false;
+            keep_covered(mask, pixels.data(), w, w, h, static_cast<int>(box.xMin / 64),
+                         -static_cast<int>(box.yMax / 64), room);
+            return true;
+        }
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
+        const FT_Bitmap& b = slot->bitmap;
+        if (b.pixel_mode != FT_PIXEL_MODE_MONO && b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+        const auto w = static_cast<int>(b.width), h = static_cast<int>(b.rows);
+        pixels.assign(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * size_t(w) + size_t(x)] =
+                    b.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
+                                                       : row[x];
+        }
+        keep_covered(mask, pixels.data(), w, w, h, slot->bitmap_left, -slot->bitmap_top, room);
+        return true;
+    }();
+    FT_Activate_Size(drawing);
+    return drawn;
+}
+
 const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
     auto mask = std::make_unique<GlyphMask>();
-    if (scaled && draws(b)) {
-        cairo_glyph_t g{glyph(b), 0, 0};
-        cairo_text_extents_t e;
-        cairo_scaled_font_glyph_extents(scaled, &g, 1, &e);
-        auto fixed = [](double v) { return static_cast<int32_t>(std::nearbyint(v * 256)); };
-        mask->box_left = fixed(e.x_bearing);
-        mask->box_top = fixed(e.y_bearing);
-        mask->box_right = fixed(e.x_bearing + e.width);
-        mask->box_bottom = fixed(e.y_bearing + e.height);
-        // The glyph's ink box with room around it (simulated bold and slanting reach past it).
-        const int pad = 2 + ppem / 2;
-        const int left = static_cast<int>(std::floor(e.x_bearing)) - pad;
-        const int top = static_cast<int>(std::floor(e.y_bearing)) - pad;
-        const int w = static_cast<int>(std::ceil(e.x_bearing + e.width)) + pad - left;
-        const int h = static_cast<int>(std::ceil(e.y_bearing + e.height)) + pad - top;
-        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-        cairo_t* cr = cairo_create(a8);
-        cairo_set_scaled_font(cr, scaled);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        g.x = -left;
-        g.y = -top;
-        cairo_show_glyphs(cr, &g, 1);
-        cairo_destroy(cr);
-        cairo_surface_flush(a8);
-        const unsigned char* data = cairo_image_surface_get_data(a8);
-        const int stride = cairo_image_surface_get_stride(a8);
-        // Kept to the pixels the glyph covers.
-        int x0 = w, y0 = h, x1 = 1, y1 = 1;
-        for (int y = 0; data && y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (data[y * stride + x]) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x + 1);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y + 1);
-                }
-        mask->whole = x0 > 0 && y0 > 0 && x1 < w && y1 < h;
-        if (x0 < x1) {
-            mask->left = left + x0;
-            mask->top = top + y0;
-            mask->width = x1 - x0;
-            mask->height = y1 - y0;
-            mask->pitch = (mask->width + 7) & ~7;
-            mask->coverage.resize(size_t(mask->pitch) * size_t(mask->height));
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(&mask->coverage[size_t(y - y0) * size_t(mask->pitch)], data + y * stride + x0,
-                            size_t(mask->width));
-        }
-        cairo_surface_destroy(a8);
+    if (face_ && draws(b)) {
+        const unsigned g = glyph(b);
+        if (!draw_mask(g, *mask)) *mask = library_mask(b);
     }
     masks_[b] = std::move(mask);
     return *masks_[b];
@@ -529,7 +662,8 @@ int FontInstance::max_char_width() const {
 }
 
 FontInstance::~FontInstance() {
-    if (scaled) cairo_scaled_font_destroy(scaled);
+    if (scaled_) cairo_scaled_font_destroy(scaled_);
+    if (face_) FT_Done_Face(face_);
 }
 
 char32_t cp1252_to_unicode(unsigned char byte) {

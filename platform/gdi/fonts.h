@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,8 @@ struct FontInstance {
     bool italic = false;
     int underline_offset = 0, underline_thickness = 1;  // below the baseline
     int strike_offset = 0, strike_thickness = 1;        // above the baseline
-    cairo_scaled_font_t* scaled = nullptr;
+    // The drawing library's font, made when first needed.
+    cairo_scaled_font_t* scaled_font() const;
 
     // Whole pixels of a Windows-1252 byte, and its glyph index in the font.
     int advance(unsigned char b) const {
@@ -99,6 +101,9 @@ struct FontInstance {
         const GlyphMask* m = masks_[b].get();
         return m ? *m : make_mask(b);
     }
+    // The mask as the drawing library draws the glyph. glyph_mask gives the same, drawn from
+    // the face directly where it can be (without the library's first-use costs).
+    GlyphMask library_mask(unsigned char b) const;
 
     int text_width(const char* text, int length) const {
         // A plain sum while every character's advance is known (the sign bit of `unknown`
@@ -119,6 +124,7 @@ struct FontInstance {
     friend struct FontLoader;
     int load(unsigned char b) const;
     const GlyphMask& make_mask(unsigned char b) const;
+    bool draw_mask(unsigned glyph, GlyphMask& mask) const;
 
     // The face's own size object at this instance's size, kept apart from the one the
     // drawing library sets, and how glyphs are loaded for measuring.
@@ -126,6 +132,13 @@ struct FontInstance {
     FT_SizeRec_* size_ = nullptr;
     int32_t load_flags_ = 0;
     bool synth_bold_ = false;
+    // How the drawing library draws: its size, simulated slant, and a size object of the
+    // face set as the library sets its own (null: masks are drawn by the library only).
+    double library_size_ = 0;
+    bool synth_italic_ = false;
+    FT_SizeRec_* mask_size_ = nullptr;
+    mutable std::once_flag scaled_once_;
+    mutable cairo_scaled_font_t* scaled_ = nullptr;
     mutable std::array<int, 256> advance_ = filled(-1);
     mutable std::array<unsigned, 256> glyph_{};
     mutable int max_char_width_ = -1;

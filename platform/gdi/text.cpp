@@ -173,7 +173,7 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     cairo_t* cr = cairo_create(s->cairo());
     cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
     cairo_clip(cr);
-    cairo_set_scaled_font(cr, font.scaled);
+    cairo_set_scaled_font(cr, font.scaled_font());
     cairo_set_source_rgb(cr, ((fg >> 16) & 0xFF) / 255.0, ((fg >> 8) & 0xFF) / 255.0, (fg & 0xFF) / 255.0);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     cairo_destroy(cr);

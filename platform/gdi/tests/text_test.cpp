@@ -304,7 +304,7 @@ TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
                                     clip.r.bottom - clip.r.top);
                     cairo_clip(cr);
                 }
-                cairo_set_scaled_font(cr, inst->scaled);
+                cairo_set_scaled_font(cr, inst->scaled_font());
                 cairo_set_source_rgb(cr, GetRValue(ink) / 255.0, GetGValue(ink) / 255.0,
                                      GetBValue(ink) / 255.0);
                 cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
@@ -321,6 +321,41 @@ TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
         DeleteObject(f);
     }
     DeleteObject(back);
+}
+
+// A glyph's mask drawn from the face directly is the mask the drawing library draws, in
+// every face the book's texts use (outlines and fixed sizes, real and simulated bold and
+// italics), at every size, for every character.
+TEST(Text, GlyphMasksDrawnFromTheFaceAreTheLibrarysOwn) {
+    int masks = 0;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif", "Symbol", "Tahoma"})
+        for (const int height : {-8, -9, -11, -12, -13, -15, -16, -19, -24, -33})
+            for (const int weight : {FW_NORMAL, FW_BOLD})
+                for (const bool italic : {false, true}) {
+                    HFONT f = make_font(face, height, weight, italic);
+                    ASSERT_NE(f, nullptr) << face;
+                    LOGFONTA lf;
+                    GetObjectA(f, sizeof lf, &lf);
+                    const auto inst = gdi::font_instance(lf);
+                    ASSERT_TRUE(inst) << face;
+                    for (int b = 0; b < 256; ++b) {
+                        const auto byte = static_cast<unsigned char>(b);
+                        const gdi::FontInstance::GlyphMask& drawn = inst->glyph_mask(byte);
+                        const gdi::FontInstance::GlyphMask library = inst->library_mask(byte);
+                        ++masks;
+                        EXPECT_TRUE(drawn.left == library.left && drawn.top == library.top &&
+                                    drawn.width == library.width && drawn.height == library.height &&
+                                    drawn.pitch == library.pitch && drawn.coverage == library.coverage &&
+                                    drawn.whole == library.whole && drawn.box_left == library.box_left &&
+                                    drawn.box_top == library.box_top &&
+                                    drawn.box_right == library.box_right &&
+                                    drawn.box_bottom == library.box_bottom)
+                            << face << " " << height << " weight " << weight << " italic " << italic
+                            << " byte " << b;
+                    }
+                    DeleteObject(f);
+                }
+    EXPECT_GT(masks, 0);
 }
 
 TEST(Text, OpaqueBackgroundFillsTheWholeCell) {
