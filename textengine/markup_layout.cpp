@@ -520,8 +520,9 @@ void MarkupLayout::follow_bar_range() {
 }
 
 bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
-    // Step 7.
-    if (bar_settled_at_end())
+    // Step 7. Once the range is left for the end it stays so: nothing in a definition's
+    // measuring moves the bar.
+    if (bar_range_due_ || bar_settled_at_end())
         bar_range_due_ = true;
     else
         follow_bar_range();
