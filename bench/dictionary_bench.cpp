@@ -23,6 +23,8 @@
 //   printing its line. Goal: no more than 3 times sdcv;
 // - formatting a 24 KB coded entry into the definition's mark-up (the part of a look-up before
 //   its layout), against the floor printing the entry as it stands;
+// - laying that mark-up out and painting it (the rest of a look-up: the first page painted,
+//   the whole definition measured), against the floor printing the entry;
 // - a row click that opens a 4 KB entry (the list brought to it beforehand), against the
 //   floor printing the entry;
 // - reading an entry by its word (the index searched, the record and the entry's line read),
@@ -391,34 +393,58 @@ BENCHMARK(BM_EntryLookUp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
-// Formatting an entry of the 24 KB dictionary, looked up beforehand (untimed), as the window
-// formats it on a look-up.
-void BM_EntryFormat_VsFloor(benchmark::State& state) {
-    Book& book = setup().use(kRich);
+// Times `ours` against the floor printing the entry, on entries of the 24 KB dictionary in turn,
+// each looked up beforehand (untimed), and reports both sides; no runs when the bench failed.
+InterleavedTimes time_looked_up_entries(benchmark::State& state, const std::string& name,
+                                        const std::function<bool()>& ours) {
+    Book& book = setup().rich;
     Dictionary_form& d = Dictionary();
     size_t i = 0;
-    std::string word, formatted;
-    const InterleavedTimes t =
-        run_interleaved(state,
-                        {{"our formatting",
-                          [&] {
-                              formatted = dictionary::format_entry(d.RawDefinition, DictionaryName);
-                              return formatted == d.DefinitionText;
-                          }},
-                         {"the floor", [&] { return book.floor->print(book.floor->find(word)); }}},
-                        [&] {
-                            word = book.keys[i++ % book.keys.size()];
-                            d.LookUpEntry(word, true);
-                        });
-    if (t.runs == 0) return;
+    std::string word;
+    const InterleavedTimes t = run_interleaved(
+        state, {{name, ours}, {"the floor", [&] { return book.floor->print(book.floor->find(word)); }}}, [&] {
+            word = book.keys[i++ % book.keys.size()];
+            d.LookUpEntry(word, true);
+        });
+    if (t.runs == 0) return t;
     t.report_side(state, "ours", 0);
     t.report_side(state, "floor", 1);
     t.report_ratio(state, "ours_vs_floor", 0, 1);
+    state.counters["load"] = load_average();
+    return t;
+}
+
+// Formatting an entry of the 24 KB dictionary, looked up beforehand (untimed), as the window
+// formats it on a look-up.
+void BM_EntryFormat_VsFloor(benchmark::State& state) {
+    setup().use(kRich);
+    Dictionary_form& d = Dictionary();
+    std::string formatted;
+    const InterleavedTimes t = time_looked_up_entries(state, "our formatting", [&] {
+        formatted = dictionary::format_entry(d.RawDefinition, DictionaryName);
+        return formatted == d.DefinitionText;
+    });
+    if (t.runs == 0) return;
     state.counters["entry_bytes"] = double(d.RawDefinition.size());
     state.counters["ours_cpu_ns_per_byte"] = t.median_cpu_us(0) * 1e3 / double(d.RawDefinition.size());
-    state.counters["load"] = load_average();
 }
 BENCHMARK(BM_EntryFormat_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Laying out and painting an entry of the 24 KB dictionary, looked up beforehand (untimed), as
+// the window does on a look-up: the first page painted, the whole definition measured into the
+// line table and the scroll range.
+void BM_EntryLayout_VsFloor(benchmark::State& state) {
+    setup().use(kRich);
+    Dictionary_form& d = Dictionary();
+    const InterleavedTimes t = time_looked_up_entries(state, "our layout", [&] {
+        d.PRINT_STBTEXT();
+        return d.pane.LineCount > d.pane.LinesPerPage;
+    });
+    if (t.runs == 0) return;
+    state.counters["formatted_bytes"] = double(d.DefinitionText.size());
+    state.counters["lines"] = double(d.pane.LineCount);
+}
+BENCHMARK(BM_EntryLayout_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Reading an entry by its word: what the window reads from its files to show an entry, with
 // no drawing; against the floor only (sdcv's look-up always prints).

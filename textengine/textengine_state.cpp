@@ -46,6 +46,10 @@ void store16(rt::Array<rt::Integer>& table, int32_t index, double v) {
     RT_SKIP(table(index) = rt::Integer(v));
 }
 
+void store16(rt::Array<rt::Integer>& table, int32_t index, int32_t v) {
+    RT_SKIP(table(index) = rt::Integer(v));
+}
+
 }  // namespace textengine
 
 rt::Array<rt::Integer>& LineStarts = textengine::the_state.LineStarts;

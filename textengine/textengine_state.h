@@ -143,5 +143,7 @@ void fill_white(forms::PictureBox& surface, float width, float height);
 
 // Stores v in a 16-bit slot of a table; a value or index out of range skips the store.
 void store16(rt::Array<rt::Integer>& table, int32_t index, double v);
+// The same for a whole number, which needs no rounding.
+void store16(rt::Array<rt::Integer>& table, int32_t index, int32_t v);
 
 }  // namespace textengine

@@ -23,6 +23,9 @@ std::unordered_set<const DeviceContext*>& dcs() {
 }
 // The DC last found among them: drawing calls come in runs on one DC.
 const DeviceContext* last_dc = nullptr;
+// The object last found registered: a drawing call asks about the same font or brush again
+// and again.
+const GdiObject* last_object = nullptr;
 
 template <class T>
 T* make_stock(T* obj) {
@@ -236,13 +239,18 @@ void register_object(GdiObject* obj) {
     objects().insert(obj);
 }
 bool is_registered(const GdiObject* obj) {
-    return obj && objects().count(obj) != 0;
+    if (!obj) return false;
+    if (obj == last_object) return true;
+    if (objects().count(obj) == 0) return false;
+    last_object = obj;
+    return true;
 }
 bool is_live(const GdiObject* obj) {
-    return obj && objects().count(obj) != 0 && !obj->delete_pending;
+    return is_registered(obj) && !obj->delete_pending;
 }
 
 void unregister_and_free(GdiObject* obj) {
+    if (obj == last_object) last_object = nullptr;
     objects().erase(obj);
     delete obj;
 }

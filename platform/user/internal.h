@@ -40,6 +40,14 @@ struct Window {
     user::Region painting;  // area of the WM_PAINT being handled, surface coordinates
     bool painting_erase = false;
     bool in_paint = false;
+    // What InvalidateRect last added for this window without erasing: the asked area and
+    // the visible pieces of it, on which top-level window, at which window-tree serial.
+    struct Invalidation {
+        Window* top = nullptr;
+        RECT area{};
+        uint64_t tree_serial = 0;
+        std::vector<RECT> added;
+    } last_invalidation;
 };
 
 // A popup menu and its items.
@@ -95,6 +103,9 @@ struct State {
     Window* active = nullptr;
     int dispatch_depth = 0;
     Region screen_dirty;
+    // Changes whenever what shows of a window may change: a window made, moved, sized,
+    // shown, hidden, restacked, restyled or destroyed.
+    uint64_t tree_serial = 1;
 };
 
 State& state();

@@ -368,9 +368,22 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         for (const RECT& r : under.rects()) invalidate_surface_area(t, rect_intersect(r, area), erase);
         return 1;
     }
+    // The same area asked for again with nothing moved since: what it added last time is
+    // what it would add now, and when all of that still waits, there is nothing to add.
+    Window::Invalidation& last = w->last_invalidation;
+    const uint64_t serial = state().tree_serial;
+    const bool same =
+        last.top == t && last.tree_serial == serial && std::memcmp(&last.area, &area, sizeof area) == 0;
+    if (!erase && same &&
+        std::all_of(last.added.begin(), last.added.end(), [t](const RECT& r) { return t->invalid.holds(r); }))
+        return 1;
     Region vis = visible_client(w);
     vis.intersect(area);
     for (const RECT& r : vis.rects()) invalidate_surface_area(t, r, erase);
+    last.top = t;
+    last.area = area;
+    last.tree_serial = serial;
+    last.added = vis.rects();
     return 1;
 }
 

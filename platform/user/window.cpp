@@ -184,6 +184,7 @@ static void invalidate_whole(Window* w) {
 static bool owned_by(const Window* w, const Window* owner);
 
 void restack() {
+    ++state().tree_serial;
     auto& v = state().top_levels;
     const auto normal_end =
         std::stable_partition(v.begin(), v.end(), [](Window* w) { return !(w->ex_style & WS_EX_TOPMOST); });
@@ -345,6 +346,7 @@ void set_shown_screen_height(int rows) {
 
 HWND create_window(const WindowSpec& spec) {
     State& s = state();
+    ++s.tree_serial;
     auto owned = std::make_unique<Window>();
     Window* w = owned.get();
     w->style = spec.style & ~WS_VISIBLE;
@@ -449,6 +451,7 @@ void place(Window* w, RECT r, bool repaint) {
     bool moved = old.left != r.left || old.top != r.top;
     bool sized = (old.right - old.left) != (r.right - r.left) || (old.bottom - old.top) != (r.bottom - r.top);
     if (!moved && !sized) return;
+    ++state().tree_serial;
     if (repaint) expose(w);
     w->rect = r;
     if (is_top_level(w)) {
@@ -490,6 +493,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     Window* w = win(hwnd);
     if (!w) return 0;
     if (!(flags & SWP_NOZORDER)) {
+        ++state().tree_serial;
         if (is_top_level(w)) {
             auto& v = state().top_levels;
             if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
@@ -534,6 +538,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
 BOOL ShowWindow(HWND hwnd, int cmd) {
     Window* w = win(hwnd);
     if (!w) return 0;
+    ++state().tree_serial;
     bool was_visible = (w->style & WS_VISIBLE) != 0;
     bool top = is_top_level(w);
     if (cmd == SW_HIDE) {
@@ -732,6 +737,7 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) return 0;
     State& s = state();
+    ++s.tree_serial;
     // Owned windows go first.
     for (Window* o : std::vector<Window*>(s.top_levels))
         if (o->owner == w && o->alive) DestroyWindow(o);
@@ -763,6 +769,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if ((*it)->alive) call_proc(*it, WM_NCDESTROY, 0, 0);
     if (!w->alive) return 1;  // destroyed again from a handler
+    ++s.tree_serial;
     if (w->parent) {
         auto& sib = w->parent->children;
         sib.erase(std::find(sib.begin(), sib.end(), w));
@@ -828,6 +835,7 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     Window* w = win(hwnd);
     if (!w) return 0;
     LONG_PTR old = GetWindowLongA(hwnd, index);
+    ++state().tree_serial;
     switch (index) {
         case GWL_WNDPROC:
             if (value == 0) return 0;

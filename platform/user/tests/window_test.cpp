@@ -22,6 +22,16 @@ uint32_t pixel(HWND w, int x, int y) {  // client coordinates of w
     return s->row(o.y + y)[o.x + x] & 0xFFFFFF;
 }
 
+// Draws green over what shows of a window, outside any paint.
+void green(HWND w) {
+    HDC dc = GetDC(w);
+    RECT all{0, 0, 1000, 1000};
+    HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(w, dc);
+}
+
 class Windows : public UserTest {
   protected:
     void SetUp() override {
@@ -142,14 +152,6 @@ TEST_F(Windows, AnAreaAskedForWhileItWaitsIsPaintedOnceWholeAndErasedWhenAsked) 
     HWND painted = make(blue_painting_proc, top, RECT{10, 10, 110, 110}, 0, RGB(255, 0, 0));
     HWND erased = make(counting_proc, top, RECT{120, 10, 190, 80}, 0, RGB(255, 0, 0));
     user::do_events();
-    const auto green = [](HWND w) {
-        HDC dc = GetDC(w);
-        RECT all{0, 0, 1000, 1000};
-        HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        ReleaseDC(w, dc);
-    };
     const RECT part{0, 0, 20, 20};  // shares a corner with the whole
     struct Case {
         const char* what;
@@ -173,6 +175,41 @@ TEST_F(Windows, AnAreaAskedForWhileItWaitsIsPaintedOnceWholeAndErasedWhenAsked) 
     InvalidateRect(erased, nullptr, 1);
     user::do_events();
     EXPECT_EQ(pixel(erased, 30, 30), 0xFF0000u);  // its background
+}
+
+// A window partly under a sibling asked again for its whole area: what is added is its visible
+// part, and after a paint, or once the sibling has moved off it, asking again paints again.
+TEST_F(Windows, APartlyCoveredWindowAskedAgainIsPaintedWhereItShows) {
+    enum Between { Nothing, Paint, CoverMovedOff };
+    struct Case {
+        const char* what;
+        Between between;
+        int paints;
+    } cases[] = {
+        {"nothing", Nothing, 1}, {"a paint", Paint, 2}, {"the cover moved off unpainted", CoverMovedOff, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+        HWND painted = make(blue_painting_proc, top, RECT{10, 10, 110, 110}, 0, RGB(255, 0, 0));
+        HWND cover = make(counting_proc, top, RECT{60, 10, 190, 80}, 0, RGB(255, 0, 0));
+        user::do_events();
+        green(painted);
+        g_paints.clear();
+        InvalidateRect(painted, nullptr, 0);
+        if (k.between == Paint) {
+            user::do_events();
+            green(painted);
+        }
+        if (k.between == CoverMovedOff)
+            SetWindowPos(cover, nullptr, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+        InvalidateRect(painted, nullptr, 0);
+        user::do_events();
+        EXPECT_EQ(g_paints[painted], k.paints);
+        EXPECT_EQ(pixel(painted, 15, 80), 0x0000FFu);
+        if (k.between == CoverMovedOff)
+            EXPECT_EQ(pixel(painted, 80, 20), 0x0000FFu);  // under the cover before
+        DestroyWindow(top);
+    }
 }
 
 TEST_F(Windows, PaintHandlerDrawsInClientCoordinatesAndScreenComposes) {
