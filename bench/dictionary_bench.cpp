@@ -225,16 +225,23 @@ struct Setup {
     Book generated{base / "generated", 'D', bookc::synthetic_dictionary(kHeadwords), 97, 499};
     Book rich{base / "rich", 'E', rich_dictionary(2000), 10, 19};
     Kind shown = kGenerated;
+    forms::harness::Program* screen = nullptr;
     Setup() {
         program::reset();
-        static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
-        (void)screen;
+        static auto* headless = new forms::harness::Program();  // the headless screen, kept to the end
+        screen = headless;
         rt::set_windows_dir((generated.root / "windows").string());
         DataDir = generated.drive;
         AppPath = generated.drive;
         DictionaryName = "maindict";
-        Dictionary().Show();
+        show();
         std::atexit([] { program::reset(); });
+    }
+    // The window shown as the user gets it: its first timer tick reveals the search box and
+    // the panes, which a look-up then gives the focus.
+    void show() {
+        Dictionary().Show();
+        screen->advance(20);
     }
     ~Setup() { fs::remove_all(base); }
     // The window showing the dictionary of `kind`.
@@ -244,7 +251,7 @@ struct Setup {
             Dictionary().unload();
             DataDir = book.drive;
             AppPath = book.drive;
-            Dictionary().Show();
+            show();
             shown = kind;
         }
         return book;
