@@ -89,16 +89,10 @@ class MarkupLayout {
         if (known_ && pic_.font_serial() == known_serial_) return fonts_[known_index_];
         return look_up_font();
     }
-    // The fonts a text uses differ in size and style; the name, the same in most, is
-    // compared last.
-    static bool same_font(const forms::FontSpec& a, const forms::FontSpec& b) {
-        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-               a.strikethrough == b.strikethrough && a.name == b.name;
-    }
     [[gnu::noinline]] KnownFont& look_up_font() {
         const forms::FontSpec& f = pic_.font();
         size_t i = 0;
-        while (i < fonts_.size() && !same_font(fonts_[i].spec, f)) ++i;
+        while (i < fonts_.size() && !(fonts_[i].spec == f)) ++i;
         if (i == fonts_.size()) {
             if (fonts_.size() >= 16) {
                 fonts_.clear();

@@ -51,7 +51,11 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
-    bool operator==(const FontSpec&) const = default;
+    // Every field; the name last, as fonts told apart mostly differ in size or style.
+    bool operator==(const FontSpec& o) const {
+        return size == o.size && bold == o.bold && italic == o.italic && underline == o.underline &&
+               strikethrough == o.strikethrough && name == o.name;
+    }
 };
 
 // Twips per screen pixel (15, or 12 with large fonts), from the screen facts.
