@@ -626,10 +626,9 @@ void join_numbered_senses_by_passes(std::string& t) {
 bool join_numbered_senses_in_one_scan(std::string& t) {
     if (t.size() > kMaxLength) return false;
     constexpr std::string_view kEnd = "\\b\\p";
-    auto number_before = [&t](size_t q) { return sense_number_before(t, q); };
     uint64_t numbers = 0;  // bit n: number n was found
     for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1))
-        numbers |= uint64_t(1) << number_before(q);
+        numbers |= uint64_t(1) << sense_number_before(t, q);
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
     if (first_missing == 1) return true;
@@ -639,7 +638,7 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
     out.reserve(t.size());
     size_t from = 0;
     for (size_t q = find_from(t, kEnd, 0); q != std::string::npos; q = find_from(t, kEnd, q + 1)) {
-        const int n = number_before(q);
+        const int n = sense_number_before(t, q);
         if (n < 1 || n >= first_missing) continue;
         out.append(t, from, q + 2 - from).push_back(' ');
         from = q + 4;

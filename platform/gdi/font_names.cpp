@@ -29,10 +29,6 @@ bool clean(std::string_view s) {
     return s.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
-}  // namespace
-
-namespace {
-
 // Adds the folders under `folder`, at any depth, to `out`. A link to a folder counts as a
 // folder but is not followed. Read straight from the directory entries: a start reads the tree
 // every time.

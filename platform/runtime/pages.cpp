@@ -52,7 +52,7 @@ namespace {
 struct Mapping {
     uintptr_t base;
     size_t size;
-    size_t next;  // where the room left in it begins
+    size_t next;  // where the room left in it begins, on a page boundary
     int buffers;
 };
 std::mutex& mappings_mutex() {
@@ -84,7 +84,7 @@ void* map_large(size_t bytes, size_t backed, size_t& mapped) {
         // page costs its clearing, whether all of it is used or not.
         std::lock_guard lock(mappings_mutex());
         for (Mapping& m : mappings()) {
-            const size_t at = round_up(m.next, page_size());
+            const size_t at = m.next;
             if (at + extent > m.size) continue;
             m.next = at + extent;
             ++m.buffers;
