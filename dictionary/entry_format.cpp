@@ -883,10 +883,15 @@ class OneScan {
     }
 
     // Calls `f` with every stop of `t` from `from` on that `may_end` lets through, in order.
-    // The stops are found sixty-four places at a time, and put through `may_end` without a
-    // branch for each.
+    // The stops are listed first, sixty-four places at a time, then those that `may_end` lets
+    // through kept: both without a branch for each stop, nor for each sixty-four places
+    // holding at most eight of them. `t` is within the replacers' 16-bit positions.
     template <class MayEnd, class F>
     static void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) {
+        thread_local std::vector<uint16_t> stops;  // kept from text to text
+        if (stops.size() < t.size() + 64) stops.resize(t.size() + 64);
+        uint16_t* const list = stops.data();
+        size_t n = 0;
         const char* p = t.data();
         size_t i = from;
 #if defined(__SSE2__)
@@ -897,18 +902,27 @@ class OneScan {
                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash)))));
         };
         for (; i + 64 <= t.size(); i += 64) {
-            const uint64_t stops = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
-                                   stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
-            uint64_t kept = 0;
-            for (uint64_t left = stops; left != 0; left &= left - 1) {
-                const int at = std::countr_zero(left);
-                kept |= uint64_t(may_end(i + size_t(at))) << at;
-            }
-            for (; kept != 0; kept &= kept - 1) f(i + size_t(std::countr_zero(kept)));
+            uint64_t left = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
+                            stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
+            // Eight positions written at a time, those past the last stop written over later.
+            const int count = std::popcount(left);
+            for (int k = 0; k < count; k += 8)
+                for (int j = 0; j < 8; ++j, left &= left - 1)
+                    list[n + size_t(k + j)] = uint16_t(i + size_t(std::countr_zero(left)));
+            n += size_t(count);
         }
 #endif
-        for (; i < t.size(); ++i)
-            if (is_stop(p[i]) && may_end(i)) f(i);
+        for (; i < t.size(); ++i) {
+            list[n] = uint16_t(i);
+            n += is_stop(p[i]);
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t s = list[k];
+            list[kept] = uint16_t(s);
+            kept += may_end(s);
+        }
+        for (size_t k = 0; k < kept; ++k) f(size_t(list[k]));
     }
 
     static uint32_t order(uint32_t pass, size_t lo) {
