@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -648,25 +649,13 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
     return true;
 }
 
-// Sorts `v` by a key below 65536, keeping the order of equal keys: a counting pass for each
-// byte of the key, through `scratch`.
-template <class T, class Key>
-void sort_by_short_key(std::vector<T>& v, std::vector<T>& scratch, Key key) {
-    scratch.resize(v.size());
-    for (const unsigned shift : {0u, 8u}) {
-        std::array<uint32_t, 257> next{};  // where the items of each byte go
-        for (const T& x : v) ++next[((key(x) >> shift) & 0xFFu) + 1];
-        for (size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
-        for (const T& x : v) scratch[next[(key(x) >> shift) & 0xFFu]++] = x;
-        v.swap(scratch);
-    }
-}
-
 // The abbreviations' passes worked out in one scan of the text. Each pass looks for an
 // opener, the abbreviation and a stop ('.' or '\'), so every place a pass can change ends at
 // a stop of the text: the places are found once, by the word before each stop, and then
 // taken in the order of the passes (row, pass, position), each one changed when the passes
-// before it have left it whole and an earlier place of its own pass does not overlap it.
+// before it have left it whole and an earlier place of its own pass does not overlap it. Only
+// places that overlap can stop each other, so that order is kept within each group of places
+// that overlap, group after group along the text; a place that overlaps no other is changed.
 // (A line break inserted before a label's "\I" leaves a place that stops at that backslash
 // as it is: the place then stops at the inserted one, and the change is the same.) Where a
 // pass could find something the earlier passes made (an expansion followed by a stop, an
@@ -683,44 +672,28 @@ class OneScan {
     bool expand(std::string& t) const {
         if (t.size() > kMaxLength) return false;
         // Kept from text to text, so that a long entry does not take new memory every time.
-        thread_local std::vector<Place> places, places_sorted;
-        thread_local std::vector<uint8_t> changed;
-        thread_local std::vector<Edit> edits, edits_sorted;
+        thread_local std::vector<Place> places;
+        thread_local std::vector<uint16_t> reach;
+        thread_local std::vector<Edit> edits;
         thread_local std::string out;
         places.clear();
         find_places(t, places);
         if (places.empty()) return true;
-        // Found in the order of the text, so that the places of each pass come in the order
-        // of their positions.
-        sort_by_short_key(places, places_sorted, [](const Place& p) { return p.order >> 16; });
-        changed.assign(t.size(), 0);
+        // The first character that any place from each one on takes in: a group of places
+        // that overlap ends where no later place reaches back into it.
+        reach.resize(places.size() + 1);
+        reach.back() = UINT16_MAX;
+        for (size_t k = places.size(); k-- > 0;) reach[k] = std::min(places[k].lo, reach[k + 1]);
         edits.clear();
-        uint32_t pass_of_last = ~0u;
-        size_t end_of_last = 0;
-        for (const Place& p : places) {
-            const uint32_t pass = p.order >> 16;
-            if (pass == pass_of_last && p.lo <= end_of_last) continue;  // overlaps its pass's last change
-            bool whole = true;
-            for (size_t i = p.lo; i <= p.hi && whole; ++i) whole = changed[i] == 0;
-            if (!whole) continue;
-            pass_of_last = pass;
-            end_of_last = p.hi;
-            const Row& row = rows_[p.row];
-            if (p.kind == kLabel) {
-                // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
-                edits.push_back({p.lo, 0, "\\p"});
-                edits.push_back({p.hi + 1u, 0, "\\p"});
-                if (abbreviation_at(t, p.hi + 1, p.row)) return false;
-                continue;
-            }
-            if (row.may_complete_another) return false;
-            // The abbreviation (with its full stop) gives way to the expansion; opener and
-            // backslash stay.
-            const size_t removed = row.abbreviation.size() + (p.kind == kDot ? 1 : 0);
-            std::fill_n(changed.begin() + std::ptrdiff_t(p.start), removed, uint8_t(1));
-            edits.push_back({p.start, uint32_t(removed), row.expansion});
+        size_t first = 0,
+               hi = 0;  // the group's first place, and the last character any of its places takes in
+        for (size_t k = 0; k < places.size(); ++k) {
+            hi = std::max<size_t>(hi, places[k].hi);
+            if (hi >= reach[k + 1]) continue;
+            if (!change_group(t, std::span(places).subspan(first, k + 1 - first), edits)) return false;
+            first = k + 1;
+            hi = 0;
         }
-        sort_by_short_key(edits, edits_sorted, [](const Edit& e) { return e.at; });
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
@@ -759,6 +732,81 @@ class OneScan {
         uint32_t at, removed;
         std::string_view text;
     };
+
+    // Adds the edits of a group of places that overlap, in the order of the text. False where
+    // the passes must run instead.
+    bool change_group(std::string_view t, std::span<Place> group, std::vector<Edit>& edits) const {
+        const size_t first_edit = edits.size();
+        if (group.size() == 1) return change(t, group[0], edits, nullptr);
+        // A label changes no character of the text, so a group whose only change comes in a
+        // later pass than all its labels (a label with its own full stop, mostly) has no place
+        // that stops another.
+        const Place* change_of = nullptr;
+        uint32_t last_label = 0;
+        for (const Place& p : group) {
+            if (p.kind == kLabel)
+                last_label = std::max(last_label, p.order);
+            else
+                change_of = change_of == nullptr ? &p : group.data() + group.size();
+        }
+        if (change_of != group.data() + group.size() &&
+            (change_of == nullptr || change_of->order > last_label)) {
+            for (const Place& p : group)
+                if (!change(t, p, edits, nullptr)) return false;
+            sort_edits(edits, first_edit);
+            return true;
+        }
+        // The characters that the group's changes have changed, marked over its span.
+        thread_local std::vector<uint8_t> changed;
+        if (changed.size() < t.size()) changed.resize(t.size());
+        size_t lo = group[0].lo, hi = 0;
+        for (const Place& p : group) lo = std::min<size_t>(lo, p.lo), hi = std::max<size_t>(hi, p.hi);
+        std::fill(changed.begin() + std::ptrdiff_t(lo), changed.begin() + std::ptrdiff_t(hi + 1), uint8_t(0));
+        // In the order of the passes (row, pass of the row), then of the text.
+        std::sort(group.begin(), group.end(),
+                  [](const Place& a, const Place& b) { return a.order < b.order; });
+        uint32_t pass_of_last = ~0u;
+        size_t end_of_last = 0;
+        for (const Place& p : group) {
+            const uint32_t pass = p.order >> 16;
+            if (pass == pass_of_last && p.lo <= end_of_last) continue;  // overlaps its pass's last change
+            bool whole = true;
+            for (size_t i = p.lo; i <= p.hi && whole; ++i) whole = changed[i] == 0;
+            if (!whole) continue;
+            pass_of_last = pass;
+            end_of_last = p.hi;
+            if (!change(t, p, edits, changed.data())) return false;
+        }
+        // The group's edits in the order of the text, those at one place in the order made.
+        sort_edits(edits, first_edit);
+        return true;
+    }
+
+    // The edits from `first` on in the order of the text, those at one place in the order made.
+    static void sort_edits(std::vector<Edit>& edits, size_t first) {
+        for (size_t k = first + 1; k < edits.size(); ++k)
+            for (size_t j = k; j > first && edits[j - 1].at > edits[j].at; --j)
+                std::swap(edits[j - 1], edits[j]);
+    }
+
+    // Adds the edits of the place `p`, marking what they change in `changed` (if given). False
+    // where the passes must run instead.
+    bool change(std::string_view t, const Place& p, std::vector<Edit>& edits, uint8_t* changed) const {
+        const Row& row = rows_[p.row];
+        if (p.kind == kLabel) {
+            // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
+            edits.push_back({p.lo, 0, "\\p"});
+            edits.push_back({p.hi + 1u, 0, "\\p"});
+            return !abbreviation_at(t, p.hi + 1, p.row);
+        }
+        if (row.may_complete_another) return false;
+        // The abbreviation (with its full stop) gives way to the expansion; opener and
+        // backslash stay.
+        const size_t removed = row.abbreviation.size() + (p.kind == kDot ? 1 : 0);
+        if (changed != nullptr) std::fill_n(changed + p.start, removed, uint8_t(1));
+        edits.push_back({p.start, uint32_t(removed), row.expansion});
+        return true;
+    }
 
     OneScan() {
         for (size_t r = 0; r < kAbbreviations.size(); ++r) {
