@@ -697,22 +697,38 @@ class OneScan {
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
-        // The text between the edits and their texts, each copied once to where it goes.
-        out.resize(length);
+        // The text between the edits and their texts, each copied once to where it goes,
+        // sixteen characters at a time where the text has sixteen more to read.
+        out.resize(length + 16);
         char* o = out.data();
         size_t from = 0;
         for (const Edit& e : edits) {
-            o = std::copy_n(t.data() + from, e.at - from, o);
-            o = std::copy_n(e.text.data(), e.text.size(), o);
+            o = e.at + 16 <= t.size() ? copy_in_sixteens(t.data() + from, e.at - from, o)
+                                      : std::copy_n(t.data() + from, e.at - from, o);
+            o = copy_in_sixteens(e.text.data(), e.text.size(), o);
             from = e.at + e.removed;
         }
         std::copy_n(t.data() + from, t.size() - from, o);
+        out.resize(length);
         t.swap(out);
         return true;
     }
 
   private:
     enum Kind : uint8_t { kLabel, kDot, kBackslash };
+
+    // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
+    // and written past them. Where the copy ends.
+    static char* copy_in_sixteens(const char* from, size_t n, char* to) {
+#if defined(__SSE2__)
+        for (size_t k = 0; k < n; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        return to + n;
+#else
+        return std::copy_n(from, n, to);
+#endif
+    }
     static constexpr uint32_t kPassesPerRow = 1 + 2 * std::size(kOpeners);
 
     struct Row {
@@ -795,8 +811,8 @@ class OneScan {
         const Row& row = rows_[p.row];
         if (p.kind == kLabel) {
             // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
-            edits.push_back({p.lo, 0, "\\p"});
-            edits.push_back({p.hi + 1u, 0, "\\p"});
+            edits.push_back({p.lo, 0, line_break()});
+            edits.push_back({p.hi + 1u, 0, line_break()});
             return !abbreviation_at(t, p.hi + 1, p.row);
         }
         if (row.may_complete_another) return false;
@@ -809,8 +825,17 @@ class OneScan {
     }
 
     OneScan() {
+        // The texts that edits put, one after another with room to read sixteen characters
+        // past each.
+        texts_ = "\\p";
+        for (const Abbreviation& row : kAbbreviations) texts_ += row.expansion;
+        texts_.append(16, '\0');
+        size_t text = 2;
         for (size_t r = 0; r < kAbbreviations.size(); ++r) {
-            rows_[r] = {kAbbreviations[r].abbreviation, kAbbreviations[r].expansion};
+            const std::string_view expansion = kAbbreviations[r].expansion;
+            rows_[r] = {kAbbreviations[r].abbreviation,
+                        std::string_view(texts_).substr(text, expansion.size())};
+            text += expansion.size();
             by_first_[static_cast<unsigned char>(rows_[r].abbreviation.front())].push_back(uint16_t(r));
             add_ending(uint16_t(r));
             const std::string_view a = rows_[r].abbreviation;
@@ -837,8 +862,12 @@ class OneScan {
             first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
     }
 
-    static bool is_opener_char(char c) { return c == ' ' || c == '('; }
-    static bool is_stop(char c) { return c == '.' || c == '\\'; }
+    static bool is_opener_char(char c) {
+        return c == ' ' || c == '(';
+    }
+    static bool is_stop(char c) {
+        return c == '.' || c == '\\';
+    }
 
     // Whether an occurrence of a row from `r` on can take in characters of row r's expansion
     // (a stop inside it, an opener at its end, an abbreviation that ends where it ends or
@@ -980,6 +1009,10 @@ class OneScan {
         return uint16_t(at);
     }
 
+    std::string texts_;  // a line break, then the rows' expansions
+    std::string_view line_break() const {
+        return std::string_view(texts_).substr(0, 2);
+    }
     std::array<Row, std::tuple_size_v<decltype(kAbbreviations)>> rows_;
     std::array<std::vector<uint16_t>, 256> by_first_;
 
