@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -838,6 +839,9 @@ class OneScan {
             text += expansion.size();
             by_first_[static_cast<unsigned char>(rows_[r].abbreviation.front())].push_back(uint16_t(r));
             add_ending(uint16_t(r));
+            const auto last = static_cast<unsigned char>(rows_[r].abbreviation.back());
+            last_lowest_ = std::min(last_lowest_, last);
+            last_highest_ = std::max(last_highest_, last);
             const std::string_view a = rows_[r].abbreviation;
             std::bitset<256>& before = before_last_[static_cast<unsigned char>(a.back())];
             if (a.size() >= 2)
@@ -959,12 +963,14 @@ class OneScan {
         });
     }
 
-    // Calls `f` with every stop of `t` from `from` on that `may_end` lets through, in order.
-    // The stops are listed first, sixty-four places at a time, then those that `may_end` lets
-    // through kept: both without a branch for each stop, nor for each sixty-four places
-    // holding at most eight of them. `t` is within the replacers' 16-bit positions.
+    // Calls `f` with every stop of `t` from `from` (at least 1) on that `may_end` lets through,
+    // in order. The stops are listed first, sixty-four places at a time (those after a
+    // character no abbreviation ends with left out where the characters' codes tell it), then
+    // those that `may_end` lets through kept: both without a branch for each stop, nor for
+    // each sixty-four places holding at most eight of them. `t` is within the replacers'
+    // 16-bit positions.
     template <class MayEnd, class F>
-    static void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) {
+    void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) const {
         thread_local std::vector<uint16_t> stops;  // kept from text to text
         if (stops.size() < t.size() + 64) stops.resize(t.size() + 64);
         uint16_t* const list = stops.data();
@@ -973,10 +979,16 @@ class OneScan {
         size_t i = from;
 #if defined(__SSE2__)
         const __m128i dot = _mm_set1_epi8('.'), backslash = _mm_set1_epi8('\\');
+        const __m128i lowest = _mm_set1_epi8(char(last_lowest_)),
+                      width = _mm_set1_epi8(char(last_highest_ - last_lowest_));
         auto stops_of_sixteen = [&](size_t at) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-            return uint64_t(unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash)))));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 1));
+            const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash));
+            // The character before between the lowest and highest last characters.
+            const __m128i may_end =
+                _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(before, lowest), width), _mm_setzero_si128());
+            return uint64_t(unsigned(_mm_movemask_epi8(_mm_and_si128(stop, may_end))));
         };
         for (; i + 64 <= t.size(); i += 64) {
             uint64_t left = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
@@ -1063,6 +1075,8 @@ class OneScan {
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
     std::array<std::bitset<256>, 256> before_last_;
+    // The lowest and the highest code among the abbreviations' last characters.
+    unsigned char last_lowest_ = UCHAR_MAX, last_highest_ = 0;
 };
 
 }  // namespace
