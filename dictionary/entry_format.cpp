@@ -527,16 +527,17 @@ int sense_number_before(std::string_view t, size_t q) {
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
 // ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
-// number, their first line breaks being among those written. False, with `t` unchanged, for a
-// text that only the passes give: one with a loose backslash.
-bool tidy_line_breaks_and_senses_in_one_scan(std::string& t) {
+// number, their first line breaks being among those written. The text `in` is read whole
+// before `t` is written (it may be `t` itself). False, with `t` unchanged, for a text that
+// only the passes give: one with a loose backslash.
+bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    char* const begin = scan_buffer(t);
+    char* const begin = scan_buffer(in);
     if (begin == nullptr) return false;
     char* o = begin;
-    const char* p = t.data();
-    const char* const end = p + t.size();
+    const char* p = in.data();
+    const char* const end = p + in.size();
     // The line breaks of numbered senses written, where each stands and its number.
     thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
     senses.clear();
@@ -662,7 +663,7 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
 // pass could find something the earlier passes made (an expansion followed by a stop, an
 // abbreviation right after a label's closing line break) the text goes through the passes
 // instead, and so does a text that grows past the replacers' 16-bit positions. False in
-// those cases, with `t` unchanged.
+// those cases.
 class OneScan {
   public:
     static const OneScan& get() {
@@ -670,7 +671,10 @@ class OneScan {
         return scan;
     }
 
-    bool expand(std::string& t) const {
+    // The text `t` with the abbreviations spelt out, in `expanded`: `t` itself where nothing
+    // changes, else a buffer kept from text to text (until the next call).
+    bool expand(std::string_view t, std::string_view& expanded) const {
+        expanded = t;
         if (t.size() > kMaxLength) return false;
         // Kept from text to text, so that a long entry does not take new memory every time.
         thread_local std::vector<Place> places;
@@ -710,8 +714,7 @@ class OneScan {
             from = e.at + e.removed;
         }
         std::copy_n(t.data() + from, t.size() - from, o);
-        out.resize(length);
-        t.swap(out);
+        expanded = std::string_view(out).substr(0, length);
         return true;
     }
 
@@ -1099,8 +1102,13 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     if (set != "maindict") return t;
     // Each group of passes in one scan where the text allows it, else pass by pass.
     if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
-    if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
-    if (tidy_line_breaks_and_senses_in_one_scan(t)) return t;
+    std::string_view expanded;
+    if (!OneScan::get().expand(t, expanded)) {
+        expand_abbreviations_by_passes(t);
+        expanded = t;
+    }
+    if (tidy_line_breaks_and_senses_in_one_scan(expanded, t)) return t;
+    if (expanded.data() != t.data()) t.assign(expanded);
     tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;
