@@ -690,8 +690,8 @@ class OneScan {
         reach.back() = UINT16_MAX;
         for (size_t k = places.size(); k-- > 0;) reach[k] = std::min(places[k].lo, reach[k + 1]);
         edits.clear();
-        size_t first = 0,
-               hi = 0;  // the group's first place, and the last character any of its places takes in
+        size_t first = 0;  // the group's first place
+        size_t hi = 0;     // the last character that any of its places takes in
         for (size_t k = 0; k < places.size(); ++k) {
             hi = std::max<size_t>(hi, places[k].hi);
             if (hi >= reach[k + 1]) continue;
