@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -525,16 +527,17 @@ int sense_number_before(std::string_view t, size_t q) {
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
 // ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
-// number, their first line breaks being among those written. False, with `t` unchanged, for a
-// text that only the passes give: one with a loose backslash.
-bool tidy_line_breaks_and_senses_in_one_scan(std::string& t) {
+// number, their first line breaks being among those written. The text `in` is read whole
+// before `t` is written (it may be `t` itself). False, with `t` unchanged, for a text that
+// only the passes give: one with a loose backslash.
+bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    char* const begin = scan_buffer(t);
+    char* const begin = scan_buffer(in);
     if (begin == nullptr) return false;
     char* o = begin;
-    const char* p = t.data();
-    const char* const end = p + t.size();
+    const char* p = in.data();
+    const char* const end = p + in.size();
     // The line breaks of numbered senses written, where each stands and its number.
     thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
     senses.clear();
@@ -648,31 +651,19 @@ bool join_numbered_senses_in_one_scan(std::string& t) {
     return true;
 }
 
-// Sorts `v` by a key below 65536, keeping the order of equal keys: a counting pass for each
-// byte of the key, through `scratch`.
-template <class T, class Key>
-void sort_by_short_key(std::vector<T>& v, std::vector<T>& scratch, Key key) {
-    scratch.resize(v.size());
-    for (const unsigned shift : {0u, 8u}) {
-        std::array<uint32_t, 257> next{};  // where the items of each byte go
-        for (const T& x : v) ++next[((key(x) >> shift) & 0xFFu) + 1];
-        for (size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
-        for (const T& x : v) scratch[next[(key(x) >> shift) & 0xFFu]++] = x;
-        v.swap(scratch);
-    }
-}
-
 // The abbreviations' passes worked out in one scan of the text. Each pass looks for an
 // opener, the abbreviation and a stop ('.' or '\'), so every place a pass can change ends at
 // a stop of the text: the places are found once, by the word before each stop, and then
 // taken in the order of the passes (row, pass, position), each one changed when the passes
-// before it have left it whole and an earlier place of its own pass does not overlap it.
+// before it have left it whole and an earlier place of its own pass does not overlap it. Only
+// places that overlap can stop each other, so that order is kept within each group of places
+// that overlap, group after group along the text; a place that overlaps no other is changed.
 // (A line break inserted before a label's "\I" leaves a place that stops at that backslash
 // as it is: the place then stops at the inserted one, and the change is the same.) Where a
 // pass could find something the earlier passes made (an expansion followed by a stop, an
 // abbreviation right after a label's closing line break) the text goes through the passes
 // instead, and so does a text that grows past the replacers' 16-bit positions. False in
-// those cases, with `t` unchanged.
+// those cases.
 class OneScan {
   public:
     static const OneScan& get() {
@@ -680,66 +671,68 @@ class OneScan {
         return scan;
     }
 
-    bool expand(std::string& t) const {
+    // The text `t` with the abbreviations spelt out, in `expanded`: `t` itself where nothing
+    // changes, else a buffer kept from text to text (until the next call).
+    bool expand(std::string_view t, std::string_view& expanded) const {
+        expanded = t;
         if (t.size() > kMaxLength) return false;
         // Kept from text to text, so that a long entry does not take new memory every time.
-        thread_local std::vector<Place> places, places_sorted;
-        thread_local std::vector<uint8_t> changed;
-        thread_local std::vector<Edit> edits, edits_sorted;
+        thread_local std::vector<Place> places;
+        thread_local std::vector<uint16_t> reach;
+        thread_local std::vector<Edit> edits;
         thread_local std::string out;
         places.clear();
         find_places(t, places);
         if (places.empty()) return true;
-        // Found in the order of the text, so that the places of each pass come in the order
-        // of their positions.
-        sort_by_short_key(places, places_sorted, [](const Place& p) { return p.order >> 16; });
-        changed.assign(t.size(), 0);
+        // The first character that any place from each one on takes in: a group of places
+        // that overlap ends where no later place reaches back into it.
+        reach.resize(places.size() + 1);
+        reach.back() = UINT16_MAX;
+        for (size_t k = places.size(); k-- > 0;) reach[k] = std::min(places[k].lo, reach[k + 1]);
         edits.clear();
-        uint32_t pass_of_last = ~0u;
-        size_t end_of_last = 0;
-        for (const Place& p : places) {
-            const uint32_t pass = p.order >> 16;
-            if (pass == pass_of_last && p.lo <= end_of_last) continue;  // overlaps its pass's last change
-            bool whole = true;
-            for (size_t i = p.lo; i <= p.hi && whole; ++i) whole = changed[i] == 0;
-            if (!whole) continue;
-            pass_of_last = pass;
-            end_of_last = p.hi;
-            const Row& row = rows_[p.row];
-            if (p.kind == kLabel) {
-                // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
-                edits.push_back({p.lo, 0, "\\p"});
-                edits.push_back({p.hi + 1u, 0, "\\p"});
-                if (abbreviation_at(t, p.hi + 1, p.row)) return false;
-                continue;
-            }
-            if (row.may_complete_another) return false;
-            // The abbreviation (with its full stop) gives way to the expansion; opener and
-            // backslash stay.
-            const size_t removed = row.abbreviation.size() + (p.kind == kDot ? 1 : 0);
-            std::fill_n(changed.begin() + std::ptrdiff_t(p.start), removed, uint8_t(1));
-            edits.push_back({p.start, uint32_t(removed), row.expansion});
+        size_t first = 0;  // the group's first place
+        size_t hi = 0;     // the last character that any of its places takes in
+        for (size_t k = 0; k < places.size(); ++k) {
+            hi = std::max<size_t>(hi, places[k].hi);
+            if (hi >= reach[k + 1]) continue;
+            if (!change_group(t, std::span(places).subspan(first, k + 1 - first), edits)) return false;
+            first = k + 1;
+            hi = 0;
         }
-        sort_by_short_key(edits, edits_sorted, [](const Edit& e) { return e.at; });
         size_t length = t.size();
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
-        // The text between the edits and their texts, each copied once to where it goes.
-        out.resize(length);
+        // The text between the edits and their texts, each copied once to where it goes,
+        // sixteen characters at a time where the text has sixteen more to read.
+        out.resize(length + 16);
         char* o = out.data();
         size_t from = 0;
         for (const Edit& e : edits) {
-            o = std::copy_n(t.data() + from, e.at - from, o);
-            o = std::copy_n(e.text.data(), e.text.size(), o);
+            o = e.at + 16 <= t.size() ? copy_in_sixteens(t.data() + from, e.at - from, o)
+                                      : std::copy_n(t.data() + from, e.at - from, o);
+            o = copy_in_sixteens(e.text.data(), e.text.size(), o);
             from = e.at + e.removed;
         }
         std::copy_n(t.data() + from, t.size() - from, o);
-        t.swap(out);
+        expanded = std::string_view(out).substr(0, length);
         return true;
     }
 
   private:
     enum Kind : uint8_t { kLabel, kDot, kBackslash };
+
+    // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
+    // and written past them. Where the copy ends.
+    static char* copy_in_sixteens(const char* from, size_t n, char* to) {
+#if defined(__SSE2__)
+        for (size_t k = 0; k < n; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        return to + n;
+#else
+        return std::copy_n(from, n, to);
+#endif
+    }
     static constexpr uint32_t kPassesPerRow = 1 + 2 * std::size(kOpeners);
 
     struct Row {
@@ -760,11 +753,98 @@ class OneScan {
         std::string_view text;
     };
 
+    // Adds the edits of a group of places that overlap, in the order of the text. False where
+    // the passes must run instead.
+    bool change_group(std::string_view t, std::span<Place> group, std::vector<Edit>& edits) const {
+        const size_t first_edit = edits.size();
+        if (group.size() == 1) return change(t, group[0], edits, nullptr);
+        // A label changes no character of the text, so a group whose only change comes in a
+        // later pass than all its labels (a label with its own full stop, mostly) has no place
+        // that stops another.
+        const Place* change_of = nullptr;
+        uint32_t last_label = 0;
+        for (const Place& p : group) {
+            if (p.kind == kLabel)
+                last_label = std::max(last_label, p.order);
+            else
+                change_of = change_of == nullptr ? &p : group.data() + group.size();
+        }
+        if (change_of != group.data() + group.size() &&
+            (change_of == nullptr || change_of->order > last_label)) {
+            for (const Place& p : group)
+                if (!change(t, p, edits, nullptr)) return false;
+            sort_edits(edits, first_edit);
+            return true;
+        }
+        // The characters that the group's changes have changed, marked over its span.
+        thread_local std::vector<uint8_t> changed;
+        if (changed.size() < t.size()) changed.resize(t.size());
+        size_t lo = group[0].lo, hi = 0;
+        for (const Place& p : group) lo = std::min<size_t>(lo, p.lo), hi = std::max<size_t>(hi, p.hi);
+        std::fill(changed.begin() + std::ptrdiff_t(lo), changed.begin() + std::ptrdiff_t(hi + 1), uint8_t(0));
+        // In the order of the passes (row, pass of the row), then of the text.
+        std::sort(group.begin(), group.end(),
+                  [](const Place& a, const Place& b) { return a.order < b.order; });
+        uint32_t pass_of_last = ~0u;
+        size_t end_of_last = 0;
+        for (const Place& p : group) {
+            const uint32_t pass = p.order >> 16;
+            if (pass == pass_of_last && p.lo <= end_of_last) continue;  // overlaps its pass's last change
+            bool whole = true;
+            for (size_t i = p.lo; i <= p.hi && whole; ++i) whole = changed[i] == 0;
+            if (!whole) continue;
+            pass_of_last = pass;
+            end_of_last = p.hi;
+            if (!change(t, p, edits, changed.data())) return false;
+        }
+        // The group's edits in the order of the text, those at one place in the order made.
+        sort_edits(edits, first_edit);
+        return true;
+    }
+
+    // The edits from `first` on in the order of the text, those at one place in the order made.
+    static void sort_edits(std::vector<Edit>& edits, size_t first) {
+        for (size_t k = first + 1; k < edits.size(); ++k)
+            for (size_t j = k; j > first && edits[j - 1].at > edits[j].at; --j)
+                std::swap(edits[j - 1], edits[j]);
+    }
+
+    // Adds the edits of the place `p`, marking what they change in `changed` (if given). False
+    // where the passes must run instead.
+    bool change(std::string_view t, const Place& p, std::vector<Edit>& edits, uint8_t* changed) const {
+        const Row& row = rows_[p.row];
+        if (p.kind == kLabel) {
+            // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.
+            edits.push_back({p.lo, 0, line_break()});
+            edits.push_back({p.hi + 1u, 0, line_break()});
+            return !abbreviation_at(t, p.hi + 1, p.row);
+        }
+        if (row.may_complete_another) return false;
+        // The abbreviation (with its full stop) gives way to the expansion; opener and
+        // backslash stay.
+        const size_t removed = row.abbreviation.size() + (p.kind == kDot ? 1 : 0);
+        if (changed != nullptr) std::fill_n(changed + p.start, removed, uint8_t(1));
+        edits.push_back({p.start, uint32_t(removed), row.expansion});
+        return true;
+    }
+
     OneScan() {
+        // The texts that edits put, one after another with room to read sixteen characters
+        // past each.
+        texts_ = "\\p";
+        for (const Abbreviation& row : kAbbreviations) texts_ += row.expansion;
+        texts_.append(16, '\0');
+        size_t text = 2;
         for (size_t r = 0; r < kAbbreviations.size(); ++r) {
-            rows_[r] = {kAbbreviations[r].abbreviation, kAbbreviations[r].expansion};
+            const std::string_view expansion = kAbbreviations[r].expansion;
+            rows_[r] = {kAbbreviations[r].abbreviation,
+                        std::string_view(texts_).substr(text, expansion.size())};
+            text += expansion.size();
             by_first_[static_cast<unsigned char>(rows_[r].abbreviation.front())].push_back(uint16_t(r));
             add_ending(uint16_t(r));
+            const auto last = static_cast<unsigned char>(rows_[r].abbreviation.back());
+            last_lowest_ = std::min(last_lowest_, last);
+            last_highest_ = std::max(last_highest_, last);
             const std::string_view a = rows_[r].abbreviation;
             std::bitset<256>& before = before_last_[static_cast<unsigned char>(a.back())];
             if (a.size() >= 2)
@@ -789,8 +869,12 @@ class OneScan {
             first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
     }
 
-    static bool is_opener_char(char c) { return c == ' ' || c == '('; }
-    static bool is_stop(char c) { return c == '.' || c == '\\'; }
+    static bool is_opener_char(char c) {
+        return c == ' ' || c == '(';
+    }
+    static bool is_stop(char c) {
+        return c == '.' || c == '\\';
+    }
 
     // Whether an occurrence of a row from `r` on can take in characters of row r's expansion
     // (a stop inside it, an opener at its end, an abbreviation that ends where it ends or
@@ -882,33 +966,55 @@ class OneScan {
         });
     }
 
-    // Calls `f` with every stop of `t` from `from` on that `may_end` lets through, in order.
-    // The stops are found sixty-four places at a time, and put through `may_end` without a
-    // branch for each.
+    // Calls `f` with every stop of `t` from `from` (at least 1) on that `may_end` lets through,
+    // in order. The stops are listed first, sixty-four places at a time (those after a
+    // character no abbreviation ends with left out where the characters' codes tell it), then
+    // those that `may_end` lets through kept: both without a branch for each stop, nor for
+    // each sixty-four places holding at most eight of them. `t` is within the replacers'
+    // 16-bit positions.
     template <class MayEnd, class F>
-    static void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) {
+    void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) const {
+        thread_local std::vector<uint16_t> stops;  // kept from text to text
+        if (stops.size() < t.size() + 64) stops.resize(t.size() + 64);
+        uint16_t* const list = stops.data();
+        size_t n = 0;
         const char* p = t.data();
         size_t i = from;
 #if defined(__SSE2__)
         const __m128i dot = _mm_set1_epi8('.'), backslash = _mm_set1_epi8('\\');
+        const __m128i lowest = _mm_set1_epi8(char(last_lowest_)),
+                      width = _mm_set1_epi8(char(last_highest_ - last_lowest_));
         auto stops_of_sixteen = [&](size_t at) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-            return uint64_t(unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash)))));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 1));
+            const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash));
+            // The character before between the lowest and highest last characters.
+            const __m128i may_end =
+                _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(before, lowest), width), _mm_setzero_si128());
+            return uint64_t(unsigned(_mm_movemask_epi8(_mm_and_si128(stop, may_end))));
         };
         for (; i + 64 <= t.size(); i += 64) {
-            const uint64_t stops = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
-                                   stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
-            uint64_t kept = 0;
-            for (uint64_t left = stops; left != 0; left &= left - 1) {
-                const int at = std::countr_zero(left);
-                kept |= uint64_t(may_end(i + size_t(at))) << at;
-            }
-            for (; kept != 0; kept &= kept - 1) f(i + size_t(std::countr_zero(kept)));
+            uint64_t left = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
+                            stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
+            // Eight positions written at a time, those past the last stop written over later.
+            const int count = std::popcount(left);
+            for (int k = 0; k < count; k += 8)
+                for (int j = 0; j < 8; ++j, left &= left - 1)
+                    list[n + size_t(k + j)] = uint16_t(i + size_t(std::countr_zero(left)));
+            n += size_t(count);
         }
 #endif
-        for (; i < t.size(); ++i)
-            if (is_stop(p[i]) && may_end(i)) f(i);
+        for (; i < t.size(); ++i) {
+            list[n] = uint16_t(i);
+            n += is_stop(p[i]);
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t s = list[k];
+            list[kept] = uint16_t(s);
+            kept += may_end(s);
+        }
+        for (size_t k = 0; k < kept; ++k) f(size_t(list[k]));
     }
 
     static uint32_t order(uint32_t pass, size_t lo) {
@@ -918,6 +1024,10 @@ class OneScan {
         return uint16_t(at);
     }
 
+    std::string texts_;  // a line break, then the rows' expansions
+    std::string_view line_break() const {
+        return std::string_view(texts_).substr(0, 2);
+    }
     std::array<Row, std::tuple_size_v<decltype(kAbbreviations)>> rows_;
     std::array<std::vector<uint16_t>, 256> by_first_;
 
@@ -968,6 +1078,8 @@ class OneScan {
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
     std::array<std::bitset<256>, 256> before_last_;
+    // The lowest and the highest code among the abbreviations' last characters.
+    unsigned char last_lowest_ = UCHAR_MAX, last_highest_ = 0;
 };
 
 }  // namespace
@@ -990,8 +1102,13 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     if (set != "maindict") return t;
     // Each group of passes in one scan where the text allows it, else pass by pass.
     if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
-    if (!OneScan::get().expand(t)) expand_abbreviations_by_passes(t);
-    if (tidy_line_breaks_and_senses_in_one_scan(t)) return t;
+    std::string_view expanded;
+    if (!OneScan::get().expand(t, expanded)) {
+        expand_abbreviations_by_passes(t);
+        expanded = t;
+    }
+    if (tidy_line_breaks_and_senses_in_one_scan(expanded, t)) return t;
+    if (expanded.data() != t.data()) t.assign(expanded);
     tidy_line_breaks(t, quick_pass);
     if (!join_numbered_senses_in_one_scan(t)) join_numbered_senses_by_passes(t);
     return t;

@@ -62,11 +62,7 @@ TEST(EntryFormat, AnEntryPastSixteenBitPositionsKeepsItsLatePartsUnchanged) {
 // opener before either stop, as a label, and on the texts where passes meet each other's work.
 TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
     std::vector<std::string> raws = {
-        "",
-        "n.",
-        "\\",
-        " n.",
-        "(n\\",
+        "", "n.", "\\", " n.", "(n\\",
         "\\In.\\iv.",                 // a label right before an abbreviation: after its line break
         "\\In.\\i\\pv.",              // ... after a line break of its own
         "\\Iv.\\in.",                 // ... of an earlier row
@@ -82,8 +78,7 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         " n.. (n.\\p \\In..\\i",      // an expansion followed by another stop
         "\\I n.\\i \\In. \\In.\\",    // labels that are not quite labels
         "\\Jn.\\j\\Kx\\k \\X(n.\\x",  // codes removed before the abbreviations
-        "  n.  \\p v. \\p\\p\\p(n.",
-        "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
+        "  n.  \\p v. \\p\\p\\p(n.", "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
         "\\B1\\b\\p \\In.\\i\\B2\\b\\p (n. \\B3\\b\\p",
         "\\B1\\b\\p\\B3\\b\\p",  // numbering stops at the first number missing
         "\\B1\\b \\p \\B2\\b\\p\\p\\p x \\B10\\b\\p \\B3\\b  \\p\\B4\\b\\X\\p",  // breaks tidied first
@@ -98,7 +93,15 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
         "x \\Ka\\\\Jk b\\k y \\K\\ \\k z",  // ... inside hidden targets
         "x \\Ka\\k\\p\\",
+        "(n\\Iv.\\i (n\\In.\\i",  // a change that stops at a label's backslash
+        "\\Iv.\\i(n.\\Iv.\\in.",  // labels and changes side by side, apart and not
     };
+    // Sixty-four characters holding more than eight and more than sixteen stops, some of them
+    // after an abbreviation, at every place of the text.
+    for (size_t at = 0; at < 64; at += 7)
+        raws.push_back(std::string(at, 'x') +
+                       " (n. (v\\In.\\i\\p\\p\\p\\Bn\\Bn\\Bn\\ (adj. \\p\\p\\p\\p (n. (n. (n. (n." +
+                       std::string(70, '.') + " (n. \\In.\\i");
     // Every code and break at every place of the sixteen characters the searches look at
     // together, and at the end of the text.
     for (size_t at = 0; at < 20; ++at) {
