@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,15 @@ constexpr std::array<uint8_t, 256> kStops = [] {
     return a;
 }();
 
+// The measuring loop's table of a font: each byte's advance, or kEndsWord for a byte that
+// ends a word's scan; without a face, every width is 0.
+constexpr int32_t kEndsWord = std::numeric_limits<int32_t>::min();
+constexpr std::array<int32_t, 256> kNoFaceScan = [] {
+    std::array<int32_t, 256> a{};
+    for (size_t b = 0; b < 256; ++b) a[b] = kStops[b] ? kEndsWord : 0;
+    return a;
+}();
+
 // The codes that change the font and nothing that needs the picture, each with its slot in a
 // font's table of the fonts they lead to (-1: another code).
 constexpr int kFontCodes = 11;
@@ -52,7 +62,9 @@ constexpr std::array<int8_t, 256> kFontCodeSlot = [] {
 
 class MarkupLayout {
   public:
-    explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {}
+    explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {
+        fonts_.reserve(16);
+    }
     void run();
 
   private:
@@ -103,6 +115,11 @@ class MarkupLayout {
         // The font that each code which changes the font leads to from this one (index in
         // fonts_, -1 not known yet), found by the measuring loop.
         std::array<int8_t, kFontCodes> next = filled_next();
+        // The face's advances with the bytes that end a word marked, and a blank's width
+        // (made by the measuring loop).
+        bool scan_made = false;
+        int32_t blank = 0;
+        std::array<int32_t, 256> scan{};
         static constexpr std::array<int8_t, kFontCodes> filled_next() {
             std::array<int8_t, kFontCodes> a{};
             a.fill(-1);
@@ -131,6 +148,12 @@ class MarkupLayout {
         known_serial_ = pic_.font_serial();
         known_index_ = i;
         return int(i);
+    }
+    static void make_scan(KnownFont& k, const gdi::FontInstance& face) {
+        const std::array<int, 256>& advances = face.known_advances();
+        for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
+        k.blank = face.advance(' ');
+        k.scan_made = true;
     }
     static const gdi::FontInstance* face_of(KnownFont& k) {
         if (!k.found) {
@@ -480,18 +503,18 @@ void MarkupLayout::execute_code(char code) {
 void MarkupLayout::measure_in_one_loop(std::string_view& work) {
     // Step 7 for a definition, as one loop: the font, colour and counters are kept in locals,
     // each font the text uses is looked up once (its face and its width of "2", and the fonts
-    // its codes lead to), and widths are summed from the face's advances. Whatever needs more
-    // is left to the general path, which takes the next step from the variables as the loop
-    // leaves them: a line feed printed on the picture, a piece of the link open on screen, a
-    // no-break blank, a lone backslash at the end, a value at the limits of the Integers or of
-    // the line table, a font that the table has no room for, and the text's last piece.
+    // its codes lead to), and each word's width is summed while the word is scanned. Whatever
+    // needs more is left to the general path, which takes the next step from the variables as
+    // the loop leaves them: a line feed printed on the picture, a piece of the link open on
+    // screen, a no-break blank, a lone backslash at the end, a value at the limits of the
+    // Integers or of the line table, a font that the table has no room for, and the text's
+    // last piece.
     if (!bar_range_due_ && !bar_settled_at_end()) {
         one_loop_ = false;
         return;
     }
     int font = look_up_font(false);
     if (font < 0) return;
-    two_of(fonts_[size_t(font)]);
     const int64_t tpp = int64_t(t_.twips_per_pixel);
     const double limit = t_.line_width_limit;
     const int32_t left = t_.left_margin;
@@ -503,15 +526,41 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
     bool link_open = measured_link_may_touch();
     bool measured = false;
     SIZE extent{0, 0};
-    const gdi::FontInstance* face = dc_read_ && dc_ ? face_of(fonts_[size_t(font)]) : nullptr;
-    float two = fonts_[size_t(font)].two;
+    // The font in use: its face (null before the DC is read or without one), its width of
+    // "2", its scan table and the width of a blank.
+    const gdi::FontInstance* face = nullptr;
+    float two = 0;
+    const int32_t* scan = kNoFaceScan.data();
+    int32_t blank = 0;
+    auto use = [&](int f) {
+        font = f;
+        KnownFont& k = fonts_[size_t(f)];
+        if (!k.two_known) {
+            if (!(pic_.font() == k.spec)) pic_.set_font(k.spec);
+            two_of(k);
+        }
+        two = k.two;
+        face = dc_read_ && dc_ ? face_of(k) : nullptr;
+        if (face && !k.scan_made) make_scan(k, *face);
+        scan = face ? k.scan.data() : kNoFaceScan.data();
+        blank = face ? k.blank : 0;
+    };
+    use(font);
     auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
     auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
     for (;;) {
         const char* const p = work.data();
         const size_t n = work.size();
+        // The word up to its blank or backslash, its advances summed on the way (a negative
+        // sum of `unread` tells of an advance the face has not read yet).
         size_t stop = 0;
-        while (stop < n && kStops[static_cast<unsigned char>(p[stop])] == 0) ++stop;
+        int32_t px = 0, unread = 0;
+        for (; stop < n; ++stop) {
+            const int32_t a = scan[static_cast<unsigned char>(p[stop])];
+            if (a == kEndsWord) break;
+            px += a;
+            unread |= a;
+        }
         if (stop == n) break;
         std::string_view piece;
         size_t consumed = 0;
@@ -520,6 +569,7 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
         if (p[stop] == ' ') {
             piece = work.substr(0, stop + 1);
             consumed = stop + 1;
+            px += blank;
         } else if (p[stop] == '\\' && stop + 1 < n) {
             const char code = p[stop + 1];
             next_prev = last;
@@ -548,14 +598,7 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
                     if (slot >= 0) {
                         int to = fonts_[size_t(font)].next[size_t(slot)];
                         if (to < 0 && (to = font_after(font, code)) < 0) break;
-                        font = to;
-                        KnownFont& k = fonts_[size_t(font)];
-                        if (!k.two_known) {
-                            if (!(pic_.font() == k.spec)) pic_.set_font(k.spec);
-                            two_of(k);
-                        }
-                        two = k.two;
-                        face = dc_read_ && dc_ ? face_of(k) : nullptr;
+                        use(to);
                     }
                     fore = colour_after(code, fore);
                     set_flags(code);
@@ -587,9 +630,16 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
             pic_.ForeColor = fore;
             dc_ = pic_.hDC;
             dc_read_ = true;
-            face = dc_ ? face_of(fonts_[size_t(font)]) : nullptr;
+            use(font);
+            unread = -1;
         }
-        const int px = face ? face->text_width(piece.data(), int(piece.size())) : 0;
+        if (unread < 0 && face) {
+            px = face->text_width(piece.data(), int(piece.size()));
+            make_scan(fonts_[size_t(font)], *face);  // with the advances just read
+            use(font);
+        } else if (unread < 0) {
+            px = 0;
+        }
         const int64_t w = px * tpp;
         if (!in_range(w)) break;
         const bool fits = limit - (double(x) + two) >= double(w) ||
