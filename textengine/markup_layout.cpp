@@ -48,6 +48,15 @@ constexpr std::array<int32_t, 256> kNoFaceScan = [] {
     return a;
 }();
 
+// Which text colour each code sets, as an index in MarkupLayout::palette (0: none).
+constexpr std::array<uint8_t, 256> kColourFrom = [] {
+    std::array<uint8_t, 256> a{};
+    const char codes[] = "HhjcJ1230";
+    const uint8_t from[] = {1, 2, 2, 2, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i + 1 < sizeof codes; ++i) a[static_cast<unsigned char>(codes[i])] = from[i];
+    return a;
+}();
+
 // The codes that change the font and nothing that needs the picture, each with its slot in a
 // font's table of the fonts they lead to (-1: another code).
 constexpr int kFontCodes = 11;
@@ -115,9 +124,14 @@ class MarkupLayout {
         // The font that each code which changes the font leads to from this one (index in
         // fonts_, -1 not known yet), found by the measuring loop.
         std::array<int8_t, kFontCodes> next = filled_next();
-        // The face's advances with the bytes that end a word marked, and a blank's width
-        // (made by the measuring loop).
-        bool scan_made = false;
+        // What the measuring loop measures with, made once the DC is read: the face (null
+        // without a DC), its advances with the bytes that end a word marked, a blank's width.
+        // With a whole width of "2" (as in twips) the fit test is one of whole numbers: the
+        // pen may reach `room` (the line's width less that of "2").
+        bool ready = false;
+        bool whole_two = false;
+        int32_t room = 0;
+        const gdi::FontInstance* face = nullptr;
         int32_t blank = 0;
         std::array<int32_t, 256> scan{};
         static constexpr std::array<int8_t, kFontCodes> filled_next() {
@@ -149,11 +163,24 @@ class MarkupLayout {
         known_index_ = i;
         return int(i);
     }
-    static void make_scan(KnownFont& k, const gdi::FontInstance& face) {
-        const std::array<int, 256>& advances = face.known_advances();
-        for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
-        k.blank = face.advance(' ');
-        k.scan_made = true;
+    // Makes font `k` ready for the measuring loop (its width of "2" first, in the picture).
+    [[gnu::noinline]] void make_ready(KnownFont& k) {
+        if (!k.two_known) {
+            if (!(pic_.font() == k.spec)) pic_.set_font(k.spec);
+            two_of(k);
+        }
+        k.whole_two = std::abs(k.two) < 1e6f && k.two == std::floor(k.two);
+        k.room = k.whole_two ? int32_t(t_.line_width_limit) - int32_t(k.two) : 0;
+        k.face = dc_read_ && dc_ ? face_of(k) : nullptr;
+        if (!k.face) {
+            k.scan = kNoFaceScan;
+            k.blank = 0;
+        } else {
+            const std::array<int, 256>& advances = k.face->known_advances();
+            for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
+            k.blank = k.face->advance(' ');
+        }
+        k.ready = dc_read_;
     }
     static const gdi::FontInstance* face_of(KnownFont& k) {
         if (!k.found) {
@@ -191,28 +218,19 @@ class MarkupLayout {
         return k.two;
     }
     float width_of_two() { return two_of(known_font()); }
-    // The text colour after a code.
+    // The text colours that codes set, by kColourFrom (the first: the colour `now`).
+    std::array<COLORREF, 8> palette(COLORREF now) const {
+        return {now,
+                t_.heading_color,
+                t_.text_color,
+                t_.jump_color,
+                kRed,
+                article() ? kRed : kMagenta,
+                article() ? now : kBlue,
+                0};
+    }
     COLORREF colour_after(char code, COLORREF now) const {
-        switch (code) {
-            case 'H':
-                return t_.heading_color;
-            case 'h':
-            case 'j':
-            case 'c':
-                return t_.text_color;
-            case 'J':
-                return t_.jump_color;
-            case '1':
-                return kRed;
-            case '2':
-                return article() ? kRed : kMagenta;
-            case '3':
-                return article() ? now : kBlue;
-            case '0':
-                return 0;
-            default:
-                return now;
-        }
+        return palette(now)[kColourFrom[static_cast<unsigned char>(code)]];
     }
     // The symbol, superscript and subscript flags after a code.
     void set_flags(char code) {
@@ -523,29 +541,34 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
     int32_t pos = position_, x = measure_x_, width = word_width_, lines = *t_.line_count;
     char prev = prev_code_, last = last_code_;
     COLORREF fore = pic_.ForeColor;
+    // The pen's y as the picture keeps it (a float); x is at the margin after a line break.
+    float y = pic_.CurrentY;
+    bool pen_moved = false;
     bool link_open = measured_link_may_touch();
-    bool measured = false;
-    SIZE extent{0, 0};
+    const std::array<COLORREF, 8> colours = palette(0);
     // The font in use: its face (null before the DC is read or without one), its width of
-    // "2", its scan table and the width of a blank.
+    // "2", its scan table and the width of a blank; the last piece's width and face.
     const gdi::FontInstance* face = nullptr;
     float two = 0;
-    const int32_t* scan = kNoFaceScan.data();
+    const int32_t* scan = nullptr;
     int32_t blank = 0;
+    bool whole_two = false;
+    int32_t room = 0;
     auto use = [&](int f) {
         font = f;
         KnownFont& k = fonts_[size_t(f)];
-        if (!k.two_known) {
-            if (!(pic_.font() == k.spec)) pic_.set_font(k.spec);
-            two_of(k);
-        }
+        if (!k.ready) make_ready(k);
         two = k.two;
-        face = dc_read_ && dc_ ? face_of(k) : nullptr;
-        if (face && !k.scan_made) make_scan(k, *face);
-        scan = face ? k.scan.data() : kNoFaceScan.data();
-        blank = face ? k.blank : 0;
+        whole_two = k.whole_two;
+        room = k.room;
+        face = k.face;
+        scan = k.scan.data();
+        blank = k.blank;
     };
     use(font);
+    bool measured = false;
+    int32_t last_px = 0;
+    const gdi::FontInstance* last_face = nullptr;
     auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
     auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
     for (;;) {
@@ -587,8 +610,8 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
                 if (code == 'h') break;
                 if (code == 'p') {
                     if (!room_for_line()) break;
-                    pic_.CurrentY = pic_.CurrentY + line_height();
-                    pic_.CurrentX = t_.left_margin;
+                    y = y + line_height();
+                    pen_moved = true;
                     x = left;
                     ++lines;
                     starts(lines) = int16_t(pos + 2);
@@ -600,8 +623,9 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
                         if (to < 0 && (to = font_after(font, code)) < 0) break;
                         use(to);
                     }
-                    fore = colour_after(code, fore);
-                    set_flags(code);
+                    // The symbol and script flags only steer the painting, which is over.
+                    if (const uint8_t from = kColourFrom[static_cast<unsigned char>(code)])
+                        fore = colours[from];
                     if (code == 'J') {
                         open_link_painted_ = link_open = word_in_link_ = false;
                     } else if (code == 'j') {
@@ -610,7 +634,7 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
                 }
                 prev = next_prev;
                 last = next_last;
-                if (code != 'K') link_target_.clear();
+                if (code != 'K' && !link_target_.empty()) link_target_.clear();
                 pos += 2;
                 work.remove_prefix(2);
                 continue;
@@ -635,14 +659,14 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
         }
         if (unread < 0 && face) {
             px = face->text_width(piece.data(), int(piece.size()));
-            make_scan(fonts_[size_t(font)], *face);  // with the advances just read
+            fonts_[size_t(font)].ready = false;  // its table made again with the advances just read
             use(font);
         } else if (unread < 0) {
             px = 0;
         }
         const int64_t w = px * tpp;
         if (!in_range(w)) break;
-        const bool fits = limit - (double(x) + two) >= double(w) ||
+        const bool fits = (whole_two ? x + w <= room : limit - (double(x) + two) >= double(w)) ||
                           (piece.size() <= 1 && next_last == 'u' && next_prev != 0);
         if (fits) {
             if (!in_range(x + w)) break;
@@ -657,13 +681,14 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
             word_in_link_ = in_link;
         }
         width = int32_t(w);
-        extent = face ? SIZE{px, face->height} : SIZE{0, 0};
+        last_px = px;
+        last_face = face;
         measured = true;
         prev = next_prev;
         last = next_last;
         if (target)
             link_target_.assign(work.substr(stop + 2, consumed - (stop + 2)));
-        else if (cut && next_last != 'K')
+        else if (cut && next_last != 'K' && !link_target_.empty())
             link_target_.clear();
         pos += int32_t(consumed);
         work.remove_prefix(consumed);
@@ -671,6 +696,10 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
     // The variables as the general path leaves them.
     if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
     pic_.ForeColor = fore;
+    if (pen_moved) {
+        pic_.CurrentX = t_.left_margin;
+        pic_.CurrentY = y;
+    }
     position_ = int16_t(pos);
     measure_x_ = int16_t(x);
     word_width_ = int16_t(width);
@@ -678,7 +707,7 @@ void MarkupLayout::measure_in_one_loop(std::string_view& work) {
     prev_code_ = prev;
     last_code_ = last;
     if (measured) {
-        TextExtent = extent;
+        TextExtent = last_face ? SIZE{last_px, last_face->height} : SIZE{0, 0};
         bar_range_due_ = true;
     }
 }
