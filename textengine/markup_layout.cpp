@@ -87,7 +87,7 @@ class MarkupLayout {
     // The font part of a code; false when one of its statements failed.
     bool change_font(char code);
     void execute_code(char code);
-    void measure_in_one_loop(std::string_view& work);
+    void measuring_loop(std::string_view& work);
     int state_of_picture_font();
     // `no_break`: the piece holds no-break blanks, which are put down as blanks.
     void place_piece(std::string_view piece, bool in_link, bool no_break);
@@ -350,7 +350,7 @@ void MarkupLayout::run() {
     // Step 3: the scan. `work` is WorkText, consumed from the front.
     std::string_view work = t_.text;
     for (;;) {
-        if (one_loop_ && !painting()) measure_in_one_loop(work);
+        if (one_loop_ && !painting()) measuring_loop(work);
         // The word runs to its blank or to a backslash before it, whichever comes first: one
         // pass finds it, noting the no-break blanks on the way.
         size_t stop = 0;
@@ -518,7 +518,7 @@ void MarkupLayout::execute_code(char code) {
     }
 }
 
-void MarkupLayout::measure_in_one_loop(std::string_view& work) {
+void MarkupLayout::measuring_loop(std::string_view& work) {
     // Step 7 for a definition, as one loop: the font, colour and counters are kept in locals,
     // each font the text uses is looked up once (its face and its width of "2", and the fonts
     // its codes lead to), and each word's width is summed while the word is scanned. Whatever

@@ -51,6 +51,9 @@ Outcome lay_out(const std::string& text, float width, bool by_pieces) {
     d.Picture1.Move(0, 0, width, 3315);
     d.VScroll1.Move(width - 270, 0, 240, 3255);
     d.pane.load_settings(15);
+    // Every colour a code can set told apart.
+    d.pane.TextColor = 0x202020;
+    d.pane.HeadingColor = 0x800000;
     d.pane.EntryText = text;
     rt::Err().Clear();
     TextExtent = SIZE{-1, -1};
@@ -174,6 +177,11 @@ TEST_F(DefinitionMeasuring, CraftedTextsLayOutAsByPieces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expect_both_ways_alike(c.text);
+    }
+    // A text that ends in each colour a code sets.
+    for (const char code : std::string("0123cJjHh")) {
+        SCOPED_TRACE(std::string("the colour of \\") + code);
+        expect_both_ways_alike(kFirstPage + "words \\" + code + "more words");
     }
     // Links that begin on the first page's last lines and end after it, each line shorter.
     for (int lines = 8; lines <= 20; ++lines) {
