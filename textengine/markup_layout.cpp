@@ -88,7 +88,6 @@ class MarkupLayout {
     bool change_font(char code);
     void execute_code(char code);
     void measuring_loop(std::string_view& work);
-    int state_of_picture_font();
     // `no_break`: the piece holds no-break blanks, which are put down as blanks.
     void place_piece(std::string_view piece, bool in_link, bool no_break);
     void paint_piece(std::string_view piece, bool in_link);
@@ -420,7 +419,7 @@ void MarkupLayout::run() {
 }
 
 bool MarkupLayout::change_font(char code) {
-    // The font part of a code (step 4), each statement skipped on its own.
+    // Each statement skipped on its own.
     bool done = true;
     auto size = [&](float v) { done &= RT_SKIP(pic_.Font.Size = v); };
     auto bold = [&](bool v) { done &= RT_SKIP(pic_.Font.Bold = v); };
@@ -519,14 +518,14 @@ void MarkupLayout::execute_code(char code) {
 }
 
 void MarkupLayout::measuring_loop(std::string_view& work) {
-    // Step 7 for a definition, as one loop: the font, colour and counters are kept in locals,
-    // each font the text uses is looked up once (its face and its width of "2", and the fonts
-    // its codes lead to), and each word's width is summed while the word is scanned. Whatever
-    // needs more is left to the general path, which takes the next step from the variables as
-    // the loop leaves them: a line feed printed on the picture, a piece of the link open on
-    // screen, a no-break blank, a lone backslash at the end, a value at the limits of the
-    // Integers or of the line table, a font that the table has no room for, and the text's
-    // last piece.
+    // A definition measured after its first page in one loop: the font, colour and counters
+    // are kept in locals, each font the text uses is looked up once (its face, its width of
+    // "2" and the fonts its codes lead to), and each word's width is summed while the word is
+    // scanned. Whatever needs more is left to the general path, which takes the next step
+    // from the variables as the loop leaves them: a line feed printed on the picture, a piece
+    // of the link open on screen, a no-break blank, a lone backslash at the end, a value at
+    // the limits of the Integers or of the line table, a font that the table has no room
+    // for, and the text's last piece.
     if (!bar_range_due_ && !bar_settled_at_end()) {
         one_loop_ = false;
         return;
