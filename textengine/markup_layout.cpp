@@ -71,9 +71,7 @@ constexpr std::array<int8_t, 256> kFontCodeSlot = [] {
 
 class MarkupLayout {
   public:
-    explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {
-        fonts_.reserve(16);
-    }
+    explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {}
     void run();
 
   private:
@@ -346,6 +344,7 @@ void MarkupLayout::run() {
     const double tpp = t_.twips_per_pixel;
     one_loop_ = t_.measure_in_one_loop && !article() && !t_.line_tops && t_.text.size() <= 32767 &&
                 tpp >= 1 && tpp <= 1000 && tpp == std::floor(tpp);
+    if (one_loop_) fonts_.reserve(16);  // the most it holds: the loop's tables stay in place
     // Step 3: the scan. `work` is WorkText, consumed from the front.
     std::string_view work = t_.text;
     for (;;) {
@@ -468,7 +467,8 @@ bool MarkupLayout::change_font(char code) {
 void MarkupLayout::execute_code(char code) {
     // Step 4.
     change_font(code);
-    RT_SKIP(pic_.ForeColor = colour_after(code, pic_.ForeColor));
+    if (kColourFrom[static_cast<unsigned char>(code)])
+        RT_SKIP(pic_.ForeColor = colour_after(code, pic_.ForeColor));
     set_flags(code);
     switch (code) {
         case 'h':
