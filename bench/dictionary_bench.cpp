@@ -53,6 +53,7 @@
 #include "platform/runtime/paths.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
+#include "tests/support/coded_dictionary.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -140,29 +141,6 @@ class CommandLineDictionary {
 
 enum Kind { kGenerated = 0, kRich = 1 };
 
-// A dictionary of headwords made like the generated one's, whose definitions are each about
-// 24 KB of the codes that formatting works on.
-bookc::DictionarySet rich_dictionary(int count) {
-    static const char* syllables[] = {"ka",  "lo",  "mi",  "nu",  "re",  "sa",  "ti",  "vo",  "ze",
-                                      "bra", "cle", "dro", "fen", "gul", "har", "jin", "ket", "lum"};
-    static const char* openers[] = {"\\B", "\\I", "\\C", "(", "\\p", " "};
-    bookc::DictionarySet set{"maindict", {}};
-    for (int n = 0; n < count; ++n) {
-        std::string word;
-        for (int v = n, k = 0; k < 3 || v > 0; ++k, v /= 18) word += syllables[v % 18];
-        std::string body;
-        for (size_t k = 0; body.size() < 24000; ++k) {
-            const auto& row = dictionary::kAbbreviations[(k + size_t(n)) % dictionary::kAbbreviations.size()];
-            const std::string a(row.abbreviation);
-            body += " \\B" + std::to_string(k % 40 + 1) + "\\b\\p \\I" + a + ".\\i  " + openers[k % 6] + a +
-                    ". sense " + std::to_string(k) + " of the word, " + openers[(k + 3) % 6] + a +
-                    "\\I in italics\\i, see \\J" + word + "\\j\\K" + word + "\\k, \\Xa note\\x \\p\\p\\p";
-        }
-        set.entries.push_back(bookc::dictionary_entry("<hw>" + word + "</hw>" + body));
-    }
-    return set;
-}
-
 // One dictionary on disk under its own drive letter, with its peers and the words the
 // benchmarks use.
 struct Book {
@@ -223,7 +201,7 @@ struct Book {
 struct Setup {
     fs::path base = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
     Book generated{base / "generated", 'D', bookc::synthetic_dictionary(kHeadwords), 97, 499};
-    Book rich{base / "rich", 'E', rich_dictionary(2000), 10, 19};
+    Book rich{base / "rich", 'E', test_support::coded_dictionary(2000), 10, 19};
     Kind shown = kGenerated;
     forms::harness::Program* screen = nullptr;
     Setup() {

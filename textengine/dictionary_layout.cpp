@@ -22,10 +22,13 @@ void DictionaryPane::load_settings(float tpp) {
     RT_SKIP(TextTopMargin = rt::Integer(2 * tpp));
 }
 
-void print_definition(DictionaryPane& pane) {
+namespace {
+
+void lay_out_definition(DictionaryPane& pane, bool in_one_loop) {
     BusyFlag = -1;
     LayoutTarget t;
     t.dictionary = true;
+    t.measure_in_one_loop = in_one_loop;
     t.Picture1 = &pane.Picture1;
     t.VScroll1 = &pane.VScroll1;
     std::string text = pane.EntryText.substr(0, std::min<size_t>(pane.EntryText.size(), 32767));
@@ -51,6 +54,16 @@ void print_definition(DictionaryPane& pane) {
     run_markup_layout(t);
     pane.LastLineStart = facts().last_line_start;
     facts().last_line_start = article_last_start;
+}
+
+}  // namespace
+
+void print_definition(DictionaryPane& pane) {
+    lay_out_definition(pane, true);
+}
+
+void print_definition_by_pieces(DictionaryPane& pane) {
+    lay_out_definition(pane, false);
 }
 
 void repaint_definition(DictionaryPane& pane) {

@@ -36,6 +36,9 @@ struct DictionaryPane {
 // Lays the definition out: draws the first page, measures the rest into the line table
 // and the link records, sets the scroll range. BusyFlag is -1 throughout and 0 after.
 void print_definition(DictionaryPane& pane);
+// The same with every piece after the first page measured through the picture's font object,
+// as on the first page: the reference that print_definition's measuring loop is held to.
+void print_definition_by_pieces(DictionaryPane& pane);
 
 // The definition's scroll repaint (Dictionary.VScroll1_Change): returns at once while
 // BusyFlag is -1; else draws the lines from the scroll value on and rebuilds LinkAreas.

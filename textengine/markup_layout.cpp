@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,36 @@ constexpr std::array<uint8_t, 256> kStops = [] {
     return a;
 }();
 
+// The measuring loop's table of a font: each byte's advance, or kEndsWord for a byte that
+// ends a word's scan; without a face, every width is 0.
+constexpr int32_t kEndsWord = std::numeric_limits<int32_t>::min();
+constexpr std::array<int32_t, 256> kNoFaceScan = [] {
+    std::array<int32_t, 256> a{};
+    for (size_t b = 0; b < 256; ++b) a[b] = kStops[b] ? kEndsWord : 0;
+    return a;
+}();
+
+// Which text colour each code sets, as an index in MarkupLayout::palette (0: none).
+constexpr std::array<uint8_t, 256> kColourFrom = [] {
+    std::array<uint8_t, 256> a{};
+    const char codes[] = "HhjcJ1230";
+    const uint8_t from[] = {1, 2, 2, 2, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i + 1 < sizeof codes; ++i) a[static_cast<unsigned char>(codes[i])] = from[i];
+    return a;
+}();
+
+// The codes that change the font and nothing that needs the picture, each with its slot in a
+// font's table of the fonts they lead to (-1: another code).
+constexpr int kFontCodes = 11;
+constexpr std::array<int8_t, 256> kFontCodeSlot = [] {
+    std::array<int8_t, 256> a{};
+    a.fill(-1);
+    const char codes[] = "fFnBbIiHUuDdJj";
+    const int8_t slots[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 8, 9, 10};
+    for (size_t i = 0; i + 1 < sizeof codes; ++i) a[static_cast<unsigned char>(codes[i])] = slots[i];
+    return a;
+}();
+
 class MarkupLayout {
   public:
     explicit MarkupLayout(const LayoutTarget& t) : t_(t), pic_(*t.Picture1), bar_(*t.VScroll1) {}
@@ -51,7 +82,10 @@ class MarkupLayout {
     int16_t line_height() const { return *t_.line_height; }
 
     void reset();
+    // The font part of a code; false when one of its statements failed.
+    bool change_font(char code);
     void execute_code(char code);
+    void measuring_loop(std::string_view& work);
     // `no_break`: the piece holds no-break blanks, which are put down as blanks.
     void place_piece(std::string_view piece, bool in_link, bool no_break);
     void paint_piece(std::string_view piece, bool in_link);
@@ -84,17 +118,38 @@ class MarkupLayout {
         const gdi::FontInstance* font = nullptr;
         bool two_known = false;
         float two = 0;
+        // The font that each code which changes the font leads to from this one (index in
+        // fonts_, -1 not known yet), found by the measuring loop.
+        std::array<int8_t, kFontCodes> next = filled_next();
+        // What the measuring loop measures with, made once the DC is read: the face (null
+        // without a DC), its advances with the bytes that end a word marked, a blank's width.
+        // With a whole width of "2" (as in twips) the fit test is one of whole numbers: the
+        // pen may reach `room` (the line's width less that of "2").
+        bool ready = false;
+        bool whole_two = false;
+        int32_t room = 0;
+        const gdi::FontInstance* face = nullptr;
+        int32_t blank = 0;
+        std::array<int32_t, 256> scan{};
+        static constexpr std::array<int8_t, kFontCodes> filled_next() {
+            std::array<int8_t, kFontCodes> a{};
+            a.fill(-1);
+            return a;
+        }
     };
     KnownFont& known_font() {
         if (known_ && pic_.font_serial() == known_serial_) return fonts_[known_index_];
-        return look_up_font();
+        return fonts_[look_up_font(true)];
     }
-    [[gnu::noinline]] KnownFont& look_up_font() {
+    // The picture's font in fonts_ (added when new; a full table is cleared first, or with
+    // `may_clear` false left as it is: -1).
+    [[gnu::noinline]] int look_up_font(bool may_clear) {
         const forms::FontSpec& f = pic_.font();
         size_t i = 0;
         while (i < fonts_.size() && !(fonts_[i].spec == f)) ++i;
         if (i == fonts_.size()) {
             if (fonts_.size() >= 16) {
+                if (!may_clear) return -1;
                 fonts_.clear();
                 i = 0;
             }
@@ -103,7 +158,33 @@ class MarkupLayout {
         known_ = true;
         known_serial_ = pic_.font_serial();
         known_index_ = i;
-        return fonts_[i];
+        return int(i);
+    }
+    // Makes font `k` ready for the measuring loop (its width of "2" first, in the picture).
+    [[gnu::noinline]] void make_ready(KnownFont& k) {
+        if (!k.two_known) {
+            if (!(pic_.font() == k.spec)) pic_.set_font(k.spec);
+            two_of(k);
+        }
+        k.whole_two = std::abs(k.two) < 1e6f && k.two == std::floor(k.two);
+        k.room = k.whole_two ? int32_t(t_.line_width_limit) - int32_t(k.two) : 0;
+        k.face = dc_read_ && dc_ ? face_of(k) : nullptr;
+        if (!k.face) {
+            k.scan = kNoFaceScan;
+            k.blank = 0;
+        } else {
+            const std::array<int, 256>& advances = k.face->known_advances();
+            for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
+            k.blank = k.face->advance(' ');
+        }
+        k.ready = dc_read_;
+    }
+    static const gdi::FontInstance* face_of(KnownFont& k) {
+        if (!k.found) {
+            k.font = gdi::font_instance_of(forms::font_handle(k.spec));
+            k.found = true;
+        }
+        return k.font;
     }
     // The font the picture's DC measures with, as GetTextExtentPoint32A on it would: the
     // words are summed from the font's advances straight away. The DC is read once (reading
@@ -115,12 +196,7 @@ class MarkupLayout {
             dc_read_ = true;
         }
         if (!dc_) return nullptr;
-        KnownFont& k = known_font();
-        if (!k.found) {
-            k.font = gdi::font_instance_of(forms::font_handle(k.spec));
-            k.found = true;
-        }
-        return k.font;
+        return face_of(known_font());
     }
     void forget_dc() { dc_read_ = false; }
     // The scroll bar's range grows line by line while an article is measured: window events
@@ -129,14 +205,60 @@ class MarkupLayout {
     // clamping, no Change event): there the range and page step are set once, as the last
     // line leaves them, when the layout ends, instead of redrawing the bar at every line.
     bool bar_settled_at_end() const { return !article() && bar_.Value.get() == bar_.Min.get(); }
-    // The width of "2" that every fit test allows for, measured once for each font.
-    float width_of_two() {
-        KnownFont& k = known_font();
+    // The width of "2" that every fit test allows for, measured once for each font (`k` is
+    // the picture's font).
+    float two_of(KnownFont& k) {
         if (!k.two_known) {
             k.two = pic_.TextWidth("2");
             k.two_known = true;
         }
         return k.two;
+    }
+    float width_of_two() { return two_of(known_font()); }
+    // The text colours that codes set, by kColourFrom (the first: the colour `now`).
+    std::array<COLORREF, 8> palette(COLORREF now) const {
+        return {now,
+                t_.heading_color,
+                t_.text_color,
+                t_.jump_color,
+                kRed,
+                article() ? kRed : kMagenta,
+                article() ? now : kBlue,
+                0};
+    }
+    COLORREF colour_after(char code, COLORREF now) const {
+        return palette(now)[kColourFrom[static_cast<unsigned char>(code)]];
+    }
+    // The symbol, superscript and subscript flags after a code.
+    void set_flags(char code) {
+        switch (code) {
+            case 'f':
+            case 'F':
+            case 'n':
+                symbol_on_ = code != 'n';
+                break;
+            case 'U':
+            case 'u':
+                superscript_on_ = code == 'U';
+                break;
+            case 'D':
+            case 'd':
+                subscript_on_ = code == 'D';
+                break;
+            default:
+                break;
+        }
+    }
+    // The font (index in fonts_) that a code changing the font leads to from font `from`;
+    // -1 when a statement of the change fails or the table is full. Leaves the picture in
+    // the new font.
+    int font_after(int from, char code) {
+        pic_.set_font(fonts_[size_t(from)].spec);
+        if (!change_font(code)) return -1;
+        const int to = look_up_font(false);
+        if (to >= 0)
+            fonts_[size_t(from)].next[size_t(kFontCodeSlot[static_cast<unsigned char>(code)])] = int8_t(to);
+        return to;
     }
 
     const LayoutTarget& t_;
@@ -164,6 +286,7 @@ class MarkupLayout {
     HDC dc_ = nullptr;
     std::string piece_copy_;  // a piece with its no-break blanks made blanks
     bool bar_range_due_ = false;
+    bool one_loop_ = false;  // the measuring loop may run
 };
 
 void MarkupLayout::reset() {
@@ -217,9 +340,15 @@ void MarkupLayout::reset() {
 
 void MarkupLayout::run() {
     reset();
+    // The measuring loop works in whole twips per pixel and positions that fit an Integer.
+    const double tpp = t_.twips_per_pixel;
+    one_loop_ = t_.measure_in_one_loop && !article() && !t_.line_tops && t_.text.size() <= 32767 &&
+                tpp >= 1 && tpp <= 1000 && tpp == std::floor(tpp);
+    if (one_loop_) fonts_.reserve(16);  // the most it holds: the loop's tables stay in place
     // Step 3: the scan. `work` is WorkText, consumed from the front.
     std::string_view work = t_.text;
     for (;;) {
+        if (one_loop_ && !painting()) measuring_loop(work);
         // The word runs to its blank or to a backslash before it, whichever comes first: one
         // pass finds it, noting the no-break blanks on the way.
         size_t stop = 0;
@@ -288,41 +417,61 @@ void MarkupLayout::run() {
     finish();
 }
 
-void MarkupLayout::execute_code(char code) {
-    // Step 4.
+bool MarkupLayout::change_font(char code) {
+    // Each statement skipped on its own.
+    bool done = true;
+    auto size = [&](float v) { done &= RT_SKIP(pic_.Font.Size = v); };
+    auto bold = [&](bool v) { done &= RT_SKIP(pic_.Font.Bold = v); };
     switch (code) {
         case 'f':
         case 'F':
-            RT_SKIP(pic_.Font.Name = std::string("Symbol"));
-            RT_SKIP(pic_.Font.Size = pic_.Font.Size + 1);
-            symbol_on_ = true;
+            done &= RT_SKIP(pic_.Font.Name = std::string("Symbol"));
+            size(pic_.Font.Size + 1);
             break;
         case 'n':
-            RT_SKIP(pic_.Font.Name = t_.font_name);
-            RT_SKIP(pic_.Font.Size = float(t_.font_size));
-            symbol_on_ = false;
+            done &= RT_SKIP(pic_.Font.Name = t_.font_name);
+            size(float(t_.font_size));
             break;
         case 'B':
-            RT_SKIP(pic_.Font.Bold = true);
-            break;
         case 'b':
-            RT_SKIP(pic_.Font.Bold = false);
+            bold(code == 'B');
             break;
         case 'I':
-            RT_SKIP(pic_.Font.Italic = true);
-            break;
         case 'i':
-            RT_SKIP(pic_.Font.Italic = false);
+            done &= RT_SKIP(pic_.Font.Italic = code == 'I');
             break;
         case 'H':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size + 2));
-            RT_SKIP(pic_.Font.Bold = true);
-            RT_SKIP(pic_.ForeColor = t_.heading_color);
+            size(float(t_.font_size + 2));
+            bold(true);
             break;
         case 'h':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size));
-            RT_SKIP(pic_.Font.Bold = false);
-            RT_SKIP(pic_.ForeColor = t_.text_color);
+        case 'u':
+        case 'd':
+            size(float(t_.font_size));
+            if (code == 'h') bold(false);
+            break;
+        case 'U':
+        case 'D':
+            size(float(t_.font_size - 2));
+            break;
+        case 'J':
+        case 'j':
+            done &= RT_SKIP(pic_.Font.Underline = code == 'J');
+            break;
+        default:
+            break;
+    }
+    return done;
+}
+
+void MarkupLayout::execute_code(char code) {
+    // Step 4.
+    change_font(code);
+    if (kColourFrom[static_cast<unsigned char>(code)])
+        RT_SKIP(pic_.ForeColor = colour_after(code, pic_.ForeColor));
+    set_flags(code);
+    switch (code) {
+        case 'h':
             pic_.CurrentX = t_.left_margin;
             // The picture's own line feed: down by the normal text height, back to x = 0.
             RT_SKIP(pic_.Print());
@@ -333,45 +482,12 @@ void MarkupLayout::execute_code(char code) {
             pic_.CurrentX = t_.left_margin;
             line_end_after_code(int32_t(position_) + 2);
             break;
-        case 'U':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
-            superscript_on_ = true;
-            break;
-        case 'u':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size));
-            superscript_on_ = false;
-            break;
-        case 'D':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size - 2));
-            subscript_on_ = true;
-            break;
-        case 'd':
-            RT_SKIP(pic_.Font.Size = float(t_.font_size));
-            subscript_on_ = false;
-            break;
-        case '1':
-            RT_SKIP(pic_.ForeColor = kRed);
-            break;
         case '2':
-            if (!article()) {
-                RT_SKIP(pic_.ForeColor = kMagenta);
-                break;
-            }
-            RT_SKIP(pic_.ForeColor = kRed);
-            if (scroll_line_ == 0) {
+            if (article() && scroll_line_ == 0) {
                 scroll_line_ = *t_.line_count;
                 RT_SKIP(scroll_target_ = rt::Integer(double(scroll_line_) - *t_.lines_per_page +
                                                      rt::round_half_even(*t_.lines_per_page / 2.0)));
             }
-            break;
-        case '3':
-            if (!article()) RT_SKIP(pic_.ForeColor = kBlue);
-            break;
-        case '0':
-            RT_SKIP(pic_.ForeColor = 0);
-            break;
-        case 'c':
-            RT_SKIP(pic_.ForeColor = t_.text_color);
             break;
         case 'J':
             // Links are recorded while the first page is painted; after it the scroll repaint
@@ -391,17 +507,207 @@ void MarkupLayout::execute_code(char code) {
             } else {
                 open_link_painted_ = false;
             }
-            RT_SKIP(pic_.ForeColor = t_.jump_color);
-            RT_SKIP(pic_.Font.Underline = true);
             word_in_link_ = false;
             break;
         case 'j':
             link_text_.clear();
-            RT_SKIP(pic_.ForeColor = t_.text_color);
-            RT_SKIP(pic_.Font.Underline = false);
             break;
         default:
             break;
+    }
+}
+
+void MarkupLayout::measuring_loop(std::string_view& work) {
+    // A definition measured after its first page in one loop: the font, colour and counters
+    // are kept in locals, each font the text uses is looked up once (its face, its width of
+    // "2" and the fonts its codes lead to), and each word's width is summed while the word is
+    // scanned. Whatever needs more is left to the general path, which takes the next step
+    // from the variables as the loop leaves them: a line feed printed on the picture, a piece
+    // of the link open on screen, a no-break blank, a lone backslash at the end, a value at
+    // the limits of the Integers or of the line table, a font that the table has no room
+    // for, and the text's last piece.
+    if (!bar_range_due_ && !bar_settled_at_end()) {
+        one_loop_ = false;
+        return;
+    }
+    int font = look_up_font(false);
+    if (font < 0) return;
+    const int64_t tpp = int64_t(t_.twips_per_pixel);
+    const double limit = t_.line_width_limit;
+    const int32_t left = t_.left_margin;
+    rt::Array<rt::Integer>& starts = *t_.line_starts;
+    LayoutFacts& fx = facts();
+    int32_t pos = position_, x = measure_x_, width = word_width_, lines = *t_.line_count;
+    char prev = prev_code_, last = last_code_;
+    COLORREF fore = pic_.ForeColor;
+    // The pen's y as the picture keeps it (a float); x is at the margin after a line break.
+    float y = pic_.CurrentY;
+    bool pen_moved = false;
+    bool link_open = measured_link_may_touch();
+    const std::array<COLORREF, 8> colours = palette(0);
+    // The font in use: its face (null before the DC is read or without one), its width of
+    // "2", its scan table and the width of a blank; the last piece's width and face.
+    const gdi::FontInstance* face = nullptr;
+    float two = 0;
+    const int32_t* scan = nullptr;
+    int32_t blank = 0;
+    bool whole_two = false;
+    int32_t room = 0;
+    auto use = [&](int f) {
+        font = f;
+        KnownFont& k = fonts_[size_t(f)];
+        if (!k.ready) make_ready(k);
+        two = k.two;
+        whole_two = k.whole_two;
+        room = k.room;
+        face = k.face;
+        scan = k.scan.data();
+        blank = k.blank;
+    };
+    use(font);
+    bool measured = false;
+    int32_t last_px = 0;
+    const gdi::FontInstance* last_face = nullptr;
+    auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
+    auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
+    for (;;) {
+        const char* const p = work.data();
+        const size_t n = work.size();
+        // The word up to its blank or backslash, its advances summed on the way (a negative
+        // sum of `unread` tells of an advance the face has not read yet).
+        size_t stop = 0;
+        int32_t px = 0, unread = 0;
+        for (; stop < n; ++stop) {
+            const int32_t a = scan[static_cast<unsigned char>(p[stop])];
+            if (a == kEndsWord) break;
+            px += a;
+            unread |= a;
+        }
+        if (stop == n) break;
+        std::string_view piece;
+        size_t consumed = 0;
+        char next_prev = prev, next_last = last;
+        bool cut = false, target = false;
+        if (p[stop] == ' ') {
+            piece = work.substr(0, stop + 1);
+            consumed = stop + 1;
+            px += blank;
+        } else if (p[stop] == '\\' && stop + 1 < n) {
+            const char code = p[stop + 1];
+            next_prev = last;
+            next_last = code;
+            size_t b = stop;
+            if (code == 'K') {
+                const size_t k = work.find("\\k");
+                if (k != std::string_view::npos) {
+                    b = k;
+                    target = true;
+                }
+            }
+            if (b == 0) {
+                // A code.
+                if (code == 'h') break;
+                if (code == 'p') {
+                    if (!room_for_line()) break;
+                    y = y + line_height();
+                    pen_moved = true;
+                    x = left;
+                    ++lines;
+                    starts(lines) = int16_t(pos + 2);
+                    fx.last_line_start = pos + 2;
+                } else {
+                    const int slot = kFontCodeSlot[static_cast<unsigned char>(code)];
+                    if (slot >= 0) {
+                        int to = fonts_[size_t(font)].next[size_t(slot)];
+                        if (to < 0 && (to = font_after(font, code)) < 0) break;
+                        use(to);
+                    }
+                    // The symbol and script flags only steer the painting, which is over.
+                    if (const uint8_t from = kColourFrom[static_cast<unsigned char>(code)])
+                        fore = colours[from];
+                    if (code == 'J') {
+                        open_link_painted_ = link_open = word_in_link_ = false;
+                    } else if (code == 'j') {
+                        link_text_.clear();
+                    }
+                }
+                prev = next_prev;
+                last = next_last;
+                if (code != 'K' && !link_target_.empty()) link_target_.clear();
+                pos += 2;
+                work.remove_prefix(2);
+                continue;
+            }
+            piece = work.substr(0, stop);
+            consumed = b;
+            cut = true;
+        } else {
+            break;  // a no-break blank, or a lone backslash at the end
+        }
+        const bool in_link = next_prev == 'J' || (next_last == 'J' && !cut);
+        if (in_link && link_open) break;
+        if (!dc_read_) {
+            // The DC is read as the general path reads it: before the first piece measured,
+            // in the font and colour the picture has then.
+            if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
+            pic_.ForeColor = fore;
+            dc_ = pic_.hDC;
+            dc_read_ = true;
+            use(font);
+            unread = -1;
+        }
+        if (unread < 0 && face) {
+            px = face->text_width(piece.data(), int(piece.size()));
+            fonts_[size_t(font)].ready = false;  // its table made again with the advances just read
+            use(font);
+        } else if (unread < 0) {
+            px = 0;
+        }
+        const int64_t w = px * tpp;
+        if (!in_range(w)) break;
+        const bool fits = (whole_two ? x + w <= room : limit - (double(x) + two) >= double(w)) ||
+                          (piece.size() <= 1 && next_last == 'u' && next_prev != 0);
+        if (fits) {
+            if (!in_range(x + w)) break;
+            x += int32_t(w);
+            word_in_link_ = false;
+        } else {
+            if (!in_range(left + w) || !room_for_line()) break;
+            x = left + int32_t(w);
+            ++lines;
+            starts(lines) = int16_t(pos);
+            fx.last_line_start = pos;
+            word_in_link_ = in_link;
+        }
+        width = int32_t(w);
+        last_px = px;
+        last_face = face;
+        measured = true;
+        prev = next_prev;
+        last = next_last;
+        if (target)
+            link_target_.assign(work.substr(stop + 2, consumed - (stop + 2)));
+        else if (cut && next_last != 'K' && !link_target_.empty())
+            link_target_.clear();
+        pos += int32_t(consumed);
+        work.remove_prefix(consumed);
+    }
+    // The variables as the general path leaves them.
+    if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
+    pic_.ForeColor = fore;
+    if (pen_moved) {
+        pic_.CurrentX = t_.left_margin;
+        pic_.CurrentY = y;
+    }
+    position_ = int16_t(pos);
+    measure_x_ = int16_t(x);
+    word_width_ = int16_t(width);
+    *t_.line_count = int16_t(lines);
+    prev_code_ = prev;
+    last_code_ = last;
+    if (measured) {
+        TextExtent = last_face ? SIZE{last_px, last_face->height} : SIZE{0, 0};
+        bar_range_due_ = true;
     }
 }
 

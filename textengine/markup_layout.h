@@ -14,6 +14,10 @@ namespace textengine {
 
 struct LayoutTarget {
     bool dictionary = false;  // the dictionary window's variant
+    // Dictionary only: after the first page the text is measured in a loop of its own, which
+    // keeps the font and colour in locals; off, every piece goes through the picture's font
+    // object as on the first page (the reference the loop is held to).
+    bool measure_in_one_loop = false;
     forms::PictureBox* Picture1 = nullptr;
     forms::VScrollBar* VScroll1 = nullptr;
     forms::Form* window = nullptr;       // shown with the first page (article only)

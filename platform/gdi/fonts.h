@@ -105,6 +105,9 @@ struct FontInstance {
     // the face directly where it can be (without the library's first-use costs).
     GlyphMask library_mask(unsigned char b) const;
 
+    // The advances read so far, by byte (-1: not read yet; advance() reads it).
+    const std::array<int, 256>& known_advances() const { return advance_; }
+
     int text_width(const char* text, int length) const {
         // A plain sum while every character's advance is known (the sign bit of `unknown`
         // tells), else character by character, reading the missing ones.

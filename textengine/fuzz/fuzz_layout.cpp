@@ -67,7 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.VScroll2.Max > 0) c.VScroll2.Value = c.VScroll2.Max.get();
     dict_form& d = forms::form<dict_form>();
     d.pane.EntryText = text;
+    // The definition's measuring loop must leave what measuring piece by piece leaves.
+    auto laid_out = [&d] {
+        std::string s = std::to_string(d.pane.LineCount) + "/" + std::to_string(d.pane.LinesPerPage) + "/" +
+                        std::to_string(d.pane.LastLineStart) + "/" + std::to_string(d.VScroll1.Max.get()) +
+                        ":";
+        for (int i = 0; i <= kLineTableTop; ++i) s += std::to_string(d.pane.LineStarts(i)) + ",";
+        for (int i = 0; i <= d.pane.LinkAreas.UBound(); ++i) {
+            const LinkAreaRecord& r = d.pane.LinkAreas(i);
+            s += "|" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+                 "," + r.LinkText + "," + r.Target;
+        }
+        return s;
+    };
+    textengine::print_definition_by_pieces(d.pane);
+    const std::string by_pieces = laid_out();
     textengine::print_definition(d.pane);
+    if (laid_out() != by_pieces) std::abort();
     screen->pump();
     return 0;
 }
