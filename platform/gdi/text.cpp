@@ -1,6 +1,9 @@
 // Fonts as GDI objects, text measurement and text output. Text is Windows-1252 bytes;
 // each byte has a whole-pixel advance in its font, so measuring is a table sum.
 #include <cairo.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <climits>
@@ -64,20 +67,47 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
         memo_src = src;
         memo.fill(Blend{});
     }
+    auto blend = [&](uint32_t* pixel, uint32_t m) {
+        if (m == 0) return;  // uncovered: the blend keeps the colour
+        const uint32_t d = *pixel;
+        Blend& b = memo[m];
+        if (b.dst != d || !b.made) b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m)), true};
+        *pixel = b.out;
+    };
     const RECT r = intersect(area, RECT{x, y, x + width, y + height});
+#if defined(__SSE2__)
+    // Four pixels at a time, without a branch on their coverage: each channel as the blend
+    // above makes it, in 16-bit lanes (c * a + 128, plus its high byte, then the high byte).
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xFF);
+    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+    auto scale = [&](__m128i c, __m128i a) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+#endif
     for (int yy = r.top; yy < r.bottom; ++yy) {
         uint32_t* row = s->row(yy);
         const uint8_t* c = cover + size_t(yy - y) * size_t(pitch);
-        for (int xx = r.left; xx < r.right; ++xx) {
-            // Every pixel of the box goes through the table, uncovered ones too (they keep
-            // their colour): on one background colour the look-up nearly always hits.
-            const uint32_t m = c[xx - x];
-            const uint32_t d = row[xx];
-            Blend& b = memo[m];
-            if (b.dst != d || !b.made)
-                b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m)), true};
-            row[xx] = b.out;
+        int xx = r.left;
+#if defined(__SSE2__)
+        for (; xx + 4 <= r.right; xx += 4) {
+            uint32_t four;
+            std::memcpy(&four, c + (xx - x), 4);
+            if (four == 0) continue;
+            // Each coverage byte for the four channels of its pixel.
+            __m128i m = _mm_cvtsi32_si128(int(four));
+            m = _mm_unpacklo_epi8(m, m);
+            m = _mm_unpacklo_epi16(m, m);
+            const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + xx));
+            const __m128i ink = _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
+            const __m128i under =
+                _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
+                                 scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + xx), _mm_adds_epu8(ink, under));
         }
+#endif
+        for (; xx < r.right; ++xx) blend(row + xx, c[xx - x]);
     }
 }
 
