@@ -443,6 +443,18 @@ char* scan_buffer(std::string_view t) {
     return buffer.data();
 }
 
+// Writes `n` blanks at `o` into a scan buffer, sixteen at a time: up to sixteen more are
+// written past them, which the buffer has room for. Where the blanks end.
+char* put_blanks(char* o, size_t n) {
+#if defined(__SSE2__)
+    for (size_t k = 0; k == 0 || k < n; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), _mm_set1_epi8(' '));
+    return o + n;
+#else
+    return std::fill_n(o, n, ' ');
+#endif
+}
+
 // The passes before the abbreviations: the link codes and hidden targets dropped, each run
 // of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
 // " \p"), the removed codes dropped last (they still part the runs of blanks). False, with
@@ -460,7 +472,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
     auto write_blanks = [&](bool before_break) {
         size_t n = (blanks + 1) / 2;
         n -= std::min(n, size_t(after_break) + size_t(before_break));
-        o = std::fill_n(o, n, ' ');
+        o = put_blanks(o, n);
         blanks = 0;
     };
     while (p < end) {
@@ -554,7 +566,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         breaks = 0;
     };
     // What the blanks read leave before a line break (`is_break`) or anything else.
-    auto before = [&](bool is_break) {
+    auto before = [&](bool is_break) __attribute__((always_inline)) {
         size_t n = blanks;
         blanks = 0;
         if (breaks > 0) {
@@ -569,7 +581,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
             n -= std::min<size_t>(n, 1);
             breaks = 1;
         }
-        o = std::fill_n(o, n, ' ');
+        o = put_blanks(o, n);
     };
     while (p < end) {
         // Up to a line break or a blank before one, the text stays as it is; a blank before
@@ -601,6 +613,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
     t.clear();
+    t.reserve(size_t(o - begin));
     size_t from = 0;
     for (const auto& [at, number] : senses) {
         if (number >= first_missing) continue;
@@ -811,7 +824,8 @@ class OneScan {
 
     // Adds the edits of the place `p`, marking what they change in `changed` (if given). False
     // where the passes must run instead.
-    bool change(std::string_view t, const Place& p, std::vector<Edit>& edits, uint8_t* changed) const {
+    [[gnu::always_inline]] bool change(std::string_view t, const Place& p, std::vector<Edit>& edits,
+                                       uint8_t* changed) const {
         const Row& row = rows_[p.row];
         if (p.kind == kLabel) {
             // "\I<abbr>.\i": a line break before and after; the "\I" pass spells it out.

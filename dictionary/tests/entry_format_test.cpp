@@ -88,6 +88,9 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "a \\J \\j  \\Kt\\k \\p   \\X \\p \\x  b",
         "\\p \\p  \\p   \\p\\p\\p\\p\\p    \\p c  \\B1\\b \\p\\p \\In.\\i \\p",
         "  \\p\\X\\p \\x\\J \\P \\K\\p\\k\\p",
+        // Runs of blanks longer than the sixteen characters written at a time.
+        "a" + std::string(37, ' ') + "\\p" + std::string(50, ' ') + "b  \\X" + std::string(33, ' ') + "c" +
+            std::string(17, ' '),
         // Loose backslashes, whose next character a pass reads apart from them.
         "\\Bx\\b $\\B1\\b\\p\\!B2\\b\\p\\ \\Ipl.\\i) \\Iinterrog.pron.\\i",
         "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
