@@ -360,23 +360,6 @@ __m128i is_loose_after(__m128i next) {
 }
 #endif
 
-// Whether a backslash of `t` is loose.
-bool has_loose_backslash(std::string_view t) {
-    const char* p = t.data();
-    const char* const end = p + t.size();
-#if defined(__SSE2__)
-    for (; end - p >= 17; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\')), is_loose_after(y))) != 0)
-            return true;
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == '\\' && loose_at(p, end)) return true;
-    return false;
-}
-
 #if defined(__SSE2__)
 // Whether each of sixteen letters, made small, is one of "j", "k", "x", "p": the letters of the
 // codes that the passes before the abbreviations look at ("\k" and "\P" come along, and are
@@ -503,11 +486,20 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
             if (code == 'J' || code == 'j') {
                 p += 2;  // a link code goes before anything else looks at the text
             } else if (code == 'K') {
-                // A hidden target, through its "\k" or the end of the text, goes too.
-                const size_t close = find_from(t, "\\k", size_t(p - t.data()) + 2);
-                const char* after = close == std::string_view::npos ? end : t.data() + close + 2;
-                if (has_loose_backslash({p, size_t(after - p)})) return false;
-                p = after;
+                // A hidden target, through its "\k" or the end of the text, goes too. It is
+                // short: read code by code, with no search to set up.
+                p += 2;
+                for (;;) {
+                    if (p == end) break;
+                    if (*p != '\\') {
+                        ++p;
+                        continue;
+                    }
+                    if (loose_at(p, end)) return false;
+                    const bool closes = p[1] == 'k';
+                    p += 2;
+                    if (closes) break;
+                }
             } else {
                 kept = true;
                 write_blanks(code == 'p');
@@ -980,12 +972,12 @@ class OneScan {
         });
     }
 
-    // Calls `f` with every stop of `t` from `from` (at least 1) on that `may_end` lets through,
-    // in order. The stops are listed first, sixty-four places at a time (those after a
-    // character no abbreviation ends with left out where the characters' codes tell it), then
-    // those that `may_end` lets through kept: both without a branch for each stop, nor for
-    // each sixty-four places holding at most eight of them. `t` is within the replacers'
-    // 16-bit positions.
+    // Calls `f` with every stop of `t` from `from` (at least 2) on that `may_end` lets through,
+    // in order. The stops are listed first, sixty-four places at a time (those after a code or
+    // after a character no abbreviation ends with left out where the characters' codes tell
+    // it), then those that `may_end` lets through kept: both without a branch for each stop,
+    // nor for each sixty-four places holding at most eight of them. `t` is within the
+    // replacers' 16-bit positions.
     template <class MayEnd, class F>
     void for_each_stop(std::string_view t, size_t from, MayEnd may_end, F&& f) const {
         thread_local std::vector<uint16_t> stops;  // kept from text to text
@@ -1002,9 +994,13 @@ class OneScan {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
             const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 1));
             const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, backslash));
-            // The character before between the lowest and highest last characters.
-            const __m128i may_end =
-                _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(before, lowest), width), _mm_setzero_si128());
+            // The character before between the lowest and highest last characters, and not the
+            // letter of a code: no abbreviation holds a backslash, and no opener ends in one.
+            const __m128i after_code =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 2)), backslash);
+            const __m128i may_end = _mm_andnot_si128(
+                after_code,
+                _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(before, lowest), width), _mm_setzero_si128()));
             return uint64_t(unsigned(_mm_movemask_epi8(_mm_and_si128(stop, may_end))));
         };
         for (; i + 64 <= t.size(); i += 64) {
