@@ -417,6 +417,19 @@ const char* copy_to_place(const char* p, const char* end, char*& o) {
 }
 #endif
 
+// Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
+// and written past them. Where the copy ends.
+char* copy_in_sixteens(const char* from, size_t n, char* to) {
+#if defined(__SSE2__)
+    for (size_t k = 0; k < n; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    return to + n;
+#else
+    return std::copy_n(from, n, to);
+#endif
+}
+
 // A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
 // none for a text past the replacers' positions, which only the passes give.
 char* scan_buffer(std::string_view t) {
@@ -604,15 +617,19 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
     // Up to the first number missing, a sense's line break gives way to a blank.
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
+    // The text written once into `t`, sixteen characters at a time.
     t.clear();
-    t.reserve(size_t(o - begin));
+    t.resize(size_t(o - begin) + 16);
+    char* w = t.data();
     size_t from = 0;
     for (const auto& [at, number] : senses) {
         if (number >= first_missing) continue;
-        t.append(begin + from, at - from).push_back(' ');
+        w = copy_in_sixteens(begin + from, at - from, w);
+        *w++ = ' ';
         from = at + 2u;
     }
-    t.append(begin + from, size_t(o - begin) - from);
+    w = copy_in_sixteens(begin + from, size_t(o - begin) - from, w);
+    t.resize(size_t(w - t.data()));
     return true;
 }
 
@@ -726,18 +743,6 @@ class OneScan {
   private:
     enum Kind : uint8_t { kLabel, kDot, kBackslash };
 
-    // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
-    // and written past them. Where the copy ends.
-    static char* copy_in_sixteens(const char* from, size_t n, char* to) {
-#if defined(__SSE2__)
-        for (size_t k = 0; k < n; k += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-        return to + n;
-#else
-        return std::copy_n(from, n, to);
-#endif
-    }
     static constexpr uint32_t kPassesPerRow = 1 + 2 * std::size(kOpeners);
 
     struct Row {
@@ -875,12 +880,8 @@ class OneScan {
             first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
     }
 
-    static bool is_opener_char(char c) {
-        return c == ' ' || c == '(';
-    }
-    static bool is_stop(char c) {
-        return c == '.' || c == '\\';
-    }
+    static bool is_opener_char(char c) { return c == ' ' || c == '('; }
+    static bool is_stop(char c) { return c == '.' || c == '\\'; }
 
     // Whether an occurrence of a row from `r` on can take in characters of row r's expansion
     // (a stop inside it, an opener at its end, an abbreviation that ends where it ends or
