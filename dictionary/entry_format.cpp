@@ -479,7 +479,8 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
         p = copy_to_place<places_before_abbreviations>(p, end, o);
 #endif
         kept = kept || p != from;
-        // From there, code by code until no blank or line break is held back.
+        // From there, code by code until no blank or line break is held back and no code or
+        // blank comes next (codes and blanks stand close together: cheaper read on than sought).
         do {
             if (p == end) break;
             if (*p == ' ') {
@@ -520,7 +521,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
                 if (code != 'X' && code != 'x') o = std::copy_n(p, 2, o);  // removed codes part blanks only
                 p += 2;
             }
-        } while (blanks > 0 || after_break);
+        } while (blanks > 0 || after_break || (p != end && (*p == '\\' || *p == ' ')));
     }
     write_blanks(false);
     if (!kept) return false;
