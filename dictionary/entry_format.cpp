@@ -726,14 +726,15 @@ class OneScan {
         for (const Edit& e : edits) length += e.text.size() - e.removed;
         if (length > kMaxLength) return false;
         // The text between the edits and their texts, each copied once to where it goes,
-        // sixteen characters at a time where the text has sixteen more to read.
-        out.resize(length + 16);
+        // sixteen characters at a time where the text has sixteen more to read, and the
+        // edits' texts (mostly short) thirty-two at a time.
+        out.resize(length + 32);
         char* o = out.data();
         size_t from = 0;
         for (const Edit& e : edits) {
             o = e.at + 16 <= t.size() ? copy_in_sixteens(t.data() + from, e.at - from, o)
                                       : std::copy_n(t.data() + from, e.at - from, o);
-            o = copy_in_sixteens(e.text.data(), e.text.size(), o);
+            o = copy_short_text(e.text.data(), e.text.size(), o);
             from = e.at + e.removed;
         }
         std::copy_n(t.data() + from, t.size() - from, o);
@@ -743,6 +744,17 @@ class OneScan {
 
   private:
     enum Kind : uint8_t { kLabel, kDot, kBackslash };
+
+    // Copies `n` characters from `from` to `to`, thirty-two at a time and at least thirty-two:
+    // up to thirty-two more are read and written past them. Where the copy ends.
+    static char* copy_short_text(const char* from, size_t n, char* to) {
+        size_t k = 0;
+        do {
+            copy_in_sixteens(from + k, 32, to + k);
+            k += 32;
+        } while (k < n);
+        return to + n;
+    }
 
     static constexpr uint32_t kPassesPerRow = 1 + 2 * std::size(kOpeners);
 
@@ -841,11 +853,11 @@ class OneScan {
     }
 
     OneScan() {
-        // The texts that edits put, one after another with room to read sixteen characters
+        // The texts that edits put, one after another with room to read thirty-two characters
         // past each.
         texts_ = "\\p";
         for (const Abbreviation& row : kAbbreviations) texts_ += row.expansion;
-        texts_.append(16, '\0');
+        texts_.append(32, '\0');
         size_t text = 2;
         for (size_t r = 0; r < kAbbreviations.size(); ++r) {
             const std::string_view expansion = kAbbreviations[r].expansion;
