@@ -96,8 +96,9 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "a\\  b \\\\Jj \\\\p  \\\\Kk \\k\\",
         "x \\Ka\\\\Jk b\\k y \\K\\ \\k z",  // ... inside hidden targets
         "x \\Ka\\k\\p\\",
-        "(n\\Iv.\\i (n\\In.\\i",  // a change that stops at a label's backslash
-        "\\Iv.\\i(n.\\Iv.\\in.",  // labels and changes side by side, apart and not
+        "\\K\\k a \\Kb\\Bn. (n.",  // an empty target, one left open
+        "(n\\Iv.\\i (n\\In.\\i",   // a change that stops at a label's backslash
+        "\\Iv.\\i(n.\\Iv.\\in.",   // labels and changes side by side, apart and not
     };
     // Sixty-four characters holding more than eight and more than sixteen stops, some of them
     // after an abbreviation, at every place of the text.
@@ -105,6 +106,12 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         raws.push_back(std::string(at, 'x') +
                        " (n. (v\\In.\\i\\p\\p\\p\\Bn\\Bn\\Bn\\ (adj. \\p\\p\\p\\p (n. (n. (n. (n." +
                        std::string(70, '.') + " (n. \\In.\\i");
+    // Codes whose letter could end an abbreviation, right before a stop, at every place of the
+    // sixty-four characters the stops are listed by.
+    for (size_t at = 0; at < 64; at += 5) {
+        const std::string codes = "\\n. \\Bn. (\\v\\i \\Iv\\v\\i \\pn.\\n. \\Cadj\\j. ";
+        raws.push_back(std::string(at, 'x') + codes + codes + codes);
+    }
     // Every code and break at every place of the sixteen characters the searches look at
     // together, and at the end of the text.
     for (size_t at = 0; at < 20; ++at) {
