@@ -538,7 +538,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     const int32_t left = t_.left_margin;
     rt::Array<rt::Integer>& starts = *t_.line_starts;
     LayoutFacts& fx = facts();
-    int32_t x = measure_x_, width = word_width_, lines = *t_.line_count;
+    int32_t x = measure_x_, lines = *t_.line_count;
     char prev = prev_code_, last = last_code_;
     COLORREF fore = pic_.ForeColor;
     // The pen's y as the picture keeps it (a float); x is at the margin after a line break.
@@ -547,7 +547,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     bool link_open = measured_link_may_touch();
     const std::array<COLORREF, 8> colours = palette(0);
     // The font in use: its face (null before the DC is read or without one), its width of
-    // "2", its scan table and the width of a blank; the last piece's width and face.
+    // "2", its scan table and the width of a blank.
     const gdi::FontInstance* face = nullptr;
     float two = 0;
     const int32_t* scan = nullptr;
@@ -566,7 +566,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         blank = k.blank;
     };
     use(font);
-    // The last piece measured: its advances' sum and its font (-1: none yet).
+    // The last piece measured: its advances' sum (its width in pixels) and its font (-1: none).
     int32_t last_px = 0;
     int last_font = -1;
     auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
@@ -688,7 +688,6 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
             fx.last_line_start = pos();
             word_in_link_ = in_link();
         }
-        width = int32_t(w);
         last_px = px;
         last_font = font;
         prev = next_prev;
@@ -709,7 +708,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     }
     position_ = int16_t(pos());
     measure_x_ = int16_t(x);
-    word_width_ = int16_t(width);
+    if (last_font >= 0) word_width_ = int16_t(last_px * tpp);  // the last piece's width, as measured
     *t_.line_count = int16_t(lines);
     prev_code_ = prev;
     last_code_ = last;
