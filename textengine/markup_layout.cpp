@@ -85,7 +85,8 @@ class MarkupLayout {
     // The font part of a code; false when one of its statements failed.
     bool change_font(char code);
     void execute_code(char code);
-    void measuring_loop(std::string_view& work);
+    // Kept out of run(): its locals stay in registers.
+    [[gnu::noinline]] void measuring_loop(std::string_view& work);
     // `no_break`: the piece holds no-break blanks, which are put down as blanks.
     void place_piece(std::string_view piece, bool in_link, bool no_break);
     void paint_piece(std::string_view piece, bool in_link);
@@ -537,7 +538,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     const int32_t left = t_.left_margin;
     rt::Array<rt::Integer>& starts = *t_.line_starts;
     LayoutFacts& fx = facts();
-    int32_t pos = position_, x = measure_x_, width = word_width_, lines = *t_.line_count;
+    int32_t x = measure_x_, lines = *t_.line_count;
     char prev = prev_code_, last = last_code_;
     COLORREF fore = pic_.ForeColor;
     // The pen's y as the picture keeps it (a float); x is at the margin after a line break.
@@ -546,7 +547,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     bool link_open = measured_link_may_touch();
     const std::array<COLORREF, 8> colours = palette(0);
     // The font in use: its face (null before the DC is read or without one), its width of
-    // "2", its scan table and the width of a blank; the last piece's width and face.
+    // "2", its scan table and the width of a blank.
     const gdi::FontInstance* face = nullptr;
     float two = 0;
     const int32_t* scan = nullptr;
@@ -559,38 +560,44 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         if (!k.ready) make_ready(k);
         two = k.two;
         whole_two = k.whole_two;
-        room = k.room;
+        room = k.whole_two ? k.room : std::numeric_limits<int32_t>::min();
         face = k.face;
         scan = k.scan.data();
         blank = k.blank;
     };
     use(font);
-    bool measured = false;
+    // The last piece measured: its advances' sum (its width in pixels) and its font (-1: none).
     int32_t last_px = 0;
-    const gdi::FontInstance* last_face = nullptr;
+    int last_font = -1;
     auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
     auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
+    // The text still to measure runs from `cur` to `end`; `pos()` is where `cur` stands in it.
+    const char* const begin = work.data();
+    const char* cur = begin;
+    const char* const end = begin + work.size();
+    const int32_t begin_pos = position_;
+    auto pos = [&] { return begin_pos + int32_t(cur - begin); };
+    // Just past the text's last byte that ends a scan: before it, every word's scan finds its
+    // end without a bound check; from it on, a scan would run to the end of the text.
+    const char* last_stop = end;
+    while (last_stop != cur && !kStops[static_cast<unsigned char>(last_stop[-1])]) --last_stop;
     for (;;) {
-        const char* const p = work.data();
-        const size_t n = work.size();
-        // The word up to its blank or backslash, its advances summed on the way (a negative
-        // sum of `unread` tells of an advance the face has not read yet).
+        if (cur >= last_stop) break;
+        const char* const p = cur;
+        const size_t n = size_t(end - cur);
+        // The word up to its blank or backslash (one stands ahead), its advances summed on the
+        // way (a negative sum of `unread` tells of an advance the face has not read yet).
         size_t stop = 0;
         int32_t px = 0, unread = 0;
-        for (; stop < n; ++stop) {
-            const int32_t a = scan[static_cast<unsigned char>(p[stop])];
-            if (a == kEndsWord) break;
+        for (int32_t a; (a = scan[static_cast<unsigned char>(p[stop])]) != kEndsWord; ++stop) {
             px += a;
             unread |= a;
         }
-        if (stop == n) break;
-        std::string_view piece;
-        size_t consumed = 0;
+        size_t piece_size = 0, consumed = 0;
         char next_prev = prev, next_last = last;
         bool cut = false, target = false;
         if (p[stop] == ' ') {
-            piece = work.substr(0, stop + 1);
-            consumed = stop + 1;
+            piece_size = consumed = stop + 1;
             px += blank;
         } else if (p[stop] == '\\' && stop + 1 < n) {
             const char code = p[stop + 1];
@@ -598,7 +605,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
             next_last = code;
             size_t b = stop;
             if (code == 'K') {
-                const size_t k = work.find("\\k");
+                const size_t k = std::string_view(p, n).find("\\k");
                 if (k != std::string_view::npos) {
                     b = k;
                     target = true;
@@ -613,8 +620,8 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
                     pen_moved = true;
                     x = left;
                     ++lines;
-                    starts(lines) = int16_t(pos + 2);
-                    fx.last_line_start = pos + 2;
+                    starts(lines) = int16_t(pos() + 2);
+                    fx.last_line_start = pos() + 2;
                 } else {
                     const int slot = kFontCodeSlot[static_cast<unsigned char>(code)];
                     if (slot >= 0) {
@@ -634,19 +641,18 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
                 prev = next_prev;
                 last = next_last;
                 if (code != 'K' && !link_target_.empty()) link_target_.clear();
-                pos += 2;
-                work.remove_prefix(2);
+                cur += 2;
                 continue;
             }
-            piece = work.substr(0, stop);
+            piece_size = stop;
             consumed = b;
             cut = true;
         } else {
             break;  // a no-break blank, or a lone backslash at the end
         }
-        const bool in_link = next_prev == 'J' || (next_last == 'J' && !cut);
-        if (in_link && link_open) break;
-        if (!dc_read_) {
+        auto in_link = [&] { return next_prev == 'J' || (next_last == 'J' && !cut); };
+        if (link_open && in_link()) break;
+        if (!dc_read_) [[unlikely]] {
             // The DC is read as the general path reads it: before the first piece measured,
             // in the font and colour the picture has then.
             if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
@@ -656,17 +662,20 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
             use(font);
             unread = -1;
         }
-        if (unread < 0 && face) {
-            px = face->text_width(piece.data(), int(piece.size()));
-            fonts_[size_t(font)].ready = false;  // its table made again with the advances just read
-            use(font);
-        } else if (unread < 0) {
-            px = 0;
+        if (unread < 0) [[unlikely]] {
+            if (face) {
+                px = face->text_width(p, int(piece_size));
+                fonts_[size_t(font)].ready = false;  // its table made again with the advances just read
+                use(font);
+            } else {
+                px = 0;
+            }
         }
         const int64_t w = px * tpp;
         if (!in_range(w)) break;
-        const bool fits = (whole_two ? x + w <= room : limit - (double(x) + two) >= double(w)) ||
-                          (piece.size() <= 1 && next_last == 'u' && next_prev != 0);
+        // Without a whole width of "2", `room` is below any pen: the test is made in doubles.
+        const bool fits = x + w <= room || (!whole_two && limit - (double(x) + two) >= double(w)) ||
+                          (piece_size <= 1 && next_last == 'u' && next_prev != 0);
         if (fits) {
             if (!in_range(x + w)) break;
             x += int32_t(w);
@@ -675,23 +684,21 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
             if (!in_range(left + w) || !room_for_line()) break;
             x = left + int32_t(w);
             ++lines;
-            starts(lines) = int16_t(pos);
-            fx.last_line_start = pos;
-            word_in_link_ = in_link;
+            starts(lines) = int16_t(pos());
+            fx.last_line_start = pos();
+            word_in_link_ = in_link();
         }
-        width = int32_t(w);
         last_px = px;
-        last_face = face;
-        measured = true;
+        last_font = font;
         prev = next_prev;
         last = next_last;
         if (target)
-            link_target_.assign(work.substr(stop + 2, consumed - (stop + 2)));
+            link_target_.assign(p + stop + 2, consumed - (stop + 2));
         else if (cut && next_last != 'K' && !link_target_.empty())
             link_target_.clear();
-        pos += int32_t(consumed);
-        work.remove_prefix(consumed);
+        cur += consumed;
     }
+    work = std::string_view(cur, size_t(end - cur));
     // The variables as the general path leaves them.
     if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
     pic_.ForeColor = fore;
@@ -699,13 +706,14 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         pic_.CurrentX = t_.left_margin;
         pic_.CurrentY = y;
     }
-    position_ = int16_t(pos);
+    position_ = int16_t(pos());
     measure_x_ = int16_t(x);
-    word_width_ = int16_t(width);
+    if (last_font >= 0) word_width_ = int16_t(last_px * tpp);  // the last piece's width, as measured
     *t_.line_count = int16_t(lines);
     prev_code_ = prev;
     last_code_ = last;
-    if (measured) {
+    if (last_font >= 0) {
+        const gdi::FontInstance* last_face = fonts_[size_t(last_font)].face;
         TextExtent = last_face ? SIZE{last_px, last_face->height} : SIZE{0, 0};
         bar_range_due_ = true;
     }
