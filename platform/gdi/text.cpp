@@ -271,7 +271,7 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
               const char* text, int length, int mark = -1) {
     int width = font.text_width(text, length);
-    Surface* s = dc_surface(dc);
+    Surface* s = surface_of(dc);
     if (dc->st.bk_mode == OPAQUE) {
         uint32_t bk = dc_color(dc, dc->st.bk_color);
         for (int yy = y; yy < y + font.height; ++yy) fill_span(dc, clip, yy, x, x + width, bk, R2_COPYPEN);

@@ -47,6 +47,7 @@ struct Window {
         RECT area{};
         uint64_t tree_serial = 0;
         std::vector<RECT> added;
+        std::vector<std::size_t> held_at;  // where the invalid region last held each added piece
     } last_invalidation;
 };
 
