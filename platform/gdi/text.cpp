@@ -90,18 +90,26 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
                                    scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
         return _mm_adds_epu8(ink, under);
     };
+    // Where the coverage is not cut on the right, and its rows and the surface's reach on to a
+    // whole group, the last pixels are done as a whole group: those past the coverage's end
+    // have none, and keep their colour.
+    int end = r.right;
+    if (r.right == x + width) {
+        const int whole = r.left + ((r.right - r.left + 3) & ~3);
+        if (whole - x <= pitch && whole <= s->width()) end = whole;
+    }
     for (int yy = r.top; yy < r.bottom; ++yy) {
         uint32_t* row = s->row(yy);
         const uint8_t* c = cover + size_t(yy - y) * size_t(pitch) - x;
         int xx = r.left;
-        for (; xx + 4 <= r.right; xx += 4) {
+        for (; xx + 4 <= end; xx += 4) {
             uint32_t four;
             std::memcpy(&four, c + xx, 4);
             if (four == 0) continue;
             __m128i* p = reinterpret_cast<__m128i*>(row + xx);
             _mm_storeu_si128(p, blend4(four, _mm_loadu_si128(p)));
         }
-        if (xx == r.right) continue;
+        if (xx >= r.right) continue;
         // The last one to three pixels, read and written one by one: the row may end there.
         const int n = r.right - xx;
         const uint8_t* cn = c + xx;

@@ -367,10 +367,12 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                               {"Times New Roman", -16, FW_BOLD, false},
                               {"Courier New", -25, FW_BOLD, true}};
     const COLORREF inks[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 30, 90), RGB(0, 0, 255)};
-    const std::string texts[] = {"Wavy fjord lily |!il| ry AV", "mmm ___ ### .,;:"};
-    // Places that start on each pixel of a group of four, and that run off the right and
-    // bottom edges; clips whose edges cut glyphs anywhere.
-    const POINT places[] = {{0, 0}, {1, 5}, {2, 9}, {3, 13}, {42, 27}, {61, 30}, {-5, -4}};
+    const std::string texts[] = {"Wavy fjord lily |!il| ry AV", "mmm ___ ### .,;:jy", "|"};
+    // Places that start on each pixel of a group of four, that run off the right and bottom
+    // edges, that end on each of the last four pixels of the bottom row (with descenders on
+    // it), and that sweep a bar across the bottom right corner; clips whose edges cut glyphs
+    // anywhere.
+    const POINT starts[] = {{0, 0}, {1, 5}, {2, 9}, {3, 13}, {42, 27}, {61, 30}, {-5, -4}};
     const RECT clips[] = {{0, 0, kW, kH}, {5, 3, 46, 29}, {13, 9, 14, 31}, {30, 2, 95, 40}};
     Canvas drawn(kW, kH, true), reference(kW, kH, true);
     SetBkMode(drawn.dc, TRANSPARENT);
@@ -380,7 +382,12 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
         ASSERT_NE(f, nullptr) << fc.face;
         HGDIOBJ old = SelectObject(drawn.dc, f);
         for (COLORREF ink : inks)
-            for (const std::string& text : texts)
+            for (const std::string& text : texts) {
+                SIZE size;
+                GetTextExtentPoint32A(drawn.dc, text.data(), static_cast<int>(text.size()), &size);
+                std::vector<POINT> places(std::begin(starts), std::end(starts));
+                for (int k = 0; k < 4; ++k) places.push_back(POINT{kW - size.cx - k, kH - size.cy + 3});
+                for (int k = 0; k < 8; ++k) places.push_back(POINT{kW - size.cx / 2 - k, kH - size.cy / 2});
                 for (const POINT& at : places)
                     for (const RECT& clip : clips) {
                         paint(drawn.surface);
@@ -397,10 +404,11 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                             << clip.bottom << ": " << text;
                         ++cases;
                     }
+            }
         SelectObject(drawn.dc, old);
         DeleteObject(f);
     }
-    EXPECT_EQ(cases, 4 * 4 * 2 * 7 * 4);
+    EXPECT_EQ(cases, 4 * 4 * 3 * 19 * 4);
 }
 
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in
