@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gdi/dc_internal.h"
@@ -69,25 +70,27 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
     const __m128i ones = _mm_set1_epi32(-1), alpha = _mm_set1_epi32(int(0xFF000000u));
     const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
     const __m128i solid = _mm_set1_epi32(int(src));
-    const bool black = src == 0xFF000000u;
     auto scale = [&](__m128i c, __m128i a) {
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    auto blend4 = [&](uint32_t four, __m128i d) {
+    // `black` (a type: the ink is black or not) chooses the ink's arithmetic once for all pixels.
+    auto blend4 = [&](auto black, uint32_t four, __m128i d) {
         if (four == 0xFFFFFFFFu) return solid;
         // Each coverage byte for the four channels of its pixel.
         __m128i m = _mm_cvtsi32_si128(int(four));
         m = _mm_unpacklo_epi8(m, m);
         m = _mm_unpacklo_epi16(m, m);
+        const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
+        if constexpr (decltype(black)::value)
+            if (white) return _mm_adds_epu8(_mm_and_si128(m, alpha), _mm_xor_si128(m, ones));
         const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
-        const __m128i ink =
-            black ? _mm_and_si128(m, alpha) : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
+        const __m128i ink = decltype(black)::value ? _mm_and_si128(m, alpha)
+                                                   : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
         const __m128i under =
-            _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF
-                ? _mm_xor_si128(m, ones)
-                : _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
-                                   scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
+            white ? _mm_xor_si128(m, ones)
+                  : _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
+                                     scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
         return _mm_adds_epu8(ink, under);
     };
     // Where the coverage is not cut on the right, and its rows and the surface's reach on to a
@@ -98,37 +101,43 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
         const int whole = r.left + ((r.right - r.left + 3) & ~3);
         if (whole - x <= pitch && whole <= s->width()) end = whole;
     }
-    for (int yy = r.top; yy < r.bottom; ++yy) {
-        uint32_t* row = s->row(yy);
-        const uint8_t* c = cover + size_t(yy - y) * size_t(pitch) - x;
-        int xx = r.left;
-        for (; xx + 4 <= end; xx += 4) {
-            uint32_t four;
-            std::memcpy(&four, c + xx, 4);
+    auto blend_rows = [&](auto black) {
+        for (int yy = r.top; yy < r.bottom; ++yy) {
+            uint32_t* row = s->row(yy);
+            const uint8_t* c = cover + size_t(yy - y) * size_t(pitch) - x;
+            int xx = r.left;
+            for (; xx + 4 <= end; xx += 4) {
+                uint32_t four;
+                std::memcpy(&four, c + xx, 4);
+                if (four == 0) continue;
+                __m128i* p = reinterpret_cast<__m128i*>(row + xx);
+                _mm_storeu_si128(p, blend4(black, four, _mm_loadu_si128(p)));
+            }
+            if (xx >= r.right) continue;
+            // The last one to three pixels, read and written one by one: the row may end there.
+            const int n = r.right - xx;
+            const uint8_t* cn = c + xx;
+            const uint32_t four = n == 1   ? cn[0]
+                                  : n == 2 ? uint32_t(cn[0]) | uint32_t(cn[1]) << 8
+                                           : uint32_t(cn[0]) | uint32_t(cn[1]) << 8 | uint32_t(cn[2]) << 16;
             if (four == 0) continue;
-            __m128i* p = reinterpret_cast<__m128i*>(row + xx);
-            _mm_storeu_si128(p, blend4(four, _mm_loadu_si128(p)));
+            uint32_t* p = row + xx;
+            __m128i d =
+                n == 1 ? _mm_cvtsi32_si128(int(p[0])) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            if (n == 3) d = _mm_unpacklo_epi64(d, _mm_cvtsi32_si128(int(p[2])));
+            const __m128i out = blend4(black, four, d);
+            if (n == 1) {
+                p[0] = uint32_t(_mm_cvtsi128_si32(out));
+            } else {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
+                if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+            }
         }
-        if (xx >= r.right) continue;
-        // The last one to three pixels, read and written one by one: the row may end there.
-        const int n = r.right - xx;
-        const uint8_t* cn = c + xx;
-        const uint32_t four = n == 1   ? cn[0]
-                              : n == 2 ? uint32_t(cn[0]) | uint32_t(cn[1]) << 8
-                                       : uint32_t(cn[0]) | uint32_t(cn[1]) << 8 | uint32_t(cn[2]) << 16;
-        if (four == 0) continue;
-        uint32_t* p = row + xx;
-        __m128i d =
-            n == 1 ? _mm_cvtsi32_si128(int(p[0])) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        if (n == 3) d = _mm_unpacklo_epi64(d, _mm_cvtsi32_si128(int(p[2])));
-        const __m128i out = blend4(four, d);
-        if (n == 1) {
-            p[0] = uint32_t(_mm_cvtsi128_si32(out));
-        } else {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
-            if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
-        }
-    }
+    };
+    if (src == 0xFF000000u)
+        blend_rows(std::true_type{});
+    else
+        blend_rows(std::false_type{});
 #else
     struct Blend {
         uint32_t dst = 0, out = 0;
