@@ -156,13 +156,15 @@ TEST_F(Windows, AnAreaAskedForWhileItWaitsIsPaintedOnceWholeAndErasedWhenAsked) 
     HWND erased = make(counting_proc, top, RECT{120, 10, 190, 80}, 0, RGB(255, 0, 0));
     user::do_events();
     const RECT part{0, 0, 20, 20};  // shares a corner with the whole
+    const RECT other{50, 50, 90, 90};
     struct Case {
         const char* what;
         const RECT* first;
         const RECT* then;
     } cases[] = {{"the whole, then a part", nullptr, &part},
                  {"a part, then the whole", &part, nullptr},
-                 {"the whole twice", nullptr, nullptr}};
+                 {"the whole twice", nullptr, nullptr},
+                 {"a part, then another", &part, &other}};
     for (const Case& k : cases) {
         green(painted);
         g_paints.clear();
