@@ -28,16 +28,23 @@ std::unordered_set<const DeviceContext*>& dcs() {
 template <class T>
 class Recent {
   public:
-    bool has(const T* p) const { return std::find(seen_.begin(), seen_.end(), p) != seen_.end(); }
+    bool has(const T* p) {
+        if (seen_[last_] == p) return p != nullptr;
+        const auto it = std::find(seen_.begin(), seen_.end(), p);
+        if (it == seen_.end() || !p) return false;
+        last_ = size_t(it - seen_.begin());
+        return true;
+    }
     void add(const T* p) {
         seen_[next_] = p;
+        last_ = next_;
         next_ = (next_ + 1) % seen_.size();
     }
     void drop(const T* p) { std::replace(seen_.begin(), seen_.end(), p, static_cast<const T*>(nullptr)); }
 
   private:
     std::array<const T*, 4> seen_{};
-    size_t next_ = 0;
+    size_t next_ = 0, last_ = 0;  // the slot to fill next, and the one last found
 };
 Recent<DeviceContext> recent_dcs;
 Recent<GdiObject> recent_objects;
