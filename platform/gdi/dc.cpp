@@ -1,5 +1,6 @@
 // Device contexts, their state, and the object table behind the handles.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -21,11 +22,32 @@ std::unordered_set<const DeviceContext*>& dcs() {
     static std::unordered_set<const DeviceContext*> set;
     return set;
 }
-// The DC last found among them: drawing calls come in runs on one DC.
-const DeviceContext* last_dc = nullptr;
-// The object last found registered: a drawing call asks about the same font or brush again
-// and again.
-const GdiObject* last_object = nullptr;
+// The few handles last found among them: drawing calls come in runs on one or two DCs, and
+// each asks about the same font, palette and bitmap again and again. A handle leaves when its
+// object or DC goes, so a hit is as sure as the look-up.
+template <class T>
+class Recent {
+  public:
+    bool has(const T* p) {
+        if (seen_[last_] == p) return p != nullptr;
+        const auto it = std::find(seen_.begin(), seen_.end(), p);
+        if (it == seen_.end() || !p) return false;
+        last_ = size_t(it - seen_.begin());
+        return true;
+    }
+    void add(const T* p) {
+        seen_[next_] = p;
+        last_ = next_;
+        next_ = (next_ + 1) % seen_.size();
+    }
+    void drop(const T* p) { std::replace(seen_.begin(), seen_.end(), p, static_cast<const T*>(nullptr)); }
+
+  private:
+    std::array<const T*, 4> seen_{};
+    size_t next_ = 0, last_ = 0;  // the slot to fill next, and the one last found
+};
+Recent<DeviceContext> recent_dcs;
+Recent<GdiObject> recent_objects;
 
 template <class T>
 T* make_stock(T* obj) {
@@ -164,9 +186,9 @@ HDC create_surface_dc(std::function<Surface*()> source) {
 
 bool is_dc(HDC hdc) {
     if (!hdc) return false;
-    if (hdc == last_dc) return true;
+    if (recent_dcs.has(hdc)) return true;
     if (dcs().count(hdc) == 0) return false;
-    last_dc = hdc;
+    recent_dcs.add(hdc);
     return true;
 }
 
@@ -186,13 +208,7 @@ void set_picture_taker(HDC hdc, std::function<bool(const PlacedPicture&)> take) 
 
 Surface* dc_surface(HDC hdc) {
     DeviceContext* dc = detail::dc_of(hdc);
-    if (!dc) return nullptr;
-    if (!dc->memory) {
-        if (!dc->surface && dc->surface_source) dc->surface = std::exchange(dc->surface_source, nullptr)();
-        return dc->surface;
-    }
-    auto* bmp = detail::held<detail::BitmapObj>(dc->st.bitmap, detail::Kind::Bitmap);
-    return bmp ? bmp->surface.get() : nullptr;
+    return dc ? detail::surface_of(dc) : nullptr;
 }
 
 void set_device_clip(HDC hdc, const RECT* rect) {
@@ -240,9 +256,9 @@ void register_object(GdiObject* obj) {
 }
 bool is_registered(const GdiObject* obj) {
     if (!obj) return false;
-    if (obj == last_object) return true;
+    if (recent_objects.has(obj)) return true;
     if (objects().count(obj) == 0) return false;
-    last_object = obj;
+    recent_objects.add(obj);
     return true;
 }
 bool is_live(const GdiObject* obj) {
@@ -250,7 +266,7 @@ bool is_live(const GdiObject* obj) {
 }
 
 void unregister_and_free(GdiObject* obj) {
-    if (obj == last_object) last_object = nullptr;
+    recent_objects.drop(obj);
     objects().erase(obj);
     delete obj;
 }
@@ -259,8 +275,17 @@ DeviceContext* dc_of(HDC hdc) {
     return is_dc(hdc) ? hdc : nullptr;
 }
 
+Surface* surface_of(DeviceContext* dc) {
+    if (!dc->memory) {
+        if (!dc->surface && dc->surface_source) dc->surface = std::exchange(dc->surface_source, nullptr)();
+        return dc->surface;
+    }
+    auto* bmp = held<BitmapObj>(dc->st.bitmap, Kind::Bitmap);
+    return bmp ? bmp->surface.get() : nullptr;
+}
+
 Surface* target(DeviceContext* dc) {
-    Surface* s = dc_surface(dc);
+    Surface* s = surface_of(dc);
     if (s) s->flush();
     return s;
 }
@@ -282,7 +307,7 @@ std::vector<RECT> clip_rects(const DeviceContext* dc) {
 }
 
 RECT clip_bounds(const DeviceContext* dc) {
-    Surface* s = dc_surface(const_cast<DeviceContext*>(dc));
+    Surface* s = surface_of(const_cast<DeviceContext*>(dc));
     RECT r{0, 0, s ? s->width() : 0, s ? s->height() : 0};
     if (dc->has_device_clip) r = intersect(r, dc->device_clip);
     if (dc->st.has_clip) r = intersect(r, dc->st.clip);
@@ -295,7 +320,7 @@ const PaletteObj* dc_palette(const DeviceContext* dc) {
 
 bool snaps(const DeviceContext* dc) {
     if (!palette_display()) return false;
-    const Surface* s = dc_surface(const_cast<DeviceContext*>(dc));
+    const Surface* s = surface_of(const_cast<DeviceContext*>(dc));
     return s && s->palette_device();
 }
 
@@ -396,7 +421,7 @@ void add_drawn(DeviceContext* dc, const RECT& r) {
 void put_pixel(DeviceContext* dc, const RECT& clip, int x, int y, uint32_t color, int rop2) {
     if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
     add_drawn(dc, RECT{x, y, x + 1, y + 1});
-    uint32_t* p = dc_surface(dc)->row(y) + x;
+    uint32_t* p = surface_of(dc)->row(y) + x;
     *p = rop2_pixel(rop2, *p, color);
 }
 
@@ -406,7 +431,7 @@ void fill_span(DeviceContext* dc, const RECT& clip, int y, int x0, int x1, uint3
     x1 = std::min<int>(x1, clip.right);
     if (x0 >= x1) return;
     add_drawn(dc, RECT{x0, y, x1, y + 1});
-    rop2_span(rop2, dc_surface(dc)->row(y) + x0, x1 - x0, color);
+    rop2_span(rop2, surface_of(dc)->row(y) + x0, x1 - x0, color);
 }
 
 }  // namespace detail
@@ -425,7 +450,7 @@ BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc) return 0;
     dcs().erase(dc);
-    if (last_dc == dc) last_dc = nullptr;
+    recent_dcs.drop(dc);
     for (const DcState& s : dc->saved) release_state(s);
     HBITMAP own = dc->memory && dc->st.bitmap && dc->st.bitmap->stock ? dc->st.bitmap : nullptr;
     release_state(dc->st);

@@ -33,6 +33,8 @@ struct DcState {
 };
 
 DeviceContext* dc_of(HDC hdc);
+// The DC's surface, as dc_surface gives it, for a DC already known to be live.
+Surface* surface_of(DeviceContext* dc);
 
 // 0xFFRRGGBB results of the raster operations; alpha is always opaque.
 uint32_t rop2_pixel(int rop, uint32_t dst, uint32_t pen);

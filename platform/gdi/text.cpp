@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gdi/dc_internal.h"
@@ -33,6 +34,7 @@ int text_length(LPCSTR text, int length) {
     return length < 0 ? static_cast<int>(std::strlen(text)) : length;
 }
 
+#if !defined(__SSE2__)
 // Each byte of `x` times `a` / 255, rounded, as the drawing library blends.
 inline uint32_t mul_un8x4(uint32_t x, uint32_t a) {
     uint32_t rb = (x & 0xFF00FFu) * a + 0x800080u;
@@ -50,6 +52,7 @@ inline uint32_t add_un8x4(uint32_t x, uint32_t y) {
     ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xFF00FFu;
     return rb | (ag << 8);
 }
+#endif
 
 // Blends `fg` through coverage into the pixels of `area` the coverage covers. `cover` is
 // `width` x `height` bytes, `pitch` bytes a row, its top-left at (x, y). Text mostly lies on one colour: the
@@ -57,6 +60,85 @@ inline uint32_t add_un8x4(uint32_t x, uint32_t y) {
 void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitch, int width, int height,
                     int x, int y, uint32_t fg) {
     const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
+    const RECT r = intersect(area, RECT{x, y, x + width, y + height});
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel as mul_un8x4 and add_un8x4 make it, in 16-bit lanes
+    // (c * a + 128, plus its high byte, then the high byte). Some cases are exact without the
+    // arithmetic: no coverage keeps the pixel, full coverage gives the ink itself, black ink
+    // adds only its alpha (the coverage), and a white pixel keeps 255 - coverage of each channel.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xFF);
+    const __m128i ones = _mm_set1_epi32(-1), alpha = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+    const __m128i solid = _mm_set1_epi32(int(src));
+    auto scale = [&](__m128i c, __m128i a) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    // `black` (a type: the ink is black or not) chooses the ink's arithmetic once for all pixels.
+    auto blend4 = [&](auto black, uint32_t four, __m128i d) {
+        if (four == 0xFFFFFFFFu) return solid;
+        // Each coverage byte for the four channels of its pixel.
+        __m128i m = _mm_cvtsi32_si128(int(four));
+        m = _mm_unpacklo_epi8(m, m);
+        m = _mm_unpacklo_epi16(m, m);
+        const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
+        if constexpr (decltype(black)::value)
+            if (white) return _mm_adds_epu8(_mm_and_si128(m, alpha), _mm_xor_si128(m, ones));
+        const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
+        const __m128i ink = decltype(black)::value ? _mm_and_si128(m, alpha)
+                                                   : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
+        const __m128i under =
+            white ? _mm_xor_si128(m, ones)
+                  : _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
+                                     scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
+        return _mm_adds_epu8(ink, under);
+    };
+    // Where the coverage is not cut on the right, and its rows and the surface's reach on to a
+    // whole group, the last pixels are done as a whole group: those past the coverage's end
+    // have none, and keep their colour.
+    int end = r.right;
+    if (r.right == x + width) {
+        const int whole = r.left + ((r.right - r.left + 3) & ~3);
+        if (whole - x <= pitch && whole <= s->width()) end = whole;
+    }
+    auto blend_rows = [&](auto black) {
+        for (int yy = r.top; yy < r.bottom; ++yy) {
+            uint32_t* row = s->row(yy);
+            const uint8_t* c = cover + size_t(yy - y) * size_t(pitch) - x;
+            int xx = r.left;
+            for (; xx + 4 <= end; xx += 4) {
+                uint32_t four;
+                std::memcpy(&four, c + xx, 4);
+                if (four == 0) continue;
+                __m128i* p = reinterpret_cast<__m128i*>(row + xx);
+                _mm_storeu_si128(p, blend4(black, four, _mm_loadu_si128(p)));
+            }
+            if (xx >= r.right) continue;
+            // The last one to three pixels, read and written one by one: the row may end there.
+            const int n = r.right - xx;
+            const uint8_t* cn = c + xx;
+            const uint32_t four = n == 1   ? cn[0]
+                                  : n == 2 ? uint32_t(cn[0]) | uint32_t(cn[1]) << 8
+                                           : uint32_t(cn[0]) | uint32_t(cn[1]) << 8 | uint32_t(cn[2]) << 16;
+            if (four == 0) continue;
+            uint32_t* p = row + xx;
+            __m128i d =
+                n == 1 ? _mm_cvtsi32_si128(int(p[0])) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            if (n == 3) d = _mm_unpacklo_epi64(d, _mm_cvtsi32_si128(int(p[2])));
+            const __m128i out = blend4(black, four, d);
+            if (n == 1) {
+                p[0] = uint32_t(_mm_cvtsi128_si32(out));
+            } else {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
+                if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+            }
+        }
+    };
+    if (src == 0xFF000000u)
+        blend_rows(std::true_type{});
+    else
+        blend_rows(std::false_type{});
+#else
     struct Blend {
         uint32_t dst = 0, out = 0;
         bool made = false;
@@ -67,50 +149,24 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
         memo_src = src;
         memo.fill(Blend{});
     }
-    auto blend = [&](uint32_t* pixel, uint32_t m) {
-        if (m == 0) return;  // uncovered: the blend keeps the colour
-        const uint32_t d = *pixel;
-        Blend& b = memo[m];
-        if (b.dst != d || !b.made) b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m)), true};
-        *pixel = b.out;
-    };
-    const RECT r = intersect(area, RECT{x, y, x + width, y + height});
-#if defined(__SSE2__)
-    // Four pixels at a time, without a branch on their coverage: each channel as the blend
-    // above makes it, in 16-bit lanes (c * a + 128, plus its high byte, then the high byte).
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xFF);
-    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
-    auto scale = [&](__m128i c, __m128i a) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-#endif
     for (int yy = r.top; yy < r.bottom; ++yy) {
         uint32_t* row = s->row(yy);
         const uint8_t* c = cover + size_t(yy - y) * size_t(pitch);
-        int xx = r.left;
-#if defined(__SSE2__)
-        for (; xx + 4 <= r.right; xx += 4) {
-            uint32_t four;
-            std::memcpy(&four, c + (xx - x), 4);
-            if (four == 0) continue;
-            // Each coverage byte for the four channels of its pixel.
-            __m128i m = _mm_cvtsi32_si128(int(four));
-            m = _mm_unpacklo_epi8(m, m);
-            m = _mm_unpacklo_epi16(m, m);
-            const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + xx));
-            const __m128i ink = _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
-            const __m128i under =
-                _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
-                                 scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + xx), _mm_adds_epu8(ink, under));
+        for (int xx = r.left; xx < r.right; ++xx) {
+            const uint32_t m = c[xx - x];
+            if (m == 0) continue;  // uncovered: the blend keeps the colour
+            uint32_t* pixel = row + xx;
+            const uint32_t d = *pixel;
+            Blend& b = memo[m];
+            if (b.dst != d || !b.made)
+                b = Blend{d, add_un8x4(mul_un8x4(src, m), mul_un8x4(d, 255 - m)), true};
+            *pixel = b.out;
         }
-#endif
-        for (; xx < r.right; ++xx) blend(row + xx, c[xx - x]);
     }
+#endif
 }
 
+#if !defined(__SSE2__)
 // Bytewise sum of eight bytes, each at most 255.
 inline uint64_t add_sat8x8(uint64_t x, uint64_t y) {
     constexpr uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7F7F7F7F7F7F7F7Full;
@@ -119,6 +175,7 @@ inline uint64_t add_sat8x8(uint64_t x, uint64_t y) {
     const uint64_t over = ((x & y & kHigh) | (odd & low)) >> 7;  // 1 in each byte that passed 255
     return (low ^ odd) | (over * 0xFF);
 }
+#endif
 
 // Draws the glyphs of a run in `fg` from their cached coverage, as the drawing library
 // draws them: glyphs whose ink boxes overlap one before them are added together first and
@@ -176,13 +233,29 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
         for (int y = 0; y < p.mask->height; ++y) {
             const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->pitch)];
             uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(pitch) + size_t(p.x - box.left)];
-            for (int k = 0; k < p.mask->pitch; k += 8) {
+            int k = 0;
+#if defined(__SSE2__)
+            for (; k + 16 <= p.mask->pitch; k += 16) {
+                __m128i* t = reinterpret_cast<__m128i*>(to + k);
+                _mm_storeu_si128(t,
+                                 _mm_adds_epu8(_mm_loadu_si128(t),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k))));
+            }
+            if (k < p.mask->pitch) {
+                __m128i* t = reinterpret_cast<__m128i*>(to + k);
+                _mm_storel_epi64(t,
+                                 _mm_adds_epu8(_mm_loadl_epi64(t),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k))));
+            }
+#else
+            for (; k < p.mask->pitch; k += 8) {
                 uint64_t a, b;
                 std::memcpy(&a, to + k, 8);
                 std::memcpy(&b, from + k, 8);
                 a = add_sat8x8(a, b);
                 std::memcpy(to + k, &a, 8);
             }
+#endif
         }
     blend_coverage(s, area, cover.data(), pitch, aw, box.bottom - box.top, box.left, box.top, fg);
     return true;
@@ -215,7 +288,7 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
               const char* text, int length, int mark = -1) {
     int width = font.text_width(text, length);
-    Surface* s = dc_surface(dc);
+    Surface* s = surface_of(dc);
     if (dc->st.bk_mode == OPAQUE) {
         uint32_t bk = dc_color(dc, dc->st.bk_color);
         for (int yy = y; yy < y + font.height; ++yy) fill_span(dc, clip, yy, x, x + width, bk, R2_COPYPEN);

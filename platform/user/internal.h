@@ -47,6 +47,9 @@ struct Window {
         RECT area{};
         uint64_t tree_serial = 0;
         std::vector<RECT> added;
+        std::vector<std::size_t> held_at;  // where the invalid region last held each added piece
+        bool whole = false;                // asked for the whole client area, or
+        RECT asked{};                      // this rectangle of it
     } last_invalidation;
 };
 

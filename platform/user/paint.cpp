@@ -351,15 +351,33 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     }
     Window* w = win(hwnd);
     if (!w) return 0;
+    // The same area asked for again with nothing moved since: what it added last time is
+    // what it would add now, and when all of that still waits, there is nothing to add.
+    Window::Invalidation& last = w->last_invalidation;
+    const uint64_t serial = state().tree_serial;
+    auto still_waits = [&last] {
+        for (std::size_t i = 0; i < last.added.size(); ++i)
+            if (!last.top->invalid.holds(last.added[i], last.held_at[i])) return false;
+        return true;
+    };
+    // Asked in the same words, the area is the one worked out last time: nothing has been
+    // moved, sized, shown, hidden or restyled while the serial stays.
+    const bool asked_again = last.top && last.tree_serial == serial && last.whole == !rect &&
+                             (!rect || std::memcmp(&last.asked, rect, sizeof *rect) == 0);
+    if (!erase && asked_again && still_waits()) return 1;
     if (!shows(w)) return 1;
     RECT c = client_rect_on_surface(w);
     RECT area = rect ? rect_intersect(rect_offset(*rect, c.left, c.top), c) : c;
     if (rect_empty(area)) return 1;
     Window* t = top_of(w);
+    const bool transparent = (w->ex_style & WS_EX_TRANSPARENT) != 0;
+    const bool same = !transparent && last.top == t && last.tree_serial == serial &&
+                      std::memcmp(&last.area, &area, sizeof area) == 0;
+    if (!erase && same && still_waits()) return 1;
     // What is drawn piece by piece (a text word by word) asks again and again for an area
     // still waiting to be painted: it is there already.
     if (t && !erase && t->invalid.holds(area)) return 1;
-    if (w->ex_style & WS_EX_TRANSPARENT) {
+    if (transparent) {
         // What lies beneath is painted again first.
         Window* p = w->parent;
         while (p && (p->ex_style & WS_EX_TRANSPARENT)) p = p->parent;
@@ -368,15 +386,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         for (const RECT& r : under.rects()) invalidate_surface_area(t, rect_intersect(r, area), erase);
         return 1;
     }
-    // The same area asked for again with nothing moved since: what it added last time is
-    // what it would add now, and when all of that still waits, there is nothing to add.
-    Window::Invalidation& last = w->last_invalidation;
-    const uint64_t serial = state().tree_serial;
-    const bool same =
-        last.top == t && last.tree_serial == serial && std::memcmp(&last.area, &area, sizeof area) == 0;
-    if (!erase && same &&
-        std::all_of(last.added.begin(), last.added.end(), [t](const RECT& r) { return t->invalid.holds(r); }))
-        return 1;
     Region vis = visible_client(w);
     vis.intersect(area);
     for (const RECT& r : vis.rects()) invalidate_surface_area(t, r, erase);
@@ -384,6 +393,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     last.area = area;
     last.tree_serial = serial;
     last.added = vis.rects();
+    last.held_at.assign(last.added.size(), 0);
+    last.whole = !rect;
+    if (rect) last.asked = *rect;
     return 1;
 }
 

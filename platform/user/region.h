@@ -2,6 +2,7 @@
 // area waiting to be painted.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/gdi/types.h"
@@ -34,6 +35,9 @@ class Region {
     // True when one rectangle of the region holds all of r (a quick test: false does not
     // mean that some pixel of r lies outside).
     bool holds(const RECT& r) const;
+    // The same, trying first the rectangle at `hint`, and leaving there the index of the one
+    // that holds r: an area asked about again and again is found at once.
+    bool holds(const RECT& r, std::size_t& hint) const;
 
   private:
     std::vector<RECT> rects_;

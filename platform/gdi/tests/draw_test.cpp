@@ -322,6 +322,48 @@ TEST(DeviceContext, ForeignAndStaleHandlesAreRefused) {
     EXPECT_EQ(GetPixel(c.dc, 5, 5), CLR_INVALID);
 }
 
+// A DC or an object just used, among others in use, is refused as soon as it is deleted, and
+// one made after it (perhaps in the same place) is taken as itself.
+TEST(DeviceContext, HandlesInUseAreRefusedOnceDeleted) {
+    Canvas c(4, 4);
+    HDC dcs[3];
+    HPEN pens[3];
+    for (int i = 0; i < 3; ++i) {
+        dcs[i] = CreateCompatibleDC(c.dc);
+        pens[i] = CreatePen(PS_SOLID, 1, RGB(i, 0, 0));
+    }
+    auto use_all = [&] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NE(SetTextColor(dcs[i], kRed), CLR_INVALID);
+            EXPECT_EQ(GetObjectType(pens[i]), DWORD(OBJ_PEN));
+        }
+    };
+    for (int victim = 0; victim < 3; ++victim) {
+        use_all();
+        EXPECT_TRUE(DeleteDC(dcs[victim]));
+        EXPECT_TRUE(DeleteObject(pens[victim]));
+        EXPECT_EQ(GetTextColor(dcs[victim]), CLR_INVALID);
+        EXPECT_EQ(SetTextColor(dcs[victim], kRed), CLR_INVALID);
+        EXPECT_EQ(GetObjectType(pens[victim]), 0u);
+        EXPECT_EQ(SelectObject(c.dc, pens[victim]), nullptr);
+        EXPECT_FALSE(DeleteObject(pens[victim]));
+        // Made again: a new DC and pen, which work as themselves.
+        dcs[victim] = CreateCompatibleDC(c.dc);
+        pens[victim] = CreatePen(PS_SOLID, 1, kRed);
+        EXPECT_EQ(SetTextColor(dcs[victim], RGB(1, 2, 3)), COLORREF(0));
+        EXPECT_EQ(GetTextColor(dcs[victim]), RGB(1, 2, 3));
+        SelectObject(c.dc, pens[victim]);
+        MoveToEx(c.dc, 0, 1, nullptr);
+        LineTo(c.dc, 4, 1);
+        EXPECT_EQ(c.at(2, 1), kRed);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    }
+    for (int i = 0; i < 3; ++i) {
+        DeleteDC(dcs[i]);
+        DeleteObject(pens[i]);
+    }
+}
+
 TEST(DeviceCaps, ReportTheScreenSettings) {
     gdi::ScreenInfo saved = gdi::screen_info();
     struct Case {

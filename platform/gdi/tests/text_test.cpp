@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,55 @@ namespace {
 HFONT make_font(const char* face, int height, int weight = FW_NORMAL, bool italic = false,
                 bool underline = false, bool strike = false) {
     return CreateFontA(height, 0, 0, 0, weight, italic, underline, strike, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+// A face, size and style to draw with, and the font made of it with the instance a DC draws it in.
+struct FontCase {
+    const char* face;
+    int height;
+    int weight;
+    bool italic;
+};
+struct MadeFont {
+    HFONT font;
+    std::shared_ptr<const gdi::FontInstance> inst;
+};
+MadeFont make_font(const FontCase& fc) {
+    HFONT f = make_font(fc.face, fc.height, fc.weight, fc.italic);
+    LOGFONTA lf{};
+    if (f) GetObjectA(f, sizeof lf, &lf);
+    return MadeFont{f, f ? gdi::font_instance(lf) : nullptr};
+}
+
+// The text drawn by the drawing library itself, its glyphs at the whole-pixel places a DC
+// puts them, the cell's top-left at (x, y).
+void draw_with_library(gdi::Surface& surface, const gdi::FontInstance& inst, const std::string& text, int x,
+                       int y, const RECT* clip, COLORREF ink) {
+    std::vector<cairo_glyph_t> glyphs;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (inst.glyph(byte) != 0 || byte >= 0x20)
+            glyphs.push_back({inst.glyph(byte), double(x), double(y + inst.ascent)});
+        x += inst.advance(byte);
+    }
+    surface.mark_dirty();
+    cairo_t* cr = cairo_create(surface.cairo());
+    if (clip) {
+        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        cairo_clip(cr);
+    }
+    cairo_set_scaled_font(cr, inst.scaled_font());
+    cairo_set_source_rgb(cr, GetRValue(ink) / 255.0, GetGValue(ink) / 255.0, GetBValue(ink) / 255.0);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_destroy(cr);
+    surface.flush();
+}
+
+int differing_pixels(const gdi::Surface& a, const gdi::Surface& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.row(y)[x] != b.row(y)[x];
+    return n;
 }
 
 TEST(Fonts, WindowsFacesResolveToInstalledStandIns) {
@@ -246,15 +296,11 @@ TEST(Text, TextOutDrawsInsideItsCellInTheTextColour) {
 // Text drawn through a DC, in one font after another, clipped or not, is pixel for pixel
 // what the drawing library draws from the same glyphs at the same places.
 TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
-    struct FontCase {
-        const char* face;
-        int height;
-        int weight;
-        bool italic;
-    } fonts[] = {{"Arial", -11, FW_NORMAL, false},       {"Arial", -14, FW_BOLD, false},
-                 {"Arial", -14, FW_NORMAL, true},        {"Times New Roman", -13, FW_NORMAL, false},
-                 {"MS Sans Serif", -11, FW_BOLD, false}, {"Symbol", -16, FW_NORMAL, false},
-                 {"Courier New", -40, FW_NORMAL, true}};
+    const FontCase fonts[] = {
+        {"Arial", -11, FW_NORMAL, false},       {"Arial", -14, FW_BOLD, false},
+        {"Arial", -14, FW_NORMAL, true},        {"Times New Roman", -13, FW_NORMAL, false},
+        {"MS Sans Serif", -11, FW_BOLD, false}, {"Symbol", -16, FW_NORMAL, false},
+        {"Courier New", -40, FW_NORMAL, true}};
     std::vector<std::string> texts = {"fi ff rt ry AV Wa Te LT f/ j, y' \"W\" ...",
                                       "\t\x01 tab and controls"};
     for (int b = 0x20; b < 0x100; b += 40) {
@@ -273,11 +319,8 @@ TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
     SetBkMode(drawn.dc, TRANSPARENT);
     SetTextColor(drawn.dc, ink);
     for (const FontCase& fc : fonts) {
-        HFONT f = make_font(fc.face, fc.height, fc.weight, fc.italic);
+        const auto [f, inst] = make_font(fc);
         ASSERT_NE(f, nullptr) << fc.face;
-        LOGFONTA lf;
-        GetObjectA(f, sizeof lf, &lf);
-        const auto inst = gdi::font_instance(lf);
         HGDIOBJ old = SelectObject(drawn.dc, f);
         for (const std::string& text : texts)
             for (const Clip& clip : clips) {
@@ -289,38 +332,83 @@ TEST(Text, GlyphsMatchTheDrawingLibrarysOwnDrawingAcrossFontChanges) {
                 TextOutA(drawn.dc, 3, 4, text.data(), static_cast<int>(text.size()));
                 RestoreDC(drawn.dc, -1);
                 // The library draws the same glyphs at the same whole-pixel places.
-                std::vector<cairo_glyph_t> glyphs;
-                int x = 3;
-                for (char ch : text) {
-                    const auto byte = static_cast<unsigned char>(ch);
-                    if (inst->glyph(byte) != 0 || byte >= 0x20)
-                        glyphs.push_back({inst->glyph(byte), double(x), double(4 + inst->ascent)});
-                    x += inst->advance(byte);
-                }
-                reference.surface.mark_dirty();
-                cairo_t* cr = cairo_create(reference.surface.cairo());
-                if (clip.on) {
-                    cairo_rectangle(cr, clip.r.left, clip.r.top, clip.r.right - clip.r.left,
-                                    clip.r.bottom - clip.r.top);
-                    cairo_clip(cr);
-                }
-                cairo_set_scaled_font(cr, inst->scaled_font());
-                cairo_set_source_rgb(cr, GetRValue(ink) / 255.0, GetGValue(ink) / 255.0,
-                                     GetBValue(ink) / 255.0);
-                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-                cairo_destroy(cr);
-                reference.surface.flush();
-                int differing = 0;
-                for (int y = 0; y < 70; ++y)
-                    for (int px = 0; px < 700; ++px)
-                        differing += drawn.surface.row(y)[px] != reference.surface.row(y)[px];
-                EXPECT_EQ(differing, 0)
+                draw_with_library(reference.surface, *inst, text, 3, 4, clip.on ? &clip.r : nullptr, ink);
+                EXPECT_EQ(differing_pixels(drawn.surface, reference.surface), 0)
                     << fc.face << " " << fc.height << " clipped " << clip.on << ": " << text;
             }
         SelectObject(drawn.dc, old);
         DeleteObject(f);
     }
     DeleteObject(back);
+}
+
+// Text over any background, in any ink, at any place (the surface's edges and a clip's edges
+// included), is pixel for pixel what the drawing library draws: black and white, white
+// stretches, stretches already inked and other colours under the glyphs, and glyphs that
+// overlap (italics) or not.
+TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
+    constexpr int kW = 97, kH = 41;
+    // White stretches of several lengths, black, a grey ramp and odd colours, row by row.
+    auto background = [](int x, int y) -> uint32_t {
+        if (y % 9 < 5 && (x + 2 * y) % 23 < 12) return 0xFFFFFFFFu;
+        const int k = (x * 7 + y * 3) % 29;
+        if (k < 3) return 0xFF000000u;
+        if (k < 11) return 0xFF000000u | uint32_t(x * 2 + y) % 256 * 0x010101u;
+        return 0xFF000000u | (uint32_t(x * 37 + y * 91) * 2654435761u >> 8 & 0xFFFFFFu);
+    };
+    auto paint = [&](gdi::Surface& s) {
+        s.flush();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) s.row(y)[x] = background(x, y);
+        s.mark_dirty();
+    };
+    const FontCase fonts[] = {{"Arial", -11, FW_NORMAL, false},
+                              {"Arial", -13, FW_NORMAL, true},
+                              {"Times New Roman", -16, FW_BOLD, false},
+                              {"Courier New", -25, FW_BOLD, true}};
+    const COLORREF inks[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 30, 90), RGB(0, 0, 255)};
+    const std::string texts[] = {"Wavy fjord lily |!il| ry AV", "mmm ___ ### .,;:jy", "|"};
+    // Places that start on each pixel of a group of four, that run off the right and bottom
+    // edges, that end on each of the last four pixels of the bottom row (with descenders on
+    // it), and that sweep a bar across the bottom right corner; clips whose edges cut glyphs
+    // anywhere.
+    const POINT starts[] = {{0, 0}, {1, 5}, {2, 9}, {3, 13}, {42, 27}, {61, 30}, {-5, -4}};
+    const RECT clips[] = {{0, 0, kW, kH}, {5, 3, 46, 29}, {13, 9, 14, 31}, {30, 2, 95, 40}};
+    Canvas drawn(kW, kH, true), reference(kW, kH, true);
+    SetBkMode(drawn.dc, TRANSPARENT);
+    int cases = 0;
+    for (const FontCase& fc : fonts) {
+        const auto [f, inst] = make_font(fc);
+        ASSERT_NE(f, nullptr) << fc.face;
+        HGDIOBJ old = SelectObject(drawn.dc, f);
+        for (COLORREF ink : inks)
+            for (const std::string& text : texts) {
+                SIZE size;
+                GetTextExtentPoint32A(drawn.dc, text.data(), static_cast<int>(text.size()), &size);
+                std::vector<POINT> places(std::begin(starts), std::end(starts));
+                for (int k = 0; k < 4; ++k) places.push_back(POINT{kW - size.cx - k, kH - size.cy + 3});
+                for (int k = 0; k < 8; ++k) places.push_back(POINT{kW - size.cx / 2 - k, kH - size.cy / 2});
+                for (const POINT& at : places)
+                    for (const RECT& clip : clips) {
+                        paint(drawn.surface);
+                        paint(reference.surface);
+                        SetTextColor(drawn.dc, ink);
+                        SaveDC(drawn.dc);
+                        IntersectClipRect(drawn.dc, clip.left, clip.top, clip.right, clip.bottom);
+                        TextOutA(drawn.dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
+                        RestoreDC(drawn.dc, -1);
+                        draw_with_library(reference.surface, *inst, text, at.x, at.y, &clip, ink);
+                        ASSERT_EQ(differing_pixels(drawn.surface, reference.surface), 0)
+                            << fc.face << " " << fc.height << " ink " << ink << " at " << at.x << "," << at.y
+                            << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
+                            << clip.bottom << ": " << text;
+                        ++cases;
+                    }
+            }
+        SelectObject(drawn.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(cases, 4 * 4 * 3 * 19 * 4);
 }
 
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in

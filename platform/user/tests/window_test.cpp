@@ -1,7 +1,10 @@
+#include <cstddef>
+#include <iterator>
 #include <map>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/region.h"
 #include "platform/user/tests/test_host.h"
 
 using namespace usertest;
@@ -153,13 +156,15 @@ TEST_F(Windows, AnAreaAskedForWhileItWaitsIsPaintedOnceWholeAndErasedWhenAsked) 
     HWND erased = make(counting_proc, top, RECT{120, 10, 190, 80}, 0, RGB(255, 0, 0));
     user::do_events();
     const RECT part{0, 0, 20, 20};  // shares a corner with the whole
+    const RECT other{50, 50, 90, 90};
     struct Case {
         const char* what;
         const RECT* first;
         const RECT* then;
     } cases[] = {{"the whole, then a part", nullptr, &part},
                  {"a part, then the whole", &part, nullptr},
-                 {"the whole twice", nullptr, nullptr}};
+                 {"the whole twice", nullptr, nullptr},
+                 {"a part, then another", &part, &other}};
     for (const Case& k : cases) {
         green(painted);
         g_paints.clear();
@@ -209,6 +214,47 @@ TEST_F(Windows, APartlyCoveredWindowAskedAgainIsPaintedWhereItShows) {
         if (k.between == CoverMovedOff)
             EXPECT_EQ(pixel(painted, 80, 20), 0x0000FFu);  // under the cover before
         DestroyWindow(top);
+    }
+}
+
+// Whether a region holds an area is answered alike with a remembered place to look first,
+// whatever has become of the region since that place was found.
+TEST(Regions, HoldsAnswersAlikeWithARememberedPlace) {
+    user::Region region;
+    const RECT asked[] = {{0, 0, 10, 10}, {40, 40, 50, 50}, {5, 5, 45, 45}, {60, 0, 70, 5}, {0, 0, 1, 1}};
+    const struct {
+        const char* what;
+        void (*change)(user::Region&);
+    } steps[] = {
+        {"two pieces",
+         [](user::Region& r) {
+             r.add(RECT{0, 0, 20, 20}), r.add(RECT{30, 30, 60, 60});
+         }},
+        {"a piece added",
+         [](user::Region& r) {
+             r.add(RECT{60, 0, 80, 10});
+         }},
+        {"the first piece cut",
+         [](user::Region& r) {
+             r.subtract(RECT{0, 0, 12, 12});
+         }},
+        {"narrowed",
+         [](user::Region& r) {
+             r.intersect(RECT{35, 0, 80, 60});
+         }},
+        {"moved", [](user::Region& r) { r.offset(-30, 0); }},
+        {"emptied", [](user::Region& r) { r.clear(); }},
+        {"one piece",
+         [](user::Region& r) {
+             r.add(RECT{0, 0, 100, 100});
+         }},
+    };
+    std::size_t hints[std::size(asked)] = {};
+    for (const auto& step : steps) {
+        step.change(region);
+        for (std::size_t i = 0; i < std::size(asked); ++i)
+            EXPECT_EQ(region.holds(asked[i], hints[i]), region.holds(asked[i]))
+                << step.what << ", area " << i;
     }
 }
 
