@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/controls/face.h"
 #include "platform/forms/form.h"
+#include "platform/forms/tests/headless_forms.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -29,19 +30,8 @@ class PictureForm : public Form {
     }
 };
 
-class PictureBoxPaint : public ::testing::Test {
+class PictureBoxPaint : public test::HeadlessForms {
   protected:
-    display::Headless* hl = nullptr;
-    void SetUp() override {
-        user::reset();
-        hl =
-            &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
-    }
-    void TearDown() override {
-        reset_all_forms();
-        user::reset();
-        display::stop();
-    }
     PictureForm& f() { return form<PictureForm>(); }
 };
 
