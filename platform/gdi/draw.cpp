@@ -223,20 +223,23 @@ void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, 
     add_drawn(dc, r);
     Surface* surface = dc_surface(dc);
     if (ink.hatch < 0 && rop == R2_COPYPEN) {
-        // A solid copy: each row filled, a one-pixel column stored pixel by pixel.
+        // A solid copy: each row filled, a one-pixel column stored pixel by pixel, the rows
+        // stepped through by the surface's stride.
         const uint32_t c = ink.fg | 0xFF000000u;
         const int n = r.right - r.left;
+        const ptrdiff_t step = surface->stride() / ptrdiff_t(sizeof(uint32_t));
+        uint32_t* first = surface->row(r.top) + r.left;
+        const int rows = r.bottom - r.top;
         if (n == 1) {
-            for (int y = r.top; y < r.bottom; ++y) surface->row(y)[r.left] = c;
+            for (int i = 0; i < rows; ++i) first[i * step] = c;
         } else if (n < 32) {
-            for (int y = r.top; y < r.bottom; ++y) std::fill_n(surface->row(y) + r.left, n, c);
+            for (int i = 0; i < rows; ++i) std::fill_n(first + i * step, n, c);
         } else {
             // Long rows go to the C library's fill of 32-bit words, which uses the widest stores
             // the processor has.
             static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-            for (int y = r.top; y < r.bottom; ++y)
-                std::wmemset(reinterpret_cast<wchar_t*>(surface->row(y) + r.left), static_cast<wchar_t>(c),
-                             n);
+            for (int i = 0; i < rows; ++i)
+                std::wmemset(reinterpret_cast<wchar_t*>(first + i * step), static_cast<wchar_t>(c), n);
         }
         return;
     }
