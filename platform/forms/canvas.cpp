@@ -5,6 +5,7 @@
 
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/fills.h"
 #include "platform/gdi/gdi.h"
 
 namespace forms {
@@ -28,10 +29,7 @@ void draw_bitmap(HDC hdc, HBITMAP bmp) {
 }
 
 void fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
-    HBRUSH br = CreateSolidBrush(c);
-    RECT rc{l, t, r, b};
-    FillRect(hdc, &rc, br);
-    DeleteObject(br);
+    gdi::fill_solid(hdc, RECT{l, t, r, b}, c);
 }
 
 // The back colour where a picture of cw x ch pixels at the top left leaves the width x

@@ -296,13 +296,8 @@ RECT clip_box(const DeviceContext* dc) {
 }
 
 std::vector<RECT> clip_rects(const DeviceContext* dc) {
-    const RECT box = clip_bounds(dc);
-    if (dc->device_rects.empty()) return {box};
     std::vector<RECT> out;
-    for (const RECT& r : dc->device_rects) {
-        const RECT part = intersect(r, box);
-        if (!empty(part)) out.push_back(part);
-    }
+    each_clip_rect(dc, [&out](const RECT& r) { out.push_back(r); });
     return out;
 }
 

@@ -52,6 +52,9 @@ RECT clip_bounds(const DeviceContext* dc);
 // The rectangles that fills and plain copies keep to: each rectangle of a device clip of
 // several (within the clip box), else the clip box alone.
 std::vector<RECT> clip_rects(const DeviceContext* dc);
+// Calls `f` with each of those rectangles, in the same order.
+template <class F>
+void each_clip_rect(const DeviceContext* dc, F&& f);
 // The DC's target surface (flushed for pixel access); null when there is none.
 Surface* target(DeviceContext* dc);
 const PaletteObj* dc_palette(const DeviceContext* dc);
@@ -95,3 +98,16 @@ struct DeviceContext {
     RECT drawn{0, 0, 0, 0};  // empty until something is drawn
     std::function<bool(const gdi::PlacedPicture&)> take_picture;
 };
+
+template <class F>
+void gdi::detail::each_clip_rect(const DeviceContext* dc, F&& f) {
+    const RECT box = clip_bounds(dc);
+    if (dc->device_rects.empty()) {
+        f(box);
+        return;
+    }
+    for (const RECT& r : dc->device_rects) {
+        const RECT part = intersect(r, box);
+        if (!empty(part)) f(part);
+    }
+}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -100,10 +101,15 @@ struct DibSource {
                 return;
             case 32:
                 if (plain32) {
-                    // Blue, green, red and an unused byte: as at() reads them, without the masks.
+                    // Blue, green, red and an unused byte: as at() reads them, without the masks,
+                    // the four bytes read as one little-endian word.
+                    static_assert(std::endian::native == std::endian::little);
                     const uint8_t* p = row + 4 * static_cast<size_t>(x0);
-                    for (int i = 0; i < n; ++i, p += 4)
-                        out[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                    for (int i = 0; i < n; ++i, p += 4) {
+                        uint32_t v;
+                        std::memcpy(&v, p, sizeof v);
+                        out[i] = v | 0xFF000000u;
+                    }
                     return;
                 }
                 [[fallthrough]];
@@ -579,7 +585,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         POINT o = d->st.origin;
         int dl = x + o.x, dt = y + o.y;
         int offx = sl - dl, offy = st - dt;  // source = destination + offset
-        for (const RECT& clip : clip_rects(d)) {
+        each_clip_rect(d, [&](const RECT& clip) {
             RECT area = intersect(RECT{dl, dt, dl + w, dt + h}, clip);
             area = intersect(area, RECT{sr.left - offx, sr.top - offy, sr.right - offx, sr.bottom - offy});
             add_drawn(d, area);
@@ -593,7 +599,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
                 uint32_t* to = ds->row(dy) + area.left;
                 for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
             }
-        }
+        });
         ds->mark_dirty();
         return 1;
     }

@@ -7,8 +7,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <vector>
 
 #include "platform/gdi/dc_internal.h"
+#include "platform/gdi/fills.h"
 
 namespace gdi::detail {
 namespace {
@@ -218,6 +222,27 @@ void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, 
     if (empty(r)) return;
     add_drawn(dc, r);
     Surface* surface = dc_surface(dc);
+    if (ink.hatch < 0 && rop == R2_COPYPEN) {
+        // A solid copy: each row filled, a one-pixel column stored pixel by pixel, the rows
+        // stepped through by the surface's stride.
+        const uint32_t c = ink.fg | 0xFF000000u;
+        const int n = r.right - r.left;
+        const ptrdiff_t step = surface->stride() / ptrdiff_t(sizeof(uint32_t));
+        uint32_t* first = surface->row(r.top) + r.left;
+        const int rows = r.bottom - r.top;
+        if (n == 1) {
+            for (int i = 0; i < rows; ++i) first[i * step] = c;
+        } else if (n < 32) {
+            for (int i = 0; i < rows; ++i) std::fill_n(first + i * step, n, c);
+        } else {
+            // Long rows go to the C library's fill of 32-bit words, which uses the widest stores
+            // the processor has.
+            static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+            for (int i = 0; i < rows; ++i)
+                std::wmemset(reinterpret_cast<wchar_t*>(first + i * step), static_cast<wchar_t>(c), n);
+        }
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = surface->row(y);
         if (ink.hatch < 0) {
@@ -553,18 +578,89 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh
                       });
 }
 
+namespace gdi::detail {
+namespace {
+// FillRect's work once the DC and the ink are known.
+int fill_with_ink(DeviceContext* dc, const RECT& rect, const Ink& ink) {
+    RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
+    if (rect.right < rect.left || rect.bottom < rect.top) return 1;  // an inverted rectangle fills nothing
+    each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
+    dc_surface(dc)->mark_dirty();
+    return 1;
+}
+}  // namespace
+}  // namespace gdi::detail
+
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !rect || !target(dc)) return 0;
     Ink ink = brush_ink(dc, brush);
     if (!as<BrushObj>(brush, Kind::Brush)) return 0;
-    RECT box = normalized(rect->left, rect->top, rect->right, rect->bottom, dc->st.origin);
-    if (rect->right < rect->left || rect->bottom < rect->top)
-        return 1;  // an inverted rectangle fills nothing
-    for (const RECT& clip : clip_rects(dc)) fill_rect_ink(dc, clip, box, ink, R2_COPYPEN);
-    dc_surface(dc)->mark_dirty();
+    return fill_with_ink(dc, *rect, ink);
+}
+
+namespace gdi {
+
+BOOL fill_solid(HDC hdc, const RECT& rect, COLORREF color) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || !target(dc)) return 0;
+    Ink ink;
+    ink.none = false;
+    ink.fg = dc_color(dc, color);
+    return fill_with_ink(dc, rect, ink);
+}
+
+BOOL fill_checker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd, int phase) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc) return 0;
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0) return 1;
+    const auto argb = [](COLORREF c) {
+        return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    };
+    if (dc->take_picture) {
+        // A DC that takes pictures (a printer's) gets the checker as one.
+        thread_local std::vector<uint32_t> pixels;
+        pixels.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * size_t(w) + size_t(x)] =
+                    ((x + y + phase) & 1 ? argb(odd) : argb(even)) & 0xFFFFFFu;
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biBitCount = 32;
+        return StretchDIBits(hdc, rect.left, rect.top, w, h, 0, 0, w, h, pixels.data(), &info, DIB_RGB_COLORS,
+                             SRCCOPY) != 0;
+    }
+    if (!target(dc)) return 0;
+    // The two colours as a copied DIB's pixels land, snapped as they would be.
+    const bool snap = snaps(dc);
+    uint32_t colors[2] = {argb(even), argb(odd)};
+    if (snap)
+        for (uint32_t& c : colors) c = snap_to_system_palette(c);
+    const POINT o = dc->st.origin;
+    const int dl = rect.left + o.x, dt = rect.top + o.y;
+    const RECT box{dl, dt, dl + w, dt + h};
+    // Rows are copied from one run of the two colours, from its first or second pixel.
+    thread_local std::vector<uint32_t> run;
+    if (run.size() < size_t(w) + 1) run.resize(size_t(w) + 1);
+    for (size_t i = 0; i < size_t(w) + 1; ++i) run[i] = colors[i & 1];
+    Surface* surface = dc_surface(dc);
+    each_clip_rect(dc, [&](const RECT& clip) {
+        const RECT r = intersect(box, clip);
+        if (empty(r)) return;
+        add_drawn(dc, r);
+        const size_t n = size_t(r.right - r.left);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(surface->row(y) + r.left, run.data() + ((r.left - dl + y - dt + phase) & 1),
+                        n * sizeof(uint32_t));
+    });
+    surface->mark_dirty();
     return 1;
 }
+
+}  // namespace gdi
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = dc_of(hdc);

@@ -314,6 +314,9 @@ static void paint_top(Window* t) {
     for (HWND h : order) {
         Window* w = win(h);
         if (!w || !shows(w)) continue;
+        // A window wholly outside the area has nothing to paint: what of it shows lies
+        // inside its rectangle.
+        if (!area.intersects(window_rect_on_surface(w))) continue;
         RECT in = nonclient_insets(w);
         if (in.left || in.top) {
             Region vis = area.intersected(visible_frame(w));

@@ -2,6 +2,7 @@
 
 #include "platform/forms/controls/alignment.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/fills.h"
 #include "platform/gdi/gdi.h"
 
 namespace forms::face {
@@ -18,10 +19,7 @@ int client_h(const Control& c) {
 }
 
 void fill_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
-    HBRUSH br = CreateSolidBrush(resolve_color(color));
-    RECT rc{l, t, r, b};
-    FillRect(hdc, &rc, br);
-    DeleteObject(br);
+    gdi::fill_solid(hdc, RECT{l, t, r, b}, resolve_color(color));
 }
 void frame_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
     HBRUSH br = CreateSolidBrush(resolve_color(color));
@@ -30,22 +28,14 @@ void frame_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
     DeleteObject(br);
 }
 void bevel(HDC hdc, int l, int t, int r, int b, bool raised, int width) {
-    // The two brushes serve every line of the bevel.
-    HBRUSH light = CreateSolidBrush(resolve_color(RGB(255, 255, 255)));
-    HBRUSH dark = CreateSolidBrush(resolve_color(RGB(128, 128, 128)));
-    HBRUSH tl = raised ? light : dark, br = raised ? dark : light;
-    auto line = [hdc](int x0, int y0, int x1, int y1, HBRUSH brush) {
-        RECT rc{x0, y0, x1, y1};
-        FillRect(hdc, &rc, brush);
-    };
+    const COLORREF light = resolve_color(RGB(255, 255, 255)), dark = resolve_color(RGB(128, 128, 128));
+    const COLORREF tl = raised ? light : dark, br = raised ? dark : light;
     for (int i = 0; i < width; ++i) {
-        line(l + i, t + i, r - i, t + i + 1, tl);
-        line(l + i, t + i, l + i + 1, b - i, tl);
-        line(l + i, b - i - 1, r - i, b - i, br);
-        line(r - i - 1, t + i, r - i, b - i, br);
+        gdi::fill_solid(hdc, RECT{l + i, t + i, r - i, t + i + 1}, tl);
+        gdi::fill_solid(hdc, RECT{l + i, t + i, l + i + 1, b - i}, tl);
+        gdi::fill_solid(hdc, RECT{l + i, b - i - 1, r - i, b - i}, br);
+        gdi::fill_solid(hdc, RECT{r - i - 1, t + i, r - i, b - i}, br);
     }
-    DeleteObject(light);
-    DeleteObject(dark);
 }
 void paint_border(HDC hdc, const Control& c, int b, bool sunken) {
     if (b <= 0) return;

@@ -61,8 +61,20 @@ void PictureBox::on_look_changed() {
 }
 void PictureBox::paint(HDC hdc) {
     SIZE s = client_pixels();
-    paint_border(hdc, *this, border_pixels(), appearance_ != 0);
-    paint_canvas(hdc, s.cx, s.cy);
+    const int b = border_pixels();
+    if (b > 0 && AutoRedraw && persistent_surface()) {
+        // The persistent image keeps inside the border (a background picture would not): copied
+        // first, it brings the rows into the cache that the border's columns are then drawn into.
+        POINT org{0, 0};
+        GetViewportOrgEx(hdc, &org);
+        SetViewportOrgEx(hdc, org.x + b, org.y + b, nullptr);
+        paint_canvas(hdc, s.cx, s.cy);
+        SetViewportOrgEx(hdc, org.x, org.y, nullptr);
+        paint_border(hdc, *this, b, appearance_ != 0);
+    } else {
+        paint_border(hdc, *this, b, appearance_ != 0);
+        paint_canvas(hdc, s.cx, s.cy);
+    }
     paint_windowless_children(hdc);
     if (!AutoRedraw) Paint();
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/forms/controls/face.h"
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/fills.h"
 #include "platform/gdi/gdi.h"
 
 namespace forms {
@@ -293,21 +293,7 @@ void paint_track(HDC hdc, RECT r, bool vertical, int from, int to) {
         r = RECT{r.left, r.top + from, r.right, r.top + to};
     else
         r = RECT{r.left + from, r.top, r.left + to, r.bottom};
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const uint32_t shade =
-        (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
-    thread_local std::vector<uint32_t> pixels;
-    pixels.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[size_t(y) * size_t(w) + size_t(x)] = (x + y + from) % 2 ? 0xFFFFFFu : shade;
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biBitCount = 32;
-    StretchDIBits(hdc, r.left, r.top, w, h, 0, 0, w, h, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    gdi::fill_checker(hdc, r, GetSysColor(COLOR_BTNFACE), RGB(255, 255, 255), from);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/tests/headless_forms.h"
 #include "platform/forms/window_binding.h"
 #include "platform/user/user.h"
 
@@ -34,21 +35,13 @@ class BoxForm : public Form {
     }
 };
 
-class TextBoxes : public ::testing::Test {
+class TextBoxes : public test::HeadlessForms {
   protected:
-    display::Headless* hl = nullptr;
     void SetUp() override {
-        user::reset();
-        hl =
-            &static_cast<display::Headless&>(display::start("headless", display::Settings{800, 600, 32, 15}));
+        HeadlessForms::SetUp();
         f().Show();
         f().Text1.SetFocus();
         hl->advance(10);
-    }
-    void TearDown() override {
-        reset_all_forms();
-        user::reset();
-        display::stop();
     }
     BoxForm& f() { return form<BoxForm>(); }
     // A key with Ctrl and/or Shift held.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/fills.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
 #include "platform/gdi/tests/canvas.h"
@@ -508,6 +511,110 @@ TEST(Surfaces, OversizedRequestsFailWithoutAllocating) {
     Canvas c(2, 2);
     EXPECT_EQ(CreateCompatibleBitmap(c.dc, 100000, 100000), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(c.dc, -1, 5), nullptr);
+}
+
+// The solid fills and the checker that window faces use, against the drawing they stand in
+// for: a solid fill against a cross-hatched brush of one colour over an opaque background of
+// the same colour (drawn pixel by pixel), and against FillRect with a solid brush; the
+// checker against StretchDIBits of the checker as a 32-bit DIB. Each case starts from a
+// surface of distinct pixels, so any pixel changed where it should not be shows.
+TEST(FacePaths, SolidFillsAndCheckersMatchTheDrawingsTheyStandFor) {
+    struct Setup {
+        const char* name;
+        POINT origin;
+        bool app_clip;
+        bool two_rect_clip;
+        bool palette_display;
+    };
+    const Setup setups[] = {
+        {"plain", {0, 0}, false, false, false},          // no clip
+        {"origin", {3, -2}, false, false, false},        // a moved origin
+        {"clipped", {1, 1}, true, false, false},         // a clip rectangle of the program's
+        {"two rectangles", {0, 0}, false, true, false},  // a window partly covered
+        {"palette display", {2, 1}, true, false, true},  // colours snapped
+    };
+    const RECT rects[] = {
+        {2, 2, 3, 17},     // a one-pixel column
+        {0, 5, 20, 6},     // a row
+        {3, 4, 17, 14},    // a box
+        {-4, -3, 30, 25},  // over the edges
+        {0, 3, 40, 9},     // long rows
+        {9, 9, 9, 12},     // empty
+        {8, 8, 4, 12},     // inverted
+    };
+    const COLORREF color = RGB(130, 40, 200);
+    const auto fresh = [](Canvas& c) {
+        for (int y = 0; y < c.surface.height(); ++y)
+            for (int x = 0; x < c.surface.width(); ++x)
+                c.surface.row(y)[x] = 0xFF000000u | uint32_t(x * 9 + y * 700 + 5);
+        c.surface.mark_dirty();
+    };
+    const auto prepare = [](Canvas& c, const Setup& s) {
+        if (s.two_rect_clip)
+            gdi::set_device_clip_rects(c.dc, {RECT{0, 0, 7, 20}, RECT{12, 0, 40, 20}}, [] {});
+        if (s.app_clip) IntersectClipRect(c.dc, 1, 2, 15, 13);
+        SetViewportOrgEx(c.dc, s.origin.x, s.origin.y, nullptr);
+    };
+    const auto same = [](const Canvas& a, const Canvas& b) {
+        for (int y = 0; y < a.surface.height(); ++y)
+            for (int x = 0; x < a.surface.width(); ++x)
+                if (a.surface.row(y)[x] != b.surface.row(y)[x]) return false;
+        return true;
+    };
+    for (const Setup& s : setups) {
+        std::unique_ptr<PaletteScreen> screen;
+        if (s.palette_display) screen = std::make_unique<PaletteScreen>();
+        for (const RECT& r : rects) {
+            SCOPED_TRACE(std::string(s.name) + " rect " + std::to_string(r.left) + "," +
+                         std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+                         std::to_string(r.bottom));
+            Canvas hatched(40, 20), brushed(40, 20), solid(40, 20);
+            for (Canvas* c : {&hatched, &brushed, &solid}) {
+                fresh(*c);
+                prepare(*c, s);
+            }
+            HBRUSH cross = CreateHatchBrush(HS_CROSS, color);
+            SetBkMode(hatched.dc, OPAQUE);
+            SetBkColor(hatched.dc, color);
+            FillRect(hatched.dc, &r, cross);
+            DeleteObject(cross);
+            HBRUSH brush = CreateSolidBrush(color);
+            FillRect(brushed.dc, &r, brush);
+            DeleteObject(brush);
+            gdi::fill_solid(solid.dc, r, color);
+            EXPECT_TRUE(same(solid, hatched));
+            EXPECT_TRUE(same(brushed, hatched));
+
+            const int w = r.right - r.left, h = r.bottom - r.top;
+            if (w <= 0 || h <= 0) continue;
+            for (int phase : {0, 1, 6}) {
+                Canvas dib(40, 20), checker(40, 20);
+                for (Canvas* c : {&dib, &checker}) {
+                    fresh(*c);
+                    prepare(*c, s);
+                }
+                std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        pixels[size_t(y * w + x)] = (x + y + phase) % 2 ? 0xFFFFFFu : 0x3C64C8u;
+                BITMAPINFO info{};
+                info.bmiHeader.biWidth = w;
+                info.bmiHeader.biHeight = -h;
+                info.bmiHeader.biBitCount = 32;
+                StretchDIBits(dib.dc, r.left, r.top, w, h, 0, 0, w, h, pixels.data(), &info, DIB_RGB_COLORS,
+                              SRCCOPY);
+                if (s.two_rect_clip) {
+                    // The owner of a clip of several rectangles puts back what lies between them.
+                    Canvas gap(40, 20);
+                    fresh(gap);
+                    for (int y = 0; y < 20; ++y)
+                        for (int x = 7; x < 12; ++x) dib.surface.row(y)[x] = gap.surface.row(y)[x];
+                }
+                gdi::fill_checker(checker.dc, r, RGB(0x3C, 0x64, 0xC8), RGB(255, 255, 255), phase);
+                EXPECT_TRUE(same(checker, dib)) << "phase " << phase;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -134,6 +134,23 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
 }
 
+// A window whose frame alone is uncovered paints its frame again; its client, never
+// covered, is not painted.
+TEST_F(Windows, AFrameAloneUncoveredIsPaintedAgain) {
+    HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+    HWND framed = make(counting_proc, top, RECT{20, 20, 120, 120}, WS_BORDER, RGB(255, 0, 0));
+    HWND cover = make(counting_proc, top, RECT{0, 0, 21, 200}, 0, RGB(0, 0, 255));
+    user::do_events();
+    EXPECT_EQ(pixel(top, 20, 50), 0x0000FFu);  // the framed window's left edge, covered
+    EXPECT_EQ(pixel(top, 21, 50), 0xFF0000u);
+    g_paints.clear();
+    MoveWindow(cover, 150, 150, 10, 10, 1);
+    user::do_events();
+    EXPECT_EQ(pixel(top, 20, 50), 0x000000u);
+    EXPECT_EQ(pixel(top, 10, 50), 0xFFFFFFu);
+    EXPECT_EQ(g_paints[framed], 0);
+}
+
 LRESULT blue_painting_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (m != WM_PAINT) return counting_proc(h, m, wp, lp);
     ++g_paints[h];
