@@ -295,12 +295,6 @@ RECT clip_box(const DeviceContext* dc) {
     return clip_bounds(dc);
 }
 
-std::vector<RECT> clip_rects(const DeviceContext* dc) {
-    std::vector<RECT> out;
-    each_clip_rect(dc, [&out](const RECT& r) { out.push_back(r); });
-    return out;
-}
-
 RECT clip_bounds(const DeviceContext* dc) {
     Surface* s = surface_of(const_cast<DeviceContext*>(dc));
     RECT r{0, 0, s ? s->width() : 0, s ? s->height() : 0};

@@ -49,10 +49,8 @@ bool rop3_supported(DWORD rop);
 RECT clip_box(const DeviceContext* dc);
 // The same for questions about the clip, keeping nothing aside.
 RECT clip_bounds(const DeviceContext* dc);
-// The rectangles that fills and plain copies keep to: each rectangle of a device clip of
-// several (within the clip box), else the clip box alone.
-std::vector<RECT> clip_rects(const DeviceContext* dc);
-// Calls `f` with each of those rectangles, in the same order.
+// Calls `f` with each rectangle that fills and plain copies keep to: each rectangle of a
+// device clip of several (within the clip box), else the clip box alone.
 template <class F>
 void each_clip_rect(const DeviceContext* dc, F&& f);
 // The DC's target surface (flushed for pixel access); null when there is none.

@@ -203,7 +203,7 @@ void paint_masks(DeviceContext* dc, const RECT& area, Mask* outline, const Pen& 
                  const Ink& ink) {
     int rop = dc->st.rop2;
     add_drawn(dc, area);
-    Surface* surface = dc_surface(dc);
+    Surface* surface = surface_of(dc);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = surface->row(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -221,7 +221,7 @@ void fill_rect_ink(DeviceContext* dc, const RECT& clip, RECT r, const Ink& ink, 
     r = intersect(r, clip);
     if (empty(r)) return;
     add_drawn(dc, r);
-    Surface* surface = dc_surface(dc);
+    Surface* surface = surface_of(dc);
     if (ink.hatch < 0 && rop == R2_COPYPEN) {
         // A solid copy: each row filled, a one-pixel column stored pixel by pixel, the rows
         // stepped through by the surface's stride.
@@ -329,7 +329,7 @@ BOOL ring_shape(HDC hdc, int l, int t, int r, int b, PathFn path) {
     // The pen paints the ring (outer pixels the inner shape leaves), the brush the rest.
     int rop = dc->st.rop2;
     add_drawn(dc, area);
-    Surface* surface = dc_surface(dc);
+    Surface* surface = surface_of(dc);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = surface->row(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -341,7 +341,7 @@ BOOL ring_shape(HDC hdc, int l, int t, int r, int b, PathFn path) {
                 row[x] = rop2_pixel(rop, row[x], c);
         }
     }
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -389,7 +389,7 @@ BOOL draw_polyline(DeviceContext* dc, const POINT* pts, int n, bool closed) {
         m.finish();
         paint_masks(dc, area, &m, pen, nullptr, Ink{});
     }
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -457,7 +457,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
         cairo_stroke(m.cr());
         m.finish();
         paint_masks(dc, area, &m, pen, nullptr, Ink{});
-        dc_surface(dc)->mark_dirty();
+        surface_of(dc)->mark_dirty();
         return 1;
     }
     return draw_polyline(dc, pts, 2, false);
@@ -503,7 +503,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
         }
     }
     paint_masks(dc, area, pen.none ? nullptr : &outline, pen, ink.none ? nullptr : &fill, ink);
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -559,7 +559,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         fill.finish();
         paint_masks(dc, area, &outline, pen, ink.none ? nullptr : &fill, ink);
     }
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -585,7 +585,7 @@ int fill_with_ink(DeviceContext* dc, const RECT& rect, const Ink& ink) {
     RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
     if (rect.right < rect.left || rect.bottom < rect.top) return 1;  // an inverted rectangle fills nothing
     each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 }  // namespace
@@ -646,7 +646,7 @@ BOOL fill_checker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd, int ph
     thread_local std::vector<uint32_t> run;
     if (run.size() < size_t(w) + 1) run.resize(size_t(w) + 1);
     for (size_t i = 0; i < size_t(w) + 1; ++i) run[i] = colors[i & 1];
-    Surface* surface = dc_surface(dc);
+    Surface* surface = detail::surface_of(dc);
     each_clip_rect(dc, [&](const RECT& clip) {
         const RECT r = intersect(box, clip);
         if (empty(r)) return;
@@ -673,7 +673,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     fill_rect_ink(dc, clip, RECT{b.left, b.bottom - 1, b.right, b.bottom}, ink, R2_COPYPEN);
     fill_rect_ink(dc, clip, RECT{b.left, b.top + 1, b.left + 1, b.bottom - 1}, ink, R2_COPYPEN);
     fill_rect_ink(dc, clip, RECT{b.right - 1, b.top + 1, b.right, b.bottom - 1}, ink, R2_COPYPEN);
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -684,7 +684,7 @@ BOOL InvertRect(HDC hdc, const RECT* rect) {
     RECT b = normalized(rect->left, rect->top, rect->right, rect->bottom, dc->st.origin);
     RECT clip = clip_box(dc);
     for (int y = b.top; y < b.bottom; ++y) fill_span(dc, clip, y, b.left, b.right, 0, R2_NOT);
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -714,7 +714,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
         default:
             return 0;
     }
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->mark_dirty();
     return 1;
 }
 
@@ -726,8 +726,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) return CLR_INVALID;
     uint32_t c = dc_color(dc, color);
     add_drawn(dc, RECT{dx, dy, dx + 1, dy + 1});
-    dc_surface(dc)->row(dy)[dx] = c;
-    dc_surface(dc)->mark_dirty();
+    surface_of(dc)->row(dy)[dx] = c;
+    surface_of(dc)->mark_dirty();
     return argb_to_colorref(c);
 }
 
@@ -737,5 +737,5 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     RECT clip = clip_bounds(dc);
     int dx = x + dc->st.origin.x, dy = y + dc->st.origin.y;
     if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) return CLR_INVALID;
-    return argb_to_colorref(dc_surface(dc)->row(dy)[dx]);
+    return argb_to_colorref(surface_of(dc)->row(dy)[dx]);
 }
