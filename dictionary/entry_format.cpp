@@ -431,10 +431,12 @@ char* copy_in_sixteens(const char* from, size_t n, char* to) {
 }
 
 // A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
-// none for a text past the replacers' positions, which only the passes give.
-char* scan_buffer(std::string_view t) {
+// none for a text past the replacers' positions, which only the passes give. Each scan has its
+// own (`scan` 0 or 1), so that one reads what the other wrote.
+char* scan_buffer(std::string_view t, size_t scan) {
     if (t.size() > kMaxLength) return nullptr;
-    thread_local std::string buffer;
+    thread_local std::string buffers[2];
+    std::string& buffer = buffers[scan];
     if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
     return buffer.data();
 }
@@ -453,11 +455,11 @@ char* put_blanks(char* o, size_t n) {
 
 // The passes before the abbreviations: the link codes and hidden targets dropped, each run
 // of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
-// " \p"), the removed codes dropped last (they still part the runs of blanks). False, with
-// `out` untouched, for a text that only the passes give: a loose backslash, or nothing left
-// once the targets are dropped.
-bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out) {
-    char* const begin = scan_buffer(t);
+// " \p"), the removed codes dropped last (they still part the runs of blanks). The text
+// made, in `out`, is kept until the next text. False, with `out` untouched, for a text that
+// only the passes give: a loose backslash, or nothing left once the targets are dropped.
+bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view& out) {
+    char* const begin = scan_buffer(t, 0);
     if (begin == nullptr) return false;
     char* o = begin;
     const char* p = t.data();
@@ -525,7 +527,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
     }
     write_blanks(false);
     if (!kept) return false;
-    out.assign(begin, size_t(o - begin));
+    out = std::string_view(begin, size_t(o - begin));
     return true;
 }
 
@@ -551,7 +553,7 @@ int sense_number_before(std::string_view t, size_t q) {
 bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    char* const begin = scan_buffer(in);
+    char* const begin = scan_buffer(in, 1);
     if (begin == nullptr) return false;
     char* o = begin;
     const char* p = in.data();
@@ -718,7 +720,17 @@ class OneScan {
         for (size_t k = 0; k < places.size(); ++k) {
             hi = std::max<size_t>(hi, places[k].hi);
             if (hi >= reach[k + 1]) continue;
-            if (!change_group(t, std::span(places).subspan(first, k + 1 - first), edits)) return false;
+            // The commonest groups changed directly: a place alone, and a label with its own
+            // full stop (which its label cannot stop).
+            bool changed = false;
+            if (k == first)
+                changed = change(t, places[k], edits, nullptr);
+            else if (k == first + 1 && places[first].kind == kDot && places[k].kind == kLabel &&
+                     places[first].row == places[k].row)
+                changed = change_label_with_its_stop(t, places[first], places[k], edits);
+            else
+                changed = change_group(t, std::span(places).subspan(first, k + 1 - first), edits);
+            if (!changed) return false;
             first = k + 1;
             hi = 0;
         }
@@ -822,6 +834,19 @@ class OneScan {
         }
         // The group's edits in the order of the text, those at one place in the order made.
         sort_edits(edits, first_edit);
+        return true;
+    }
+
+    // Adds the edits of a label and of the full stop it holds, in the order of the text; the
+    // label comes in an earlier pass and changes no character, so both are changed.
+    [[gnu::always_inline]] bool change_label_with_its_stop(std::string_view t, const Place& dot,
+                                                           const Place& label,
+                                                           std::vector<Edit>& edits) const {
+        const Row& row = rows_[dot.row];
+        if (row.may_complete_another || abbreviation_at(t, label.hi + 1, label.row)) return false;
+        edits.push_back({label.lo, 0, line_break()});
+        edits.push_back({dot.start, uint32_t(row.abbreviation.size() + 1), row.expansion});
+        edits.push_back({label.hi + 1u, 0, line_break()});
         return true;
     }
 
@@ -1125,9 +1150,14 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     t.append(raw).append("\\p");
     if (set != "maindict") return t;
     // Each group of passes in one scan where the text allows it, else pass by pass.
-    if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
+    std::string_view tidied;
+    if (!tidy_before_abbreviations_in_one_scan(t, tidied)) {
+        tidy_before_abbreviations(t, quick_pass);
+        tidied = t;
+    }
     std::string_view expanded;
-    if (!OneScan::get().expand(t, expanded)) {
+    if (!OneScan::get().expand(tidied, expanded)) {
+        if (tidied.data() != t.data()) t.assign(tidied);
         expand_abbreviations_by_passes(t);
         expanded = t;
     }
