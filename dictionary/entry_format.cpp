@@ -395,26 +395,71 @@ __m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
     return _mm_or_si128(line_break, blank_before);
 }
 
-// Copies the text from `p` to `o` up to the first place that `places` finds (given sixteen
-// characters and the two sets of sixteen after them), sixteen characters at a time; where it
-// stopped. It stops short of the end, whose last characters are left to the caller. The
-// buffer has room for sixteen characters past what is read.
-template <__m128i (*places)(__m128i, __m128i, __m128i)>
-const char* copy_to_place(const char* p, const char* end, char*& o) {
-    for (; end - p >= 18; p += 16, o += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
-        const auto found =
-            unsigned(_mm_movemask_epi8(places(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)))));
-        if (found != 0) {
-            const auto n = std::countr_zero(found);
-            o += n;
-            return p + n;
-        }
+// The places that `places` finds in a text (given sixteen characters and the two sets of
+// sixteen after them), a bit for each character, sixty-four to a word: all marked before a
+// scan, without a branch for each sixteen characters, so that the scan goes from place to
+// place without a guess at where the next one is. The last characters, past the last sixteen
+// that can be read with the two after them, are all marked (the scan reads them one by one),
+// and so are the two words after the text.
+class Places {
+  public:
+    template <__m128i (*places)(__m128i, __m128i, __m128i)>
+    static Places mark(std::string_view t) {
+        thread_local std::vector<uint64_t> marks;  // kept from text to text
+        const size_t n = t.size();
+        if (marks.size() < n / 64 + 3) marks.resize(n / 64 + 3);
+        const char* const p = t.data();
+        auto places_of_sixteen = [p](size_t at) {
+            return uint64_t(unsigned(
+                _mm_movemask_epi8(places(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 2))))));
+        };
+        size_t i = 0;
+        for (; i + 66 <= n; i += 64)
+            marks[i / 64] = places_of_sixteen(i) | places_of_sixteen(i + 16) << 16 |
+                            places_of_sixteen(i + 32) << 32 | places_of_sixteen(i + 48) << 48;
+        // Fewer than sixty-six characters left: the sixteens that can be read, then the rest.
+        const size_t word = i / 64;
+        uint64_t last = 0;
+        for (; i + 18 <= n; i += 16) last |= places_of_sixteen(i) << (i % 64);
+        marks[word] = last | ~uint64_t(0) << (i % 64);
+        marks[word + 1] = marks[word + 2] = ~uint64_t(0);
+        return Places(t, marks.data());
     }
-    return p;
-}
+
+    // Copies the text from `p` to `o` up to the next place (at most to the end of the text);
+    // where it stopped. The buffer has room for sixty-four characters past what is read.
+    const char* copy_to_next(const char* p, char*& o) const {
+        const auto i = size_t(p - t_.data());
+        // The sixty-four places from `p` on; a gap as long is rare.
+        const size_t word = i / 64, bit = i % 64;
+        uint64_t ahead = marks_[word] >> bit | (bit == 0 ? 0 : marks_[word + 1] << (64 - bit));
+        size_t at = i;
+        while (ahead == 0) {
+            at += 64;
+            ahead = marks_[at / 64] >> (at % 64) | (at % 64 == 0 ? 0 : marks_[at / 64 + 1] << (64 - at % 64));
+        }
+        at += size_t(std::countr_zero(ahead));
+        const size_t n = at - i;
+        // The text up to there copied sixty-four characters at a time, mostly once.
+        if (at + 64 <= t_.size()) {
+            for (size_t k = 0; k == 0 || k < n; k += 64)
+                for (size_t j = 0; j < 64; j += 16)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + j),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + j)));
+            o += n;
+        } else {
+            o = std::copy_n(p, n, o);
+        }
+        return t_.data() + at;
+    }
+
+  private:
+    Places(std::string_view t, const uint64_t* marks) : t_(t), marks_(marks) {}
+    std::string_view t_;
+    const uint64_t* marks_;
+};
 #endif
 
 // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
@@ -437,7 +482,7 @@ char* scan_buffer(std::string_view t, size_t scan) {
     if (t.size() > kMaxLength) return nullptr;
     thread_local std::string buffers[2];
     std::string& buffer = buffers[scan];
-    if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
+    if (buffer.size() < t.size() + 64) buffer.resize(t.size() + 64);
     return buffer.data();
 }
 
@@ -473,12 +518,15 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view&
         o = put_blanks(o, n);
         blanks = 0;
     };
+#if defined(__SSE2__)
+    const Places places = Places::mark<places_before_abbreviations>(t);
+#endif
     while (p < end) {
         // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
         // the text stays as it is.
         const char* from = p;
 #if defined(__SSE2__)
-        p = copy_to_place<places_before_abbreviations>(p, end, o);
+        p = places.copy_to_next(p, o);
 #endif
         kept = kept || p != from;
         // From there, code by code until no blank or line break is held back and no code or
@@ -591,11 +639,14 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         }
         o = put_blanks(o, n);
     };
+#if defined(__SSE2__)
+    const Places places = Places::mark<places_of_line_breaks>(in);
+#endif
     while (p < end) {
         // Up to a line break or a blank before one, the text stays as it is; a blank before
         // another stays too (a run of them is only shortened where a line break ends it).
 #if defined(__SSE2__)
-        p = copy_to_place<places_of_line_breaks>(p, end, o);
+        p = places.copy_to_next(p, o);
 #endif
         // From there, code by code until no blank or line break is held back.
         do {
