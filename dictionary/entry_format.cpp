@@ -354,13 +354,13 @@ bool loose_at(const char* p, const char* end) {
 }
 
 #if defined(__SSE2__)
-// Whether each of sixteen characters after a backslash makes it loose.
-__m128i is_loose_after(__m128i next) {
-    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
-}
-#endif
+// Which characters of a text (a bit each) are a backslash, a blank, and a letter that a scan
+// looks for after a backslash: each character sorted once, then the characters after one
+// another compared by their bits.
+struct Kinds {
+    uint64_t backslash, blank, letter;
+};
 
-#if defined(__SSE2__)
 // Whether each of sixteen letters, made small, is one of "j", "k", "x", "p": the letters of the
 // codes that the passes before the abbreviations look at ("\k" and "\P" come along, and are
 // read code by code like any other).
@@ -371,60 +371,75 @@ __m128i is_code_letter(__m128i letter) {
         _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
 }
 
-// Where the passes before the abbreviations may change something, among sixteen characters
-// `x` followed by `y` and then `z`: a code that goes or breaks a line, two blanks, a blank
-// before such a code; and a loose backslash.
-__m128i places_before_abbreviations(__m128i x, __m128i y, __m128i z) {
-    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
-    const __m128i code =
-        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(is_code_letter(y), is_loose_after(y)));
-    const __m128i blank_before = _mm_or_si128(_mm_cmpeq_epi8(y, blank),
-                                              _mm_and_si128(_mm_cmpeq_epi8(y, backslash), is_code_letter(z)));
-    return _mm_or_si128(code, _mm_and_si128(_mm_cmpeq_epi8(x, blank), blank_before));
+// Whether each of sixteen letters is the "p" of a line break.
+__m128i is_line_break_letter(__m128i letter) {
+    return _mm_cmpeq_epi8(letter, _mm_set1_epi8('p'));
+}
+
+// The kinds of the sixteen characters at `at`, by `is_letter`, in the low bits.
+template <__m128i (*is_letter)(__m128i)>
+Kinds kinds_of_sixteen(const char* at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    auto bits = [](__m128i m) { return uint64_t(unsigned(_mm_movemask_epi8(m))); };
+    return {bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))), bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))),
+            bits(is_letter(x))};
+}
+
+// The bits of the characters one and two places further on, from the sixty-four characters
+// of `bits` and the next sixty-four of `after` (of which only the first two count).
+uint64_t one_on(uint64_t bits, uint64_t after) {
+    return bits >> 1 | after << 63;
+}
+uint64_t two_on(uint64_t bits, uint64_t after) {
+    return bits >> 2 | after << 62;
+}
+
+// A backslash followed by a letter of `k` or loose (followed by another or by a blank).
+uint64_t codes_of(const Kinds& k, const Kinds& after) {
+    return k.backslash &
+           one_on(k.letter | k.backslash | k.blank, after.letter | after.backslash | after.blank);
+}
+
+// Where the passes before the abbreviations may change something, among sixty-four characters
+// `k` followed by `after`: a code that goes or breaks a line, two blanks, a blank before such
+// a code; and a loose backslash.
+uint64_t places_before_abbreviations(const Kinds& k, const Kinds& after) {
+    const uint64_t code_next = one_on(k.backslash, after.backslash) & two_on(k.letter, after.letter);
+    return codes_of(k, after) | (k.blank & (one_on(k.blank, after.blank) | code_next));
 }
 
 // Where the line break passes may change something: a line break, a blank before one; and a
 // loose backslash.
-__m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
-    const __m128i backslash = _mm_set1_epi8('\\'), p = _mm_set1_epi8('p');
-    const __m128i line_break =
-        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(_mm_cmpeq_epi8(y, p), is_loose_after(y)));
-    const __m128i blank_before =
-        _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
-                      _mm_and_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(z, p)));
-    return _mm_or_si128(line_break, blank_before);
+uint64_t places_of_line_breaks(const Kinds& k, const Kinds& after) {
+    const uint64_t break_next = one_on(k.backslash, after.backslash) & two_on(k.letter, after.letter);
+    return codes_of(k, after) | (k.blank & break_next);
 }
 
-// The places that `places` finds in a text (given sixteen characters and the two sets of
-// sixteen after them), a bit for each character, sixty-four to a word: all marked before a
-// scan, without a branch for each sixteen characters, so that the scan goes from place to
-// place without a guess at where the next one is. The last characters, past the last sixteen
-// that can be read with the two after them, are all marked (the scan reads them one by one),
-// and so are the two words after the text.
+// The places that `places` finds in a text (given the kinds of sixty-four characters, by
+// `is_letter`, and of those after them), a bit for each character, sixty-four to a word: all
+// marked before a scan, without a branch for each sixty-four characters, so that the scan
+// goes from place to place without a guess at where the next one is. The last characters,
+// past the last sixty-four that can be read with sixteen after them, are all marked (the
+// scan reads them one by one), and so are the two words after the text.
 class Places {
   public:
-    template <__m128i (*places)(__m128i, __m128i, __m128i)>
+    template <__m128i (*is_letter)(__m128i), uint64_t (*places)(const Kinds&, const Kinds&)>
     static Places mark(std::string_view t) {
         thread_local std::vector<uint64_t> marks;  // kept from text to text
         const size_t n = t.size();
         if (marks.size() < n / 64 + 3) marks.resize(n / 64 + 3);
         const char* const p = t.data();
-        auto places_of_sixteen = [p](size_t at) {
-            return uint64_t(unsigned(
-                _mm_movemask_epi8(places(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 2))))));
-        };
         size_t i = 0;
-        for (; i + 66 <= n; i += 64)
-            marks[i / 64] = places_of_sixteen(i) | places_of_sixteen(i + 16) << 16 |
-                            places_of_sixteen(i + 32) << 32 | places_of_sixteen(i + 48) << 48;
-        // Fewer than sixty-six characters left: the sixteens that can be read, then the rest.
-        const size_t word = i / 64;
-        uint64_t last = 0;
-        for (; i + 18 <= n; i += 16) last |= places_of_sixteen(i) << (i % 64);
-        marks[word] = last | ~uint64_t(0) << (i % 64);
-        marks[word + 1] = marks[word + 2] = ~uint64_t(0);
+        for (; i + 80 <= n; i += 64) {
+            Kinds k{};
+            for (size_t j = 0; j < 64; j += 16) {
+                const Kinds sixteen = kinds_of_sixteen<is_letter>(p + i + j);
+                k.backslash |= sixteen.backslash << j, k.blank |= sixteen.blank << j,
+                    k.letter |= sixteen.letter << j;
+            }
+            marks[i / 64] = places(k, kinds_of_sixteen<is_letter>(p + i + 64));
+        }
+        marks[i / 64] = marks[i / 64 + 1] = marks[i / 64 + 2] = ~uint64_t(0);
         return Places(t, marks.data());
     }
 
@@ -519,7 +534,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view&
         blanks = 0;
     };
 #if defined(__SSE2__)
-    const Places places = Places::mark<places_before_abbreviations>(t);
+    const Places places = Places::mark<is_code_letter, places_before_abbreviations>(t);
 #endif
     while (p < end) {
         // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
@@ -640,7 +655,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         o = put_blanks(o, n);
     };
 #if defined(__SSE2__)
-    const Places places = Places::mark<places_of_line_breaks>(in);
+    const Places places = Places::mark<is_line_break_letter, places_of_line_breaks>(in);
 #endif
     while (p < end) {
         // Up to a line break or a blank before one, the text stays as it is; a blank before
