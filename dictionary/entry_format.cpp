@@ -610,30 +610,48 @@ int sense_number_before(std::string_view t, size_t q) {
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
 // ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
-// number, their first line breaks being among those written. The text `in` is read whole
-// before `t` is written (it may be `t` itself). False, with `t` unchanged, for a text that
-// only the passes give: one with a loose backslash.
+// number, their first line breaks being among those written. `in` may be `t` itself. False
+// for a text that only the passes give (one with a loose backslash), with `t` unchanged where
+// it is `in` (else it may have been written over).
 bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    char* const begin = scan_buffer(in, 1);
-    if (begin == nullptr) return false;
+    // Written straight into `t`, or where `in` is `t`, into a buffer first.
+    if (in.size() > kMaxLength) return false;
+    char* begin = nullptr;
+    if (in.data() == t.data()) {
+        begin = scan_buffer(in, 1);
+    } else {
+        t.clear();
+        t.resize(in.size() + 64);
+        begin = t.data();
+    }
     char* o = begin;
     const char* p = in.data();
     const char* const end = p + in.size();
-    // The line breaks of numbered senses written, where each stands and its number.
+    // The line breaks of numbered senses written before all the lower numbers were found,
+    // where each stands and its number.
     thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
     senses.clear();
     uint64_t numbers = 0;  // bit n: number n was found
     auto write_breaks = [&] {
         const auto at = size_t(o - begin);
+        size_t written = 0;
         if (at >= 2 && o[-2] == '\\' && o[-1] == 'b') {
             const int number = sense_number_before({begin, at}, at - 2);
             numbers |= uint64_t(1) << number;
-            if (number > 0) senses.emplace_back(uint16_t(at), uint8_t(number));
+            // With every number from 1 to this one found, the first line break gives way to
+            // a blank, whatever comes after; else that is known at the end.
+            const uint64_t up_to = (uint64_t(2) << number) - 2;
+            if (number > 0 && (numbers & up_to) == up_to) {
+                *o++ = ' ';
+                written = 1;
+            } else if (number > 0) {
+                senses.emplace_back(uint16_t(at), uint8_t(number));
+            }
         }
         const size_t n = breaks - breaks / 3;
-        for (size_t k = 0; k < (n + 1) / 2; ++k) o = std::copy_n("\\p", 2, o);
+        for (; written < (n + 1) / 2; ++written) o = std::copy_n("\\p", 2, o);
         breaks = 0;
     };
     // What the blanks read leave before a line break (`is_break`) or anything else.
@@ -683,22 +701,28 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         } while (blanks > 0 || breaks > 0);
     }
     before(false);  // the end of the text
-    // Up to the first number missing, a sense's line break gives way to a blank.
+    // Up to the first number missing, the line breaks of the senses left give way to blanks,
+    // the text after each moved back.
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
-    // The text written once into `t`, sixteen characters at a time.
-    t.clear();
-    t.resize(size_t(o - begin) + 16);
-    char* w = t.data();
+    auto length = size_t(o - begin);
+    char* w = nullptr;
     size_t from = 0;
     for (const auto& [at, number] : senses) {
         if (number >= first_missing) continue;
-        w = copy_in_sixteens(begin + from, at - from, w);
+        w = w == nullptr ? begin + at
+                         : static_cast<char*>(std::memmove(w, begin + from, at - from)) + (at - from);
         *w++ = ' ';
         from = at + 2u;
     }
-    w = copy_in_sixteens(begin + from, size_t(o - begin) - from, w);
-    t.resize(size_t(w - t.data()));
+    if (w != nullptr) {
+        std::memmove(w, begin + from, length - from);
+        length = size_t(w - begin) + (length - from);
+    }
+    if (begin == t.data())
+        t.resize(length);
+    else
+        t.assign(begin, length);
     return true;
 }
 

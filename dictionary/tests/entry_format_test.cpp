@@ -81,6 +81,8 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "  n.  \\p v. \\p\\p\\p(n.", "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
         "\\B1\\b\\p \\In.\\i\\B2\\b\\p (n. \\B3\\b\\p",
         "\\B1\\b\\p\\B3\\b\\p",  // numbering stops at the first number missing
+        "\\B2\\b\\p two \\B1\\b\\p one \\B3\\b\\p\\p three \\B5\\b\\p",  // a number before a lower one
+        "\\B3\\b\\p \\B1\\b\\p \\B3\\b\\p\\p\\p \\B2\\b\\p \\B3\\b\\p",
         "\\B1\\b \\p \\B2\\b\\p\\p\\p x \\B10\\b\\p \\B3\\b  \\p\\B4\\b\\X\\p",  // breaks tidied first
         "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
         std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
