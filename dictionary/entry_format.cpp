@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -992,20 +993,24 @@ class OneScan {
                 for (std::string_view o : kOpeners) before.set(static_cast<unsigned char>(o.back()));
         }
         for (size_t r = 0; r < rows_.size(); ++r) rows_[r].may_complete_another = may_complete_another(r);
-        // The tree as one table, by ending and then by the character before it, numbered among
-        // the characters the abbreviations use (0 for any other).
+        // The tree as one table of a line for each ending: the line of the ending one character
+        // longer by the character before it, numbered among the characters the abbreviations
+        // use (0 for any other), and then the ending's row plus one (0 for none).
         for (const Row& row : rows_)
             for (char c : row.abbreviation) {
                 uint8_t& number = letter_[static_cast<unsigned char>(c)];
                 if (number == 0) number = uint8_t(++letters_);
             }
         ++letters_;
-        longer_.assign(endings_.size() * letters_, 0);
-        for (size_t e = 0; e < endings_.size(); ++e)
+        if (endings_.size() * (letters_ + 1) > UINT16_MAX) throw std::length_error("too many abbreviations");
+        longer_.assign(endings_.size() * (letters_ + 1), 0);
+        for (size_t e = 0; e < endings_.size(); ++e) {
             for (const auto& [c, next] : endings_[e].longer_by)
-                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = step_to(next);
+                longer_[line_of(e) + letter_[static_cast<unsigned char>(c)]] = line_of(next);
+            longer_[line_of(e) + letters_] = uint16_t(endings_[e].row + 1);
+        }
         for (size_t c = 0; c < 256; ++c)
-            first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
+            first_line_[c] = last_characters_[c] == 0 ? 0 : line_of(last_characters_[c]);
     }
 
     static bool is_opener_char(char c) { return c == ' ' || c == '('; }
@@ -1074,13 +1079,16 @@ class OneScan {
             return before_last_[static_cast<unsigned char>(t[s - 1])].test(
                 static_cast<unsigned char>(t[s - 2]));
         };
+        const uint16_t* const longer = longer_.data();
+        const size_t letters = letters_;
         for_each_stop(t, 2, may_end, [&](size_t s) {
             // The abbreviations that end before the stop, read backwards from it.
             size_t k = s - 1;
-            for (uint32_t step = first_step_[static_cast<unsigned char>(t[k])]; step != 0;
-                 step = k > 0 ? longer_[(step >> 8) + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
-                if ((step & 0xFF) == 0) continue;
-                const auto r = uint16_t((step & 0xFF) - 1);
+            for (size_t line = first_line_[static_cast<unsigned char>(t[k])]; line != 0;
+                 line = k > 0 ? longer[line + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
+                const uint16_t row = longer[line + letters];
+                if (row == 0) continue;
+                const auto r = uint16_t(row - 1);
                 const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
@@ -1202,17 +1210,15 @@ class OneScan {
         endings_[e].row = int16_t(r);
     }
     std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
-    static_assert(std::tuple_size_v<decltype(kAbbreviations)> < 255,
-                  "a row and one more fit in a step's last eight bits");
-    std::array<uint8_t, 256> letter_{};  // each character's number
+    std::array<uint8_t, 256> letter_{};                     // each character's number
     size_t letters_ = 0;
-    // A step to an ending: where its line of `longer_` starts above, its row of the table plus
-    // one (0 for none) in the last eight bits.
-    uint32_t step_to(uint16_t e) const {
-        return uint32_t(e * letters_) << 8 | uint32_t(endings_[e].row + 1);
+    // Where the line of ending `e` starts in `longer_`: numbers small enough for a table half
+    // the size, less of which a long look-up elsewhere leaves out of the cache.
+    uint16_t line_of(size_t e) const {
+        return uint16_t(e * (letters_ + 1));
     }
-    std::vector<uint32_t> longer_;  // the step to the ending one character longer, by ending and character
-    std::array<uint32_t, 256> first_step_{};       // the step to each ending of one character
+    std::vector<uint16_t> longer_;                 // the tree's table, a line for each ending
+    std::array<uint16_t, 256> first_line_{};       // the line of each ending of one character
     std::array<uint16_t, 256> last_characters_{};  // the endings of one character
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
