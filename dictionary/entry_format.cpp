@@ -491,7 +491,7 @@ char* copy_in_sixteens(const char* from, size_t n, char* to) {
 #endif
 }
 
-// A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
+// A buffer kept from text to text with room for a scan of `t` and sixty-four characters more;
 // none for a text past the replacers' positions, which only the passes give. Each scan has its
 // own (`scan` 0 or 1), so that one reads what the other wrote.
 char* scan_buffer(std::string_view t, size_t scan) {
@@ -711,8 +711,10 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
     size_t from = 0;
     for (const auto& [at, number] : senses) {
         if (number >= first_missing) continue;
-        w = w == nullptr ? begin + at
-                         : static_cast<char*>(std::memmove(w, begin + from, at - from)) + (at - from);
+        if (w == nullptr)
+            w = begin + at;  // the text before the first stays where it is
+        else
+            w = static_cast<char*>(std::memmove(w, begin + from, at - from)) + (at - from);
         *w++ = ' ';
         from = at + 2u;
     }
