@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -354,13 +355,13 @@ bool loose_at(const char* p, const char* end) {
 }
 
 #if defined(__SSE2__)
-// Whether each of sixteen characters after a backslash makes it loose.
-__m128i is_loose_after(__m128i next) {
-    return _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(next, _mm_set1_epi8(' ')));
-}
-#endif
+// Which characters of a text (a bit each) are a backslash, a blank, and a letter that a scan
+// looks for after a backslash: each character sorted once, then the characters after one
+// another compared by their bits.
+struct Kinds {
+    uint64_t backslash, blank, letter;
+};
 
-#if defined(__SSE2__)
 // Whether each of sixteen letters, made small, is one of "j", "k", "x", "p": the letters of the
 // codes that the passes before the abbreviations look at ("\k" and "\P" come along, and are
 // read code by code like any other).
@@ -371,50 +372,110 @@ __m128i is_code_letter(__m128i letter) {
         _mm_or_si128(_mm_cmpeq_epi8(small, _mm_set1_epi8('x')), _mm_cmpeq_epi8(small, _mm_set1_epi8('p'))));
 }
 
-// Where the passes before the abbreviations may change something, among sixteen characters
-// `x` followed by `y` and then `z`: a code that goes or breaks a line, two blanks, a blank
-// before such a code; and a loose backslash.
-__m128i places_before_abbreviations(__m128i x, __m128i y, __m128i z) {
-    const __m128i backslash = _mm_set1_epi8('\\'), blank = _mm_set1_epi8(' ');
-    const __m128i code =
-        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(is_code_letter(y), is_loose_after(y)));
-    const __m128i blank_before = _mm_or_si128(_mm_cmpeq_epi8(y, blank),
-                                              _mm_and_si128(_mm_cmpeq_epi8(y, backslash), is_code_letter(z)));
-    return _mm_or_si128(code, _mm_and_si128(_mm_cmpeq_epi8(x, blank), blank_before));
+// Whether each of sixteen letters is the "p" of a line break.
+__m128i is_line_break_letter(__m128i letter) {
+    return _mm_cmpeq_epi8(letter, _mm_set1_epi8('p'));
+}
+
+// The kinds of the sixteen characters at `at`, by `is_letter`, in the low bits.
+template <__m128i (*is_letter)(__m128i)>
+Kinds kinds_of_sixteen(const char* at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    auto bits = [](__m128i m) { return uint64_t(unsigned(_mm_movemask_epi8(m))); };
+    return {bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))), bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))),
+            bits(is_letter(x))};
+}
+
+// The bits of the characters one and two places further on, from the sixty-four characters
+// of `bits` and the next sixty-four of `after` (of which only the first two count).
+uint64_t one_on(uint64_t bits, uint64_t after) {
+    return bits >> 1 | after << 63;
+}
+uint64_t two_on(uint64_t bits, uint64_t after) {
+    return bits >> 2 | after << 62;
+}
+
+// A backslash followed by a letter of `k` or loose (followed by another or by a blank).
+uint64_t codes_of(const Kinds& k, const Kinds& after) {
+    return k.backslash &
+           one_on(k.letter | k.backslash | k.blank, after.letter | after.backslash | after.blank);
+}
+
+// Where the passes before the abbreviations may change something, among sixty-four characters
+// `k` followed by `after`: a code that goes or breaks a line, two blanks, a blank before such
+// a code; and a loose backslash.
+uint64_t places_before_abbreviations(const Kinds& k, const Kinds& after) {
+    const uint64_t code_next = one_on(k.backslash, after.backslash) & two_on(k.letter, after.letter);
+    return codes_of(k, after) | (k.blank & (one_on(k.blank, after.blank) | code_next));
 }
 
 // Where the line break passes may change something: a line break, a blank before one; and a
 // loose backslash.
-__m128i places_of_line_breaks(__m128i x, __m128i y, __m128i z) {
-    const __m128i backslash = _mm_set1_epi8('\\'), p = _mm_set1_epi8('p');
-    const __m128i line_break =
-        _mm_and_si128(_mm_cmpeq_epi8(x, backslash), _mm_or_si128(_mm_cmpeq_epi8(y, p), is_loose_after(y)));
-    const __m128i blank_before =
-        _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
-                      _mm_and_si128(_mm_cmpeq_epi8(y, backslash), _mm_cmpeq_epi8(z, p)));
-    return _mm_or_si128(line_break, blank_before);
+uint64_t places_of_line_breaks(const Kinds& k, const Kinds& after) {
+    const uint64_t break_next = one_on(k.backslash, after.backslash) & two_on(k.letter, after.letter);
+    return codes_of(k, after) | (k.blank & break_next);
 }
 
-// Copies the text from `p` to `o` up to the first place that `places` finds (given sixteen
-// characters and the two sets of sixteen after them), sixteen characters at a time; where it
-// stopped. It stops short of the end, whose last characters are left to the caller. The
-// buffer has room for sixteen characters past what is read.
-template <__m128i (*places)(__m128i, __m128i, __m128i)>
-const char* copy_to_place(const char* p, const char* end, char*& o) {
-    for (; end - p >= 18; p += 16, o += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
-        const auto found =
-            unsigned(_mm_movemask_epi8(places(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)))));
-        if (found != 0) {
-            const auto n = std::countr_zero(found);
-            o += n;
-            return p + n;
+// The places that `places` finds in a text (given the kinds of sixty-four characters, by
+// `is_letter`, and of those after them), a bit for each character, sixty-four to a word: all
+// marked before a scan, without a branch for each sixty-four characters, so that the scan
+// goes from place to place without a guess at where the next one is. The last characters,
+// past the last sixty-four that can be read with sixteen after them, are all marked (the
+// scan reads them one by one), and so are the two words after the text.
+class Places {
+  public:
+    template <__m128i (*is_letter)(__m128i), uint64_t (*places)(const Kinds&, const Kinds&)>
+    static Places mark(std::string_view t) {
+        thread_local std::vector<uint64_t> marks;  // kept from text to text
+        const size_t n = t.size();
+        if (marks.size() < n / 64 + 3) marks.resize(n / 64 + 3);
+        const char* const p = t.data();
+        size_t i = 0;
+        for (; i + 80 <= n; i += 64) {
+            Kinds k{};
+            for (size_t j = 0; j < 64; j += 16) {
+                const Kinds sixteen = kinds_of_sixteen<is_letter>(p + i + j);
+                k.backslash |= sixteen.backslash << j, k.blank |= sixteen.blank << j,
+                    k.letter |= sixteen.letter << j;
+            }
+            marks[i / 64] = places(k, kinds_of_sixteen<is_letter>(p + i + 64));
         }
+        marks[i / 64] = marks[i / 64 + 1] = marks[i / 64 + 2] = ~uint64_t(0);
+        return Places(t, marks.data());
     }
-    return p;
-}
+
+    // Copies the text from `p` to `o` up to the next place (at most to the end of the text);
+    // where it stopped. The buffer has room for sixty-four characters past what is read.
+    const char* copy_to_next(const char* p, char*& o) const {
+        const auto i = size_t(p - t_.data());
+        // The sixty-four places from `p` on; a gap as long is rare.
+        const size_t word = i / 64, bit = i % 64;
+        uint64_t ahead = marks_[word] >> bit | (bit == 0 ? 0 : marks_[word + 1] << (64 - bit));
+        size_t at = i;
+        while (ahead == 0) {
+            at += 64;
+            ahead = marks_[at / 64] >> (at % 64) | (at % 64 == 0 ? 0 : marks_[at / 64 + 1] << (64 - at % 64));
+        }
+        at += size_t(std::countr_zero(ahead));
+        const size_t n = at - i;
+        // The text up to there copied sixty-four characters at a time, mostly once.
+        if (at + 64 <= t_.size()) {
+            for (size_t k = 0; k == 0 || k < n; k += 64)
+                for (size_t j = 0; j < 64; j += 16)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + j),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + j)));
+            o += n;
+        } else {
+            o = std::copy_n(p, n, o);
+        }
+        return t_.data() + at;
+    }
+
+  private:
+    Places(std::string_view t, const uint64_t* marks) : t_(t), marks_(marks) {}
+    std::string_view t_;
+    const uint64_t* marks_;
+};
 #endif
 
 // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
@@ -430,12 +491,14 @@ char* copy_in_sixteens(const char* from, size_t n, char* to) {
 #endif
 }
 
-// A buffer kept from text to text with room for a scan of `t` and sixteen characters more;
-// none for a text past the replacers' positions, which only the passes give.
-char* scan_buffer(std::string_view t) {
+// A buffer kept from text to text with room for a scan of `t` and sixty-four characters more;
+// none for a text past the replacers' positions, which only the passes give. Each scan has its
+// own (`scan` 0 or 1), so that one reads what the other wrote.
+char* scan_buffer(std::string_view t, size_t scan) {
     if (t.size() > kMaxLength) return nullptr;
-    thread_local std::string buffer;
-    if (buffer.size() < t.size() + 16) buffer.resize(t.size() + 16);
+    thread_local std::string buffers[2];
+    std::string& buffer = buffers[scan];
+    if (buffer.size() < t.size() + 64) buffer.resize(t.size() + 64);
     return buffer.data();
 }
 
@@ -453,11 +516,11 @@ char* put_blanks(char* o, size_t n) {
 
 // The passes before the abbreviations: the link codes and hidden targets dropped, each run
 // of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
-// " \p"), the removed codes dropped last (they still part the runs of blanks). False, with
-// `out` untouched, for a text that only the passes give: a loose backslash, or nothing left
-// once the targets are dropped.
-bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out) {
-    char* const begin = scan_buffer(t);
+// " \p"), the removed codes dropped last (they still part the runs of blanks). The text
+// made, in `out`, is kept until the next text. False, with `out` untouched, for a text that
+// only the passes give: a loose backslash, or nothing left once the targets are dropped.
+bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view& out) {
+    char* const begin = scan_buffer(t, 0);
     if (begin == nullptr) return false;
     char* o = begin;
     const char* p = t.data();
@@ -471,12 +534,15 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
         o = put_blanks(o, n);
         blanks = 0;
     };
+#if defined(__SSE2__)
+    const Places places = Places::mark<is_code_letter, places_before_abbreviations>(t);
+#endif
     while (p < end) {
         // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
         // the text stays as it is.
         const char* from = p;
 #if defined(__SSE2__)
-        p = copy_to_place<places_before_abbreviations>(p, end, o);
+        p = places.copy_to_next(p, o);
 #endif
         kept = kept || p != from;
         // From there, code by code until no blank or line break is held back and no code or
@@ -525,7 +591,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string& out)
     }
     write_blanks(false);
     if (!kept) return false;
-    out.assign(begin, size_t(o - begin));
+    out = std::string_view(begin, size_t(o - begin));
     return true;
 }
 
@@ -545,30 +611,48 @@ int sense_number_before(std::string_view t, size_t q) {
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
 // ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
-// number, their first line breaks being among those written. The text `in` is read whole
-// before `t` is written (it may be `t` itself). False, with `t` unchanged, for a text that
-// only the passes give: one with a loose backslash.
+// number, their first line breaks being among those written. `in` may be `t` itself. False
+// for a text that only the passes give (one with a loose backslash), with `t` unchanged where
+// it is `in` (else it may have been written over).
 bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    char* const begin = scan_buffer(in);
-    if (begin == nullptr) return false;
+    // Written straight into `t`, or where `in` is `t`, into a buffer first.
+    if (in.size() > kMaxLength) return false;
+    char* begin = nullptr;
+    if (in.data() == t.data()) {
+        begin = scan_buffer(in, 1);
+    } else {
+        t.clear();
+        t.resize(in.size() + 64);
+        begin = t.data();
+    }
     char* o = begin;
     const char* p = in.data();
     const char* const end = p + in.size();
-    // The line breaks of numbered senses written, where each stands and its number.
+    // The line breaks of numbered senses written before all the lower numbers were found,
+    // where each stands and its number.
     thread_local std::vector<std::pair<uint16_t, uint8_t>> senses;
     senses.clear();
     uint64_t numbers = 0;  // bit n: number n was found
     auto write_breaks = [&] {
         const auto at = size_t(o - begin);
+        size_t written = 0;
         if (at >= 2 && o[-2] == '\\' && o[-1] == 'b') {
             const int number = sense_number_before({begin, at}, at - 2);
             numbers |= uint64_t(1) << number;
-            if (number > 0) senses.emplace_back(uint16_t(at), uint8_t(number));
+            // With every number from 1 to this one found, the first line break gives way to
+            // a blank, whatever comes after; else that is known at the end.
+            const uint64_t up_to = (uint64_t(2) << number) - 2;
+            if (number > 0 && (numbers & up_to) == up_to) {
+                *o++ = ' ';
+                written = 1;
+            } else if (number > 0) {
+                senses.emplace_back(uint16_t(at), uint8_t(number));
+            }
         }
         const size_t n = breaks - breaks / 3;
-        for (size_t k = 0; k < (n + 1) / 2; ++k) o = std::copy_n("\\p", 2, o);
+        for (; written < (n + 1) / 2; ++written) o = std::copy_n("\\p", 2, o);
         breaks = 0;
     };
     // What the blanks read leave before a line break (`is_break`) or anything else.
@@ -589,11 +673,14 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         }
         o = put_blanks(o, n);
     };
+#if defined(__SSE2__)
+    const Places places = Places::mark<is_line_break_letter, places_of_line_breaks>(in);
+#endif
     while (p < end) {
         // Up to a line break or a blank before one, the text stays as it is; a blank before
         // another stays too (a run of them is only shortened where a line break ends it).
 #if defined(__SSE2__)
-        p = copy_to_place<places_of_line_breaks>(p, end, o);
+        p = places.copy_to_next(p, o);
 #endif
         // From there, code by code until no blank or line break is held back.
         do {
@@ -615,22 +702,30 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         } while (blanks > 0 || breaks > 0);
     }
     before(false);  // the end of the text
-    // Up to the first number missing, a sense's line break gives way to a blank.
+    // Up to the first number missing, the line breaks of the senses left give way to blanks,
+    // the text after each moved back.
     int first_missing = 1;
     while (first_missing <= 40 && (numbers >> first_missing & 1) != 0) ++first_missing;
-    // The text written once into `t`, sixteen characters at a time.
-    t.clear();
-    t.resize(size_t(o - begin) + 16);
-    char* w = t.data();
+    auto length = size_t(o - begin);
+    char* w = nullptr;
     size_t from = 0;
     for (const auto& [at, number] : senses) {
         if (number >= first_missing) continue;
-        w = copy_in_sixteens(begin + from, at - from, w);
+        if (w == nullptr)
+            w = begin + at;  // the text before the first stays where it is
+        else
+            w = static_cast<char*>(std::memmove(w, begin + from, at - from)) + (at - from);
         *w++ = ' ';
         from = at + 2u;
     }
-    w = copy_in_sixteens(begin + from, size_t(o - begin) - from, w);
-    t.resize(size_t(w - t.data()));
+    if (w != nullptr) {
+        std::memmove(w, begin + from, length - from);
+        length = size_t(w - begin) + (length - from);
+    }
+    if (begin == t.data())
+        t.resize(length);
+    else
+        t.assign(begin, length);
     return true;
 }
 
@@ -718,7 +813,17 @@ class OneScan {
         for (size_t k = 0; k < places.size(); ++k) {
             hi = std::max<size_t>(hi, places[k].hi);
             if (hi >= reach[k + 1]) continue;
-            if (!change_group(t, std::span(places).subspan(first, k + 1 - first), edits)) return false;
+            // The commonest groups changed directly: a place alone, and a label with its own
+            // full stop (which its label cannot stop).
+            bool changed = false;
+            if (k == first)
+                changed = change(t, places[k], edits, nullptr);
+            else if (k == first + 1 && places[first].kind == kDot && places[k].kind == kLabel &&
+                     places[first].row == places[k].row)
+                changed = change_label_with_its_stop(t, places[first], places[k], edits);
+            else
+                changed = change_group(t, std::span(places).subspan(first, k + 1 - first), edits);
+            if (!changed) return false;
             first = k + 1;
             hi = 0;
         }
@@ -825,6 +930,19 @@ class OneScan {
         return true;
     }
 
+    // Adds the edits of a label and of the full stop it holds, in the order of the text; the
+    // label comes in an earlier pass and changes no character, so both are changed.
+    [[gnu::always_inline]] bool change_label_with_its_stop(std::string_view t, const Place& dot,
+                                                           const Place& label,
+                                                           std::vector<Edit>& edits) const {
+        const Row& row = rows_[dot.row];
+        if (row.may_complete_another || abbreviation_at(t, label.hi + 1, label.row)) return false;
+        edits.push_back({label.lo, 0, line_break()});
+        edits.push_back({dot.start, uint32_t(row.abbreviation.size() + 1), row.expansion});
+        edits.push_back({label.hi + 1u, 0, line_break()});
+        return true;
+    }
+
     // The edits from `first` on in the order of the text, those at one place in the order made.
     static void sort_edits(std::vector<Edit>& edits, size_t first) {
         for (size_t k = first + 1; k < edits.size(); ++k)
@@ -877,20 +995,24 @@ class OneScan {
                 for (std::string_view o : kOpeners) before.set(static_cast<unsigned char>(o.back()));
         }
         for (size_t r = 0; r < rows_.size(); ++r) rows_[r].may_complete_another = may_complete_another(r);
-        // The tree as one table, by ending and then by the character before it, numbered among
-        // the characters the abbreviations use (0 for any other).
+        // The tree as one table of a line for each ending: the line of the ending one character
+        // longer by the character before it, numbered among the characters the abbreviations
+        // use (0 for any other), and then the ending's row plus one (0 for none).
         for (const Row& row : rows_)
             for (char c : row.abbreviation) {
                 uint8_t& number = letter_[static_cast<unsigned char>(c)];
                 if (number == 0) number = uint8_t(++letters_);
             }
         ++letters_;
-        longer_.assign(endings_.size() * letters_, 0);
-        for (size_t e = 0; e < endings_.size(); ++e)
+        if (endings_.size() * (letters_ + 1) > UINT16_MAX) throw std::length_error("too many abbreviations");
+        longer_.assign(endings_.size() * (letters_ + 1), 0);
+        for (size_t e = 0; e < endings_.size(); ++e) {
             for (const auto& [c, next] : endings_[e].longer_by)
-                longer_[e * letters_ + letter_[static_cast<unsigned char>(c)]] = step_to(next);
+                longer_[line_of(e) + letter_[static_cast<unsigned char>(c)]] = line_of(next);
+            longer_[line_of(e) + letters_] = uint16_t(endings_[e].row + 1);
+        }
         for (size_t c = 0; c < 256; ++c)
-            first_step_[c] = last_characters_[c] == 0 ? 0 : step_to(last_characters_[c]);
+            first_line_[c] = last_characters_[c] == 0 ? 0 : line_of(last_characters_[c]);
     }
 
     static bool is_opener_char(char c) { return c == ' ' || c == '('; }
@@ -959,13 +1081,16 @@ class OneScan {
             return before_last_[static_cast<unsigned char>(t[s - 1])].test(
                 static_cast<unsigned char>(t[s - 2]));
         };
+        const uint16_t* const longer = longer_.data();
+        const size_t letters = letters_;
         for_each_stop(t, 2, may_end, [&](size_t s) {
             // The abbreviations that end before the stop, read backwards from it.
             size_t k = s - 1;
-            for (uint32_t step = first_step_[static_cast<unsigned char>(t[k])]; step != 0;
-                 step = k > 0 ? longer_[(step >> 8) + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
-                if ((step & 0xFF) == 0) continue;
-                const auto r = uint16_t((step & 0xFF) - 1);
+            for (size_t line = first_line_[static_cast<unsigned char>(t[k])]; line != 0;
+                 line = k > 0 ? longer[line + letter_[static_cast<unsigned char>(t[--k])]] : 0) {
+                const uint16_t row = longer[line + letters];
+                if (row == 0) continue;
+                const auto r = uint16_t(row - 1);
                 const size_t start = k;
                 const int o = opener_before(t, start);
                 if (o < 0) continue;
@@ -1087,17 +1212,15 @@ class OneScan {
         endings_[e].row = int16_t(r);
     }
     std::vector<Ending> endings_ = std::vector<Ending>(1);  // [0]: none
-    static_assert(std::tuple_size_v<decltype(kAbbreviations)> < 255,
-                  "a row and one more fit in a step's last eight bits");
-    std::array<uint8_t, 256> letter_{};  // each character's number
+    std::array<uint8_t, 256> letter_{};                     // each character's number
     size_t letters_ = 0;
-    // A step to an ending: where its line of `longer_` starts above, its row of the table plus
-    // one (0 for none) in the last eight bits.
-    uint32_t step_to(uint16_t e) const {
-        return uint32_t(e * letters_) << 8 | uint32_t(endings_[e].row + 1);
+    // Where the line of ending `e` starts in `longer_`: numbers small enough for a table half
+    // the size, less of which a long look-up elsewhere leaves out of the cache.
+    uint16_t line_of(size_t e) const {
+        return uint16_t(e * (letters_ + 1));
     }
-    std::vector<uint32_t> longer_;  // the step to the ending one character longer, by ending and character
-    std::array<uint32_t, 256> first_step_{};       // the step to each ending of one character
+    std::vector<uint16_t> longer_;                 // the tree's table, a line for each ending
+    std::array<uint16_t, 256> first_line_{};       // the line of each ending of one character
     std::array<uint16_t, 256> last_characters_{};  // the endings of one character
     // For each last character of an abbreviation, the characters that can stand before it:
     // the one before it in a row, or for a row of one character the last of an opener.
@@ -1125,9 +1248,14 @@ std::string format_entry(std::string_view raw, std::string_view set) {
     t.append(raw).append("\\p");
     if (set != "maindict") return t;
     // Each group of passes in one scan where the text allows it, else pass by pass.
-    if (!tidy_before_abbreviations_in_one_scan(t, t)) tidy_before_abbreviations(t, quick_pass);
+    std::string_view tidied;
+    if (!tidy_before_abbreviations_in_one_scan(t, tidied)) {
+        tidy_before_abbreviations(t, quick_pass);
+        tidied = t;
+    }
     std::string_view expanded;
-    if (!OneScan::get().expand(t, expanded)) {
+    if (!OneScan::get().expand(tidied, expanded)) {
+        if (tidied.data() != t.data()) t.assign(tidied);
         expand_abbreviations_by_passes(t);
         expanded = t;
     }

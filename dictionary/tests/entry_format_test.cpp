@@ -81,6 +81,8 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         "  n.  \\p v. \\p\\p\\p(n.", "caf\xE9 \\I\xE9n.\\i na\xEFve. (n.\xE9",
         "\\B1\\b\\p \\In.\\i\\B2\\b\\p (n. \\B3\\b\\p",
         "\\B1\\b\\p\\B3\\b\\p",  // numbering stops at the first number missing
+        "\\B2\\b\\p two \\B1\\b\\p one \\B3\\b\\p\\p three \\B5\\b\\p",  // a number before a lower one
+        "\\B3\\b\\p \\B1\\b\\p \\B3\\b\\p\\p\\p \\B2\\b\\p \\B3\\b\\p",
         "\\B1\\b \\p \\B2\\b\\p\\p\\p x \\B10\\b\\p \\B3\\b  \\p\\B4\\b\\X\\p",  // breaks tidied first
         "\\In.\\i " + std::string(33000, 'x') + " (n.",  // past the replacers' 16-bit positions
         std::string(16000, 'x') + " (Antiq. (Antiq. (Antiq. (Antiq. (Antiq.",
@@ -112,11 +114,17 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         const std::string codes = "\\n. \\Bn. (\\v\\i \\Iv\\v\\i \\pn.\\n. \\Cadj\\j. ";
         raws.push_back(std::string(at, 'x') + codes + codes + codes);
     }
-    // Every code and break at every place of the sixteen characters the searches look at
-    // together, and at the end of the text.
-    for (size_t at = 0; at < 20; ++at) {
+    // Every code and break at every place of the sixty-four characters the places are marked
+    // by, and at the end of the text.
+    for (size_t at = 0; at < 70; ++at) {
         const std::string codes = "\\Jw\\j\\Kt\\k  \\p \\X\\x \\B1\\b\\p\\p\\p (n. \\In.\\i \\p\\p";
         raws.push_back(std::string(at, 'x') + codes + std::string(at, 'y') + codes);
+    }
+    // Text between two places as long as the sixty-four characters copied at a time, and longer.
+    for (size_t gap : {62, 63, 64, 65, 66, 127, 128, 129, 200}) {
+        const std::string text(gap, 'z');
+        raws.push_back("\\p " + text + " \\p" + text + "  \\X" + text + "\\p \\p" + text.substr(3) +
+                       "\\p\\p\\p");
     }
     for (const dictionary::Abbreviation& row : dictionary::kAbbreviations) {
         const std::string a = row.abbreviation;
