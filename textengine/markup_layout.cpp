@@ -57,17 +57,20 @@ constexpr std::array<uint8_t, 256> kColourFrom = [] {
     return a;
 }();
 
-// The codes that change the font and nothing that needs the picture, each with its slot in a
-// font's table of the fonts they lead to (-1: another code).
-constexpr int kFontCodes = 11;
-constexpr std::array<int8_t, 256> kFontCodeSlot = [] {
-    std::array<int8_t, 256> a{};
-    a.fill(-1);
-    const char codes[] = "fFnBbIiHUuDdJj";
-    const int8_t slots[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 8, 9, 10};
-    for (size_t i = 0; i + 1 < sizeof codes; ++i) a[static_cast<unsigned char>(codes[i])] = slots[i];
+// The codes that change the font and nothing that needs the picture: letters, each with its
+// place in a font's table of the fonts they lead to (the code less kFirstFontCode).
+constexpr unsigned char kFirstFontCode = '@';
+constexpr size_t kFontCodeRoom = 64;
+constexpr std::array<bool, 256> kFontCode = [] {
+    std::array<bool, 256> a{};
+    for (const char c : std::string_view("fFnBbIiHUuDdJj")) a[static_cast<unsigned char>(c)] = true;
     return a;
 }();
+static_assert([] {
+    for (size_t c = 0; c < 256; ++c)
+        if (kFontCode[c] && (c < kFirstFontCode || c >= kFirstFontCode + kFontCodeRoom)) return false;
+    return true;
+}());
 
 class MarkupLayout {
   public:
@@ -119,24 +122,21 @@ class MarkupLayout {
         const gdi::FontInstance* font = nullptr;
         bool two_known = false;
         float two = 0;
-        // The font that each code which changes the font leads to from this one (index in
-        // fonts_, -1 not known yet), found by the measuring loop.
-        std::array<int8_t, kFontCodes> next = filled_next();
+        // The font that each code which changes the font leads to from this one (in fonts_,
+        // which holds no more than the room reserved for it; null: not known yet), found by the
+        // measuring loop.
+        std::array<KnownFont*, kFontCodeRoom> next{};
         // What the measuring loop measures with, made once the DC is read: the face (null
-        // without a DC), its advances with the bytes that end a word marked, a blank's width.
-        // With a whole width of "2" (as in twips) the fit test is one of whole numbers: the
-        // pen may reach `room` (the line's width less that of "2").
+        // without a DC), its advances with the bytes that end a word marked (negative, as is an
+        // advance not read yet), a blank's width. With a whole width of "2" (as in twips) the fit
+        // test is one of whole numbers: the pen may reach `room` (the line's width less that of
+        // "2"); without one, `room` is below any pen.
         bool ready = false;
         bool whole_two = false;
         int32_t room = 0;
         const gdi::FontInstance* face = nullptr;
         int32_t blank = 0;
         std::array<int32_t, 256> scan{};
-        static constexpr std::array<int8_t, kFontCodes> filled_next() {
-            std::array<int8_t, kFontCodes> a{};
-            a.fill(-1);
-            return a;
-        }
     };
     KnownFont& known_font() {
         if (known_ && pic_.font_serial() == known_serial_) return fonts_[known_index_];
@@ -168,7 +168,8 @@ class MarkupLayout {
             two_of(k);
         }
         k.whole_two = std::abs(k.two) < 1e6f && k.two == std::floor(k.two);
-        k.room = k.whole_two ? int32_t(t_.line_width_limit) - int32_t(k.two) : 0;
+        k.room =
+            k.whole_two ? int32_t(t_.line_width_limit) - int32_t(k.two) : std::numeric_limits<int32_t>::min();
         k.face = dc_read_ && dc_ ? face_of(k) : nullptr;
         if (!k.face) {
             k.scan = kNoFaceScan;
@@ -258,7 +259,8 @@ class MarkupLayout {
         if (!change_font(code)) return -1;
         const int to = look_up_font(false);
         if (to >= 0)
-            fonts_[size_t(from)].next[size_t(kFontCodeSlot[static_cast<unsigned char>(code)])] = int8_t(to);
+            fonts_[size_t(from)].next[static_cast<unsigned char>(code) - kFirstFontCode] =
+                &fonts_[size_t(to)];
         return to;
     }
 
@@ -531,8 +533,8 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         one_loop_ = false;
         return;
     }
-    int font = look_up_font(false);
-    if (font < 0) return;
+    const int first_font = look_up_font(false);
+    if (first_font < 0) return;
     const int64_t tpp = int64_t(t_.twips_per_pixel);
     const double limit = t_.line_width_limit;
     const int32_t left = t_.left_margin;
@@ -546,29 +548,18 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     bool pen_moved = false;
     bool link_open = measured_link_may_touch();
     const std::array<COLORREF, 8> colours = palette(0);
-    // The font in use: its face (null before the DC is read or without one), its width of
-    // "2", its scan table and the width of a blank.
-    const gdi::FontInstance* face = nullptr;
-    float two = 0;
+    // The font in use (fonts_ does not grow past the room reserved for it) and its scan table.
+    KnownFont* in_use = nullptr;
     const int32_t* scan = nullptr;
-    int32_t blank = 0;
-    bool whole_two = false;
-    int32_t room = 0;
-    auto use = [&](int f) {
-        font = f;
-        KnownFont& k = fonts_[size_t(f)];
-        if (!k.ready) make_ready(k);
-        two = k.two;
-        whole_two = k.whole_two;
-        room = k.whole_two ? k.room : std::numeric_limits<int32_t>::min();
-        face = k.face;
-        scan = k.scan.data();
-        blank = k.blank;
+    auto use = [&](KnownFont* k) {
+        if (!k->ready) make_ready(*k);
+        in_use = k;
+        scan = k->scan.data();
     };
-    use(font);
-    // The last piece measured: its advances' sum (its width in pixels) and its font (-1: none).
+    use(&fonts_[size_t(first_font)]);
+    // The last piece measured: its advances' sum (its width in pixels) and its font (null: none).
     int32_t last_px = 0;
-    int last_font = -1;
+    const KnownFont* last_font = nullptr;
     auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
     auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
     // The text still to measure runs from `cur` to `end`; `pos()` is where `cur` stands in it.
@@ -586,19 +577,40 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         const char* const p = cur;
         const size_t n = size_t(end - cur);
         // The word up to its blank or backslash (one stands ahead), its advances summed on the
-        // way (a negative sum of `unread` tells of an advance the face has not read yet).
+        // way. The scan also stops at a byte whose advance the face has not read yet (-1): then
+        // the word's end is found on, and `unread` has the piece measured by the face.
         size_t stop = 0;
-        int32_t px = 0, unread = 0;
-        for (int32_t a; (a = scan[static_cast<unsigned char>(p[stop])]) != kEndsWord; ++stop) {
+        int32_t px = 0, unread = 0, a;
+        // Four bytes a step: fewer instructions a byte.
+        for (;; stop += 4) {
+            if ((a = scan[static_cast<unsigned char>(p[stop])]) < 0) break;
             px += a;
-            unread |= a;
+            if ((a = scan[static_cast<unsigned char>(p[stop + 1])]) < 0) {
+                stop += 1;
+                break;
+            }
+            px += a;
+            if ((a = scan[static_cast<unsigned char>(p[stop + 2])]) < 0) {
+                stop += 2;
+                break;
+            }
+            px += a;
+            if ((a = scan[static_cast<unsigned char>(p[stop + 3])]) < 0) {
+                stop += 3;
+                break;
+            }
+            px += a;
+        }
+        if (a != kEndsWord) [[unlikely]] {
+            while (!kStops[static_cast<unsigned char>(p[stop])]) ++stop;
+            unread = -1;
         }
         size_t piece_size = 0, consumed = 0;
         char next_prev = prev, next_last = last;
         bool cut = false, target = false;
         if (p[stop] == ' ') {
             piece_size = consumed = stop + 1;
-            px += blank;
+            px += in_use->blank;
         } else if (p[stop] == '\\' && stop + 1 < n) {
             const char code = p[stop + 1];
             next_prev = last;
@@ -623,11 +635,14 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
                     starts(lines) = int16_t(pos() + 2);
                     fx.last_line_start = pos() + 2;
                 } else {
-                    const int slot = kFontCodeSlot[static_cast<unsigned char>(code)];
-                    if (slot >= 0) {
-                        int to = fonts_[size_t(font)].next[size_t(slot)];
-                        if (to < 0 && (to = font_after(font, code)) < 0) break;
+                    // One look-up for a font change met before; the table is made on the way.
+                    const size_t at = size_t(static_cast<unsigned char>(code) - kFirstFontCode);
+                    if (KnownFont* to = at < kFontCodeRoom ? in_use->next[at] : nullptr) {
                         use(to);
+                    } else if (kFontCode[static_cast<unsigned char>(code)]) {
+                        const int found = font_after(int(in_use - fonts_.data()), code);
+                        if (found < 0) break;
+                        use(&fonts_[size_t(found)]);
                     }
                     // The symbol and script flags only steer the painting, which is over.
                     if (const uint8_t from = kColourFrom[static_cast<unsigned char>(code)])
@@ -655,18 +670,18 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         if (!dc_read_) [[unlikely]] {
             // The DC is read as the general path reads it: before the first piece measured,
             // in the font and colour the picture has then.
-            if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
+            if (!(pic_.font() == in_use->spec)) pic_.set_font(in_use->spec);
             pic_.ForeColor = fore;
             dc_ = pic_.hDC;
             dc_read_ = true;
-            use(font);
+            use(in_use);
             unread = -1;
         }
         if (unread < 0) [[unlikely]] {
-            if (face) {
+            if (const gdi::FontInstance* face = in_use->face) {
                 px = face->text_width(p, int(piece_size));
-                fonts_[size_t(font)].ready = false;  // its table made again with the advances just read
-                use(font);
+                in_use->ready = false;  // its table made again with the advances just read
+                use(in_use);
             } else {
                 px = 0;
             }
@@ -674,7 +689,8 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         const int64_t w = px * tpp;
         if (!in_range(w)) break;
         // Without a whole width of "2", `room` is below any pen: the test is made in doubles.
-        const bool fits = x + w <= room || (!whole_two && limit - (double(x) + two) >= double(w)) ||
+        const bool fits = x + w <= in_use->room ||
+                          (!in_use->whole_two && limit - (double(x) + in_use->two) >= double(w)) ||
                           (piece_size <= 1 && next_last == 'u' && next_prev != 0);
         if (fits) {
             if (!in_range(x + w)) break;
@@ -689,7 +705,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
             word_in_link_ = in_link();
         }
         last_px = px;
-        last_font = font;
+        last_font = in_use;
         prev = next_prev;
         last = next_last;
         if (target)
@@ -700,7 +716,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     }
     work = std::string_view(cur, size_t(end - cur));
     // The variables as the general path leaves them.
-    if (!(pic_.font() == fonts_[size_t(font)].spec)) pic_.set_font(fonts_[size_t(font)].spec);
+    if (!(pic_.font() == in_use->spec)) pic_.set_font(in_use->spec);
     pic_.ForeColor = fore;
     if (pen_moved) {
         pic_.CurrentX = t_.left_margin;
@@ -708,12 +724,12 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     }
     position_ = int16_t(pos());
     measure_x_ = int16_t(x);
-    if (last_font >= 0) word_width_ = int16_t(last_px * tpp);  // the last piece's width, as measured
+    if (last_font) word_width_ = int16_t(last_px * tpp);  // the last piece's width, as measured
     *t_.line_count = int16_t(lines);
     prev_code_ = prev;
     last_code_ = last;
-    if (last_font >= 0) {
-        const gdi::FontInstance* last_face = fonts_[size_t(last_font)].face;
+    if (last_font) {
+        const gdi::FontInstance* last_face = last_font->face;
         TextExtent = last_face ? SIZE{last_px, last_face->height} : SIZE{0, 0};
         bar_range_due_ = true;
     }

@@ -183,6 +183,24 @@ TEST_F(DefinitionMeasuring, CraftedTextsLayOutAsByPieces) {
         SCOPED_TRACE(std::string("the colour of \\") + code);
         expect_both_ways_alike(kFirstPage + "words \\" + code + "more words");
     }
+    // Words of every length up to nine letters (the loop sums them a few bytes a step), ending
+    // in a blank, at a code or at a no-break blank; then words that hold, at each place, a
+    // letter that no other text here uses.
+    std::string lengths, rare;
+    for (size_t n = 1; n <= 9; ++n) {
+        const std::string word(n, char('a' + n));
+        lengths += word + " " + word + "\\B" + word + "\\b" + word + "\\p" + word + "\xBF" + word + " ";
+    }
+    for (size_t at = 0; at < 8; ++at) {
+        std::string word(9, 'e');
+        word[at] = char(0xC0 + at);
+        rare += word + " " + word.substr(0, at + 1) + "\\I" + word + "\\i ";
+    }
+    for (const auto& [name, text] :
+         {std::pair{"words of every length", lengths}, {"letters met nowhere else", rare}}) {
+        SCOPED_TRACE(name);
+        expect_both_ways_alike(kFirstPage + repeated(text, 12));
+    }
     // Links that begin on the first page's last lines and end after it, each line shorter.
     for (int lines = 8; lines <= 20; ++lines) {
         SCOPED_TRACE("a link after " + std::to_string(lines) + " lines");
