@@ -296,12 +296,23 @@ bool paint_is_pending() {
 
 // One paint pass of a top-level window: each window (parents before children, lower
 // siblings before higher ones) gets WM_PAINT for the part of the invalid area it shows.
-static void paint_top(Window* t) {
+// With `within`, only the invalid area inside that rectangle (surface coordinates) is
+// painted; the rest stays invalid for a later pass.
+static void paint_top(Window* t, const RECT* within = nullptr) {
     if (t->invalid.empty() || !t->alive) return;
     Region area;
-    std::swap(area, t->invalid);
     bool erase = t->erase_pending;
-    t->erase_pending = false;
+    if (within) {
+        area = t->invalid;
+        area.intersect(*within);
+        if (area.empty()) return;
+        t->invalid.subtract(*within);
+        // The erase asked for may concern the rest: it stays asked while any is left.
+        if (t->invalid.empty()) t->erase_pending = false;
+    } else {
+        std::swap(area, t->invalid);
+        t->erase_pending = false;
+    }
     if (!shows(t)) return;
     std::vector<HWND> order;
     std::vector<Window*> stack{t};
@@ -405,7 +416,15 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) return 0;
-    paint_pending();
+    // A child window paints what waits inside its rectangle (itself, its children and
+    // whatever overlaps it there); the rest of its top-level window waits for the event
+    // loop. A top-level window paints everything that waits.
+    if (is_top_level(w)) {
+        paint_pending();
+    } else if (Window* t = top_of(w)) {
+        const RECT r = window_rect_on_surface(w);
+        paint_top(t, &r);
+    }
     return 1;
 }
 

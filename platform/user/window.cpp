@@ -511,7 +511,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             mark_window_dirty(w, w->rect);
         } else {
             auto& v = w->parent->children;
-            v.erase(std::find(v.begin(), v.end(), w));
+            const auto was_at = std::find(v.begin(), v.end(), w) - v.begin();
+            v.erase(v.begin() + was_at);
             if (after == HWND_BOTTOM) {
                 v.insert(v.begin(), w);
             } else if (Window* a = win(after); a && a->parent == w->parent) {
@@ -519,8 +520,12 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             } else {
                 v.push_back(w);
             }
-            expose(w);
-            invalidate_whole(w);
+            // A window put where it already was (raised when on top) covers and shows what it
+            // did: nothing is painted again.
+            if (std::find(v.begin(), v.end(), w) - v.begin() != was_at) {
+                expose(w);
+                invalidate_whole(w);
+            }
         }
     }
     RECT r = w->rect;

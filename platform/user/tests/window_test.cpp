@@ -134,6 +134,41 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
 }
 
+// Updating a child window paints what waits inside it now (its own area and its child's);
+// what waits elsewhere in the top-level window is painted by the event loop, once. Raising
+// a window that is on top already paints nothing.
+TEST_F(Windows, UpdatingAChildPaintsItAloneAndTheRestWaits) {
+    HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+    HWND left = make(counting_proc, top, RECT{10, 10, 90, 90}, 0, RGB(255, 0, 0));
+    HWND inner = make(counting_proc, left, RECT{5, 5, 25, 25}, 0, RGB(0, 255, 0));
+    HWND right = make(counting_proc, top, RECT{100, 10, 180, 90}, 0, RGB(0, 0, 255));
+    user::do_events();
+    green(right);
+    g_paints.clear();
+    for (HWND h : {top, left, inner, right}) InvalidateRect(h, nullptr, 1);
+    UpdateWindow(left);
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{left, 1}, {inner, 1}}));
+    EXPECT_EQ(pixel(right, 5, 5), 0x00FF00u);  // still waits
+    user::do_events();
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{top, 1}, {left, 1}, {inner, 1}, {right, 1}}));
+    EXPECT_EQ(pixel(right, 5, 5), 0x0000FFu);
+    EXPECT_EQ(pixel(top, 95, 5), 0xFFFFFFu);
+
+    // A top-level window's update paints everything that waits.
+    g_paints.clear();
+    for (HWND h : {top, inner, right}) InvalidateRect(h, nullptr, 1);
+    UpdateWindow(top);
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{top, 1}, {inner, 1}, {right, 1}}));
+
+    g_paints.clear();
+    SetWindowPos(right, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    user::do_events();
+    EXPECT_TRUE(g_paints.empty());
+    SetWindowPos(left, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // a change of order
+    user::do_events();
+    EXPECT_EQ(g_paints[left], 1);
+}
+
 // A window whose frame alone is uncovered paints its frame again; its client, never
 // covered, is not painted.
 TEST_F(Windows, AFrameAloneUncoveredIsPaintedAgain) {
