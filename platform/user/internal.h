@@ -126,6 +126,10 @@ RECT nonclient_insets(const Window* w);  // left, top, right, bottom widths
 POINT client_to_screen_origin(Window* w);
 // The part of the window's client area that shows, on its surface.
 Region visible_client(Window* w);
+// True when each part of `area` (surface coordinates) in w's client area lies under one of
+// w's children: none of it shows in w's client area. A quick test: false does not mean
+// that some of it shows.
+bool children_cover(Window* w, const Region& area);
 Region visible_frame(Window* w);  // the frame (window less client) that shows
 bool shows(Window* w);            // visible itself and every parent, not minimised
 // The window or a window that owns it is minimised: it is not on the screen.

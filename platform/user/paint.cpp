@@ -329,7 +329,7 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         // inside its rectangle.
         if (!area.intersects(window_rect_on_surface(w))) continue;
         RECT in = nonclient_insets(w);
-        if (in.left || in.top) {
+        if ((in.left || in.top) && !area.within(client_rect_on_surface(w))) {
             Region vis = area.intersected(visible_frame(w));
             if (!vis.empty()) {
                 w->painting = vis;
@@ -338,6 +338,8 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
                 w->painting.clear();
             }
         }
+        // A window under its children there (a form under its controls) shows none of it.
+        if (children_cover(w, area)) continue;
         Region mine = area.intersected(visible_client(w));
         if (mine.empty()) continue;
         w->painting = mine;

@@ -132,6 +132,19 @@ Region visible_client(Window* w) {
     return r;
 }
 
+bool children_cover(Window* w, const Region& area) {
+    const RECT client = client_rect_on_surface(w);
+    for (const RECT& r : area.rects()) {
+        const RECT part = rect_intersect(r, client);
+        if (rect_empty(part)) continue;
+        const auto holds = [&part](Window* c) {
+            return clips_others(c) && user::rect_within(part, window_rect_on_surface(c));
+        };
+        if (std::none_of(w->children.begin(), w->children.end(), holds)) return false;
+    }
+    return true;
+}
+
 // The frame of w that shows (window rect less client rect).
 Region visible_frame(Window* w) {
     if (!shows(w)) return Region();
