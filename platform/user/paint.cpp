@@ -302,6 +302,7 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
     if (t->invalid.empty() || !t->alive) return;
     Region area;
     bool erase = t->erase_pending;
+    ++t->invalid_taken;
     if (within) {
         area = t->invalid;
         area.intersect(*within);
@@ -380,7 +381,13 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     // moved, sized, shown, hidden or restyled while the serial stays.
     const bool asked_again = last.top && last.tree_serial == serial && last.whole == !rect &&
                              (!rect || std::memcmp(&last.asked, rect, sizeof *rect) == 0);
-    if (!erase && asked_again && still_waits()) return 1;
+    // Nothing taken from the invalid region since all of the area was found waiting there:
+    // it waits still.
+    if (!erase && asked_again && last.waits_since == last.top->invalid_taken) return 1;
+    if (!erase && asked_again && still_waits()) {
+        last.waits_since = last.top->invalid_taken;
+        return 1;
+    }
     if (!shows(w)) return 1;
     RECT c = client_rect_on_surface(w);
     RECT area = rect ? rect_intersect(rect_offset(*rect, c.left, c.top), c) : c;
@@ -412,6 +419,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     last.held_at.assign(last.added.size(), 0);
     last.whole = !rect;
     if (rect) last.asked = *rect;
+    last.waits_since = t->invalid_taken;
     return 1;
 }
 

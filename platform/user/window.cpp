@@ -474,6 +474,7 @@ void place(Window* w, RECT r, bool repaint) {
                 w->surface->resize(size.cx, size.cy);
             }
             w->invalid.clear();
+            ++w->invalid_taken;
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;
         if (sized) invalidate_whole(w);
