@@ -29,6 +29,10 @@
 //   floor printing the entry;
 // - reading an entry by its word (the index searched, the record and the entry's line read),
 //   the window's part without drawing, against the floor only.
+// A control's Refresh paints that control alone; what else its change left to paint (the
+// search box, a scroll bar) waits for the event loop. Each timed step of ours that draws
+// ends by painting all that waits, as the event loop does before the next input, so that
+// every paint of the step is counted.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -51,6 +55,7 @@
 #include "dictionary/entry_format.h"
 #include "lib/dictionary.h"
 #include "platform/runtime/paths.h"
+#include "platform/user/user.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "tests/support/coded_dictionary.h"
@@ -246,6 +251,11 @@ double load_average() {
     return ::getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
+// Paints what waits to be painted, as the event loop does before the next input.
+void paint_waiting(Dictionary_form& d) {
+    UpdateWindow(d.window());
+}
+
 bool peers_ready(benchmark::State& state, const Book& book) {
     if (book.sdcv_error.empty()) return true;
     state.SkipWithError(book.sdcv_error.c_str());
@@ -314,6 +324,7 @@ void time_keystrokes(benchmark::State& state, const std::vector<std::string> Boo
         state, book, book.*list,
         [&d](const std::string& prefix) {
             d.txtEntry.Text = prefix;
+            paint_waiting(d);
             return d.TopEntry > 0;
         },
         [&book, rows](const std::string& prefix) {
@@ -365,6 +376,7 @@ void BM_EntryLookUp(benchmark::State& state) {
         state, book, book.keys,
         [&d](const std::string& word) {
             d.LookUpEntry(word, true);
+            paint_waiting(d);
             return d.txtEntry.Text.get() == word;
         },
         [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); });
@@ -390,6 +402,7 @@ InterleavedTimes time_looked_up_entries(benchmark::State& state, const std::stri
         state, {{name, ours}, {"the floor", [&] { return book.floor->print(book.floor->find(word)); }}}, [&] {
             word = book.keys[i++ % book.keys.size()];
             d.LookUpEntry(word, true);
+            paint_waiting(d);
         });
     if (t.runs == 0) return t;
     t.report_side(state, "ours", 0);
@@ -423,6 +436,7 @@ void BM_EntryLayout_VsFloor(benchmark::State& state) {
     Dictionary_form& d = Dictionary();
     const InterleavedTimes t = time_looked_up_entries(state, "our layout", [&] {
         d.PRINT_STBTEXT();
+        paint_waiting(d);
         return d.pane.LineCount > d.pane.LinesPerPage;
     });
     if (t.runs == 0) return;
@@ -468,6 +482,7 @@ void BM_RowClickToALongEntry_VsFloor(benchmark::State& state) {
                         {{"our row click",
                           [&] {
                               d.picEntries_MouseDown(1, 0, 1, y);
+                              paint_waiting(d);
                               return d.txtEntry.Text.get() == key;
                           }},
                          {"the floor", [&] { return book.floor->print(book.floor->find(key)); }}},
@@ -475,6 +490,7 @@ void BM_RowClickToALongEntry_VsFloor(benchmark::State& state) {
                             key = book.long_keys[i++ % book.long_keys.size()];
                             const int32_t record = d.FIND_ENTRY(key, true);
                             d.ScrollToEntry(record);
+                            paint_waiting(d);
                             y = float((record - d.TopEntry) * (d.RowHeight + 2) + 1);
                         });
     if (t.runs == 0) return;

@@ -564,16 +564,17 @@ void Dictionary_form::vscEntries_Scroll() {
     });
 }
 
-void Dictionary_form::InvertEntryRow(int16_t row) {
+void Dictionary_form::InvertEntryRow(int16_t row, bool refresh) {
     const float y = float((RowHeight + 2) * row);
     picEntries.Line(0, y, picEntries.ScaleWidth, y + float(RowHeight) - 1, -1, forms::Canvas::Box::BF);
-    picEntries.Refresh();
+    if (refresh) picEntries.Refresh();
 }
 
 void Dictionary_form::picEntries_MouseDown(int16_t, int16_t, float, float Y) {
     BusyFlag = -1;
     contained([&] {
-        if (SelectedRow != -1) InvertEntryRow(SelectedRow);
+        // The old row is painted back with the new one: the list is painted once.
+        if (SelectedRow != -1) InvertEntryRow(SelectedRow, false);
         int16_t row = int16_t(std::floor(Y / float(RowHeight + 2)));
         InvertEntryRow(row);
         SelectedRow = row;

@@ -105,7 +105,8 @@ class Dictionary_form : public forms::Form {
     void GetMatch(int32_t& start);
     void ScrollToEntry(int32_t entry);
     void SetupEntryScroll();
-    void InvertEntryRow(int16_t row);
+    // Inverts a row of the list; `refresh`: the list is painted at once.
+    void InvertEntryRow(int16_t row, bool refresh = true);
     void ShowDefinition(int32_t& entry);
     // Reads record `entry` and its entry line (empty when either cannot be read).
     void ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line);

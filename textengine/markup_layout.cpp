@@ -100,6 +100,9 @@ class MarkupLayout {
     void link_continuation(std::string_view piece, bool in_link, bool with_coordinates);
     void scroll_check();
     void page_test(float new_y);
+    // Counts the line when it fits on the first page; true when the first page is full and
+    // is to be shown.
+    bool page_is_full(float new_y);
     void show_first_page(bool with_scroll_bar);
     void finish();
     void pump_events();
@@ -788,9 +791,13 @@ void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
     }
     // Step 6.4: line break.
     pic_.CurrentY = pic_.CurrentY + line_height();
-    bool was_painting = painting();
-    page_test(pic_.CurrentY);
-    if (was_painting && !painting()) RT_SKIP(measure_x_ = t_.left_margin + word_width_);
+    // A definition's first word below the page is printed before the page is shown (its
+    // picture keeps what is printed, shown or not), so that the page is painted once with
+    // it; an article's page is shown first.
+    const bool page_full = page_is_full(pic_.CurrentY);
+    const bool show_after_print = page_full && !article();
+    if (page_full && !show_after_print) show_first_page(true);
+    if (page_full) RT_SKIP(measure_x_ = t_.left_margin + word_width_);
     pic_.CurrentX = t_.left_margin;
     float y0 = std::round(pen_y());
     float lh = line_height();
@@ -806,6 +813,7 @@ void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
         RT_SKIP(word_width_ = rt::Integer(pic_.TextWidth(drawn)));
     }
     RT_SKIP(pic_.PrintOn(drawn));
+    if (show_after_print) show_first_page(true);
     pic_.CurrentY = y0;
     pic_.CurrentX = float(t_.left_margin) + float(word_width_);
     line_end(position_);
@@ -963,15 +971,19 @@ void MarkupLayout::scroll_check() {
 }
 
 void MarkupLayout::page_test(float new_y) {
+    if (page_is_full(new_y)) show_first_page(true);
+}
+
+bool MarkupLayout::page_is_full(float new_y) {
     // Step 9.
-    if (!painting()) return;
+    if (!painting()) return false;
     double height = article() ? double(pic_.Height) : double(pic_.ScaleHeight);
     double bottom = height - t_.top_margin;
     if (new_y < bottom) {
         if (new_y + line_height() < bottom) RT_SKIP(*t_.lines_per_page += 1);
-        return;
+        return false;
     }
-    show_first_page(true);
+    return true;
 }
 
 void MarkupLayout::show_first_page(bool with_scroll_bar) {

@@ -35,6 +35,8 @@ struct Window {
     // a window that is never shown or drawn on touches no pixel memory.
     std::unique_ptr<gdi::Surface> surface;
     user::Region invalid;  // top-level: area to paint, surface coordinates
+    // Top-level: counts the times any of `invalid` was taken away (painted or dropped).
+    uint64_t invalid_taken = 0;
     bool erase_pending = false;
     user::CursorRef cursor;
     user::Region painting;  // area of the WM_PAINT being handled, surface coordinates
@@ -47,9 +49,10 @@ struct Window {
         RECT area{};
         uint64_t tree_serial = 0;
         std::vector<RECT> added;
-        std::vector<std::size_t> held_at;  // where the invalid region last held each added piece
-        bool whole = false;                // asked for the whole client area, or
-        RECT asked{};                      // this rectangle of it
+        std::vector<std::size_t> held_at;     // where the invalid region last held each added piece
+        uint64_t waits_since = ~uint64_t{0};  // top's invalid_taken when all of it last waited
+        bool whole = false;                   // asked for the whole client area, or
+        RECT asked{};                         // this rectangle of it
     } last_invalidation;
 };
 
@@ -126,6 +129,10 @@ RECT nonclient_insets(const Window* w);  // left, top, right, bottom widths
 POINT client_to_screen_origin(Window* w);
 // The part of the window's client area that shows, on its surface.
 Region visible_client(Window* w);
+// True when each part of `area` (surface coordinates) in w's client area lies under one of
+// w's children: none of it shows in w's client area. A quick test: false does not mean
+// that some of it shows.
+bool children_cover(Window* w, const Region& area);
 Region visible_frame(Window* w);  // the frame (window less client) that shows
 bool shows(Window* w);            // visible itself and every parent, not minimised
 // The window or a window that owns it is minimised: it is not on the screen.

@@ -296,12 +296,24 @@ bool paint_is_pending() {
 
 // One paint pass of a top-level window: each window (parents before children, lower
 // siblings before higher ones) gets WM_PAINT for the part of the invalid area it shows.
-static void paint_top(Window* t) {
+// With `within`, only the invalid area inside that rectangle (surface coordinates) is
+// painted; the rest stays invalid for a later pass.
+static void paint_top(Window* t, const RECT* within = nullptr) {
     if (t->invalid.empty() || !t->alive) return;
     Region area;
-    std::swap(area, t->invalid);
     bool erase = t->erase_pending;
-    t->erase_pending = false;
+    ++t->invalid_taken;
+    if (within) {
+        area = t->invalid;
+        area.intersect(*within);
+        if (area.empty()) return;
+        t->invalid.subtract(*within);
+        // The erase asked for may concern the rest: it stays asked while any is left.
+        if (t->invalid.empty()) t->erase_pending = false;
+    } else {
+        std::swap(area, t->invalid);
+        t->erase_pending = false;
+    }
     if (!shows(t)) return;
     std::vector<HWND> order;
     std::vector<Window*> stack{t};
@@ -318,7 +330,7 @@ static void paint_top(Window* t) {
         // inside its rectangle.
         if (!area.intersects(window_rect_on_surface(w))) continue;
         RECT in = nonclient_insets(w);
-        if (in.left || in.top) {
+        if ((in.left || in.top) && !area.within(client_rect_on_surface(w))) {
             Region vis = area.intersected(visible_frame(w));
             if (!vis.empty()) {
                 w->painting = vis;
@@ -327,6 +339,8 @@ static void paint_top(Window* t) {
                 w->painting.clear();
             }
         }
+        // A window under its children there (a form under its controls) shows none of it.
+        if (children_cover(w, area)) continue;
         Region mine = area.intersected(visible_client(w));
         if (mine.empty()) continue;
         w->painting = mine;
@@ -367,7 +381,13 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     // moved, sized, shown, hidden or restyled while the serial stays.
     const bool asked_again = last.top && last.tree_serial == serial && last.whole == !rect &&
                              (!rect || std::memcmp(&last.asked, rect, sizeof *rect) == 0);
-    if (!erase && asked_again && still_waits()) return 1;
+    // Nothing taken from the invalid region since all of the area was found waiting there:
+    // it waits still.
+    if (!erase && asked_again && last.waits_since == last.top->invalid_taken) return 1;
+    if (!erase && asked_again && still_waits()) {
+        last.waits_since = last.top->invalid_taken;
+        return 1;
+    }
     if (!shows(w)) return 1;
     RECT c = client_rect_on_surface(w);
     RECT area = rect ? rect_intersect(rect_offset(*rect, c.left, c.top), c) : c;
@@ -399,13 +419,22 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     last.held_at.assign(last.added.size(), 0);
     last.whole = !rect;
     if (rect) last.asked = *rect;
+    last.waits_since = t->invalid_taken;
     return 1;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) return 0;
-    paint_pending();
+    // A child window paints what waits inside its rectangle (itself, its children and
+    // whatever overlaps it there); the rest of its top-level window waits for the event
+    // loop. A top-level window paints everything that waits.
+    if (is_top_level(w)) {
+        paint_pending();
+    } else if (Window* t = top_of(w)) {
+        const RECT r = window_rect_on_surface(w);
+        paint_top(t, &r);
+    }
     return 1;
 }
 

@@ -105,20 +105,22 @@ void Region::offset(int dx, int dy) {
     for (RECT& r : rects_) r = rect_offset(r, dx, dy);
 }
 
-namespace {
-bool within(const RECT& r, const RECT& have) {
+bool rect_within(const RECT& r, const RECT& have) {
     return have.left <= r.left && have.top <= r.top && have.right >= r.right && have.bottom >= r.bottom;
 }
-}  // namespace
 
 bool Region::holds(const RECT& r) const {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& have) { return within(r, have); });
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& have) { return rect_within(r, have); });
+}
+
+bool Region::within(const RECT& r) const {
+    return std::all_of(rects_.begin(), rects_.end(), [&](const RECT& have) { return rect_within(have, r); });
 }
 
 bool Region::holds(const RECT& r, std::size_t& hint) const {
-    if (hint < rects_.size() && within(r, rects_[hint])) return true;
+    if (hint < rects_.size() && rect_within(r, rects_[hint])) return true;
     const auto it =
-        std::find_if(rects_.begin(), rects_.end(), [&](const RECT& have) { return within(r, have); });
+        std::find_if(rects_.begin(), rects_.end(), [&](const RECT& have) { return rect_within(r, have); });
     if (it == rects_.end()) return false;
     hint = static_cast<std::size_t>(it - rects_.begin());
     return true;

@@ -14,6 +14,8 @@ RECT rect_intersect(const RECT& a, const RECT& b);
 RECT rect_union(const RECT& a, const RECT& b);
 RECT rect_offset(const RECT& r, int dx, int dy);
 bool rect_contains(const RECT& r, int x, int y);
+// True when all of r lies inside `have`.
+bool rect_within(const RECT& r, const RECT& have);
 
 class Region {
   public:
@@ -32,6 +34,8 @@ class Region {
     Region intersected(const Region& other) const;
     void offset(int dx, int dy);
     bool intersects(const RECT& r) const;
+    // True when all of the region lies inside r.
+    bool within(const RECT& r) const;
     // True when one rectangle of the region holds all of r (a quick test: false does not
     // mean that some pixel of r lies outside).
     bool holds(const RECT& r) const;

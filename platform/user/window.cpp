@@ -132,6 +132,19 @@ Region visible_client(Window* w) {
     return r;
 }
 
+bool children_cover(Window* w, const Region& area) {
+    const RECT client = client_rect_on_surface(w);
+    for (const RECT& r : area.rects()) {
+        const RECT part = rect_intersect(r, client);
+        if (rect_empty(part)) continue;
+        const auto holds = [&part](Window* c) {
+            return clips_others(c) && user::rect_within(part, window_rect_on_surface(c));
+        };
+        if (std::none_of(w->children.begin(), w->children.end(), holds)) return false;
+    }
+    return true;
+}
+
 // The frame of w that shows (window rect less client rect).
 Region visible_frame(Window* w) {
     if (!shows(w)) return Region();
@@ -461,6 +474,7 @@ void place(Window* w, RECT r, bool repaint) {
                 w->surface->resize(size.cx, size.cy);
             }
             w->invalid.clear();
+            ++w->invalid_taken;
         }
         if (!w->maximized && !w->minimized) w->normal_rect = r;
         if (sized) invalidate_whole(w);
@@ -511,7 +525,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             mark_window_dirty(w, w->rect);
         } else {
             auto& v = w->parent->children;
-            v.erase(std::find(v.begin(), v.end(), w));
+            const auto was_at = std::find(v.begin(), v.end(), w) - v.begin();
+            v.erase(v.begin() + was_at);
             if (after == HWND_BOTTOM) {
                 v.insert(v.begin(), w);
             } else if (Window* a = win(after); a && a->parent == w->parent) {
@@ -519,8 +534,12 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             } else {
                 v.push_back(w);
             }
-            expose(w);
-            invalidate_whole(w);
+            // A window put where it already was (raised when on top) covers and shows what it
+            // did: nothing is painted again.
+            if (std::find(v.begin(), v.end(), w) - v.begin() != was_at) {
+                expose(w);
+                invalidate_whole(w);
+            }
         }
     }
     RECT r = w->rect;

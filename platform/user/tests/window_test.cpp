@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -40,6 +41,20 @@ class Windows : public UserTest {
     void SetUp() override {
         UserTest::SetUp();
         g_paints.clear();
+    }
+    // A white top-level window with a red child on the left (holding a green child of its
+    // own) and a blue one on the right, a gap between them; all painted.
+    struct TwoChildren {
+        HWND top, left, inner, right;
+    };
+    TwoChildren two_children() {
+        TwoChildren w{};
+        w.top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+        w.left = make(counting_proc, w.top, RECT{10, 10, 90, 90}, 0, RGB(255, 0, 0));
+        w.inner = make(counting_proc, w.left, RECT{5, 5, 25, 25}, 0, RGB(0, 255, 0));
+        w.right = make(counting_proc, w.top, RECT{100, 10, 180, 90}, 0, RGB(0, 0, 255));
+        user::do_events();
+        return w;
     }
 };
 
@@ -132,6 +147,68 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     user::do_events();
     EXPECT_EQ(g_paints[low], 1);
     EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
+}
+
+// Updating a child window paints what waits inside it now (its own area and its child's);
+// what waits elsewhere in the top-level window is painted by the event loop, once. Raising
+// a window that is on top already paints nothing.
+TEST_F(Windows, UpdatingAChildPaintsItAloneAndTheRestWaits) {
+    const auto [top, left, inner, right] = two_children();
+    green(right);
+    g_paints.clear();
+    for (HWND h : {top, left, inner, right}) InvalidateRect(h, nullptr, 1);
+    UpdateWindow(left);
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{left, 1}, {inner, 1}}));
+    EXPECT_EQ(pixel(right, 5, 5), 0x00FF00u);  // still waits
+    user::do_events();
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{top, 1}, {left, 1}, {inner, 1}, {right, 1}}));
+    EXPECT_EQ(pixel(right, 5, 5), 0x0000FFu);
+    EXPECT_EQ(pixel(top, 95, 5), 0xFFFFFFu);
+
+    // A top-level window's update paints everything that waits.
+    g_paints.clear();
+    for (HWND h : {top, inner, right}) InvalidateRect(h, nullptr, 1);
+    UpdateWindow(top);
+    EXPECT_EQ(g_paints, (std::map<HWND, int>{{top, 1}, {inner, 1}, {right, 1}}));
+
+    g_paints.clear();
+    SetWindowPos(right, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    user::do_events();
+    EXPECT_TRUE(g_paints.empty());
+    SetWindowPos(left, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // a change of order
+    user::do_events();
+    EXPECT_EQ(g_paints[left], 1);
+}
+
+// A window is painted where the area to paint shows in it: not where its children cover
+// it, but in a gap between them and where a child is hidden.
+TEST_F(Windows, AParentIsPaintedOnlyWhereItsChildrenLeaveTheAreaOpen) {
+    const TwoChildren w = two_children();
+    struct Case {
+        const char* what;
+        std::function<void()> invalidate;
+        std::map<HWND, int> painted;
+        uint32_t gap;  // the parent's pixel between the children, green before
+    };
+    const RECT across{10, 10, 180, 90};  // both children and the gap between them
+    const Case cases[] = {
+        {"both children",
+         [&] { InvalidateRect(w.left, nullptr, 1), InvalidateRect(w.right, nullptr, 1); },
+         {{w.left, 1}, {w.right, 1}},
+         0x00FF00u},
+        {"across the gap", [&] { InvalidateRect(w.top, &across, 1); }, {{w.top, 1}}, 0xFFFFFFu},
+        {"a hidden child's place", [&] { ShowWindow(w.right, SW_HIDE); }, {{w.top, 1}}, 0x00FF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        green(w.top);
+        g_paints.clear();
+        c.invalidate();
+        UpdateWindow(w.top);
+        EXPECT_EQ(g_paints, c.painted);
+        EXPECT_EQ(pixel(w.top, 95, 40), c.gap);
+    }
+    EXPECT_EQ(pixel(w.top, 120, 20), 0xFFFFFFu);  // where the right child was
 }
 
 // A window whose frame alone is uncovered paints its frame again; its client, never
