@@ -20,8 +20,15 @@
 namespace gdi::detail {
 namespace {
 
+// A font object's instance; a stock font makes its own when first used.
+const FontInstance* instance_of(FontObj* f) {
+    if (!f->font && f->stock) f->font = font_instance(f->lf);
+    return f->font.get();
+}
+
 const FontInstance* dc_font(const DeviceContext* dc) {
-    return font_instance_of(dc->st.font);
+    auto* f = held<FontObj>(dc->st.font, Kind::Font);
+    return f ? instance_of(f) : nullptr;
 }
 
 const LOGFONTA* dc_logfont(const DeviceContext* dc) {
@@ -208,9 +215,8 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     int pen_x = x;
     const int32_t base256 = baseline * 256;
     for (int i = 0; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (font.draws(b)) {
-            const FontInstance::GlyphMask& m = font.glyph_mask(b);
+        const FontInstance::Placing& m = font.placing(static_cast<unsigned char>(text[i]));
+        if (m.draws) {
             if (!m.whole) return false;
             const int32_t pen256 = pen_x * 256;
             const int32_t l = pen256 + m.box_left, t = base256 + m.box_top, r = pen256 + m.box_right,
@@ -227,10 +233,10 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
                 box_top = std::min(box_top, gy);
                 box_right = std::max(box_right, gx + m.width);
                 box_bottom = std::max(box_bottom, gy + m.height);
-                placed[count++] = Placed{m.coverage.data(), m.pitch, m.width, m.height, gx, gy};
+                placed[count++] = Placed{m.coverage, m.pitch, m.width, m.height, gx, gy};
             }
         }
-        pen_x += font.advance(b);
+        pen_x += m.advance;
     }
     if (count == 0) return true;
     const RECT box{box_left, box_top, box_right, box_bottom};
@@ -304,11 +310,10 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     s->flush();
 }
 
-// Draws a run of text with its cell's top-left at (x, y) in device coordinates, and
-// underlines the character at `mark` (an & prefix) when mark >= 0.
+// Draws a run of text `width` pixels wide with its cell's top-left at (x, y) in device
+// coordinates, and underlines the character at `mark` (an & prefix) when mark >= 0.
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
-              const char* text, int length, int mark = -1) {
-    int width = font.text_width(text, length);
+              int width, const char* text, int length, int mark = -1) {
     Surface* s = surface_of(dc);
     if (dc->st.bk_mode == OPAQUE) {
         uint32_t bk = dc_color(dc, dc->st.bk_color);
@@ -494,18 +499,15 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
     return 1;
 }
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = dc_of(hdc);
-    if (!dc || length < 0 || (!text && length > 0) || !target(dc)) return 0;
-    const FontInstance* f = dc_font(dc);
-    const LOGFONTA* lf = dc_logfont(dc);
-    if (!f || !lf) return 0;
+namespace {
+// TextOutA on a live DC with a surface, in its font `f` (of `font`), the text `width` wide.
+void text_out(DeviceContext* dc, FontObj* font, const FontInstance* f, int x, int y, int width, LPCSTR text,
+              int length) {
     UINT align = dc->st.text_align;
     if (align & TA_UPDATECP) {
         x = dc->st.pos.x;
         y = dc->st.pos.y;
     }
-    int width = f->text_width(text, length);
     int left = x;
     switch (align & TA_CENTER) {
         case TA_RIGHT:
@@ -534,8 +536,31 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         else if ((align & TA_CENTER) == TA_RIGHT)
             dc->st.pos.x = x - width;
     }
-    draw_run(dc, clip_box(dc), *f, *lf, left + dc->st.origin.x, top + dc->st.origin.y, text, length);
+    draw_run(dc, clip_box(dc), *f, font->lf, left + dc->st.origin.x, top + dc->st.origin.y, width, text,
+             length);
+}
+}  // namespace
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || length < 0 || (!text && length > 0) || !target(dc)) return 0;
+    auto* font = held<FontObj>(dc->st.font, Kind::Font);
+    const FontInstance* f = font ? instance_of(font) : nullptr;
+    if (!f) return 0;
+    text_out(dc, font, f, x, y, f->text_width(text, length), text, length);
     return 1;
+}
+
+int gdi::text_out_width(HDC hdc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || length < 0 || (!text && length > 0)) return 0;
+    const bool drawable = target(dc) != nullptr;
+    auto* font = held<FontObj>(dc->st.font, Kind::Font);
+    const FontInstance* f = font ? instance_of(font) : nullptr;
+    if (!f) return 0;
+    const int width = f->text_width(text, length);
+    if (drawable) text_out(dc, font, f, x, y, width, text, length);
+    return width;
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
@@ -578,7 +603,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
             x = rect->left + (box_w - w) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - w;
-        draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, l.text.data(),
+        draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, w, l.text.data(),
                  static_cast<int>(l.text.size()), l.mark);
         y += line_h;
     }
@@ -588,9 +613,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
 
 const FontInstance* gdi::font_instance_of(HFONT font) {
     auto* f = held<FontObj>(font, Kind::Font);
-    if (!f) return nullptr;
-    if (!f->font && f->stock) f->font = font_instance(f->lf);
-    return f->font.get();
+    return f ? instance_of(f) : nullptr;
 }
 
 std::vector<TextSpan> gdi::text_lines(HDC hdc, std::string_view text, bool word_break, int width) {
