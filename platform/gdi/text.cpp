@@ -249,11 +249,19 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
         }
         return true;
     }
-    // Rows of the sum have room for a glyph's whole pitch past the box's right edge.
-    thread_local std::vector<uint8_t> cover;
+    // Rows of the sum have room for a glyph's whole pitch past the box's right edge. A word's
+    // sum fits on the stack.
     const int aw = box.right - box.left, pitch = ((aw + 7) & ~7) + 8;
-    cover.assign(size_t(pitch) * size_t(box.bottom - box.top), 0);
-    uint8_t* const sum = cover.data();
+    const size_t sum_size = size_t(pitch) * size_t(box.bottom - box.top);
+    alignas(16) uint8_t sum_on_stack[4096];
+    thread_local std::vector<uint8_t> larger;
+    uint8_t* sum = sum_on_stack;
+    if (sum_size > sizeof sum_on_stack) {
+        larger.assign(sum_size, 0);
+        sum = larger.data();
+    } else {
+        std::memset(sum, 0, sum_size);
+    }
     for (int k = 0; k < count; ++k) {
         const Placed p = placed[k];
         const uint8_t* from = p.coverage;
