@@ -90,11 +90,9 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
         const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
         // Black ink on white paper leaves 255 - coverage in each colour and a full alpha, for
         // any coverage (none included): no test of the coverage is needed.
-        if constexpr (decltype(black)::value) {
+        if constexpr (decltype(black)::value)
             if (white) return _mm_or_si128(_mm_xor_si128(m, ones), alpha);
-        } else if (four == 0xFFFFFFFFu) {
-            return solid;
-        }
+        if (four == 0xFFFFFFFFu) return solid;
         const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
         const __m128i ink = decltype(black)::value ? _mm_and_si128(m, alpha)
                                                    : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
