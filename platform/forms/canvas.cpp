@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/rounding.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fills.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 
 namespace forms {
 
 namespace {
 int px(double v) {
-    return static_cast<int>(std::lround(v));
+    return static_cast<int>(round_to_whole(v));
 }
 
 // Draws a bitmap at (0, 0) of a DC.
@@ -308,13 +310,12 @@ void Canvas::text_out(std::string_view text) {
             SetBkMode(hdc, font_transparent_ ? TRANSPARENT : OPAQUE);
             SetBkColor(hdc, resolve_color(owner_->BackColor));
             SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-            TextOutA(hdc, px(owner_->scale_to_pixels_x(current_x_)),
-                     px(owner_->scale_to_pixels_y(current_y_)), text.data(), static_cast<int>(text.size()));
             // The pen moves on by the width TextWidth gives, read from the font just drawn with.
-            SIZE s{0, 0};
-            GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &s);
+            const int width =
+                gdi::text_out_width(hdc, px(owner_->scale_to_pixels_x(current_x_)),
+                                    px(owner_->scale_to_pixels_y(current_y_)), text.data(), int(text.size()));
             end_drawing(hdc);
-            current_x_ += width_in_scale(*owner_, s.cx);
+            current_x_ += width_in_scale(*owner_, width);
             return;
         }
     }

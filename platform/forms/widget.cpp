@@ -4,6 +4,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/rounding.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/screen.h"
@@ -218,10 +219,10 @@ void Widget::set_rect_twips(double left, double top, double width, double height
 RECT Widget::pixel_rect() const {
     double tpp = twips_per_pixel();
     RECT r;
-    r.left = static_cast<LONG>(std::lround(left_ / tpp));
-    r.top = static_cast<LONG>(std::lround(top_ / tpp));
-    r.right = r.left + static_cast<LONG>(std::lround(width_ / tpp));
-    r.bottom = r.top + static_cast<LONG>(std::lround(height_ / tpp));
+    r.left = static_cast<LONG>(round_to_whole(left_ / tpp));
+    r.top = static_cast<LONG>(round_to_whole(top_ / tpp));
+    r.right = r.left + static_cast<LONG>(round_to_whole(width_ / tpp));
+    r.bottom = r.top + static_cast<LONG>(round_to_whole(height_ / tpp));
     return r;
 }
 

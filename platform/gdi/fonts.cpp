@@ -652,6 +652,30 @@ const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
     return *masks_[b];
 }
 
+const FontInstance::Placing& FontInstance::make_placing(unsigned char b) const {
+    if (!placings_) placings_ = std::make_unique<std::array<Placing, 256>>();
+    Placing& p = (*placings_)[b];
+    p.advance = advance(b);
+    p.draws = draws(b);
+    if (p.draws) {
+        // The mask is made once and kept: its coverage stays where it is.
+        const GlyphMask& m = glyph_mask(b);
+        p.coverage = m.coverage.data();
+        p.box_left = m.box_left;
+        p.box_top = m.box_top;
+        p.box_right = m.box_right;
+        p.box_bottom = m.box_bottom;
+        p.left = m.left;
+        p.top = m.top;
+        p.width = m.width;
+        p.height = m.height;
+        p.pitch = m.pitch;
+        p.whole = m.whole;
+    }
+    p.made = true;
+    return p;
+}
+
 int FontInstance::max_char_width() const {
     if (max_char_width_ < 0) {
         int widest = 0;

@@ -47,6 +47,10 @@ struct TextSpan {
 // `width` pixels wide: word-wrapped with `word_break`, else one per line of the text.
 std::vector<TextSpan> text_lines(HDC hdc, std::string_view text, bool word_break, int width);
 
+// TextOutA, giving the width of the text in the DC's font as GetTextExtentPoint32A gives it
+// (0 where it gives none), measured once for both.
+int text_out_width(HDC hdc, int x, int y, LPCSTR text, int length);
+
 // Windows-1252 byte -> Unicode, and the Symbol font's code -> Unicode ('a' -> U+03B1).
 char32_t cp1252_to_unicode(unsigned char byte);
 char32_t symbol_to_unicode(unsigned char byte);
@@ -105,6 +109,24 @@ struct FontInstance {
     // the face directly where it can be (without the library's first-use costs).
     GlyphMask library_mask(unsigned char b) const;
 
+    // What drawing a character takes, kept together for all characters: its advance,
+    // whether it is drawn, and its mask's place and coverage as glyph_mask gives them. Made
+    // with the mask when the character is first drawn.
+    struct Placing {
+        const uint8_t* coverage = nullptr;
+        int32_t box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+        int left = 0, top = 0, width = 0, height = 0, pitch = 0;
+        int advance = 0;
+        bool draws = false, whole = true, made = false;
+    };
+    const Placing& placing(unsigned char b) const {
+        if (placings_) {
+            const Placing& p = (*placings_)[b];
+            if (p.made) return p;
+        }
+        return make_placing(b);
+    }
+
     // The advances read so far, by byte (-1: not read yet; advance() reads it).
     const std::array<int, 256>& known_advances() const { return advance_; }
 
@@ -127,6 +149,7 @@ struct FontInstance {
     friend struct FontLoader;
     int load(unsigned char b) const;
     const GlyphMask& make_mask(unsigned char b) const;
+    const Placing& make_placing(unsigned char b) const;
     bool draw_mask(unsigned glyph, GlyphMask& mask) const;
 
     // The face's own size object at this instance's size, kept apart from the one the
@@ -146,6 +169,7 @@ struct FontInstance {
     mutable std::array<unsigned, 256> glyph_{};
     mutable int max_char_width_ = -1;
     mutable std::array<std::unique_ptr<GlyphMask>, 256> masks_;
+    mutable std::unique_ptr<std::array<Placing, 256>> placings_;
 
     static constexpr std::array<int, 256> filled(int v) {
         std::array<int, 256> a{};

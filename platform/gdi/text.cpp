@@ -20,8 +20,15 @@
 namespace gdi::detail {
 namespace {
 
+// A font object's instance; a stock font makes its own when first used.
+const FontInstance* instance_of(FontObj* f) {
+    if (!f->font && f->stock) f->font = font_instance(f->lf);
+    return f->font.get();
+}
+
 const FontInstance* dc_font(const DeviceContext* dc) {
-    return font_instance_of(dc->st.font);
+    auto* f = held<FontObj>(dc->st.font, Kind::Font);
+    return f ? instance_of(f) : nullptr;
 }
 
 const LOGFONTA* dc_logfont(const DeviceContext* dc) {
@@ -76,14 +83,16 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
     };
     // `black` (a type: the ink is black or not) chooses the ink's arithmetic once for all pixels.
     auto blend4 = [&](auto black, uint32_t four, __m128i d) {
-        if (four == 0xFFFFFFFFu) return solid;
         // Each coverage byte for the four channels of its pixel.
         __m128i m = _mm_cvtsi32_si128(int(four));
         m = _mm_unpacklo_epi8(m, m);
         m = _mm_unpacklo_epi16(m, m);
         const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
+        // Black ink on white paper leaves 255 - coverage in each colour and a full alpha, for
+        // any coverage (none included): no test of the coverage is needed.
         if constexpr (decltype(black)::value)
-            if (white) return _mm_adds_epu8(_mm_and_si128(m, alpha), _mm_xor_si128(m, ones));
+            if (white) return _mm_or_si128(_mm_xor_si128(m, ones), alpha);
+        if (four == 0xFFFFFFFFu) return solid;
         const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
         const __m128i ink = decltype(black)::value ? _mm_and_si128(m, alpha)
                                                    : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
@@ -183,24 +192,33 @@ inline uint64_t add_sat8x8(uint64_t x, uint64_t y) {
 // coverage was not taken whole.
 bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, int baseline,
                  const char* text, int length, uint32_t fg) {
+    // What blending needs of each glyph with ink, copied out of its mask.
     struct Placed {
-        const FontInstance::GlyphMask* mask;
-        int x, y;
+        const uint8_t* coverage;
+        int pitch, width, height, x, y;
     };
-    thread_local std::vector<Placed> placed;
-    thread_local std::vector<uint8_t> cover;
-    placed.clear();
-    RECT box{0, 0, 0, 0};
+    // Runs are mostly words: their glyphs fit on the stack.
+    constexpr int kOnStack = 48;
+    Placed on_stack[kOnStack];
+    thread_local std::vector<Placed> longer;
+    Placed* placed = on_stack;
+    if (length > kOnStack) {
+        longer.resize(size_t(length));
+        placed = longer.data();
+    }
+    int count = 0;
+    int box_left = INT_MAX, box_top = INT_MAX, box_right = INT_MIN, box_bottom = INT_MIN;
     int32_t ink_left = INT32_MAX, ink_top = INT32_MAX, ink_right = INT32_MIN, ink_bottom = INT32_MIN;
     bool overlap = false;
     int pen_x = x;
+    const int32_t base256 = baseline * 256;
     for (int i = 0; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (font.draws(b)) {
-            const FontInstance::GlyphMask& m = font.glyph_mask(b);
+        const FontInstance::Placing& m = font.placing(static_cast<unsigned char>(text[i]));
+        if (m.draws) {
             if (!m.whole) return false;
-            const int32_t l = pen_x * 256 + m.box_left, t = baseline * 256 + m.box_top,
-                          r = pen_x * 256 + m.box_right, btm = baseline * 256 + m.box_bottom;
+            const int32_t pen256 = pen_x * 256;
+            const int32_t l = pen256 + m.box_left, t = base256 + m.box_top, r = pen256 + m.box_right,
+                          btm = base256 + m.box_bottom;
             if (!overlap && l != r && t != btm)
                 overlap = r > ink_left && l < ink_right && btm > ink_top && t < ink_bottom;
             ink_left = std::min(ink_left, l);
@@ -208,56 +226,71 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
             ink_right = std::max(ink_right, r);
             ink_bottom = std::max(ink_bottom, btm);
             if (m.width > 0) {
-                const RECT g{pen_x + m.left, baseline + m.top, pen_x + m.left + m.width,
-                             baseline + m.top + m.height};
-                box = placed.empty() ? g
-                                     : RECT{std::min(box.left, g.left), std::min(box.top, g.top),
-                                            std::max(box.right, g.right), std::max(box.bottom, g.bottom)};
-                placed.push_back(Placed{&m, g.left, g.top});
+                const int gx = pen_x + m.left, gy = baseline + m.top;
+                box_left = std::min(box_left, gx);
+                box_top = std::min(box_top, gy);
+                box_right = std::max(box_right, gx + m.width);
+                box_bottom = std::max(box_bottom, gy + m.height);
+                placed[count++] = Placed{m.coverage, m.pitch, m.width, m.height, gx, gy};
             }
         }
-        pen_x += font.advance(b);
+        pen_x += m.advance;
     }
+    if (count == 0) return true;
+    const RECT box{box_left, box_top, box_right, box_bottom};
     const RECT area = intersect(box, clip);
     if (empty(area)) return true;
     if (!overlap) {
-        for (const Placed& p : placed)
-            blend_coverage(s, area, p.mask->coverage.data(), p.mask->pitch, p.mask->width, p.mask->height,
-                           p.x, p.y, fg);
+        for (int k = 0; k < count; ++k) {
+            const Placed& p = placed[k];
+            blend_coverage(s, area, p.coverage, p.pitch, p.width, p.height, p.x, p.y, fg);
+        }
         return true;
     }
-    // Rows of the sum have room for a glyph's whole pitch past the box's right edge.
+    // Rows of the sum have room for a glyph's whole pitch past the box's right edge. A word's
+    // sum fits on the stack.
     const int aw = box.right - box.left, pitch = ((aw + 7) & ~7) + 8;
-    cover.assign(size_t(pitch) * size_t(box.bottom - box.top), 0);
-    for (const Placed& p : placed)
-        for (int y = 0; y < p.mask->height; ++y) {
-            const uint8_t* from = &p.mask->coverage[size_t(y) * size_t(p.mask->pitch)];
-            uint8_t* to = &cover[size_t(p.y + y - box.top) * size_t(pitch) + size_t(p.x - box.left)];
-            int k = 0;
+    const size_t sum_size = size_t(pitch) * size_t(box.bottom - box.top);
+    alignas(16) uint8_t sum_on_stack[4096];
+    thread_local std::vector<uint8_t> larger;
+    uint8_t* sum = sum_on_stack;
+    if (sum_size > sizeof sum_on_stack) {
+        larger.assign(sum_size, 0);
+        sum = larger.data();
+    } else {
+        std::memset(sum, 0, sum_size);
+    }
+    for (int k = 0; k < count; ++k) {
+        const Placed p = placed[k];
+        const uint8_t* from = p.coverage;
+        uint8_t* to = sum + size_t(p.y - box.top) * size_t(pitch) + size_t(p.x - box.left);
+        for (int y = 0; y < p.height; ++y, from += p.pitch, to += pitch) {
+            int k8 = 0;
 #if defined(__SSE2__)
-            for (; k + 16 <= p.mask->pitch; k += 16) {
-                __m128i* t = reinterpret_cast<__m128i*>(to + k);
+            for (; k8 + 16 <= p.pitch; k8 += 16) {
+                __m128i* t = reinterpret_cast<__m128i*>(to + k8);
                 _mm_storeu_si128(t,
                                  _mm_adds_epu8(_mm_loadu_si128(t),
-                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k))));
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k8))));
             }
-            if (k < p.mask->pitch) {
-                __m128i* t = reinterpret_cast<__m128i*>(to + k);
+            if (k8 < p.pitch) {
+                __m128i* t = reinterpret_cast<__m128i*>(to + k8);
                 _mm_storel_epi64(t,
                                  _mm_adds_epu8(_mm_loadl_epi64(t),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k))));
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k8))));
             }
 #else
-            for (; k < p.mask->pitch; k += 8) {
+            for (; k8 < p.pitch; k8 += 8) {
                 uint64_t a, b;
-                std::memcpy(&a, to + k, 8);
-                std::memcpy(&b, from + k, 8);
+                std::memcpy(&a, to + k8, 8);
+                std::memcpy(&b, from + k8, 8);
                 a = add_sat8x8(a, b);
-                std::memcpy(to + k, &a, 8);
+                std::memcpy(to + k8, &a, 8);
             }
 #endif
         }
-    blend_coverage(s, area, cover.data(), pitch, aw, box.bottom - box.top, box.left, box.top, fg);
+    }
+    blend_coverage(s, area, sum, pitch, aw, box.bottom - box.top, box.left, box.top, fg);
     return true;
 }
 
@@ -283,11 +316,10 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     s->flush();
 }
 
-// Draws a run of text with its cell's top-left at (x, y) in device coordinates, and
-// underlines the character at `mark` (an & prefix) when mark >= 0.
+// Draws a run of text `width` pixels wide with its cell's top-left at (x, y) in device
+// coordinates, and underlines the character at `mark` (an & prefix) when mark >= 0.
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
-              const char* text, int length, int mark = -1) {
-    int width = font.text_width(text, length);
+              int width, const char* text, int length, int mark = -1) {
     Surface* s = surface_of(dc);
     if (dc->st.bk_mode == OPAQUE) {
         uint32_t bk = dc_color(dc, dc->st.bk_color);
@@ -473,18 +505,15 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
     return 1;
 }
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = dc_of(hdc);
-    if (!dc || length < 0 || (!text && length > 0) || !target(dc)) return 0;
-    const FontInstance* f = dc_font(dc);
-    const LOGFONTA* lf = dc_logfont(dc);
-    if (!f || !lf) return 0;
+namespace {
+// TextOutA on a live DC with a surface, in its font `f` (of `font`), the text `width` wide.
+void text_out(DeviceContext* dc, FontObj* font, const FontInstance* f, int x, int y, int width, LPCSTR text,
+              int length) {
     UINT align = dc->st.text_align;
     if (align & TA_UPDATECP) {
         x = dc->st.pos.x;
         y = dc->st.pos.y;
     }
-    int width = f->text_width(text, length);
     int left = x;
     switch (align & TA_CENTER) {
         case TA_RIGHT:
@@ -513,8 +542,31 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         else if ((align & TA_CENTER) == TA_RIGHT)
             dc->st.pos.x = x - width;
     }
-    draw_run(dc, clip_box(dc), *f, *lf, left + dc->st.origin.x, top + dc->st.origin.y, text, length);
+    draw_run(dc, clip_box(dc), *f, font->lf, left + dc->st.origin.x, top + dc->st.origin.y, width, text,
+             length);
+}
+}  // namespace
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || length < 0 || (!text && length > 0) || !target(dc)) return 0;
+    auto* font = held<FontObj>(dc->st.font, Kind::Font);
+    const FontInstance* f = font ? instance_of(font) : nullptr;
+    if (!f) return 0;
+    text_out(dc, font, f, x, y, f->text_width(text, length), text, length);
     return 1;
+}
+
+int gdi::text_out_width(HDC hdc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || length < 0 || (!text && length > 0)) return 0;
+    const bool drawable = target(dc) != nullptr;
+    auto* font = held<FontObj>(dc->st.font, Kind::Font);
+    const FontInstance* f = font ? instance_of(font) : nullptr;
+    if (!f) return 0;
+    const int width = f->text_width(text, length);
+    if (drawable) text_out(dc, font, f, x, y, width, text, length);
+    return width;
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
@@ -557,7 +609,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
             x = rect->left + (box_w - w) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - w;
-        draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, l.text.data(),
+        draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, w, l.text.data(),
                  static_cast<int>(l.text.size()), l.mark);
         y += line_h;
     }
@@ -567,9 +619,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
 
 const FontInstance* gdi::font_instance_of(HFONT font) {
     auto* f = held<FontObj>(font, Kind::Font);
-    if (!f) return nullptr;
-    if (!f->font && f->stock) f->font = font_instance(f->lf);
-    return f->font.get();
+    return f ? instance_of(f) : nullptr;
 }
 
 std::vector<TextSpan> gdi::text_lines(HDC hdc, std::string_view text, bool word_break, int width) {

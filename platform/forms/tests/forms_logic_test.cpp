@@ -2,12 +2,15 @@
 // text-box rules, control arrays, the form life cycle and the scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/rounding.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/user.h"
@@ -368,6 +371,42 @@ TEST_F(FormsRules, ControlArrayElementsLoadWithTheDesignAndReportTheirIndex) {
     f.frame_header.Load(5);
     Unload(f);
     EXPECT_FALSE(rules().frame_header.exists(5));  // run-time elements go with the form
+}
+
+// Positions round to whole pixels as the library rounds: halves away from zero, the values
+// just short of a half down, and beyond an int's range or not a number as the library says.
+TEST(FormsRounding, ScalePositionsRoundAsTheLibraryRounds) {
+    const double half_short = std::nextafter(0.5, 0.0);
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             half_short,
+                             -half_short,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             std::nextafter(2.5, 0.0),
+                             std::nextafter(-2.5, 0.0),
+                             std::nextafter(2.5, 3.0),
+                             7.499999,
+                             -7.500001,
+                             123456.5,
+                             2147483646.5,
+                             -2147483647.5,
+                             2147483648.0,
+                             -2147483649.0,
+                             4503599627370497.0,
+                             1e300,
+                             -1e300,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min()};
+    for (const double v : values) EXPECT_EQ(round_to_whole(v), std::lround(v)) << v;
+    for (int k = -3000; k <= 3000; ++k) {
+        const double v = k / 8.0 + k * 1e-7;
+        EXPECT_EQ(round_to_whole(v), std::lround(v)) << v;
+    }
 }
 
 TEST_F(FormsRules, ScaleModesConvertTwipsAndPixels) {

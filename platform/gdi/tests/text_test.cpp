@@ -367,7 +367,9 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                               {"Times New Roman", -16, FW_BOLD, false},
                               {"Courier New", -25, FW_BOLD, true}};
     const COLORREF inks[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 30, 90), RGB(0, 0, 255)};
-    const std::string texts[] = {"Wavy fjord lily |!il| ry AV", "mmm ___ ### .,;:jy", "|"};
+    // Words, and a run of more glyphs than a word has.
+    const std::string texts[] = {"Wavy fjord lily |!il| ry AV", "mmm ___ ### .,;:jy", "|",
+                                 "AV ry fjord W|!il|y mm AVAV jy ;: Wavy fjord lily ry AV.,;: mm"};
     // Places that start on each pixel of a group of four, that run off the right and bottom
     // edges, that end on each of the last four pixels of the bottom row (with descenders on
     // it), and that sweep a bar across the bottom right corner; clips whose edges cut glyphs
@@ -388,6 +390,11 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                 std::vector<POINT> places(std::begin(starts), std::end(starts));
                 for (int k = 0; k < 4; ++k) places.push_back(POINT{kW - size.cx - k, kH - size.cy + 3});
                 for (int k = 0; k < 8; ++k) places.push_back(POINT{kW - size.cx / 2 - k, kH - size.cy / 2});
+                // From its 45th glyph on: a long run's later glyphs on the surface.
+                SIZE lead;
+                GetTextExtentPoint32A(drawn.dc, text.data(), std::min(44, static_cast<int>(text.size())),
+                                      &lead);
+                places.push_back(POINT{-lead.cx, 20});
                 for (const POINT& at : places)
                     for (const RECT& clip : clips) {
                         paint(drawn.surface);
@@ -408,7 +415,7 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
         SelectObject(drawn.dc, old);
         DeleteObject(f);
     }
-    EXPECT_EQ(cases, 4 * 4 * 3 * 19 * 4);
+    EXPECT_EQ(cases, 4 * 4 * 4 * 20 * 4);
 }
 
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in
