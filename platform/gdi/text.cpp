@@ -545,28 +545,35 @@ void text_out(DeviceContext* dc, FontObj* font, const FontInstance* f, int x, in
     draw_run(dc, clip_box(dc), *f, font->lf, left + dc->st.origin.x, top + dc->st.origin.y, width, text,
              length);
 }
+
+// TextOutA's checks and drawing, giving the text's width in the DC's font as
+// GetTextExtentPoint32A gives it: -1 for a wrong DC, text or font. The text is drawn
+// (`drawn`) where the DC has a surface.
+int draw_and_measure(HDC hdc, int x, int y, LPCSTR text, int length, bool& drawn) {
+    drawn = false;
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || length < 0 || (!text && length > 0)) return -1;
+    auto* font = held<FontObj>(dc->st.font, Kind::Font);
+    const FontInstance* f = font ? instance_of(font) : nullptr;
+    if (!f) return -1;
+    const int width = f->text_width(text, length);
+    if (target(dc)) {
+        text_out(dc, font, f, x, y, width, text, length);
+        drawn = true;
+    }
+    return width;
+}
 }  // namespace
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = dc_of(hdc);
-    if (!dc || length < 0 || (!text && length > 0) || !target(dc)) return 0;
-    auto* font = held<FontObj>(dc->st.font, Kind::Font);
-    const FontInstance* f = font ? instance_of(font) : nullptr;
-    if (!f) return 0;
-    text_out(dc, font, f, x, y, f->text_width(text, length), text, length);
-    return 1;
+    bool drawn = false;
+    draw_and_measure(hdc, x, y, text, length, drawn);
+    return drawn ? 1 : 0;
 }
 
 int gdi::text_out_width(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = dc_of(hdc);
-    if (!dc || length < 0 || (!text && length > 0)) return 0;
-    const bool drawable = target(dc) != nullptr;
-    auto* font = held<FontObj>(dc->st.font, Kind::Font);
-    const FontInstance* f = font ? instance_of(font) : nullptr;
-    if (!f) return 0;
-    const int width = f->text_width(text, length);
-    if (drawable) text_out(dc, font, f, x, y, width, text, length);
-    return width;
+    bool drawn = false;
+    return std::max(0, draw_and_measure(hdc, x, y, text, length, drawn));
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
