@@ -4,6 +4,7 @@
 #include <map>
 
 #include "dictionary/tests/dictionary_fixture.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 using namespace dictionary_test;
@@ -91,6 +92,55 @@ TEST_F(DictionaryTest, ALookUpPaintsEachWindowItChangesOnce) {
         expected["vscEntries"] = c.list_moves ? 1 : 0;
         EXPECT_EQ(paints.counts(), expected) << c.word;
     }
+}
+
+TEST_F(DictionaryTest, AKeystrokeThatMovesTheListRepaintsOnlyTheRowsItChanged) {
+    write_set(numbered_entries(300));
+    Dictionary_form& d = open();
+    d.txtEntry.Text = "w00050";
+    program_->advance(5);
+    ASSERT_EQ(d.TopEntry, 50);
+    forms::PictureBox& list = d.picEntries;
+    gdi::Surface* image = list.persistent_surface();
+    ASSERT_NE(image, nullptr);
+    const int b = list.border_pixels();
+    const int width = int(list.ScaleWidth.get() - d.vscEntries.Width.get());  // left of the scroll bar
+    const int height = int(list.ScaleHeight.get());
+    ASSERT_GT(width, 100);
+    // The list's window is painted over in a colour the list never shows, without asking for a
+    // paint: what the next paint leaves in it, the paint did not copy.
+    const COLORREF mark = RGB(255, 0, 255);
+    HDC shown = GetDC(list.window());
+    HBRUSH brush = CreateSolidBrush(mark);
+    RECT all{b, b, b + width, b + height};
+    FillRect(shown, &all, brush);
+    DeleteObject(brush);
+    image->flush();
+    std::vector<std::vector<uint32_t>> before;
+    for (int y = 0; y < height; ++y) before.emplace_back(image->row(y), image->row(y) + width);
+
+    d.txtEntry.Text = "w00200";
+    program_->advance(5);
+    ASSERT_EQ(d.TopEntry, 200);
+    image->flush();
+    int copied = 0, wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF on_window = GetPixel(shown, x + b, y + b);
+            const uint32_t p = image->row(y)[x];
+            const COLORREF in_image = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            if (on_window == mark) {
+                wrong += p != before[size_t(y)][size_t(x)];  // changed, but not copied
+            } else {
+                ++copied;
+                wrong += on_window != in_image;
+            }
+        }
+    ReleaseDC(list.window(), shown);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(copied, 0);
+    // The rows hold short words at their left: far less than the list is copied.
+    EXPECT_LT(copied, width * height / 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/gdi/fills.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/region.h"
 
 namespace forms {
 
@@ -77,18 +78,65 @@ void Canvas::ensure_image() {
     if (!image_) {
         image_ = std::make_unique<gdi::Surface>(w, h);
         image_dc_ = gdi::create_surface_dc(image_.get());
-        fill(image_dc_, 0, 0, w, h, resolve_color(owner_->BackColor));
-        draw_bitmap(image_dc_, picture_);
+        track_image_dc();
+        erase_image_whole();
     } else {
         // Growing keeps the drawing; the new part gets the background colour.
         int ow = image_->width(), oh = image_->height();
         image_->resize(std::max(w, ow), std::max(h, oh));
         if (image_dc_) DeleteDC(image_dc_);
         image_dc_ = gdi::create_surface_dc(image_.get());
+        track_image_dc();
         COLORREF bg = resolve_color(owner_->BackColor);
         if (image_->width() > ow) fill(image_dc_, ow, 0, image_->width(), image_->height(), bg);
         if (image_->height() > oh) fill(image_dc_, 0, oh, ow, image_->height(), bg);
+        gdi::take_drawn_area(image_dc_);
     }
+}
+
+void Canvas::track_image_dc() {
+    gdi::track_drawn_area(image_dc_);
+    dc_out_ = false;
+    drawn_known_ = false;
+    whole_change_ = true;
+}
+
+void Canvas::erase_image_whole() {
+    const COLORREF bg = resolve_color(owner_->BackColor);
+    fill(image_dc_, 0, 0, image_->width(), image_->height(), bg);
+    draw_bitmap(image_dc_, picture_);
+    gdi::take_drawn_area(image_dc_);
+    drawn_ = RECT{0, 0, 0, 0};
+    drawn_known_ = !picture_ && !dc_out_;
+    filled_ = bg;
+}
+
+void Canvas::erase_image() {
+    if (!image_dc_) {
+        canvas_changed();
+        return;
+    }
+    // An image of the back colour but for what the canvas drew itself: only that is erased,
+    // and only it changes on the window.
+    if (drawn_known_ && !picture_ && !dc_out_ && !whole_change_ &&
+        filled_ == resolve_color(owner_->BackColor)) {
+        const RECT area = drawn_;
+        if (user::rect_empty(area)) return;
+        fill(image_dc_, area.left, area.top, area.right, area.bottom, filled_);
+        gdi::take_drawn_area(image_dc_);
+        drawn_ = RECT{0, 0, 0, 0};
+        canvas_part_changed(area);
+        return;
+    }
+    erase_image_whole();
+    whole_change_ = false;
+    canvas_changed();
+}
+
+bool Canvas::take_whole_change() {
+    const bool whole = whole_change_ || dc_out_;
+    whole_change_ = false;
+    return whole;
 }
 
 void Canvas::canvas_resized() {
@@ -97,11 +145,7 @@ void Canvas::canvas_resized() {
 
 void Canvas::canvas_back_color_changed() {
     // Setting BackColor erases the drawing to the new colour.
-    if (image_dc_) {
-        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
-        draw_bitmap(image_dc_, picture_);
-    }
-    canvas_changed();
+    erase_image();
 }
 
 HDC Canvas::begin_drawing() {
@@ -113,10 +157,17 @@ HDC Canvas::begin_drawing() {
 }
 void Canvas::end_drawing(HDC hdc) {
     if (!hdc) return;
-    if (hdc != image_dc_)
+    if (hdc != image_dc_) {
         release_window_dc(hdc);
-    else
+        return;
+    }
+    // The window is told of the pixels the drawing may have changed.
+    const RECT area = gdi::take_drawn_area(image_dc_);
+    drawn_ = user::rect_union(drawn_, area);
+    if (take_whole_change())
         canvas_changed();
+    else if (!user::rect_empty(area))
+        canvas_part_changed(area);
 }
 
 void Canvas::paint_canvas(HDC hdc, int width, int height) {
@@ -238,8 +289,8 @@ HBITMAP Canvas::get_Picture() const {
 void Canvas::set_Picture(HBITMAP v) {
     picture_ = v;
     if (image_dc_) {
-        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
-        draw_bitmap(image_dc_, picture_);
+        erase_image_whole();
+        whole_change_ = false;
     }
     canvas_changed();
 }
@@ -252,6 +303,9 @@ HDC Canvas::get_hDC() const {
     if (auto_redraw_) {
         self->ensure_image();
         hdc = image_dc_;
+        // What the program draws through it is not seen: erasing and repainting go whole.
+        self->dc_out_ = true;
+        self->drawn_known_ = false;
     } else {
         // One DC per object, the same on every read, valid while the window lives.
         hdc = self->own_window_dc();
@@ -411,13 +465,9 @@ void Canvas::PSet(float x, float y, int64_t color) {
 }
 
 void Canvas::Cls() {
-    if (image_dc_) {
-        fill(image_dc_, 0, 0, image_->width(), image_->height(), resolve_color(owner_->BackColor));
-        draw_bitmap(image_dc_, picture_);
-    }
+    erase_image();
     current_x_ = owner_->scale_left();
     current_y_ = owner_->scale_top();
-    canvas_changed();
 }
 
 }  // namespace forms

@@ -87,6 +87,16 @@ class Canvas {
 
   protected:
     virtual void canvas_changed() = 0;  // the shown picture must be repainted
+    // Only `area` of the persistent image (its pixels) changed: the window outside it
+    // still shows the image.
+    virtual void canvas_part_changed(const RECT& area) {
+        (void)area;
+        canvas_changed();
+    }
+    // True when the window may differ from the persistent image outside the areas marked
+    // changed (an image just made, or one drawn on through hDC): the next mark must be
+    // whole. Asking counts as that mark.
+    bool take_whole_change();
     // A DC on the window for one drawing call (given back with release_window_dc).
     virtual HDC window_dc() { return nullptr; }
     virtual void release_window_dc(HDC) {}
@@ -96,6 +106,12 @@ class Canvas {
 
   private:
     void ensure_image();
+    // Fills the whole image with the back colour and draws the picture over it.
+    void erase_image_whole();
+    // Erases the image as Cls does and marks the change; without an image, marks it whole.
+    void erase_image();
+    // The DC of the image starts with nothing of its drawing known.
+    void track_image_dc();
     void select_font(HDC hdc) const;
     // Puts the object's font, text colour and pen into a DC handed out as hDC.
     void prepare_dc(HDC hdc);
@@ -119,6 +135,13 @@ class Canvas {
     COLORREF fill_color_ = 0;
     bool font_transparent_ = true;
     bool auto_redraw_ = false;
+    // What the persistent image holds: the back colour `filled_` everywhere but in `drawn_`
+    // (image pixels drawn on since the last whole erase), when `drawn_known_`.
+    RECT drawn_{0, 0, 0, 0};
+    bool drawn_known_ = false;
+    COLORREF filled_ = 0;
+    bool whole_change_ = true;  // the next change mark covers the whole image
+    bool dc_out_ = false;       // the image's DC was handed out as hDC: its drawing goes unseen
 };
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/region.h"
 
 namespace forms {
 
@@ -59,7 +60,28 @@ void PictureBox::on_look_changed() {
     }
     invalidate();
 }
+void PictureBox::Refresh() {
+    // The persistent image's changes were marked as they were drawn.
+    if (!(AutoRedraw && persistent_surface() && window()) || take_whole_change()) invalidate();
+    detail::update_now(*this);
+}
+void PictureBox::canvas_part_changed(const RECT& area) {
+    HWND h = window();
+    if (!h || !IsWindowVisible(h)) {
+        invalidate();
+        return;
+    }
+    const SIZE s = client_pixels();
+    const RECT part = user::rect_intersect(area, RECT{0, 0, s.cx, s.cy});
+    // One rectangle holds all that waits: a part inside it waits already.
+    if (user::rect_empty(part) || user::rect_within(part, marked_)) return;
+    marked_ = user::rect_union(marked_, part);
+    const int b = border_pixels();
+    const RECT on_window = user::rect_offset(marked_, b, b);
+    InvalidateRect(h, &on_window, 0);
+}
 void PictureBox::paint(HDC hdc) {
+    if (window()) marked_ = RECT{0, 0, 0, 0};
     SIZE s = client_pixels();
     const int b = border_pixels();
     if (b > 0 && AutoRedraw && persistent_surface()) {

@@ -14,6 +14,9 @@ class PictureBox : public Control, public Canvas {
     Event<> Resize;
     Event<> Paint;
 
+    // Paints now what waits to be painted; of a persistent image, only what changed.
+    void Refresh();
+
     bool is_container() const override { return true; }
     void paint(HDC hdc) override;
     const Widget& mouse_scale() const override { return *this; }
@@ -31,6 +34,7 @@ class PictureBox : public Control, public Canvas {
     void on_fore_color_changed() override {}
     void on_font_changed() override {}
     void canvas_changed() override { invalidate(); }
+    void canvas_part_changed(const RECT& area) override;
     HDC window_dc() override;
     void release_window_dc(HDC) override;
     HDC own_window_dc() override;
@@ -38,6 +42,9 @@ class PictureBox : public Control, public Canvas {
   private:
     bool auto_size_ = false;
     int16_t appearance_ = 1;
+    // The part of the client marked changed since the window was last painted: all of it
+    // waits in the window's invalid area.
+    RECT marked_{0, 0, 0, 0};
 };
 
 }  // namespace forms
