@@ -4,6 +4,7 @@
 // what is drawn through it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +93,24 @@ int differing_image_pixels(PictureBox& a, PictureBox& b) {
     return differing;
 }
 
+// Pixels of the client on the window that differ from the persistent image.
+int differing_from_image(PictureBox& p) {
+    gdi::Surface* s = p.persistent_surface();
+    if (!s) return 0;
+    s->flush();
+    const SIZE c = p.client_pixels();
+    const int b = p.border_pixels();
+    HDC shown = GetDC(detail::host_window(p));
+    int differing = 0;
+    for (int y = 0; y < std::min<int>(c.cy, s->height()); ++y)
+        for (int x = 0; x < std::min<int>(c.cx, s->width()); ++x) {
+            const uint32_t v = s->row(y)[x];
+            differing += GetPixel(shown, x + b, y + b) != RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+        }
+    ReleaseDC(detail::host_window(p), shown);
+    return differing;
+}
+
 // Pixels of the image that are not the back colour.
 int drawn_pixels(PictureBox& p) {
     gdi::Surface* s = p.persistent_surface();
@@ -114,12 +133,14 @@ void print_at(PictureBox& p, float x, float y, const char* text) {
 TEST_F(PersistentImage, ErasesAndRepaintsWhatChangedAsTheWholeImageWould) {
     using Act = std::function<void(PictureBox&)>;
     struct Step {
-        Step(const char* w, Act e, bool p = false) : what(w), each(std::move(e)), plain(p) {}
+        Step(const char* w, Act e, bool p = false, bool l = false)
+            : what(w), each(std::move(e)), plain(p), lags(l) {}
         Step(const char* w, std::function<void()> o) : what(w), once(std::move(o)) {}
         const char* what;
         Act each;                    // done to both boxes
         std::function<void()> once;  // done once (another window)
         bool plain = false;          // the image is all back colour after it
+        bool lags = false;           // the window shows the image only once it is repainted
     };
     struct Sequence {
         const char* name;
@@ -235,10 +256,10 @@ TEST_F(PersistentImage, ErasesAndRepaintsWhatChangedAsTheWholeImageWould) {
           {"rows", rows({"again"})}}},
         {"drawing through hDC",
          {{"rows", rows({"words"})},
-          {"hDC rectangle", [](PictureBox& p) { Rectangle(p.hDC.get(), 30, 40, 80, 70); }},
+          {"hDC rectangle", [](PictureBox& p) { Rectangle(p.hDC.get(), 30, 40, 80, 70); }, false, true},
           {"refresh", [](PictureBox& p) { p.Refresh(); }},
           {"cls", cls, true},
-          {"hDC rectangle", [](PictureBox& p) { Rectangle(p.hDC.get(), 5, 5, 25, 25); }},
+          {"hDC rectangle", [](PictureBox& p) { Rectangle(p.hDC.get(), 5, 5, 25, 25); }, false, true},
           {"rows", rows({"after"})},
           {"cls", cls, true}}},
         {"covered by another window and uncovered",
@@ -291,6 +312,9 @@ TEST_F(PersistentImage, ErasesAndRepaintsWhatChangedAsTheWholeImageWould) {
             EXPECT_EQ(differing_image_pixels(f().Pic1, f().Pic2), 0);
             EXPECT_EQ(differing_window_pixels(f().Pic1, f().Pic2), 0);
             if (step.plain) EXPECT_EQ(drawn_pixels(f().Pic1), 0);
+            // Uncovered, the window shows the image whole.
+            if (f().Pic1.AutoRedraw && !step.lags && !(cover && cover->Visible))
+                EXPECT_EQ(differing_from_image(f().Pic1), 0);
         }
         reset_all_forms();
         cover = nullptr;
