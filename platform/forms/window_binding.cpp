@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/tooltip.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icon.h"
 #include "platform/runtime/text.h"
@@ -760,11 +761,9 @@ HDC measuring_dc() {
 }  // namespace
 
 int font_line_height(const FontSpec& font) {
-    HDC dc = measuring_dc();
-    if (!dc) return 0;
-    SelectObject(dc, font_handle(font));
-    TEXTMETRICA tm;
-    return GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
+    // The height GetTextMetricsA gives, read from the font's instance.
+    const gdi::FontInstance* f = gdi::font_instance_of(font_handle(font));
+    return f ? f->height : 0;
 }
 
 std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view text, bool word_break,
@@ -780,22 +779,18 @@ std::vector<gdi::TextSpan> text_lines(const FontSpec& font, std::string_view tex
 namespace forms {
 
 SIZE measure_text(const FontSpec& font, std::string_view text) {
-    HDC dc = detail::measuring_dc();
+    // Read from the font's instance, as a DC holding the font measures it.
+    const gdi::FontInstance* f = gdi::font_instance_of(font_handle(font));
     SIZE out{0, 0};
-    if (!dc) return out;
-    SelectObject(dc, font_handle(font));
-    TEXTMETRICA tm;
-    int line_h = GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
+    if (!f) return out;
     size_t start = 0;
     for (;;) {
         size_t nl = text.find('\n', start);
         std::string_view line =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        SIZE s{0, 0};
-        if (!line.empty()) GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &s);
-        out.cx = std::max(out.cx, s.cx);
-        out.cy += line_h;
+        out.cx = std::max<LONG>(out.cx, f->text_width(line.data(), static_cast<int>(line.size())));
+        out.cy += f->height;
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

@@ -12,6 +12,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/rounding.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/text_metrics.h"
+#include "platform/forms/window_binding.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/user.h"
 
@@ -623,6 +625,74 @@ TEST_F(FormsRules, PrintedTextFollowsEachChangeOfFont) {
         EXPECT_LE(ink_ends[i], widths[i] + 1) << i;
         EXPECT_GE(ink_ends[i], widths[i] - 3) << i;
     }
+}
+
+// A text's measures, and the way Print moves the pen, are what a DC holding the font
+// measures, line by line: widths of the widest line, a font's height a line.
+TEST_F(FormsRules, TextMeasuresAndThePrintPenFollowWhatADcMeasures) {
+    const FontSpec fonts[] = {{"Arial", 8.25f, false}, {"Times New Roman", 14.0f, true}, {"Symbol", 10.0f}};
+    const std::string texts[] = {"",     "X",      "Wavy fjord",         "a\nbbbb",        "ab\r\ncd\r\n",
+                                 "\n\n", "tail\r", "\x80\xE9\xFF\x01\t", "one\rtwo\nthree"};
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    auto& pic = rules().Picture1;
+    pic.AutoRedraw = true;
+    for (const int16_t scale : {vbPixels, vbTwips})
+        for (const FontSpec& font : fonts) {
+            pic.ScaleMode = scale;
+            pic.set_font(font);
+            SelectObject(dc, forms::font_handle(font));
+            TEXTMETRICA tm;
+            ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+            EXPECT_EQ(detail::font_line_height(font), tm.tmHeight) << font.name;
+            const double unit = scale == vbPixels ? 1 : twips_per_pixel();
+            for (const std::string& text : texts) {
+                // The plain measure: each line ("\n" ends one, a "\r" before it is left out).
+                SIZE want{0, 0};
+                size_t start = 0;
+                for (;;) {
+                    const size_t nl = text.find('\n', start);
+                    std::string line =
+                        text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    SIZE s{0, 0};
+                    GetTextExtentPoint32A(dc, line.data(), int(line.size()), &s);
+                    want.cx = std::max(want.cx, s.cx);
+                    want.cy += tm.tmHeight;
+                    if (nl == std::string::npos) break;
+                    start = nl + 1;
+                }
+                const SIZE got = forms::measure_text(font, text);
+                EXPECT_EQ(got.cx, want.cx) << font.name << ": " << text;
+                EXPECT_EQ(got.cy, want.cy) << font.name << ": " << text;
+                EXPECT_FLOAT_EQ(pic.TextWidth(text), float(want.cx * unit)) << font.name << ": " << text;
+                EXPECT_FLOAT_EQ(pic.TextHeight(text), float(want.cy * unit)) << font.name << ": " << text;
+                // Print breaks at each CR LF, CR or LF, and ends with a new line; ";" keeps the
+                // pen where the text ends.
+                size_t breaks = 0;
+                for (size_t i = 0; i < text.size(); ++i)
+                    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                        ++breaks;
+                const size_t last = text.find_last_of("\r\n");
+                const std::string tail = last == std::string::npos ? text : text.substr(last + 1);
+                SIZE tail_size{0, 0};
+                GetTextExtentPoint32A(dc, tail.data(), int(tail.size()), &tail_size);
+                pic.Cls();
+                pic.CurrentX = float(3 * unit);
+                pic.Print(text);
+                EXPECT_FLOAT_EQ(pic.CurrentX, 0) << font.name << ": " << text;
+                EXPECT_FLOAT_EQ(pic.CurrentY, float(double(breaks + 1) * tm.tmHeight * unit))
+                    << font.name << ": " << text;
+                pic.Cls();
+                pic.CurrentX = float(3 * unit);
+                pic.PrintOn(text);
+                EXPECT_FLOAT_EQ(pic.CurrentX, float((breaks ? 0 : 3 * unit) + tail_size.cx * unit))
+                    << font.name << ": " << text;
+                EXPECT_FLOAT_EQ(pic.CurrentY, float(double(breaks) * tm.tmHeight * unit))
+                    << font.name << ": " << text;
+            }
+        }
+    DeleteDC(dc);
 }
 
 TEST_F(FormsRules, AnAutoSizedLabelFitsItsTextAgainInANewFont) {
