@@ -602,12 +602,27 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 namespace gdi {
 
 BOOL fill_solid(HDC hdc, const RECT& rect, COLORREF color) {
+    const SolidFill one{rect, color};
+    return fill_solids(hdc, &one, 1);
+}
+
+BOOL fill_solids(HDC hdc, const SolidFill* fills, size_t count) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !target(dc)) return 0;
     Ink ink;
     ink.none = false;
-    ink.fg = dc_color(dc, color);
-    return fill_with_ink(dc, rect, ink);
+    // Neighbouring fills mostly share a colour: it is worked out once for them.
+    const SolidFill* inked = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const RECT& rect = fills[i].rect;
+        if (rect.right < rect.left || rect.bottom < rect.top) continue;  // fills nothing
+        if (!inked || fills[i].color != inked->color) ink.fg = dc_color(dc, fills[i].color);
+        inked = &fills[i];
+        const RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
+        each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
+    }
+    detail::surface_of(dc)->mark_dirty();
+    return 1;
 }
 
 BOOL fill_checker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd, int phase) {

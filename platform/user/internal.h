@@ -54,6 +54,10 @@ struct Window {
         bool whole = false;                   // asked for the whole client area, or
         RECT asked{};                         // this rectangle of it
     } last_invalidation;
+    // What shows of the client area (visible_client), at the window-tree serial it was
+    // worked out at: it stays the same while the serial does.
+    user::Region visible_client;
+    uint64_t visible_client_serial = 0;
 };
 
 // A popup menu and its items.

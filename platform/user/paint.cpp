@@ -333,7 +333,7 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         if ((in.left || in.top) && !area.within(client_rect_on_surface(w))) {
             Region vis = area.intersected(visible_frame(w));
             if (!vis.empty()) {
-                w->painting = vis;
+                w->painting = std::move(vis);
                 call_proc(w, WM_NCPAINT, 1, 0);
                 if (!w->alive) continue;
                 w->painting.clear();
@@ -343,7 +343,7 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         if (children_cover(w, area)) continue;
         Region mine = area.intersected(visible_client(w));
         if (mine.empty()) continue;
-        w->painting = mine;
+        w->painting = std::move(mine);
         w->painting_erase = erase;
         w->in_paint = true;
         call_proc(w, WM_PAINT, 0, 0);
@@ -441,7 +441,11 @@ BOOL UpdateWindow(HWND hwnd) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = win(hwnd);
     if (!w || !ps) return nullptr;
-    Region area = w->in_paint ? w->painting : visible_client(w);
+    // Inside WM_PAINT the area is the one the paint pass set, read in place unless an erase
+    // (which runs code of the program's) comes before the DC is made.
+    Region own;
+    if (!w->in_paint || w->painting_erase) own = w->in_paint ? w->painting : visible_client(w);
+    const Region& area = w->in_paint && !w->painting_erase ? w->painting : own;
     RECT c = client_rect_on_surface(w);
     *ps = PAINTSTRUCT{};
     RECT b = area.bounds();

@@ -125,10 +125,18 @@ Region clip_by_tree(Window* w, const RECT& area) {
 }  // namespace
 
 Region visible_client(Window* w) {
-    if (!shows(w)) return Region();
-    Region r = clip_by_tree(w, client_rect_on_surface(w));
-    for (Window* c : w->children)
-        if (clips_others(c)) r.subtract(window_rect_on_surface(c));
+    // Nothing made, moved, sized, shown, hidden, restacked, restyled or destroyed since the
+    // last time: the same area.
+    const uint64_t serial = state().tree_serial;
+    if (w->visible_client_serial == serial) return w->visible_client;
+    Region r;
+    if (shows(w)) {
+        r = clip_by_tree(w, client_rect_on_surface(w));
+        for (Window* c : w->children)
+            if (clips_others(c)) r.subtract(window_rect_on_surface(c));
+    }
+    w->visible_client = r;
+    w->visible_client_serial = serial;
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/forms/controls/face.h"
 
+#include <iterator>
+
 #include "platform/forms/controls/alignment.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/fills.h"
@@ -27,14 +29,26 @@ void frame_rect(HDC hdc, int l, int t, int r, int b, COLORREF color) {
     FrameRect(hdc, &rc, br);
     DeleteObject(br);
 }
+void Fills::add(int l, int t, int r, int b, COLORREF color) {
+    if (count_ == std::size(fills_)) flush();
+    fills_[count_++] = gdi::SolidFill{RECT{l, t, r, b}, resolve_color(color)};
+}
+void Fills::flush() {
+    if (count_) gdi::fill_solids(hdc_, fills_, count_);
+    count_ = 0;
+}
 void bevel(HDC hdc, int l, int t, int r, int b, bool raised, int width) {
-    const COLORREF light = resolve_color(RGB(255, 255, 255)), dark = resolve_color(RGB(128, 128, 128));
+    Fills fills(hdc);
+    bevel(fills, l, t, r, b, raised, width);
+}
+void bevel(Fills& fills, int l, int t, int r, int b, bool raised, int width) {
+    const COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
     const COLORREF tl = raised ? light : dark, br = raised ? dark : light;
     for (int i = 0; i < width; ++i) {
-        gdi::fill_solid(hdc, RECT{l + i, t + i, r - i, t + i + 1}, tl);
-        gdi::fill_solid(hdc, RECT{l + i, t + i, l + i + 1, b - i}, tl);
-        gdi::fill_solid(hdc, RECT{l + i, b - i - 1, r - i, b - i}, br);
-        gdi::fill_solid(hdc, RECT{r - i - 1, t + i, r - i, b - i}, br);
+        fills.add(l + i, t + i, r - i, t + i + 1, tl);
+        fills.add(l + i, t + i, l + i + 1, b - i, tl);
+        fills.add(l + i, b - i - 1, r - i, b - i, br);
+        fills.add(r - i - 1, t + i, r - i, b - i, br);
     }
 }
 void paint_border(HDC hdc, const Control& c, int b, bool sunken) {
@@ -77,8 +91,9 @@ bool inside(const Control& c, int px, int py) {
     return px >= 0 && py >= 0 && px < r.right - r.left && py < r.bottom - r.top;
 }
 void sunken_box(HDC hdc, int y, int box) {
-    fill_rect(hdc, 0, y, box, y + box, RGB(255, 255, 255));
-    bevel(hdc, 0, y, box, y + box, false, 2);
+    Fills fills(hdc);
+    fills.add(0, y, box, y + box, RGB(255, 255, 255));
+    bevel(fills, 0, y, box, y + box, false, 2);
 }
 void check_mark(HDC hdc, int y, COLORREF color) {
     for (int i = 0; i < 3; ++i) fill_rect(hdc, 3 + i, y + 5 + i, 4 + i, y + 8 + i, color);

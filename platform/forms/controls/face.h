@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/forms/control.h"
+#include "platform/gdi/fills.h"
 #include "platform/gdi/gdi.h"
 
 namespace forms::face {
@@ -17,8 +18,25 @@ int client_h(const Control& c);
 
 void fill_rect(HDC hdc, int l, int t, int r, int b, COLORREF color);
 void frame_rect(HDC hdc, int l, int t, int r, int b, COLORREF color);
+// Solid fills gathered and drawn together, in the order they were added: each as fill_rect
+// draws it, the DC looked up once for a batch. Drawn when full and at the end.
+class Fills {
+  public:
+    explicit Fills(HDC hdc) : hdc_(hdc) {}
+    Fills(const Fills&) = delete;
+    Fills& operator=(const Fills&) = delete;
+    ~Fills() { flush(); }
+    void add(int l, int t, int r, int b, COLORREF color);
+    void flush();
+
+  private:
+    HDC hdc_;
+    gdi::SolidFill fills_[24];
+    size_t count_ = 0;
+};
 // A raised (or sunken) bevel of `width` pixels.
 void bevel(HDC hdc, int l, int t, int r, int b, bool raised, int width);
+void bevel(Fills& fills, int l, int t, int r, int b, bool raised, int width);
 // Draws a windowed control's border of `b` pixels over its whole window (a sunken bevel,
 // or a black line when flat) and moves the origin inside it, where the client area starts.
 void paint_border(HDC hdc, const Control& c, int b, bool sunken);

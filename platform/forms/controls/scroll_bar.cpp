@@ -71,8 +71,9 @@ void ScrollBar::set_Value(int16_t v) {
 }
 void ScrollBar::set_value_internal(int16_t v, bool scroll_event) {
     if (v == value_) return;
+    const std::pair<int, int> before = thumb();
     value_ = v;
-    invalidate();
+    invalidate_thumb_move(before);
     if (scroll_event)
         Scroll();
     else
@@ -106,6 +107,24 @@ void ScrollBar::drag_to(int16_t v, bool final) {
     } else {
         Change();  // the end of a drag reports the value once more
     }
+}
+void ScrollBar::invalidate_thumb_move(std::pair<int, int> before) {
+    const HWND host = detail::host_window(*this);
+    if (!host || !enabled_) {
+        invalidate();
+        return;
+    }
+    // The value shows only in the thumb: what changes is the track from the old thumb to the
+    // new one, both included; a thumb that stays on the same pixels changes nothing.
+    const std::pair<int, int> after = thumb();
+    if (after == before) return;
+    const int from = std::min(before.first, after.first);
+    const int to = std::max(before.first + before.second, after.first + after.second);
+    const RECT r = pixel_rect();
+    const POINT o = detail::offset_in_host(*this);
+    RECT area = vertical_ ? RECT{0, from, r.right - r.left, to} : RECT{from, 0, to, r.bottom - r.top};
+    area = RECT{area.left + o.x, area.top + o.y, area.right + o.x, area.bottom + o.y};
+    InvalidateRect(host, &area, 0);
 }
 int ScrollBar::arrow_pixels() const {
     RECT r = pixel_rect();
@@ -266,8 +285,9 @@ int scroll_drag_position(int thumb_at, int length, int arrow, int thumb_length, 
 }
 
 void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, bool sunken) {
-    fill_rect(hdc, b.left, b.top, b.right, b.bottom, 0x8000000F);
-    bevel(hdc, b.left, b.top, b.right, b.bottom, !sunken, 1);
+    Fills fills(hdc);
+    fills.add(b.left, b.top, b.right, b.bottom, 0x8000000F);
+    bevel(fills, b.left, b.top, b.right, b.bottom, !sunken, 1);
     if (dir == 0) return;
     const COLORREF glyph = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
     const int rows = std::clamp((std::min(b.right - b.left, b.bottom - b.top) - 4) / 3, 1, 4);
@@ -277,9 +297,9 @@ void paint_arrow_button(HDC hdc, RECT b, bool vertical, int dir, bool enabled, b
         // Row i of the triangle, from its point: 2i + 1 pixels wide.
         const int off = (dir < 0 ? i : rows - 1 - i) - rows / 2;
         if (vertical)
-            fill_rect(hdc, cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
+            fills.add(cx - i, cy + off, cx + i + 1, cy + off + 1, glyph);
         else
-            fill_rect(hdc, cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
+            fills.add(cx + off, cy - i, cx + off + 1, cy + i + 1, glyph);
     }
 }
 
@@ -308,16 +328,29 @@ void paint_scroll_bar_face(HDC hdc, RECT r, bool vertical, int arrow, int thumb_
         paint_arrow_button(hdc, b, vertical, dir, enabled, false);
     };
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
-    // The track shows between the arrows where the thumb leaves it; the boxes cover the rest.
-    if (enabled && thumb_length > 0) {
-        paint_track(hdc, r, vertical, arrow, std::min(thumb_start, length - arrow));
-        paint_track(hdc, r, vertical, std::max(thumb_start + thumb_length, arrow), length - arrow);
-    } else {
-        paint_track(hdc, r, vertical, arrow, length - arrow);
+    // Only the parts inside the DC's clip are drawn (a paint of the track after the thumb
+    // moved leaves the arrows alone): the span of the bar the clip crosses.
+    RECT clip;
+    int seen_from = 0, seen_to = length;
+    if (GetClipBox(hdc, &clip) != 0) {
+        seen_from = vertical ? clip.top - r.top : clip.left - r.left;
+        seen_to = vertical ? clip.bottom - r.top : clip.right - r.left;
     }
-    box(0, arrow, -1);
-    box(length - arrow, arrow, 1);
-    if (enabled && thumb_length > 0) box(thumb_start, thumb_length, 0);
+    auto seen = [&](int from, int to) { return from < seen_to && to > seen_from && from < to; };
+    // The track shows between the arrows where the thumb leaves it; the boxes cover the rest.
+    auto track = [&](int from, int to) {
+        if (seen(from, to)) paint_track(hdc, r, vertical, from, to);
+    };
+    if (enabled && thumb_length > 0) {
+        track(arrow, std::min(thumb_start, length - arrow));
+        track(std::max(thumb_start + thumb_length, arrow), length - arrow);
+    } else {
+        track(arrow, length - arrow);
+    }
+    if (seen(0, arrow)) box(0, arrow, -1);
+    if (seen(length - arrow, length)) box(length - arrow, arrow, 1);
+    if (enabled && thumb_length > 0 && seen(thumb_start, thumb_start + thumb_length))
+        box(thumb_start, thumb_length, 0);
 }
 void ScrollBar::copy_design_from(const Control& other) {
     Control::copy_design_from(other);

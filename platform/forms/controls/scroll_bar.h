@@ -56,6 +56,8 @@ class ScrollBar : public Control {
     bool in_range(int32_t v) const;
     int16_t clamp(int32_t v) const;
     void set_value_internal(int16_t v, bool scroll_event);
+    // Asks for the paint of what a move of the thumb from `before` ({start, length}) changed.
+    void invalidate_thumb_move(std::pair<int, int> before);
     int arrow_pixels() const;
     bool vertical_;
     int16_t min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;

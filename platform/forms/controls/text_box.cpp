@@ -231,8 +231,11 @@ int TextBox::rows_shown() const {
     return std::max(1, (a.bottom - 1) / std::max(1, detail::font_line_height(font_)));
 }
 int TextBox::line_left(const std::string& shown, const gdi::TextSpan& line) const {
+    return line_left_of_width(
+        detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx);
+}
+int TextBox::line_left_of_width(int w) const {
     int box = text_area().right - 4;
-    int w = detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
     if (w >= box) return 2;  // a line wider than the box scrolls from its start
     switch (alignment_) {
         case vbCenter:
@@ -796,7 +799,18 @@ void TextBox::paint(HDC hdc) {
         const int y = 1 + (i - top) * lh;
         if (y >= a.bottom) break;
         const gdi::TextSpan& line = lines[i];
-        auto x_of = [&](int32_t k) { return x_in_row(shown, line, k) - left_px_; };
+        // The line is measured once: its ends need no measuring of their own.
+        const int line_w =
+            detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
+        const int left = line_left_of_width(line_w) - left_px_;
+        auto x_of = [&](int32_t k) {
+            k = std::clamp(k, line.start, line.start + line.length) - line.start;
+            return left +
+                   (k == 0 ? 0
+                    : k == line.length
+                        ? line_w
+                        : detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx);
+        };
         auto run = [&](int32_t from, int32_t to, COLORREF color) {
             if (to <= from) return;
             draw_text(hdc, *this, shown.substr(from, to - from), RECT{x_of(from), y, x_of(to) + lh, y + lh},

@@ -97,6 +97,8 @@ class TextBox : public Control {
     std::string shown_text() const;
     std::vector<gdi::TextSpan> shown_lines(const std::string& shown) const;
     int line_left(const std::string& shown, const gdi::TextSpan& line) const;
+    // Where a line `width` pixels wide begins across the box.
+    int line_left_of_width(int width) const;
     int32_t row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const;
     int rows_shown() const;
     // The character boundary nearest a point of the box (pixels of the control), or with

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -614,6 +616,35 @@ TEST(FacePaths, SolidFillsAndCheckersMatchTheDrawingsTheyStandFor) {
                 EXPECT_TRUE(same(checker, dib)) << "phase " << phase;
             }
         }
+        // All the rectangles at once, in colours that change and come back (one after a
+        // rectangle that fills nothing), against FillRect with each in turn.
+        SCOPED_TRACE(std::string(s.name) + " all at once");
+        const COLORREF colors[] = {color, color,       RGB(10, 200, 90), color, RGB(250, 250, 5),
+                                   color, RGB(0, 0, 0)};
+        ASSERT_EQ(std::size(colors), std::size(rects));
+        std::vector<gdi::SolidFill> fills;
+        Canvas brushed(40, 20), batched(40, 20);
+        for (Canvas* c : {&brushed, &batched}) {
+            fresh(*c);
+            prepare(*c, s);
+        }
+        for (size_t i = 0; i < std::size(rects); ++i) {
+            fills.push_back(gdi::SolidFill{rects[i], colors[i]});
+            HBRUSH brush = CreateSolidBrush(colors[i]);
+            FillRect(brushed.dc, &rects[i], brush);
+            DeleteObject(brush);
+        }
+        // Two fills after one that fills nothing, the second in the colour of that one.
+        const RECT corner{30, 12, 38, 19}, inverted{20, 10, 18, 14}, bar{21, 0, 23, 20};
+        for (auto [r, c] :
+             {std::pair{corner, color}, {inverted, RGB(250, 250, 5)}, {bar, RGB(250, 250, 5)}}) {
+            fills.push_back(gdi::SolidFill{r, c});
+            HBRUSH brush = CreateSolidBrush(c);
+            FillRect(brushed.dc, &r, brush);
+            DeleteObject(brush);
+        }
+        gdi::fill_solids(batched.dc, fills.data(), fills.size());
+        EXPECT_TRUE(same(batched, brushed));
     }
 }
 

@@ -149,6 +149,41 @@ TEST_F(Windows, SiblingsClipEachOtherAndOnlyTheInvalidatedWindowPaints) {
     EXPECT_EQ(pixel(low, 70, 70), 0xFF0000u);
 }
 
+// What shows of a window, worked out once, follows every change of the window tree: drawing
+// through its DC reaches a point under a sibling exactly while nothing covers it there.
+TEST_F(Windows, WhatShowsOfAWindowFollowsEveryChangeOfTheTree) {
+    HWND top = make(counting_proc, nullptr, RECT{0, 0, 200, 200}, 0, RGB(255, 255, 255));
+    HWND low = make(counting_proc, top, RECT{10, 10, 110, 110}, 0, RGB(255, 0, 0));
+    HWND high = make(counting_proc, top, RECT{60, 60, 160, 160}, 0, RGB(0, 0, 255));
+    user::do_events();
+    struct Step {
+        const char* change;
+        std::function<void()> make_it;
+        bool shows;  // the point of `low` under `high`'s place
+    };
+    const Step steps[] = {
+        {"none", [] {}, false},
+        {"covering sibling hidden", [&] { ShowWindow(high, SW_HIDE); }, true},
+        {"shown again", [&] { ShowWindow(high, SW_SHOW); }, false},
+        {"raised above it", [&] { SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, true},
+        {"lowered again", [&] { SetWindowPos(low, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         false},
+        {"sibling moved away", [&] { MoveWindow(high, 150, 150, 40, 40, 1); }, true},
+        {"moved back", [&] { MoveWindow(high, 60, 60, 100, 100, 1); }, false},
+        {"sibling made transparent", [&] { SetWindowLongA(high, GWL_EXSTYLE, WS_EX_TRANSPARENT); }, true},
+        {"made opaque", [&] { SetWindowLongA(high, GWL_EXSTYLE, 0); }, false},
+        {"sibling destroyed", [&] { DestroyWindow(high); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        s.make_it();
+        user::do_events();
+        green(low);
+        EXPECT_EQ(pixel(low, 10, 10), 0x00FF00u);
+        EXPECT_EQ(pixel(low, 70, 70) == 0x00FF00u, s.shows);
+    }
+}
+
 // Updating a child window paints what waits inside it now (its own area and its child's);
 // what waits elsewhere in the top-level window is painted by the event loop, once. Raising
 // a window that is on top already paints nothing.
