@@ -478,6 +478,17 @@ class Places {
 };
 #endif
 
+#if defined(__SSE2__)
+// The number of bits set in `bits`, worked out in place: without a processor's instruction for
+// it, the library's count is a call.
+int stops_in(uint64_t bits) {
+    bits -= bits >> 1 & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return int(bits * 0x0101010101010101 >> 56);
+}
+#endif
+
 // Copies `n` characters from `from` to `to`, sixteen at a time: up to fifteen more are read
 // and written past them. Where the copy ends.
 char* copy_in_sixteens(const char* from, size_t n, char* to) {
@@ -623,8 +634,7 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
     if (in.data() == t.data()) {
         begin = scan_buffer(in, 1);
     } else {
-        t.clear();
-        t.resize(in.size() + 64);
+        t.resize(in.size() + 64);  // all written over: what it held need not be cleared first
         begin = t.data();
     }
     char* o = begin;
@@ -797,7 +807,7 @@ class OneScan {
         // Kept from text to text, so that a long entry does not take new memory every time.
         thread_local std::vector<Place> places;
         thread_local std::vector<uint16_t> reach;
-        thread_local std::vector<Edit> edits;
+        thread_local Edits edits;
         thread_local std::string out;
         places.clear();
         find_places(t, places);
@@ -807,7 +817,7 @@ class OneScan {
         reach.resize(places.size() + 1);
         reach.back() = UINT16_MAX;
         for (size_t k = places.size(); k-- > 0;) reach[k] = std::min(places[k].lo, reach[k + 1]);
-        edits.clear();
+        edits.clear(places.size());
         size_t first = 0;  // the group's first place
         size_t hi = 0;     // the last character that any of its places takes in
         for (size_t k = 0; k < places.size(); ++k) {
@@ -880,10 +890,28 @@ class OneScan {
         uint32_t at, removed;
         std::string_view text;
     };
+    // The edits of a text, written into room made beforehand for all of them (a place makes at
+    // most two) without a check for each.
+    class Edits {
+      public:
+        void clear(size_t places) {
+            if (room_.size() < 2 * places) room_.resize(2 * places);
+            size_ = 0;
+        }
+        void push_back(const Edit& e) { room_[size_++] = e; }
+        size_t size() const { return size_; }
+        Edit& operator[](size_t k) { return room_[k]; }
+        const Edit* begin() const { return room_.data(); }
+        const Edit* end() const { return room_.data() + size_; }
+
+      private:
+        std::vector<Edit> room_;
+        size_t size_ = 0;
+    };
 
     // Adds the edits of a group of places that overlap, in the order of the text. False where
     // the passes must run instead.
-    bool change_group(std::string_view t, std::span<Place> group, std::vector<Edit>& edits) const {
+    bool change_group(std::string_view t, std::span<Place> group, Edits& edits) const {
         const size_t first_edit = edits.size();
         if (group.size() == 1) return change(t, group[0], edits, nullptr);
         // A label changes no character of the text, so a group whose only change comes in a
@@ -933,8 +961,7 @@ class OneScan {
     // Adds the edits of a label and of the full stop it holds, in the order of the text; the
     // label comes in an earlier pass and changes no character, so both are changed.
     [[gnu::always_inline]] bool change_label_with_its_stop(std::string_view t, const Place& dot,
-                                                           const Place& label,
-                                                           std::vector<Edit>& edits) const {
+                                                           const Place& label, Edits& edits) const {
         const Row& row = rows_[dot.row];
         if (row.may_complete_another || abbreviation_at(t, label.hi + 1, label.row)) return false;
         edits.push_back({label.lo, 0, line_break()});
@@ -944,7 +971,7 @@ class OneScan {
     }
 
     // The edits from `first` on in the order of the text, those at one place in the order made.
-    static void sort_edits(std::vector<Edit>& edits, size_t first) {
+    static void sort_edits(Edits& edits, size_t first) {
         for (size_t k = first + 1; k < edits.size(); ++k)
             for (size_t j = k; j > first && edits[j - 1].at > edits[j].at; --j)
                 std::swap(edits[j - 1], edits[j]);
@@ -952,7 +979,7 @@ class OneScan {
 
     // Adds the edits of the place `p`, marking what they change in `changed` (if given). False
     // where the passes must run instead.
-    [[gnu::always_inline]] bool change(std::string_view t, const Place& p, std::vector<Edit>& edits,
+    [[gnu::always_inline]] bool change(std::string_view t, const Place& p, Edits& edits,
                                        uint8_t* changed) const {
         const Row& row = rows_[p.row];
         if (p.kind == kLabel) {
@@ -1146,7 +1173,7 @@ class OneScan {
             uint64_t left = stops_of_sixteen(i) | stops_of_sixteen(i + 16) << 16 |
                             stops_of_sixteen(i + 32) << 32 | stops_of_sixteen(i + 48) << 48;
             // Eight positions written at a time, those past the last stop written over later.
-            const int count = std::popcount(left);
+            const int count = stops_in(left);
             for (int k = 0; k < count; k += 8)
                 for (int j = 0; j < 8; ++j, left &= left - 1)
                     list[n + size_t(k + j)] = uint16_t(i + size_t(std::countr_zero(left)));

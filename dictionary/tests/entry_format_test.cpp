@@ -120,6 +120,11 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         const std::string codes = "\\Jw\\j\\Kt\\k  \\p \\X\\x \\B1\\b\\p\\p\\p (n. \\In.\\i \\p\\p";
         raws.push_back(std::string(at, 'x') + codes + std::string(at, 'y') + codes);
     }
+    // Hundreds of labels with their full stops, which make more edits than places, and
+    // changes between them.
+    std::string labels;
+    for (int k = 0; k < 600; ++k) labels += k % 3 == 0 ? "\\In.\\i\\Iadj.\\i (v. " : "\\In.\\i";
+    raws.push_back(labels);
     // Text between two places as long as the sixty-four characters copied at a time, and longer.
     for (size_t gap : {62, 63, 64, 65, 66, 127, 128, 129, 200}) {
         const std::string text(gap, 'z');
