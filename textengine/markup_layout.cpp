@@ -607,6 +607,19 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         if (a != kEndsWord) [[unlikely]] {
             while (!kStops[static_cast<unsigned char>(p[stop])]) ++stop;
             unread = -1;
+        } else if (p[stop] == ' ' && x >= 0 && dc_read_ && !(link_open && (prev == 'J' || last == 'J'))) {
+            // A word that ends at a blank and fits on the line only moves the pen. (The pen is
+            // not left of 0, so a width that fits is an Integer.)
+            const int32_t with_blank = px + in_use->blank;
+            const int64_t w = int64_t(with_blank) * tpp;
+            if (x + w <= in_use->room) {
+                x += int32_t(w);
+                last_px = with_blank;
+                last_font = in_use;
+                word_in_link_ = false;
+                cur += stop + 1;
+                continue;
+            }
         }
         size_t piece_size = 0, consumed = 0;
         char next_prev = prev, next_last = last;

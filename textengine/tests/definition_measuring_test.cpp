@@ -123,8 +123,8 @@ std::string repeated(const std::string& s, int n) {
 // Lines enough to fill the first page of either pane, so that what follows is measured.
 const std::string kFirstPage = repeated("row of the first page\\p", 30);
 
-void expect_both_ways_alike(const std::string& text) {
-    for (float width : {3855.0f, 9000.0f}) {
+void expect_both_ways_alike(const std::string& text, const std::vector<float>& widths = {3855, 9000}) {
+    for (float width : widths) {
         SCOPED_TRACE("pane " + std::to_string(int(width)) + " twips");
         expect_same(lay_out(text, width, false), lay_out(text, width, true));
     }
@@ -173,6 +173,9 @@ TEST_F(DefinitionMeasuring, CraftedTextsLayOutAsByPieces) {
         {"a font size past the limit", kFirstPage + repeated("\\f", 2200) + " huge \\n small"},
         {"a text past the line table", repeated("line\\p", 1100) + "end"},
         {"a heading after the first page", kFirstPage + repeated("\\Hheading\\h text \\Bb\\b\\p", 10)},
+        // Lone blanks after a superscript's end always fit: the pen runs past the line's end.
+        {"blanks past the line after a superscript",
+         kFirstPage + repeated("x\\U2\\u" + std::string(200, ' ') + "after it, more words on ", 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +198,21 @@ TEST_F(DefinitionMeasuring, CraftedTextsLayOutAsByPieces) {
         std::string word(9, 'e');
         word[at] = char(0xC0 + at);
         rare += word + " " + word.substr(0, at + 1) + "\\I" + word + "\\i ";
+    }
+    // Long stretches of plain words of many widths, laid out on panes a twip apart: the
+    // words' ends fall on every twip around the line's end.
+    std::string stretches;
+    uint32_t r = 12345;
+    for (int i = 0; i < 1500; ++i) {
+        r = r * 1103515245u + 12345u;
+        stretches +=
+            std::string(1 + (r >> 16) % 11, char('a' + (r >> 8) % 26)) + (i % 200 == 199 ? "\\B " : " ");
+    }
+    {
+        SCOPED_TRACE("long stretches of plain words");
+        std::vector<float> widths;
+        for (int extra = 0; extra < 15; ++extra) widths.push_back(float(3855 + extra));
+        expect_both_ways_alike(kFirstPage + stretches, widths);
     }
     for (const auto& [name, text] :
          {std::pair{"words of every length", lengths}, {"letters met nowhere else", rare}}) {
