@@ -580,11 +580,16 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ew, int eh
 
 namespace gdi::detail {
 namespace {
+// Fills a rectangle (logical coordinates) with the ink, within the clip; the surface is
+// marked changed by the caller.
+void fill_box_with_ink(DeviceContext* dc, const RECT& rect, const Ink& ink) {
+    if (rect.right < rect.left || rect.bottom < rect.top) return;  // an inverted rectangle fills nothing
+    const RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
+    each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
+}
 // FillRect's work once the DC and the ink are known.
 int fill_with_ink(DeviceContext* dc, const RECT& rect, const Ink& ink) {
-    RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
-    if (rect.right < rect.left || rect.bottom < rect.top) return 1;  // an inverted rectangle fills nothing
-    each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
+    fill_box_with_ink(dc, rect, ink);
     surface_of(dc)->mark_dirty();
     return 1;
 }
@@ -618,8 +623,7 @@ BOOL fill_solids(HDC hdc, const SolidFill* fills, size_t count) {
         if (rect.right < rect.left || rect.bottom < rect.top) continue;  // fills nothing
         if (!inked || fills[i].color != inked->color) ink.fg = dc_color(dc, fills[i].color);
         inked = &fills[i];
-        const RECT box = normalized(rect.left, rect.top, rect.right, rect.bottom, dc->st.origin);
-        each_clip_rect(dc, [&](const RECT& clip) { fill_rect_ink(dc, clip, box, ink, R2_COPYPEN); });
+        fill_box_with_ink(dc, rect, ink);
     }
     detail::surface_of(dc)->mark_dirty();
     return 1;
