@@ -231,8 +231,7 @@ int TextBox::rows_shown() const {
     return std::max(1, (a.bottom - 1) / std::max(1, detail::font_line_height(font_)));
 }
 int TextBox::line_left(const std::string& shown, const gdi::TextSpan& line) const {
-    return line_left_of_width(
-        detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx);
+    return line_left_of_width(line_width(shown, line));
 }
 int TextBox::line_left_of_width(int w) const {
     int box = text_area().right - 4;
@@ -251,10 +250,20 @@ int32_t TextBox::row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) 
     while (row + 1 < static_cast<int32_t>(lines.size()) && index >= lines[row + 1].start) ++row;
     return row;
 }
-int TextBox::x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const {
+int TextBox::line_width(const std::string& shown, const gdi::TextSpan& line) const {
+    return detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
+}
+int TextBox::width_before(const std::string& shown, const gdi::TextSpan& line, int32_t index,
+                          int width) const {
     const int32_t k = std::clamp(index, line.start, line.start + line.length) - line.start;
-    return line_left(shown, line) +
-           detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx;
+    // The line's ends need no measuring of their own.
+    if (k == 0) return 0;
+    if (k == line.length) return width;
+    return detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx;
+}
+int TextBox::x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const {
+    const int width = line_width(shown, line);
+    return line_left_of_width(width) + width_before(shown, line, index, width);
 }
 int32_t TextBox::index_in_row(const std::string& shown, const gdi::TextSpan& line, int x,
                               bool boundary) const {
@@ -799,18 +808,10 @@ void TextBox::paint(HDC hdc) {
         const int y = 1 + (i - top) * lh;
         if (y >= a.bottom) break;
         const gdi::TextSpan& line = lines[i];
-        // The line is measured once: its ends need no measuring of their own.
-        const int line_w =
-            detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
+        // The line is measured once for all the positions on it.
+        const int line_w = line_width(shown, line);
         const int left = line_left_of_width(line_w) - left_px_;
-        auto x_of = [&](int32_t k) {
-            k = std::clamp(k, line.start, line.start + line.length) - line.start;
-            return left +
-                   (k == 0 ? 0
-                    : k == line.length
-                        ? line_w
-                        : detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx);
-        };
+        auto x_of = [&](int32_t k) { return left + width_before(shown, line, k, line_w); };
         auto run = [&](int32_t from, int32_t to, COLORREF color) {
             if (to <= from) return;
             draw_text(hdc, *this, shown.substr(from, to - from), RECT{x_of(from), y, x_of(to) + lh, y + lh},

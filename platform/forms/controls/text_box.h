@@ -99,6 +99,9 @@ class TextBox : public Control {
     int line_left(const std::string& shown, const gdi::TextSpan& line) const;
     // Where a line `width` pixels wide begins across the box.
     int line_left_of_width(int width) const;
+    // The width of a line's text, and of its text before `index` (the line `width` wide).
+    int line_width(const std::string& shown, const gdi::TextSpan& line) const;
+    int width_before(const std::string& shown, const gdi::TextSpan& line, int32_t index, int width) const;
     int32_t row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const;
     int rows_shown() const;
     // The character boundary nearest a point of the box (pixels of the control), or with
