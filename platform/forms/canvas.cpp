@@ -118,8 +118,7 @@ void Canvas::erase_image() {
     }
     // An image of the back colour but for what the canvas drew itself: only that is erased,
     // and only it changes on the window.
-    if (drawn_known_ && !picture_ && !dc_out_ && !whole_change_ &&
-        filled_ == resolve_color(owner_->BackColor)) {
+    if (drawn_known_ && !whole_change_ && filled_ == resolve_color(owner_->BackColor)) {
         const RECT area = drawn_;
         if (user::rect_empty(area)) return;
         fill(image_dc_, area.left, area.top, area.right, area.bottom, filled_);

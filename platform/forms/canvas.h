@@ -136,7 +136,8 @@ class Canvas {
     bool font_transparent_ = true;
     bool auto_redraw_ = false;
     // What the persistent image holds: the back colour `filled_` everywhere but in `drawn_`
-    // (image pixels drawn on since the last whole erase), when `drawn_known_`.
+    // (image pixels drawn on since the last whole erase), when `drawn_known_`: never with a
+    // picture, nor once hDC has been handed out.
     RECT drawn_{0, 0, 0, 0};
     bool drawn_known_ = false;
     COLORREF filled_ = 0;
