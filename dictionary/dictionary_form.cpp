@@ -587,9 +587,10 @@ void Dictionary_form::picEntries_MouseDown(int16_t, int16_t, float, float Y) {
     BusyFlag = 0;
 }
 
-void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line) {
+void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string_view& line) {
     Headword h;
     bool found = false;
+    line = {};
     // Only records of the index are read.
     if (entry >= 1 && entry <= EntryCount) {
         const bool fi = open_file(*this, "ShowDefinition", IndexFile, index_path());
@@ -603,18 +604,32 @@ void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd
     TagEnd = h.TagEnd;
 }
 
+void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line) {
+    std::string_view kept;
+    ReadEntry(entry, Key, TagEnd, kept);
+    line = kept;
+}
+
 void Dictionary_form::ShowDefinition(int32_t& entry) {
-    std::string key, line;
+    std::string key;
+    std::string_view line;
     int16_t tag_end = 0;
     ReadEntry(entry, key, tag_end, line);
+    // The entry goes into RawDefinition in one pass, its accents folded, before anything can
+    // open the files again (the line lies in the kept text); a headword tag becomes bold codes
+    // around the headword.
+    RawDefinition.clear();
+    RawDefinition.reserve(line.size());
+    if (line.starts_with("<hw>")) {
+        const size_t tag = size_t(std::max<int32_t>(tag_end, 5));
+        RawDefinition += "\\B";
+        append_folded(line.substr(4, tag - 5), RawDefinition);
+        RawDefinition += "\\b";
+        if (tag + 4 < line.size()) append_folded(line.substr(tag + 4), RawDefinition);
+    } else {
+        append_folded(line, RawDefinition);
+    }
     logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(key); });
-    logged(*this, "ShowDefinition", [&] {
-        if (rt::Left(line, 4) == "<hw>") {
-            int32_t tag = std::max<int32_t>(tag_end, 5);
-            line = "\\B" + rt::Mid(line, 5, tag - 5) + "\\b" + rt::Mid(line, tag + 5);
-        }
-    });
-    RawDefinition = FoldAccents(line);
     logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
     PaneRepaintOnly = false;
     FIX_TEXT();
@@ -648,12 +663,23 @@ void Dictionary_form::InitAccentTable() {
 std::string Dictionary_form::FoldAccents(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    append_folded(text, out);
+    return out;
+}
+
+void Dictionary_form::append_folded(std::string_view text, std::string& out) const {
     for (size_t i = 0; i < text.size(); ++i) {
-        // Plain characters (below 128) stay: a run of them is copied whole, found eight at a time.
+        // Plain characters (below 128) stay: a run of them is copied whole, found 32 and then
+        // eight at a time.
+        constexpr uint64_t kHighBits = 0x8080808080808080u;
         size_t plain = i;
+        for (uint64_t four[4]; plain + 32 <= text.size(); plain += 32) {
+            std::memcpy(four, text.data() + plain, 32);
+            if (((four[0] | four[1] | four[2] | four[3]) & kHighBits) != 0) break;
+        }
         for (uint64_t eight; plain + 8 <= text.size(); plain += 8) {
             std::memcpy(&eight, text.data() + plain, 8);
-            if ((eight & 0x8080808080808080u) != 0) break;
+            if ((eight & kHighBits) != 0) break;
         }
         while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 128) ++plain;
         out.append(text, i, plain - i);
@@ -668,7 +694,6 @@ std::string Dictionary_form::FoldAccents(const std::string& text) {
         else
             out += ch;
     }
-    return out;
 }
 
 // ---- The definition ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dictionary/dictionary_files.h"
 #include "platform/forms/controls.h"
@@ -110,8 +111,13 @@ class Dictionary_form : public forms::Form {
     void ShowDefinition(int32_t& entry);
     // Reads record `entry` and its entry line (empty when either cannot be read).
     void ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line);
+    // The same with the line where it lies in the kept text, good until the files are next
+    // opened.
+    void ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string_view& line);
     void InitAccentTable();
     std::string FoldAccents(const std::string& text);
+    // Appends `text` with its accents folded as FoldAccents folds them.
+    void append_folded(std::string_view text, std::string& out) const;
     // The record at the top of the list for a scroll value, and the value for a top record.
     int32_t top_entry_for(int32_t value) const;
     int32_t scroll_value_for(int32_t top) const;

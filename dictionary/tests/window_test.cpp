@@ -6,6 +6,7 @@
 #include "dictionary/share_lib.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 #include "textengine/textengine_state.h"
 
 using namespace dictionary_test;
@@ -193,6 +194,43 @@ TEST_F(DictionaryTest, HeadwordCodesAreLeftOutOfTheList) {
     EXPECT_EQ(d.RawDefinition, "\\B\\bz\\iest\\b \\In.\\i peel.");
 }
 
+// A shown entry's raw text is its line with the headword tag made bold codes and its accents
+// folded, as the plain steps make it, for tag ends inside, at the end of and past the line.
+TEST_F(DictionaryTest, AShownEntrysRawTextByTable) {
+    struct Case {
+        std::string line;
+        int16_t tag_end;
+    };
+    const std::string accented = " \x96 caf\xE9 " + std::string(20, 'x') + "na\xEFve \x97 \xC0 end.";
+    const Case cases[] = {
+        {"<hw>\xC9t\xE9</hw>" + accented, 8},
+        {"<hw>hw</hw>", 7},
+        {"<hw>x</hw>y", 6},
+        {"<hw>", 0},
+        {"<hw>word", 900},
+        {"plain \xE0 line", 3},
+        {"<hw>abc</hw>" + accented, 2},
+    };
+    std::string index, text;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        index += record(std::string(1, char('a' + i)), int32_t(text.size() + 1), cases[i].tag_end);
+        text += cases[i].line + (i + 1 < std::size(cases) ? "\r\n" : "");
+    }
+    write_raw("test", index, text);
+    Dictionary_form& d = open();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key(1, char('a' + i));
+        std::string plain = cases[i].line;
+        if (rt::Left(plain, 4) == "<hw>") {
+            const int32_t tag = std::max<int32_t>(cases[i].tag_end, 5);
+            plain = "\\B" + rt::Mid(plain, 5, tag - 5) + "\\b" + rt::Mid(plain, tag + 5);
+        }
+        d.LookUpEntry(key, true);
+        EXPECT_EQ(d.txtEntry.Text.get(), key);
+        EXPECT_EQ(d.RawDefinition, d.FoldAccents(plain)) << key;
+    }
+}
+
 // The files stay open between look-ups; files written anew while the window is open are read
 // afresh, and an entry text that changed in place is read anew too.
 TEST_F(DictionaryTest, FilesChangedWhileTheWindowIsOpenAreReadAfresh) {
@@ -325,15 +363,17 @@ TEST_F(DictionaryTest, LinkTextsAreCleanedByTable) {
 }
 
 // The window folds a shown entry as the table folds a word, with the accented letter, a dash
-// and a sign that stays at every place of a long run of plain characters.
+// and a sign that stays at every place of a long run of plain characters (runs shorter and
+// longer than the 8 and 32 characters that are looked at together).
 TEST_F(DictionaryTest, EntriesFoldAsTheTableFoldsWords) {
     write_set(kFruit);
     Dictionary_form& d = open();
     for (const char* odd : {"\xC9", "\x96", "\xD7", "\x80", "\xFF\xE6"})
-        for (size_t at = 0; at < 20; ++at) {
-            const std::string text = std::string(at, 'a') + odd + std::string(20 - at, 'z');
-            EXPECT_EQ(d.FoldAccents(text), dictionary::fold_accents(text)) << at;
-        }
+        for (const size_t length : {size_t{20}, size_t{75}})
+            for (size_t at = 0; at < length; ++at) {
+                const std::string text = std::string(at, 'a') + odd + std::string(length - at, 'z');
+                EXPECT_EQ(d.FoldAccents(text), dictionary::fold_accents(text)) << at;
+            }
 }
 
 TEST_F(DictionaryTest, ClosingRestoresTheFontsAndEmptiesTheWord) {
