@@ -468,6 +468,7 @@ void Dictionary_form::GetMatch(int32_t& start) {
                 picEntries.Print(word);
             });
         }
+        ++ListPagesPrinted;
     }
     TopEntry = first;
 }
@@ -639,9 +640,13 @@ void Dictionary_form::ShowDefinition(int32_t& entry) {
 void Dictionary_form::LookUpEntry(const std::string& LookUpText, bool ExactMatch) {
     int32_t entry = FIND_ENTRY(LookUpText, ExactMatch);
     if (entry == 0) {
+        // The list goes to its first page, unselected: a move there has just printed it so.
+        const uint32_t printed = ListPagesPrinted;
         ScrollToEntry(1);
-        int32_t first = 1;
-        GetMatch(first);
+        if (ListPagesPrinted == printed || TopEntry != 1) {
+            int32_t first = 1;
+            GetMatch(first);
+        }
         RT_SKIP(vscText.Visible = false);
         RT_SKIP(picText.Cls());
         RT_SKIP(txtEntry.Text = std::string());

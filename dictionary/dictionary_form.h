@@ -62,6 +62,8 @@ class Dictionary_form : public forms::Form {
     int32_t PendingTop = 0;       // the record that the coming scroll bar change puts at the top
     int16_t ListScrollValue = 0;  // the scroll bar's value for the list as painted
     bool ScrollResync = false;    // the scroll bar is being moved to match the list
+    // How many pages GetMatch has printed from both files.
+    uint32_t ListPagesPrinted = 0;
     std::string DictionaryFolder;
     dictionary::KeptFile IndexFile, TextFile;
     std::string RawDefinition;

@@ -4,6 +4,7 @@
 
 #include "dictionary/entry_format.h"
 #include "dictionary/share_lib.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -304,6 +305,38 @@ TEST_F(DictionaryTest, AnExactLookUpThatFailsResetsTheList) {
     EXPECT_EQ(d.TopEntry, 1);
     EXPECT_EQ(d.txtEntry.Text.get(), "");
     EXPECT_EQ(d.RawDefinition, shown);
+}
+
+// After an exact look-up that finds nothing, the list shows its first page unselected, as
+// printing it afresh shows it: from another page, and from the first page with a row selected.
+TEST_F(DictionaryTest, AFailedExactLookUpLeavesTheListOnItsFirstPageUnselected) {
+    write_set(numbered_entries(100));
+    Dictionary_form& d = open();
+    gdi::Surface* image = d.picEntries.persistent_surface();
+    ASSERT_NE(image, nullptr);
+    const auto pixels = [&] {
+        image->flush();
+        std::vector<uint32_t> all;
+        for (int y = 0; y < image->height(); ++y)
+            all.insert(all.end(), image->row(y), image->row(y) + image->width());
+        return all;
+    };
+    struct {
+        const char* shown;  // the word looked up before
+        int row;            // the row then clicked
+    } cases[] = {{"w00050", 2}, {"w00001", 3}};
+    for (const auto& c : cases) {
+        d.LookUpEntry(c.shown, true);
+        click_row(d, c.row);
+        ASSERT_EQ(d.SelectedRow, c.row);
+        d.LookUpEntry("nothing", true);
+        EXPECT_EQ(d.TopEntry, 1) << c.shown;
+        EXPECT_EQ(d.SelectedRow, -1) << c.shown;
+        const std::vector<uint32_t> shown = pixels();
+        int32_t first = 1;
+        d.GetMatch(first);
+        EXPECT_TRUE(shown == pixels()) << c.shown;
+    }
 }
 
 TEST_F(DictionaryTest, AnIndexThatTurnsUnreadableLeavesTheListOnEntryOne) {
