@@ -584,6 +584,7 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view raw, std::string_vie
     bool kept = false;         // whether anything is left after the targets are dropped
     bool in_target = false;    // whether the raw entry ends in a hidden target without its end
     auto write_blanks = [&](bool before_break) {
+        if (blanks == 0) return;  // none held back: nothing to write
         size_t n = (blanks + 1) / 2;
         n -= std::min(n, size_t(after_break) + size_t(before_break));
         o = put_blanks(o, n);
