@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -354,6 +355,14 @@ bool loose_at(const char* p, const char* end) {
     return p + 1 == end || p[1] == '\\' || p[1] == ' ';
 }
 
+// Whether `t` holds a loose backslash, read from `from` on.
+bool holds_loose_backslash(std::string_view t, size_t from) {
+    const char* const end = t.data() + t.size();
+    for (const char* p = t.data() + from; p != end; ++p)
+        if (*p == '\\' && loose_at(p, end)) return true;
+    return false;
+}
+
 #if defined(__SSE2__)
 // Which characters of a text (a bit each) are a backslash, a blank, and a letter that a scan
 // looks for after a backslash: each character sorted once, then the characters after one
@@ -421,16 +430,18 @@ uint64_t places_of_line_breaks(const Kinds& k, const Kinds& after) {
 // marked before a scan, without a branch for each sixty-four characters, so that the scan
 // goes from place to place without a guess at where the next one is. The last characters,
 // past the last sixty-four that can be read with sixteen after them, are all marked (the
-// scan reads them one by one), and so are the two words after the text.
+// scan reads them one by one), and so are the two words after the text. None for a text that
+// holds a loose backslash, found on the way, so that a scan need not look at each backslash.
 class Places {
   public:
     template <__m128i (*is_letter)(__m128i), uint64_t (*places)(const Kinds&, const Kinds&)>
-    static Places mark(std::string_view t) {
+    static std::optional<Places> mark(std::string_view t) {
         thread_local std::vector<uint64_t> marks;  // kept from text to text
         const size_t n = t.size();
         if (marks.size() < n / 64 + 3) marks.resize(n / 64 + 3);
         const char* const p = t.data();
         size_t i = 0;
+        uint64_t loose = 0;
         for (; i + 80 <= n; i += 64) {
             Kinds k{};
             for (size_t j = 0; j < 64; j += 16) {
@@ -438,9 +449,12 @@ class Places {
                 k.backslash |= sixteen.backslash << j, k.blank |= sixteen.blank << j,
                     k.letter |= sixteen.letter << j;
             }
-            marks[i / 64] = places(k, kinds_of_sixteen<is_letter>(p + i + 64));
+            const Kinds after = kinds_of_sixteen<is_letter>(p + i + 64);
+            marks[i / 64] = places(k, after);
+            loose |= k.backslash & one_on(k.backslash | k.blank, after.backslash | after.blank);
         }
         marks[i / 64] = marks[i / 64 + 1] = marks[i / 64 + 2] = ~uint64_t(0);
+        if (loose != 0 || holds_loose_backslash(t, i)) return std::nullopt;
         return Places(t, marks.data());
     }
 
@@ -476,7 +490,34 @@ class Places {
     std::string_view t_;
     const uint64_t* marks_;
 };
+#else
+// Without sixteen-character compares no place is marked: a scan reads every character.
+class Places {
+  public:
+    static std::optional<Places> mark(std::string_view t) {
+        if (holds_loose_backslash(t, 0)) return std::nullopt;
+        return Places();
+    }
+    const char* copy_to_next(const char* p, char*&) const { return p; }
+};
 #endif
+
+// The scans that go from place to place.
+enum class Scan { kBeforeAbbreviations, kLineBreaks };
+
+// The places of `scan` in `t`; none where `t` holds a loose backslash, which only the passes
+// read as they do.
+template <Scan scan>
+std::optional<Places> places_of(std::string_view t) {
+#if defined(__SSE2__)
+    if constexpr (scan == Scan::kLineBreaks)
+        return Places::mark<is_line_break_letter, places_of_line_breaks>(t);
+    else
+        return Places::mark<is_code_letter, places_before_abbreviations>(t);
+#else
+    return Places::mark(t);
+#endif
+}
 
 #if defined(__SSE2__)
 // The number of bits set in `bits`, worked out in place: without a processor's instruction for
@@ -502,14 +543,14 @@ char* copy_in_sixteens(const char* from, size_t n, char* to) {
 #endif
 }
 
-// A buffer kept from text to text with room for a scan of `t` and sixty-four characters more;
-// none for a text past the replacers' positions, which only the passes give. Each scan has its
-// own (`scan` 0 or 1), so that one reads what the other wrote.
-char* scan_buffer(std::string_view t, size_t scan) {
-    if (t.size() > kMaxLength) return nullptr;
+// A buffer kept from text to text with room for a scan of a text of `size` characters and
+// sixty-four characters more; none for a text past the replacers' positions, which only the
+// passes give. Each scan has its own (`scan` 0 or 1), so that one reads what the other wrote.
+char* scan_buffer(size_t size, size_t scan) {
+    if (size > kMaxLength) return nullptr;
     thread_local std::string buffers[2];
     std::string& buffer = buffers[scan];
-    if (buffer.size() < t.size() + 64) buffer.resize(t.size() + 64);
+    if (buffer.size() < size + 64) buffer.resize(size + 64);
     return buffer.data();
 }
 
@@ -527,34 +568,37 @@ char* put_blanks(char* o, size_t n) {
 
 // The passes before the abbreviations: the link codes and hidden targets dropped, each run
 // of blanks halved ("  "), then a blank taken off beside a line break on either side ("\p ",
-// " \p"), the removed codes dropped last (they still part the runs of blanks). The text
-// made, in `out`, is kept until the next text. False, with `out` untouched, for a text that
-// only the passes give: a loose backslash, or nothing left once the targets are dropped.
-bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view& out) {
-    char* const begin = scan_buffer(t, 0);
+// " \p"), the removed codes dropped last (they still part the runs of blanks). The text is
+// the raw entry `raw` followed by its closing line break, read where it stands: the line
+// break is taken as read after it. The text made, in `out`, is kept until the next text.
+// False, with `out` untouched, for a text that only the passes give: a loose backslash, or
+// nothing left once the targets are dropped.
+bool tidy_before_abbreviations_in_one_scan(std::string_view raw, std::string_view& out) {
+    char* const begin = scan_buffer(raw.size() + 2, 0);
     if (begin == nullptr) return false;
     char* o = begin;
-    const char* p = t.data();
-    const char* const end = p + t.size();
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
     size_t blanks = 0;         // the run of blanks read and not yet written
     bool after_break = false;  // whether the code before the run is a line break
     bool kept = false;         // whether anything is left after the targets are dropped
+    bool in_target = false;    // whether the raw entry ends in a hidden target without its end
     auto write_blanks = [&](bool before_break) {
+        if (blanks == 0) return;  // none held back: nothing to write
         size_t n = (blanks + 1) / 2;
         n -= std::min(n, size_t(after_break) + size_t(before_break));
         o = put_blanks(o, n);
         blanks = 0;
     };
-#if defined(__SSE2__)
-    const Places places = Places::mark<is_code_letter, places_before_abbreviations>(t);
-#endif
+    // A loose backslash (the raw entry's last character being one is followed by the line
+    // break's) is known before the scan.
+    const std::optional<Places> places = places_of<Scan::kBeforeAbbreviations>(raw);
+    if (!places) return false;
     while (p < end) {
         // Up to a code that goes or breaks a line, two blanks, or a blank before such a code,
         // the text stays as it is.
         const char* from = p;
-#if defined(__SSE2__)
-        p = places.copy_to_next(p, o);
-#endif
+        p = places->copy_to_next(p, o);
         kept = kept || p != from;
         // From there, code by code until no blank or line break is held back and no code or
         // blank comes next (codes and blanks stand close together: cheaper read on than sought).
@@ -572,7 +616,6 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view&
                 *o++ = *p++;
                 continue;
             }
-            if (loose_at(p, end)) return false;
             const char code = p[1];
             if (code == 'J' || code == 'j') {
                 p += 2;  // a link code goes before anything else looks at the text
@@ -581,12 +624,14 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view&
                 // short: read code by code, with no search to set up.
                 p += 2;
                 for (;;) {
-                    if (p == end) break;
+                    if (p == end) {
+                        in_target = true;
+                        break;
+                    }
                     if (*p != '\\') {
                         ++p;
                         continue;
                     }
-                    if (loose_at(p, end)) return false;
                     const bool closes = p[1] == 'k';
                     p += 2;
                     if (closes) break;
@@ -600,7 +645,14 @@ bool tidy_before_abbreviations_in_one_scan(std::string_view t, std::string_view&
             }
         } while (blanks > 0 || after_break || (p != end && (*p == '\\' || *p == ' ')));
     }
-    write_blanks(false);
+    // The closing line break, unless a hidden target takes it in.
+    if (in_target) {
+        write_blanks(false);
+    } else {
+        kept = true;
+        write_blanks(true);
+        o = std::copy_n("\\p", 2, o);
+    }
     if (!kept) return false;
     out = std::string_view(begin, size_t(o - begin));
     return true;
@@ -622,17 +674,19 @@ int sense_number_before(std::string_view t, size_t q) {
 // The passes after the abbreviations: a blank taken off beside a line break on either side
 // ("\p ", " \p"), then each run of line breaks left side by side shortened by a third
 // ("\p\p\p") and then by half ("\p\p"); and the numbered senses kept on the line of their
-// number, their first line breaks being among those written. `in` may be `t` itself. False
-// for a text that only the passes give (one with a loose backslash), with `t` unchanged where
-// it is `in` (else it may have been written over).
+// number, their first line breaks being among those written. `in` may be `t` itself. False,
+// with `t` unchanged, for a text that only the passes give (one with a loose backslash, known
+// before the scan).
 bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t) {
     size_t blanks = 0;  // the run of blanks read and not yet written
     size_t breaks = 0;  // the run of line breaks before those blanks, not yet written
-    // Written straight into `t`, or where `in` is `t`, into a buffer first.
     if (in.size() > kMaxLength) return false;
+    const std::optional<Places> places = places_of<Scan::kLineBreaks>(in);
+    if (!places) return false;
+    // Written straight into `t`, or where `in` is `t`, into a buffer first.
     char* begin = nullptr;
     if (in.data() == t.data()) {
-        begin = scan_buffer(in, 1);
+        begin = scan_buffer(in.size(), 1);
     } else {
         t.resize(in.size() + 64);  // all written over: what it held need not be cleared first
         begin = t.data();
@@ -683,15 +737,10 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
         }
         o = put_blanks(o, n);
     };
-#if defined(__SSE2__)
-    const Places places = Places::mark<is_line_break_letter, places_of_line_breaks>(in);
-#endif
     while (p < end) {
         // Up to a line break or a blank before one, the text stays as it is; a blank before
         // another stays too (a run of them is only shortened where a line break ends it).
-#if defined(__SSE2__)
-        p = places.copy_to_next(p, o);
-#endif
+        p = places->copy_to_next(p, o);
         // From there, code by code until no blank or line break is held back.
         do {
             if (p == end) break;
@@ -704,7 +753,6 @@ bool tidy_line_breaks_and_senses_in_one_scan(std::string_view in, std::string& t
                 *o++ = *p++;
                 continue;
             }
-            if (loose_at(p, end)) return false;
             const bool is_break = p[1] == 'p';
             before(is_break);
             if (!is_break) o = std::copy_n(p, 2, o);
@@ -1269,14 +1317,21 @@ std::string format_entry_by_passes(std::string_view raw, std::string_view set) {
 }
 
 std::string format_entry(std::string_view raw, std::string_view set) {
-    // The raw entry and its closing line break, in a string made once.
     std::string t;
-    t.reserve(raw.size() + 2);
-    t.append(raw).append("\\p");
-    if (set != "maindict") return t;
+    // The raw entry and its closing line break, in a string made once: only where the scans
+    // cannot read the raw entry where it stands.
+    auto raw_with_its_break = [&] {
+        t.reserve(raw.size() + 2);
+        t.append(raw).append("\\p");
+    };
+    if (set != "maindict") {
+        raw_with_its_break();
+        return t;
+    }
     // Each group of passes in one scan where the text allows it, else pass by pass.
     std::string_view tidied;
-    if (!tidy_before_abbreviations_in_one_scan(t, tidied)) {
+    if (!tidy_before_abbreviations_in_one_scan(raw, tidied)) {
+        raw_with_its_break();
         tidy_before_abbreviations(t, quick_pass);
         tidied = t;
     }

@@ -120,6 +120,24 @@ TEST(EntryFormat, OneScanGivesWhatThePassesGive) {
         const std::string codes = "\\Jw\\j\\Kt\\k  \\p \\X\\x \\B1\\b\\p\\p\\p (n. \\In.\\i \\p\\p";
         raws.push_back(std::string(at, 'x') + codes + std::string(at, 'y') + codes);
     }
+    // A loose backslash at every place of the sixty-four characters the places are marked by
+    // (of the raw entry, and of the text the line breaks are tidied in), where a scan that read
+    // it as a code would give another text than the passes; and one ending the raw entry, where
+    // the closing line break comes after it.
+    for (size_t at = 0; at < 150; ++at) {
+        const char* loose[] = {"\\\\p \\p", "a\\ \\p", "\\\\\\p", "\\Kt\\\\k\\k \\p"};
+        raws.push_back(std::string(at, 'x') + loose[at % 4] + std::string(150 - at, 'y') +
+                       " (n. \\p  \\p (n.");
+    }
+    for (size_t length : {1, 63, 64, 65, 79, 80, 81, 150})
+        for (const char* end : {"\\", " \\", "\\p\\", "\\K\\"})
+            raws.push_back(std::string(length, 'x') + end);
+    // Raw entries whose end meets the closing line break: blanks, line breaks and removed codes
+    // before it, a target left open, and these at every place of the sixty-four characters.
+    for (size_t length = 0; length < 150; length += 7)
+        for (const char* end :
+             {" ", "  ", "   \\p ", "\\p\\p", " \\X ", "\\x", "\\Kt", " \\K", "\\K\\p", "\\J"})
+            raws.push_back(std::string(length, 'x') + " (n." + end);
     // Hundreds of labels with their full stops, which make more edits than places, and
     // changes between them.
     std::string labels;
