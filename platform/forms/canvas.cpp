@@ -97,6 +97,7 @@ void Canvas::ensure_image() {
 void Canvas::track_image_dc() {
     gdi::track_drawn_area(image_dc_);
     dc_out_ = false;
+    text_state_known_ = false;
     drawn_known_ = false;
     whole_change_ = true;
 }
@@ -305,6 +306,7 @@ HDC Canvas::get_hDC() const {
         // What the program draws through it is not seen: erasing and repainting go whole.
         self->dc_out_ = true;
         self->drawn_known_ = false;
+        self->text_state_known_ = false;
     } else {
         // One DC per object, the same on every read, valid while the window lives.
         hdc = self->own_window_dc();
@@ -335,8 +337,17 @@ HPEN Canvas::current_pen() {
 
 // ---- Text ------------------------------------------------------------------------------------
 
+const Canvas::FontFacts& Canvas::font_facts() const {
+    const int tpp = twips_per_pixel();
+    const uint64_t serial = owner_->font_serial();
+    if (tpp != font_facts_.tpp || serial != font_facts_.serial)
+        font_facts_ = FontFacts{serial, tpp, detail::font_handle(owner_->font()),
+                                detail::font_line_height(owner_->font())};
+    return font_facts_;
+}
+
 void Canvas::select_font(HDC hdc) const {
-    SelectObject(hdc, detail::font_handle(owner_->font()));
+    SelectObject(hdc, font_facts().font);
 }
 
 namespace {
@@ -358,11 +369,21 @@ void Canvas::text_out(std::string_view text) {
     if (!text.empty()) {
         HDC hdc = begin_drawing();
         if (hdc) {
-            select_font(hdc);
-            SetTextColor(hdc, resolve_color(owner_->ForeColor));
-            SetBkMode(hdc, font_transparent_ ? TRANSPARENT : OPAQUE);
-            SetBkColor(hdc, resolve_color(owner_->BackColor));
-            SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+            const TextState want{font_facts().font, resolve_color(owner_->ForeColor),
+                                 resolve_color(owner_->BackColor), font_transparent_};
+            // The image's DC still holds what the last text set, unless handed out as hDC.
+            const bool own = hdc == image_dc_ && !dc_out_;
+            if (!(own && text_state_known_ && want.font == text_state_.font &&
+                  want.fore == text_state_.fore && want.back == text_state_.back &&
+                  want.transparent == text_state_.transparent)) {
+                SelectObject(hdc, want.font);
+                SetTextColor(hdc, want.fore);
+                SetBkMode(hdc, want.transparent ? TRANSPARENT : OPAQUE);
+                SetBkColor(hdc, want.back);
+                SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+                text_state_ = want;
+                text_state_known_ = own;
+            }
             // The pen moves on by the width TextWidth gives, read from the font just drawn with.
             const int width =
                 gdi::text_out_width(hdc, px(owner_->scale_to_pixels_x(current_x_)),
@@ -376,41 +397,48 @@ void Canvas::text_out(std::string_view text) {
 }
 
 void Canvas::new_line() {
-    current_y_ += TextHeight("X");
+    // As TextHeight("X"): one line of the font.
+    current_y_ +=
+        static_cast<float>(owner_->twips_to_scale_y(double(font_facts().line_height) * twips_per_pixel()));
     current_x_ = owner_->scale_left();
+}
+
+void Canvas::print_item(std::string_view rest, char sep) {
+    // Each line of the item: a new line between them.
+    for (;;) {
+        size_t nl = 0;
+        while (nl < rest.size() && rest[nl] != '\r' && rest[nl] != '\n') ++nl;
+        if (nl == rest.size()) break;
+        text_out(rest.substr(0, nl));
+        new_line();
+        size_t skip = (rest[nl] == '\r' && nl + 1 < rest.size() && rest[nl + 1] == '\n') ? 2 : 1;
+        rest.remove_prefix(nl + skip);
+    }
+    text_out(rest);
+    if (sep == ',') {
+        // The next print zone: zones are 14 columns of the average character.
+        double zone = TextWidth("00000000000000");
+        if (zone > 0) {
+            double rel = current_x_ - owner_->scale_left();
+            current_x_ = owner_->scale_left() + (std::floor(rel / zone + 1e-9) + 1) * zone;
+        }
+    }
 }
 
 void Canvas::Print(std::initializer_list<PrintItem> items) {
     bool ended_with_sep = false;
     for (const PrintItem& it : items) {
-        // Each line of the item: a new line between them.
-        std::string_view rest = it.text;
-        for (;;) {
-            size_t nl = rest.find_first_of("\r\n");
-            if (nl == std::string_view::npos) break;
-            text_out(rest.substr(0, nl));
-            new_line();
-            size_t skip = (rest[nl] == '\r' && nl + 1 < rest.size() && rest[nl + 1] == '\n') ? 2 : 1;
-            rest.remove_prefix(nl + skip);
-        }
-        text_out(rest);
+        print_item(it.text, it.sep);
         ended_with_sep = it.sep != 0;
-        if (it.sep == ',') {
-            // The next print zone: zones are 14 columns of the average character.
-            double zone = TextWidth("00000000000000");
-            if (zone > 0) {
-                double rel = current_x_ - owner_->scale_left();
-                current_x_ = owner_->scale_left() + (std::floor(rel / zone + 1e-9) + 1) * zone;
-            }
-        }
     }
     if (!ended_with_sep) new_line();
 }
 void Canvas::Print(std::string_view text) {
-    Print({PrintItem{std::string(text), 0}});
+    print_item(text, 0);
+    new_line();
 }
 void Canvas::PrintOn(std::string_view text) {
-    Print({PrintItem{std::string(text), ';'}});
+    print_item(text, ';');
 }
 
 // ---- Lines, boxes and points ------------------------------------------------------------------

@@ -117,8 +117,18 @@ class Canvas {
     void prepare_dc(HDC hdc);
     // A pen of ForeColor, DrawWidth and DrawStyle, made again when one of them changed.
     HPEN current_pen();
+    // One item of a Print statement: its lines, then the pen moved as `sep` says.
+    void print_item(std::string_view text, char sep);
     void text_out(std::string_view text);
     void new_line();
+    // The owner's font as text is drawn in it: its handle and line height in pixels.
+    struct FontFacts {
+        uint64_t serial = 0;  // the owner's font serial they were found for
+        int tpp = 0;          // and the twips per pixel (0: not found yet)
+        HFONT font = nullptr;
+        int line_height = 0;
+    };
+    const FontFacts& font_facts() const;
 
     Widget* owner_;
     std::unique_ptr<gdi::Surface> image_;
@@ -143,6 +153,16 @@ class Canvas {
     COLORREF filled_ = 0;
     bool whole_change_ = true;  // the next change mark covers the whole image
     bool dc_out_ = false;       // the image's DC was handed out as hDC: its drawing goes unseen
+    mutable FontFacts font_facts_;
+    // What text_out last set in the image's DC, while `text_state_known_`: forgotten when the
+    // DC is made anew or handed out as hDC; the canvas's other drawing restores what it sets.
+    struct TextState {
+        HFONT font = nullptr;
+        COLORREF fore = 0, back = 0;
+        bool transparent = false;
+    };
+    TextState text_state_;
+    bool text_state_known_ = false;
 };
 
 }  // namespace forms

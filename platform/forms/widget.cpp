@@ -217,12 +217,17 @@ void Widget::set_rect_twips(double left, double top, double width, double height
 }
 
 RECT Widget::pixel_rect() const {
-    double tpp = twips_per_pixel();
+    const int t = twips_per_pixel();
+    PixelRectMemo& m = pixel_rect_memo_;
+    if (t == m.tpp && left_ == m.left && top_ == m.top && width_ == m.width && height_ == m.height)
+        return m.rect;
+    double tpp = t;
     RECT r;
     r.left = static_cast<LONG>(round_to_whole(left_ / tpp));
     r.top = static_cast<LONG>(round_to_whole(top_ / tpp));
     r.right = r.left + static_cast<LONG>(round_to_whole(width_ / tpp));
     r.bottom = r.top + static_cast<LONG>(round_to_whole(height_ / tpp));
+    m = PixelRectMemo{left_, top_, width_, height_, t, r};
     return r;
 }
 

@@ -218,6 +218,16 @@ class Widget {
     int16_t scale_mode_ = vbTwips;
     double scale_left_ = 0, scale_top_ = 0;
     double user_scale_width_ = 0, user_scale_height_ = 0;  // vbUser only
+
+  private:
+    // pixel_rect's last answer and the twips and twips per pixel it was worked out from
+    // (tpp 0: none yet). Drawing asks it many times between two moves.
+    struct PixelRectMemo {
+        double left = 0, top = 0, width = 0, height = 0;
+        int tpp = 0;
+        RECT rect{0, 0, 0, 0};
+    };
+    mutable PixelRectMemo pixel_rect_memo_;
 };
 
 // System colours (&H800000xx) resolved to RGB.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/text_metrics.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/screen.h"
 #include "platform/user/user.h"
 
 using namespace forms;
@@ -693,6 +695,59 @@ TEST_F(FormsRules, TextMeasuresAndThePrintPenFollowWhatADcMeasures) {
             }
         }
     DeleteDC(dc);
+}
+
+// A control's pixels, and the font and lines Print draws with, follow each change of its place,
+// its size and the screen's twips per pixel, one at a time, between two calls on the same object.
+TEST_F(FormsRules, PixelsAndPrintedLinesFollowPlaceSizeAndTwipsPerPixel) {
+    const gdi::ScreenInfo saved = gdi::screen_info();
+    auto& pic = rules().Picture1;
+    pic.BackColor = RGB(255, 255, 255);
+    pic.ForeColor = RGB(0, 0, 0);
+    pic.AutoRedraw = true;
+    pic.set_font({"Arial", 8.25f, false});
+    struct Step {
+        int tpp;
+        double left, top, width, height;
+    };
+    const Step steps[] = {{15, 100, 100, 3000, 1500}, {15, 160, 100, 3000, 1500}, {15, 160, 130, 3000, 1500},
+                          {15, 160, 130, 3090, 1500}, {15, 160, 130, 3090, 1530}, {12, 160, 130, 3090, 1530},
+                          {15, 160, 130, 3090, 1530}, {12, 160, 130, 3090, 1530}};
+    std::map<int, int> lines;  // line heights by twips per pixel
+    for (const Step& k : steps) {
+        gdi::ScreenInfo s = saved;
+        s.twips_per_pixel = k.tpp;
+        gdi::set_screen_info(s);
+        pic.Move(float(k.left), float(k.top), float(k.width), float(k.height));
+        SCOPED_TRACE(testing::Message()
+                     << k.tpp << " " << k.left << " " << k.top << " " << k.width << " " << k.height);
+        const RECT r = pic.pixel_rect();
+        EXPECT_EQ(r.left, std::lround(k.left / k.tpp));
+        EXPECT_EQ(r.top, std::lround(k.top / k.tpp));
+        EXPECT_EQ(r.right - r.left, std::lround(k.width / k.tpp));
+        EXPECT_EQ(r.bottom - r.top, std::lround(k.height / k.tpp));
+        const SIZE c = pic.client_pixels();
+        EXPECT_EQ(c.cx, r.right - r.left - 2 * pic.border_pixels());
+        EXPECT_EQ(c.cy, r.bottom - r.top - 2 * pic.border_pixels());
+        const int line = detail::font_line_height(pic.font());
+        if (!lines.count(k.tpp)) lines[k.tpp] = line;
+        EXPECT_EQ(line, lines[k.tpp]);
+        pic.ScaleMode = vbPixels;
+        pic.Cls();
+        pic.Print("a\nb");
+        EXPECT_FLOAT_EQ(pic.CurrentY, float(2 * line));
+        // The text is drawn in the font of this screen: its ink ends within the line.
+        gdi::Surface* image = pic.persistent_surface();
+        ASSERT_NE(image, nullptr);
+        int ink_bottom = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (surface_pixel(image, x, y) != 0xFFFFFFu) ink_bottom = y + 1;
+        EXPECT_GT(ink_bottom, line + 2);
+        EXPECT_LE(ink_bottom, 2 * line);
+    }
+    EXPECT_GT(lines[12], lines[15]);
+    gdi::set_screen_info(saved);
 }
 
 TEST_F(FormsRules, AnAutoSizedLabelFitsItsTextAgainInANewFont) {

@@ -124,6 +124,18 @@ int drawn_pixels(PictureBox& p) {
     return drawn;
 }
 
+// Pixels of the image of the colour `c`.
+int pixels_of_colour(PictureBox& p, COLORREF c) {
+    gdi::Surface* s = p.persistent_surface();
+    if (!s) return -1;
+    s->flush();
+    const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    int found = 0;
+    for (int y = 0; y < s->height(); ++y)
+        for (int x = 0; x < s->width(); ++x) found += (s->row(y)[x] & 0xFFFFFFu) == want;
+    return found;
+}
+
 void print_at(PictureBox& p, float x, float y, const char* text) {
     p.CurrentX = x;
     p.CurrentY = y;
@@ -275,6 +287,54 @@ TEST_F(PersistentImage, ErasesAndRepaintsWhatChangedAsTheWholeImageWould) {
           {"uncovered", [&] { cover->Hide(); }},
           {"cls", cls, true},
           {"rows", rows({"seen"})}}},
+        {"text as its colours, its font and the DC change between rows",
+         {{"opaque red row",
+           [](PictureBox& p) {
+               p.FontTransparent = false;
+               p.ForeColor = RGB(200, 0, 0);
+               print_at(p, 2, 0, "red on white");
+           }},
+          {"another fore colour",
+           [](PictureBox& p) {
+               p.ForeColor = RGB(0, 0, 200);
+               print_at(p, 2, 15, "blue");
+           }},
+          {"another back colour",
+           [](PictureBox& p) {
+               p.BackColor = RGB(250, 240, 0);
+               print_at(p, 2, 30, "on yellow");
+           }},
+          {"another font",
+           [](PictureBox& p) {
+               p.Font.Size = 14;
+               print_at(p, 2, 45, "larger");
+           }},
+          {"transparent again",
+           [](PictureBox& p) {
+               p.FontTransparent = true;
+               print_at(p, 40, 0, "over");
+           }},
+          {"a line between rows",
+           [&](PictureBox& p) {
+               invert_row(2)(p);
+               print_at(p, 2, 60, "after a line");
+           }},
+          {"the DC set through hDC",
+           [](PictureBox& p) {
+               HDC dc = p.hDC.get();
+               SetTextColor(dc, RGB(0, 160, 0));
+               SetBkColor(dc, RGB(0, 0, 0));
+               SetBkMode(dc, OPAQUE);
+               SetTextAlign(dc, TA_BOTTOM);
+               SelectObject(dc, GetStockObject(SYSTEM_FONT));
+               print_at(p, 2, 75, "in its own colours");
+               // Print sets the DC again: the text takes the box's colours.
+               EXPECT_EQ(pixels_of_colour(p, RGB(0, 160, 0)), 0);
+               EXPECT_EQ(pixels_of_colour(p, RGB(0, 0, 0)), 0);
+           }},
+          {"a new image", [](PictureBox& p) { p.Move(p.Left.get(), p.Top.get(), 2400, 1800); }},
+          {"rows on it", rows({"", "", "", "", "", "", "", "new image"})},
+          {"cls", cls, true}}},
         {"AutoRedraw turned off and on",
          {{"rows", rows({"kept"})},
           {"off", [](PictureBox& p) { p.AutoRedraw = false; }},
