@@ -418,6 +418,41 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
     EXPECT_EQ(cases, 4 * 4 * 4 * 20 * 4);
 }
 
+// A glyph whose coverage ends on the surface's last pixel (its right column and bottom row)
+// is drawn as the drawing library draws it, and nothing is read or written past the surface:
+// blending by groups of four pixels stops at the surface's edge.
+TEST(Text, GlyphsEndingOnTheSurfacesLastPixelMatchTheDrawingLibrarysOwnDrawing) {
+    constexpr int kW = 23, kH = 21;
+    const FontCase fonts[] = {{"Arial", -11, FW_NORMAL, false},
+                              {"Arial", -13, FW_NORMAL, true},
+                              {"Times New Roman", -16, FW_BOLD, false}};
+    Canvas drawn(kW, kH, true), reference(kW, kH, true);
+    RECT all{0, 0, kW, kH};
+    SetBkMode(drawn.dc, TRANSPARENT);
+    int cases = 0;
+    for (const FontCase& fc : fonts) {
+        const auto [f, inst] = make_font(fc);
+        ASSERT_NE(f, nullptr) << fc.face;
+        HGDIOBJ old = SelectObject(drawn.dc, f);
+        for (const COLORREF ink : {RGB(0, 0, 0), RGB(200, 30, 90)})
+            for (const char ch : std::string("m.,w|lAj_")) {
+                const gdi::FontInstance::GlyphMask& mask = inst->glyph_mask(static_cast<unsigned char>(ch));
+                const int x = kW - mask.left - mask.width, y = kH - inst->ascent - mask.top - mask.height;
+                FillRect(drawn.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                FillRect(reference.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                SetTextColor(drawn.dc, ink);
+                TextOutA(drawn.dc, x, y, &ch, 1);
+                draw_with_library(reference.surface, *inst, std::string(1, ch), x, y, nullptr, ink);
+                EXPECT_EQ(differing_pixels(drawn.surface, reference.surface), 0)
+                    << fc.face << " " << fc.height << " ink " << ink << ": " << ch;
+                ++cases;
+            }
+        SelectObject(drawn.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(cases, 3 * 2 * 9);
+}
+
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in
 // every face the book's texts use (outlines and fixed sizes, real and simulated bold and
 // italics), at every size, for every character.
