@@ -120,11 +120,12 @@ struct GlyphBlend4 {
 template <bool kBlack>
 void blend_row_groups(Surface* s, const GlyphBlend4& blend4, const uint8_t* cover, int pitch,
                       const FontInstance::RowGroups* rows, int height, int x, int y) {
-    for (int k = 0; k < height; ++k, cover += pitch) {
-        const FontInstance::RowGroups g = rows[k];
-        uint32_t* p = s->row(y + k) + x + g.start;
-        const uint8_t* c = cover + g.start;
-        for (int n = 0; n < g.groups; ++n) blend4.blend_at<kBlack>(p + 4 * n, c + 4 * n);
+    const ptrdiff_t stride = s->stride() / ptrdiff_t(sizeof(uint32_t));
+    uint32_t* line = s->row(y) + x;
+    for (const FontInstance::RowGroups* g = rows; g != rows + height; ++g, cover += pitch, line += stride) {
+        uint32_t* p = line + g->start;
+        const uint8_t* c = cover + g->start;
+        for (uint32_t* const end = p + 4 * g->groups; p != end; p += 4, c += 4) blend4.blend_at<kBlack>(p, c);
     }
 }
 #endif
