@@ -372,8 +372,8 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                                  "AV ry fjord W|!il|y mm AVAV jy ;: Wavy fjord lily ry AV.,;: mm"};
     // Places that start on each pixel of a group of four, that run off the right and bottom
     // edges, that end on each of the last four pixels of the bottom row (with descenders on
-    // it), and that sweep a bar across the bottom right corner; clips whose edges cut glyphs
-    // anywhere.
+    // it), that sweep a bar across the bottom right corner, and that put the last glyph's
+    // coverage on the bottom right pixel; clips whose edges cut glyphs anywhere.
     const POINT starts[] = {{0, 0}, {1, 5}, {2, 9}, {3, 13}, {42, 27}, {61, 30}, {-5, -4}};
     const RECT clips[] = {{0, 0, kW, kH}, {5, 3, 46, 29}, {13, 9, 14, 31}, {30, 2, 95, 40}};
     Canvas drawn(kW, kH, true), reference(kW, kH, true);
@@ -395,6 +395,12 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                 GetTextExtentPoint32A(drawn.dc, text.data(), std::min(44, static_cast<int>(text.size())),
                                       &lead);
                 places.push_back(POINT{-lead.cx, 20});
+                // The last glyph's coverage ending on the surface's last pixel: blending in
+                // groups of four pixels must stop at the surface's end.
+                const auto last = static_cast<unsigned char>(text.back());
+                const gdi::FontInstance::GlyphMask& mask = inst->glyph_mask(last);
+                places.push_back(POINT{kW - (size.cx - inst->advance(last)) - mask.left - mask.width,
+                                       kH - inst->ascent - mask.top - mask.height});
                 for (const POINT& at : places)
                     for (const RECT& clip : clips) {
                         paint(drawn.surface);
@@ -415,42 +421,7 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
         SelectObject(drawn.dc, old);
         DeleteObject(f);
     }
-    EXPECT_EQ(cases, 4 * 4 * 4 * 20 * 4);
-}
-
-// A glyph whose coverage ends on the surface's last pixel (its right column and bottom row)
-// is drawn as the drawing library draws it, and nothing is read or written past the surface:
-// blending by groups of four pixels stops at the surface's edge.
-TEST(Text, GlyphsEndingOnTheSurfacesLastPixelMatchTheDrawingLibrarysOwnDrawing) {
-    constexpr int kW = 23, kH = 21;
-    const FontCase fonts[] = {{"Arial", -11, FW_NORMAL, false},
-                              {"Arial", -13, FW_NORMAL, true},
-                              {"Times New Roman", -16, FW_BOLD, false}};
-    Canvas drawn(kW, kH, true), reference(kW, kH, true);
-    RECT all{0, 0, kW, kH};
-    SetBkMode(drawn.dc, TRANSPARENT);
-    int cases = 0;
-    for (const FontCase& fc : fonts) {
-        const auto [f, inst] = make_font(fc);
-        ASSERT_NE(f, nullptr) << fc.face;
-        HGDIOBJ old = SelectObject(drawn.dc, f);
-        for (const COLORREF ink : {RGB(0, 0, 0), RGB(200, 30, 90)})
-            for (const char ch : std::string("m.,w|lAj_")) {
-                const gdi::FontInstance::GlyphMask& mask = inst->glyph_mask(static_cast<unsigned char>(ch));
-                const int x = kW - mask.left - mask.width, y = kH - inst->ascent - mask.top - mask.height;
-                FillRect(drawn.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-                FillRect(reference.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-                SetTextColor(drawn.dc, ink);
-                TextOutA(drawn.dc, x, y, &ch, 1);
-                draw_with_library(reference.surface, *inst, std::string(1, ch), x, y, nullptr, ink);
-                EXPECT_EQ(differing_pixels(drawn.surface, reference.surface), 0)
-                    << fc.face << " " << fc.height << " ink " << ink << ": " << ch;
-                ++cases;
-            }
-        SelectObject(drawn.dc, old);
-        DeleteObject(f);
-    }
-    EXPECT_EQ(cases, 3 * 2 * 9);
+    EXPECT_EQ(cases, 4 * 4 * 4 * 21 * 4);
 }
 
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in
