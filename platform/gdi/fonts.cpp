@@ -10,6 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -649,9 +650,11 @@ const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
         if (!draw_mask(g, *mask)) *mask = library_mask(b);
     }
     // Each row's groups run from its first covered pixel, moved left where they would pass
-    // the pitch (a row's groups never outnumber the pitch's).
-    mask->row_groups.resize(size_t(mask->height));
-    for (int y = 0; y < mask->height; ++y) {
+    // the pitch (a row's groups never outnumber the pitch's). Rows too long to count in 16
+    // bits have none, and a reach no surface holds.
+    if (mask->pitch > 0xFFFF) mask->reach = INT_MAX;
+    mask->row_groups.resize(mask->pitch > 0xFFFF ? 0 : size_t(mask->height));
+    for (int y = 0; y < int(mask->row_groups.size()); ++y) {
         const uint8_t* row = mask->coverage.data() + size_t(y) * size_t(mask->pitch);
         int first = 0, end = mask->width;
         while (first < end && row[first] == 0) ++first;

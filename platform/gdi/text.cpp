@@ -292,7 +292,7 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
             const Placed& p = placed[k];
             const FontInstance::Placing& m = *p.m;
 #if defined(__SSE2__)
-            if (inside && p.x + m.reach <= s->width()) {
+            if (inside && m.reach <= s->width() - p.x) {
                 blend_groups(m.coverage, m.pitch, m.row_groups, m.height, p.x, p.y);
                 continue;
             }
