@@ -10,6 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -648,6 +649,21 @@ const FontInstance::GlyphMask& FontInstance::make_mask(unsigned char b) const {
         const unsigned g = glyph(b);
         if (!draw_mask(g, *mask)) *mask = library_mask(b);
     }
+    // Each row's groups run from its first covered pixel, moved left where they would pass
+    // the pitch (a row's groups never outnumber the pitch's). Rows too long to count in 16
+    // bits have none, and a reach no surface holds.
+    if (mask->pitch > 0xFFFF) mask->reach = INT_MAX;
+    mask->row_groups.resize(mask->pitch > 0xFFFF ? 0 : size_t(mask->height));
+    for (int y = 0; y < int(mask->row_groups.size()); ++y) {
+        const uint8_t* row = mask->coverage.data() + size_t(y) * size_t(mask->pitch);
+        int first = 0, end = mask->width;
+        while (first < end && row[first] == 0) ++first;
+        while (end > first && row[end - 1] == 0) --end;
+        const int groups = (end - first + 3) / 4;
+        const int start = std::min(first, mask->pitch - 4 * groups);
+        mask->row_groups[size_t(y)] = RowGroups{uint16_t(start), uint16_t(groups)};
+        if (groups > 0) mask->reach = std::max(mask->reach, start + 4 * groups);
+    }
     masks_[b] = std::move(mask);
     return *masks_[b];
 }
@@ -671,6 +687,8 @@ const FontInstance::Placing& FontInstance::make_placing(unsigned char b) const {
         p.height = m.height;
         p.pitch = m.pitch;
         p.whole = m.whole;
+        p.row_groups = m.row_groups.data();
+        p.reach = m.reach;
     }
     p.made = true;
     return p;

@@ -90,6 +90,11 @@ struct FontInstance {
     bool draws(unsigned char b) const { return glyph(b) != 0 || b >= 0x20; }
     int max_char_width() const;  // the widest of the 256 characters
 
+    // The groups of four pixels of a coverage row that hold all its coverage: `groups` of them
+    // from `start` pixels into the row, ending within the row's pitch.
+    struct RowGroups {
+        uint16_t start = 0, groups = 0;
+    };
     // The coverage the drawing library gives a character's glyph drawn with its origin on a
     // whole pixel: `width` x `height` bytes (0 none, 255 full) whose top-left pixel lies at
     // (left, top) from the origin on the baseline. Made once per character, when first drawn.
@@ -100,6 +105,10 @@ struct FontInstance {
         bool whole = true;  // false: the glyph reached past the room it was drawn in
         // The glyph's ink box from its origin in 1/256 pixels, as the library rounds it.
         int32_t box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+        // Where each row's coverage lies in groups of four pixels, for the masks glyph_mask
+        // gives (empty for library_mask's): blending reads only these.
+        std::vector<RowGroups> row_groups;
+        int reach = 0;  // the furthest a row's groups end, at most the pitch
     };
     const GlyphMask& glyph_mask(unsigned char b) const {
         const GlyphMask* m = masks_[b].get();
@@ -118,6 +127,8 @@ struct FontInstance {
         int left = 0, top = 0, width = 0, height = 0, pitch = 0;
         int advance = 0;
         bool draws = false, whole = true, made = false;
+        const RowGroups* row_groups = nullptr;  // a row's groups as the mask has them
+        int reach = 0;
     };
     const Placing& placing(unsigned char b) const {
         if (placings_) {

@@ -61,6 +61,75 @@ inline uint32_t add_un8x4(uint32_t x, uint32_t y) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Blends of `fg` into four pixels at a time, each channel as mul_un8x4 and add_un8x4 make it,
+// in 16-bit lanes (c * a + 128, plus its high byte, then the high byte). Some cases are exact
+// without the arithmetic: no coverage keeps the pixel, full coverage gives the ink itself,
+// black ink adds only its alpha (the coverage), and a white pixel keeps 255 - coverage of each
+// channel. `kBlack` (the ink is black) chooses the ink's arithmetic once for all pixels.
+struct GlyphBlend4 {
+    // `src`: the ink with a full alpha.
+    explicit GlyphBlend4(uint32_t src)
+        : src16(_mm_unpacklo_epi8(_mm_set1_epi32(int(src)), _mm_setzero_si128())),
+          solid(_mm_set1_epi32(int(src))) {}
+
+    static __m128i scale(__m128i c, __m128i a) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    }
+    // The four pixels `d` under the coverage bytes of `four`.
+    template <bool kBlack>
+    __m128i blend(uint32_t four, __m128i d) const {
+        const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), full = _mm_set1_epi16(0xFF);
+        // Each coverage byte for the four channels of its pixel.
+        __m128i m = _mm_cvtsi32_si128(int(four));
+        m = _mm_unpacklo_epi8(m, m);
+        m = _mm_unpacklo_epi16(m, m);
+        const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
+        // Black ink on white paper leaves 255 - coverage in each colour and a full alpha, for
+        // any coverage (none included): no test of the coverage is needed.
+        if constexpr (kBlack)
+            if (white) return _mm_or_si128(_mm_xor_si128(m, ones), alpha);
+        if (four == 0xFFFFFFFFu) return solid;
+        const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
+        const __m128i ink =
+            kBlack ? _mm_and_si128(m, alpha) : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
+        const __m128i under =
+            white ? _mm_xor_si128(m, ones)
+                  : _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
+                                     scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
+        return _mm_adds_epu8(ink, under);
+    }
+    // Four pixels at `p` blended under four coverage bytes at `c`, unless none is covered.
+    template <bool kBlack>
+    void blend_at(uint32_t* p, const uint8_t* c) const {
+        uint32_t four;
+        std::memcpy(&four, c, 4);
+        if (four == 0) return;
+        __m128i* q = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(q, blend<kBlack>(four, _mm_loadu_si128(q)));
+    }
+
+    __m128i src16, solid;
+};
+
+// Blends coverage of `pitch` bytes a row, row k onto the surface's row y + k from x on, in the
+// groups `rows` gives for each row: they hold all its coverage and lie on the surface, and
+// the pixels they reach outside the clip have none.
+template <bool kBlack>
+void blend_row_groups(Surface* s, const GlyphBlend4& blend4, const uint8_t* cover, int pitch,
+                      const FontInstance::RowGroups* rows, int height, int x, int y) {
+    const ptrdiff_t stride = s->stride() / ptrdiff_t(sizeof(uint32_t));
+    uint32_t* line = s->row(y) + x;
+    for (const FontInstance::RowGroups* g = rows; g != rows + height; ++g, cover += pitch, line += stride) {
+        uint32_t* p = line + g->start;
+        const uint8_t* c = cover + g->start;
+        for (uint32_t* const end = p + 4 * g->groups; p != end; p += 4, c += 4) blend4.blend_at<kBlack>(p, c);
+    }
+}
+#endif
+
 // Blends `fg` through coverage into the pixels of `area` the coverage covers. `cover` is
 // `width` x `height` bytes, `pitch` bytes a row, its top-left at (x, y). Text mostly lies on one colour: the
 // blends over the last background met are kept.
@@ -69,39 +138,7 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
     const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
     const RECT r = intersect(area, RECT{x, y, x + width, y + height});
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel as mul_un8x4 and add_un8x4 make it, in 16-bit lanes
-    // (c * a + 128, plus its high byte, then the high byte). Some cases are exact without the
-    // arithmetic: no coverage keeps the pixel, full coverage gives the ink itself, black ink
-    // adds only its alpha (the coverage), and a white pixel keeps 255 - coverage of each channel.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xFF);
-    const __m128i ones = _mm_set1_epi32(-1), alpha = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
-    const __m128i solid = _mm_set1_epi32(int(src));
-    auto scale = [&](__m128i c, __m128i a) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    // `black` (a type: the ink is black or not) chooses the ink's arithmetic once for all pixels.
-    auto blend4 = [&](auto black, uint32_t four, __m128i d) {
-        // Each coverage byte for the four channels of its pixel.
-        __m128i m = _mm_cvtsi32_si128(int(four));
-        m = _mm_unpacklo_epi8(m, m);
-        m = _mm_unpacklo_epi16(m, m);
-        const bool white = _mm_movemask_epi8(_mm_cmpeq_epi32(d, ones)) == 0xFFFF;
-        // Black ink on white paper leaves 255 - coverage in each colour and a full alpha, for
-        // any coverage (none included): no test of the coverage is needed.
-        if constexpr (decltype(black)::value)
-            if (white) return _mm_or_si128(_mm_xor_si128(m, ones), alpha);
-        if (four == 0xFFFFFFFFu) return solid;
-        const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
-        const __m128i ink = decltype(black)::value ? _mm_and_si128(m, alpha)
-                                                   : _mm_packus_epi16(scale(src16, m_lo), scale(src16, m_hi));
-        const __m128i under =
-            white ? _mm_xor_si128(m, ones)
-                  : _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, m_lo)),
-                                     scale(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, m_hi)));
-        return _mm_adds_epu8(ink, under);
-    };
+    const GlyphBlend4 blend4(src);
     // Where the coverage is not cut on the right, and its rows and the surface's reach on to a
     // whole group, the last pixels are done as a whole group: those past the coverage's end
     // have none, and keep their colour.
@@ -111,17 +148,12 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
         if (whole - x <= pitch && whole <= s->width()) end = whole;
     }
     auto blend_rows = [&](auto black) {
+        constexpr bool kBlack = decltype(black)::value;
         for (int yy = r.top; yy < r.bottom; ++yy) {
             uint32_t* row = s->row(yy);
             const uint8_t* c = cover + size_t(yy - y) * size_t(pitch) - x;
             int xx = r.left;
-            for (; xx + 4 <= end; xx += 4) {
-                uint32_t four;
-                std::memcpy(&four, c + xx, 4);
-                if (four == 0) continue;
-                __m128i* p = reinterpret_cast<__m128i*>(row + xx);
-                _mm_storeu_si128(p, blend4(black, four, _mm_loadu_si128(p)));
-            }
+            for (; xx + 4 <= end; xx += 4) blend4.blend_at<kBlack>(row + xx, c + xx);
             if (xx >= r.right) continue;
             // The last one to three pixels, read and written one by one: the row may end there.
             const int n = r.right - xx;
@@ -134,7 +166,7 @@ void blend_coverage(Surface* s, const RECT& area, const uint8_t* cover, int pitc
             __m128i d =
                 n == 1 ? _mm_cvtsi32_si128(int(p[0])) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
             if (n == 3) d = _mm_unpacklo_epi64(d, _mm_cvtsi32_si128(int(p[2])));
-            const __m128i out = blend4(black, four, d);
+            const __m128i out = blend4.blend<kBlack>(four, d);
             if (n == 1) {
                 p[0] = uint32_t(_mm_cvtsi128_si32(out));
             } else {
@@ -192,10 +224,10 @@ inline uint64_t add_sat8x8(uint64_t x, uint64_t y) {
 // coverage was not taken whole.
 bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, int baseline,
                  const char* text, int length, uint32_t fg) {
-    // What blending needs of each glyph with ink, copied out of its mask.
+    // A glyph with ink and where its coverage's top-left lies.
     struct Placed {
-        const uint8_t* coverage;
-        int pitch, width, height, x, y;
+        const FontInstance::Placing* m;
+        int x, y;
     };
     // Runs are mostly words: their glyphs fit on the stack.
     constexpr int kOnStack = 48;
@@ -231,7 +263,7 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
                 box_top = std::min(box_top, gy);
                 box_right = std::max(box_right, gx + m.width);
                 box_bottom = std::max(box_bottom, gy + m.height);
-                placed[count++] = Placed{m.coverage, m.pitch, m.width, m.height, gx, gy};
+                placed[count++] = Placed{&m, gx, gy};
             }
         }
         pen_x += m.advance;
@@ -240,17 +272,39 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     const RECT box{box_left, box_top, box_right, box_bottom};
     const RECT area = intersect(box, clip);
     if (empty(area)) return true;
+#if defined(__SSE2__)
+    // A run wholly inside the clip is blended by its rows' covered groups alone, where they
+    // lie on the surface.
+    const bool inside =
+        area.left == box.left && area.top == box.top && area.right == box.right && area.bottom == box.bottom;
+    const uint32_t src = 0xFF000000u | (fg & 0xFFFFFFu);
+    const GlyphBlend4 blend4(src);
+    auto blend_groups = [&](const uint8_t* cover, int pitch, const FontInstance::RowGroups* rows, int height,
+                            int gx, int gy) {
+        if (src == 0xFF000000u)
+            blend_row_groups<true>(s, blend4, cover, pitch, rows, height, gx, gy);
+        else
+            blend_row_groups<false>(s, blend4, cover, pitch, rows, height, gx, gy);
+    };
+#endif
     if (!overlap) {
         for (int k = 0; k < count; ++k) {
             const Placed& p = placed[k];
-            blend_coverage(s, area, p.coverage, p.pitch, p.width, p.height, p.x, p.y, fg);
+            const FontInstance::Placing& m = *p.m;
+#if defined(__SSE2__)
+            if (inside && m.reach <= s->width() - p.x) {
+                blend_groups(m.coverage, m.pitch, m.row_groups, m.height, p.x, p.y);
+                continue;
+            }
+#endif
+            blend_coverage(s, area, m.coverage, m.pitch, m.width, m.height, p.x, p.y, fg);
         }
         return true;
     }
     // Rows of the sum have room for a glyph's whole pitch past the box's right edge. A word's
     // sum fits on the stack.
-    const int aw = box.right - box.left, pitch = ((aw + 7) & ~7) + 8;
-    const size_t sum_size = size_t(pitch) * size_t(box.bottom - box.top);
+    const int aw = box.right - box.left, ah = box.bottom - box.top, pitch = ((aw + 7) & ~7) + 8;
+    const size_t sum_size = size_t(pitch) * size_t(ah);
     alignas(16) uint8_t sum_on_stack[4096];
     thread_local std::vector<uint8_t> larger;
     uint8_t* sum = sum_on_stack;
@@ -262,25 +316,26 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     }
     for (int k = 0; k < count; ++k) {
         const Placed p = placed[k];
-        const uint8_t* from = p.coverage;
+        const FontInstance::Placing& m = *p.m;
+        const uint8_t* from = m.coverage;
         uint8_t* to = sum + size_t(p.y - box.top) * size_t(pitch) + size_t(p.x - box.left);
-        for (int y = 0; y < p.height; ++y, from += p.pitch, to += pitch) {
+        for (int y = 0; y < m.height; ++y, from += m.pitch, to += pitch) {
             int k8 = 0;
 #if defined(__SSE2__)
-            for (; k8 + 16 <= p.pitch; k8 += 16) {
+            for (; k8 + 16 <= m.pitch; k8 += 16) {
                 __m128i* t = reinterpret_cast<__m128i*>(to + k8);
                 _mm_storeu_si128(t,
                                  _mm_adds_epu8(_mm_loadu_si128(t),
                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k8))));
             }
-            if (k8 < p.pitch) {
+            if (k8 < m.pitch) {
                 __m128i* t = reinterpret_cast<__m128i*>(to + k8);
                 _mm_storel_epi64(t,
                                  _mm_adds_epu8(_mm_loadl_epi64(t),
                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k8))));
             }
 #else
-            for (; k8 < p.pitch; k8 += 8) {
+            for (; k8 < m.pitch; k8 += 8) {
                 uint64_t a, b;
                 std::memcpy(&a, to + k8, 8);
                 std::memcpy(&b, from + k8, 8);
@@ -290,7 +345,7 @@ bool blit_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
 #endif
         }
     }
-    blend_coverage(s, area, sum, pitch, aw, box.bottom - box.top, box.left, box.top, fg);
+    blend_coverage(s, area, sum, pitch, aw, ah, box.left, box.top, fg);
     return true;
 }
 

@@ -372,8 +372,8 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                                  "AV ry fjord W|!il|y mm AVAV jy ;: Wavy fjord lily ry AV.,;: mm"};
     // Places that start on each pixel of a group of four, that run off the right and bottom
     // edges, that end on each of the last four pixels of the bottom row (with descenders on
-    // it), and that sweep a bar across the bottom right corner; clips whose edges cut glyphs
-    // anywhere.
+    // it), that sweep a bar across the bottom right corner, and that put the last glyph's
+    // coverage on the bottom right pixel; clips whose edges cut glyphs anywhere.
     const POINT starts[] = {{0, 0}, {1, 5}, {2, 9}, {3, 13}, {42, 27}, {61, 30}, {-5, -4}};
     const RECT clips[] = {{0, 0, kW, kH}, {5, 3, 46, 29}, {13, 9, 14, 31}, {30, 2, 95, 40}};
     Canvas drawn(kW, kH, true), reference(kW, kH, true);
@@ -395,6 +395,12 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
                 GetTextExtentPoint32A(drawn.dc, text.data(), std::min(44, static_cast<int>(text.size())),
                                       &lead);
                 places.push_back(POINT{-lead.cx, 20});
+                // The last glyph's coverage ending on the surface's last pixel: blending in
+                // groups of four pixels must stop at the surface's end.
+                const auto last = static_cast<unsigned char>(text.back());
+                const gdi::FontInstance::GlyphMask& mask = inst->glyph_mask(last);
+                places.push_back(POINT{kW - (size.cx - inst->advance(last)) - mask.left - mask.width,
+                                       kH - inst->ascent - mask.top - mask.height});
                 for (const POINT& at : places)
                     for (const RECT& clip : clips) {
                         paint(drawn.surface);
@@ -415,7 +421,7 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
         SelectObject(drawn.dc, old);
         DeleteObject(f);
     }
-    EXPECT_EQ(cases, 4 * 4 * 4 * 20 * 4);
+    EXPECT_EQ(cases, 4 * 4 * 4 * 21 * 4);
 }
 
 // A glyph's mask drawn from the face directly is the mask the drawing library draws, in
