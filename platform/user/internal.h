@@ -131,8 +131,9 @@ RECT window_rect_on_surface(Window* w);
 RECT client_rect_on_surface(Window* w);
 RECT nonclient_insets(const Window* w);  // left, top, right, bottom widths
 POINT client_to_screen_origin(Window* w);
-// The part of the window's client area that shows, on its surface.
-Region visible_client(Window* w);
+// The part of the window's client area that shows, on its surface: the window's own
+// copy, good until the window tree next changes.
+const Region& visible_client(Window* w);
 // True when each part of `area` (surface coordinates) in w's client area lies under one of
 // w's children: none of it shows in w's client area. A quick test: false does not mean
 // that some of it shows.

@@ -124,7 +124,7 @@ Region clip_by_tree(Window* w, const RECT& area) {
 }
 }  // namespace
 
-Region visible_client(Window* w) {
+const Region& visible_client(Window* w) {
     // Nothing made, moved, sized, shown, hidden, restacked, restyled or destroyed since the
     // last time: the same area.
     const uint64_t serial = state().tree_serial;
@@ -135,9 +135,9 @@ Region visible_client(Window* w) {
         for (Window* c : w->children)
             if (clips_others(c)) r.subtract(window_rect_on_surface(c));
     }
-    w->visible_client = r;
+    w->visible_client = std::move(r);
     w->visible_client_serial = serial;
-    return r;
+    return w->visible_client;
 }
 
 bool children_cover(Window* w, const Region& area) {
