@@ -306,10 +306,9 @@ bool paint_is_pending() {
 }
 
 namespace {
-// True when some of `area` lies on w's frame (outside its client rectangle, inside its
-// window rectangle).
-bool frame_in(const Region& area, Window* w) {
-    const RECT whole = window_rect_on_surface(w), client = client_rect_on_surface(w);
+// True when some of `area` lies on a window's frame (inside its rectangle `whole`, outside
+// its client rectangle).
+bool frame_in(const Region& area, const RECT& whole, const RECT& client) {
     return std::any_of(area.rects().begin(), area.rects().end(), [&](const RECT& r) {
         const RECT part = rect_intersect(r, whole);
         return !rect_empty(part) && !user::rect_within(part, client);
@@ -362,19 +361,22 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         if (!w || !shows(w)) continue;
         // A window wholly outside the area has nothing to paint: what of it shows lies
         // inside its rectangle.
-        if (!area.intersects(window_rect_on_surface(w))) continue;
-        RECT in = nonclient_insets(w);
-        if ((in.left || in.top) && frame_in(area, w)) {
+        const RECT whole = window_rect_on_surface(w);
+        if (!area.intersects(whole)) continue;
+        const RECT in = nonclient_insets(w);
+        RECT client = client_rect_in(whole, in);
+        if ((in.left || in.top) && frame_in(area, whole, client)) {
             Region vis = area.intersected(visible_frame(w));
             if (!vis.empty()) {
                 w->painting = std::move(vis);
                 call_proc(w, WM_NCPAINT, 1, 0);
                 if (!w->alive) continue;
                 w->painting.clear();
+                client = client_rect_on_surface(w);  // the frame's painting may have moved it
             }
         }
         // A window under its children there (a form under its controls) shows none of it.
-        if (children_cover(w, area)) continue;
+        if (children_cover(w, area, client)) continue;
         // Worked out in a region kept for it, whose memory the window's takes in turn.
         Region& mine = painting_scratch();
         mine.assign_intersection(area, visible_client(w));

@@ -67,8 +67,10 @@ RECT window_rect_on_surface(Window* w) {
 }
 
 RECT client_rect_on_surface(Window* w) {
-    RECT r = window_rect_on_surface(w);
-    RECT in = nonclient_insets(w);
+    return client_rect_in(window_rect_on_surface(w), nonclient_insets(w));
+}
+
+RECT client_rect_in(const RECT& r, const RECT& in) {
     RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
@@ -140,13 +142,13 @@ const Region& visible_client(Window* w) {
     return w->visible_client;
 }
 
-bool children_cover(Window* w, const Region& area) {
-    const RECT client = client_rect_on_surface(w);
+bool children_cover(Window* w, const Region& area, const RECT& client) {
     for (const RECT& r : area.rects()) {
         const RECT part = rect_intersect(r, client);
         if (rect_empty(part)) continue;
-        const auto holds = [&part](Window* c) {
-            return clips_others(c) && user::rect_within(part, window_rect_on_surface(c));
+        // A child's rectangle lies in w's client coordinates.
+        const auto holds = [&part, &client](Window* c) {
+            return clips_others(c) && user::rect_within(part, rect_offset(c->rect, client.left, client.top));
         };
         if (std::none_of(w->children.begin(), w->children.end(), holds)) return false;
     }

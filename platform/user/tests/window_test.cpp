@@ -248,6 +248,34 @@ TEST_F(Windows, AParentIsPaintedOnlyWhereItsChildrenLeaveTheAreaOpen) {
     EXPECT_EQ(pixel(w.top, 120, 20), 0xFFFFFFu);  // where the right child was
 }
 
+// A framed window's part beside a child (the child's rectangle counts from the client's
+// corner, not the frame's) is painted; a part under the child is left to the child.
+TEST_F(Windows, AFramedParentPaintsWhatItsChildDoesNotCover) {
+    HWND top = make(counting_proc, nullptr, RECT{100, 100, 300, 300}, WS_CAPTION, RGB(255, 255, 255));
+    HWND child = make(counting_proc, top, RECT{10, 10, 60, 60}, 0, RGB(255, 0, 0));
+    user::do_events();
+    const struct {
+        const char* what;
+        RECT area;  // of the top window's client
+        int top_paints;
+    } cases[] = {
+        {"above the child", {7, 0, 57, 10}, 1},
+        {"left of the child", {0, 12, 10, 40}, 1},
+        {"under the child", {12, 12, 40, 40}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        green(top);
+        g_paints.clear();
+        InvalidateRect(top, &c.area, 1);
+        UpdateWindow(top);
+        EXPECT_EQ(g_paints[top], c.top_paints);
+        EXPECT_EQ(g_paints[child], 0);
+        if (c.top_paints) EXPECT_EQ(pixel(top, c.area.left + 1, c.area.top + 1), 0xFFFFFFu);
+    }
+    EXPECT_EQ(pixel(child, 5, 5), 0xFF0000u);
+}
+
 // A window whose frame alone is uncovered paints its frame again; its client, never
 // covered, is not painted.
 TEST_F(Windows, AFrameAloneUncoveredIsPaintedAgain) {
