@@ -11,8 +11,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dib_format.h"
@@ -36,6 +41,42 @@ int table_entries(const BITMAPINFOHEADER& h) {
 void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
     for (int x = 0; x < width; ++x, in += 3)
         out[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+}
+
+// Copies a block of `rows` rows of n pixels each, every pixel made opaque (alpha 0xFF); rows
+// lie `to_step` and `from_step` pixels apart, and the two blocks do not overlap. Eight
+// pixels at a time where the processor can: a row's last pixels are then its last eight,
+// some of them written twice alike.
+#if defined(__x86_64__)
+__attribute__((target("avx2"), always_inline)) inline void opaque_copy8(uint32_t* to, const uint32_t* from) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_or_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+__attribute__((target("avx2"))) void opaque_copy_rows_wide(uint32_t* to, std::ptrdiff_t to_step,
+                                                           const uint32_t* from, std::ptrdiff_t from_step,
+                                                           int n, int rows) {
+    for (; rows > 0; --rows, to += to_step, from += from_step) {
+        if (n < 8) {
+            for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
+            continue;
+        }
+        int i = 0;
+        for (; i + 8 <= n; i += 8) opaque_copy8(to + i, from + i);
+        if (i < n) opaque_copy8(to + n - 8, from + n - 8);
+    }
+}
+#endif
+
+void opaque_copy_rows(uint32_t* to, std::ptrdiff_t to_step, const uint32_t* from, std::ptrdiff_t from_step,
+                      int n, int rows) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return opaque_copy_rows_wide(to, to_step, from, from_step, n, rows);
+#endif
+    for (; rows > 0; --rows, to += to_step, from += from_step)
+        for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
 }
 
 // Reads pixels of a DIB in top-down coordinates as 0xFFRRGGBB.
@@ -589,16 +630,16 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
             RECT area = intersect(RECT{dl, dt, dl + w, dt + h}, clip);
             area = intersect(area, RECT{sr.left - offx, sr.top - offy, sr.right - offx, sr.bottom - offy});
             add_drawn(d, area);
-            int n = area.right - area.left;
-            for (int dy = area.top; n > 0 && dy < area.bottom; ++dy) {
-                int sy_row = dy + offy, sx0 = area.left + offx;
-                const uint32_t* from =
-                    same
-                        ? &copy[static_cast<size_t>(sy_row - sr.top) * (sr.right - sr.left) + (sx0 - sr.left)]
-                        : ss->row(sy_row) + sx0;
-                uint32_t* to = ds->row(dy) + area.left;
-                for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
-            }
+            const int n = area.right - area.left, rows = area.bottom - area.top;
+            if (n <= 0 || rows <= 0) return;
+            // The source rows: the copy taken above, or the source surface's.
+            const int sy0 = area.top + offy, sx0 = area.left + offx;
+            const std::ptrdiff_t copy_width = sr.right - sr.left;
+            const uint32_t* from =
+                same ? &copy[static_cast<size_t>((sy0 - sr.top) * copy_width + (sx0 - sr.left))]
+                     : ss->row(sy0) + sx0;
+            opaque_copy_rows(ds->row(area.top) + area.left, ds->stride() / 4, from,
+                             same ? copy_width : ss->stride() / 4, n, rows);
         });
         ds->mark_dirty();
         return 1;

@@ -129,14 +129,18 @@ SIZE backing_size(const Window* t);
 // Geometry in the top-level window's surface coordinates.
 RECT window_rect_on_surface(Window* w);
 RECT client_rect_on_surface(Window* w);
+// The client rectangle of a window of rectangle r with frame insets `in`.
+RECT client_rect_in(const RECT& r, const RECT& in);
 RECT nonclient_insets(const Window* w);  // left, top, right, bottom widths
 POINT client_to_screen_origin(Window* w);
-// The part of the window's client area that shows, on its surface.
-Region visible_client(Window* w);
-// True when each part of `area` (surface coordinates) in w's client area lies under one of
+// The part of the window's client area that shows, on its surface: the window's own
+// copy, good until the window tree next changes.
+const Region& visible_client(Window* w);
+// True when each part of `area` (surface coordinates) in w's client area (`client`, as
+// client_rect_on_surface gives it) lies under one of
 // w's children: none of it shows in w's client area. A quick test: false does not mean
 // that some of it shows.
-bool children_cover(Window* w, const Region& area);
+bool children_cover(Window* w, const Region& area, const RECT& client);
 Region visible_frame(Window* w);  // the frame (window less client) that shows
 bool shows(Window* w);            // visible itself and every parent, not minimised
 // The window or a window that owns it is minimised: it is not on the screen.

@@ -2,7 +2,6 @@
 // composition of the screen.
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,9 +61,16 @@ struct DcRecord {
     std::vector<RECT> saved;             // areas outside the clip, kept aside
     std::vector<uint32_t> saved_pixels;  // their pixels, area after area, row after row
 };
-std::unordered_map<HDC, DcRecord>& dc_records() {
-    static std::unordered_map<HDC, DcRecord> m;
-    return m;
+// The records of the DCs made on windows: few live at once (a paint's and its erase's), so
+// a short search finds one, and making and releasing DCs allocates nothing.
+std::vector<std::pair<HDC, DcRecord>>& dc_records() {
+    static std::vector<std::pair<HDC, DcRecord>> list;
+    return list;
+}
+DcRecord* dc_record(HDC hdc) {
+    for (auto& [h, rec] : dc_records())
+        if (h == hdc) return &rec;
+    return nullptr;
 }
 
 // The pixel store of the last released DC, kept for the next one: paints come one after
@@ -228,9 +234,9 @@ void draw_frame(Window* w) {
 // Keeps aside the pixels of the DC's bounding box outside its clip (covered by other
 // windows), before a drawing that keeps only to the bounding box; put back on release.
 void keep_aside(HDC hdc) {
-    auto it = dc_records().find(hdc);
-    if (it == dc_records().end() || !it->second.top->alive || !it->second.top->surface) return;
-    DcRecord& rec = it->second;
+    DcRecord* found = dc_record(hdc);
+    if (!found || !found->top->alive || !found->top->surface) return;
+    DcRecord& rec = *found;
     Region outside(rec.bbox);
     for (const RECT& r : rec.clip) outside.subtract(r);
     gdi::Surface* s = rec.top->surface.get();
@@ -262,16 +268,21 @@ HDC make_dc(Window* w, const Region& clip, POINT origin) {
         rec.clip = clip.rects();
         gdi::set_device_clip_rects(hdc, rec.clip, [hdc] { keep_aside(hdc); });
     }
-    dc_records()[hdc] = std::move(rec);
+    if (DcRecord* stale = dc_record(hdc))
+        *stale = std::move(rec);
+    else
+        dc_records().emplace_back(hdc, std::move(rec));
     return hdc;
 }
 
 void release_dc(HDC hdc) {
-    auto& m = dc_records();
-    auto it = m.find(hdc);
-    if (it == m.end()) return;
+    auto& list = dc_records();
+    auto it = std::find_if(list.begin(), list.end(), [hdc](const auto& entry) { return entry.first == hdc; });
+    if (it == list.end()) return;
     DcRecord rec = std::move(it->second);
-    m.erase(it);
+    // The last record takes the place of this one.
+    if (it != list.end() - 1) *it = std::move(list.back());
+    list.pop_back();
     DeleteDC(hdc);
     if (!rec.top->alive || !rec.top->surface) return;
     gdi::Surface* s = rec.top->surface.get();
@@ -294,6 +305,24 @@ bool paint_is_pending() {
     return false;
 }
 
+namespace {
+// True when some of `area` lies on a window's frame (inside its rectangle `whole`, outside
+// its client rectangle).
+bool frame_in(const Region& area, const RECT& whole, const RECT& client) {
+    return std::any_of(area.rects().begin(), area.rects().end(), [&](const RECT& r) {
+        const RECT part = rect_intersect(r, whole);
+        return !rect_empty(part) && !user::rect_within(part, client);
+    });
+}
+
+// Where the paint pass works out a window's paint area; never destroyed, like the other
+// working lists of the window layer.
+Region& painting_scratch() {
+    static auto* const r = new Region;
+    return *r;
+}
+}  // namespace
+
 // One paint pass of a top-level window: each window (parents before children, lower
 // siblings before higher ones) gets WM_PAINT for the part of the invalid area it shows.
 // With `within`, only the invalid area inside that rectangle (surface coordinates) is
@@ -315,8 +344,12 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         t->erase_pending = false;
     }
     if (!shows(t)) return;
+    // The windows in paint order, taken before any is painted; room for all at once.
     std::vector<HWND> order;
-    std::vector<Window*> stack{t};
+    std::vector<Window*> stack;
+    order.reserve(state().live.size());
+    stack.reserve(state().live.size());
+    stack.push_back(t);
     while (!stack.empty()) {
         Window* w = stack.back();
         stack.pop_back();
@@ -328,22 +361,27 @@ static void paint_top(Window* t, const RECT* within = nullptr) {
         if (!w || !shows(w)) continue;
         // A window wholly outside the area has nothing to paint: what of it shows lies
         // inside its rectangle.
-        if (!area.intersects(window_rect_on_surface(w))) continue;
-        RECT in = nonclient_insets(w);
-        if ((in.left || in.top) && !area.within(client_rect_on_surface(w))) {
+        const RECT whole = window_rect_on_surface(w);
+        if (!area.intersects(whole)) continue;
+        const RECT in = nonclient_insets(w);
+        RECT client = client_rect_in(whole, in);
+        if ((in.left || in.top) && frame_in(area, whole, client)) {
             Region vis = area.intersected(visible_frame(w));
             if (!vis.empty()) {
                 w->painting = std::move(vis);
                 call_proc(w, WM_NCPAINT, 1, 0);
                 if (!w->alive) continue;
                 w->painting.clear();
+                client = client_rect_on_surface(w);  // the frame's painting may have moved it
             }
         }
         // A window under its children there (a form under its controls) shows none of it.
-        if (children_cover(w, area)) continue;
-        Region mine = area.intersected(visible_client(w));
+        if (children_cover(w, area, client)) continue;
+        // Worked out in a region kept for it, whose memory the window's takes in turn.
+        Region& mine = painting_scratch();
+        mine.assign_intersection(area, visible_client(w));
         if (mine.empty()) continue;
-        w->painting = std::move(mine);
+        w->painting.swap(mine);
         w->painting_erase = erase;
         w->in_paint = true;
         call_proc(w, WM_PAINT, 0, 0);
@@ -409,13 +447,17 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         for (const RECT& r : under.rects()) invalidate_surface_area(t, rect_intersect(r, area), erase);
         return 1;
     }
-    Region vis = visible_client(w);
-    vis.intersect(area);
-    for (const RECT& r : vis.rects()) invalidate_surface_area(t, r, erase);
+    // The visible pieces of the area, each added to the invalid region and noted.
+    last.added.clear();
+    for (const RECT& r : visible_client(w).rects()) {
+        const RECT piece = rect_intersect(r, area);
+        if (rect_empty(piece)) continue;
+        invalidate_surface_area(t, piece, erase);
+        last.added.push_back(piece);
+    }
     last.top = t;
     last.area = area;
     last.tree_serial = serial;
-    last.added = vis.rects();
     last.held_at.assign(last.added.size(), 0);
     last.whole = !rect;
     if (rect) last.asked = *rect;
@@ -485,7 +527,7 @@ HDC GetDC(HWND hwnd) {
 
 int ReleaseDC(HWND, HDC hdc) {
     if (!hdc) return 0;
-    if (dc_records().count(hdc)) {
+    if (dc_record(hdc)) {
         release_dc(hdc);
     } else {
         DeleteDC(hdc);

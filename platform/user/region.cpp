@@ -4,30 +4,11 @@
 
 namespace user {
 
-bool rect_empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT rect_intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (rect_empty(r)) return RECT{};
-    return r;
-}
-
 RECT rect_union(const RECT& a, const RECT& b) {
     if (rect_empty(a)) return b;
     if (rect_empty(b)) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
-}
-
-RECT rect_offset(const RECT& r, int dx, int dy) {
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-bool rect_contains(const RECT& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 namespace {
@@ -46,6 +27,13 @@ void subtract_into(const RECT& a, const RECT& b, std::vector<RECT>& out) {
 // Regions that grow past this are kept as their bounding box: over-painting is
 // harmless for an update area.
 constexpr size_t kMaxRects = 256;
+// Working lists of the region operations (of the window layer's thread), kept with their
+// memory from call to call: an operation of a paint then allocates nothing. Never
+// destroyed: windows destroyed while the program ends still use them.
+std::vector<RECT>& region_scratch(int which) {
+    static auto* const lists = new std::vector<RECT>[2];
+    return lists[which];
+}
 }  // namespace
 
 RECT Region::bounds() const {
@@ -55,15 +43,27 @@ RECT Region::bounds() const {
 }
 
 void Region::add(const RECT& r) {
-    if (rect_empty(r) || holds(r)) return;
-    std::vector<RECT> pieces{r};
-    for (const RECT& have : rects_) {
-        std::vector<RECT> next;
-        for (const RECT& p : pieces) subtract_into(p, have, next);
-        pieces.swap(next);
+    if (rect_empty(r)) return;
+    // The rectangles before the first that r meets leave r whole; the rectangles are
+    // disjoint, so when that one holds r no other meets it, and when none meets r it is
+    // added as it is.
+    std::size_t first = 0;
+    while (first < rects_.size() && !rect_overlap(rects_[first], r)) ++first;
+    if (first == rects_.size()) {
+        rects_.push_back(r);
+    } else {
+        if (rect_within(r, rects_[first])) return;
+        std::vector<RECT>& pieces = region_scratch(0);
+        std::vector<RECT>& next = region_scratch(1);
+        pieces.assign(1, r);
+        for (std::size_t k = first; k < rects_.size() && !pieces.empty(); ++k) {
+            next.clear();
+            for (const RECT& p : pieces) subtract_into(p, rects_[k], next);
+            pieces.swap(next);
+        }
         if (pieces.empty()) return;
+        rects_.insert(rects_.end(), pieces.begin(), pieces.end());
     }
-    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
     if (rects_.size() > kMaxRects) {
         RECT b = bounds();
         rects_.assign(1, b);
@@ -75,38 +75,45 @@ void Region::add(const Region& other) {
 }
 
 void Region::subtract(const RECT& r) {
-    if (rect_empty(r) || rects_.empty()) return;
-    std::vector<RECT> next;
-    next.reserve(rects_.size() + 4);
+    if (rect_empty(r) || !intersects(r)) return;
+    // The rectangles change places with the working list, which keeps the old memory.
+    std::vector<RECT>& next = region_scratch(0);
+    next.clear();
     for (const RECT& have : rects_) subtract_into(have, r, next);
     rects_.swap(next);
 }
 
 void Region::intersect(const RECT& r) {
-    std::vector<RECT> next;
+    // In place: each rectangle's part inside r, the empty ones dropped, the order kept.
+    std::size_t kept = 0;
     for (const RECT& have : rects_) {
         RECT i = rect_intersect(have, r);
-        if (!rect_empty(i)) next.push_back(i);
+        if (!rect_empty(i)) rects_[kept++] = i;
     }
-    rects_.swap(next);
+    rects_.resize(kept);
 }
 
 Region Region::intersected(const Region& other) const {
     Region out;
-    for (const RECT& a : rects_)
-        for (const RECT& b : other.rects_) {
-            RECT i = rect_intersect(a, b);
-            if (!rect_empty(i)) out.rects_.push_back(i);  // pieces of disjoint sets stay disjoint
-        }
+    out.assign_intersection(*this, other);
     return out;
+}
+
+void Region::assign_intersection(const Region& a, const Region& b) {
+    if (&a == this || &b == this) {
+        *this = a.intersected(b);
+        return;
+    }
+    rects_.clear();
+    for (const RECT& ra : a.rects_)
+        for (const RECT& rb : b.rects_) {
+            RECT i = rect_intersect(ra, rb);
+            if (!rect_empty(i)) rects_.push_back(i);  // pieces of disjoint sets stay disjoint
+        }
 }
 
 void Region::offset(int dx, int dy) {
     for (RECT& r : rects_) r = rect_offset(r, dx, dy);
-}
-
-bool rect_within(const RECT& r, const RECT& have) {
-    return have.left <= r.left && have.top <= r.top && have.right >= r.right && have.bottom >= r.bottom;
 }
 
 bool Region::holds(const RECT& r) const {
@@ -127,8 +134,7 @@ bool Region::holds(const RECT& r, std::size_t& hint) const {
 }
 
 bool Region::intersects(const RECT& r) const {
-    return std::any_of(rects_.begin(), rects_.end(),
-                       [&](const RECT& have) { return !rect_empty(rect_intersect(have, r)); });
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& have) { return rect_overlap(have, r); });
 }
 
 }  // namespace user

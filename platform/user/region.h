@@ -2,6 +2,7 @@
 // area waiting to be painted.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -9,13 +10,32 @@
 
 namespace user {
 
-bool rect_empty(const RECT& r);
-RECT rect_intersect(const RECT& a, const RECT& b);
+// The small rectangle helpers are asked many times a paint: they are inline.
+inline bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+inline RECT rect_intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (rect_empty(r)) return RECT{};
+    return r;
+}
+// True when a and b share a pixel.
+inline bool rect_overlap(const RECT& a, const RECT& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
 RECT rect_union(const RECT& a, const RECT& b);
-RECT rect_offset(const RECT& r, int dx, int dy);
-bool rect_contains(const RECT& r, int x, int y);
+inline RECT rect_offset(const RECT& r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+inline bool rect_contains(const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 // True when all of r lies inside `have`.
-bool rect_within(const RECT& r, const RECT& have);
+inline bool rect_within(const RECT& r, const RECT& have) {
+    return have.left <= r.left && have.top <= r.top && have.right >= r.right && have.bottom >= r.bottom;
+}
 
 class Region {
   public:
@@ -32,6 +52,9 @@ class Region {
     void subtract(const RECT& r);
     void intersect(const RECT& r);
     Region intersected(const Region& other) const;
+    // Becomes the part of `a` inside `b` (as a.intersected(b)), in the memory it has.
+    void assign_intersection(const Region& a, const Region& b);
+    void swap(Region& other) noexcept { rects_.swap(other.rects_); }
     void offset(int dx, int dy);
     bool intersects(const RECT& r) const;
     // True when all of the region lies inside r.

@@ -67,8 +67,10 @@ RECT window_rect_on_surface(Window* w) {
 }
 
 RECT client_rect_on_surface(Window* w) {
-    RECT r = window_rect_on_surface(w);
-    RECT in = nonclient_insets(w);
+    return client_rect_in(window_rect_on_surface(w), nonclient_insets(w));
+}
+
+RECT client_rect_in(const RECT& r, const RECT& in) {
     RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
@@ -124,7 +126,7 @@ Region clip_by_tree(Window* w, const RECT& area) {
 }
 }  // namespace
 
-Region visible_client(Window* w) {
+const Region& visible_client(Window* w) {
     // Nothing made, moved, sized, shown, hidden, restacked, restyled or destroyed since the
     // last time: the same area.
     const uint64_t serial = state().tree_serial;
@@ -135,18 +137,18 @@ Region visible_client(Window* w) {
         for (Window* c : w->children)
             if (clips_others(c)) r.subtract(window_rect_on_surface(c));
     }
-    w->visible_client = r;
+    w->visible_client = std::move(r);
     w->visible_client_serial = serial;
-    return r;
+    return w->visible_client;
 }
 
-bool children_cover(Window* w, const Region& area) {
-    const RECT client = client_rect_on_surface(w);
+bool children_cover(Window* w, const Region& area, const RECT& client) {
     for (const RECT& r : area.rects()) {
         const RECT part = rect_intersect(r, client);
         if (rect_empty(part)) continue;
-        const auto holds = [&part](Window* c) {
-            return clips_others(c) && user::rect_within(part, window_rect_on_surface(c));
+        // A child's rectangle lies in w's client coordinates.
+        const auto holds = [&part, &client](Window* c) {
+            return clips_others(c) && user::rect_within(part, rect_offset(c->rect, client.left, client.top));
         };
         if (std::none_of(w->children.begin(), w->children.end(), holds)) return false;
     }

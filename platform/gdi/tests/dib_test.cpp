@@ -310,6 +310,27 @@ TEST(Blit, StretchBltAndOverlappingScroll) {
     EXPECT_EQ(big.at(0, 0), COLORREF{0});
 }
 
+// A plain copy between two surfaces takes each pixel made opaque, whatever its alpha, over
+// exactly the copied rows and columns: widths around the eight pixels copied at once.
+TEST(Blit, PlainCopiesMakeEveryPixelOpaqueOverExactlyTheirArea) {
+    Canvas src(48, 3, true);
+    src.surface.flush();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 48; ++x) src.surface.row(y)[x] = (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) << 8);
+    src.surface.mark_dirty();
+    for (int w : {1, 7, 8, 9, 16, 17, 23, 40}) {
+        Canvas dst(48, 3, true);
+        ASSERT_TRUE(BitBlt(dst.dc, 2, 1, w, 2, src.dc, 3, 0, SRCCOPY));
+        dst.surface.flush();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool copied = y >= 1 && x >= 2 && x < 2 + w;
+                const uint32_t expected = copied ? src.surface.row(y - 1)[x + 1] | 0xFF000000u : 0xFFFFFFFFu;
+                ASSERT_EQ(dst.surface.row(y)[x], expected) << "width " << w << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(Png, SavedSurfaceReadsBackEqual) {
     Canvas c(5, 4);
     SetPixel(c.dc, 2, 2, RGB(1, 2, 3));

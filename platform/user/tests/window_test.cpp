@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
@@ -246,6 +248,34 @@ TEST_F(Windows, AParentIsPaintedOnlyWhereItsChildrenLeaveTheAreaOpen) {
     EXPECT_EQ(pixel(w.top, 120, 20), 0xFFFFFFu);  // where the right child was
 }
 
+// A framed window's part beside a child (the child's rectangle counts from the client's
+// corner, not the frame's) is painted; a part under the child is left to the child.
+TEST_F(Windows, AFramedParentPaintsWhatItsChildDoesNotCover) {
+    HWND top = make(counting_proc, nullptr, RECT{100, 100, 300, 300}, WS_CAPTION, RGB(255, 255, 255));
+    HWND child = make(counting_proc, top, RECT{10, 10, 60, 60}, 0, RGB(255, 0, 0));
+    user::do_events();
+    const struct {
+        const char* what;
+        RECT area;  // of the top window's client
+        int top_paints;
+    } cases[] = {
+        {"above the child", {7, 0, 57, 10}, 1},
+        {"left of the child", {0, 12, 10, 40}, 1},
+        {"under the child", {12, 12, 40, 40}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        green(top);
+        g_paints.clear();
+        InvalidateRect(top, &c.area, 1);
+        UpdateWindow(top);
+        EXPECT_EQ(g_paints[top], c.top_paints);
+        EXPECT_EQ(g_paints[child], 0);
+        if (c.top_paints) EXPECT_EQ(pixel(top, c.area.left + 1, c.area.top + 1), 0xFFFFFFu);
+    }
+    EXPECT_EQ(pixel(child, 5, 5), 0xFF0000u);
+}
+
 // A window whose frame alone is uncovered paints its frame again; its client, never
 // covered, is not painted.
 TEST_F(Windows, AFrameAloneUncoveredIsPaintedAgain) {
@@ -384,6 +414,94 @@ TEST(Regions, HoldsAnswersAlikeWithARememberedPlace) {
         for (std::size_t i = 0; i < std::size(asked); ++i)
             EXPECT_EQ(region.holds(asked[i], hints[i]), region.holds(asked[i]))
                 << step.what << ", area " << i;
+    }
+}
+
+// The region operations give the same rectangles, in the same order, as the plain way of
+// working them out: each new rectangle cut by every one held, the cut pieces kept in order.
+TEST(Regions, OperationsGiveThePlainRectanglesInOrder) {
+    struct Plain {
+        std::vector<RECT> rects;
+        static void cut(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+            const RECT i = user::rect_intersect(a, b);
+            if (user::rect_empty(i)) return out.push_back(a);
+            if (a.top < i.top) out.push_back(RECT{a.left, a.top, a.right, i.top});
+            if (i.bottom < a.bottom) out.push_back(RECT{a.left, i.bottom, a.right, a.bottom});
+            if (a.left < i.left) out.push_back(RECT{a.left, i.top, i.left, i.bottom});
+            if (i.right < a.right) out.push_back(RECT{i.right, i.top, a.right, i.bottom});
+        }
+        void add(const RECT& r) {
+            if (user::rect_empty(r)) return;
+            std::vector<RECT> pieces{r};
+            for (const RECT& have : rects) {
+                std::vector<RECT> next;
+                for (const RECT& p : pieces) cut(p, have, next);
+                pieces.swap(next);
+            }
+            rects.insert(rects.end(), pieces.begin(), pieces.end());
+        }
+        void subtract(const RECT& r) {
+            if (user::rect_empty(r)) return;
+            std::vector<RECT> next;
+            for (const RECT& have : rects) cut(have, r, next);
+            rects.swap(next);
+        }
+        void intersect(const RECT& r) {
+            std::vector<RECT> next;
+            for (const RECT& have : rects)
+                if (!user::rect_empty(user::rect_intersect(have, r)))
+                    next.push_back(user::rect_intersect(have, r));
+            rects.swap(next);
+        }
+    };
+    enum Op { Add, Subtract, Intersect };
+    const struct {
+        Op op;
+        RECT r;
+    } steps[] = {
+        {Add, {10, 10, 50, 50}},
+        {Add, {60, 10, 90, 40}},           // apart
+        {Add, {20, 20, 30, 30}},           // held
+        {Add, {40, 0, 70, 60}},            // across both, cut in pieces
+        {Add, {0, 0, 0, 10}},              // empty
+        {Add, {95, 0, 99, 5}},             // apart again
+        {Subtract, {200, 200, 210, 210}},  // meets nothing
+        {Subtract, {45, 5, 65, 55}},       // cuts several
+        {Add, {44, 4, 66, 56}},            // fills the hole and more
+        {Intersect, {0, 0, 120, 120}},     // holds all
+        {Intersect, {15, 15, 80, 45}},     // narrows
+        {Add, {0, 0, 5, 5}},
+        {Add, {5, 0, 10, 5}},          // side by side
+        {Subtract, {0, 0, 200, 200}},  // all of it
+        {Add, {1, 1, 3, 3}},
+    };
+    user::Region region;
+    Plain plain;
+    auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const RECT& x, const RECT& y) {
+                   return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+               });
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const RECT& r = steps[i].r;
+        switch (steps[i].op) {
+            case Add:
+                region.add(r), plain.add(r);
+                break;
+            case Subtract:
+                region.subtract(r), plain.subtract(r);
+                break;
+            case Intersect:
+                region.intersect(r), plain.intersect(r);
+                break;
+        }
+        EXPECT_TRUE(same(region.rects(), plain.rects)) << "step " << i;
+        user::Region both;
+        both.assign_intersection(region, user::Region(RECT{12, 0, 62, 100}));
+        Plain narrowed = plain;
+        narrowed.intersect(RECT{12, 0, 62, 100});
+        EXPECT_TRUE(same(both.rects(), narrowed.rects)) << "step " << i;
     }
 }
 
