@@ -39,41 +39,53 @@ constexpr std::array<uint8_t, 256> kStops = [] {
     return a;
 }();
 
-// The measuring loop's table of a font: each byte's advance, or kEndsWord for a byte that
-// ends a word's scan; without a face, every width is 0.
+// The measuring loop's table of a font: each byte's advance, or for a byte that ends a
+// word's scan its kind, by kStops, from kEndsWord on (a blank, a backslash, a no-break
+// blank); without a face, every width is 0.
 constexpr int32_t kEndsWord = std::numeric_limits<int32_t>::min();
+constexpr int32_t kEndsAtBlank = kEndsWord, kEndsAtCode = kEndsWord + 1, kEndsAtNoBreak = kEndsWord + 2;
+constexpr bool ends_word(int32_t entry) {
+    return entry <= kEndsAtNoBreak;
+}
+constexpr int32_t scan_entry(size_t byte, int32_t advance) {
+    return kStops[byte] ? kEndsWord + kStops[byte] - 1 : advance;
+}
+static_assert(scan_entry(' ', 0) == kEndsAtBlank && scan_entry('\\', 0) == kEndsAtCode &&
+              scan_entry(static_cast<unsigned char>(kNoBreakBlank), 0) == kEndsAtNoBreak);
 constexpr std::array<int32_t, 256> kNoFaceScan = [] {
     std::array<int32_t, 256> a{};
-    for (size_t b = 0; b < 256; ++b) a[b] = kStops[b] ? kEndsWord : 0;
+    for (size_t b = 0; b < 256; ++b) a[b] = scan_entry(b, 0);
     return a;
 }();
 
 // Sums the advances of the word at `p` up to its blank or backslash (one stands ahead) by
 // a font's scan table into `px`, `stop` at its end; the scan also stops at a byte whose
-// advance the face has not read yet (-1). Returns the table's entry at the stop: kEndsWord
-// at the word's end.
+// advance the face has not read yet (-1). Returns the table's entry at the stop, which
+// tells the word's end (ends_word) and what ends it.
 inline int32_t scan_word(const int32_t* scan, const char* p, size_t& stop, int32_t& px) {
     int32_t a;
+    const char* q = p + stop;
     // Four bytes a step: fewer instructions a byte.
-    for (;; stop += 4) {
-        if ((a = scan[static_cast<unsigned char>(p[stop])]) < 0) break;
+    for (;; q += 4) {
+        if ((a = scan[static_cast<unsigned char>(q[0])]) < 0) break;
         px += a;
-        if ((a = scan[static_cast<unsigned char>(p[stop + 1])]) < 0) {
-            stop += 1;
+        if ((a = scan[static_cast<unsigned char>(q[1])]) < 0) {
+            q += 1;
             break;
         }
         px += a;
-        if ((a = scan[static_cast<unsigned char>(p[stop + 2])]) < 0) {
-            stop += 2;
+        if ((a = scan[static_cast<unsigned char>(q[2])]) < 0) {
+            q += 2;
             break;
         }
         px += a;
-        if ((a = scan[static_cast<unsigned char>(p[stop + 3])]) < 0) {
-            stop += 3;
+        if ((a = scan[static_cast<unsigned char>(q[3])]) < 0) {
+            q += 3;
             break;
         }
         px += a;
     }
+    stop = size_t(q - p);
     return a;
 }
 
@@ -246,7 +258,7 @@ class MarkupLayout {
             k.blank = 0;
         } else {
             const std::array<int, 256>& advances = k.face->known_advances();
-            for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
+            for (size_t b = 0; b < 256; ++b) k.scan[b] = scan_entry(b, advances[b]);
             k.blank = k.face->advance(' ');
         }
         k.ready = dc_read_;
@@ -638,12 +650,12 @@ const char* MarkupLayout::take_run(Run& run, const RunText& t, const char* cur) 
         }
         size_t stop = 0;
         int32_t px = 0;
-        if (scan_word(r.in_use->scan.data(), p, stop, px) != kEndsWord) break;
-        const bool blank = p[stop] == ' ';
+        const int32_t end_of_word = scan_word(r.in_use->scan.data(), p, stop, px);
+        const bool blank = end_of_word == kEndsAtBlank;
         char code = 0;
         if (blank)
             px += r.in_use->blank;
-        else if (p[stop] != '\\' || p + stop + 1 == t.end || (code = p[stop + 1]) == 'K')
+        else if (end_of_word != kEndsAtCode || p + stop + 1 == t.end || (code = p[stop + 1]) == 'K')
             break;
         const int64_t w = int64_t(px) * t.tpp;
         if (r.x + w <= r.in_use->room) {
@@ -762,7 +774,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         // piece measured by the face.
         size_t stop = 0;
         int32_t px = 0, unread = 0;
-        if (scan_word(scan, p, stop, px) != kEndsWord) [[unlikely]] {
+        if (!ends_word(scan_word(scan, p, stop, px))) [[unlikely]] {
             while (!kStops[static_cast<unsigned char>(p[stop])]) ++stop;
             unread = -1;
         }
