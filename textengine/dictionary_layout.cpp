@@ -31,7 +31,8 @@ void lay_out_definition(DictionaryPane& pane, bool in_one_loop) {
     t.measure_in_one_loop = in_one_loop;
     t.Picture1 = &pane.Picture1;
     t.VScroll1 = &pane.VScroll1;
-    // The layout reads the definition where it lies: nothing changes it while it is laid out.
+    // The text is read in place: nothing that the layout runs (a paint, the scroll bar's
+    // change) writes the definition while BusyFlag is -1.
     t.text = std::string_view(pane.EntryText).substr(0, 32767);
     t.twips_per_pixel = pane.TwipsPerPixel;
     t.left_margin = pane.TextLeftMargin;

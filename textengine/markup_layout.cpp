@@ -39,14 +39,55 @@ constexpr std::array<uint8_t, 256> kStops = [] {
     return a;
 }();
 
-// The measuring loop's table of a font: each byte's advance, or kEndsWord for a byte that
-// ends a word's scan; without a face, every width is 0.
+// The measuring loop's table of a font: each byte's advance, or for a byte that ends a
+// word's scan its kind, by kStops, from kEndsWord on (a blank, a backslash, a no-break
+// blank); without a face, every width is 0.
 constexpr int32_t kEndsWord = std::numeric_limits<int32_t>::min();
+constexpr int32_t kEndsAtBlank = kEndsWord, kEndsAtCode = kEndsWord + 1, kEndsAtNoBreak = kEndsWord + 2;
+constexpr bool ends_word(int32_t entry) {
+    return entry <= kEndsAtNoBreak;
+}
+constexpr int32_t scan_entry(size_t byte, int32_t advance) {
+    return kStops[byte] ? kEndsWord + kStops[byte] - 1 : advance;
+}
+static_assert(scan_entry(' ', 0) == kEndsAtBlank && scan_entry('\\', 0) == kEndsAtCode &&
+              scan_entry(static_cast<unsigned char>(kNoBreakBlank), 0) == kEndsAtNoBreak);
 constexpr std::array<int32_t, 256> kNoFaceScan = [] {
     std::array<int32_t, 256> a{};
-    for (size_t b = 0; b < 256; ++b) a[b] = kStops[b] ? kEndsWord : 0;
+    for (size_t b = 0; b < 256; ++b) a[b] = scan_entry(b, 0);
     return a;
 }();
+
+// Sums the advances of the word at `p` up to its blank or backslash (one stands ahead) by
+// a font's scan table into `px`, `stop` at its end; the scan also stops at a byte whose
+// advance the face has not read yet (-1). Returns the table's entry at the stop, which
+// tells the word's end (ends_word) and what ends it.
+inline int32_t scan_word(const int32_t* scan, const char* p, size_t& stop, int32_t& px) {
+    int32_t a;
+    const char* q = p + stop;
+    // Four bytes a step: fewer instructions a byte.
+    for (;; q += 4) {
+        if ((a = scan[static_cast<unsigned char>(q[0])]) < 0) break;
+        px += a;
+        if ((a = scan[static_cast<unsigned char>(q[1])]) < 0) {
+            q += 1;
+            break;
+        }
+        px += a;
+        if ((a = scan[static_cast<unsigned char>(q[2])]) < 0) {
+            q += 2;
+            break;
+        }
+        px += a;
+        if ((a = scan[static_cast<unsigned char>(q[3])]) < 0) {
+            q += 3;
+            break;
+        }
+        px += a;
+    }
+    stop = size_t(q - p);
+    return a;
+}
 
 // Which text colour each code sets, as an index in MarkupLayout::palette (0: none).
 constexpr std::array<uint8_t, 256> kColourFrom = [] {
@@ -90,6 +131,44 @@ class MarkupLayout {
     void execute_code(char code);
     // Kept out of run(): its locals stay in registers.
     [[gnu::noinline]] void measuring_loop(std::string_view& work);
+    struct KnownFont;
+    // The measuring loop's variables, as each of its steps leaves them.
+    struct Run {
+        int32_t x = 0, lines = 0;
+        char prev = 0, last = 0;
+        COLORREF fore = 0;
+        float y = 0;  // the pen's y as the picture keeps it; x is at the margin after a line feed
+        bool pen_moved = false;
+        KnownFont* in_use = nullptr;  // the font in use
+        // The last piece measured: its advances' sum (its width in pixels) and its font (null:
+        // none).
+        int32_t last_px = 0;
+        const KnownFont* last_font = nullptr;
+    };
+    // What stays the same through the measuring loop: the text from `begin` (at `begin_pos`)
+    // to `end`, and past `last_stop` no byte ends a word's scan.
+    struct RunText {
+        const char* begin;
+        const char* last_stop;
+        const char* end;
+        int32_t begin_pos;
+        int64_t tpp;
+        int32_t left;
+        rt::Array<rt::Integer>* starts;
+        LayoutFacts* facts;
+        std::array<COLORREF, 8> colours;  // as palette(0)
+    };
+    // Whether the line table takes one more line.
+    static bool room_for_line(const Run& r, const RunText& t) {
+        return r.lines < 32767 && t.starts->contains(r.lines + 1);
+    }
+    // Takes the code at `p` (not "\h", nor "\K" that a target follows); false, with nothing
+    // changed, for a line feed past the line table or a font not known or not ready yet.
+    [[gnu::always_inline]] inline bool code_step(Run& r, const RunText& t, const char* p);
+    // The run that makes up most of a definition, from `cur`: codes that code_step takes,
+    // words that end at a blank or at such a code, on the line or on the next. Returns where
+    // the run ends. Kept out of measuring_loop: its locals stay in registers.
+    [[gnu::noinline]] const char* take_run(Run& r, const RunText& t, const char* cur);
     // `no_break`: the piece holds no-break blanks, which are put down as blanks.
     void place_piece(std::string_view piece, bool in_link, bool no_break);
     void paint_piece(std::string_view piece, bool in_link);
@@ -179,7 +258,7 @@ class MarkupLayout {
             k.blank = 0;
         } else {
             const std::array<int, 256>& advances = k.face->known_advances();
-            for (size_t b = 0; b < 256; ++b) k.scan[b] = kStops[b] ? kEndsWord : advances[b];
+            for (size_t b = 0; b < 256; ++b) k.scan[b] = scan_entry(b, advances[b]);
             k.blank = k.face->advance(' ');
         }
         k.ready = dc_read_;
@@ -523,6 +602,96 @@ void MarkupLayout::execute_code(char code) {
     }
 }
 
+bool MarkupLayout::code_step(Run& r, const RunText& t, const char* p) {
+    const char code = p[1];
+    const auto u = static_cast<unsigned char>(code);
+    if (code == 'p') {
+        if (!room_for_line(r, t)) return false;
+        r.y = r.y + line_height();
+        r.pen_moved = true;
+        r.x = t.left;
+        ++r.lines;
+        const int32_t next = t.begin_pos + int32_t(p - t.begin) + 2;
+        (*t.starts)(r.lines) = int16_t(next);
+        t.facts->last_line_start = next;
+    } else {
+        // One look-up for a font change met before.
+        const size_t at = size_t(u - kFirstFontCode);
+        if (KnownFont* to = at < kFontCodeRoom ? r.in_use->next[at] : nullptr) {
+            if (!to->ready) return false;
+            r.in_use = to;
+        } else if (kFontCode[u]) {
+            return false;
+        }
+        // The symbol and script flags only steer the painting, which is over.
+        if (const uint8_t from = kColourFrom[u]) r.fore = t.colours[from];
+        if (code == 'J') {
+            open_link_painted_ = word_in_link_ = false;
+        } else if (code == 'j') {
+            link_text_.clear();
+        }
+    }
+    r.prev = r.last;
+    r.last = code;
+    if (code != 'K' && !link_target_.empty()) link_target_.clear();
+    return true;
+}
+
+const char* MarkupLayout::take_run(Run& run, const RunText& t, const char* cur) {
+    // The pen is not left of 0 here, so a width that fits is an Integer.
+    Run r = run;
+    bool moved = false;  // a word taken
+    while (cur < t.last_stop) {
+        const char* const p = cur;
+        if (p[0] == '\\') {
+            if (p + 1 == t.end || p[1] == 'h' || p[1] == 'K' || !code_step(r, t, p)) break;
+            cur += 2;
+            continue;
+        }
+        size_t stop = 0;
+        int32_t px = 0;
+        const int32_t end_of_word = scan_word(r.in_use->scan.data(), p, stop, px);
+        const bool blank = end_of_word == kEndsAtBlank;
+        char code = 0;
+        if (blank)
+            px += r.in_use->blank;
+        else if (end_of_word != kEndsAtCode || p + stop + 1 == t.end || (code = p[stop + 1]) == 'K')
+            break;
+        const int64_t w = int64_t(px) * t.tpp;
+        if (r.x + w <= r.in_use->room) {
+            r.x += int32_t(w);
+        } else {
+            // The line break, as the general step makes it. Left to that step: a piece of a
+            // link, a lone blank after a superscript's end (it always fits), a font without a
+            // whole width of "2".
+            const char next_prev = blank ? r.prev : r.last, next_last = blank ? r.last : code;
+            if (!r.in_use->whole_two || next_prev == 'J' || (blank && next_last == 'J') ||
+                ((blank ? stop + 1 : stop) <= 1 && next_last == 'u' && next_prev != 0) ||
+                t.left + w > 32767 || !room_for_line(r, t))
+                break;
+            r.x = t.left + int32_t(w);
+            ++r.lines;
+            const int32_t at = t.begin_pos + int32_t(p - t.begin);
+            (*t.starts)(r.lines) = int16_t(at);
+            t.facts->last_line_start = at;
+        }
+        r.last_px = px;
+        r.last_font = r.in_use;
+        if (blank) {
+            cur += stop + 1;
+        } else {
+            r.prev = r.last;
+            r.last = code;
+            if (!link_target_.empty()) link_target_.clear();
+            cur += stop;
+        }
+        moved = true;
+    }
+    if (moved) word_in_link_ = false;
+    run = r;
+    return cur;
+}
+
 void MarkupLayout::measuring_loop(std::string_view& work) {
     // A definition measured after its first page in one loop: the font, colour and counters
     // are kept in locals, each font the text uses is looked up once (its face, its width of
@@ -543,27 +712,22 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     const int32_t left = t_.left_margin;
     rt::Array<rt::Integer>& starts = *t_.line_starts;
     LayoutFacts& fx = facts();
-    int32_t x = measure_x_, lines = *t_.line_count;
-    char prev = prev_code_, last = last_code_;
-    COLORREF fore = pic_.ForeColor;
-    // The pen's y as the picture keeps it (a float); x is at the margin after a line break.
-    float y = pic_.CurrentY;
-    bool pen_moved = false;
+    Run r;
+    r.x = measure_x_;
+    r.lines = *t_.line_count;
+    r.prev = prev_code_;
+    r.last = last_code_;
+    r.fore = pic_.ForeColor;
+    r.y = pic_.CurrentY;
     bool link_open = measured_link_may_touch();
-    const std::array<COLORREF, 8> colours = palette(0);
-    // The font in use (fonts_ does not grow past the room reserved for it) and its scan table.
-    KnownFont* in_use = nullptr;
+    // The scan table of the font in use (fonts_ does not grow past the room reserved for it).
     const int32_t* scan = nullptr;
     auto use = [&](KnownFont* k) {
         if (!k->ready) make_ready(*k);
-        in_use = k;
+        r.in_use = k;
         scan = k->scan.data();
     };
     use(&fonts_[size_t(first_font)]);
-    // The last piece measured: its advances' sum (its width in pixels) and its font (null: none).
-    int32_t last_px = 0;
-    const KnownFont* last_font = nullptr;
-    auto room_for_line = [&] { return lines < 32767 && starts.contains(lines + 1); };
     auto in_range = [](int64_t v) { return v >= -32768 && v <= 32767; };
     // The text still to measure runs from `cur` to `end`; `pos()` is where `cur` stands in it.
     const char* const begin = work.data();
@@ -575,61 +739,54 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     // end without a bound check; from it on, a scan would run to the end of the text.
     const char* last_stop = end;
     while (last_stop != cur && !kStops[static_cast<unsigned char>(last_stop[-1])]) --last_stop;
+    const RunText text{begin, last_stop, end, begin_pos, tpp, left, &starts, &fx, palette(0)};
+    // The code at `cur` (its letter `code`) taken and passed; false when the general path is
+    // to take it: a line feed printed on the picture, a line past the table, a font that the
+    // table has no room for. The font it leads to is found and made ready first.
+    auto take_code = [&](const char code) {
+        if (code == 'h') return false;
+        const size_t at = size_t(static_cast<unsigned char>(code) - kFirstFontCode);
+        KnownFont* to = at < kFontCodeRoom ? r.in_use->next[at] : nullptr;
+        if (!to && kFontCode[static_cast<unsigned char>(code)]) {
+            const int found = font_after(int(r.in_use - fonts_.data()), code);
+            if (found < 0) return false;
+            to = &fonts_[size_t(found)];
+        }
+        if (to && !to->ready) make_ready(*to);
+        if (!code_step(r, text, cur)) return false;
+        if (code == 'J') link_open = false;
+        use(r.in_use);
+        cur += 2;
+        return true;
+    };
     for (;;) {
+        // Most of a definition is taken by the run; the general step below takes the rest,
+        // and all of a text that reads no DC or has a link open on screen.
+        if (dc_read_ && !link_open && r.x >= 0 && left >= 0) {
+            cur = take_run(r, text, cur);
+            scan = r.in_use->scan.data();
+        }
         if (cur >= last_stop) break;
         const char* const p = cur;
         const size_t n = size_t(end - cur);
-        // The word up to its blank or backslash (one stands ahead), its advances summed on the
-        // way. The scan also stops at a byte whose advance the face has not read yet (-1): then
-        // the word's end is found on, and `unread` has the piece measured by the face.
+        // The word up to its blank or backslash, as above; a byte whose advance the face has
+        // not read yet stops the scan: then the word's end is found on, and `unread` has the
+        // piece measured by the face.
         size_t stop = 0;
-        int32_t px = 0, unread = 0, a;
-        // Four bytes a step: fewer instructions a byte.
-        for (;; stop += 4) {
-            if ((a = scan[static_cast<unsigned char>(p[stop])]) < 0) break;
-            px += a;
-            if ((a = scan[static_cast<unsigned char>(p[stop + 1])]) < 0) {
-                stop += 1;
-                break;
-            }
-            px += a;
-            if ((a = scan[static_cast<unsigned char>(p[stop + 2])]) < 0) {
-                stop += 2;
-                break;
-            }
-            px += a;
-            if ((a = scan[static_cast<unsigned char>(p[stop + 3])]) < 0) {
-                stop += 3;
-                break;
-            }
-            px += a;
-        }
-        if (a != kEndsWord) [[unlikely]] {
+        int32_t px = 0, unread = 0;
+        if (!ends_word(scan_word(scan, p, stop, px))) [[unlikely]] {
             while (!kStops[static_cast<unsigned char>(p[stop])]) ++stop;
             unread = -1;
-        } else if (p[stop] == ' ' && x >= 0 && dc_read_ && !(link_open && (prev == 'J' || last == 'J'))) {
-            // A word that ends at a blank and fits on the line only moves the pen. (The pen is
-            // not left of 0, so a width that fits is an Integer.)
-            const int32_t with_blank = px + in_use->blank;
-            const int64_t w = int64_t(with_blank) * tpp;
-            if (x + w <= in_use->room) {
-                x += int32_t(w);
-                last_px = with_blank;
-                last_font = in_use;
-                word_in_link_ = false;
-                cur += stop + 1;
-                continue;
-            }
         }
         size_t piece_size = 0, consumed = 0;
-        char next_prev = prev, next_last = last;
+        char next_prev = r.prev, next_last = r.last;
         bool cut = false, target = false;
         if (p[stop] == ' ') {
             piece_size = consumed = stop + 1;
-            px += in_use->blank;
+            px += r.in_use->blank;
         } else if (p[stop] == '\\' && stop + 1 < n) {
             const char code = p[stop + 1];
-            next_prev = last;
+            next_prev = r.last;
             next_last = code;
             size_t b = stop;
             if (code == 'K') {
@@ -640,39 +797,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
                 }
             }
             if (b == 0) {
-                // A code.
-                if (code == 'h') break;
-                if (code == 'p') {
-                    if (!room_for_line()) break;
-                    y = y + line_height();
-                    pen_moved = true;
-                    x = left;
-                    ++lines;
-                    starts(lines) = int16_t(pos() + 2);
-                    fx.last_line_start = pos() + 2;
-                } else {
-                    // One look-up for a font change met before; the table is made on the way.
-                    const size_t at = size_t(static_cast<unsigned char>(code) - kFirstFontCode);
-                    if (KnownFont* to = at < kFontCodeRoom ? in_use->next[at] : nullptr) {
-                        use(to);
-                    } else if (kFontCode[static_cast<unsigned char>(code)]) {
-                        const int found = font_after(int(in_use - fonts_.data()), code);
-                        if (found < 0) break;
-                        use(&fonts_[size_t(found)]);
-                    }
-                    // The symbol and script flags only steer the painting, which is over.
-                    if (const uint8_t from = kColourFrom[static_cast<unsigned char>(code)])
-                        fore = colours[from];
-                    if (code == 'J') {
-                        open_link_painted_ = link_open = word_in_link_ = false;
-                    } else if (code == 'j') {
-                        link_text_.clear();
-                    }
-                }
-                prev = next_prev;
-                last = next_last;
-                if (code != 'K' && !link_target_.empty()) link_target_.clear();
-                cur += 2;
+                if (!take_code(code)) break;
                 continue;
             }
             piece_size = stop;
@@ -686,18 +811,18 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         if (!dc_read_) [[unlikely]] {
             // The DC is read as the general path reads it: before the first piece measured,
             // in the font and colour the picture has then.
-            if (!(pic_.font() == in_use->spec)) pic_.set_font(in_use->spec);
-            pic_.ForeColor = fore;
+            if (!(pic_.font() == r.in_use->spec)) pic_.set_font(r.in_use->spec);
+            pic_.ForeColor = r.fore;
             dc_ = pic_.hDC;
             dc_read_ = true;
-            use(in_use);
+            use(r.in_use);
             unread = -1;
         }
         if (unread < 0) [[unlikely]] {
-            if (const gdi::FontInstance* face = in_use->face) {
+            if (const gdi::FontInstance* face = r.in_use->face) {
                 px = face->text_width(p, int(piece_size));
-                in_use->ready = false;  // its table made again with the advances just read
-                use(in_use);
+                r.in_use->ready = false;  // its table made again with the advances just read
+                use(r.in_use);
             } else {
                 px = 0;
             }
@@ -705,25 +830,25 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         const int64_t w = px * tpp;
         if (!in_range(w)) break;
         // Without a whole width of "2", `room` is below any pen: the test is made in doubles.
-        const bool fits = x + w <= in_use->room ||
-                          (!in_use->whole_two && limit - (double(x) + in_use->two) >= double(w)) ||
+        const bool fits = r.x + w <= r.in_use->room ||
+                          (!r.in_use->whole_two && limit - (double(r.x) + r.in_use->two) >= double(w)) ||
                           (piece_size <= 1 && next_last == 'u' && next_prev != 0);
         if (fits) {
-            if (!in_range(x + w)) break;
-            x += int32_t(w);
+            if (!in_range(r.x + w)) break;
+            r.x += int32_t(w);
             word_in_link_ = false;
         } else {
-            if (!in_range(left + w) || !room_for_line()) break;
-            x = left + int32_t(w);
-            ++lines;
-            starts(lines) = int16_t(pos());
+            if (!in_range(left + w) || !room_for_line(r, text)) break;
+            r.x = left + int32_t(w);
+            ++r.lines;
+            starts(r.lines) = int16_t(pos());
             fx.last_line_start = pos();
             word_in_link_ = in_link();
         }
-        last_px = px;
-        last_font = in_use;
-        prev = next_prev;
-        last = next_last;
+        r.last_px = px;
+        r.last_font = r.in_use;
+        r.prev = next_prev;
+        r.last = next_last;
         if (target)
             link_target_.assign(p + stop + 2, consumed - (stop + 2));
         else if (cut && next_last != 'K' && !link_target_.empty())
@@ -732,21 +857,21 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     }
     work = std::string_view(cur, size_t(end - cur));
     // The variables as the general path leaves them.
-    if (!(pic_.font() == in_use->spec)) pic_.set_font(in_use->spec);
-    pic_.ForeColor = fore;
-    if (pen_moved) {
+    if (!(pic_.font() == r.in_use->spec)) pic_.set_font(r.in_use->spec);
+    pic_.ForeColor = r.fore;
+    if (r.pen_moved) {
         pic_.CurrentX = t_.left_margin;
-        pic_.CurrentY = y;
+        pic_.CurrentY = r.y;
     }
     position_ = int16_t(pos());
-    measure_x_ = int16_t(x);
-    if (last_font) word_width_ = int16_t(last_px * tpp);  // the last piece's width, as measured
-    *t_.line_count = int16_t(lines);
-    prev_code_ = prev;
-    last_code_ = last;
-    if (last_font) {
-        const gdi::FontInstance* last_face = last_font->face;
-        TextExtent = last_face ? SIZE{last_px, last_face->height} : SIZE{0, 0};
+    measure_x_ = int16_t(r.x);
+    if (r.last_font) word_width_ = int16_t(r.last_px * tpp);  // the last piece's width, as measured
+    *t_.line_count = int16_t(r.lines);
+    prev_code_ = r.prev;
+    last_code_ = r.last;
+    if (r.last_font) {
+        const gdi::FontInstance* last_face = r.last_font->face;
+        TextExtent = last_face ? SIZE{r.last_px, last_face->height} : SIZE{0, 0};
         bar_range_due_ = true;
     }
 }

@@ -219,13 +219,18 @@ TEST_F(DefinitionMeasuring, CraftedTextsLayOutAsByPieces) {
         SCOPED_TRACE(name);
         expect_both_ways_alike(kFirstPage + repeated(text, 12));
     }
-    // Links that begin on the first page's last lines and end after it, each line shorter.
+    // Links that begin on the first page's last lines and end after it, each line shorter;
+    // font changes met before the DC is read again after the page (the fonts they lead to are
+    // made without a face, then met again).
     for (int lines = 8; lines <= 20; ++lines) {
         SCOPED_TRACE("a link after " + std::to_string(lines) + " lines");
         expect_both_ways_alike(repeated("row\\p", lines) +
                                "a \\Jlink of many words that runs on over "
                                "several lines of the pane and past the first page's "
                                "end, then on again\\j, and after it \\Janother\\j.");
+        SCOPED_TRACE("font changes after " + std::to_string(lines) + " lines");
+        expect_both_ways_alike(repeated("row\\p", lines) + "\\B\\I\\i\\bplain " +
+                               repeated("\\Bbold\\b \\Iitalic\\i plain words ", 20));
     }
 }
 
