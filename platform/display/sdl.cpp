@@ -595,9 +595,12 @@ class Sdl : public Backend {
                 // A window of its own (the program's main window) can be found again in the
                 // task bar and the switcher; the windows it owns come with it.
                 const Uint32 entry = GetParent(hwnd) ? SDL_WINDOW_SKIP_TASKBAR : 0;
+                // Made hidden and shown once its icon is on, so that the desktop never lists it
+                // without one.
                 p.window = SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
-                                            SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | entry);
+                                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | entry);
                 if (p.window && icon_) SDL_SetWindowIcon(p.window, icon_);
+                if (p.window) SDL_ShowWindow(p.window);
                 if (p.window) p.renderer = make_renderer(p.window);
                 if (!p.renderer) {
                     destroy(p);
