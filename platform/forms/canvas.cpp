@@ -355,14 +355,17 @@ namespace {
 float width_in_scale(const Widget& owner, int pixels) {
     return static_cast<float>(owner.twips_to_scale_x(double(pixels) * twips_per_pixel()));
 }
+// A height in pixels in the object's scale.
+float height_in_scale(const Widget& owner, int pixels) {
+    return static_cast<float>(owner.twips_to_scale_y(double(pixels) * twips_per_pixel()));
+}
 }  // namespace
 
 float Canvas::TextWidth(std::string_view text) const {
     return width_in_scale(*owner_, detail::measure_text(owner_->font(), text).cx);
 }
 float Canvas::TextHeight(std::string_view text) const {
-    SIZE s = detail::measure_text(owner_->font(), text);
-    return static_cast<float>(owner_->twips_to_scale_y(double(s.cy) * twips_per_pixel()));
+    return height_in_scale(*owner_, detail::measure_text(owner_->font(), text).cy);
 }
 
 void Canvas::text_out(std::string_view text) {
@@ -373,9 +376,7 @@ void Canvas::text_out(std::string_view text) {
                                  resolve_color(owner_->BackColor), font_transparent_};
             // The image's DC still holds what the last text set, unless handed out as hDC.
             const bool own = hdc == image_dc_ && !dc_out_;
-            if (!(own && text_state_known_ && want.font == text_state_.font &&
-                  want.fore == text_state_.fore && want.back == text_state_.back &&
-                  want.transparent == text_state_.transparent)) {
+            if (!(own && text_state_known_ && want == text_state_)) {
                 SelectObject(hdc, want.font);
                 SetTextColor(hdc, want.fore);
                 SetBkMode(hdc, want.transparent ? TRANSPARENT : OPAQUE);
@@ -398,8 +399,7 @@ void Canvas::text_out(std::string_view text) {
 
 void Canvas::new_line() {
     // As TextHeight("X"): one line of the font.
-    current_y_ +=
-        static_cast<float>(owner_->twips_to_scale_y(double(font_facts().line_height) * twips_per_pixel()));
+    current_y_ += height_in_scale(*owner_, font_facts().line_height);
     current_x_ = owner_->scale_left();
 }
 

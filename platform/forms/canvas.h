@@ -160,6 +160,7 @@ class Canvas {
         HFONT font = nullptr;
         COLORREF fore = 0, back = 0;
         bool transparent = false;
+        bool operator==(const TextState&) const = default;
     };
     TextState text_state_;
     bool text_state_known_ = false;
