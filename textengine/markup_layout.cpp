@@ -162,6 +162,12 @@ class MarkupLayout {
     static bool room_for_line(const Run& r, const RunText& t) {
         return r.lines < 32767 && t.starts->contains(r.lines + 1);
     }
+    // A new line from text position `at`: counted, and its start put in the line table.
+    static void start_line(Run& r, const RunText& t, int32_t at) {
+        ++r.lines;
+        (*t.starts)(r.lines) = int16_t(at);
+        t.facts->last_line_start = at;
+    }
     // Takes the code at `p` (not "\h", nor "\K" that a target follows); false, with nothing
     // changed, for a line feed past the line table or a font not known or not ready yet.
     [[gnu::always_inline]] inline bool code_step(Run& r, const RunText& t, const char* p);
@@ -610,10 +616,7 @@ bool MarkupLayout::code_step(Run& r, const RunText& t, const char* p) {
         r.y = r.y + line_height();
         r.pen_moved = true;
         r.x = t.left;
-        ++r.lines;
-        const int32_t next = t.begin_pos + int32_t(p - t.begin) + 2;
-        (*t.starts)(r.lines) = int16_t(next);
-        t.facts->last_line_start = next;
+        start_line(r, t, t.begin_pos + int32_t(p - t.begin) + 2);
     } else {
         // One look-up for a font change met before.
         const size_t at = size_t(u - kFirstFontCode);
@@ -670,10 +673,7 @@ const char* MarkupLayout::take_run(Run& run, const RunText& t, const char* cur) 
                 t.left + w > 32767 || !room_for_line(r, t))
                 break;
             r.x = t.left + int32_t(w);
-            ++r.lines;
-            const int32_t at = t.begin_pos + int32_t(p - t.begin);
-            (*t.starts)(r.lines) = int16_t(at);
-            t.facts->last_line_start = at;
+            start_line(r, t, t.begin_pos + int32_t(p - t.begin));
         }
         r.last_px = px;
         r.last_font = r.in_use;
@@ -710,8 +710,6 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     const int64_t tpp = int64_t(t_.twips_per_pixel);
     const double limit = t_.line_width_limit;
     const int32_t left = t_.left_margin;
-    rt::Array<rt::Integer>& starts = *t_.line_starts;
-    LayoutFacts& fx = facts();
     Run r;
     r.x = measure_x_;
     r.lines = *t_.line_count;
@@ -739,7 +737,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     // end without a bound check; from it on, a scan would run to the end of the text.
     const char* last_stop = end;
     while (last_stop != cur && !kStops[static_cast<unsigned char>(last_stop[-1])]) --last_stop;
-    const RunText text{begin, last_stop, end, begin_pos, tpp, left, &starts, &fx, palette(0)};
+    const RunText text{begin, last_stop, end, begin_pos, tpp, left, t_.line_starts, &facts(), palette(0)};
     // The code at `cur` (its letter `code`) taken and passed; false when the general path is
     // to take it: a line feed printed on the picture, a line past the table, a font that the
     // table has no room for. The font it leads to is found and made ready first.
@@ -840,9 +838,7 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
         } else {
             if (!in_range(left + w) || !room_for_line(r, text)) break;
             r.x = left + int32_t(w);
-            ++r.lines;
-            starts(r.lines) = int16_t(pos());
-            fx.last_line_start = pos();
+            start_line(r, text, pos());
             word_in_link_ = in_link();
         }
         r.last_px = px;
