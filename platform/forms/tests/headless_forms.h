@@ -6,6 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 namespace forms::test {
@@ -24,5 +25,19 @@ class HeadlessForms : public ::testing::Test {
         display::stop();
     }
 };
+
+// A w x h bitmap like the screen's, drawn by `draw(mem)` on a memory DC holding it.
+template <class Draw>
+HBITMAP drawn_bitmap(int w, int h, Draw draw) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    draw(mem);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return bmp;
+}
 
 }  // namespace forms::test

@@ -50,21 +50,15 @@ class PersistentImage : public test::HeadlessForms {
 };
 
 HBITMAP checked_picture(int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
-            HBRUSH br = CreateSolidBrush((x + y) % 8 ? RGB(200, 30, 30) : RGB(20, 40, 190));
-            RECT r{x, y, x + 4, y + 4};
-            FillRect(mem, &r, br);
-            DeleteObject(br);
-        }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return bmp;
+    return test::drawn_bitmap(w, h, [w, h](HDC mem) {
+        for (int y = 0; y < h; y += 4)
+            for (int x = 0; x < w; x += 4) {
+                HBRUSH br = CreateSolidBrush((x + y) % 8 ? RGB(200, 30, 30) : RGB(20, 40, 190));
+                RECT r{x, y, x + 4, y + 4};
+                FillRect(mem, &r, br);
+                DeleteObject(br);
+            }
+    });
 }
 
 // Pixels of the box's window (border and client) that differ from the twin's.

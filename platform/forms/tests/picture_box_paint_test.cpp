@@ -37,21 +37,15 @@ class PictureBoxPaint : public test::HeadlessForms {
 
 // A picture of w x h pixels in stripes of four colours, each pixel distinct from the border's.
 HBITMAP striped_picture(int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    const COLORREF colours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(20, 40, 190), RGB(230, 200, 20)};
-    for (int x = 0; x < w; ++x) {
-        HBRUSH br = CreateSolidBrush(colours[(x / 3) % 4]);
-        RECT r{x, 0, x + 1, h};
-        FillRect(mem, &r, br);
-        DeleteObject(br);
-    }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return bmp;
+    return test::drawn_bitmap(w, h, [w, h](HDC mem) {
+        const COLORREF colours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(20, 40, 190), RGB(230, 200, 20)};
+        for (int x = 0; x < w; ++x) {
+            HBRUSH br = CreateSolidBrush(colours[(x / 3) % 4]);
+            RECT r{x, 0, x + 1, h};
+            FillRect(mem, &r, br);
+            DeleteObject(br);
+        }
+    });
 }
 
 TEST_F(PictureBoxPaint, TheWindowShowsTheBorderWithThePictureDrawnOverIt) {
