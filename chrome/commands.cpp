@@ -1,6 +1,7 @@
 // The commands behind the toolbar's Search, Next Page, Edit Menu and Page Options Menu
 // cells; the title strip's drag and buttons and the dock rule of the floating windows; the
 // text, note and project toggles and the end of in-page editing.
+#include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -201,10 +202,8 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
             if (TextVisible == 0) RT_SKIP(maximize.Tag = "Hide Text");
         } else {
             // Nothing changed: the edit closes without writing.
-            TextEditing = 0;
-            RT_SKIP(textarea().Text3.Visible = false);
+            authoring::close_edit_box();
             RT_SKIP(added_text().Visible = false);
-            RT_SKIP(textarea().Picture1.Visible = true);
         }
     }
     if (TextVisible == 1) {
@@ -277,20 +276,7 @@ void chapter_form::edit_text_mousedown(int16_t, int16_t, float, float) {
 }
 
 void chapter_form::ASK_SAVE_EDIT() {
-    int16_t answer = forms::vbNo;
-    RT_SKIP(answer = forms::MsgBox("Would you like to save the changes you have made to this page?",
-                                   forms::vbYesNo + forms::vbQuestion, "Editing"));
-    if (answer == forms::vbYes) {
-        TextEditing = 0;
-        RT_SKIP(SAVE_PAGE_TEXT());
-    }
-    TextEditing = 0;
-    textarea_form& t = textarea();
-    RT_SKIP(t.Text3.Visible = false);
-    // The article takes its own place again, below the window's heading strip, which it
-    // would otherwise cover until the next page.
-    t.place_article_picture();
-    RT_SKIP(t.Picture1.Visible = true);
+    authoring::ask_save_edit();
 }
 
 void chapter_form::REDRAW_TEXT_WINDOW() {

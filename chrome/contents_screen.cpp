@@ -21,6 +21,7 @@
 #include "search/search_state.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
@@ -338,6 +339,8 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         GOTO_TOPIC(title, 0);
         return;
     }
+    // The page whose text is open for editing is not left before the edit is asked about.
+    if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
     // A parked return is done now; a project file named at start-up stays for the project
     // window.
     if (PendingProjectFile == "contents") PendingProjectFile.clear();

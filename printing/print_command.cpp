@@ -24,6 +24,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -177,6 +178,8 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
     HIDE_TOOLTIP();
     if (BusyFlag == -1) return;
     BusyFlag = -1;
+    // A print shows the pages it prints: an open edit of the page text is asked about first.
+    if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
     // The run walks the viewer through the pages and pumps the message loop on the way: a
     // page poked meanwhile opens once the run is over.
     const services::PagePokesHeld pokes_wait;

@@ -74,9 +74,10 @@ void slide_show_form::Command2_Click() {
     found_list.AddItem(PageTitle, p);
     found_list.ItemData(p) = MediaIndex;
     select_entry(p);
+    // The page is in the project now, whatever becomes of the title dialog.
+    mark_changed();
     RT_SKIP(namepage().Show(forms::vbModal));
     forms::release<namepage_form>();
-    mark_changed();
 }
 
 void slide_show_form::Command1_Click() {

@@ -29,6 +29,7 @@
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -919,6 +920,9 @@ class WindowsInFrontOfText {
 }  // namespace
 
 void chapter_form::SHOW_PAGE() {
+    // A page whose text is open for editing is not left (nor shown again over its edit)
+    // before the edit is asked about.
+    if (shell::settle_edit_before_page_change() != shell::PageChange::go_on) return;
     const WindowsInFrontOfText keep_in_front;
     const int32_t mode = PageShowMode;
     const std::string layout_at_entry = LayoutCode;

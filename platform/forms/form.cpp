@@ -238,10 +238,16 @@ void Form::Show(int16_t modal, Form* owner) {
 }
 
 void Form::run_modal() {
+    // Put back also when the wait ends by a termination request, which unwinds past here.
+    struct Depth {
+        Form& f;
+        ~Depth() {
+            --f.modal_depth_;
+            f.modal_ = false;
+        }
+    } depth{*this};
     ++modal_depth_;
     detail::run_modal_loop(*this);
-    --modal_depth_;
-    modal_ = false;
 }
 
 void Form::Hide() {
