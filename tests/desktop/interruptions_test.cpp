@@ -49,6 +49,21 @@ class Interruptions : public ViewerOnDesktop {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Jupiter, PAGE, Create Bookmark..., a name typed in its box.
+    bool name_a_bookmark() {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Jupiter\""};
+        if (!start(launch)) return false;
+        t().click(kPageX, kBarY);
+        t().wait(1000);
+        if (!click_and_wait_for_window(505, 231)) return false;
+        t().type("Giant planet");
+        t().wait(300);
+        return true;
+    }
+    void expect_the_bookmark() {
+        EXPECT_EQ(read(t().windows() / "tolvar99.bok"), "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
+    }
     // The files a print made (a PDF in the documents folder: no print queue here).
     std::vector<fs::path> printed() {
         std::vector<fs::path> out;
@@ -123,21 +138,7 @@ TEST_F(Interruptions, ASignalKeepsOpenWork) {
              EXPECT_NE(project.find("Jupiter00=The Giant\r\nSaturn00=The Ringed Planet"), std::string::npos)
                  << project;
          }},
-        {"a bookmark's name",
-         [this] {
-             tour::Launch launch;
-             launch.arguments = {"/p=\"Jupiter\""};
-             if (!start(launch)) return false;
-             t().click(kPageX, kBarY);
-             t().wait(1000);
-             if (!click_and_wait_for_window(505, 231)) return false;  // Create Bookmark...
-             t().type("Giant planet");
-             return true;
-         },
-         [this] {
-             EXPECT_EQ(read(t().windows() / "tolvar99.bok"),
-                       "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
-         }},
+        {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,4 +192,12 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "OK left it running";
     EXPECT_TRUE(printed().empty());
     EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+}
+
+// The desktop session ends while the Create Bookmark dialog holds a typed name: the X server
+// goes as the viewer is asked to end, and the name is a bookmark all the same.
+TEST_F(Interruptions, ALostDesktopKeepsABookmarksName) {
+    ASSERT_TRUE(name_a_bookmark());
+    EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
+    expect_the_bookmark();
 }
