@@ -34,6 +34,15 @@ for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke "$libdir/tolvar99/libqz32.so" 
     if grep -q "not found" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f misses a library"; fi
     if grep -q "$build" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f loads a library from the build"; fi
 done
+# Their run paths are the installed ones alone, relative to themselves: the build folder's
+# entries they carry there are cut at install.
+run_path() { readelf -d "$prefix/$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
+for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke; do
+    [ "$(run_path "$f")" = "\$ORIGIN/../$libdir/tolvar99" ] || fail "$f has the run path [$(run_path "$f")]"
+done
+for f in libplatform.so libqz32.so libplatform_media.so; do
+    [ "$(run_path "$libdir/tolvar99/$f")" = "\$ORIGIN" ] || fail "$f has the run path [$(run_path "$libdir/tolvar99/$f")]"
+done
 loaded=$(ldd "$prefix/bin/tolvar99" | sed -n 's/^[[:space:]]*libplatform\.so => \(.*\) (0x.*$/\1/p')
 [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$prefix/$libdir/tolvar99/libplatform.so")" ] ||
     fail "tolvar99 does not load the prefix's libplatform.so (it loads '$loaded')"
