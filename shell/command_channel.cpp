@@ -12,6 +12,7 @@
 #include "platform/user/user.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
@@ -21,13 +22,8 @@ using shell::Command;
 
 namespace {
 
-struct Word {
-    Command command;
-    std::string_view text;
-};
-
 // The words in the receiver's order of testing (the order of Command).
-constexpr Word words[] = {
+constexpr shell::NamedWord<Command> words[] = {
     {Command::text_menu_1, "textmenu1"},
     {Command::text_menu_2, "textmenu2"},
     {Command::search_menu, "searchmenu1"},
@@ -57,13 +53,8 @@ constexpr Word words[] = {
     {Command::maximize_mc, "mc"},
     {Command::next_page, "trig"},
 };
-static_assert(
-    [] {
-        for (size_t i = 0; i < std::size(words); ++i)
-            if (static_cast<size_t>(words[i].command) != i) return false;
-        return std::size(words) == static_cast<size_t>(Command::next_page) + 1;
-    }(),
-    "one word for each command, in the order of Command");
+static_assert(shell::names_each_once(words, Command::next_page),
+              "one word for each command, in the order of Command");
 
 // The channel's idle text, put back after every command.
 constexpr std::string_view idle_text = "text1";
@@ -186,14 +177,16 @@ void chapter_form::Text1_Change() {
 
 namespace shell {
 
+constexpr const auto& words_of(Command) {
+    return words;
+}
+
 std::string_view command_word(Command command) {
-    return words[static_cast<size_t>(command)].text;
+    return word_text(command);
 }
 
 std::optional<Command> command_named(std::string_view word) {
-    for (const Word& w : words)
-        if (w.text == word) return w.command;
-    return std::nullopt;
+    return named<Command>(word);
 }
 
 void send_command(Command command) {

@@ -1,4 +1,5 @@
 #include "shell/topic_opener.h"
+#include "shell/named_words.h"
 
 #include <algorithm>
 #include <optional>
@@ -309,7 +310,7 @@ std::optional<std::string> shell::replay_parked_request() {
         shell::send_command(shell::Command::contents);
     } else {
         PendingProjectFile = parked;
-        RT_SKIP(slide_show().Tag = "playit");
+        RT_SKIP(slide_show().Tag = shell::word(ProjectTag::play_it));
         RT_SKIP(chapter().ItemClicked("Run a Tour..."));
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 // The note window and the notes kept per page in the note file or the open project.
 #include "usertools/notes.h"
+#include "shell/named_words.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -197,7 +198,7 @@ void added_text_form::Form_Resize() {
 void added_text_form::max_Click() {
     RT_SKIP(chapter().SetFocus());
     RT_SKIP(Visible = false);
-    RT_SKIP(chapter().edit_text.Tag = "Add Note");
+    RT_SKIP(chapter().edit_text.Tag = shell::word(NoteButtonTip::add_note));
     NoteShown = 0;
 }
 

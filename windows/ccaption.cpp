@@ -1,4 +1,5 @@
 #include "windows/ccaption.h"
+#include "shell/named_words.h"
 
 #include <cmath>
 
@@ -214,9 +215,12 @@ void ccaption_form::max_Click() {
     RT_SKIP(m.picbar_mouseup(1, 0, 1, 1));
 }
 
+void ccaption_form::request(CaptionRequest r) {
+    Label1.Caption = shell::word(r);
+}
+
 void ccaption_form::Label1_Change() {
-    const std::string word = Label1.Caption;
-    if (word == "max") {
+    if (shell::is(Label1.Caption.get(), CaptionRequest::unroll)) {
         min_Click();
         Label1.Caption = std::string();
     }
