@@ -29,46 +29,23 @@ class WPmnuClass;
 // Words on the main window's controls that other forms set and read.
 // Label4: set, it starts the current page's movie (chapter_form::Label4_Change).
 enum class MovieRequest { page_movie };
-inline constexpr shell::NamedWord<MovieRequest> movie_requests[] = {{MovieRequest::page_movie, "trig"}};
-static_assert(shell::names_each_once(movie_requests, MovieRequest::page_movie));
-constexpr const auto& words_of(MovieRequest) {
-    return movie_requests;
-}
+SHELL_NAMED_WORDS(MovieRequest, page_movie, {MovieRequest::page_movie, "trig"})
 // The Tag of the text button `maximize`: its tip, which says whether the article text shows.
 enum class TextButtonTip { hide_text, show_text };
-inline constexpr shell::NamedWord<TextButtonTip> text_button_tips[] = {
-    {TextButtonTip::hide_text, "Hide Text"},
-    {TextButtonTip::show_text, "Show Text"},
-};
-static_assert(shell::names_each_once(text_button_tips, TextButtonTip::show_text));
-constexpr const auto& words_of(TextButtonTip) {
-    return text_button_tips;
-}
+SHELL_NAMED_WORDS(TextButtonTip, show_text, {TextButtonTip::hide_text, "Hide Text"},
+                  {TextButtonTip::show_text, "Show Text"})
 // The Tag of the note button `edit_text`: its tip, which says whether the note shows.
 enum class NoteButtonTip { add_note, hide_note };
-inline constexpr shell::NamedWord<NoteButtonTip> note_button_tips[] = {
-    {NoteButtonTip::add_note, "Add Note"},
-    {NoteButtonTip::hide_note, "Hide Note"},
-};
-static_assert(shell::names_each_once(note_button_tips, NoteButtonTip::hide_note));
-constexpr const auto& words_of(NoteButtonTip) {
-    return note_button_tips;
-}
+SHELL_NAMED_WORDS(NoteButtonTip, hide_note, {NoteButtonTip::add_note, "Add Note"},
+                  {NoteButtonTip::hide_note, "Hide Note"})
 // The Tag of the contents screen `tcontents`: the documentary dialog's answer channel.
 enum class DocumentaryAnswer {
     idle,       // "0": set by the contents screen
     asked,      // "yes": the dialog is showing or was accepted
     cancelled,  // "no": the dialog's Cancel
 };
-inline constexpr shell::NamedWord<DocumentaryAnswer> documentary_answers[] = {
-    {DocumentaryAnswer::idle, "0"},
-    {DocumentaryAnswer::asked, "yes"},
-    {DocumentaryAnswer::cancelled, "no"},
-};
-static_assert(shell::names_each_once(documentary_answers, DocumentaryAnswer::cancelled));
-constexpr const auto& words_of(DocumentaryAnswer) {
-    return documentary_answers;
-}
+SHELL_NAMED_WORDS(DocumentaryAnswer, cancelled, {DocumentaryAnswer::idle, "0"},
+                  {DocumentaryAnswer::asked, "yes"}, {DocumentaryAnswer::cancelled, "no"})
 
 class chapter_form : public forms::Form {
   public:

@@ -18,22 +18,12 @@ enum class ProjectRequest {
     load,      // "mload": the Load command, for the file in PendingProjectFile or one asked for
     collapse,  // "min": roll the window up or down
 };
-inline constexpr shell::NamedWord<ProjectRequest> project_requests[] = {
-    {ProjectRequest::load, "mload"},
-    {ProjectRequest::collapse, "min"},
-};
-static_assert(shell::names_each_once(project_requests, ProjectRequest::collapse));
-constexpr const auto& words_of(ProjectRequest) {
-    return project_requests;
-}
+SHELL_NAMED_WORDS(ProjectRequest, collapse, {ProjectRequest::load, "mload"},
+                  {ProjectRequest::collapse, "min"})
 
 // The project window's own Tag: set, it asks the project's run for a timed documentary.
 enum class ProjectTag { play_it };
-inline constexpr shell::NamedWord<ProjectTag> project_tags[] = {{ProjectTag::play_it, "playit"}};
-static_assert(shell::names_each_once(project_tags, ProjectTag::play_it));
-constexpr const auto& words_of(ProjectTag) {
-    return project_tags;
-}
+SHELL_NAMED_WORDS(ProjectTag, play_it, {ProjectTag::play_it, "playit"})
 
 class slide_show_form : public shell::DialogFrameForm {
   public:

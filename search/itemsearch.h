@@ -21,16 +21,9 @@ enum class SearchRequest {
     quick_search,  // "sneaky": a word search of the phrases already set, without asking
     go_to_page,    // "gotopage": the title list, from the Go To Page dialog
 };
-inline constexpr shell::NamedWord<SearchRequest> search_requests[] = {
-    {SearchRequest::collapse, "min"},
-    {SearchRequest::word_search, "wordsearch"},
-    {SearchRequest::quick_search, "sneaky"},
-    {SearchRequest::go_to_page, "gotopage"},
-};
-static_assert(shell::names_each_once(search_requests, SearchRequest::go_to_page));
-constexpr const auto& words_of(SearchRequest) {
-    return search_requests;
-}
+SHELL_NAMED_WORDS(SearchRequest, go_to_page, {SearchRequest::collapse, "min"},
+                  {SearchRequest::word_search, "wordsearch"}, {SearchRequest::quick_search, "sneaky"},
+                  {SearchRequest::go_to_page, "gotopage"})
 
 class itemsearch_form : public shell::DialogFrameForm {
   public:

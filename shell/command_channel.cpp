@@ -22,40 +22,6 @@ using shell::Command;
 
 namespace {
 
-// The words in the receiver's order of testing (the order of Command).
-constexpr shell::NamedWord<Command> words[] = {
-    {Command::text_menu_1, "textmenu1"},
-    {Command::text_menu_2, "textmenu2"},
-    {Command::search_menu, "searchmenu1"},
-    {Command::disable_menu_commands, "dmc"},
-    {Command::enable_menu_commands, "emc"},
-    {Command::add_note, "Add Note"},
-    {Command::play_it, "playit"},
-    {Command::fix_edit_menu, "fem"},
-    {Command::load_picture, "loadpic"},
-    {Command::layout_panes, "pup2"},
-    {Command::set_headings, "us"},
-    {Command::determine_buttons, "DETERMINE_BUTS"},
-    {Command::redraw_text, "dt"},
-    {Command::search_click, "search_click"},
-    {Command::toggle_note, "an"},
-    {Command::escape, "esc"},
-    {Command::quit, "quit"},
-    {Command::draw_buttons, "db"},
-    {Command::pause_media, "pvc"},
-    {Command::go_to_target_page, "gopg"},
-    {Command::save_note, "sut"},
-    {Command::resize, "fr"},
-    {Command::show_page, "nso"},
-    {Command::contents, "rtc"},
-    {Command::back, "bc"},
-    {Command::maximize, "maxi"},
-    {Command::maximize_mc, "mc"},
-    {Command::next_page, "trig"},
-};
-static_assert(shell::names_each_once(words, Command::next_page),
-              "one word for each command, in the order of Command");
-
 // The channel's idle text, put back after every command.
 constexpr std::string_view idle_text = "text1";
 
@@ -177,9 +143,20 @@ void chapter_form::Text1_Change() {
 
 namespace shell {
 
-constexpr const auto& words_of(Command) {
-    return words;
-}
+// The words in the receiver's order of testing (the order of Command).
+SHELL_NAMED_WORDS(Command, next_page, {Command::text_menu_1, "textmenu1"},
+                  {Command::text_menu_2, "textmenu2"}, {Command::search_menu, "searchmenu1"},
+                  {Command::disable_menu_commands, "dmc"}, {Command::enable_menu_commands, "emc"},
+                  {Command::add_note, "Add Note"}, {Command::play_it, "playit"},
+                  {Command::fix_edit_menu, "fem"}, {Command::load_picture, "loadpic"},
+                  {Command::layout_panes, "pup2"}, {Command::set_headings, "us"},
+                  {Command::determine_buttons, "DETERMINE_BUTS"}, {Command::redraw_text, "dt"},
+                  {Command::search_click, "search_click"}, {Command::toggle_note, "an"},
+                  {Command::escape, "esc"}, {Command::quit, "quit"}, {Command::draw_buttons, "db"},
+                  {Command::pause_media, "pvc"}, {Command::go_to_target_page, "gopg"},
+                  {Command::save_note, "sut"}, {Command::resize, "fr"}, {Command::show_page, "nso"},
+                  {Command::contents, "rtc"}, {Command::back, "bc"}, {Command::maximize, "maxi"},
+                  {Command::maximize_mc, "mc"}, {Command::next_page, "trig"})
 
 std::string_view command_word(Command command) {
     return word_text(command);

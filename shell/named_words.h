@@ -1,10 +1,9 @@
 // Words that the forms pass each other on controls: a hidden label's caption or text box's
 // text that the receiving form's change handler runs as a command, or a control's Tag that
 // marks a state another form reads. Each set of words is an enum declared beside the control
-// that carries it, with a table of the text each name stands for, in the enum's order (checked
-// at compile time with names_each_once), found through an overload words_of(Name) in the
-// enum's namespace. Code writes and tests the words by their names: a mistyped name does not
-// compile.
+// that carries it, with SHELL_NAMED_WORDS giving the text each name stands for, in the enum's
+// order (checked at compile time). Code writes and tests the words by their names: a mistyped
+// name does not compile.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +26,15 @@ constexpr bool names_each_once(const NamedWord<Name> (&words)[N], Name last) {
         if (static_cast<std::size_t>(words[i].name) != i) return false;
     return N == static_cast<std::size_t>(last) + 1;
 }
+
+// The table of the words of enum `Name`, whose last name is `last`, as {Name::a, "text"}, ...
+// in the enum's order, and words_of(Name), through which the look-ups below find it.
+#define SHELL_NAMED_WORDS(Name, last, ...)                                           \
+    inline constexpr shell::NamedWord<Name> Name##_words[] = {__VA_ARGS__};          \
+    static_assert(shell::names_each_once(Name##_words, Name::last), #Name " words"); \
+    constexpr const auto& words_of(Name) {                                           \
+        return Name##_words;                                                         \
+    }
 
 // The text that `name` stands for.
 template <class Name>
@@ -54,21 +62,11 @@ constexpr std::optional<Name> named(std::string_view text) {
 // The reveal of a dialog shows a control marked `visible` and leaves one marked `invisible`
 // hidden; the contents screen marks its info strip `invisible` while it shows.
 enum class RevealMark { visible, invisible };
-inline constexpr NamedWord<RevealMark> reveal_marks[] = {
-    {RevealMark::visible, "visible"},
-    {RevealMark::invisible, "invisible"},
-};
-static_assert(names_each_once(reveal_marks, RevealMark::invisible));
-constexpr const auto& words_of(RevealMark) {
-    return reveal_marks;
-}
+SHELL_NAMED_WORDS(RevealMark, invisible, {RevealMark::visible, "visible"},
+                  {RevealMark::invisible, "invisible"})
 
 // A press that began on a control: its mouse-up acts only on a control marked so.
 enum class PressMark { pressed };
-inline constexpr NamedWord<PressMark> press_marks[] = {{PressMark::pressed, "md"}};
-static_assert(names_each_once(press_marks, PressMark::pressed));
-constexpr const auto& words_of(PressMark) {
-    return press_marks;
-}
+SHELL_NAMED_WORDS(PressMark, pressed, {PressMark::pressed, "md"})
 
 }  // namespace shell

@@ -14,11 +14,7 @@
 enum class CaptionRequest {
     unroll,  // "max": the rolled-up window shown whole again
 };
-inline constexpr shell::NamedWord<CaptionRequest> caption_requests[] = {{CaptionRequest::unroll, "max"}};
-static_assert(shell::names_each_once(caption_requests, CaptionRequest::unroll));
-constexpr const auto& words_of(CaptionRequest) {
-    return caption_requests;
-}
+SHELL_NAMED_WORDS(CaptionRequest, unroll, {CaptionRequest::unroll, "max"})
 
 class ccaption_form : public forms::Form {
   public:

@@ -17,24 +17,13 @@ enum class TextWindowRequest {
     scroll_to_top,   // "scroll": the text from its first line
     resize_later,    // "resizelater": held until the picture bar turns it into resize_caption
 };
-inline constexpr shell::NamedWord<TextWindowRequest> text_window_requests[] = {
-    {TextWindowRequest::resize, "resize"},
-    {TextWindowRequest::resize_caption, "ret"},
-    {TextWindowRequest::scroll_to_top, "scroll"},
-    {TextWindowRequest::resize_later, "resizelater"},
-};
-static_assert(shell::names_each_once(text_window_requests, TextWindowRequest::resize_later));
-constexpr const auto& words_of(TextWindowRequest) {
-    return text_window_requests;
-}
+SHELL_NAMED_WORDS(TextWindowRequest, resize_later, {TextWindowRequest::resize, "resize"},
+                  {TextWindowRequest::resize_caption, "ret"}, {TextWindowRequest::scroll_to_top, "scroll"},
+                  {TextWindowRequest::resize_later, "resizelater"})
 
 // The atlas bar's Tag: set while the window is in atlas mode, empty otherwise.
 enum class AtlasBarTag { atlas_mode };
-inline constexpr shell::NamedWord<AtlasBarTag> atlas_bar_tags[] = {{AtlasBarTag::atlas_mode, "show"}};
-static_assert(shell::names_each_once(atlas_bar_tags, AtlasBarTag::atlas_mode));
-constexpr const auto& words_of(AtlasBarTag) {
-    return atlas_bar_tags;
-}
+SHELL_NAMED_WORDS(AtlasBarTag, atlas_mode, {AtlasBarTag::atlas_mode, "show"})
 
 class textarea_form : public forms::Form {
   public:
