@@ -15,8 +15,8 @@ using desktop_test::kBarY;
 using desktop_test::ViewerOnDesktop;
 
 // The chapter bar's Print, Go To Page and Page Options buttons; the middle of the screen,
-// where the dialogs show.
-constexpr int kPrintX = 136, kGoToX = 483, kPageOptionsX = 665;
+// where the dialogs show; Create Bookmark's OK button.
+constexpr int kPrintX = 136, kGoToX = 483, kPageOptionsX = 665, kBookmarkOKX = 323, kBookmarkOKY = 308;
 constexpr int kLeft = 240, kTop = 150, kRight = 560, kBottom = 430;
 
 class DialogKeys : public ViewerOnDesktop {
@@ -30,12 +30,15 @@ class DialogKeys : public ViewerOnDesktop {
                 differ += a.at(size_t(y) * w + size_t(x)) != b.at(size_t(y) * w + size_t(x));
         return double(differ) / all;
     }
-    // The page shown and let settle; its screen.
+    // The page shown and let settle; its screen, which is not the one before.
     std::vector<uint32_t> page(const std::string& title) {
+        const std::vector<uint32_t> before = t().screen();
         t().poke(title);
         t().wait(1500);
         t().shot(title);
-        return t().screen();
+        std::vector<uint32_t> shown = t().screen();
+        EXPECT_GT(changed(before, shown), 0.1) << title << " did not open";
+        return shown;
     }
     // Opens a dialog with the chapter bar's button at `x`; its screen, once its controls show.
     std::vector<uint32_t> open(int x, const std::string& name) {
@@ -50,7 +53,7 @@ class DialogKeys : public ViewerOnDesktop {
     }
 };
 
-TEST_F(DialogKeys, EscapeClosesPrintAndGoToPage) {
+TEST_F(DialogKeys, EscapeClosesPrintAndGoTo) {
     ASSERT_TRUE(start());
     const std::vector<uint32_t> jupiter = page("Jupiter");
 
@@ -68,11 +71,10 @@ TEST_F(DialogKeys, EscapeClosesPrintAndGoToPage) {
     EXPECT_TRUE(t().running());
 }
 
-TEST_F(DialogKeys, EnterAfterATypedPageNumberGoesThere) {
+TEST_F(DialogKeys, EnterGoesToATypedPage) {
     ASSERT_TRUE(start());
     const std::vector<uint32_t> mercury = page("Mercury");  // page 2 of the section
-    const std::vector<uint32_t> jupiter = page("Jupiter");
-    ASSERT_GT(changed(mercury, jupiter), 0.1);
+    page("Jupiter");
     open(kGoToX, "go-to-dialog");
     t().type("2");
     t().key("Return");
@@ -81,12 +83,12 @@ TEST_F(DialogKeys, EnterAfterATypedPageNumberGoesThere) {
     EXPECT_LT(changed(mercury, t().screen()), 0.01) << "Enter did not go to Mercury";
 }
 
-TEST_F(DialogKeys, CreateBookmarkTakesNeitherEnterNorEscape) {
+TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {
     ASSERT_TRUE(start());
     const std::vector<uint32_t> jupiter = page("Jupiter");
     t().click(kPageOptionsX, kBarY);
     t().wait(500);
-    for (int i = 0; i < 4; ++i) t().key("Down");  // Create Bookmark..., the menu's fourth item
+    for (int i = 0; i < 5; ++i) t().key("Down");  // Create Bookmark..., the menu's fifth item
     t().key("Return");
     t().wait(1500);
     const std::vector<uint32_t> dialog = t().screen();
@@ -102,6 +104,12 @@ TEST_F(DialogKeys, CreateBookmarkTakesNeitherEnterNorEscape) {
     t().wait(1000);
     t().shot("after-escape");
     EXPECT_GT(changed(jupiter, t().screen()), 0.1) << "Escape closed the dialog";
+    // Its OK stores the bookmark typed.
+    t().click(kBookmarkOKX, kBookmarkOKY);
+    t().wait(1000);
+    t().shot("after-ok");
+    EXPECT_NE(bookmarks().find("desk mark"), std::string::npos) << "OK stored no bookmark";
+    EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "OK left the dialog open";
 }
 
 }  // namespace
