@@ -1,5 +1,4 @@
 #include "shell/topic_opener.h"
-#include "shell/named_words.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"

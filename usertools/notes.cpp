@@ -1,6 +1,5 @@
 // The note window and the notes kept per page in the note file or the open project.
 #include "usertools/notes.h"
-#include "shell/named_words.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "usertools/user_files.h"

@@ -1,5 +1,4 @@
 #include "windows/ccaption.h"
-#include "shell/named_words.h"
 
 #include <cmath>
 
@@ -16,6 +15,7 @@
 #include "printing/printing_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"

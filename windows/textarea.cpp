@@ -1,5 +1,4 @@
 #include "windows/textarea.h"
-#include "shell/named_words.h"
 
 #include "authoring/authoring_state.h"
 
@@ -20,6 +19,7 @@
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"

@@ -1,6 +1,5 @@
 // Start-up and shut-down of the viewer on the headless display, against the sample book.
 #include "shell/startup.h"
-#include "shell/named_words.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
