@@ -16,6 +16,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -199,7 +200,7 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
             RT_SKIP(SAVE_NOTE());
             RT_SKIP(ASK_SAVE_EDIT());
             RT_SKIP(REFLOW_ARTICLE());
-            if (TextVisible == 0) RT_SKIP(maximize.Tag = "Hide Text");
+            if (TextVisible == 0) RT_SKIP(maximize.Tag = shell::word(TextButtonTip::hide_text));
         } else {
             // Nothing changed: the edit closes without writing.
             authoring::close_edit_box();
@@ -207,7 +208,7 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
         }
     }
     if (TextVisible == 1) {
-        RT_SKIP(maximize.Tag = "Show Text");
+        RT_SKIP(maximize.Tag = shell::word(TextButtonTip::show_text));
         TextVisible = 0;
         const rt::Integer busy = BusyFlag, caption_open = CaptionWindowOpen;
         BusyFlag = 0;
@@ -217,7 +218,7 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
         BusyFlag = busy;
         TextVisible = 0;
     } else {
-        RT_SKIP(maximize.Tag = "Hide Text");
+        RT_SKIP(maximize.Tag = shell::word(TextButtonTip::hide_text));
         TextVisible = 1;
         RT_SKIP(LAYOUT_PANES());
         RT_SKIP(textarea().Picture1.Visible = false);
@@ -249,14 +250,14 @@ void chapter_form::TOGGLE_NOTE_OR_EDIT() {
     added_text_form& note = added_text();
     if (note.Visible) {
         RT_SKIP(note.Visible = false);
-        RT_SKIP(edit_text.Tag = "Add Note");
+        RT_SKIP(edit_text.Tag = shell::word(NoteButtonTip::add_note));
         NoteShown = 0;
     } else {
         RT_SKIP(note.WindowState = forms::vbNormal);
         usertools::place_note_window(*this);
         RT_SKIP(note.aheading.RemapPal(&maximize));
         RT_SKIP(note.Show());
-        RT_SKIP(edit_text.Tag = "Hide Note");
+        RT_SKIP(edit_text.Tag = shell::word(NoteButtonTip::hide_note));
         NoteShown = 1;
         RT_SKIP(note.Text5.SetFocus());
     }

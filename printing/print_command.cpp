@@ -24,6 +24,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
@@ -94,7 +95,7 @@ void clear_screen_for_range(chapter_form& m) {
     if (auto* t = forms::form_instance<textarea_form>(); t && t->loaded())
         RT_SKIP(t->Picture1.Visible = false);
     hide_if_loaded<added_text_form>();
-    RT_SKIP(m.edit_text.Tag = "Add Note");
+    RT_SKIP(m.edit_text.Tag = shell::word(NoteButtonTip::add_note));
     hide_if_loaded<textarea_form>();
     RT_SKIP(TargetPage = rt::Integer(PrintFromPage.value()));
     RT_SKIP(CurrentPage = TargetPage - 1);

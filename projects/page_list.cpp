@@ -231,6 +231,7 @@ void namepage_form::design() {
     command1.Caption = "OK";
     command2.Move(2265, 3810, 1185, 420);
     command2.Caption = "Cancel";
+    command2.Cancel = true;  // Escape
     for (forms::SSCommand* b : {&command1, &command2}) b->set_font({"Arial", 8.25f, true});
     for (forms::Control* c : controls())
         if (c != &aheading && c != &Timer1) c->Visible = false;

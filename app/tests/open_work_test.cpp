@@ -24,6 +24,7 @@
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "shell/startup_tail.h"
 #include "usertools/options.h"
 #include "viewer/viewer_state.h"
@@ -305,4 +306,19 @@ TEST_F(OpenWorkAtTheEnd, ANeverSavedProjectGetsAFileOfItsOwn) {
     EXPECT_NE(said.find("The project has been saved as D:\\program\\projects\\Untitled 2.KVQ."),
               std::string::npos)
         << said;
+}
+
+// A poke of Saturn asks about the open edit of Glaciers; the signal comes while the question
+// waits. The edit goes into Glaciers, not into Saturn's chapter file, though Saturn is the
+// page the program stood on by then.
+TEST_F(OpenWorkAtTheEnd, ASignalAtAPokesQuestionSavesIntoTheEditedPage) {
+    start_book_authoring();
+    const std::string glaciers = page_text(3);
+    const std::string chap1 = read_file(data("chap1.inf"));
+    edit_glaciers();
+    shell::install_termination_handler();
+    p().on_modal("MsgBox", [](forms::Form&) { std::raise(SIGTERM); });
+    EXPECT_TRUE(ends_program([] { shell::open_poked_title("Saturn"); }));
+    EXPECT_EQ(page_text(3), kTyped + glaciers);
+    EXPECT_TRUE(read_file(data("chap1.inf")) == chap1) << "Saturn's chapter file changed";
 }

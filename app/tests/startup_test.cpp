@@ -28,6 +28,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
@@ -48,7 +49,7 @@ void answer_box(forms::harness::Program& p, const std::string& caption, std::str
         auto& box = static_cast<shell::amsgbox_form&>(f);
         if (text) *text = box.Label1.Caption;
         for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
-            if (b->Caption == caption && b->Tag == "visible") {
+            if (b->Caption == caption && shell::is(b->Tag.get(), shell::RevealMark::visible)) {
                 b->Value = true;  // pressed from code: the box may show before its reveal
                 return;
             }
