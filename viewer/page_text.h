@@ -41,8 +41,9 @@ struct PageHeader {
     std::string media;
 };
 PageHeader parse_header(std::string_view line);
-// A line that can be a page's header (or the section's end marker): text without control
-// characters that opens with the quoted title, or with "!,".
+// A page's header line as the chapter file writes it: the title in double quotes directly
+// followed by a comma, then the page number, picture, layout and media fields, each one
+// word, and nothing more; or the section's end marker "!,!,!,!,!".
 bool is_page_header(std::string_view line);
 // The page number as a whole number, or 0 when the field is no number.
 int32_t header_page_number(std::string_view field);
