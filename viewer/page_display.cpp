@@ -432,7 +432,7 @@ PageSource open_page_source() {
     save_position(src);
     std::string line;
     const bool header_read = src.fn && RT_SKIP(rt::LineInput(src.fn, line));
-    if (src.fn && !(header_read && viewer::is_page_header(line))) {
+    if (src.fn && !(header_read && viewer::opens_as_page_header(line))) {
         // No page header where the index says the page starts (an emptied file, or another
         // file in its place): the file is named as empty or damaged and nothing of it is shown.
         shell::report_unusable_file("chapter file", chapter_file);

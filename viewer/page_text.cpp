@@ -132,16 +132,23 @@ PageHeader parse_header(std::string_view line) {
 
 namespace {
 
-// One unquoted header field: blanks around it, the field itself one word (a number, a file
-// name, a layout word) without blanks, quotes or control characters. `digits` asks for a
-// whole number.
-bool header_word(std::string_view field, bool digits) {
+// What one unquoted field of a header may hold, blanks around it aside.
+enum class HeaderField { Number, File, Word };
+
+bool header_field(std::string_view field, HeaderField kind) {
     while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     if (field.empty()) return false;
-    return std::all_of(field.begin(), field.end(), [digits](char c) {
-        if (digits) return c >= '0' && c <= '9';
-        return uint8_t(c) > 32 && c != '"';
+    return std::all_of(field.begin(), field.end(), [kind](char c) {
+        switch (kind) {
+            case HeaderField::Number:  // the page number: a whole number
+                return c >= '0' && c <= '9';
+            case HeaderField::File:  // a file name, "0" for none: blanks may stand inside it
+                return uint8_t(c) >= 32 && c != '"';
+            case HeaderField::Word:  // the layout letter or word
+                return uint8_t(c) > 32 && c != '"';
+        }
+        return false;
     });
 }
 
@@ -157,14 +164,21 @@ bool is_page_header(std::string_view line) {
     if (std::any_of(title.begin(), title.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; }))
         return false;
     // Then exactly four fields: the page number, the picture, the layout and the media file.
+    constexpr HeaderField kFields[4] = {HeaderField::Number, HeaderField::File, HeaderField::Word,
+                                        HeaderField::File};
     std::string_view rest = line.substr(close + 2);
     for (int field = 0; field < 4; ++field) {
         const size_t comma = rest.find(',');
         if ((comma == std::string_view::npos) != (field == 3)) return false;
-        if (!header_word(rest.substr(0, comma), field == 0)) return false;
+        if (!header_field(rest.substr(0, comma), kFields[field])) return false;
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return true;
+}
+
+bool opens_as_page_header(std::string_view line) {
+    return (line.starts_with('"') || line.starts_with("!,")) &&
+           std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 
 int32_t header_page_number(std::string_view field) {

@@ -213,8 +213,8 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         {"no page number", "\"Titan\",the largest,0,a,0", 0},
         {"three fields", "\"Cassini\",1997,2017", 0},
         {"six fields", "\"Moons\",146,0,a,0,and counting", 0},
-        {"a field of words", "\"Titan\",1655,0,a,0 km across", 0},
-        {"a field after blanks", "\"Titan\", 1655, titan.jpg, a, 0 and more", 0},
+        {"a layout of words", "\"Titan\",1655,0,a few,0", 0},
+        {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", 0},
         {"# became c", "", 'c'},
         {"# became a quote", "", '"'},
     };
