@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "dictionary/dictionary_state.h"
@@ -122,26 +123,46 @@ bool open_file(Dictionary_form& form, const char* routine, dictionary::KeptFile&
 }
 
 // The damaged file of a dictionary, "" when both look whole: an index that is not whole
-// records, or whose first or last entry lies before the entry text, names the index; an
-// entry past the end of the text names the text.
+// records, or whose first, middle or last entry lies before the entry text, names the index;
+// such an entry past the end of the text, or in the middle of a line of it (a text whose line
+// ends are gone), names the text.
 std::string damaged_dictionary_file(const std::string& index, const std::string& text) {
     int64_t index_length = 0, text_length = 0;
     RT_SKIP(index_length = rt::FileLen(index));
     RT_SKIP(text_length = rt::FileLen(text));
     if (index_length < kRecordLength || index_length % kRecordLength != 0) return index;
     const int32_t last = static_cast<int32_t>(index_length / kRecordLength);
+    const int32_t probes[] = {1, (last + 1) / 2, last};
+    std::vector<Headword> entries(std::size(probes));
     int32_t f = 0;
-    Headword first, final;
     bool read = false;
     RT_SKIP({
         f = rt::FreeFile();
         rt::Open(index, rt::OpenMode::Random, f, kRecordLength, rt::OpenAccess::Read);
-        read = read_record(f, 1, first) && read_record(f, last, final);
+        read = true;
+        for (size_t i = 0; i < std::size(probes); ++i) read = read && read_record(f, probes[i], entries[i]);
     });
     if (f) RT_SKIP(rt::Close(f));
-    if (!read || first.Offset < 1 || final.Offset < 1) return index;
-    if (first.Offset > text_length || final.Offset > text_length) return text;
-    return {};
+    if (!read) return index;
+    for (const Headword& h : entries)
+        if (h.Offset < 1) return index;
+    for (const Headword& h : entries)
+        if (h.Offset > text_length) return text;
+    // Each entry's line starts at its offset: the byte before it ends a line.
+    bool line_starts = true;
+    f = 0;
+    RT_SKIP({
+        f = rt::FreeFile();
+        rt::Open(text, rt::OpenMode::Binary, f, 0, rt::OpenAccess::Read);
+        for (const Headword& h : entries) {
+            if (h.Offset == 1) continue;
+            std::string before(1, '\0');
+            rt::Get(f, h.Offset - 1, before);
+            if (before[0] != '\n') line_starts = false;
+        }
+    });
+    if (f) RT_SKIP(rt::Close(f));
+    return line_starts ? std::string() : text;
 }
 
 bool is_number(std::string_view s) {

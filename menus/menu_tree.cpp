@@ -44,15 +44,12 @@ constexpr const char* kExtKeys[13] = {"thehist", "theworld", "dict1", "dict2", "
                                       "prog4",   "prog5",    "prog6", "prog7", "prog8", "prog9"};
 enum Ext { History = 0, World, D1, D2, P1, P2, P3, P4, P5, P6, P7, P8, P9 };
 
-// True when the start of a file holds a byte that no text file holds (a NUL or another
-// control character than tab, line feed and carriage return); false for a missing file.
-bool holds_other_than_text(const std::string& path) {
+// True when the start of a file holds a byte that no text file holds; false for a missing
+// file.
+bool file_holds_other_than_text(const std::string& path) {
     std::string head;
     RT_SKIP(head = shell::read_file_bytes(path, 4096));
-    return std::any_of(head.begin(), head.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 32 && u != '\t' && u != '\n' && u != '\r';
-    });
+    return shell::holds_other_than_text(head);
 }
 
 struct Node;
@@ -340,7 +337,7 @@ void chapter_form::CreateMenus2() {
     // icons alone); an ext.dat that holds other bytes than text is named as damaged.
     if (std::any_of(std::begin(captions), std::end(captions),
                     [](const std::string& c) { return c.empty(); }) &&
-        holds_other_than_text(path))
+        file_holds_other_than_text(path))
         shell::report_file_fault("menu caption file", path, shell::FileFault::Damaged);
 
     MnuClass = std::make_shared<WPmnuClass>();

@@ -127,6 +127,13 @@ std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t*
     return std::move(*bytes);
 }
 
+bool holds_other_than_text(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 && u != '\t' && u != '\n' && u != '\r';
+    });
+}
+
 void set_program_folder(const std::filesystem::path& executable_folder) {
     if (const char* dir = std::getenv("TOLVAR_PROGRAM_DIR"); dir && *dir) {
         rt::set_app_path(dir);

@@ -41,6 +41,10 @@ namespace shell {
 // `length`. A missing file, a folder or a file that cannot be read raises FileNotFound (53).
 std::string read_file_bytes(const std::string& path, int64_t max_bytes, int64_t* length = nullptr);
 
+// True when the bytes hold one that no text file holds: a NUL or another control character
+// than tab, line feed and carriage return.
+bool holds_other_than_text(std::string_view bytes);
+
 // Sets the program folder at start: TOLVAR_PROGRAM_DIR when set. Otherwise, for a program
 // installed with its book (<prefix>/bin beside <prefix>/share/tolvar99), drive D: maps to
 // the book's folder, unless TOLVAR_DRIVES maps D: itself, and the program folder is

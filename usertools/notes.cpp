@@ -1,8 +1,10 @@
 // The note window and the notes kept per page in the note file or the open project.
 #include "usertools/notes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "chrome/chapter_form.h"
@@ -111,21 +113,64 @@ bool store_note(const std::string& page_title, const std::string& text) {
     return !kept.empty();
 }
 
+namespace {
+
+// A rectangle of the screen, in twips.
+struct Area {
+    float left, top, right, bottom;
+};
+
+// The top of the note window (`left`, `width`, `height`) in its column, moved up from
+// `lowest` past every area it would cover, 5 pixels above each; nothing when it would then
+// reach into the main window's bars (above `highest`).
+std::optional<float> top_clear_of(const std::vector<Area>& areas, float left, float width, float height,
+                                  float lowest, float highest, float gap) {
+    float top = lowest;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Area& a : areas) {
+            if (a.left < left + width && a.right > left && a.top < top + height + gap && a.bottom > top) {
+                top = a.top - height - gap;
+                moved = true;
+            }
+        }
+    }
+    if (top < highest) return std::nullopt;
+    return top;
+}
+
+}  // namespace
+
 void place_note_window(chapter_form& m) {
     added_text_form& note = added_text();
     const float p = static_cast<float>(TwipsPerPixel);
-    const float chrome = m.Height - static_cast<float>(m.scale_height());  // the frame above the inside
-    float top = m.Top + chrome + static_cast<float>(m.scale_height()) - note.Height - 5 * p;
+    const float inside = m.Top + m.Height - static_cast<float>(m.scale_height());  // the inside's top
+    const float lowest = inside + static_cast<float>(m.scale_height()) - note.Height - 5 * p;
     const float left = m.Left + 5 * p;
-    // The picture bar (and the caption strip it holds) in that corner stays uncovered: the
-    // note sits above it, as long as it then stays below the main window's bars.
+    float top = lowest;
+    // The page's controls in that corner stay uncovered: the picture bar with its caption
+    // strip, and the film window, whose play bar starts and stops the film. Where the note
+    // fits nowhere in its column below the main window's bars, it may cover the film's
+    // picture (whose menu the picture bar's MORE button also opens), never its play bar.
     RT_SKIP({
-        if (m.picbar.Visible && m.picbar.Left + m.Left < left + note.Width) {
-            const float bar_top = m.Top + chrome + m.picbar.Top;
-            const float bars = m.Top + chrome + m.aheading.Height + m.sound.Height + m.panel3d5.Height;
-            if (bar_top < top + note.Height + 5 * p && bar_top - note.Height - 5 * p >= bars)
-                top = bar_top - note.Height - 5 * p;
+        std::vector<Area> bars, film_picture;
+        auto area_of = [&](const forms::Widget& w, float cut_top = 0) {
+            return Area{m.Left + w.Left, inside + w.Top + cut_top, m.Left + w.Left + w.Width,
+                        inside + w.Top + w.Height};
+        };
+        if (m.picbar.Visible) bars.push_back(area_of(m.picbar));
+        if (m.picture7.Visible) {
+            film_picture.push_back(area_of(m.picture7));
+            const float playbar = services::MediaWindow::kPlaybarPixels * p;
+            bars.push_back(area_of(m.picture7, std::max(0.0f, m.picture7.Height - playbar)));
         }
+        const float highest = inside + m.aheading.Height + m.sound.Height + m.panel3d5.Height;
+        std::vector<Area> whole = bars;
+        whole.insert(whole.end(), film_picture.begin(), film_picture.end());
+        if (auto t = top_clear_of(whole, left, note.Width, note.Height, lowest, highest, 5 * p))
+            top = *t;
+        else if (auto b = top_clear_of(bars, left, note.Width, note.Height, lowest, highest, 5 * p))
+            top = *b;
     });
     RT_SKIP(note.Move(left, top));
 }

@@ -42,7 +42,8 @@ bool note_is_shown(const std::string& note);
 bool store_note(const std::string& page_title, const std::string& text);
 // At the program's end: the changed note of the page on screen is stored or kept.
 void save_note_at_exit();
-// Moves the note window to the main window's lower-left corner, 5 pixels in from it; above
-// the picture bar and its caption strip when they lie in that corner.
+// Moves the note window to the main window's lower-left corner, 5 pixels in from it; higher
+// up in that column when the page's picture bar or film window lies there, so that their
+// buttons stay uncovered.
 void place_note_window(chapter_form& m);
 }  // namespace usertools

@@ -124,21 +124,24 @@ void end_without_block() {
     BusyFlag = 0;
 }
 
-// The table path: the block stands in the page text or is read from the table topic that
-// the element names; the table is drawn into the table view and Picbuf2 takes the pane's
-// size. False when the topic holds no table.
-bool draw_table_element(chapter_form& f, const PaneArea& a, const std::string& file) {
+// The block of a table or chart element: it stands in the page text (the marker found there),
+// or is read from the topic that the element names, whose lines must hold the marker. False
+// when neither holds it: the pane is hidden and the call ends as every display ends.
+bool element_block(chapter_form& f, const PaneArea& a, const std::string& file, const char* marker) {
     hide_movie(f, a);
-    if (PageText.find("[TABLE]") == std::string::npos) {
-        hide_pane(f);
-        std::string topic = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
-        GOTO_TOPIC(topic, 1);
-        // A topic without a table ends as every display ends.
-        if (ChartBlock.find("[TABLE]") == std::string::npos) {
-            end_without_block();
-            return false;
-        }
-    }
+    if (PageText.find(marker) != std::string::npos) return true;
+    hide_pane(f);
+    std::string topic = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+    GOTO_TOPIC(topic, 1);
+    if (ChartBlock.find(marker) != std::string::npos) return true;
+    end_without_block();
+    return false;
+}
+
+// The table path: the table is drawn into the table view and Picbuf2 takes the pane's size.
+// False when no table block was found.
+bool draw_table_element(chapter_form& f, const PaneArea& a, const std::string& file) {
+    if (!element_block(f, a, file, "[TABLE]")) return false;
     const rt::Integer busy = BusyFlag;
     BusyFlag = -1;
     RT_SKIP(DRAW_TABLE(0));
@@ -146,15 +149,10 @@ bool draw_table_element(chapter_form& f, const PaneArea& a, const std::string& f
     return true;
 }
 
-// The chart path: a chart standing in the page text is drawn on Picbuf2. False when the
-// page text holds no chart.
-bool draw_chart_element(chapter_form& f, const PaneArea& a) {
-    hide_movie(f, a);
-    if (PageText.find("[CHART]") == std::string::npos) {
-        hide_pane(f);
-        end_without_block();
-        return false;
-    }
+// The chart path: the chart is drawn on Picbuf2, from the page text or, like a table, from
+// the chart topic that the element names. False when no chart block was found.
+bool draw_chart_element(chapter_form& f, const PaneArea& a, const std::string& file) {
+    if (!element_block(f, a, file, "[CHART]")) return false;
     RT_SKIP(SHOW_CHART());
     return true;
 }
@@ -451,7 +449,7 @@ void chapter_form::SHOW_MEDIA_ITEM(std::string& file) {
             if (!draw_table_element(*this, area, file)) return;
             placed = true;
         } else if (kind.chart) {
-            if (!draw_chart_element(*this, area)) return;
+            if (!draw_chart_element(*this, area, file)) return;
             placed = true;
         } else {
             placed = load_and_size_picture(*this, area, file);

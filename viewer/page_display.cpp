@@ -436,10 +436,10 @@ PageSource open_page_source() {
     save_position(src);
     std::string line;
     const bool header_read = src.fn && RT_SKIP(rt::LineInput(src.fn, line));
-    if (src.fn && !(header_read && viewer::is_page_header(line))) {
+    if (src.fn && !(header_read && viewer::opens_as_page_header(line))) {
         // No page header where the index says the page starts (an emptied file, or another
-        // file in its place): the file is named and nothing of it is shown.
-        shell::report_file_fault("chapter file", chapter_file, shell::FileFault::Damaged);
+        // file in its place): the file is named as empty or damaged and nothing of it is shown.
+        shell::report_unusable_file("chapter file", chapter_file);
         RT_SKIP(rt::Close(src.fn));
         src.fn = 0;
         src.unreadable = true;
@@ -641,7 +641,13 @@ viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const
     viewer::ElementFile element;
     if (!src.updates_chapter) {
         RT_SKIP(ElementFileName = MAKE_ELEMENT_FILE_NAME(PageTitle));
-        element = viewer::parse_element_file(file_bytes(DataDir + "\\data\\" + ElementFileName), mode != 1);
+        const std::string element_path = DataDir + "\\data\\" + ElementFileName;
+        const std::string element_bytes = file_bytes(element_path);
+        element = viewer::parse_element_file(element_bytes, mode != 1);
+        // Other bytes than text in its place (a picture) give the page no elements or topics,
+        // as a count line that is no number does; such a file is named as damaged.
+        if (shell::holds_other_than_text(element_bytes))
+            shell::report_file_fault("page element file", element_path, shell::FileFault::Damaged);
         if (!element.present || element.topics_only || element.count_line.empty()) {
             MediaCount = 0;
             LayoutCode = "g";

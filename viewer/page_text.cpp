@@ -130,7 +130,53 @@ PageHeader parse_header(std::string_view line) {
     return PageHeader{f[0], f[1], f[2], f[3], f[4]};
 }
 
+namespace {
+
+// What one unquoted field of a header may hold, blanks around it aside.
+enum class HeaderField { Number, File, Word };
+
+bool header_field(std::string_view field, HeaderField kind) {
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (field.empty()) return false;
+    return std::all_of(field.begin(), field.end(), [kind](char c) {
+        switch (kind) {
+            case HeaderField::Number:  // the page number: a whole number
+                return c >= '0' && c <= '9';
+            case HeaderField::File:  // a file name, "0" for none: blanks may stand inside it
+                return uint8_t(c) >= 32 && c != '"';
+            case HeaderField::Word:  // the layout letter or word
+                return uint8_t(c) > 32 && c != '"';
+        }
+        return false;
+    });
+}
+
+}  // namespace
+
 bool is_page_header(std::string_view line) {
+    if (line == "!,!,!,!,!") return true;
+    // The title in double quotes, the closing quote followed directly by a comma.
+    if (!line.starts_with('"')) return false;
+    const size_t close = line.find('"', 1);
+    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != ',') return false;
+    const std::string_view title = line.substr(1, close - 1);
+    if (std::any_of(title.begin(), title.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; }))
+        return false;
+    // Then exactly four fields: the page number, the picture, the layout and the media file.
+    constexpr HeaderField kFields[4] = {HeaderField::Number, HeaderField::File, HeaderField::Word,
+                                        HeaderField::File};
+    std::string_view rest = line.substr(close + 2);
+    for (int field = 0; field < 4; ++field) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (field == 3)) return false;
+        if (!header_field(rest.substr(0, comma), kFields[field])) return false;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return true;
+}
+
+bool opens_as_page_header(std::string_view line) {
     return (line.starts_with('"') || line.starts_with("!,")) &&
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
@@ -282,7 +328,7 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
         // The next page's header (its page number given, or the section's end marker): this
         // page's "#" line is damaged, and the page ends here. A line of one character just
         // before it is that damaged "#" and is not the page's.
-        if (is_page_header(line) && (starts(line, "!,") || rt::IsNumeric(parse_header(line).page))) {
+        if (is_page_header(line)) {
             src.seek(before);
             out.end_line_missing = true;
             if (out.text.size() == last_line_end && last_line_end - last_line_start == 3)

@@ -41,9 +41,16 @@ struct PageHeader {
     std::string media;
 };
 PageHeader parse_header(std::string_view line);
-// A line that can be a page's header (or the section's end marker): text without control
-// characters that opens with the quoted title, or with "!,".
+// A page's header line as the chapter file writes it: the title in double quotes directly
+// followed by a comma, then the page number (a whole number), the picture file, the layout
+// letter or word (no blanks) and the media file, and nothing more; or the section's end
+// marker "!,!,!,!,!".
 bool is_page_header(std::string_view line);
+// A line that the page display reads as a header where the index says a page starts: text
+// without control characters that opens with a double quote (the title), or with "!,". Its
+// fields are read as they stand; other bytes there (an emptied file, a picture in its place)
+// hold no page.
+bool opens_as_page_header(std::string_view line);
 // The page number as a whole number, or 0 when the field is no number.
 int32_t header_page_number(std::string_view field);
 

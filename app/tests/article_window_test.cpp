@@ -208,14 +208,14 @@ TEST_F(ArticleWindow, TheCommandBox) {
 TEST_F(ArticleWindow, ARequestParkedDuringTheRenderIsReplayedOnce) {
     start_book();
     auto& ta = textarea();
-    PendingTopic = "-Zone of Costa Rica";
+    PendingTopic = "-Zone of Costa Rica (atlas)";
     ParkedPage = CurrentPage;
     ParkedChapter = CurrentChapter;
     ParkedSection = CurrentSection;
     ta.Text3.Text = std::string("resize");
     p().advance(20);
     EXPECT_EQ(PendingTopic, "");
-    EXPECT_EQ(PageTitle, "Zone of Costa Rica");
+    EXPECT_EQ(PageTitle, "Zone of Costa Rica (atlas)");
 }
 
 TEST_F(ArticleWindow, AParkedContentsIsTakenUpOnce) {
@@ -243,10 +243,10 @@ TEST_F(ArticleWindow, PageKeysReachTheMainWindow) {
 
 TEST_F(ArticleWindow, ATitleLinkOpensItsPage) {
     start_book();
-    one_link("(Zone of Costa Rica),");
+    one_link("(Jupiter),");
     textarea().Picture1_MouseDown(1, 0, 500, 200);
     p().advance(20);
-    EXPECT_EQ(PageTitle, "Zone of Costa Rica");
+    EXPECT_EQ(PageTitle, "Jupiter");
 }
 
 TEST_F(ArticleWindow, ALinkCleanedToNothingOpensNothing) {
@@ -260,10 +260,10 @@ TEST_F(ArticleWindow, ALinkCleanedToNothingOpensNothing) {
 
 TEST_F(ArticleWindow, AHiddenTargetReplacesTheText) {
     start_book();
-    one_link("here", "Zone of Costa Rica");
+    one_link("here", "Zone of Costa Rica (atlas)");
     textarea().Picture1_MouseDown(2, 0, 100, 300);  // edges included; any button
     p().advance(20);
-    EXPECT_EQ(PageTitle, "Zone of Costa Rica");
+    EXPECT_EQ(PageTitle, "Zone of Costa Rica (atlas)");
 }
 
 TEST_F(ArticleWindow, TheLinksOfTheSamplePageOpenWhatTheyName) {
@@ -439,7 +439,7 @@ TEST_F(ArticleWindow, TheDoubleClickOpensTheMainDictionary) {
 
 TEST_F(ArticleWindow, AtlasTabsByPixel) {
     start_book();
-    open("Zone of Costa Rica");
+    open("Zone of Costa Rica (atlas)");
     auto& ta = textarea();
     EXPECT_FLOAT_EQ(ta.atlasbar.Width, 258 * px());  // atlas.bmp: seven tabs up to 257 px
     PageButtonMask = "1111011";
@@ -459,7 +459,7 @@ TEST_F(ArticleWindow, AtlasTabsByPixel) {
     // 37.5 px is People: its page is asked for in show mode 1 (parked here, to be read).
     RenderState = -1;
     ta.atlasbar_MouseDown(1, 0, 37.5f * px(), 0);
-    EXPECT_EQ(PendingTopic, "-Zone of Co:People");
+    EXPECT_EQ(PendingTopic, "-Zone of Costa Rica:People");
     EXPECT_EQ(ParkedShowMode, 1);
     PendingTopic.clear();
     RenderState = 0;
@@ -467,6 +467,44 @@ TEST_F(ArticleWindow, AtlasTabsByPixel) {
     PageButtonMask = "1";
     PageTitle = "Short";
     ta.atlasbar_MouseDown(1, 0, 257 * px(), 0);
+}
+
+// Every tab that an atlas page of the sample book offers opens the page it names: the
+// section "Atlas" paged through from its first page, each available tab of each country
+// pressed. A tab whose page were missing would open a neighbouring title instead.
+TEST_F(ArticleWindow, EveryAtlasTabOfTheSampleBookOpensThePageItNames) {
+    start_book();
+    open("World Oceans Atlas");
+    auto& ta = textarea();
+    const char* suffixes[] = {
+        "", ":People", ":Government", ":Transportation", ":Communications", ":Defense Forces", ":Economy"};
+    const float middles[] = {20, 56, 93, 130, 170, 206, 240};  // pixels inside each tab
+    std::vector<std::string> countries;
+    int tabs = 0;
+    while (CurrentPage < PageCount) {
+        chapter().next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        const std::string country = PageTitle;
+        countries.push_back(country);
+        ASSERT_TRUE(ta.atlasbar.Visible) << country;
+        ASSERT_EQ(PageButtonMask.size(), 7u) << country;
+        const std::string base = country.substr(0, country.size() - 8);
+        for (int tab = 1; tab < 7; ++tab) {
+            if (PageButtonMask[size_t(tab)] == '0') continue;
+            ta.atlasbar_MouseDown(1, 0, middles[tab] * px(), 0);
+            p().advance(20);
+            EXPECT_EQ(PageHeading, base + suffixes[tab]) << country;
+            EXPECT_EQ(PageTitle, country);  // the tabs still read the country page
+            ++tabs;
+        }
+        ta.atlasbar_MouseDown(1, 0, middles[0] * px(), 0);  // back to the country's own page
+        p().advance(20);
+        EXPECT_EQ(PageHeading, country);
+    }
+    EXPECT_EQ(countries, (std::vector<std::string>{"Zone of the Indian Ocean (atlas)",
+                                                   "Zone of Costa Rica (atlas)", "Kazakhstan (atlas)"}));
+    EXPECT_EQ(tabs, 3 + 5 + 5);
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 TEST_F(ArticleWindow, AtlasTabsOpenTheCountrysPagesOfTheSampleBook) {

@@ -366,7 +366,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
              EXPECT_EQ(f.List2.item(0), "New Section");
          },
          [](const std::string& menu, auto data, auto before) {
-             EXPECT_EQ(lines_of(menu)[4], " 34 ");
+             EXPECT_EQ(lines_of(menu)[4], " 36 ");
              EXPECT_EQ(
                  menu_lines(menu, "\"New Chapter\",\"0\"", 4),
                  (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "\"Encyclopedia A-Z\",\"0\""}));
@@ -374,7 +374,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
                        "1#\r\n1,0\r\n\"New Section\",1,0,nosound,0\r\n  This is some sample text "
                        "for the new section.\r\n#\r\n!,!,!,!,!\r\n");
              EXPECT_EQ(data("chap3.inf"), before("chap2.inf"));
-             EXPECT_EQ(data("chap34.inf"), before("chap33.inf"));
+             EXPECT_EQ(data("chap36.inf"), before("chap35.inf"));
              EXPECT_EQ(data("chap1.inf"), before("chap1.inf"));
          }},
         {"add a chapter at the end",
@@ -386,8 +386,8 @@ TEST_F(Authoring, ChapterManagerCommands) {
              auto l = lines_of(menu);
              EXPECT_EQ(V(l.end() - 4, l.end()),
                        (V{"\"New Chapter\",\"0\"", "1", "\"New Section\",\"0\"", "#"}));
-             EXPECT_EQ(data("chap33.inf"), before("chap33.inf"));
-             EXPECT_NE(data("chap34.inf").find("New Section"), std::string::npos);
+             EXPECT_EQ(data("chap35.inf"), before("chap35.inf"));
+             EXPECT_NE(data("chap36.inf").find("New Section"), std::string::npos);
          }},
         {"remove chapter 2",
          [](chapter_man_form& f, forms::harness::Program& p) {
@@ -397,11 +397,11 @@ TEST_F(Authoring, ChapterManagerCommands) {
              EXPECT_EQ(f.List1.ListIndex, 1);
          },
          [](const std::string& menu, auto data, auto before) {
-             EXPECT_EQ(lines_of(menu)[4], " 32 ");
+             EXPECT_EQ(lines_of(menu)[4], " 34 ");
              EXPECT_EQ(menu.find("Encyclopedia A-Z"), std::string::npos);
              EXPECT_EQ(data("chap2.inf"), before("chap3.inf"));
-             EXPECT_EQ(data("chap32.inf"), before("chap33.inf"));
-             EXPECT_FALSE(fs::exists(data("chap33.inf")));
+             EXPECT_EQ(data("chap34.inf"), before("chap35.inf"));
+             EXPECT_FALSE(fs::exists(data("chap35.inf")));
          }},
         {"rename chapter 1",
          [](chapter_man_form& f, forms::harness::Program&) {
@@ -411,7 +411,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
          [](const std::string& menu, auto, auto) {
              auto l = lines_of(menu);
              EXPECT_EQ(V(l.begin(), l.begin() + 7), (V{"Tolvar Encyclopedia 99", "tolvar99.exe", "", "#",
-                                                       " 33 ", "\"Space\", \"0\"", " 3 "}));
+                                                       " 35 ", "\"Space\", \"0\"", " 3 "}));
              EXPECT_EQ(menu_lines(menu, "\"Music History\", \"0\"", 2),
                        (V{"\"Music History\", \"0\"", " 3 "}));
              EXPECT_EQ(menu.find("[sparts]"), std::string::npos);
@@ -529,7 +529,7 @@ TEST_F(Authoring, ChapterManagerCommands) {
         // After Done the main chapter table is menu.dat's.
         authoring::Lines l = authoring::split_lines(menu);
         ASSERT_GT(l.size(), 4u);
-        EXPECT_EQ(" " + std::to_string(ChapterCount) + " ", l[4] == "33" ? " 33 " : l[4]);
+        EXPECT_EQ(" " + std::to_string(ChapterCount) + " ", l[4] == "35" ? " 35 " : l[4]);
         EXPECT_TRUE(p().unanswered().empty());
     }
 }
@@ -719,20 +719,20 @@ TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {
         ran = true;
         p().pump();
         forms::ListBox& l = man.List1;
-        ASSERT_EQ(l.ListCount, 34);  // 33 chapters and the end entry
+        ASSERT_EQ(l.ListCount, 36);  // 35 chapters and the end entry
         const int rows = l.visible_rows(), row = l.item_height_pixels();
-        ASSERT_LT(rows, 34);
+        ASSERT_LT(rows, 36);
         EXPECT_TRUE(l.scroll_bar_shown());
         p().wheel("chapter_man.List1", -1);
         EXPECT_EQ(l.TopIndex, 3);
         p().wheel("chapter_man.List1", -20);
-        EXPECT_EQ(l.TopIndex, 34 - rows);
+        EXPECT_EQ(l.TopIndex, 36 - rows);
         if (const char* keep = std::getenv("TOLVAR_KEEP_SCREENS"))
             p().save_screen(std::string(keep) + "/chapter_manager_scrolled.png");
         // The row under the pointer is the one chosen: the last chapter.
         p().click("chapter_man.List1", 20, 2 + (rows - 2) * row + row / 2);
-        EXPECT_EQ(l.ListIndex, 32);
-        EXPECT_EQ(man.Text1.Text.get(), l.List(32));
+        EXPECT_EQ(l.ListIndex, 34);
+        EXPECT_EQ(man.Text1.Text.get(), l.List(34));
         man.Command7_Click();
     });
     chapter().Command1_Click();

@@ -52,8 +52,15 @@ std::string laid_out_text() {
 
 }  // namespace
 
+// The article's chart element names the chart page of Fast Facts, whose block it draws: the
+// article keeps its own readable text, without the block's lines.
 TEST_F(ChartsProgram, TheRainfallChartPage) {
     open_page("Climate of Three Cities");
+    EXPECT_EQ(MediaItems(0, 0), "zoom on rainfall by season.cht");
+    EXPECT_EQ(ChartBlock.rfind("[CHART]", 0), 0u);
+    EXPECT_EQ(PageText.find("[CHART]"), std::string::npos);
+    EXPECT_EQ(PageText.find("rowcnt="), std::string::npos);
+    EXPECT_NE(PageText.find("\\BSingapore\\b lies close to the equator"), std::string::npos);
     EXPECT_EQ(ChartTitle, "Rainfall by Season (mm)");
     // Three cities, each a row with its own colour and legend entry; a group per season.
     EXPECT_EQ(ChartRowCount, 3);
@@ -61,8 +68,6 @@ TEST_F(ChartsProgram, TheRainfallChartPage) {
     EXPECT_EQ(ChartData(2, 0), "Cairo");
     EXPECT_EQ(chapter().picbuf1.Xresolution, 500);
     EXPECT_TRUE(chapter().picbuf1.Visible);
-    // The block's lines are paragraphs of the article, one per line.
-    EXPECT_EQ(PageText.find('\r'), std::string::npos);
     expect_screen("chart_rainfall");
 }
 

@@ -103,16 +103,23 @@ TEST_F(ContentFaults, AMissingChapterFileIsNamedOnce) {
     EXPECT_TRUE(chapter().Visible);
 }
 
+// A dictionary file cut short, or its text made one line of 3 MB (every entry's offset then
+// lies inside that line): the file is named when the dictionary opens.
 TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
     struct Case {
+        const char* name;
         const char* file;
-        size_t keep;  // bytes kept of it
-    } cases[] = {{"maindict.hw", 66 * 3 + 10}, {"maindict.dat", 40}};
+        size_t keep;  // bytes kept of it; 0: one line of 3 MB in its place
+    } cases[] = {{"index cut", "maindict.hw", 66 * 3 + 10},
+                 {"text cut", "maindict.dat", 40},
+                 {"text one line", "maindict.dat", 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.name);
+        prepare();
+        start_book();
         const fs::path path = cd() / "diction" / c.file;
         const std::string whole = read_file(path.string());
-        write_file(path.string(), whole.substr(0, c.keep));
+        write_file(path.string(), c.keep ? whole.substr(0, c.keep) : std::string(3 << 20, 'x') + "\r\n");
         told_.clear();
         note_messages(1);
         bool opened = false;
@@ -124,7 +131,6 @@ TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
         EXPECT_TRUE(opened);
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_EQ(told_[0], "The dictionary file " + path.string() + " is damaged.");
-        write_file(path.string(), whole);
     }
 }
 

@@ -12,8 +12,11 @@
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "menus/menus_state.h"
+#include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "shell/element_file.h"
+#include "shell/file_faults.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -112,7 +115,7 @@ TEST_F(DamagedBookFiles, ADamagedTitleIndexIsNamedAndNoPageOpens) {
 }
 
 // A chapter file emptied, made one line of 3 MB, or a picture in its place: the file is
-// named as damaged, and nothing of it is shown: the page the reader was on stays, also when
+// named as empty or damaged, and nothing of it is shown: the page the reader was on stays, also when
 // the page is poked, and a start page in that file leaves the contents screen.
 TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
     for (const DamageCase& c : {kEmptied, kLongLine, kPicture}) {
@@ -126,7 +129,7 @@ TEST_F(DamagedBookFiles, ADamagedChapterFileIsNamedAndShowsNothingOfIt) {
         open_page("Saturn");  // chapter 1
         save(c.name);
         ASSERT_EQ(told_.size(), 1u);
-        EXPECT_EQ(told_[0], "The chapter file " + (cd() / "chap1.inf").string() + " is damaged.");
+        EXPECT_EQ(told_[0], "The chapter file " + (cd() / "chap1.inf").string() + " is " + c.state);
         EXPECT_EQ(PageTitle, "Glaciers");
         EXPECT_EQ(PageText, glaciers);
         EXPECT_EQ(CurrentChapter, 3);
@@ -174,40 +177,87 @@ TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
     }
 }
 
-// The "#" line after Saturn's text with one bit flipped: Saturn shows its own text and
-// picture, nothing of the next page's header or table, and the chapter file is named as
-// damaged, once; Next Page still opens the table page whole.
-TEST_F(DamagedBookFiles, APageWithADamagedEndLineStopsBeforeTheNextPage) {
+// Saturn's chapter file changed in place, byte for byte, and Saturn opened. A paragraph that
+// only looks like a page header (a quoted word, commas, numbers) stays Saturn's, and nothing
+// is told. The "#" line after Saturn's text with one bit flipped is damage: Saturn shows its
+// own text and picture, nothing of the next page's header or table, and the chapter file is
+// named as damaged, once; Next Page still opens the table page whole.
+TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
     prepare();
     start_with("noprint");
     open_page("Saturn");
     ASSERT_EQ(PageTitle, "Saturn");
     const std::string saturn = PageText, picture = PictureFile;
     ASSERT_TRUE(told_.empty());
-    for (char flipped : {'c', '"'}) {  // '#' with bit 6 or bit 0 flipped
-        SCOPED_TRACE(std::string("# became ") + flipped);
+    // Saturn's second paragraph, as the chapter file holds it and as the page shows it (its
+    // link takes in the full stop there).
+    std::string paragraph;
+    {
+        const std::string bytes = read_file((cd() / "chap1.inf").string());
+        const size_t at = bytes.find("Saturn is a gas giant like \\JJupiter\\j.");
+        ASSERT_NE(at, std::string::npos);
+        paragraph = bytes.substr(at, bytes.find("\r\n", at) - at);
+    }
+    const size_t paragraph_text = saturn.find("Saturn is a gas giant like");
+    ASSERT_NE(paragraph_text, std::string::npos);
+    const size_t paragraph_shown = saturn.find("\\p", paragraph_text) - paragraph_text;
+    const size_t paragraph_length = paragraph.size();
+    struct Case {
+        const char* name;
+        std::string line;  // the second paragraph's place ("" for the "#" flipped)
+        char flipped;      // what the "#" after Saturn's text becomes
+    } cases[] = {
+        {"a year after the name",
+         "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", 0},
+        {"quoted speech", "\"Rings,\" said Galileo, 1610, \"or ears?\"", 0},
+        {"no page number", "\"Titan\",the largest,0,a,0", 0},
+        {"three fields", "\"Cassini\",1997,2017", 0},
+        {"six fields", "\"Moons\",146,0,a,0,and counting", 0},
+        {"a layout of words", "\"Titan\",1655,0,a few,0", 0},
+        {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", 0},
+        {"# became c", "", 'c'},
+        {"# became a quote", "", '"'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         prepare();
         const std::string chapter_file = (cd() / "chap1.inf").string();
         std::string bytes = read_file(chapter_file);
-        const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
-        ASSERT_NE(end_line, std::string::npos);
-        bytes[end_line + 2] = flipped;
+        std::string expected = saturn;
+        if (!c.flipped) {
+            // The line takes the paragraph's place and length, so that every offset holds.
+            const size_t at = bytes.find(paragraph);
+            ASSERT_NE(at, std::string::npos);
+            ASSERT_LE(c.line.size(), paragraph_length);
+            const std::string line = c.line + std::string(paragraph_length - c.line.size(), '.');
+            bytes.replace(at, paragraph_length, line);
+            expected.replace(paragraph_text, paragraph_shown, line);
+        } else {
+            const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
+            ASSERT_NE(end_line, std::string::npos);
+            bytes[end_line + 2] = c.flipped;
+        }
         write_file(chapter_file, bytes);
         start_with("noprint");
         open_page("Saturn");
-        save(std::string("saturn_") + flipped);
+        save(c.name);
         EXPECT_EQ(PageTitle, "Saturn");
         EXPECT_EQ(PictureFile, picture);
         EXPECT_EQ(PageText.find("Planetary Data"), std::string::npos);
         EXPECT_EQ(PageText.find("4,879"), std::string::npos);  // Mercury's row
-        EXPECT_EQ(PageText, saturn);
+        EXPECT_EQ(PageText, expected);
+        EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);  // the last paragraph
+        if (!c.flipped) {
+            EXPECT_TRUE(told_.empty()) << told_.front();
+            continue;
+        }
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_EQ(told_[0], "The chapter file " + chapter_file + " is damaged.");
         open_page("Saturn");  // told once
         EXPECT_EQ(told_.size(), 1u);
         chapter().next_step_mousedown(1, 0, 0, 0);
         p().advance(20);
-        save(std::string("next_") + flipped);
+        save(std::string(c.name) + "_next");
         EXPECT_EQ(PageTitle, "Planetary Data");
         EXPECT_EQ(PictureFile, "atable.tbl");
         EXPECT_NE(PageText.find("4,879"), std::string::npos);
@@ -216,7 +266,42 @@ TEST_F(DamagedBookFiles, APageWithADamagedEndLineStopsBeforeTheNextPage) {
     }
 }
 
-// "1812" is a title of the book (record 0), not a record number: the index has 209 records.
+// Saturn's page element file removed, emptied, one long line or a picture in its place:
+// Saturn shows its text without pictures or related topics. A missing or empty file is a page
+// without elements, and a count line that is no number lists none, without a word; only a
+// file of other bytes than text is named, once.
+TEST_F(DamagedBookFiles, OnlyAPageElementFileOfOtherBytesIsNamed) {
+    for (const DamageCase& c : {kRemoved, kEmptied, kLongLine, kPicture}) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        start_with("noprint");
+        open_page("Saturn");
+        ASSERT_EQ(MediaCount, 2);
+        const std::string element_file = DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("Saturn");
+        open_page("Jupiter");
+        damage(rt::map_path(element_file), c.how);
+        open_page("Saturn");
+        save(std::string("saturn_") + c.name);
+        EXPECT_EQ(PageTitle, "Saturn");
+        EXPECT_NE(PageText.find("Saturn is the sixth planet"), std::string::npos);
+        EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);
+        EXPECT_EQ(MediaCount, 0);
+        EXPECT_EQ(RelatedCount, 0);
+        EXPECT_FALSE(chapter().picbuf1.Visible);
+        if (c.how == Damage::Picture) {
+            ASSERT_EQ(told_.size(), 1u);
+            EXPECT_EQ(told_[0], "The page element file " + shell::file_place(element_file) + " is damaged.");
+            open_page("Jupiter");
+            open_page("Saturn");  // told once
+            EXPECT_EQ(told_.size(), 1u);
+        } else {
+            EXPECT_TRUE(told_.empty()) << told_.front();
+        }
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// "1812" is a title of the book (record 0), not a record number: the index has 1328 records.
 // Record numbers still open their records, and a start page that is in no record of the
 // index leaves the contents screen in place.
 TEST_F(DamagedBookFiles, ATitleThatReadsAsANumberOpensThatTitle) {
@@ -230,8 +315,8 @@ TEST_F(DamagedBookFiles, ATitleThatReadsAsANumberOpensThatTitle) {
     shell::open_poked_title("1812");
     p().advance(20);
     EXPECT_EQ(PageTitle, "1812");
-    open_page("3");  // record 3
-    EXPECT_EQ(PageTitle, "Bach, Johann Sebastian");
+    open_page("2");  // record 2
+    EXPECT_EQ(PageTitle, "About the Encyclopedia");
     EXPECT_TRUE(told_.empty());
 
     prepare();

@@ -246,7 +246,7 @@ TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
               std::string::npos)
         << PageText;
     EXPECT_NE(PageText.find("\\BArea:\\b  12 sq km"), std::string::npos);
-    EXPECT_NE(PageText.find("\\BSee:\\b \\JZone of Costa Rica\\j - \\JWorld Oceans Atlas\\j\\j"),
+    EXPECT_NE(PageText.find("\\BSee:\\b \\JZone of Costa Rica (atlas)\\j - \\JWorld Oceans Atlas\\j\\j"),
               std::string::npos);
     EXPECT_NE(PageText.find("A painter \xAE of \xBD mile long murals \x97 and of \\BPopulation:\\b (1990)"),
               std::string::npos)
@@ -257,10 +257,9 @@ TEST_F(PageDisplay, AFieldCodedEntryWithItsContinuation) {
               "33\xB0S 151\xB0"
               "E");
     EXPECT_EQ(LayoutCode, "g");
-    EXPECT_NE(
-        PageText.find(
-            "\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of Costa Rica\\j\\p"),
-        std::string::npos);
+    EXPECT_NE(PageText.find("\\BSee Also:\\b\\p\\JWorld Oceans Atlas\\j\\p\\JZebra Finch\\j\\p\\JZone of "
+                            "Costa Rica (atlas)\\j\\p"),
+              std::string::npos);
     // Layout "g": the text window spread over the page area.
     const float px = float(TwipsPerPixel);
     auto& ta = textarea();
@@ -280,7 +279,7 @@ TEST_F(PageDisplay, AtlasPagesGetTheirMaskAndTheBar) {
     EXPECT_EQ(PageButtonMask, "1001101");
     EXPECT_EQ(textarea().atlasbar.Tag.get(), "show");
     EXPECT_EQ(MediaItems(0, 2), "The Indian Ocean \x97 between Africa, Asia and Australia");
-    open("Zone of Costa Rica");
+    open("Zone of Costa Rica (atlas)");
     EXPECT_EQ(PageButtonMask, "1111011");
     EXPECT_EQ(textarea().atlasbar.Tag.get(), "show");
     EXPECT_EQ(RelatedCount, 1);  // "football" is dropped

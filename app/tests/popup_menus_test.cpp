@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include <unistd.h>
@@ -404,10 +405,55 @@ TEST_F(PopupMenus, AboutTutorialAndOnThisDay) {
     BusyFlag = 0;
 
     rt::set_clock([] { return static_cast<int64_t>(857563200000); });  // 5 March 1997, noon
-    std::string asked;
     chapter().ItemClicked("On this day in 1997...");
     rt::reset_clock();
-    EXPECT_EQ(PageTitle.find("March 5, 1997") != std::string::npos || CurrentPage > 0, true);
+    p().advance(5);
+    EXPECT_EQ(PageTitle, "March 5, 1997");
+}
+
+// Every page the menus ask for by its title is in the sample book: the Help menu's three
+// pages, and the page of every day of the year in each of the three "On this day" years,
+// February 29 included. Each item, chosen with the keyboard, opens the page it names.
+TEST_F(PopupMenus, EveryPageTheMenusNameOpensItself) {
+    start_book();
+    for (const auto& [caption, title] : std::vector<std::pair<std::string, std::string>>{
+             {"Creating a Presentation/Project...", "Creating a Presentation/Project"},
+             {"Preview of this Product...", "Product Preview"},
+             {"Acknowledgements...", "Production Acknowledgements"}}) {
+        open_page("Gregorian Chant");
+        choose(caption);
+        p().advance(20);
+        EXPECT_EQ(PageTitle, title) << caption;
+        EXPECT_GT(PageText.size(), 200u) << caption;
+    }
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int opened = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= days[month - 1]; ++day) {
+            // Noon of that day of 2024, a leap year, in the local time the menu reads.
+            std::tm noon{};
+            noon.tm_year = 2024 - 1900;
+            noon.tm_mon = month - 1;
+            noon.tm_mday = day;
+            noon.tm_hour = 12;
+            noon.tm_isdst = -1;
+            const int64_t ms = int64_t(std::mktime(&noon)) * 1000;
+            rt::set_clock([ms] { return ms; });
+            for (const char* year : {"1996", "1997", "1998"}) {
+                const std::string title =
+                    std::string(months[month - 1]) + " " + std::to_string(day) + ", " + year;
+                choose(std::string("On this day in ") + year + "...");
+                p().advance(5);
+                EXPECT_EQ(PageTitle, title);
+                opened += PageTitle == title;
+            }
+            rt::reset_clock();
+        }
+    }
+    EXPECT_EQ(opened, 366 * 3);
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 TEST_F(PopupMenus, WebAddressesEscapeThePageTitle) {

@@ -584,13 +584,20 @@ bool present_straight() {
     if (dirty.empty()) return true;
     std::vector<WindowPart> parts;
     Region desktop = dirty;
-    for (Window* t : state().top_levels) {
+    // Each pixel is shown once, from the window on top there: a window's part put on the
+    // screen before the part of the window over it would show for a moment (a film playing
+    // over the main window flickered so). The windows are visited from the top down.
+    Region covered;
+    for (auto it = state().top_levels.rbegin(); it != state().top_levels.rend(); ++it) {
+        Window* t = *it;
         if (!(t->style & WS_VISIBLE)) continue;
         if (t->minimized || minimized_with_owner(t)) return false;
         gdi::Surface* pixels = backing(t);
         desktop.subtract(t->rect);
         Region own = dirty;
         own.intersect(t->rect);
+        for (const RECT& above : covered.rects()) own.subtract(above);
+        covered.add(t->rect);
         if (own.empty()) continue;
         pixels->flush();
         for (const RECT& r : own.rects())

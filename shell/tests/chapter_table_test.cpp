@@ -101,7 +101,7 @@ TEST_F(ChapterTable, MissingFileLeavesAnEmptyTable) {
 
 TEST_F(ChapterTable, SampleBookTable) {
     LOAD_CHAPTER_TABLE();
-    EXPECT_EQ(ChapterCount, 33);
+    EXPECT_EQ(ChapterCount, 35);
     EXPECT_EQ(ContentsNames(0, 0), "Astronomy");
     EXPECT_EQ(ContentsNames(0, 1), "The Solar System");
     EXPECT_EQ(ContentsNames(2, 4), "Maps and Landscapes");

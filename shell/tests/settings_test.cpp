@@ -132,7 +132,7 @@ TEST_F(Settings, AFullFileIsReadIntoTheVariables) {
     EXPECT_EQ(SoundDir, DataDir + "\\sounds\\");
     EXPECT_EQ(WindowsDir, GET_WINDOWS_FOLDER() + "\\");
     EXPECT_EQ(CurrentChapter, -1);
-    EXPECT_EQ(ChapterCount, 33);  // the chapter table is loaded
+    EXPECT_EQ(ChapterCount, 35);  // the chapter table is loaded
     EXPECT_EQ(textarea().Picture1.FontName.get(), "Arial");
     EXPECT_EQ(textarea().Picture1.FontSize.get(), 14.25f);
     EXPECT_EQ(textarea().Picture1.ForeColor.get(), COLORREF(128));

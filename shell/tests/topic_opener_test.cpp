@@ -137,10 +137,10 @@ TEST_F(TopicOpener, TitleLookUpTable) {
         {"The) Four Seasons", record_number("(The) Four Seasons")},          // held as (The) Four Seasons
         {"the) rite of spring", record_number("(The) Rite of Spring")},
         {"1812 Overture Finale (sound)", 1},
-        {"!Bang", 1},                              // before every title: record 1
-        {"Aardvark", 2},                           // between "1812 ..." and "Bach, ..."
-        {"Mars Rover", record_number("Mercury")},  // not in the index: the next record ("Mercury")
-        {"Zzz", RecordCount},                      // after every title: past the end
+        {"!Bang", 1},                                  // before every title: record 1
+        {"Aardvark", 2},                               // between "1812 ..." and "About the Encyclopedia"
+        {"Mars Rover", record_number("May 1, 1996")},  // not in the index: the next record
+        {"Zzz", RecordCount},                          // after every title: past the end
     };
     for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
@@ -162,10 +162,10 @@ TEST_F(TopicOpener, ANumberOfARecordIsATopicNumberAnyOtherATitle) {
     const Case cases[] = {
         {std::to_string(Saturn), 1, 1, 7},
         {" " + std::to_string(Saturn) + " ", 1, 1, 7},
-        {"0", 28, 2, 6},                         // record 0 is "1812"
-        {"-5", 28, 2, 6},                        // negative: record 0
-        {"1812", 28, 2, 6},                      // the title "1812"
-        {std::to_string(RecordCount), 2, 1, 1},  // one past the last record: a title
+        {"0", 28, 2, 6},                          // record 0 is "1812"
+        {"-5", 28, 2, 6},                         // negative: record 0
+        {"1812", 28, 2, 6},                       // the title "1812"
+        {std::to_string(RecordCount), 28, 2, 6},  // one past the last record: a title, before "1812"
         {"1e12", 2, 1, 1},
     };
     for (const auto& c : cases) {
@@ -254,7 +254,8 @@ TEST_F(TopicOpener, SectionByNameOpensItsFirstPage) {
 TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
     open("Saturn");
     sent.clear();
-    EXPECT_EQ(open("Climate of Three Cities", 1), std::to_string(record_number("Climate of Three Cities")));
+    EXPECT_EQ(open("Zoom on Rainfall by Season", 1),
+              std::to_string(record_number("Zoom on Rainfall by Season")));
     EXPECT_EQ(ChartBlock.rfind("[CHART]\r\nheading=Rainfall by Season (mm)\r\nrowcnt=3\r\n", 0), 0u);
     EXPECT_EQ(ChartBlock.substr(ChartBlock.size() - 3), "\r\n#");
     EXPECT_EQ(CurrentChapter, 1);
@@ -297,13 +298,13 @@ TEST_F(TopicOpener, ModeZeroOpensAMovedPageAtItsHeaderLine) {
 }
 
 TEST_F(TopicOpener, ModeOneStopsAtTheEndOfAFileWithoutItsHashLine) {
-    std::string chap = read_file(data / "chap3.inf");
-    size_t at = chap.find("\"Climate of Three Cities\"");
-    write_file(data / "chap3.inf", chap.substr(0, chap.find("rowcnt", at)));
-    open("Climate of Three Cities", 1);
+    std::string chap = read_file(data / "chap33.inf");
+    size_t at = chap.find("\"Zoom on Rainfall by Season\"");
+    write_file(data / "chap33.inf", chap.substr(0, chap.find("rowcnt", at)));
+    open("Zoom on Rainfall by Season", 1);
     EXPECT_EQ(ChartBlock, "[CHART]\r\nheading=Rainfall by Season (mm)");
-    fs::remove(data / "chap3.inf");
-    open("Climate of Three Cities", 1);
+    fs::remove(data / "chap33.inf");
+    open("Zoom on Rainfall by Season", 1);
     EXPECT_EQ(ChartBlock, "");
 }
 

@@ -106,4 +106,40 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
     }
 }
 
+// The start film over the main window of an 800 x 600 screen: its window shows the film's
+// frames and nothing of the main window's cream background between them. The film's middle
+// column is read as fast as the screen can be read while the window shows its Skip button.
+TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
+    tour::Launch launch;  // no settings file: the first start
+    ASSERT_TRUE(t().start(launch));
+    const StartFilmWindow window(800, 600);
+    const Area film = window.film(), button = window.skip_button();
+    const int x = window.skip_button_middle().x;
+    const int top = film.top, bottom = button.top + button.height;
+    int samples = 0, cream = 0;
+    bool seen = false, background = false;  // the last reading showed the background
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end && t().running()) {
+        const std::vector<uint32_t> column = t().area(x, top, 1, bottom - top);
+        const std::vector<uint32_t> button_rows(column.end() - button.height, column.end());
+        if (share(button_rows, desktop_test::skip_button_face) <= 0.5) {
+            if (seen) break;  // the film's window has gone
+            continue;
+        }
+        seen = true;
+        ++samples;
+        const std::vector<uint32_t> picture(column.begin(), column.begin() + film.height);
+        // Background counts only between two pictures of the film: the window's closing, read
+        // half drawn, is no frame.
+        if (background && share(picture, dark) > 0.4) ++cream;
+        background = share(picture, [](uint32_t p) {
+                         return channel(p, 16) > 230 && channel(p, 8) > 200 && channel(p, 0) > 160 &&
+                                channel(p, 0) < 235;
+                     }) > 0.2;
+    }
+    ASSERT_GT(samples, 20) << "the film's window was not seen";
+    EXPECT_EQ(cream, 0) << "of " << samples << " readings of the film, " << cream
+                        << " showed the background between its frames";
+}
+
 }  // namespace

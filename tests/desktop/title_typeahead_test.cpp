@@ -30,19 +30,19 @@ TEST_F(TitleTypeAhead, SelectsTheTypedTitleOnAShortList) {
     t().click(kWordX, kWordY);
     t().wait(500);
     t().click(kPhraseX, kPhraseY);
-    t().type("jupiter");
+    t().type("galileo");
     t().click(kOkX, kOkY);
-    t().shot("jupiter-found");
+    t().shot("galileo-found");
     forms::harness::wait_for([&] { return row_selected(0); }, 3000);
-    // Finding Your Way Around, Jupiter, Planetary Data, Saturn, Yearly Sky Fact File.
+    // January 7 of 1996, 1997 and 1998 (Galileo sees Jupiter's moons) and Jupiter.
     ASSERT_TRUE(row_selected(0)) << "the first row is selected after the search";
     t().click(kTitleBoxX, kTitleBoxY);
     t().type("Jupiter");
     t().shot("jupiter-typed");
     // The page beside the list plays a film, so the screen never holds still: the rows are
     // read until they show the selection moved (or a few seconds pass).
-    forms::harness::wait_for([&] { return row_selected(1) && !row_selected(0); }, 3000);
-    EXPECT_TRUE(row_selected(1)) << "Jupiter's row";
+    forms::harness::wait_for([&] { return row_selected(3) && !row_selected(0); }, 3000);
+    EXPECT_TRUE(row_selected(3)) << "Jupiter's row";
     EXPECT_FALSE(row_selected(0));
 }
 

@@ -409,10 +409,13 @@ void searching(Tour& t) {
     t.type("Earth");
     t.key("Return");
     t.shot("film-from-search", 1500);
+    // The film lasts 4 s: the picture of it playing is taken within its first second and
+    // a half (a shot of a playing film waits its whole settle time).
     click(t, at::kEarthFilmPlay);
-    t.shot("film-play-pressed", 1500);
+    t.shot("film-play-pressed", 300);
+    t.wait(500);
+    t.shot("film-playing", 300);
     t.wait(3000);
-    t.shot("film-playing", 1500);
     open(t, "Mercury");
     t.shot("after-the-film");
 }

@@ -155,6 +155,8 @@ TEST(PageLines, ADamagedEndLineEndsThePageBeforeTheNextHeader) {
          true},
         {"quoted speech", "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF + "#" + CRLF + "x",
          "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF, "x", false},
+        {"a year after a name", "\"Titan\", 1655, is the year" + CRLF + "#" + CRLF + "x",
+         "\"Titan\", 1655, is the year" + CRLF, "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +171,38 @@ TEST(PageLines, ADamagedEndLineEndsThePageBeforeTheNextHeader) {
         ASSERT_TRUE(src.next(line));
         EXPECT_EQ(line, c.left);
     }
+}
+
+// A header is the quoted title directly followed by a comma, the page number and three
+// one-word fields, and nothing more; text lines that merely look like one are not.
+TEST(Header, OnlyTheHeaderFormIsAHeader) {
+    struct Case {
+        const char* line;
+        bool header;
+    } cases[] = {
+        {"\"Saturn\",7,saturn.jpg,a,0", true},
+        {"\"Saturn, the planet\",7,0,nosound,0", true},
+        {"\"\",3,0,0,0", true},
+        {"\"Saturn\", 7, x\\satu0002.jpg , a , 0 ", true},
+        {"\"Yearly Sunshine Shares\",7,yearly sunshine shares.cht,c,0", true},
+        {"\"Earth\",4,earth.jpg,a,orbit.avi", true},
+        {"\"Titan\", 1655, Huygens found it, in a small telescope, then", false},
+        {"!,!,!,!,!", true},
+        {"\"Titan\", 1655, is the year Huygens found it.", false},
+        {"\"Titan\",1655,0,a few,0", false},
+        {"\"Titan\",the largest,0,a,0", false},
+        {"\"Cassini\",1997,2017", false},
+        {"\"Moons\",146,0,a,0,and more", false},
+        {"\"Yes,\" she said, 2, 3, 4", false},
+        {"\"Titan\" ,1655,0,a,0", false},
+        {"\"Titan\",,0,a,0", false},
+        {"\"Titan\",7,\"pic\",a,0", false},
+        {"\"no end,1,2,3,4", false},
+        {"!,3,0,a,0", false},
+        {"\"Tab\x01\",1,0,a,0", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_page_header(c.line), c.header) << c.line;
 }
 
 TEST(Header, Fields) {

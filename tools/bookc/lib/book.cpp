@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "files.h"
+#include "on_this_day.h"
 #include "text1252.h"
 
 namespace bookc {
@@ -245,6 +246,7 @@ Book load_book(const fs::path& source) {
     for (const fs::path& f : files) {
         book.articles.push_back(load_article(book, f));
     }
+    if (fs::exists(source / "on-this-day.txt")) add_on_this_day(book, source / "on-this-day.txt");
     book.dictionaries = load_dictionaries(source);
     return book;
 }

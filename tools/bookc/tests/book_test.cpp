@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -227,4 +228,69 @@ TEST(Riff, WaveAndAviChunkSizesAddUp) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(avi.substr(movi + u32(avi, idx + 8 + 16 * k + 8), 4), avi.substr(idx + 8 + 16 * k, 4));
     }
+}
+
+// The "On this day" pages: every date of each year in its section, February 29 of a common
+// year a page of its own that says so, the weekday and the day of the year right, and the
+// events on their days.
+TEST(OnThisDay, APageForEveryDateOfEachYear) {
+    TempDir dir;
+    put(dir.path / "book.txt",
+        "product: T\nprogram: t.exe\nchapter: Days\nsection: Days of 1996\nsection: Days of 1997\n");
+    put(dir.path / "articles" / "a.txt", "title: A\nsection: Days of 1996\npage: 367\n\nText.\n");
+    put(dir.path / "on-this-day.txt",
+        "year: 1996 | Days of 1996\nyear: 1997 | Days of 1997\n"
+        "event: 1997-07-04 | A landing on [[Mars|A]].\n"
+        "anniversary: 03-05 | 1770 | An old event, with a [[link|A]].\n");
+    const Book book = load_book(dir.path);
+    ASSERT_EQ(book.articles.size(), 1u + 2 * 366);
+    auto page = [&](const std::string& title) -> const Article* {
+        for (const Article& a : book.articles)
+            if (a.title == title) return &a;
+        return nullptr;
+    };
+    struct Case {
+        const char* title;
+        int section, page;
+        const char* first_line;
+    } cases[] = {
+        {"January 1, 1996", 1, 1,
+         "January 1, 1996 was a Monday, the 1st day of 1996; 365 days of the year were still to come."},
+        {"February 29, 1996", 1, 60,
+         "February 29, 1996 was a Thursday, the 60th day of 1996; 306 days of the year were still to come."},
+        {"February 29, 1997", 2, 60,
+         "1997 was not a leap year: its February had 28 days, and the day after \\JFebruary 28, 1997\\j was "
+         "\\JMarch 1, 1997\\j."},
+        {"March 5, 1997", 2, 65,
+         "March 5, 1997 was a Wednesday, the 64th day of 1997; 301 days of the year were still to come."},
+        {"December 30, 1997", 2, 365,
+         "December 30, 1997 was a Tuesday, the 364th day of 1997; 1 day of the year was still to come."},
+        {"December 31, 1997", 2, 366, "December 31, 1997 was a Wednesday, the last day of 1997."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const Article* a = page(c.title);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->section, c.section);
+        EXPECT_EQ(a->page, c.page);
+        ASSERT_FALSE(a->lines.empty());
+        EXPECT_EQ(a->lines[0], c.first_line);
+    }
+    const Article* landing = page("July 4, 1997");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_NE(std::find(landing->lines.begin(), landing->lines.end(), "A landing on \\JMars\\KA\\k\\j."),
+              landing->lines.end());
+    for (const char* title : {"March 5, 1996", "March 5, 1997"}) {
+        const Article* a = page(title);
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(std::find(a->lines.begin(), a->lines.end(),
+                            "\\B1770:\\b An old event, with a \\Jlink\\KA\\k\\j."),
+                  a->lines.end());
+    }
+    // The same day of the other year, linked; February 29 of the common year links to the leap
+    // year's only.
+    EXPECT_EQ(page("March 5, 1997")->lines.back(), "The same day in \\JMarch 5, 1996\\j.");
+    EXPECT_EQ(page("February 29, 1997")->lines.back(),
+              "February 29 of a leap year: \\JFebruary 29, 1996\\j.");
+    EXPECT_EQ(page("February 29, 1996")->lines.back(), page("February 29, 1996")->lines.front());
 }
