@@ -30,7 +30,8 @@ endforeach()
 file(RELATIVE_PATH libs_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TOLVAR_INSTALL_LIBDIR})
 
 set(programs tolvar99 Lintaro tolvar-poke)
-set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libs_from_bin}")
+# tolvar-poke links none of the libraries (it has the run time and the poke client built in).
+set_target_properties(tolvar99 Lintaro PROPERTIES INSTALL_RPATH "$ORIGIN/${libs_from_bin}")
 set_target_properties(platform qz32 platform_media PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS platform qz32 LIBRARY DESTINATION ${TOLVAR_INSTALL_LIBDIR})
