@@ -56,8 +56,9 @@ class Tour {
     bool relaunch(const Launch& launch);
     // The viewer still runs.
     bool running();
-    // The viewer's process id (-1 when it is not running).
+    // The viewer's process id (-1 when it is not running), and the X server's.
     pid_t viewer_pid() const { return viewer_; }
+    pid_t server_pid() const { return xvfb_ ? xvfb_->pid() : -1; }
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
     const Paths& paths() const { return paths_; }
