@@ -29,6 +29,8 @@
 //   floor printing the entry;
 // - reading an entry by its word (the index searched, the record and the entry's line read),
 //   the window's part without drawing, against the floor only.
+// The keystrokes and the look-up are timed in the viewer's real window too (see "The real
+// window" below).
 // A control's Refresh paints that control alone; what else its change left to paint (the
 // search box, a scroll bar) waits for the event loop. Each timed step of ours that draws
 // ends by painting all that waits, as the event loop does before the next input, so that
@@ -40,12 +42,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/interleaved.h"
@@ -60,6 +65,9 @@
 #include "shell/shell_state.h"
 #include "tests/support/coded_dictionary.h"
 #include "tests/support/harness.h"
+#ifdef TOUR_VIEWER
+#include "tools/screentour/tour.h"
+#endif
 
 namespace {
 
@@ -262,11 +270,18 @@ bool peers_ready(benchmark::State& state, const Book& book) {
     return false;
 }
 
+// What ours took in each run when it times itself (another process, steps left untimed):
+// wall and CPU seconds, filled run by run.
+struct OwnTimes {
+    std::vector<double> wall, cpu;
+};
+
 // Times ours, sdcv and the floor on every word of `words` in each iteration, as the header
 // says, and reports the per-word figures.
 void time_words(benchmark::State& state, Book& book, const std::vector<std::string>& words,
                 const std::function<bool(const std::string&)>& ours,
-                const std::function<bool(const std::string&)>& floor) {
+                const std::function<bool(const std::string&)>& floor, const OwnTimes* own = nullptr,
+                size_t peer_repeat = 1) {
     std::vector<double> sdcv_cpu, loading_cpu;
     auto each = [&words](const std::function<bool(const std::string&)>& f) {
         return [&words, &f] {
@@ -284,8 +299,12 @@ void time_words(benchmark::State& state, Book& book, const std::vector<std::stri
         };
     };
     static const std::vector<std::string> none;
+    // A short list is given to sdcv several times over, so that its look-ups outweigh the
+    // noise of its loading.
+    std::vector<std::string> peer_words;
+    for (size_t r = 0; r < peer_repeat; ++r) peer_words.insert(peer_words.end(), words.begin(), words.end());
     const InterleavedTimes t = run_interleaved(state, {{"ours", each(ours)},
-                                                       {"sdcv", sdcv_on(words, sdcv_cpu)},
+                                                       {"sdcv", sdcv_on(peer_words, sdcv_cpu)},
                                                        {"sdcv loading", sdcv_on(none, loading_cpu)},
                                                        {"the floor", each(floor)}});
     if (t.runs == 0) return;
@@ -294,10 +313,10 @@ void time_words(benchmark::State& state, Book& book, const std::vector<std::stri
     per_word.samples.assign(3, {});
     per_word.cpu_samples.assign(3, {});
     for (size_t i = 0; i < size_t(t.runs); ++i) {
-        per_word.samples[0].push_back(t.samples[0][i] / n);
-        per_word.cpu_samples[0].push_back(t.cpu_samples[0][i] / n);
-        per_word.samples[1].push_back((t.samples[1][i] - t.samples[2][i]) / n);
-        per_word.cpu_samples[1].push_back((sdcv_cpu[i] - loading_cpu[i]) / n);
+        per_word.samples[0].push_back((own ? own->wall[i] : t.samples[0][i]) / n);
+        per_word.cpu_samples[0].push_back((own ? own->cpu[i] : t.cpu_samples[0][i]) / n);
+        per_word.samples[1].push_back((t.samples[1][i] - t.samples[2][i]) / (n * double(peer_repeat)));
+        per_word.cpu_samples[1].push_back((sdcv_cpu[i] - loading_cpu[i]) / (n * double(peer_repeat)));
         per_word.samples[2].push_back(t.samples[3][i] / n);
         per_word.cpu_samples[2].push_back(t.cpu_samples[3][i] / n);
     }
@@ -501,5 +520,263 @@ void BM_RowClickToALongEntry_VsFloor(benchmark::State& state) {
     state.counters["load"] = load_average();
 }
 BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+#ifdef TOUR_VIEWER
+// ---- The real window -------------------------------------------------------------------------
+// The same 100,000-headword dictionary in the viewer itself, in its real window on the sdl
+// backend under an Xvfb of the benchmark's own, typed into with real keys (XTest) as its user
+// types. A step is done when the viewer has handled it, painted what it changed on the X
+// screen and sleeps again; ours is the viewer's processor time for the step (all its threads,
+// the key's press and release included), what the steps around it take (emptying the box,
+// typing a word before its Enter) left out; the X server's time is beside it
+// (x_server_cpu_us), and the wall time runs from the press, the key held 40 ms and released
+// 40 ms before the next look, to the viewer's rest. Against sdcv (given the short list of
+// words many times over) and the floor on the same words, as above:
+// - a keystroke into the search box (every keystroke of some words typed letter by letter,
+//   and those among them that move the list): the box and the list shown anew;
+// - a look-up by Enter after the word is typed: the entry found, listed, its row selected
+//   and its definition painted. Goal: no more than 3 times sdcv.
+
+// The contents screen's Dictionaries item (the main dictionary is its menu's second entry)
+// and the dictionary window's search box, on the 800 x 600 screen.
+constexpr int kDictionariesX = 162, kDictionariesY = 400, kBoxX = 305, kBoxY = 206;
+
+// Processor seconds a process has used so far, all its threads.
+double cpu_seconds_of(pid_t pid) {
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        unsigned long long run = 0;
+        if (std::ifstream(task.path() / "schedstat") >> run) ns += double(run);
+    }
+    return ns * 1e-9;
+}
+
+class DesktopDictionary {
+  public:
+    explicit DesktopDictionary(const Book& book)
+        : out_(fs::temp_directory_path() / ("tolvar-dictionary-desktop-" + std::to_string(::getpid()))),
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_}) {
+        // A first run writes the settings at its end; the contents screen's music, which
+        // plays on under the dictionary window, is turned off in them.
+        if (!tour_.start()) {
+            error_ = "the viewer could not be started under Xvfb";
+            return;
+        }
+        tour_.skip_start_film();
+        tour_.wait(1500);
+        tour_.stop();
+        tour::Launch launch;
+        launch.arguments = {"noini"};
+        {
+            std::ifstream in(tour_.windows() / "tolvar99.ini", std::ios::binary);
+            launch.settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const size_t music = launch.settings.find("\nBSOUND=");
+        if (music == std::string::npos) {
+            error_ = "the viewer wrote no settings";
+            return;
+        }
+        launch.settings.replace(music, launch.settings.find('\r', music) - music, "\nBSOUND=0");
+        // The benchmark's dictionary in place of the book's, then the viewer anew on it.
+        std::error_code ec;
+        for (const char* ext : {".hw", ".dat"})
+            fs::copy_file(book.root / "diction" / (std::string("maindict") + ext),
+                          tour_.drive() / "tolvar99" / "diction" / (std::string("maindict") + ext),
+                          fs::copy_options::overwrite_existing, ec);
+        if (ec || !tour_.relaunch(launch)) {
+            error_ = "the benchmark's dictionary could not be laid out for the viewer";
+            return;
+        }
+        tour_.skip_start_film();
+        tour_.wait(1500);
+        tour_.click(kDictionariesX, kDictionariesY);
+        tour_.wait(700);
+        tour_.key("Down");
+        tour_.key("Down");
+        tour_.key("Return");
+        tour_.wait(1500);
+        tour_.click(kBoxX, kBoxY);
+        if (!settle()) error_ = "the viewer does not come to rest with its dictionary window open";
+    }
+    ~DesktopDictionary() {
+        tour_.stop();
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+    const std::string& error() const { return error_; }
+
+    // The box holds `text`, its caret at the end (untimed: the box emptied and the text typed,
+    // unless it holds the text already). Keys alone, no selection: a selection made by the
+    // user's keys would be offered as the desktop's PRIMARY selection.
+    bool hold(const std::string& text) {
+        if (box_ == text) return true;
+        std::string rest = text;
+        if (box_ != kUnknown && text.starts_with(box_)) {
+            rest = text.substr(box_.size());
+        } else if (box_ != kUnknown && box_.starts_with(text)) {
+            tour_.key("End");
+            for (size_t n = text.size(); n < box_.size(); ++n) tour_.key("BackSpace");
+            rest.clear();
+        } else {
+            clear();
+        }
+        box_ = text;
+        if (!rest.empty()) tour_.type(rest);
+        return settle();
+    }
+    // Types `key` (an X key name) as one timed step; `typed` is what the box holds after it.
+    bool step(const char* key, const std::string& typed, OwnTimes& own, bool first) {
+        if (!settle()) return false;
+        const std::vector<uint32_t> before = tour_.screen();
+        const double cpu = cpu_seconds_of(tour_.viewer_pid()), server = cpu_seconds_of(tour_.server_pid());
+        const auto began = std::chrono::steady_clock::now();
+        tour_.key(key);
+        if (!settle()) return false;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (first) {
+            own.wall.push_back(0);
+            own.cpu.push_back(0);
+            server_cpu_.push_back(0);
+        }
+        own.wall.back() += wall;
+        own.cpu.back() += cpu_seconds_of(tour_.viewer_pid()) - cpu;
+        server_cpu_.back() += cpu_seconds_of(tour_.server_pid()) - server;
+        box_ = typed;
+        // Something changed on the X screen.
+        return tour_.screen() != before;
+    }
+    const std::vector<double>& server_cpu() const { return server_cpu_; }
+
+  private:
+    static constexpr const char* kUnknown = "\x01";
+    void clear() {
+        tour_.key("End");
+        const size_t n = box_ == kUnknown ? 60 : box_.size();
+        for (size_t i = 0; i < n; ++i) tour_.key("BackSpace");
+        box_.clear();
+    }
+    // Waits until the viewer sleeps: no processor time used for 30 ms (at most 10 s).
+    bool settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        double last = cpu_seconds_of(tour_.viewer_pid());
+        while (std::chrono::steady_clock::now() < end && tour_.running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const double now = cpu_seconds_of(tour_.viewer_pid());
+            if (now == last) return true;
+            last = now;
+        }
+        return false;
+    }
+
+    fs::path out_;
+    tour::Tour tour_;
+    std::string error_;
+    std::string box_ = kUnknown;  // what the box holds
+    std::vector<double> server_cpu_;
+};
+
+DesktopDictionary& desktop() {
+    static DesktopDictionary* d = [] {
+        auto* made = new DesktopDictionary(setup().generated);
+        std::atexit([] { delete &desktop(); });
+        return made;
+    }();
+    return *d;
+}
+
+// The first words of a list of keystrokes (each word from its first letter), about `count`
+// keystrokes.
+std::vector<std::string> first_keystrokes(const std::vector<std::string>& all, size_t count) {
+    std::vector<std::string> out;
+    for (const std::string& k : all) {
+        if (out.size() >= count && k.size() == 1) break;
+        out.push_back(k);
+    }
+    return out;
+}
+
+bool desktop_ready(benchmark::State& state, const Book& book) {
+    if (!peers_ready(state, book)) return false;
+    if (desktop().error().empty()) return true;
+    state.SkipWithError(desktop().error().c_str());
+    return false;
+}
+
+void report_server(benchmark::State& state, size_t words) {
+    const auto& server = desktop().server_cpu();
+    state.counters["x_server_cpu_us"] =
+        InterleavedTimes::median(server) * 1e6 / double(std::max<size_t>(words, 1));
+}
+
+// Keystrokes typed into the real window's search box; with `moving_only`, those of them that
+// move the list (the others are typed untimed).
+void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
+    Book& book = setup().generated;
+    if (!desktop_ready(state, book)) return;
+    const std::vector<std::string> typed = first_keystrokes(book.keystrokes, 40);
+    std::vector<std::string> timed;
+    for (const std::string& k : typed)
+        if (!moving_only || std::find(book.moving.begin(), book.moving.end(), k) != book.moving.end())
+            timed.push_back(k);
+    const int rows = Dictionary().RowsPerPage + 1;
+    OwnTimes own;
+    DesktopDictionary& d = desktop();
+    time_words(
+        state, book, timed,
+        [&](const std::string& prefix) {
+            const std::string key = prefix.substr(prefix.size() - 1);
+            // Each word typed from an empty box.
+            if (!d.hold(prefix.substr(0, prefix.size() - 1))) return false;
+            return d.step(key.c_str(), prefix, own, &prefix == &timed.front());
+        },
+        [&book, rows](const std::string& prefix) { return book.floor->list(book.floor->find(prefix), rows); },
+        &own, 50);
+    report_server(state, timed.size());
+}
+
+void BM_RealWindowEveryKeystroke(benchmark::State& state) {
+    time_desktop_keystrokes(state, false);
+}
+BENCHMARK(BM_RealWindowEveryKeystroke)
+    ->Arg(kGenerated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
+    time_desktop_keystrokes(state, true);
+    state.counters["goal_ours_vs_sdcv"] = 1;
+}
+BENCHMARK(BM_RealWindowListMovingKeystrokes)
+    ->Arg(kGenerated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A look-up in the real window: the word typed (untimed), then Enter, until the definition
+// is painted.
+void BM_RealWindowEntryLookUp(benchmark::State& state) {
+    Book& book = setup().generated;
+    if (!desktop_ready(state, book)) return;
+    const std::vector<std::string> words(book.keys.begin(),
+                                         book.keys.begin() + std::min<size_t>(book.keys.size(), 8));
+    OwnTimes own;
+    DesktopDictionary& d = desktop();
+    time_words(
+        state, book, words,
+        [&](const std::string& word) {
+            return d.hold(word) && d.step("Return", word, own, &word == &words.front());
+        },
+        [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); }, &own, 100);
+    report_server(state, words.size());
+    state.counters["goal_ours_vs_sdcv"] = 3;
+}
+BENCHMARK(BM_RealWindowEntryLookUp)
+    ->Arg(kGenerated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+#endif
 
 }  // namespace

@@ -77,10 +77,7 @@ class AcrossWindows : public ViewerTest {
     }
     // Every screen pixel of a rectangle (screen pixels).
     std::vector<uint32_t> screen_area(int left, int top, int width, int height) {
-        std::vector<uint32_t> out;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x) out.push_back(p().screen_pixel(x, y));
-        return out;
+        return p().screen_pixels(RECT{left, top, left + width, top + height});
     }
     std::string shot(const std::string& name) {
         const auto dir = std::filesystem::temp_directory_path() / "tolvar99_across_windows";

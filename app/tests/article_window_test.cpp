@@ -142,10 +142,11 @@ TEST_F(ArticleWindow, ARolledUpWindowOpensAgainForTheNextPage) {
     EXPECT_TRUE(ta.Picture1.Visible);
     // The text stands on screen: the text area's first lines are not all background.
     const POINT at = p().screen_point(ta.Picture1, 0, 0);
-    const uint32_t back = p().screen_pixel(at.x + 1, at.y + 1);
+    const auto screen = p().screen();
+    const uint32_t back = screen.at(at.x + 1, at.y + 1);
     int drawn = 0;
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 200; ++x) drawn += p().screen_pixel(at.x + x, at.y + y) != back;
+        for (int x = 0; x < 200; ++x) drawn += screen.at(at.x + x, at.y + y) != back;
     EXPECT_GT(drawn, 200);
 }
 

@@ -92,8 +92,9 @@ TEST_F(FullScreen, DraggingDrawsARedStrokeAndTheRightButtonCloses) {
         f.Form_MouseMove(0, 0, 300 * px(), 300 * px());  // no button: no line
         p().pump();
         int red = 0;
+        const auto screen = p().screen();
         for (int x = 20; x < 120; ++x)
-            if (p().screen_pixel(x, 20) == 0x00FF0000) ++red;
+            if (screen.at(x, 20) == 0x00FF0000) ++red;
         EXPECT_GT(red, 30);  // a dashed stroke
         EXPECT_NE(p().screen_pixel(200, 200), 0x00FF0000u);
         f.Form_MouseDown(2, 0, 10, 10);

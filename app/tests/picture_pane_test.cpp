@@ -380,10 +380,11 @@ TEST_F(PicturePane, ZoomedScrollBarsShowWhereTheViewIs) {
     auto thumb = [&](bool horizontal) {
         const int length = horizontal ? w - bar : h - bar;
         std::pair<int, int> best{-1, -1}, run{-1, -1};
+        const auto screen = p().screen();
         for (int i = bar; i < length - bar; ++i) {
             const POINT at =
                 horizontal ? p().screen_point(pane, i, h - bar / 2) : p().screen_point(pane, w - bar / 2, i);
-            if (p().screen_pixel(at.x, at.y) == 0xC0C0C0) {
+            if (screen.at(at.x, at.y) == 0xC0C0C0) {
                 if (run.first < 0) run.first = i;
                 run.second = i;
                 if (run.second - run.first > best.second - best.first) best = run;

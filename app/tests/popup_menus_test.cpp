@@ -225,10 +225,11 @@ TEST_F(PopupMenus, AnAmpersandInAChaptersNameIsShown) {
         // The item's row, from its text's left edge (39 px into the item) to the menu's edge.
         const int top = r.top + 3 + rec->Position * 36;
         text_left = r.left + 3 + 39;
-        const uint32_t back = p().screen_pixel(r.right - 10, top + 18);
+        const auto screen = p().screen();
+        const uint32_t back = screen.at(r.right - 10, top + 18);
         for (int y = top + 4; y < top + 34; ++y)
             for (int x = text_left; x < r.right - 4; ++x)
-                if (p().screen_pixel(x, y) != back) ink_right = std::max(ink_right, x);
+                if (screen.at(x, y) != back) ink_right = std::max(ink_right, x);
     });
     chapter().ShowMenu(menus::menu_key(2), 1500, 750);
     ASSERT_GT(ink_right, text_left);

@@ -615,9 +615,10 @@ TEST_F(SoundVideo, TheStartVideoPlaysOverAWindowWithoutWhiteStrips) {
         // The main window's top 50 rows, left of the video window.
         const int left = int(m().Left / tpp()), top = int(m().Top / tpp());
         white = 0;
+        const auto screen = p().screen();
         for (int y = top; y < top + 50; ++y)
             for (int x = left; x < left + 150; ++x)
-                if (p().screen_pixel(x, y) == 0xFFFFFF) ++white;
+                if (screen.at(x, y) == 0xFFFFFF) ++white;
         static_cast<media::vidstart_form&>(f).OK_click();
     });
     ASSERT_TRUE(start_and_show("noprint"));
@@ -828,10 +829,11 @@ TEST_F(SoundVideo, AFilmAtNormalSizeLeavesThePictureBarWhole) {
     EXPECT_EQ(m().picture7.Width, m().picbar.Width);
     // The counter "1 of 2" is drawn beside the buttons: its white letters.
     int white = 0;
+    const auto screen = p().screen();
     for (int x = 221; x < 260; ++x)
         for (int y = 2; y < 18; ++y) {
             const POINT at = p().screen_point(m().picbar, x, y);
-            if (p().screen_pixel(at.x, at.y) == 0xFFFFFF) ++white;
+            if (screen.at(at.x, at.y) == 0xFFFFFF) ++white;
         }
     EXPECT_GT(white, 10);
     // MORE opens the movie menu.

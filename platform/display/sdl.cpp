@@ -2,6 +2,7 @@
 // window per shown program window, at its place), real input translated into the window
 // layer's input, cursor shapes and the desktop's text clipboard.
 #include <SDL.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,13 +230,27 @@ class Sdl : public Backend {
     }
 
     bool wait(int timeout_ms) override {
-        // Wakes at least every 100 ms so that a termination signal is noticed, and every
-        // 20 ms while what the program offers on the clipboard may be asked for.
-        SDL_Event e;
+        // Wakes every 20 ms while what the program offers on the clipboard may be asked for.
         if (user::termination_pending() || g_display_lost) return true;
-        const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : 100;
-        int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? most : std::min(timeout_ms, most));
-        if (got) handle(e);
+        const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : -1;
+        const int timeout = most < 0 ? timeout_ms : timeout_ms < 0 ? most : std::min(timeout_ms, most);
+        // On X the program sleeps until the server sends something, the loop's wake (a
+        // termination signal) or the timeout: it costs nothing while nothing happens.
+        // Elsewhere SDL waits, waking at least every 100 ms to notice a signal.
+        const int connection = x11_connection_fd(any_window());
+        if (connection < 0) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, timeout < 0 ? 100 : std::min(timeout, 100))) handle(e);
+            settle_focus();
+            return true;
+        }
+        // What the server sent meanwhile (read in by a reply the program waited for) is
+        // handled before the program sleeps; nothing touches the connection in between.
+        if (!handle_pending()) {
+            pollfd waits[2] = {{connection, POLLIN, 0}, {user::termination_wake_fd(), POLLIN, 0}};
+            ::poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout);
+            handle_pending();
+        }
         settle_focus();
         return true;
     }
@@ -651,6 +666,24 @@ class Sdl : public Backend {
     POINT on_screen(Uint32 id, int x, int y) const {
         const Piece* p = piece_of(id);
         return p ? POINT{p->rect.x + x, p->rect.y + y} : POINT{x, y};
+    }
+
+    // A window of the program's on the desktop, if any is shown.
+    SDL_Window* any_window() const {
+        if (window_) return window_;
+        return pieces_.empty() ? nullptr : pieces_.front().window;
+    }
+
+    // Reads what the desktop sent and handles its events; false when there were none.
+    bool handle_pending() {
+        SDL_PumpEvents();
+        SDL_Event e;
+        bool any = false;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            handle(e);
+            any = true;
+        }
+        return any;
     }
 
     // Focus moving from one of the program's desktop windows to another is no leaving of

@@ -404,8 +404,11 @@ void MediaWindow::tick() {
     } else if (sized_ && Visible) {
         invalidate();  // the play bar's thumb and button follow the player
     }
-    // Nothing open any more: the timer rests until the next file or command.
-    if (player_->file_name().empty()) stop_timer();
+    // Nothing open any more, or nothing that moves (stopped, paused, at its end): the timer
+    // rests until the next file or command, and an idle program sleeps.
+    const MediaMode mode = player_->mode();
+    if (player_->file_name().empty() || (mode != MediaMode::Playing && mode != MediaMode::Seeking))
+        stop_timer();
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 //   picture7.MciCommand = "play From 0";
 //   if (picture7.MciMode == "playing") ...
 //
-// Positions are milliseconds. A timer of the window layer advances the player every
+// Positions are milliseconds. While it plays, a timer of the window layer advances the player every
 // kTickMs: on the headless display its virtual clock drives the player (real durations,
 // no sound device); on the SDL display real time does, with SDL sound (the device begins
 // to open at the first "play", in the background; the medium waits at its position until

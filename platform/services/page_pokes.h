@@ -1,10 +1,10 @@
 // The running program's end of the page pokes (poke.h): listens for "<program>"/"ddemsg"
 // and answers every poke at once from a thread of its own, whatever the message loop is
-// doing; a 100 ms timer of the message loop hands the latest title received to `deliver` on
-// the UI thread (a burst opens its last page, not each page in turn). While a window waits
+// doing; the message loop is woken to hand the latest title received to `deliver` on the UI
+// thread (a burst opens its last page, not each page in turn). While a window waits
 // modally for the user (a dialog, a message box, a menu) the titles wait too, the latest
-// only, and it is handed over once that has closed: a page changed under a dialog would be
-// what the dialog then acts on.
+// only, and it is handed over once that has closed (a timer of kPagePokeIntervalMs looks
+// meanwhile): a page changed under a dialog would be what the dialog then acts on.
 #pragma once
 
 #include <functional>

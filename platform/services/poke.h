@@ -61,6 +61,9 @@ class PokeServer {
     // for the answer finds the title already handed on.
     void set_receiver(std::function<void(const std::string&)> receiver) { receiver_ = std::move(receiver); }
 
+    // Peers are connected whose messages are not complete yet.
+    bool has_clients() const { return !clients_.empty(); }
+
     // A client that sends nothing for this long is dropped.
     void set_idle_timeout(std::chrono::milliseconds t) { idle_timeout_ = t; }
 

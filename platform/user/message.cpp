@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -91,6 +92,29 @@ void on_termination_signal(int) {
         [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &b, 1);
     }
     errno = saved;
+}
+
+// Tasks other threads hand to the loop (post_from_thread), and whether any wait: the flag is
+// set after the task is queued and before the wake pipe is written.
+std::mutex g_posted_mutex;
+std::vector<std::function<void()>> g_posted;
+std::atomic<bool> g_tasks_posted{false};
+
+// The wake pipe, made once whichever thread asks first.
+void open_wake_pipe() {
+    static std::once_flag made;
+    std::call_once(made, [] {
+        if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    });
+}
+
+// Empties the wake pipe before the loop looks at what woke it (the flags are set before a
+// byte is written), so that a wait never returns at once for a wake already seen.
+void drain_wake_pipe() {
+    if (g_wake_pipe[0] < 0) return;
+    char buf[64];
+    while (::read(g_wake_pipe[0], buf, sizeof buf) > 0) {
+    }
 }
 
 Loop& loop() {
@@ -438,9 +462,21 @@ void after_modal_wait() {
     throw TerminationUnwind{};
 }
 
+void run_posted_tasks() {
+    if (!g_tasks_posted.exchange(false)) return;
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(g_posted_mutex);
+        tasks.swap(g_posted);
+    }
+    for (auto& task : tasks) guarded(task);
+}
+
 bool wait_for_events() {
     Loop& l = loop();
+    drain_wake_pipe();
     if (notice_termination()) return true;
+    if (g_tasks_posted.load()) return true;
     user::host().poll();
     if (!l.queue.empty() || paint_is_pending()) return true;
     int t = next_timer_in();
@@ -574,6 +610,11 @@ void reset_queue() {
     l.close_requested = false;
     l.exit_when_ready = false;
     g_signalled.store(false);
+    {
+        std::lock_guard lock(g_posted_mutex);
+        g_posted.clear();
+        g_tasks_posted.store(false);
+    }
     std::fill(std::begin(l.key_down), std::end(l.key_down), false);
     l.last_click_button = -1;
     l.override_cursor.reset();
@@ -605,6 +646,7 @@ void do_events() {
             invalidate_screen();
         }
     }
+    run_posted_tasks();
     host().poll();
     size_t n = l.queue.size();
     for (size_t i = 0; i < n && !l.queue.empty(); ++i) {
@@ -749,7 +791,7 @@ ModalWindow::~ModalWindow() {
 void set_termination_handler(std::function<void()> handler) {
     Loop& l = loop();
     l.on_terminate = std::move(handler);
-    if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wake_pipe[0] = -1;
+    open_wake_pipe();
     struct sigaction sa {};
     sa.sa_handler = on_termination_signal;
     sa.sa_flags = SA_RESTART;  // reads and writes in progress go on; waits end early
@@ -805,6 +847,19 @@ void report_unshown_message(const std::string& title, const std::string& text) {
 
 int termination_wake_fd() {
     return g_wake_pipe[0];
+}
+
+void post_from_thread(std::function<void()> task) {
+    open_wake_pipe();
+    {
+        std::lock_guard lock(g_posted_mutex);
+        g_posted.push_back(std::move(task));
+    }
+    g_tasks_posted.store(true);
+    if (g_wake_pipe[1] >= 0) {
+        char b = 1;
+        [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &b, 1);
+    }
 }
 
 int next_timer_due_in() {

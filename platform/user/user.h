@@ -544,9 +544,13 @@ bool ending_on_request();
 // Writes a message that no box can show now on standard error, one line (the error
 // reporter's, when one is set).
 void report_unshown_message(const std::string& title, const std::string& text);
-// Readable when a signal arrived (-1 before set_termination_handler): backends that block
-// in their own wait watch it, or wake at least every 100 ms.
+// Readable when a signal arrived or another thread posted a task (-1 before either):
+// backends that block in their own wait watch it, or wake at least every 100 ms.
 int termination_wake_fd();
+// Another thread's news for the program: `task` runs on the message loop's thread at its
+// next turn, and a loop asleep in its wait wakes for it (through termination_wake_fd). Safe
+// to call from any thread.
+void post_from_thread(std::function<void()> task);
 // Milliseconds until the next timer is due (0 when one is due now, -1 without timers).
 int next_timer_due_in();
 bool quit_requested();

@@ -25,11 +25,7 @@ namespace desktop_test {
 
 namespace fs = std::filesystem;
 
-// The start film's Skip button face: light blue, unlike the main window's cream background.
-inline bool skip_button_face(uint32_t p) {
-    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-    return r > 170 && g > 170 && b > r + 20;
-}
+using tour::skip_button_face;
 
 // The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
 constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 610, kActs = 775;
@@ -121,31 +117,7 @@ class ViewerOnDesktop : public ::testing::Test {
         return true;
     }
 
-    // The start film's Skip button (light blue) below the middle of the screen, wherever a
-    // window manager's frame puts it: waits for it and presses it, then for it to go; a start
-    // without the film goes on after the wait.
-    void skip_start_film() {
-        const int w = tour_->width(), h = tour_->height(), x = w / 2;
-        int y = -1;
-        // Only the band where the button shows is fetched: it is looked at every 20 ms.
-        auto showing = [&] {
-            const int band = 101, top = h / 2;
-            const std::vector<uint32_t> s = tour_->area(x - 50, top, band, h - top);
-            for (int row = top; row < h; ++row) {
-                int face = 0;
-                for (int dx = -50; dx <= 50; dx += 5)
-                    face += skip_button_face(s.at(size_t(row - top) * size_t(band) + size_t(50 + dx)));
-                if (face > 10) {
-                    y = row;
-                    return true;
-                }
-            }
-            return false;
-        };
-        if (!forms::harness::wait_for(showing, 5000)) return;
-        tour_->click(x, y + 4);
-        forms::harness::wait_for([&] { return !showing(); }, 2500);
-    }
+    void skip_start_film() { tour_->skip_start_film(); }
 
     // A pixel of the X screen, 0xRRGGBB.
     uint32_t pixel(int x, int y) {

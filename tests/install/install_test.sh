@@ -44,9 +44,11 @@ done
 # Their run paths are the installed ones alone, relative to themselves: the build folder's
 # entries they carry there are cut at install.
 run_path() { readelf -d "$prefix/$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
-for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke; do
+for f in bin/tolvar99 bin/Lintaro; do
     [ "$(run_path "$f")" = "\$ORIGIN/../$libdir/tolvar99" ] || fail "$f has the run path [$(run_path "$f")]"
 done
+# tolvar-poke loads no library of the project: it has no run path at all.
+[ -z "$(run_path bin/tolvar-poke)" ] || fail "tolvar-poke has the run path [$(run_path bin/tolvar-poke)]"
 for f in libplatform.so libqz32.so libplatform_media.so; do
     [ "$(run_path "$libdir/tolvar99/$f")" = "\$ORIGIN" ] || fail "$f has the run path [$(run_path "$libdir/tolvar99/$f")]"
 done

@@ -249,6 +249,14 @@ uint32_t Program::screen_pixel(int x, int y) {
     return screen_pixels(RECT{x, y, x + 1, y + 1})[0];
 }
 
+Program::Screen Program::screen() {
+    const gdi::Surface& s = user::screen_surface();
+    Screen out;
+    out.bounds = RECT{0, 0, s.width(), s.height()};
+    out.pixels = screen_pixels(out.bounds);
+    return out;
+}
+
 std::vector<uint32_t> Program::screen_pixels(RECT r) {
     pump();
     user::invalidate_screen();

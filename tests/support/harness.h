@@ -99,6 +99,19 @@ class Program {
     uint32_t screen_pixel(int x, int y);
     // The colours of a rectangle's screen pixels, row by row, composed once (0 outside).
     std::vector<uint32_t> screen_pixels(RECT r);
+    // The whole screen composed once, for reading many pixels: at(x, y) is what screen_pixel
+    // gives as long as nothing changes (composing the screen for each pixel of a loop was most
+    // of some tests' time).
+    struct Screen {
+        RECT bounds{};
+        std::vector<uint32_t> pixels;
+        uint32_t at(int x, int y) const {
+            return x < bounds.left || y < bounds.top || x >= bounds.right || y >= bounds.bottom
+                       ? 0
+                       : pixels[size_t(y) * size_t(bounds.right) + size_t(x)];
+        }
+    };
+    Screen screen();
 
   private:
     void mouse(user::MouseButton b, bool down, POINT p);

@@ -238,6 +238,29 @@ void Tour::wait(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void Tour::skip_start_film() {
+    const int x = width_ / 2;
+    int y = -1;
+    // Only the band where the button shows is fetched: it is looked at every 20 ms.
+    auto showing = [&] {
+        const int band = 101, top = height_ / 2;
+        const std::vector<uint32_t> s = area(x - 50, top, band, height_ - top);
+        for (int row = top; row < height_; ++row) {
+            int face = 0;
+            for (int dx = -50; dx <= 50; dx += 5)
+                face += skip_button_face(s.at(size_t(row - top) * size_t(band) + size_t(50 + dx)));
+            if (face > 10) {
+                y = row;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!forms::harness::wait_for(showing, 5000)) return;
+    click(x, y + 4);
+    forms::harness::wait_for([&] { return !showing(); }, 2500);
+}
+
 void Tour::poke(const std::string& title) {
     pid_t p = spawn({paths_.poke.string(), title}, {{"XDG_RUNTIME_DIR", (run_ / "runtime").string()}},
                     run_ / "poke.log");
@@ -321,9 +344,21 @@ std::vector<uint32_t> Tour::area(int x, int y, int w, int h) {
     if (!get_image || !root || !dpy) return pixels;
     XImage* img = get_image(dpy, root(dpy, 0), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
     if (!img) return pixels;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            pixels[size_t(row) * size_t(w) + col] = XGetPixel(img, col, row) & 0xFFFFFF;
+    const uint32_t probe = 1;
+    const bool lsb_first = *reinterpret_cast<const uint8_t*>(&probe) == 1;
+    if (img->bits_per_pixel == 32 && img->byte_order == (lsb_first ? LSBFirst : MSBFirst)) {
+        // Words as this machine stores them: the rows are read as they are.
+        for (int row = 0; row < h; ++row) {
+            const auto* from =
+                reinterpret_cast<const uint32_t*>(img->data + size_t(row) * size_t(img->bytes_per_line));
+            uint32_t* to = pixels.data() + size_t(row) * size_t(w);
+            for (int col = 0; col < w; ++col) to[col] = from[col] & 0xFFFFFF;
+        }
+    } else {
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                pixels[size_t(row) * size_t(w) + col] = XGetPixel(img, col, row) & 0xFFFFFF;
+    }
     XDestroyImage(img);
     return pixels;
 }

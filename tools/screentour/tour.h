@@ -36,6 +36,12 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> environment;  // added to its environment
 };
 
+// The start film's Skip button face: light blue, unlike the main window's cream background.
+inline bool skip_button_face(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > 170 && g > 170 && b > r + 20;
+}
+
 class Tour {
   public:
     explicit Tour(Paths paths);
@@ -50,6 +56,9 @@ class Tour {
     bool relaunch(const Launch& launch);
     // The viewer still runs.
     bool running();
+    // The viewer's process id (-1 when it is not running), and the X server's.
+    pid_t viewer_pid() const { return viewer_; }
+    pid_t server_pid() const { return xvfb_ ? xvfb_->pid() : -1; }
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
     // Sends the viewer SIGTERM from this process, as another program ending it does, and
@@ -73,6 +82,10 @@ class Tour {
     void move(int x, int y);
     void key(const char* name, bool shift = false);
     void type(const std::string& text);
+    // The start film's Skip button (light blue) below the middle of the screen, wherever a
+    // window manager's frame puts it: waits for it and presses it, then for it to go; a start
+    // without the film goes on after the wait.
+    void skip_start_film();
     // Opens a page by title in the running viewer, as another program would.
     void poke(const std::string& title);
     // Real time passes.

@@ -216,3 +216,26 @@ TEST_F(Headless, AProgramsIdleMainLoopSleepsUntilItsTimerIsDue) {
     EXPECT_EQ(g_idle_ticks, 0);
     EXPECT_LT(hl->now() - t0, 5000);
 }
+
+// Another thread's news (a poke received) wakes the sleeping main loop at once, and its task
+// runs on the loop's thread; nothing else is due for five seconds.
+TEST_F(Headless, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
+    hl = static_cast<display::Headless*>(
+        display::start_for_program("tolvar99", "headless", display::Settings{800, 600, 32, 15}));
+    ASSERT_NE(hl, nullptr);
+    SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(9); });
+    std::thread::id ran_on;
+    const auto began = std::chrono::steady_clock::now();
+    std::thread poster([&ran_on] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        user::post_from_thread([&ran_on] {
+            ran_on = std::this_thread::get_id();
+            PostQuitMessage(6);
+        });
+    });
+    const int code = user::run_message_loop();
+    poster.join();
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
+}

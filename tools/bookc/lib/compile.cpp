@@ -350,6 +350,7 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
         for (const Element& e : a.elements) dindex += e.file + "," + e.media + "," + e.caption + kCrLf;
     }
     std::map<std::string, std::vector<int>> topics_of_word;
+    IndexWordCache word_cache;
     for (size_t n = 0; n < entries.size(); ++n) {
         const IndexEntry& e = entries[n];
         const Article& a = *articles[e.article];
@@ -358,7 +359,8 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
         if (e.type == kArticle || e.type == kArticleAndMedia) {
             std::string text = a.title;
             for (const std::string& l : a.lines) text += " " + markup_words(l);
-            for (const std::string& w : index_words(text)) topics_of_word[w].push_back(static_cast<int>(n));
+            for (const std::string& w : index_words(text, &word_cache))
+                topics_of_word[w].push_back(static_cast<int>(n));
         }
         if (e.type == kArticle || e.type == kArticleAndMedia)
             topic_of_article[e.article] = static_cast<int>(n);

@@ -80,22 +80,40 @@ std::string markup_words(std::string_view line) {
     return out;
 }
 
-std::set<std::string> index_words(std::string_view text) {
+namespace {
+
+// The index words of one raw word.
+std::vector<std::string> word_parts(std::string_view raw) {
+    std::vector<std::string> parts;
+    std::string key = normalize_search_word(raw);
+    // A key with blanks ("rock and roll") is filed under each of its words.
+    size_t a = 0;
+    while (a <= key.size()) {
+        size_t b = key.find(' ', a);
+        if (b == std::string::npos) b = key.size();
+        std::string part = normalize_search_word(key.substr(a, b - a));
+        if (part.size() >= 3 && part[0] >= 'a' && part[0] <= 'z') parts.push_back(std::move(part));
+        a = b + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::set<std::string> index_words(std::string_view text, IndexWordCache* cache) {
     std::set<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
         size_t j = text.find_first_of(" \t\r\n", i);
         if (j == std::string_view::npos) j = text.size();
         if (j > i) {
-            std::string key = normalize_search_word(text.substr(i, j - i));
-            // A key with blanks ("rock and roll") is filed under each of its words.
-            size_t a = 0;
-            while (a <= key.size()) {
-                size_t b = key.find(' ', a);
-                if (b == std::string::npos) b = key.size();
-                std::string part = normalize_search_word(key.substr(a, b - a));
-                if (part.size() >= 3 && part[0] >= 'a' && part[0] <= 'z') words.insert(part);
-                a = b + 1;
+            const std::string_view raw = text.substr(i, j - i);
+            if (!cache) {
+                for (std::string& part : word_parts(raw)) words.insert(std::move(part));
+            } else {
+                auto it = cache->find(std::string(raw));
+                if (it == cache->end()) it = cache->emplace(std::string(raw), word_parts(raw)).first;
+                words.insert(it->second.begin(), it->second.end());
             }
         }
         i = j + 1;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bookc {
@@ -19,8 +20,12 @@ std::string normalize_search_word(std::string_view word);
 // Plain text of a line of ArticleMarkup: codes and hidden link targets removed.
 std::string markup_words(std::string_view line);
 
+// The index words each raw word of a text gives, kept from text to text: a book repeats its
+// words, and each is normalised once.
+using IndexWordCache = std::unordered_map<std::string, std::vector<std::string>>;
+
 // The index words (keys of 3 or more characters) of a text.
-std::set<std::string> index_words(std::string_view text);
+std::set<std::string> index_words(std::string_view text, IndexWordCache* cache = nullptr);
 
 // smlindex.kwi and bigindex.kwi for word -> ascending topic numbers. Words must start with
 // a letter; others are left out (the look-up never finds them).

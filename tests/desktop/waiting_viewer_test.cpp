@@ -1,0 +1,66 @@
+// The viewer waiting on the desktop with nothing to do sleeps until something happens: it
+// uses next to no processor time and hardly wakes (a loop that looked for events 40 times a
+// second spent 14-33 ms of processor time every second doing nothing). Asleep, it still
+// answers at once: a poke shows its page, and a termination signal ends it.
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::ViewerOnDesktop;
+namespace fs = std::filesystem;
+
+// What a process has used so far: processor time of all its threads, and how often its main
+// thread went to sleep and was woken (its voluntary context switches).
+struct Used {
+    double cpu_ms = 0;
+    long main_wakes = 0;
+};
+
+Used used_by(pid_t pid) {
+    Used u;
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(proc / "task", ec)) {
+        // Nanoseconds on a processor, then waiting to run, then time slices.
+        unsigned long long ns = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ns) u.cpu_ms += double(ns) / 1e6;
+    }
+    std::ifstream status(proc / "task" / std::to_string(pid) / "status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.main_wakes = std::stol(line.substr(24));
+    return u;
+}
+
+// On a page (the contents screen plays its music over and over), with nothing to do.
+TEST_F(ViewerOnDesktop, AWaitingViewerSleeps) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Jupiter\"", "noini"};
+    ASSERT_TRUE(start(launch));
+    const pid_t viewer = t().viewer_pid();
+    ASSERT_GT(viewer, 0);
+    // Three seconds with nothing to do. The bounds are far above what a sleeping program uses
+    // (well under a millisecond a second) and below what a loop that wakes every 100 ms or
+    // less does, on a busy machine too.
+    const Used before = used_by(viewer);
+    t().wait(3000);
+    const Used after = used_by(viewer);
+    EXPECT_LT(after.main_wakes - before.main_wakes, 15);
+    EXPECT_LT(after.cpu_ms - before.cpu_ms, 15.0);
+
+    // A poke wakes it: its page shows.
+    const std::vector<uint32_t> jupiter = t().screen();
+    t().poke("Saturn");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return t().screen() != jupiter; }, 3000));
+    t().shot("poked");
+    // So does a termination signal: the viewer ends.
+    ::kill(viewer, SIGTERM);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 3000));
+}
+
+}  // namespace
