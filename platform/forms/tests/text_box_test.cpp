@@ -297,3 +297,119 @@ TEST_F(TextBoxes, TheBoxsMenuOpensUnlessTheFormOpensItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two boxes alike: one edited key by key, the other given the edited text whole.
+class TwinForm : public Form {
+  public:
+    TwinForm() : Form("twins") {}
+    TextBox Edited{this, "Edited"}, Fresh{this, "Fresh"}, Other{this, "Other"};
+
+  protected:
+    void design() override {
+        Move(0, 0, 9000, 6000);
+        for (TextBox* b : {&Edited, &Fresh}) {
+            b->MultiLine = true;
+            b->ScrollBars = 2;
+            b->Text = "";
+        }
+        Edited.Move(150, 150, 2700, 1500);
+        Fresh.Move(3150, 150, 2700, 1500);
+        Other.Move(150, 2000, 1200, 285);
+    }
+};
+
+class TwinBoxes : public test::HeadlessForms {
+  protected:
+    TwinForm& f() { return form<TwinForm>(); }
+    // The pixels in which the two boxes differ, each with its caret at `at` after a view
+    // from the text's start, neither with the focus.
+    int differing_with_caret_at(int32_t at) {
+        for (TextBox* b : {&f().Edited, &f().Fresh}) {
+            b->SelStart = 0;
+            b->SelStart = at;
+        }
+        hl->advance(10);
+        const HWND host = detail::host_window(f().Edited);
+        const POINT a = detail::offset_in_host(f().Edited), b = detail::offset_in_host(f().Fresh);
+        const SIZE size = f().Edited.client_pixels();
+        HDC dc = GetDC(host);
+        int differing = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                differing += GetPixel(dc, a.x + x, a.y + y) != GetPixel(dc, b.x + x, b.y + y);
+        ReleaseDC(host, dc);
+        return differing;
+    }
+};
+
+// Edits at line starts, ends and middles (words that move up or down a line, words wider
+// than the box, runs of blanks, line breaks made and removed) leave the edited box showing
+// what a box given the whole text shows, word-wrapped or under a horizontal bar.
+TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
+    f().Show();
+    for (int16_t bars : {2, 3}) {
+        SCOPED_TRACE(bars == 2 ? "word-wrapped" : "under a horizontal bar");
+        for (TextBox* b : {&f().Edited, &f().Fresh}) b->ScrollBars = bars;
+        TextBox& e = f().Edited;
+        e.Text = "The first line of a note, long enough to wrap twice in the box.\r\n\r\n"
+                 "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
+                 "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
+        const struct Edit {
+            const char* typed;
+            int vk, times;
+        } edits[] = {{"word ", 0, 0},  {"Wwwwwwwwwwwwwwwwwwwwwwwwwwwww", 0, 0},
+                     {nullptr, VK_RETURN, 1}, {nullptr, VK_BACK, 3},
+                     {nullptr, VK_DELETE, 5}, {"   ", 0, 0},
+                     {nullptr, VK_BACK, 1},   {"x", 0, 0}};
+        for (int step = 0; step < 150; ++step) {
+            const int32_t len = static_cast<int32_t>(e.get_Text().size());
+            e.SetFocus();
+            e.SelStart = (step * 97 + bars) % (len + 1);
+            const Edit& edit = edits[step % std::size(edits)];
+            if (edit.typed) hl->type(edit.typed);
+            for (int i = 0; i < edit.times; ++i) hl->key(edit.vk);
+            hl->advance(10);
+            f().Other.SetFocus();
+            f().Fresh.Text = e.get_Text();
+            ASSERT_EQ(e.line_count(), f().Fresh.line_count()) << "after step " << step;
+            const int32_t now = static_cast<int32_t>(e.get_Text().size());
+            for (int32_t at : {int32_t{0}, now / 3, now * 2 / 3, now})
+                ASSERT_EQ(differing_with_caret_at(at), 0) << "after step " << step << ", caret at " << at;
+        }
+    }
+}
+
+// A line of 200,000 characters in a box of one line: a click at its end puts the caret
+// where the end of the line shows, and typing there shows what is typed.
+TEST_F(TextBoxes, AVeryLongLineTakesClicksAndKeysAtItsEnd) {
+    TextBox& b = f().Text2;
+    std::string line;
+    for (int i = 0; line.size() < 200000; ++i) line += "word" + std::to_string(i) + " ";
+    b.SetFocus();
+    b.Text = line;
+    hl->key(VK_END);
+    hl->advance(10);
+    const int32_t len = static_cast<int32_t>(line.size());
+    ASSERT_EQ(b.get_SelStart(), len);
+    // The box shows the line's end: a click in its middle lands at the boundary nearest the
+    // pointer, a few words back.
+    const int border = b.border_pixels(), lh = detail::font_line_height(b.font());
+    const int x = border + b.client_pixels().cx / 2;
+    const POINT p = at(b, x, border + 1 + lh / 2);
+    hl->advance(1000);
+    hl->click(p.x, p.y);
+    hl->advance(10);
+    const int32_t clicked = b.get_SelStart();
+    EXPECT_LT(clicked, len);
+    EXPECT_GT(clicked, len - 60);
+    const int shown_at = border + 2 - b.left_offset() + detail::measure_text(b.font(), line.substr(0, clicked)).cx;
+    EXPECT_LE(std::abs(shown_at - x), detail::measure_text(b.font(), "W").cx / 2 + 1);
+    hl->type("Z");
+    hl->advance(10);
+    EXPECT_EQ(b.get_Text().substr(static_cast<size_t>(clicked), 1), "Z");
+    EXPECT_EQ(b.get_Text().size(), line.size() + 1);
+}
+
+}  // namespace
