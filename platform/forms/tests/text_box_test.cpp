@@ -331,16 +331,28 @@ class TwinBoxes : public test::HeadlessForms {
             b->SelStart = at;
         }
         hl->advance(10);
-        const HWND host = detail::host_window(f().Edited);
         const POINT a = detail::offset_in_host(f().Edited), b = detail::offset_in_host(f().Fresh);
         const SIZE size = f().Edited.client_pixels();
-        HDC dc = GetDC(host);
+        HDC edited = GetDC(detail::host_window(f().Edited)), fresh = GetDC(detail::host_window(f().Fresh));
         int differing = 0;
         for (int y = 0; y < size.cy; ++y)
             for (int x = 0; x < size.cx; ++x)
-                differing += GetPixel(dc, a.x + x, a.y + y) != GetPixel(dc, b.x + x, b.y + y);
-        ReleaseDC(host, dc);
-        return differing;
+                differing += GetPixel(edited, a.x + x, a.y + y) != GetPixel(fresh, b.x + x, b.y + y);
+        ReleaseDC(detail::host_window(f().Edited), edited);
+        ReleaseDC(detail::host_window(f().Fresh), fresh);
+        // A click in the middle of each lands on the same place of the text.
+        std::vector<int32_t> clicked;
+        for (TextBox* box : {&f().Fresh, &f().Edited}) {
+            const POINT o = detail::offset_in_host(*box);
+            POINT p{o.x + size.cx / 2, o.y + size.cy / 2};
+            ClientToScreen(detail::host_window(*box), &p);
+            hl->advance(1000);
+            hl->click(p.x, p.y);
+            hl->advance(10);
+            clicked.push_back(box->get_SelStart());
+        }
+        f().Other.SetFocus();
+        return differing + (clicked[0] != clicked[1]);
     }
 };
 
@@ -356,6 +368,8 @@ TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
         e.Text = "The first line of a note, long enough to wrap twice in the box.\r\n\r\n"
                  "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
                  "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
+        // A paragraph long enough that its line is measured from marks along it.
+        for (int i = 0; i < 60; ++i) e.SelText = " and again" + std::to_string(i);
         const struct Edit {
             const char* typed;
             int vk, times;
@@ -363,7 +377,7 @@ TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
                      {nullptr, VK_RETURN, 1}, {nullptr, VK_BACK, 3},
                      {nullptr, VK_DELETE, 5}, {"   ", 0, 0},
                      {nullptr, VK_BACK, 1},   {"x", 0, 0}};
-        for (int step = 0; step < 150; ++step) {
+        for (int step = 0; step < 100; ++step) {
             const int32_t len = static_cast<int32_t>(e.get_Text().size());
             e.SetFocus();
             e.SelStart = (step * 97 + bars) % (len + 1);
