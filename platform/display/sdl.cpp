@@ -126,6 +126,8 @@ class Sdl : public Backend {
     ~Sdl() override {
         if (g_display_lost) {
             (void)x11_pixels_.release();  // its connection is gone
+            for (auto* owner : {clipboard_.get(), primary_.get()})
+                if (owner) owner->abandon();
             return;
         }
         x11_pixels_.reset();
@@ -224,16 +226,14 @@ class Sdl : public Backend {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         settle_focus();
-        if (clipboard_) clipboard_->serve();
-        if (primary_) primary_->serve();
     }
 
     bool wait(int timeout_ms) override {
-        // Wakes at least every 100 ms so that a termination signal is noticed, and every
-        // 20 ms while what the program offers on the clipboard may be asked for.
+        // Wakes at least every 100 ms so that a termination signal is noticed (the
+        // clipboard's requests are answered on its own thread).
         SDL_Event e;
         if (user::termination_pending() || g_display_lost) return true;
-        const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : 100;
+        const int most = 100;
         int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? most : std::min(timeout_ms, most));
         if (got) handle(e);
         settle_focus();
@@ -412,9 +412,12 @@ class Sdl : public Backend {
     }
 
     std::optional<std::string> clipboard_text() override {
-        // While our offer stands the clipboard holds its text, or none with a picture
-        // (asking SDL would wait for an answer from ourselves).
-        if (clipboard_ && clipboard_->owns()) return clipboard_->text();
+        // On X the clipboard's owner is asked (in pieces for a large text); nobody owning
+        // it, there is nothing to paste. Elsewhere SDL's clipboard serves.
+        if (on_x11()) {
+            if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>("CLIPBOARD");
+            return clipboard_->paste_text();
+        }
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* t = SDL_GetClipboardText();
         if (!t) return std::nullopt;

@@ -413,7 +413,8 @@ struct Line {
 // LF), or npos at the text's end.
 size_t after_paragraph(std::string_view text, size_t para_end) {
     if (para_end >= text.size()) return std::string_view::npos;
-    return para_end + (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
+    return para_end +
+           (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
 }
 
 // The lines of a text: hard breaks (CR LF, CR or LF) end a line; with word wrap, a line

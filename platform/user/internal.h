@@ -24,6 +24,9 @@ struct Window {
     RECT normal_rect{};  // before minimise/maximise
     bool minimized = false;
     bool maximized = false;
+    // Where the keys were when the window was minimised (in it or in a window it owns):
+    // they go back there when it is restored.
+    HWND focus_at_minimize = nullptr;
     Window* parent = nullptr;       // child windows
     Window* owner = nullptr;        // top-level windows
     std::vector<Window*> children;  // bottom to top

@@ -2,7 +2,10 @@
 // article scroll to their ends, a paragraph dragged in Copy Text reaches the X clipboard,
 // and text another program copied pastes into the search window's title box.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "tests/desktop/viewer_desktop.h"
 
@@ -212,6 +215,164 @@ TEST_F(TextBoxOnDesktop, TheBoxsMenuSelectsCopiesDeletesAndPastes) {
     choose(kCopy);
     t().shot("note-pasted-twice");
     EXPECT_EQ(read_selection(), "A noteA note");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace desktop_test;
+
+// A text of `bytes` bytes on one line: numbered words.
+std::string words_of(size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    return text;
+}
+
+// 5 MB copied in another program pastes whole into the search window's title box, and
+// copied out of it pastes whole into the other program: both ways in pieces (INCR), as X
+// programs hand over large texts.
+TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kSearchTitleX, kSearchTitleY);
+    const std::string text = words_of(5 * 1024 * 1024);
+    ASSERT_TRUE(offer_selection(text));
+    chord("ctrl+a");
+    chord("ctrl+v");
+    t().wait(1000);
+    t().shot("five-megabytes-pasted");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    t().wait(500);
+    const std::string back = read_selection();
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text) << "the text came back changed";
+}
+
+// A copy in the viewer, then one in another program that then ends: nobody owns the
+// clipboard, and Ctrl+V pastes nothing (not the viewer's older copy).
+TEST_F(TextBoxOnDesktop, NothingPastesOnceTheClipboardsOwnerHasEnded) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kSearchTitleX, kSearchTitleY);
+    t().type("from A");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    ASSERT_EQ(read_selection(), "from A");
+    // The other program serves one paste and ends.
+    const fs::path file = out_ / "other.txt";
+    std::ofstream(file, std::ios::binary) << "from B";
+    ASSERT_EQ(std::system(("DISPLAY=" + display() + " xclip -loops 1 -selection clipboard -i " +
+                           file.string() + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(read_selection(), "from B");
+    t().wait(500);
+    chord("End");
+    chord("ctrl+v");
+    t().shot("nothing-pasted");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    EXPECT_EQ(read_selection(), "from A");
+}
+
+// At its end the viewer hands what it copied to the desktop's clipboard manager, which
+// gives it to the next program that pastes.
+TEST_F(TextBoxOnDesktop, TheClipboardOutlivesTheViewerThroughAClipboardManager) {
+    ASSERT_TRUE(start_on("Saturn"));
+    const fs::path saved = out_ / "manager.txt";
+    ASSERT_EQ(std::system(("DISPLAY=" + display() + " " + TOUR_CLIPBOARD_MANAGER + " " + saved.string() +
+                           " >/dev/null 2>&1 &")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kSearchTitleX, kSearchTitleY);
+    t().type("Kept after the end");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    t().stop();
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000));
+    EXPECT_EQ(read_selection(), "Kept after the end");
+}
+
+// The context switches of every thread of a process so far: each one a wake-up.
+long wake_ups(pid_t pid) {
+    long total = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+    }
+    return total;
+}
+
+// Waiting with text it owns on the clipboard and as PRIMARY, the viewer wakes no more than
+// it does with nothing copied: it answers the clipboard when asked, and polls for nothing.
+TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kSearchTitleX, kSearchTitleY);
+    t().type("owned");
+    t().wait(2000);
+    const pid_t viewer = t().viewer_pid();
+    auto idle_wake_ups = [&] {
+        const long before = wake_ups(viewer);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return wake_ups(viewer) - before;
+    };
+    const long without = idle_wake_ups();
+    chord("ctrl+a");
+    chord("ctrl+c");
+    ASSERT_EQ(read_selection(), "owned");
+    ASSERT_EQ(read_selection("primary"), "owned");
+    t().wait(1000);
+    const long owning = idle_wake_ups();
+    EXPECT_LE(owning, without + 10) << "idle for 3 s: " << without << " wake-ups with nothing copied";
+    EXPECT_EQ(read_selection(), "owned");
+}
+
+// Selections made with Shift and Up, Down, PgUp or PgDn reach PRIMARY as the others do.
+TEST_F(TextBoxOnDesktop, EverySelectionReachesPrimary) {
+    ASSERT_TRUE(start_on("Mercury"));
+    t().click(kNote, kBarY);
+    t().wait(500);
+    t().type("first");
+    type_lines(30);
+    // From the end, Shift+Up and Shift+PgUp select back over the last line break to the end
+    // of the text; from the start, Shift+Down and Shift+PgDn select on from the first word.
+    const struct Case {
+        const char* from;  // where the caret goes first
+        const char* keys;
+        bool from_end;
+    } cases[] = {
+        {"ctrl+End", "shift+Up", true},
+        {"ctrl+Home", "shift+Down", false},
+        {"ctrl+End", "shift+Prior", true},
+        {"ctrl+Home", "shift+Next", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        chord(c.from);
+        chord(c.keys);
+        const std::string primary = read_selection("primary");
+        ASSERT_GT(primary.size(), 5u);
+        EXPECT_NE(primary.find('\n'), std::string::npos) << primary;
+        if (c.from_end)
+            EXPECT_EQ(primary.substr(primary.size() - 7), "line 30") << primary;
+        else
+            EXPECT_EQ(primary.substr(0, 6), "first\n") << primary;
+    }
 }
 
 }  // namespace

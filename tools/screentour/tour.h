@@ -50,6 +50,8 @@ class Tour {
     bool relaunch(const Launch& launch);
     // The viewer still runs.
     bool running();
+    // The viewer's process (-1 when none runs).
+    pid_t viewer_pid() const { return viewer_; }
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
     const Paths& paths() const { return paths_; }

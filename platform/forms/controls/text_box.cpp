@@ -114,7 +114,8 @@ void TextBox::set_SelText(std::string v) {
     replace_selection(v);
 }
 void TextBox::replace_selection(const std::string& with) {
-    const int32_t at = sel_start(), removed = sel_end() - sel_start(), inserted = static_cast<int32_t>(with.size());
+    const int32_t at = sel_start(), removed = sel_end() - sel_start(),
+                  inserted = static_cast<int32_t>(with.size());
     if (max_length_ > 0 && static_cast<int32_t>(text_.size()) - removed + inserted > max_length_) return;
     const bool changed = std::string_view(text_).substr(at, removed) != with;
     if (changed) {
@@ -321,14 +322,16 @@ const TextBox::Layout& TextBox::layout() const {
             const int32_t was = static_cast<int32_t>(at) - l.delta;
             auto old = std::lower_bound(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(), was,
                                         [](const Row& r, int32_t v) { return r.start < v; });
-            if (old != rows.end() && old->start == was && old - rows.begin() > static_cast<std::ptrdiff_t>(first)) {
+            if (old != rows.end() && old->start == was &&
+                old - rows.begin() > static_cast<std::ptrdiff_t>(first)) {
                 resume = static_cast<size_t>(old - rows.begin());
                 break;
             }
         }
     }
     for (size_t k = resume; k < rows.size(); ++k) rows[k].start += l.delta;
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(resume));
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first),
+               rows.begin() + static_cast<std::ptrdiff_t>(resume));
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(fresh.begin()),
                 std::make_move_iterator(fresh.end()));
     l.widest = 0;
@@ -373,7 +376,8 @@ int TextBox::width_before(const Row& row, int32_t index) const {
     if (k == row.length) return row.width;
     const size_t mark = static_cast<size_t>(k / kMarkStep);
     const int32_t from = static_cast<int32_t>(mark) * kMarkStep;
-    return (mark ? row.marks[mark - 1] : 0) + layout_.font->text_width(shown().data() + row.start + from, k - from);
+    return (mark ? row.marks[mark - 1] : 0) +
+           layout_.font->text_width(shown().data() + row.start + from, k - from);
 }
 int TextBox::x_in_row(const Row& row, int32_t index) const {
     return line_left(row) + width_before(row, index);
@@ -389,7 +393,8 @@ int32_t TextBox::index_in_row(const Row& row, int x, bool boundary) const {
     int left = mark == row.marks.begin() ? 0 : *(mark - 1);
     const std::string_view s = shown();
     for (; k < row.length; ++k) {
-        const int right = left + f->advance(static_cast<unsigned char>(s[static_cast<size_t>(row.start + k)]));
+        const int right =
+            left + f->advance(static_cast<unsigned char>(s[static_cast<size_t>(row.start + k)]));
         if (x < (boundary ? (left + right) / 2 : right)) break;
         left = right;
     }
@@ -618,6 +623,7 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
                 break;
             }
             to_row(row + (key == 0x26 ? -1 : 1));
+            if (extend) offer_selection();
             return;
         case 0x21:  // PgUp
         case 0x22:  // PgDn
@@ -625,6 +631,7 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
                 const int32_t page = std::max(1, rows_shown() - 1) * (key == 0x21 ? -1 : 1);
                 scroll_to(true, top_ + page);
                 to_row(row + page);
+                if (extend) offer_selection();
             }
             return;
         case 0x24:  // Home
@@ -923,12 +930,13 @@ void TextBox::paint(HDC hdc) {
         auto x_of = [&](int32_t k) { return left + width_before(line, k); };
         // Only the characters in view are drawn (one more each side for what overhangs).
         const int32_t seen_from = std::max(line.start, index_in_row(line, left_px_, false) - 1);
-        const int32_t seen_to = std::min(line.start + line.length, index_in_row(line, left_px_ + a.right, false) + 1);
+        const int32_t seen_to =
+            std::min(line.start + line.length, index_in_row(line, left_px_ + a.right, false) + 1);
         auto run = [&](int32_t from, int32_t to, COLORREF color) {
             from = std::max(from, seen_from), to = std::min(to, seen_to);
             if (to <= from) return;
-            draw_text(hdc, *this, std::string(shown.substr(from, to - from)), RECT{x_of(from), y, x_of(to) + lh, y + lh},
-                      DT_SINGLELINE | DT_NOCLIP, color);
+            draw_text(hdc, *this, std::string(shown.substr(from, to - from)),
+                      RECT{x_of(from), y, x_of(to) + lh, y + lh}, DT_SINGLELINE | DT_NOCLIP, color);
         };
         run(line.start, line.start + line.length, ink);
         const int32_t s = std::max(sel_a, line.start), e = std::min(sel_b, line.start + line.length);

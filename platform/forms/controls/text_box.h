@@ -34,6 +34,8 @@ class TextBox : public Control {
 
     void key_down(int16_t& key, int16_t shift) override;
     void key_press(int16_t& ascii) override;
+    // The caret keys (PgUp, PgDn, End, Home and the arrows), Insert and Delete.
+    bool edits_with(int16_t key) const override { return key >= 0x21 && key <= 0x2E && key != 0x2C; }
     // A press puts the caret at the nearest character boundary (Shift: extends the
     // selection to it) and a drag selects, scrolling while the pointer is past an edge; a
     // double click selects the word there and a third click the line. Presses on the

@@ -365,15 +365,16 @@ TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
         SCOPED_TRACE(bars == 2 ? "word-wrapped" : "under a horizontal bar");
         for (TextBox* b : {&f().Edited, &f().Fresh}) b->ScrollBars = bars;
         TextBox& e = f().Edited;
-        e.Text = "The first line of a note, long enough to wrap twice in the box.\r\n\r\n"
-                 "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
-                 "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
+        e.Text =
+            "The first line of a note, long enough to wrap twice in the box.\r\n\r\n"
+            "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
+            "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
         // A paragraph long enough that its line is measured from marks along it.
         for (int i = 0; i < 60; ++i) e.SelText = " and again" + std::to_string(i);
         const struct Edit {
             const char* typed;
             int vk, times;
-        } edits[] = {{"word ", 0, 0},  {"Wwwwwwwwwwwwwwwwwwwwwwwwwwwww", 0, 0},
+        } edits[] = {{"word ", 0, 0},         {"Wwwwwwwwwwwwwwwwwwwwwwwwwwwww", 0, 0},
                      {nullptr, VK_RETURN, 1}, {nullptr, VK_BACK, 3},
                      {nullptr, VK_DELETE, 5}, {"   ", 0, 0},
                      {nullptr, VK_BACK, 1},   {"x", 0, 0}};
@@ -418,7 +419,8 @@ TEST_F(TextBoxes, AVeryLongLineTakesClicksAndKeysAtItsEnd) {
     const int32_t clicked = b.get_SelStart();
     EXPECT_LT(clicked, len);
     EXPECT_GT(clicked, len - 60);
-    const int shown_at = border + 2 - b.left_offset() + detail::measure_text(b.font(), line.substr(0, clicked)).cx;
+    const int shown_at =
+        border + 2 - b.left_offset() + detail::measure_text(b.font(), line.substr(0, clicked)).cx;
     EXPECT_LE(std::abs(shown_at - x), detail::measure_text(b.font(), "W").cx / 2 + 1);
     hl->type("Z");
     hl->advance(10);
