@@ -301,9 +301,9 @@ TEST_F(TextBoxes, TheBoxsMenuOpensUnlessTheFormOpensItsOwn) {
 namespace {
 
 // Two boxes alike: one edited key by key, the other given the edited text whole.
-class TwinForm : public Form {
+class EditedAndFreshForm : public Form {
   public:
-    TwinForm() : Form("twins") {}
+    EditedAndFreshForm() : Form("twins") {}
     TextBox Edited{this, "Edited"}, Fresh{this, "Fresh"}, Other{this, "Other"};
 
   protected:
@@ -322,7 +322,7 @@ class TwinForm : public Form {
 
 class TwinBoxes : public test::HeadlessForms {
   protected:
-    TwinForm& f() { return form<TwinForm>(); }
+    EditedAndFreshForm& f() { return form<EditedAndFreshForm>(); }
     // The pixels in which the two boxes differ, each with its caret at `at` after a view
     // from the text's start, neither with the focus.
     int differing_with_caret_at(int32_t at) {
@@ -426,6 +426,119 @@ TEST_F(TextBoxes, AVeryLongLineTakesClicksAndKeysAtItsEnd) {
     hl->advance(10);
     EXPECT_EQ(b.get_Text().substr(static_cast<size_t>(clicked), 1), "Z");
     EXPECT_EQ(b.get_Text().size(), line.size() + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that sees every key first (as the book's windows do: page keys turn pages, F1
+// opens help), with a box, a Cancel button and a window of its own it can own.
+class KeyPreviewDialog : public Form {
+  public:
+    KeyPreviewDialog() : Form("preview") {}
+    TextBox Box{this, "Box"};
+    CommandButton Quit{this, "Quit"};
+    std::vector<int16_t> previewed;
+    int cancelled = 0;
+
+  protected:
+    void design() override {
+        Move(0, 0, 6000, 4500);
+        KeyPreview = true;
+        Box.Move(300, 300, 3000, 1200);
+        Box.MultiLine = true;
+        Box.Text = "one two\r\nthree four\r\nfive";
+        Quit.Move(300, 2000, 1200, 400);
+        Quit.Cancel = true;
+        Quit.Click = [this] { ++cancelled; };
+    }
+    void Form_KeyDown(int16_t& key, int16_t) override { previewed.push_back(key); }
+};
+
+class DialogOwnerForm : public Form {
+  public:
+    DialogOwnerForm() : Form("owner") {}
+
+  protected:
+    void design() override { Move(0, 0, 9000, 6000); }
+};
+
+class PreviewingForms : public test::HeadlessForms {
+  protected:
+    KeyPreviewDialog& f() { return form<KeyPreviewDialog>(); }
+};
+
+// The keys that move the caret or edit (with or without Shift and Ctrl) stay in the focused
+// box; the form still sees the others first.
+TEST_F(PreviewingForms, TheEditingKeysStayInTheFocusedBox) {
+    f().Show();
+    f().Box.SetFocus();
+    hl->advance(10);
+    const int editing[] = {VK_PRIOR, VK_NEXT,  VK_END,  VK_HOME,   VK_LEFT,
+                           VK_UP,    VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE};
+    for (int held : {0, VK_SHIFT, VK_CONTROL}) {
+        for (int vk : editing) {
+            SCOPED_TRACE(std::to_string(held) + " " + std::to_string(vk));
+            f().previewed.clear();
+            f().Box.SelStart = 9;  // in "three"
+            if (held) hl->key_down(held);
+            hl->key(vk);
+            if (held) hl->key_up(held);
+            hl->advance(10);
+            EXPECT_TRUE(std::find(f().previewed.begin(), f().previewed.end(), vk) == f().previewed.end());
+        }
+    }
+    // The caret keys move the caret in the box: End goes to the end of its line.
+    f().Box.Text = "one two\r\nthree four\r\nfive";
+    f().Box.SelStart = 9;
+    hl->key(VK_END);
+    hl->advance(10);
+    EXPECT_EQ(f().Box.get_SelStart(), 19);
+    f().previewed.clear();
+    hl->key(VK_F1);
+    hl->advance(10);
+    EXPECT_EQ(f().previewed, std::vector<int16_t>{VK_F1});
+}
+
+// Escape closes the box's menu and only the menu: the dialog's Cancel button is not
+// pressed, and the box keeps its text.
+TEST_F(PreviewingForms, EscapeOnTheBoxsMenuClosesOnlyTheMenu) {
+    f().Show();
+    f().Box.SetFocus();
+    hl->advance(10);
+    POINT p = detail::offset_in_host(f().Box);
+    p.x += 20, p.y += 10;
+    ClientToScreen(detail::host_window(f().Box), &p);
+    unsigned menus = user::popup_menus_opened();
+    hl->on_idle([this] { hl->key(VK_ESCAPE); });
+    hl->click(p.x, p.y, user::MouseButton::Right);
+    hl->advance(50);
+    EXPECT_EQ(user::popup_menus_opened(), menus + 1);
+    EXPECT_EQ(f().cancelled, 0);
+    EXPECT_EQ(f().Box.get_Text(), "one two\r\nthree four\r\nfive");
+    // Escape itself, without a menu, still presses Cancel.
+    hl->key(VK_ESCAPE);
+    hl->advance(10);
+    EXPECT_EQ(f().cancelled, 1);
+}
+
+// A window that owns the box's window is minimised and restored: the keys come back to
+// the box, without a click.
+TEST_F(PreviewingForms, KeysComeBackToTheBoxAfterARestore) {
+    DialogOwnerForm& owner = form<DialogOwnerForm>();
+    owner.Show();
+    f().Show(vbModeless, &owner);
+    f().Box.SetFocus();
+    hl->advance(10);
+    owner.WindowState = vbMinimized;
+    hl->advance(10);
+    owner.WindowState = vbNormal;
+    hl->advance(10);
+    f().Box.SelStart = 0;
+    hl->type("X");
+    hl->advance(10);
+    EXPECT_EQ(f().Box.get_Text().substr(0, 4), "Xone");
 }
 
 }  // namespace
