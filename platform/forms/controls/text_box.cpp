@@ -239,32 +239,46 @@ void TextBox::text_changed(int32_t at, int32_t removed, int32_t inserted) {
 void TextBox::relayout_all() {
     layout_.valid = false;
 }
-void TextBox::measure_row(Row& row, const Row* old, int32_t same_before) const {
-    // A long line keeps its width at every kMarkStep bytes; the marks of the same line
-    // before the change stay as they were.
+void TextBox::measure_row(Row& row, const Row* old) const {
     const gdi::FontInstance* f = layout_.font;
     const std::string_view s = shown();
-    row.marks.clear();
-    if (!f) {
-        row.width = 0;
+    row.pieces.clear();
+    row.width = 0;
+    if (!f) return;
+    if (row.length <= 2 * kPiece) {
+        row.width = f->text_width(s.data() + row.start, row.length);
         return;
     }
-    int32_t at = row.start, end = row.start + row.length;
-    int width = 0;
-    if (old && old->start == row.start)
-        for (size_t i = 0; i < old->marks.size(); ++i) {
-            const int32_t mark_end = row.start + static_cast<int32_t>(i + 1) * kMarkStep;
-            if (mark_end > same_before || mark_end > end) break;
-            row.marks.push_back(old->marks[i]);
-            width = old->marks[i];
-            at = mark_end;
+    // The old row's pieces before the change stay, and so do those after it where the row
+    // ends as it did (shifted); what lies between is measured again, a piece at a time.
+    const Layout& l = layout_;
+    const int32_t end = row.start + row.length;
+    int32_t at = row.start, tail_at = end;
+    size_t tail = 0;
+    if (old && old->start == row.start && !old->pieces.empty()) {
+        size_t i = 0;
+        for (; i < old->pieces.size() && at + old->pieces[i].length <= std::min(l.from, end); ++i) {
+            row.pieces.push_back(old->pieces[i]);
+            at += old->pieces[i].length;
         }
-    while (end - at >= kMarkStep) {
-        width += f->text_width(s.data() + at, kMarkStep);
-        row.marks.push_back(width);
-        at += kMarkStep;
+        if (old->start + old->length + l.delta == end) {
+            int32_t was = old->start + old->length;  // the old row's pieces from its end back
+            tail = old->pieces.size();
+            while (tail > i && was - old->pieces[tail - 1].length >= l.to - l.delta &&
+                   was - old->pieces[tail - 1].length + l.delta >= at)
+                was -= old->pieces[--tail].length;
+            tail_at = was + l.delta;
+        }
     }
-    row.width = width + f->text_width(s.data() + at, end - at);
+    while (at < tail_at) {
+        const int32_t n = std::min(kPiece, tail_at - at);
+        row.pieces.push_back(Piece{n, f->text_width(s.data() + at, n)});
+        at += n;
+    }
+    if (old && tail_at < end)
+        row.pieces.insert(row.pieces.end(), old->pieces.begin() + static_cast<std::ptrdiff_t>(tail),
+                          old->pieces.end());
+    for (const Piece& p : row.pieces) row.width += p.width;
 }
 const TextBox::Layout& TextBox::layout() const {
     Layout& l = layout_;
@@ -292,7 +306,7 @@ const TextBox::Layout& TextBox::layout() const {
     if (!multi_line_) {
         // One line, whatever it holds.
         Row row{0, static_cast<int32_t>(s.size()), 0, {}};
-        measure_row(row, rows.empty() ? nullptr : &rows[0], rows.empty() ? 0 : l.from);
+        measure_row(row, rows.empty() ? nullptr : &rows[0]);
         rows.assign(1, std::move(row));
         l.widest = rows[0].width;
         return l;
@@ -314,7 +328,7 @@ const TextBox::Layout& TextBox::layout() const {
                  : gdi::LineBreak{gdi::TextSpan{static_cast<int>(at), static_cast<int>(s.size() - at)}};
         Row row{b.span.start, b.span.length, 0, {}};
         const size_t k = first + fresh.size();
-        measure_row(row, k < rows.size() ? &rows[k] : nullptr, l.from);
+        measure_row(row, k < rows.size() ? &rows[k] : nullptr);
         fresh.push_back(std::move(row));
         if (b.next == std::string_view::npos) break;
         at = b.next;
@@ -330,12 +344,25 @@ const TextBox::Layout& TextBox::layout() const {
         }
     }
     for (size_t k = resume; k < rows.size(); ++k) rows[k].start += l.delta;
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first),
-               rows.begin() + static_cast<std::ptrdiff_t>(resume));
-    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(fresh.begin()),
-                std::make_move_iterator(fresh.end()));
-    l.widest = 0;
-    for (const Row& r : rows) l.widest = std::max(l.widest, r.width);
+    // The new lines take the old ones' places; only a difference in their number moves the
+    // lines after them. The widest line is looked for again only when it went.
+    bool widest_went = false;
+    for (size_t k = first; k < resume; ++k) widest_went |= rows[k].width >= l.widest;
+    const size_t kept = std::min(fresh.size(), resume - first);
+    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept),
+              rows.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto after = rows.begin() + static_cast<std::ptrdiff_t>(first + kept);
+    if (fresh.size() > kept)
+        rows.insert(after, std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
+                    std::make_move_iterator(fresh.end()));
+    else
+        rows.erase(after, after + static_cast<std::ptrdiff_t>(resume - first - kept));
+    if (widest_went || rows.size() == fresh.size()) {
+        l.widest = 0;
+        for (const Row& r : rows) l.widest = std::max(l.widest, r.width);
+    } else {
+        for (const Row& r : fresh) l.widest = std::max(l.widest, r.width);
+    }
     return l;
 }
 std::string_view TextBox::shown() const {
@@ -370,14 +397,19 @@ int32_t TextBox::row_of(int32_t index) const {
     return static_cast<int32_t>(std::max<std::ptrdiff_t>(0, after - rows.begin() - 1));
 }
 int TextBox::width_before(const Row& row, int32_t index) const {
-    const int32_t k = std::clamp(index, row.start, row.start + row.length) - row.start;
-    // The line's ends need no measuring of their own; between them, from the mark before.
+    int32_t k = std::clamp(index, row.start, row.start + row.length) - row.start;
+    // The line's ends need no measuring of their own; between them, from the piece's start.
     if (k == 0 || !layout_.font) return 0;
     if (k == row.length) return row.width;
-    const size_t mark = static_cast<size_t>(k / kMarkStep);
-    const int32_t from = static_cast<int32_t>(mark) * kMarkStep;
-    return (mark ? row.marks[mark - 1] : 0) +
-           layout_.font->text_width(shown().data() + row.start + from, k - from);
+    int width = 0;
+    int32_t at = row.start;
+    for (const Piece& p : row.pieces) {
+        if (k < p.length) break;
+        width += p.width;
+        at += p.length;
+        k -= p.length;
+    }
+    return width + layout_.font->text_width(shown().data() + at, k);
 }
 int TextBox::x_in_row(const Row& row, int32_t index) const {
     return line_left(row) + width_before(row, index);
@@ -386,11 +418,15 @@ int32_t TextBox::index_in_row(const Row& row, int x, bool boundary) const {
     x -= line_left(row);
     const gdi::FontInstance* f = layout_.font;
     if (!f) return row.start;
-    // From the last mark left of the point, character by character: a boundary past the
-    // middle of a character is after it; a character is the one whose cell holds the point.
-    const auto mark = std::upper_bound(row.marks.begin(), row.marks.end(), x);
-    int32_t k = static_cast<int32_t>(mark - row.marks.begin()) * kMarkStep;
-    int left = mark == row.marks.begin() ? 0 : *(mark - 1);
+    // From the start of the piece the point lies in, character by character: a boundary
+    // past the middle of a character is after it; a character is the one whose cell holds
+    // the point.
+    int32_t k = 0;
+    int left = 0;
+    for (size_t i = 0; i + 1 < row.pieces.size() && left + row.pieces[i].width <= x; ++i) {
+        left += row.pieces[i].width;
+        k += row.pieces[i].length;
+    }
     const std::string_view s = shown();
     for (; k < row.length; ++k) {
         const int right =

@@ -97,13 +97,17 @@ class TextBox : public Control {
     void offer_selection() const;
     // The lines the text shows in, kept from one query to the next: laid out again after an
     // edit from the edited line until the old lines go on unchanged. Each keeps its width,
-    // and a long one its width at every kMarkStep bytes, so that a place on it is measured
-    // from the mark before it.
-    static constexpr int32_t kMarkStep = 256;
+    // and a long one the widths of its pieces of about kPiece bytes, so that a place on it
+    // is measured from the piece it lies in, and an edit measures again only its piece.
+    static constexpr int32_t kPiece = 512;
+    struct Piece {
+        int32_t length = 0;
+        int width = 0;
+    };
     struct Row {
         int32_t start = 0, length = 0;
         int width = 0;
-        std::vector<int> marks;
+        std::vector<Piece> pieces;  // none for a line of at most 2 kPiece bytes
     };
     struct Layout {
         bool valid = false;
@@ -123,9 +127,9 @@ class TextBox : public Control {
     const Layout& layout() const;
     void text_changed(int32_t at, int32_t removed, int32_t inserted);
     void relayout_all();
-    // The row's width and marks (the old row's, where it started at the same place, up to
-    // `same_before`).
-    void measure_row(Row& row, const Row* old, int32_t same_before) const;
+    // The row's width and pieces; those of `old` (the row as it was, or null) that the
+    // change left as they were are kept.
+    void measure_row(Row& row, const Row* old) const;
     // The text as shown (PasswordChar) and where a line begins across the box (pixels
     // inside the border, before scrolling).
     std::string_view shown() const;

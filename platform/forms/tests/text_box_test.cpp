@@ -370,7 +370,7 @@ TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
             "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
             "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
         // A paragraph long enough that its line is measured from marks along it.
-        for (int i = 0; i < 60; ++i) e.SelText = " and again" + std::to_string(i);
+        for (int i = 0; i < 200; ++i) e.SelText = " and again" + std::to_string(i);
         const struct Edit {
             const char* typed;
             int vk, times;
