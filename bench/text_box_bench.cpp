@@ -6,6 +6,7 @@
 // Goal: every case at most 2x its one-line floor, no step over 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,11 +80,16 @@ std::vector<Case> cases() {
             {"long_line_start", &f.LongLine, false}, {"long_line_end", &f.LongLine, true}};
 }
 
-// A point of a box on the screen: `across` of its width, in its first shown row.
-POINT point_in(const forms::TextBox& box, double across) {
+// A point of a box on the screen: `across` of its width, in a line at the case's place (the
+// first line shown at the start; at the end the line before the last, which the text fills
+// across).
+POINT point_in(const Case& c, double across) {
+    const forms::TextBox& box = *c.box;
+    const int lh = forms::detail::font_line_height(box.font());
+    const int row = c.at_end ? std::max(0, box.line_count() - 2 - box.top_line()) : 0;
     POINT p = forms::detail::offset_in_host(box);
     p.x += static_cast<int>(box.client_pixels().cx * across);
-    p.y += box.border_pixels() + 1 + forms::detail::font_line_height(box.font()) / 2;
+    p.y += box.border_pixels() + 1 + row * lh + lh / 2;
     ClientToScreen(forms::detail::host_window(box), &p);
     return p;
 }
@@ -105,6 +111,7 @@ void run_cases(benchmark::State& state, const std::function<void(const Case&, in
             c.box->SelStart = c.at_end ? static_cast<int32_t>(c.box->get_Text().size()) : 0;
             g_screen->advance(600);  // past a double click's time
             ready(c, static_cast<int>(t.runs));
+            user::do_events();  // what the preparing changed is painted before the step
             double wall = 0, cpu = 0;
             time_side(Side{c.name,
                            [&] {
@@ -146,35 +153,37 @@ void BM_Keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_Keystroke)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A click in the first row shown, at a third or two thirds of the box's width in turn.
+// A click in the line of the case's place, at a third or two thirds of the box's width in
+// turn.
 void BM_Click(benchmark::State& state) {
     run_cases(
         state, [](const Case&, int) {},
         [](const Case& c, int round) {
-            const POINT p = point_in(*c.box, round % 2 ? 2.0 / 3 : 1.0 / 3);
+            const POINT p = point_in(c, round % 2 ? 2.0 / 3 : 1.0 / 3);
             g_screen->click(p.x, p.y);
         });
 }
 BENCHMARK(BM_Click)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A step of a drag that selects: the button went down at a quarter of the box's width
-// (untimed) and the pointer moves to a half or three quarters of it in turn.
+// A step of a drag that selects along the line of the case's place: the button went down at
+// a quarter of the box's width (untimed) and the pointer moves to a half or three quarters
+// of it in turn.
 void BM_DragStep(benchmark::State& state) {
     run_cases(
         state,
         [](const Case& c, int) {
-            const POINT p = point_in(*c.box, 0.25);
+            const POINT p = point_in(c, 0.25);
             g_screen->mouse_up(p.x, p.y);  // the last round's drag ends
             user::do_events();
             g_screen->mouse_down(p.x, p.y);
             user::do_events();
         },
         [](const Case& c, int round) {
-            const POINT p = point_in(*c.box, round % 2 ? 0.75 : 0.5);
+            const POINT p = point_in(c, round % 2 ? 0.75 : 0.5);
             g_screen->mouse_move(p.x, p.y);
         });
     // The button is let go after the last step.
-    const POINT p = point_in(boxes().ShortNote, 0.5);
+    const POINT p = point_in(cases()[0], 0.5);
     g_screen->mouse_up(p.x, p.y);
     user::do_events();
 }

@@ -123,10 +123,20 @@ void TextBox::replace_selection(const std::string& with) {
         text_changed(at, removed, inserted);
     }
     const int32_t caret = at + inserted;
+    const int32_t anchor_before = anchor_, caret_before = caret_;
     anchor_ = caret_ = caret;
     goal_x_ = -1;
-    scroll_to_caret();
-    invalidate();
+    // The lines laid out anew are painted again, the whole box when the lines below them
+    // moved, the bar changed or the view scrolled.
+    const Layout& l = layout();
+    if (!scroll_to_caret()) {
+        if (l.rows_moved || (l.widest_changed && shows_bar(false)))
+            invalidate();
+        else if (changed)
+            invalidate_rows(l.redone_first, l.redone_last);
+        else
+            invalidate_selection_since(anchor_before, caret_before);
+    }
     if (changed) Change();
 }
 void TextBox::edit(const std::string& with, bool typing) {
@@ -297,6 +307,8 @@ const TextBox::Layout& TextBox::layout() const {
     }
     if (!l.changed) return l;
     l.changed = false;
+    const int widest_before = l.widest;
+    const bool whole = l.rows.empty();
     if (secret)
         l.password.assign(text_.size(), secret);
     else
@@ -309,6 +321,9 @@ const TextBox::Layout& TextBox::layout() const {
         measure_row(row, rows.empty() ? nullptr : &rows[0]);
         rows.assign(1, std::move(row));
         l.widest = rows[0].width;
+        l.redone_first = l.redone_last = 0;
+        l.rows_moved = whole;
+        l.widest_changed = whole || l.widest != widest_before;
         return l;
     }
     // The lines are laid out again from the one before the change (a word that fits there
@@ -363,6 +378,10 @@ const TextBox::Layout& TextBox::layout() const {
     } else {
         for (const Row& r : fresh) l.widest = std::max(l.widest, r.width);
     }
+    l.redone_first = static_cast<int32_t>(first);
+    l.redone_last = static_cast<int32_t>(first + fresh.size()) - 1;
+    l.rows_moved = whole || fresh.size() != resume - first;
+    l.widest_changed = whole || l.widest != widest_before;
     return l;
 }
 std::string_view TextBox::shown() const {
@@ -469,7 +488,8 @@ void TextBox::scroll_to(bool vertical, int pos) {
     (vertical ? top_ : left_px_) = pos;
     invalidate();
 }
-void TextBox::scroll_to_caret() {
+bool TextBox::scroll_to_caret() {
+    const int32_t top_before = top_, left_before = left_px_;
     const std::vector<Row>& lines = layout().rows;
     const int32_t row = row_of(caret_), rows = rows_shown();
     if (row < top_) top_ = row;
@@ -483,7 +503,32 @@ void TextBox::scroll_to_caret() {
         if (x < left_px_) left_px_ = std::max(0, x - view / 4);
         if (x >= left_px_ + view) left_px_ = x - view + 1 + view / 4;
     }
+    if (top_ == top_before && left_px_ == left_before) return false;
     invalidate();
+    return true;
+}
+void TextBox::invalidate_rows(int32_t first, int32_t last) {
+    const int32_t from = std::max(first, top_), to = std::min(last, top_ + rows_shown());
+    if (to < from) return;
+    if (!window()) {
+        invalidate();
+        return;
+    }
+    const int b = border_pixels(), lh = std::max(1, detail::font_line_height(font_));
+    const RECT a = text_area();
+    RECT r{b, b + 1 + (from - top_) * lh, b + a.right, std::min(b + a.bottom, b + 1 + (to - top_ + 1) * lh)};
+    if (from == top_) r.top = b;  // the blank pixel row above the first line
+    InvalidateRect(window(), &r, 0);
+}
+void TextBox::invalidate_selection_since(int32_t anchor, int32_t caret) {
+    // The lines between where the caret was and where it is, and where the anchor moved,
+    // the lines of the old and of the new selection.
+    if (anchor == anchor_) {
+        invalidate_rows(row_of(std::min(caret, caret_)), row_of(std::max(caret, caret_)));
+        return;
+    }
+    invalidate_rows(row_of(std::min(anchor, caret)), row_of(std::max(anchor, caret)));
+    invalidate_rows(row_of(sel_start()), row_of(sel_end()));
 }
 void TextBox::stop_repeat() {
     if (repeat_timer_) KillTimer(nullptr, repeat_timer_);
@@ -583,11 +628,11 @@ void TextBox::move_caret(int32_t to, bool extend) {
     // Never between the two characters of a line break.
     if (to > 0 && to < static_cast<int32_t>(text_.size()) && text_[to - 1] == '\r' && text_[to] == '\n')
         to += to > caret_ ? 1 : -1;
+    const int32_t anchor_before = anchor_, caret_before = caret_;
     caret_ = to;
     if (!extend) anchor_ = to;
     typing_ = false;
-    scroll_to_caret();
-    invalidate();
+    if (!scroll_to_caret()) invalidate_selection_since(anchor_before, caret_before);
 }
 void TextBox::select(int32_t start, int32_t end) {
     anchor_ = start;
@@ -702,9 +747,11 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
             if (extend) {
                 cut();
             } else if (!locked_) {
-                if (sel_end() == sel_start() && caret_ < len)
+                // A character deleted alone belongs to the run of typing, as Backspace's does.
+                const bool alone = sel_end() == sel_start();
+                if (alone && caret_ < len)
                     caret_ += caret_ + 1 < len && text_[caret_] == '\r' && text_[caret_ + 1] == '\n' ? 2 : 1;
-                edit("");
+                edit("", alone);
             }
             break;
         default:
@@ -712,16 +759,17 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
     }
     goal_x_ = -1;
     if (extend && key != 0x2E && key != 0x2D) offer_selection();
-    invalidate();
 }
 void TextBox::key_press(int16_t& ascii) {
     Control::key_press(ascii);
     if (ascii == 0 || locked_) return;
     if (ascii == 8) {  // backspace: the character before the caret, a line break whole
-        if (sel_end() == sel_start() && caret_ > 0)
+        // Undone with the typing it follows, unless it takes away a selection.
+        const bool alone = sel_end() == sel_start();
+        if (alone && caret_ > 0)
             anchor_ =
                 caret_ - (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n' ? 2 : 1);
-        edit("");
+        edit("", alone);
     } else if (ascii == 13) {
         if (multi_line_) edit("\r\n");
     } else if (ascii < 32) {
@@ -884,7 +932,6 @@ void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
         }
     }
     Control::mouse_down(button, shift, px, py);
-    invalidate();
 }
 void TextBox::mouse_move(int16_t button, int16_t shift, int px, int py) {
     pointer_ = POINT{px, py};
@@ -958,9 +1005,12 @@ void TextBox::paint(HDC hdc) {
     const int saved = SaveDC(hdc);
     IntersectClipRect(hdc, 0, 0, a.right, a.bottom);
     // A single-line box shows its line at the top as a multi-line one does.
+    // Only the lines in the area to paint are drawn.
     for (int32_t i = top; i < static_cast<int32_t>(lines.size()); ++i) {
         const int y = 1 + (i - top) * lh;
         if (y >= a.bottom) break;
+        const RECT line_area{0, y, a.right, y + lh};
+        if (!RectVisible(hdc, &line_area)) continue;
         const Row& line = lines[i];
         const int left = line_left(line) - left_px_;
         auto x_of = [&](int32_t k) { return left + width_before(line, k); };

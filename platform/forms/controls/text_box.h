@@ -83,14 +83,20 @@ class TextBox : public Control {
     void bar_press(bool vertical, int at);
     void stop_repeat();
 
-    // Replaces the selection as the user's edit: kept for undo (a run of typing as one),
-    // refused beyond MaxLength, the caret after the new text, scrolled into view.
+    // Replaces the selection as the user's edit: kept for undo (a run of typing, and of
+    // Backspace and Delete among it, as one), refused beyond MaxLength, the caret after the
+    // new text, scrolled into view.
     void edit(const std::string& with, bool typing = false);
     void replace_selection(const std::string& with);
     // Moves the caret; with `extend` the selection's other end stays.
     void move_caret(int32_t to, bool extend);
-    // The view scrolled so that the caret shows.
-    void scroll_to_caret();
+    // The view scrolled so that the caret shows; true when it moved (and is painted whole).
+    bool scroll_to_caret();
+    // Paints again the rows of the text from `first` to `last`, as far as they show: an
+    // edit or a move of the caret paints only the lines it changed.
+    void invalidate_rows(int32_t first, int32_t last);
+    // Paints again what changed since the selection ran from `anchor` to `caret`.
+    void invalidate_selection_since(int32_t anchor, int32_t caret);
     int32_t sel_start() const { return std::min(anchor_, caret_); }
     int32_t sel_end() const { return std::max(anchor_, caret_); }
     // The user selected: X programs offer the selection as the PRIMARY one.
@@ -122,6 +128,10 @@ class TextBox : public Control {
         // Changed since: the text from `from` to `to` (as it is now), `delta` bytes longer.
         bool changed = true;
         int32_t from = 0, to = 0, delta = 0;
+        // The lines the last layout made anew, whether their number changed and whether
+        // the widest line's width did.
+        int32_t redone_first = 0, redone_last = -1;
+        bool rows_moved = true, widest_changed = true;
         std::string password;  // the text as shown under a PasswordChar
     };
     const Layout& layout() const;

@@ -323,6 +323,26 @@ class EditedAndFreshForm : public Form {
 class TwinBoxes : public test::HeadlessForms {
   protected:
     EditedAndFreshForm& f() { return form<EditedAndFreshForm>(); }
+    // The edited box's pixels as they are on the screen.
+    std::vector<COLORREF> edited_pixels() {
+        const HWND host = detail::host_window(f().Edited);
+        const POINT a = detail::offset_in_host(f().Edited);
+        const RECT r = f().Edited.pixel_rect();
+        HDC dc = GetDC(host);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(dc, a.x + x, a.y + y));
+        ReleaseDC(host, dc);
+        return pixels;
+    }
+    // True when what the edits and moves painted of the edited box (a line or a few at a
+    // time) is what a paint of the whole box shows.
+    bool painted_as_a_whole() {
+        const std::vector<COLORREF> painted = edited_pixels();
+        f().Edited.invalidate();
+        hl->advance(10);
+        return painted == edited_pixels();
+    }
     // The pixels in which the two boxes differ, each with its caret at `at` after a view
     // from the text's start, neither with the focus.
     int differing_with_caret_at(int32_t at) {
@@ -386,6 +406,25 @@ TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
             if (edit.typed) hl->type(edit.typed);
             for (int i = 0; i < edit.times; ++i) hl->key(edit.vk);
             hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after step " << step;
+            // A word typed at a line's start pushes words on into the lines below.
+            hl->key(VK_HOME);
+            hl->type("Ww ");
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after a word at a line's start, step " << step;
+            // Shift and an arrow, and a click further down: only their lines are painted.
+            hl->key_down(VK_SHIFT);
+            hl->key(step % 2 ? VK_UP : VK_DOWN);
+            hl->key_up(VK_SHIFT);
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after Shift and an arrow, step " << step;
+            POINT p = detail::offset_in_host(e);
+            p.x += 20 + step % 100, p.y += 8 + (step * 7) % (e.client_pixels().cy - 10);
+            ClientToScreen(detail::host_window(e), &p);
+            hl->advance(1000);
+            hl->click(p.x, p.y);
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after a click, step " << step;
             f().Other.SetFocus();
             f().Fresh.Text = e.get_Text();
             ASSERT_EQ(e.line_count(), f().Fresh.line_count()) << "after step " << step;
