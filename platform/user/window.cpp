@@ -267,6 +267,10 @@ void set_active(Window* w, WPARAM how) {
     if (w && !is_top_level(w)) w = top_of(w);
     if (w) raise_top(w);
     if (s.active == w) return;
+    if (w) {
+        Window* keys = win(s.focus);
+        w->keys_before_activation = keys && top_of(keys) != w && owned_by(top_of(keys), w) ? keys : nullptr;
+    }
     Window* old = s.active;
     s.active = w;
     if (old && old->alive) call_proc(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w));
@@ -593,6 +597,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         // windows it owns leave the screen with it.
         w->minimized = true;
         Window* keys = state().focus;
+        if (keys && within(keys, w) && win(w->keys_before_activation)) keys = w->keys_before_activation;
         w->focus_at_minimize = keys && (within(keys, w) || owned_by(top_of(keys), w)) ? keys : nullptr;
         mark_screen_dirty(w->rect);
         mark_icons_dirty();

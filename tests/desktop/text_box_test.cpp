@@ -47,6 +47,18 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
             t().type("line " + std::to_string(i));
         }
     }
+    // Ctrl+A and Ctrl+C in the box that has the keys: what another program then pastes.
+    std::string copy_all() {
+        chord("ctrl+a");
+        chord("ctrl+c");
+        return read_selection();
+    }
+    // The search window opened from the chapter bar, and a click at (x, y) in it.
+    void click_in_search_window(int x, int y) {
+        t().click(desktop_test::kSearch, desktop_test::kBarY);
+        t().wait(1000);
+        t().click(x, y);
+    }
     bool start_on(const char* page) {
         tour::Launch launch;
         launch.arguments = {std::string("/p=\"") + page + "\"", "noini"};
@@ -235,9 +247,7 @@ std::string words_of(size_t bytes) {
 // programs hand over large texts.
 TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
     ASSERT_TRUE(start_on("Saturn"));
-    t().click(kSearch, kBarY);
-    t().wait(1000);
-    t().click(kSearchTitleX, kSearchTitleY);
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
     const std::string text = words_of(5 * 1024 * 1024);
     ASSERT_TRUE(offer_selection(text));
     chord("ctrl+a");
@@ -256,13 +266,9 @@ TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
 // clipboard, and Ctrl+V pastes nothing (not the viewer's older copy).
 TEST_F(TextBoxOnDesktop, NothingPastesOnceTheClipboardsOwnerHasEnded) {
     ASSERT_TRUE(start_on("Saturn"));
-    t().click(kSearch, kBarY);
-    t().wait(1000);
-    t().click(kSearchTitleX, kSearchTitleY);
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
     t().type("from A");
-    chord("ctrl+a");
-    chord("ctrl+c");
-    ASSERT_EQ(read_selection(), "from A");
+    ASSERT_EQ(copy_all(), "from A");
     // The other program serves one paste and ends.
     const fs::path file = out_ / "other.txt";
     std::ofstream(file, std::ios::binary) << "from B";
@@ -275,9 +281,7 @@ TEST_F(TextBoxOnDesktop, NothingPastesOnceTheClipboardsOwnerHasEnded) {
     chord("End");
     chord("ctrl+v");
     t().shot("nothing-pasted");
-    chord("ctrl+a");
-    chord("ctrl+c");
-    EXPECT_EQ(read_selection(), "from A");
+    EXPECT_EQ(copy_all(), "from A");
 }
 
 // At its end the viewer hands what it copied to the desktop's clipboard manager, which
@@ -290,9 +294,7 @@ TEST_F(TextBoxOnDesktop, TheClipboardOutlivesTheViewerThroughAClipboardManager) 
                               .c_str()),
               0);
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
-    t().click(kSearch, kBarY);
-    t().wait(1000);
-    t().click(kSearchTitleX, kSearchTitleY);
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
     t().type("Kept after the end");
     chord("ctrl+a");
     chord("ctrl+c");
@@ -320,9 +322,7 @@ long wake_ups(pid_t pid) {
 // it does with nothing copied: it answers the clipboard when asked, and polls for nothing.
 TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
     ASSERT_TRUE(start_on("Saturn"));
-    t().click(kSearch, kBarY);
-    t().wait(1000);
-    t().click(kSearchTitleX, kSearchTitleY);
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
     t().type("owned");
     t().wait(2000);
     const pid_t viewer = t().viewer_pid();
@@ -332,9 +332,7 @@ TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
         return wake_ups(viewer) - before;
     };
     const long without = idle_wake_ups();
-    chord("ctrl+a");
-    chord("ctrl+c");
-    ASSERT_EQ(read_selection(), "owned");
+    ASSERT_EQ(copy_all(), "owned");
     ASSERT_EQ(read_selection("primary"), "owned");
     t().wait(1000);
     const long owning = idle_wake_ups();
@@ -373,6 +371,85 @@ TEST_F(TextBoxOnDesktop, EverySelectionReachesPrimary) {
         else
             EXPECT_EQ(primary.substr(0, 6), "first\n") << primary;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace desktop_test;
+
+// The Projects window (PROJECT on the chapter bar) and its boxes; the page's heading strip.
+constexpr int kProjectX = 246, kTitleX = 325, kTitleY = 151, kOpenX = 262, kOpenY = 410;
+constexpr int kFileNameX = 296, kFileNameY = 174;
+
+// The editing keys typed in the Projects window's Project Title box stay in the box: the
+// book's page stays Saturn, and Home, End and the others move the box's caret.
+TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kProjectX, kBarY);
+    t().wait(1500);
+    t().click(kTitleX, kTitleY);
+    t().type("Moons");
+    const std::vector<uint32_t> heading = t().area(0, 64, 500, 22);
+    for (const char* keys :
+         {"Home", "End", "Prior", "Next", "shift+Home", "shift+End", "shift+Prior", "shift+Next", "ctrl+Home",
+          "ctrl+End", "ctrl+shift+End", "ctrl+Prior", "ctrl+Next"}) {
+        SCOPED_TRACE(keys);
+        chord(keys);
+        t().wait(300);
+        EXPECT_TRUE(t().area(0, 64, 500, 22) == heading) << "the page changed";
+    }
+    t().shot("project-title-keys");
+    chord("Home");
+    t().type("My ");
+    chord("End");
+    t().type(" of Saturn");
+    EXPECT_EQ(copy_all(), "My Moons of Saturn");
+}
+
+// Escape on the File Name box's menu in Project > Open... closes the menu and only the menu:
+// the dialog stays with what was typed; a second Escape closes it.
+TEST_F(TextBoxOnDesktop, EscapeOnABoxsMenuClosesOnlyTheMenu) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kProjectX, kBarY);
+    t().wait(1500);
+    t().click(kOpenX, kOpenY);
+    t().wait(1500);
+    t().click(kFileNameX, kFileNameY);
+    chord("ctrl+a");
+    t().type("planets");
+    const std::vector<uint32_t> dialog = t().area(190, 100, 420, 20);  // its title bar
+    t().click(kFileNameX, kFileNameY, 3);
+    t().wait(500);
+    t().shot("file-name-menu");
+    t().key("Escape");
+    t().wait(500);
+    t().shot("file-name-menu-escaped");
+    EXPECT_TRUE(t().area(190, 100, 420, 20) == dialog) << "the dialog closed with the menu";
+    EXPECT_EQ(copy_all(), "planets");
+    t().key("Escape");
+    t().wait(500);
+    EXPECT_FALSE(t().area(190, 100, 420, 20) == dialog) << "Escape no longer closes the dialog";
+}
+
+// With a note open and its text selected, the main window minimised by its "_" button and
+// restored from its bar at the foot of the screen: typed keys reach the note at once.
+TEST_F(TextBoxOnDesktop, KeysReachTheNoteAfterAMinimiseAndRestore) {
+    constexpr int kMinX = 762, kMinY = 12, kBarX = 60;
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kNote, kBarY);
+    t().wait(1000);
+    t().type("A note");
+    chord("shift+Home");
+    t().click(kMinX, kMinY);
+    t().wait(1000);
+    t().shot("minimised-with-a-note");
+    t().click(kBarX, t().height() - 12);
+    t().wait(1000);
+    t().type("Typed");
+    t().shot("restored-and-typed");
+    EXPECT_EQ(copy_all(), "Typed");
 }
 
 }  // namespace
