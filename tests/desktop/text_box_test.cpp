@@ -256,8 +256,9 @@ TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
     t().shot("five-megabytes-pasted");
     chord("ctrl+a");
     chord("ctrl+c");
-    t().wait(500);
-    const std::string back = read_selection();
+    // On a busy machine the viewer may take a few seconds over 5 MB each way.
+    std::string back;
+    forms::harness::wait_for([&] { return (back = read_selection()).size() == text.size(); }, 30000);
     EXPECT_EQ(back.size(), text.size());
     EXPECT_TRUE(back == text) << "the text came back changed";
 }
@@ -277,7 +278,8 @@ TEST_F(TextBoxOnDesktop, NothingPastesOnceTheClipboardsOwnerHasEnded) {
                               .c_str()),
               0);
     ASSERT_EQ(read_selection(), "from B");
-    t().wait(500);
+    // Once it has served that paste it ends, and nobody owns the clipboard.
+    ASSERT_TRUE(forms::harness::wait_for([&] { return read_selection().empty(); }, 10000));
     chord("End");
     chord("ctrl+v");
     t().shot("nothing-pasted");
@@ -299,7 +301,7 @@ TEST_F(TextBoxOnDesktop, TheClipboardOutlivesTheViewerThroughAClipboardManager) 
     chord("ctrl+a");
     chord("ctrl+c");
     t().stop();
-    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000));
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 20000));
     EXPECT_EQ(read_selection(), "Kept after the end");
 }
 
