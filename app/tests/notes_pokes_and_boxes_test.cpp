@@ -111,6 +111,8 @@ TEST_F(KeptOnScreen, ANoteWithHashesComesBackAsItWasStored) {
         start_book();
         write_file(note_file(), "[USERTEXT]\r\n");
         open_page("Jupiter");
+        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+        p().advance(5);
         ASSERT_TRUE(added_text().Visible);
         p().type("added_text.Text5", c.typed);  // a Return for each line break
         ASSERT_EQ(NoteChanged, 1);
