@@ -1,4 +1,5 @@
-// tolvar99: the encyclopedia viewer. Starts the display backend, loads the splash form
+// tolvar99: the encyclopedia viewer. Answers --help and --version, and otherwise hands the
+// command line to shell::run_viewer, which starts the display backend, loads the splash form
 // `startup` (whose load handler runs start-up and loads the main window) and runs the
 // message loop until the program ends.
 //

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/authoring_state.h"
 #include "authoring/chapter_file.h"
 
 // Authoring mode is the editing toolbar shown. The settings key AUTHORING=1 (in the
@@ -44,7 +45,10 @@ bool write_element_file(const std::string& element_file_name, CountLine form,
 // The page's related topics as the main window's list holds them.
 std::vector<std::string> related_topics();
 
-// The current chapter file's path, and its lines (nothing when it cannot be read or is empty).
+// A chapter file's path, and its lines (nothing when it cannot be read or is empty); the same
+// for the current chapter.
+std::string chapter_path(int chapter);
+std::optional<Lines> read_chapter(int chapter);
 std::string current_chapter_path();
 std::optional<Lines> read_current_chapter();
 // The "Error saving file - file not saved." message with the default pointer.
@@ -54,5 +58,23 @@ void page_not_found();
 // Shows page X of the current section from its header in the chapter file (through the topic
 // opener when the file has no such page).
 void show_page(long page);
+
+// The page shown, as a place in the book; the place the edit box's text belongs to (the page
+// the open edit was opened on, else the page shown).
+EditPlace current_place();
+EditPlace edit_target();
+// How an open edit ended at its save question.
+enum class EditOutcome { saved, dropped, kept_open };
+// The save question of an open edit (chapter.ASK_SAVE_EDIT): Yes writes the text into the page
+// it was opened on and shows the page asked for again; a save that fails keeps the edit open,
+// its text in the box. Otherwise the edit box closes.
+EditOutcome ask_save_edit();
+// The edit box closes and the article shows in its place (the edit's text is left as it is).
+void close_edit_box();
+
+// Heading: the page shown takes the title now in PageTitle in place of `old_title` (its header
+// line rewritten, its element file copied under the new name); an empty title or one with a
+// double quote is refused and PageTitle put back.
+void apply_heading(const std::string& old_title);
 
 }  // namespace authoring

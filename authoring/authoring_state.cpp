@@ -17,3 +17,5 @@ std::string& EditOpenedText = authoring::the_state.EditOpenedText;
 rt::Integer& PageSaveFailed = authoring::the_state.PageSaveFailed;
 std::string& HotSpotName = authoring::the_state.HotSpotName;
 rt::Integer& BatchRunning = authoring::the_state.BatchRunning;
+std::optional<authoring::EditPlace>& EditedPage = authoring::the_state.EditedPage;
+std::optional<std::string>& EditSavedText = authoring::the_state.EditSavedText;

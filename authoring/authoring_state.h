@@ -2,11 +2,18 @@
 // of the one State.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/runtime/numbers.h"
 
 namespace authoring {
+
+// Where the page whose text is open for editing stands in the book.
+struct EditPlace {
+    rt::Integer chapter, section;
+    rt::Long page, page_count, article_offset;
+};
 
 struct State {
     rt::Integer TextEditing;     // 1 while the page text is open for editing
@@ -14,6 +21,11 @@ struct State {
     rt::Integer PageSaveFailed;  // the last SAVE_PAGE_TEXT wrote nothing
     std::string HotSpotName;     // the hot spot whose popup text the popup editor edits
     rt::Integer BatchRunning;    // 1 while Pic, Web Section or Check lets events run
+    // The page the open edit belongs to: its text is written there whatever page shows by
+    // then, and it is where the reader is put back when leaving it is refused.
+    std::optional<EditPlace> EditedPage;
+    // The edit box's text as last written into its page (unset until a save).
+    std::optional<std::string> EditSavedText;
 };
 
 // Back to the state the program starts with.
@@ -26,3 +38,5 @@ extern std::string& EditOpenedText;
 extern rt::Integer& PageSaveFailed;
 extern std::string& HotSpotName;
 extern rt::Integer& BatchRunning;
+extern std::optional<authoring::EditPlace>& EditedPage;
+extern std::optional<std::string>& EditSavedText;

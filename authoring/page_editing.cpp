@@ -70,14 +70,22 @@ std::vector<std::string> related_topics() {
     return out;
 }
 
+std::string chapter_path(int chapter) {
+    return DataDir + "\\chap" + std::to_string(chapter) + ".inf";
+}
+
+std::optional<Lines> read_chapter(int chapter) {
+    auto text = rt::read_file_contents(chapter_path(chapter));
+    if (!text || text->empty()) return std::nullopt;
+    return split_lines(*text);
+}
+
 std::string current_chapter_path() {
-    return DataDir + "\\chap" + std::to_string(static_cast<int>(CurrentChapter)) + ".inf";
+    return chapter_path(CurrentChapter);
 }
 
 std::optional<Lines> read_current_chapter() {
-    auto text = rt::read_file_contents(current_chapter_path());
-    if (!text || text->empty()) return std::nullopt;
-    return split_lines(*text);
+    return read_chapter(CurrentChapter);
 }
 
 void error_saving() {
@@ -113,6 +121,55 @@ void show_page(long page) {
     shell::send_command(shell::Command::show_page);
 }
 
+EditPlace current_place() {
+    return {CurrentChapter, CurrentSection, CurrentPage, PageCount, ArticleOffset};
+}
+
+EditPlace edit_target() {
+    return EditedPage.value_or(current_place());
+}
+
+void close_edit_box() {
+    TextEditing = 0;
+    EditedPage.reset();
+    EditSavedText.reset();
+    textarea_form& t = textarea();
+    RT_SKIP(t.Text3.Visible = false);
+    // The article takes its own place again, below the window's heading strip, which it
+    // would otherwise cover until the next page.
+    t.place_article_picture();
+    RT_SKIP(t.Picture1.Visible = true);
+}
+
+namespace {
+
+// A save that wrote nothing leaves the edit open with its text, so no typing is lost.
+void keep_edit_open() {
+    TextEditing = 1;
+    textarea_form& t = textarea();
+    RT_SKIP(t.Picture1.Visible = false);
+    RT_SKIP(t.Text3.Visible = true);
+}
+
+}  // namespace
+
+EditOutcome ask_save_edit() {
+    int16_t answer = forms::vbNo;
+    RT_SKIP(answer = forms::MsgBox("Would you like to save the changes you have made to this page?",
+                                   forms::vbYesNo + forms::vbQuestion, "Editing"));
+    if (answer == forms::vbYes) {
+        TextEditing = 0;
+        PageSaveFailed = -1;
+        RT_SKIP(chapter().SAVE_PAGE_TEXT());
+        if (PageSaveFailed != 0) {
+            keep_edit_open();
+            return EditOutcome::kept_open;
+        }
+    }
+    close_edit_box();
+    return answer == forms::vbYes ? EditOutcome::saved : EditOutcome::dropped;
+}
+
 // The page's text as the chapter file holds it; the display's derivation from PageText when
 // the file has no header for the page.
 std::string text_for_editing() {
@@ -144,6 +201,8 @@ void chapter_form::Command4_Click() {
         const std::string text = authoring::text_for_editing();
         RT_SKIP(t.Text3.Text = text);
         RT_SKIP(EditOpenedText = t.Text3.Text.get());
+        EditedPage = authoring::current_place();
+        EditSavedText.reset();
         RT_SKIP(t.Text3.Move(t.Picture1.Left, t.Picture1.Top, t.Picture1.Width, t.Picture1.Height));
         RT_SKIP(t.Picture1.Visible = false);
         RT_SKIP(t.Text3.FontName = t.Picture1.FontName.get());
@@ -174,43 +233,48 @@ void chapter_form::Command4_Click() {
         authoring::write_element_file(ElementFileName, authoring::CountLine::Always, first, topics);
     }
     RT_SKIP(REFLOW_ARTICLE());
+    PageSaveFailed = -1;
     RT_SKIP(SAVE_PAGE_TEXT());
     if (PageSaveFailed != 0) {
-        // Nothing was written: the edit stays open with its text, so no typing is lost.
-        TextEditing = 1;
-        RT_SKIP(t.Picture1.Visible = false);
-        RT_SKIP(t.Text3.Visible = true);
+        authoring::keep_edit_open();
         BusyFlag = 0;
         return;
     }
+    EditedPage.reset();
+    EditSavedText.reset();
     RT_SKIP(LAYOUT_PANES());
     RT_SKIP(t.SetFocus());
     BusyFlag = 0;
 }
 
-// Replaces the current page's text in its chapter file by the edit box's text (through the
-// .tmp, keeping the old file as .bak) and shows the page again.
+// Replaces the text of the page the edit belongs to in its chapter file by the edit box's
+// text (through the .tmp, keeping the old file as .bak) and shows the current page again.
+// The edit's page is the one it was opened on, whatever page the reader has asked for since:
+// the text is never written into another page.
 void chapter_form::SAVE_PAGE_TEXT() {
     PageSaveFailed = -1;
     shell::set_pointer(forms::vbHourglass);
     std::string text;
     RT_SKIP(text = textarea().Text3.Text.get());
-    auto lines = authoring::read_current_chapter();
+    const authoring::EditPlace place = authoring::edit_target();
+    auto lines = authoring::read_chapter(place.chapter);
     if (!lines) {
         authoring::error_saving();
         return;
     }
     // A page whose header is not in its section is not written anywhere.
-    auto edited = authoring::replace_page_text(*lines, CurrentSection, CurrentPage, text);
+    auto edited = authoring::replace_page_text(*lines, place.section, place.page, text);
     if (!edited) {
         authoring::page_not_found();
         return;
     }
-    if (!authoring::replace_with_backup(authoring::current_chapter_path(), authoring::join_lines(*edited))) {
+    if (!authoring::replace_with_backup(authoring::chapter_path(place.chapter),
+                                        authoring::join_lines(*edited))) {
         authoring::error_saving();
         return;
     }
     PageSaveFailed = 0;
+    EditSavedText = text;
     ShownPictureFile.clear();
     PictureFile.clear();
     RT_SKIP(textarea().Picture1.Visible = false);

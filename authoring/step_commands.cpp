@@ -195,6 +195,11 @@ void chapter_form::Command9_Click() {
     RT_SKIP(d.Text1.SelLength = static_cast<int32_t>(old_title.size()));
     RT_SKIP(d.Show(forms::vbModal));
     forms::release<Develop2_form>();
+    authoring::apply_heading(old_title);
+}
+
+// The page shown takes the heading now in PageTitle in place of `old_title`.
+void authoring::apply_heading(const std::string& old_title) {
     if (PageTitle == old_title) return;
     // The header has no escape for a double quote, and an empty title names no page.
     if (PageTitle.empty() || PageTitle.find('"') != std::string::npos) {
@@ -204,7 +209,7 @@ void chapter_form::Command9_Click() {
         return;
     }
     shell::set_pointer(forms::vbHourglass);
-    if (TextEditing == 1) RT_SKIP(SAVE_PAGE_TEXT());
+    if (TextEditing == 1) RT_SKIP(chapter().SAVE_PAGE_TEXT());
     const long p = CurrentPage;
     auto lines = authoring::read_current_chapter();
     std::optional<authoring::PageSpan> span;

@@ -1,4 +1,4 @@
-// The page film and the media timer on the sample book, headless: "trig" on the movie
+// The page film and the media timer on the sample book, headless: the request on the movie
 // channel to the placed movie window with its first frame drawn, for a 10 MB film (goal:
 // 60 ms), and one tick of the media timer on a timed documentary page (goal: 50 µs; it runs
 // every 10 ms).
@@ -17,6 +17,7 @@
 #include "platform/services/tests/media_fixtures.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -46,7 +47,7 @@ void BM_TrigToPlacedFilm(benchmark::State& state) {
     MediaFile = "big.avi";
     chapter_form& m = chapter();
     for (auto _ : state) {
-        m.Label4.Caption = "trig";
+        m.Label4.Caption = shell::word(MovieRequest::page_movie);
         v.screen().pump();  // the placed window paints its first frame
     }
 }

@@ -46,7 +46,7 @@ void BM_WordSearchThreePhrases(benchmark::State& state) {
         SearchPhrase3 = "lex" + std::to_string((k + 1) % 97) + " nod" + std::to_string((k + 1) % 83);
         SearchJoin = 1;
         NavigationMode = "sneaky";
-        itemsearch().Label2.Caption = "sneaky";
+        itemsearch().request(SearchRequest::quick_search);
         NavigationMode = "";
         ++k;
         benchmark::DoNotOptimize(itemsearch().ResultRowText(0));

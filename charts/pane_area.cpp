@@ -7,6 +7,7 @@
 #include "printing/printing_state.h"
 #include "printing/progress_window.h"
 #include "shell/command_channel.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
@@ -34,7 +35,8 @@ void dock_article_window() {
 
 bool fits_beside_text() {
     bool fits = false;
-    RT_SKIP(fits = LayoutCode != "e" && chapter().maximize.Tag != "Show Text" && SmallPictures == -1);
+    RT_SKIP(fits = LayoutCode != "e" && !shell::is(chapter().maximize.Tag.get(), TextButtonTip::show_text) &&
+                   SmallPictures == -1);
     return fits;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
@@ -83,7 +84,7 @@ void DRAW_TABLE(int16_t firstRow) {
         RT_SKIP(area.ScaleImage = 10);
         RT_SKIP(area.ScaleScreen = 10);
         RT_SKIP({
-            if (LayoutCode == "e" || main.maximize.Tag == "Show Text")
+            if (LayoutCode == "e" || shell::is(main.maximize.Tag.get(), TextButtonTip::show_text))
                 area.Init(8, rt::Integer(charts::free_width_pixels()),
                           rt::Integer(charts::free_height_pixels(60)), 0xFFFFFF);
             else

@@ -114,7 +114,7 @@ void go_to_page(chapter_form& m) {
     RT_SKIP(pgoto().Show(forms::vbModal));
     forms::release<pgoto_form>();
     if (DialogChoice == "gotopage") {
-        RT_SKIP(itemsearch().Label2.Caption = "gotopage");
+        RT_SKIP(itemsearch().request(SearchRequest::go_to_page));
         DialogChoice.clear();
     }
     if (!DialogChoice.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/error.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
 #include "shell/placement.h"
 #include "windows/ccaption.h"
 
@@ -142,14 +143,14 @@ void chapter_form::design() {
         x += 900;
     }
     search.Tag = "Search...";
-    maximize.Tag = "Hide Text";
+    maximize.Tag = shell::word(TextButtonTip::hide_text);
     begin.Tag = "Go To Page...";
     back.Tag = "Back One Page...";
     next_step.Tag = "Next Page";
     endd.Tag = "Create Project...";
     return_to.Tag = "Contents";
     print_topic.Tag = "Print...";
-    edit_text.Tag = "Add Note";
+    edit_text.Tag = shell::word(NoteButtonTip::add_note);
     play_video.Tag = "Edit Menu";
     interactive.Tag = "Elements Menu";
 

@@ -19,11 +19,33 @@
 #include "platform/services/media_window.h"
 #include "platform/user/ready.h"
 #include "shell/image_control.h"
+#include "shell/named_words.h"
 
 namespace menus {
 class dwSubClass;
 class WPmnuClass;
 }  // namespace menus
+
+// Words on the main window's controls that other forms set and read.
+// Label4: set, it starts the current page's movie (chapter_form::Label4_Change).
+enum class MovieRequest { page_movie };
+SHELL_NAMED_WORDS(MovieRequest, page_movie, {MovieRequest::page_movie, "trig"})
+// The Tag of the text button `maximize`: its tip, which says whether the article text shows.
+enum class TextButtonTip { hide_text, show_text };
+SHELL_NAMED_WORDS(TextButtonTip, show_text, {TextButtonTip::hide_text, "Hide Text"},
+                  {TextButtonTip::show_text, "Show Text"})
+// The Tag of the note button `edit_text`: its tip, which says whether the note shows.
+enum class NoteButtonTip { add_note, hide_note };
+SHELL_NAMED_WORDS(NoteButtonTip, hide_note, {NoteButtonTip::add_note, "Add Note"},
+                  {NoteButtonTip::hide_note, "Hide Note"})
+// The Tag of the contents screen `tcontents`: the documentary dialog's answer channel.
+enum class DocumentaryAnswer {
+    idle,       // "0": set by the contents screen
+    asked,      // "yes": the dialog is showing or was accepted
+    cancelled,  // "no": the dialog's Cancel
+};
+SHELL_NAMED_WORDS(DocumentaryAnswer, cancelled, {DocumentaryAnswer::idle, "0"},
+                  {DocumentaryAnswer::asked, "yes"}, {DocumentaryAnswer::cancelled, "no"})
 
 class chapter_form : public forms::Form {
   public:

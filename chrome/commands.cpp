@@ -1,6 +1,7 @@
 // The commands behind the toolbar's Search, Next Page, Edit Menu and Page Options Menu
 // cells; the title strip's drag and buttons and the dock rule of the floating windows; the
 // text, note and project toggles and the end of in-page editing.
+#include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
@@ -15,6 +16,7 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -198,17 +200,15 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
             RT_SKIP(SAVE_NOTE());
             RT_SKIP(ASK_SAVE_EDIT());
             RT_SKIP(REFLOW_ARTICLE());
-            if (TextVisible == 0) RT_SKIP(maximize.Tag = "Hide Text");
+            if (TextVisible == 0) RT_SKIP(maximize.Tag = shell::word(TextButtonTip::hide_text));
         } else {
             // Nothing changed: the edit closes without writing.
-            TextEditing = 0;
-            RT_SKIP(textarea().Text3.Visible = false);
+            authoring::close_edit_box();
             RT_SKIP(added_text().Visible = false);
-            RT_SKIP(textarea().Picture1.Visible = true);
         }
     }
     if (TextVisible == 1) {
-        RT_SKIP(maximize.Tag = "Show Text");
+        RT_SKIP(maximize.Tag = shell::word(TextButtonTip::show_text));
         TextVisible = 0;
         const rt::Integer busy = BusyFlag, caption_open = CaptionWindowOpen;
         BusyFlag = 0;
@@ -218,7 +218,7 @@ void chapter_form::maximize_mousedown(int16_t Button, int16_t, float, float) {
         BusyFlag = busy;
         TextVisible = 0;
     } else {
-        RT_SKIP(maximize.Tag = "Hide Text");
+        RT_SKIP(maximize.Tag = shell::word(TextButtonTip::hide_text));
         TextVisible = 1;
         RT_SKIP(LAYOUT_PANES());
         RT_SKIP(textarea().Picture1.Visible = false);
@@ -250,14 +250,14 @@ void chapter_form::TOGGLE_NOTE_OR_EDIT() {
     added_text_form& note = added_text();
     if (note.Visible) {
         RT_SKIP(note.Visible = false);
-        RT_SKIP(edit_text.Tag = "Add Note");
+        RT_SKIP(edit_text.Tag = shell::word(NoteButtonTip::add_note));
         NoteShown = 0;
     } else {
         RT_SKIP(note.WindowState = forms::vbNormal);
         usertools::place_note_window(*this);
         RT_SKIP(note.aheading.RemapPal(&maximize));
         RT_SKIP(note.Show());
-        RT_SKIP(edit_text.Tag = "Hide Note");
+        RT_SKIP(edit_text.Tag = shell::word(NoteButtonTip::hide_note));
         NoteShown = 1;
         RT_SKIP(note.Text5.SetFocus());
     }
@@ -277,20 +277,7 @@ void chapter_form::edit_text_mousedown(int16_t, int16_t, float, float) {
 }
 
 void chapter_form::ASK_SAVE_EDIT() {
-    int16_t answer = forms::vbNo;
-    RT_SKIP(answer = forms::MsgBox("Would you like to save the changes you have made to this page?",
-                                   forms::vbYesNo + forms::vbQuestion, "Editing"));
-    if (answer == forms::vbYes) {
-        TextEditing = 0;
-        RT_SKIP(SAVE_PAGE_TEXT());
-    }
-    TextEditing = 0;
-    textarea_form& t = textarea();
-    RT_SKIP(t.Text3.Visible = false);
-    // The article takes its own place again, below the window's heading strip, which it
-    // would otherwise cover until the next page.
-    t.place_article_picture();
-    RT_SKIP(t.Picture1.Visible = true);
+    authoring::ask_save_edit();
 }
 
 void chapter_form::REDRAW_TEXT_WINDOW() {

@@ -21,6 +21,8 @@
 #include "search/search_state.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
@@ -240,7 +242,7 @@ void fit_to_palette(chapter_form& m) {
 void draw_contents_strip(chapter_form& m) {
     auto& panel3d5 = m.panel3d5;
     RT_SKIP(panel3d5.Load());
-    RT_SKIP(panel3d5.Tag = "invisible");
+    RT_SKIP(panel3d5.Tag = shell::word(shell::RevealMark::invisible));
     if (Screen.Width <= 640 * px()) {
         RT_SKIP(DRAW_PICBUF_TEXT(panel3d5, "Contents", 5, 2, panel3d5.Xresolution() - 12,
                                  panel3d5.Yresolution(), panel3d5.Font.Name, 11, 0));
@@ -338,6 +340,8 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
         GOTO_TOPIC(title, 0);
         return;
     }
+    // The page whose text is open for editing is not left before the edit is asked about.
+    if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
     // A parked return is done now; a project file named at start-up stays for the project
     // window.
     if (PendingProjectFile == "contents") PendingProjectFile.clear();
@@ -369,7 +373,7 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
 
     shell::set_pointer(forms::vbDefault);
     BusyFlag = 0;
-    RT_SKIP(tcontents.Tag = "0");
+    RT_SKIP(tcontents.Tag = shell::word(DocumentaryAnswer::idle));
     ContentsIdleTick = rt::Long(static_cast<int32_t>(::GetTickCount()));
     RT_SKIP(Timer1.Enabled = true);
     if (!rollover_now)

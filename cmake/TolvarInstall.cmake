@@ -29,12 +29,35 @@ foreach(target tolvar_helpers shell_tests)
 endforeach()
 file(RELATIVE_PATH libs_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TOLVAR_INSTALL_LIBDIR})
 
-set(programs tolvar99 Lintaro tolvar-poke)
-set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libs_from_bin}")
-set_target_properties(platform qz32 platform_media PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS platform qz32 LIBRARY DESTINATION ${TOLVAR_INSTALL_LIBDIR})
-install(TARGETS platform_media LIBRARY DESTINATION ${TOLVAR_INSTALL_LIBDIR})
+# The run path of an installed target. In the build folder it is the folders of the project's
+# libraries that the target loads, relative to its own ($ORIGIN), followed by its installed
+# run path; installing cuts it down to the installed run path. CMake's own rewriting at
+# install would leave empty entries in the build folder's run path, room for the installed
+# one (a run path can be shortened where it stands, never lengthened), and the loader reads
+# an empty entry as the folder a program is started in.
+function(tolvar_install_with_run_path target destination installed)
+  get_target_property(own ${target} BINARY_DIR)
+  set(path "")
+  foreach(library IN LISTS ARGN)
+    get_target_property(folder ${library} BINARY_DIR)
+    file(RELATIVE_PATH relative ${own} ${folder})
+    list(APPEND path "$ORIGIN/${relative}")
+  endforeach()
+  list(APPEND path "${installed}")
+  list(TRANSFORM path REPLACE "/$" "")
+  list(REMOVE_DUPLICATES path)
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${path}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} LIBRARY DESTINATION ${destination})
+  install(CODE "file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+                     NEW_RPATH \"${installed}\")")
+endfunction()
+foreach(program tolvar99 Lintaro)
+  tolvar_install_with_run_path(${program} ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${libs_from_bin}" platform qz32)
+endforeach()
+tolvar_install_with_run_path(tolvar-poke ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${libs_from_bin}" platform)
+tolvar_install_with_run_path(platform ${TOLVAR_INSTALL_LIBDIR} "$ORIGIN")
+tolvar_install_with_run_path(qz32 ${TOLVAR_INSTALL_LIBDIR} "$ORIGIN" platform)
+tolvar_install_with_run_path(platform_media ${TOLVAR_INSTALL_LIBDIR} "$ORIGIN")
 
 set(book ${CMAKE_BINARY_DIR}/samplebook)
 # The built book's indexing tool stays out: the installed book cannot be written to, so it
@@ -75,6 +98,25 @@ add_custom_command(
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The last step of `cmake --install`: the list of what it put into the prefix, in the prefix
+# itself (share/tolvar99/installed-files, one path a line, relative to the prefix, the list
+# included), from which scripts/uninstall removes exactly those files of that prefix.
+# build-rel/install_manifest.txt cannot serve: the next install from the build folder, cpack's
+# among them, writes it anew. The package is made without this step (CPACK_INSTALL_CMAKE_PROJECTS).
+install(CODE [[
+  set(record share/tolvar99/installed-files)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/${record}")
+  set(listed "")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    file(RELATIVE_PATH relative "${CMAKE_INSTALL_PREFIX}" "${file}")
+    if(NOT relative MATCHES "^\\.\\./")
+      string(APPEND listed "${relative}\n")
+    endif()
+  endforeach()
+  message(STATUS "Listing what was installed: $ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${record}")
+  file(WRITE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${record}" "${listed}")
+]] COMPONENT install_record)
 
 # libtiff is opened when the image control reads its first TIFF picture, not linked, so the
 # package's scan of the linked libraries does not see it: it is named here, as the system's
@@ -134,10 +176,13 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, libglib2.0-bin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package holds the program's files only, not the list of a prefix install (above).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)
 
 if(TOLVAR_TESTS)
   add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
-                                            ${TOLVAR_INSTALL_ARCH_LIBDIR})
+                                            ${TOLVAR_INSTALL_ARCH_LIBDIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
+  add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
 endif()

@@ -17,6 +17,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -96,7 +97,7 @@ void ask_duration() {
     RT_SKIP(d.load());
     for (forms::Control* c : std::initializer_list<forms::Control*>{&d.Label6, &d.frame1(0), &d.frame2(0),
                                                                     &d.Label3, &d.Label7, &d.Check3D3})
-        RT_SKIP(c->Tag = "invisible");
+        RT_SKIP(c->Tag = shell::word(shell::RevealMark::invisible));
     float shrink = 0;
     RT_SKIP(shrink = d.frame1(0).Height + d.Label6.Height + 8 * px());
     RT_SKIP(d.Height = d.Height - shrink);
@@ -104,7 +105,7 @@ void ask_duration() {
     RT_SKIP(d.Command2.Top = d.Command2.Top - shrink);
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&d.Check3D1, &d.Check3D2, &d.Label2, &d.Label5})
-        RT_SKIP(c->Tag = "invisible");
+        RT_SKIP(c->Tag = shell::word(shell::RevealMark::invisible));
     RT_SKIP(DRAW_DIALOG_HEADING(d.aheading, "Slide Show", nullptr, d, -1));
     std::string text = d.Label4.Caption;
     text = REPLACE_ALL(text, "in Documentary mode", "a slide show");
@@ -255,7 +256,7 @@ void chapter_form::NEXT_DOCUMENTARY_STEP() {
         return;
     }
 
-    if (TextVisible == 0) RT_SKIP(maximize.Tag = "Show Text");
+    if (TextVisible == 0) RT_SKIP(maximize.Tag = shell::word(TextButtonTip::show_text));
     if (MediaIndex + 1 < MediaCount) {
         PressedButton = "nextpic";
         RT_SKIP(picbar.SelectLeft = 0);

@@ -77,6 +77,7 @@ void slowmo_form::design() {
     design_text(Label3, "Use this setting for all movies", 570, 1245, false);
     design_button(OK, "OK", 480, 1785);
     design_button(command2, "Cancel", 1770, 1785);
+    command2.Cancel = true;  // Escape
     shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     Text1.Change = [this] { Text1_Change(); };
@@ -160,6 +161,7 @@ void vidsize_form::design() {
         "movie?";
     design_button(OK, "OK", 495, 2790);
     design_button(command2, "Cancel", 1785, 2790);
+    command2.Cancel = true;  // Escape
     shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     OK.Click = [this] { OK_click(); };

@@ -15,6 +15,7 @@
 #include "printing/progress_window.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/media_display.h"
@@ -82,7 +83,8 @@ void apply_movie_size(services::MediaWindow& film, int16_t movie_size) {
 bool film_without_text_beside() {
     std::string tag;
     RT_SKIP(tag = chapter().maximize.Tag);
-    return LayoutCode == "e" || tag == "Show Text" || (TourRunning == 1 && TextVisible == 0);
+    return LayoutCode == "e" || shell::is(tag, TextButtonTip::show_text) ||
+           (TourRunning == 1 && TextVisible == 0);
 }
 
 float align_movie_left(float left_twips) {
@@ -243,7 +245,7 @@ void open_movie_caption(chapter_form& f, const std::string& text_tag) {
         } else {
             if (cc && cc->loaded()) RT_SKIP(cc->unload());
             PressedButton = "caption";
-            if (text_tag != "Show Text") {
+            if (!shell::is(text_tag, TextButtonTip::show_text)) {
                 RT_SKIP(f.clipboard_options.SelectLeft = 0);
                 RT_SKIP(f.clipboard_options.SelectHeight = f.edit_text.Yresolution);
                 RT_SKIP(f.clipboard_options.SelectWidth = 0);
@@ -273,7 +275,7 @@ void chapter_form::Label4_Change() {
         show_movie(*this);
         open_movie_caption(*this, text_tag);
     }
-    // Every write of "trig" is a change again: the channel is emptied once it has run.
+    // Every request is a change again: the channel is emptied once it has run.
     RT_SKIP(Label4.Caption = "");
     BusyFlag = kept;
     shell::set_pointer(forms::vbDefault);

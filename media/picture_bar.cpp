@@ -20,6 +20,7 @@
 #include "platform/user/user.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
@@ -87,8 +88,9 @@ void common_ending() {
     // A laid-out-later article: only the marker itself is replaced, never an author's text
     // in the editor box.
     auto* t = forms::form_instance<textarea_form>();
-    if (t && t->loaded() && TextEditing == 0 && t->Text3.Text.get() == "resizelater") {
-        RT_SKIP(t->Text3.Text = "ret");
+    if (t && t->loaded() && TextEditing == 0 &&
+        shell::is(t->Text3.Text.get(), TextWindowRequest::resize_later)) {
+        RT_SKIP(t->request(TextWindowRequest::resize_caption));
         LayoutSuspended = -1;
         REFLOW_ARTICLE();
         LayoutSuspended = 0;
@@ -243,7 +245,7 @@ void caption_command() {
         RENDER_CAPTION_TEXT();
         if (!c.HyperText2.Visible) {
             RT_SKIP(c.Show());
-            RT_SKIP(c.Label1.Caption = "max");
+            RT_SKIP(c.request(CaptionRequest::unroll));
             RT_SKIP(c.Refresh());
         }
     } else {
@@ -256,7 +258,7 @@ void caption_command() {
             RT_SKIP(t.Height = static_cast<float>(m.scale_height()) - (t.Top - m.Top) - 5 * px());
             RT_SKIP(t.Picture1.Line(0, 0, t.Picture1.Width, t.Picture1.Height, 0x00FFFFFF,
                                     forms::Canvas::Box::BF));
-            if (TextEditing == 0) RT_SKIP(t.Text3.Text = "resizelater");
+            if (TextEditing == 0) RT_SKIP(t.request(TextWindowRequest::resize_later));
         }
         PageButtonMask.clear();
         RT_SKIP(MediaCaption = MediaItems(MediaIndex, 2));

@@ -25,6 +25,7 @@
 #include "search/search_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -86,7 +87,7 @@ void search_for_title() {
     SearchPhrase2.clear();
     SearchPhrase3.clear();
     NavigationMode = "sneaky";
-    RT_SKIP(itemsearch().Label2.Caption = "wordsearch");
+    RT_SKIP(itemsearch().request(SearchRequest::word_search));
     NavigationMode.clear();
 }
 
@@ -137,7 +138,7 @@ bool reload_project_window(bool as_project) {
         default_pointer();
         return false;
     }
-    // The window's own Tag (a "playit" handed over by the topic opener) outlives the reload.
+    // The window's own Tag (ProjectTag::play_it handed over by the topic opener) outlives the reload.
     std::string tag;
     RT_SKIP({
         if (auto* w = forms::form_instance<slide_show_form>(); w && w->loaded()) {
@@ -147,7 +148,7 @@ bool reload_project_window(bool as_project) {
     });
     RT_SKIP(slide_show().Tag = tag);
     if (as_project) NavigationMode = "projects";
-    RT_SKIP(slide_show().Label1.Caption = "mload");
+    RT_SKIP(slide_show().request(ProjectRequest::load));
     if (as_project) NavigationMode.clear();
     return true;
 }
@@ -175,7 +176,7 @@ void run_tour() {
     ProjectMode = -1;
     RT_SKIP(slide_show().Command3D1.Tag = std::to_string(slide_show().found_list.ListIndex.get()));
     if (StepDuration < 1000) StepDuration = 4000;
-    RT_SKIP(chapter().maximize.Tag = "Show Text");
+    RT_SKIP(chapter().maximize.Tag = shell::word(TextButtonTip::show_text));
     TextVisible = 0;
     RT_SKIP(textarea().Visible = false);
     RT_SKIP(START_SHOW_TITLE());

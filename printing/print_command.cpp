@@ -24,6 +24,8 @@
 #include "search/itemsearch.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -93,7 +95,7 @@ void clear_screen_for_range(chapter_form& m) {
     if (auto* t = forms::form_instance<textarea_form>(); t && t->loaded())
         RT_SKIP(t->Picture1.Visible = false);
     hide_if_loaded<added_text_form>();
-    RT_SKIP(m.edit_text.Tag = "Add Note");
+    RT_SKIP(m.edit_text.Tag = shell::word(NoteButtonTip::add_note));
     hide_if_loaded<textarea_form>();
     RT_SKIP(TargetPage = rt::Integer(PrintFromPage.value()));
     RT_SKIP(CurrentPage = TargetPage - 1);
@@ -177,6 +179,8 @@ void chapter_form::print_topic_mousedown(int16_t Button, int16_t, float, float) 
     HIDE_TOOLTIP();
     if (BusyFlag == -1) return;
     BusyFlag = -1;
+    // A print shows the pages it prints: an open edit of the page text is asked about first.
+    if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
     // The run walks the viewer through the pages and pumps the message loop on the way: a
     // page poked meanwhile opens once the run is over.
     const services::PagePokesHeld pokes_wait;

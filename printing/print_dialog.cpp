@@ -16,6 +16,7 @@
 #include "projects/slide_show.h"
 #include "shell/dialog_frame.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 
@@ -154,6 +155,7 @@ void print_form_form::design() {
     command2.Caption = "Print";
     command1.Move(4650, row, 1080, 420);
     command1.Caption = "Cancel";
+    command1.Cancel = true;  // Escape
     helpit.Move(5805, row, 1140, 420);
     helpit.Caption = "Help";
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) {
@@ -285,7 +287,7 @@ void print_form_form::Combo3_Click() {
     }
     RT_SKIP(Picture1.ZOrder(1));
     if (Visible) Picture2(shown).Visible = true;
-    Picture2(shown).Tag = "visible";
+    Picture2(shown).Tag = shell::word(shell::RevealMark::visible);
     if (ProjectPrinting != -1) {
         check3d7.Enabled = k == 2;
         Label9.Enabled = k == 2;
@@ -333,7 +335,7 @@ void print_form_form::Timer1_Timer() {
     group(0);
     REVEAL_CONTROL(Picture1);
     for (int16_t k = 0; k < 4; ++k)
-        if (Picture2(k).Tag.get() == "visible") {
+        if (shell::is(Picture2(k).Tag.get(), shell::RevealMark::visible)) {
             REVEAL_CONTROL(Picture2(k));
             break;
         }

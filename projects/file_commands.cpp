@@ -6,6 +6,7 @@
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -161,14 +162,20 @@ void slide_show_form::command3d5_click() {
     ProjectChanged = 0;
 }
 
+void slide_show_form::request(ProjectRequest r) {
+    Label1.Caption = shell::word(r);
+}
+
 void slide_show_form::Label1_Change() {
-    const std::string word = Label1.Caption;
-    if (word == "mload") {
-        mload_click();
-    } else if (word == "min") {
-        min_click();
-    } else {
-        return;
+    const std::optional<ProjectRequest> r = shell::named<ProjectRequest>(Label1.Caption.get());
+    if (!r) return;
+    switch (*r) {
+        case ProjectRequest::load:
+            mload_click();
+            break;
+        case ProjectRequest::collapse:
+            min_click();
+            break;
     }
     Label1.Caption = std::string();
 }

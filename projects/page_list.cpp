@@ -74,9 +74,10 @@ void slide_show_form::Command2_Click() {
     found_list.AddItem(PageTitle, p);
     found_list.ItemData(p) = MediaIndex;
     select_entry(p);
+    // The page is in the project now, whatever becomes of the title dialog.
+    mark_changed();
     RT_SKIP(namepage().Show(forms::vbModal));
     forms::release<namepage_form>();
-    mark_changed();
 }
 
 void slide_show_form::Command1_Click() {
@@ -230,6 +231,7 @@ void namepage_form::design() {
     command1.Caption = "OK";
     command2.Move(2265, 3810, 1185, 420);
     command2.Caption = "Cancel";
+    command2.Cancel = true;  // Escape
     for (forms::SSCommand* b : {&command1, &command2}) b->set_font({"Arial", 8.25f, true});
     for (forms::Control* c : controls())
         if (c != &aheading && c != &Timer1) c->Visible = false;

@@ -18,6 +18,7 @@
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -259,7 +260,7 @@ void START_DOCUMENTARY() {
         auto& d = slideshows();
         for (forms::Control* c : std::initializer_list<forms::Control*>{&d.Label6, &d.frame1(0), &d.frame2(0),
                                                                         &d.Label3, &d.Label7, &d.Check3D3})
-            c->Tag = "invisible";
+            c->Tag = shell::word(shell::RevealMark::invisible);
         const float cut = d.frame1(0).Height + d.Label6.Height + 8.0f * TwipsPerPixel;
         d.Height = d.Height - cut;
         d.Command1.Top = d.Command1.Top - cut;
@@ -376,7 +377,7 @@ void slide_show_form::Command3D1_Click() {
     RT_SKIP(chapter().SetFocus());
     RT_SKIP(slideshows().Show(forms::vbModal));
     forms::release<slideshows_form>();
-    if (chapter().tcontents.Tag.get() == "no") return;
+    if (shell::is(chapter().tcontents.Tag.get(), DocumentaryAnswer::cancelled)) return;
     ProjectNotesShown = Check3D1.Value ? -1 : 0;
     if (!Tag.get().empty()) {
         START_DOCUMENTARY();

@@ -23,6 +23,7 @@
 #include "projects/slide_show.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -174,7 +175,7 @@ void slide_show_form::command3d4_click() {
         RT_SKIP(main.picbuf1.Clear());
         RT_SKIP(main.picbuf1.Visible = false);
         RT_SKIP(main.picbar.Visible = false);
-        RT_SKIP(main.edit_text.Tag = "Add Note");
+        RT_SKIP(main.edit_text.Tag = shell::word(NoteButtonTip::add_note));
         RT_SKIP(textarea().Visible = false);
         RT_SKIP(if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) c->unload());
         ProjectMode = 0;
@@ -222,11 +223,11 @@ void slide_show_form::command3d4_click() {
         open_entry(s);
         shell::set_pointer(forms::vbDefault);
         ProjectMode = 0;
-        if (frame_header(0).Visible) Label1.Caption = "min";
+        if (frame_header(0).Visible) request(ProjectRequest::collapse);
         user::do_events();
         RT_SKIP(Show());
         RT_SKIP(Refresh());
-        if (!frame_header(0).Visible) Label1.Caption = "min";
+        if (!frame_header(0).Visible) request(ProjectRequest::collapse);
     }
     ProjectPrinting = 0;
     PrintRunning = 0;

@@ -11,6 +11,19 @@
 #include "platform/forms/form.h"
 #include "platform/services/common_dialog.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
+
+// The words of the project window's command channel Label1 (slide_show_form::request).
+enum class ProjectRequest {
+    load,      // "mload": the Load command, for the file in PendingProjectFile or one asked for
+    collapse,  // "min": roll the window up or down
+};
+SHELL_NAMED_WORDS(ProjectRequest, collapse, {ProjectRequest::load, "mload"},
+                  {ProjectRequest::collapse, "min"})
+
+// The project window's own Tag: set, it asks the project's run for a timed documentary.
+enum class ProjectTag { play_it };
+SHELL_NAMED_WORDS(ProjectTag, play_it, {ProjectTag::play_it, "playit"})
 
 class slide_show_form : public shell::DialogFrameForm {
   public:
@@ -45,7 +58,7 @@ class slide_show_form : public shell::DialogFrameForm {
     forms::SSCommand Command3{this, "Command3"};  // "Hide"
     forms::SSCommand Helpit{this, "Helpit"};
     forms::SSCommand html2{this, "html2"};
-    forms::Label Label1{this, "Label1"};  // command channel: "mload", "min"
+    forms::Label Label1{this, "Label1"};  // command channel: ProjectRequest
     services::CommonDialog CMDialog1{this, "CMDialog1"};
     forms::Timer Timer1{this, "Timer1"};
 
@@ -78,6 +91,8 @@ class slide_show_form : public shell::DialogFrameForm {
     void msave_click();
     void command3d5_click();
     void Label1_Change();
+    // Label1 = the request's word: its change event runs it.
+    void request(ProjectRequest r);
     // Asks to save a changed project: false when the reader cancelled, or the save did not
     // happen and the project must stay.
     bool save_changes_first();

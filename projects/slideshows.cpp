@@ -12,6 +12,7 @@
 #include "projects/slide_show.h"
 #include "shell/dialog_design.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "windows/textarea.h"
@@ -60,7 +61,7 @@ void wrapped_at(forms::Label& l, float left, float top, float width, float heigh
 }
 
 bool shown_unless_invisible(forms::Control& c) {
-    return c.Tag.get() != "invisible";
+    return !shell::is(c.Tag.get(), shell::RevealMark::invisible);
 }
 
 }  // namespace
@@ -102,8 +103,10 @@ void slideshows_form::design() {
     for (forms::Label* l : {&Label1, &Label5, &Label2, &Label7}) l->ForeColor = 0xFFFFFF;
     Command1.Move(1770, 4740, 1050, 420);
     Command1.Caption = "OK";
+    Command1.Default = true;  // Enter
     Command2.Move(2895, 4740, 1050, 420);
     Command2.Caption = "Cancel";
+    Command2.Cancel = true;  // Escape
     for (forms::SSCommand* b : {&Command1, &Command2}) b->set_font({"Arial", 8.25f, true});
     for (forms::Control* c : controls())
         if (c != &aheading && c != &Timer1) c->Visible = false;
@@ -133,7 +136,7 @@ void slideshows_form::Form_Load() {
     RT_SKIP(Command1.Picture = shell::load_picture(AppPath + ButtonBitmap));
     RT_SKIP(Command2.Picture = Command1.Picture.get());
     RT_SKIP(DRAW_DIALOG_HEADING(aheading, "Documentary Mode", nullptr, *this, -1));
-    RT_SKIP(chapter().tcontents.Tag = "yes");
+    RT_SKIP(chapter().tcontents.Tag = shell::word(DocumentaryAnswer::asked));
     Text1.Text = std::string("5");
     if (StepDuration != 0) {
         // The shortest decimal form of the seconds: 2 for 2000, 2.5 for 2500.
@@ -151,7 +154,7 @@ void slideshows_form::Form_Load() {
     Check3D1.Value = LoopDocumentary != 0;
     Check3D2.Value = false;
     Check3D3.Value = false;
-    RT_SKIP(chapter().tcontents.Tag = "yes");
+    RT_SKIP(chapter().tcontents.Tag = shell::word(DocumentaryAnswer::asked));
     shell::set_pointer(forms::vbDefault);
 }
 
@@ -202,20 +205,21 @@ void slideshows_form::Command1_Click() {
     auto& main = chapter();
     const bool offered = Check3D2.Enabled && shown_unless_invisible(Check3D2);
     if (offered && !Check3D2.Value) {
-        RT_SKIP(main.maximize.Tag = "Show Text");
+        RT_SKIP(main.maximize.Tag = shell::word(TextButtonTip::show_text));
         TextVisible = 0;
         RT_SKIP(textarea().Visible = false);
     } else {
-        RT_SKIP(main.maximize.Tag = "Hide Text");
+        RT_SKIP(main.maximize.Tag = shell::word(TextButtonTip::hide_text));
         TextVisible = 1;
     }
     if (!Check3D3.Value && !ProjectFile.empty())
-        if (auto* w = forms::form_instance<slide_show_form>(); w && w->loaded()) w->Tag = "playit";
+        if (auto* w = forms::form_instance<slide_show_form>(); w && w->loaded())
+            w->Tag = shell::word(ProjectTag::play_it);
     unload();
 }
 
 void slideshows_form::Command2_Click() {
     StepDuration = 0;
-    RT_SKIP(chapter().tcontents.Tag = "no");
+    RT_SKIP(chapter().tcontents.Tag = shell::word(DocumentaryAnswer::cancelled));
     unload();
 }

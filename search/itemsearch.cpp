@@ -23,6 +23,7 @@
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
@@ -415,17 +416,22 @@ void itemsearch_form::Form_KeyPress(int16_t& KeyAscii) {
     if (KeyAscii == 13) search6_click();
 }
 
+void itemsearch_form::request(SearchRequest r) {
+    Label2.Caption = shell::word(r);
+}
+
 void itemsearch_form::Label2_Change() {
-    const std::string word = Label2.Caption;
-    if (word == "min") {
+    const std::optional<SearchRequest> r = shell::named<SearchRequest>(Label2.Caption.get());
+    if (!r) return;
+    if (*r == SearchRequest::collapse) {
         collapse_or_expand(true);
-    } else if (word == "wordsearch" || word == "sneaky") {
+    } else if (*r == SearchRequest::word_search || *r == SearchRequest::quick_search) {
         RT_SKIP(if (!Visible) Show());
         if (!search(0).Visible) collapse_or_expand(false);
         RT_SKIP(ZOrder(0));
         pump_events();
         search_click(0);
-    } else if (word == "gotopage") {
+    } else if (*r == SearchRequest::go_to_page) {
         RT_SKIP(Picture1.Line(0, 0, Picture1.Width, Picture1.Height, 0xFFFFFF, forms::Canvas::Box::BF));
         RT_SKIP(Label1(5).Caption = "");
         RT_SKIP(Label1(5).Refresh());
@@ -434,8 +440,6 @@ void itemsearch_form::Label2_Change() {
         RT_SKIP(Refresh());
         for (int16_t i = 0; i < 7; ++i) press_button(i, false);
         search_click(1);
-    } else {
-        return;
     }
     Label2.Caption = "";
 }
@@ -490,7 +494,7 @@ void itemsearch_form::search_click(int16_t Index) {
     }
 
     // The word search.
-    if (Label2.Caption.get() != "sneaky") {
+    if (!shell::is(Label2.Caption.get(), SearchRequest::quick_search)) {
         forms::release<string_search_form>();
         RT_SKIP(string_search().Show(forms::vbModal));
         forms::release<string_search_form>();

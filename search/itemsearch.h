@@ -1,6 +1,6 @@
 // The search window itemsearch: the category buttons, the book selector, the result list
 // with its painter and pointing, the title type-ahead and Go To, and its command channel
-// Label2 ("min", "wordsearch", "sneaky", "gotopage").
+// Label2 (SearchRequest).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,18 @@
 #include "platform/runtime/array.h"
 #include "platform/runtime/numbers.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
+
+// The words of the search window's command channel Label2 (itemsearch_form::request).
+enum class SearchRequest {
+    collapse,      // "min": roll the window up or down
+    word_search,   // "wordsearch": a word search that asks for its options first
+    quick_search,  // "sneaky": a word search of the phrases already set, without asking
+    go_to_page,    // "gotopage": the title list, from the Go To Page dialog
+};
+SHELL_NAMED_WORDS(SearchRequest, go_to_page, {SearchRequest::collapse, "min"},
+                  {SearchRequest::word_search, "wordsearch"}, {SearchRequest::quick_search, "sneaky"},
+                  {SearchRequest::go_to_page, "gotopage"})
 
 class itemsearch_form : public shell::DialogFrameForm {
   public:
@@ -59,6 +71,8 @@ class itemsearch_form : public shell::DialogFrameForm {
     void search7_Click();
     void search8_Click();
     void Label2_Change();
+    // Label2 = the request's word: its change event runs it.
+    void request(SearchRequest r);
 
     // The category buttons and the word search.
     void search_click(int16_t Index);

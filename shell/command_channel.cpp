@@ -12,6 +12,7 @@
 #include "platform/user/user.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/viewer_state.h"
@@ -20,50 +21,6 @@ using menus::menu_key;
 using shell::Command;
 
 namespace {
-
-struct Word {
-    Command command;
-    std::string_view text;
-};
-
-// The words in the receiver's order of testing (the order of Command).
-constexpr Word words[] = {
-    {Command::text_menu_1, "textmenu1"},
-    {Command::text_menu_2, "textmenu2"},
-    {Command::search_menu, "searchmenu1"},
-    {Command::disable_menu_commands, "dmc"},
-    {Command::enable_menu_commands, "emc"},
-    {Command::add_note, "Add Note"},
-    {Command::play_it, "playit"},
-    {Command::fix_edit_menu, "fem"},
-    {Command::load_picture, "loadpic"},
-    {Command::layout_panes, "pup2"},
-    {Command::set_headings, "us"},
-    {Command::determine_buttons, "DETERMINE_BUTS"},
-    {Command::redraw_text, "dt"},
-    {Command::search_click, "search_click"},
-    {Command::toggle_note, "an"},
-    {Command::escape, "esc"},
-    {Command::quit, "quit"},
-    {Command::draw_buttons, "db"},
-    {Command::pause_media, "pvc"},
-    {Command::go_to_target_page, "gopg"},
-    {Command::save_note, "sut"},
-    {Command::resize, "fr"},
-    {Command::show_page, "nso"},
-    {Command::contents, "rtc"},
-    {Command::back, "bc"},
-    {Command::maximize, "maxi"},
-    {Command::maximize_mc, "mc"},
-    {Command::next_page, "trig"},
-};
-static_assert(
-    [] {
-        for (size_t i = 0; i < std::size(words); ++i)
-            if (static_cast<size_t>(words[i].command) != i) return false;
-        return std::size(words) == static_cast<size_t>(Command::next_page) + 1;
-    }(),
-    "one word for each command, in the order of Command");
 
 // The channel's idle text, put back after every command.
 constexpr std::string_view idle_text = "text1";
@@ -186,14 +143,27 @@ void chapter_form::Text1_Change() {
 
 namespace shell {
 
+// The words in the receiver's order of testing (the order of Command).
+SHELL_NAMED_WORDS(Command, next_page, {Command::text_menu_1, "textmenu1"},
+                  {Command::text_menu_2, "textmenu2"}, {Command::search_menu, "searchmenu1"},
+                  {Command::disable_menu_commands, "dmc"}, {Command::enable_menu_commands, "emc"},
+                  {Command::add_note, "Add Note"}, {Command::play_it, "playit"},
+                  {Command::fix_edit_menu, "fem"}, {Command::load_picture, "loadpic"},
+                  {Command::layout_panes, "pup2"}, {Command::set_headings, "us"},
+                  {Command::determine_buttons, "DETERMINE_BUTS"}, {Command::redraw_text, "dt"},
+                  {Command::search_click, "search_click"}, {Command::toggle_note, "an"},
+                  {Command::escape, "esc"}, {Command::quit, "quit"}, {Command::draw_buttons, "db"},
+                  {Command::pause_media, "pvc"}, {Command::go_to_target_page, "gopg"},
+                  {Command::save_note, "sut"}, {Command::resize, "fr"}, {Command::show_page, "nso"},
+                  {Command::contents, "rtc"}, {Command::back, "bc"}, {Command::maximize, "maxi"},
+                  {Command::maximize_mc, "mc"}, {Command::next_page, "trig"})
+
 std::string_view command_word(Command command) {
-    return words[static_cast<size_t>(command)].text;
+    return word_text(command);
 }
 
 std::optional<Command> command_named(std::string_view word) {
-    for (const Word& w : words)
-        if (w.text == word) return w.command;
-    return std::nullopt;
+    return named<Command>(word);
 }
 
 void send_command(Command command) {

@@ -123,6 +123,7 @@ void design_tip(forms::Label& title, forms::Label& tip, const std::string& text,
 void design_buttons(forms::SSCommand& ok, forms::SSCommand& cancel, float left, float top) {
     ok.Caption = "Go To Selection";
     cancel.Caption = "Cancel";
+    cancel.Cancel = true;  // Escape
     ok.Move(left, top, 1815, 420);
     cancel.Move(left + 1920, top, 1200, 420);
     ok.set_font({"Arial", 8.25f, true});

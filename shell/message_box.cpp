@@ -11,6 +11,7 @@
 #include "shell/dialog_design.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 
@@ -127,7 +128,7 @@ void amsgbox_form::Timer1_Timer() {
     reveal_dialog_panel(*this, Timer1, frame_header(0), frame1(0), frame2(0));
     REVEAL_CONTROL(Label1);
     for (forms::SSCommand* b : {&command3, &Command3D1, &Command3D2}) {
-        if (b->Tag == "visible") REVEAL_CONTROL(*b);
+        if (shell::is(b->Tag.get(), shell::RevealMark::visible)) REVEAL_CONTROL(*b);
         RT_SKIP(aheading.SetFocus());
     }
     RT_SKIP(MCIWnd1.MciCommand = "play");
@@ -177,7 +178,7 @@ void message_ok(const std::string& text, bool focus_main) {
     RT_SKIP(box.Command3D1.Visible = false);
     RT_SKIP(box.Command3D2.Visible = false);
     RT_SKIP(box.command3.Left = (box.ScaleWidth - box.command3.Width) / 2);
-    box.command3.Tag = "visible";
+    box.command3.Tag = shell::word(shell::RevealMark::visible);
     shell::show_box(box, focus_main);
 }
 
@@ -205,13 +206,14 @@ rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::stri
         box.command3.Caption = "Yes";
         box.Command3D1.Caption = "No";
         box.Command3D2.Caption = "Cancel";
-        for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2}) b->Tag = "visible";
+        for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
+            b->Tag = shell::word(shell::RevealMark::visible);
     } else if (style == 36 || style == 65) {
         box.command3.Caption = style == 36 ? "Yes" : "OK";
         box.Command3D1.Caption = style == 36 ? "No" : "Cancel";
         RT_SKIP(box.Command3D2.Visible = false);
-        box.command3.Tag = "visible";
-        box.Command3D1.Tag = "visible";
+        box.command3.Tag = shell::word(shell::RevealMark::visible);
+        box.Command3D1.Tag = shell::word(shell::RevealMark::visible);
         centre_pair();
     }
     shell::show_box(box, true);

@@ -30,6 +30,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
@@ -118,13 +119,13 @@ void install_termination_handler() {
     user::set_termination_handler([] {
         chapter_form* main = forms::form_instance<chapter_form>();
         if (main && main->loaded()) {
-            // A changed project is saved as the note is: its question answers itself with
-            // its first button, Yes (also when the signal came while that question waited).
-            RT_SKIP(projects::project_may_close());
+            // What is open is kept as its save would keep it; then the exit's own saving.
+            keep_open_work();
             shut_down(*main);
         }
         throw rt::EndProgram{0};
     });
+    user::set_close_handler(close_from_desktop);
 }
 
 bool saved_at_exit() {
@@ -229,14 +230,15 @@ void chapter_form::QUIT_PROGRAM() {
 }
 
 // Closing the main window any other way than the exit command still saves what the exit
-// command saves: closed from the desktop, the program shuts down as after the exit command;
-// when the session or the run time closes every window, the saving is done and the
-// window goes.
+// command saves: closed from the desktop, it asks as the program's own close button does;
+// when the session or the run time closes every window, the saving is done and the window
+// goes.
 void chapter_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
     if (UnloadMode == forms::vbFormCode) return;
     if (UnloadMode == forms::vbFormControlMenu) {
         Cancel = 1;
-        shell::shut_down(*this);
+        shell::close_from_desktop();
+        return;
     }
     shell::save_at_exit();
 }

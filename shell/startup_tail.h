@@ -19,8 +19,9 @@ bool saved_at_exit();
 // forms go, then false for the next run).
 void set_exit_saved(bool saved);
 // SIGTERM and SIGINT end the program as the exit command does, without its question, at
-// any moment (an open dialog closes first): with the main window loaded, what the exit
-// saves is saved; during start-up nothing is. Installed by the program's main.
+// any moment (an open dialog closes without its answer): with the main window loaded, the
+// work still open is kept and what the exit saves is saved; during start-up nothing is. The
+// desktop's close button asks as the program's own does. Installed by the program's main.
 void install_termination_handler();
 
 // The viewer's whole run with that argument text: the display started, the first screen's

@@ -21,6 +21,7 @@
 #include "shell/command_channel.h"
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
@@ -309,7 +310,7 @@ std::optional<std::string> shell::replay_parked_request() {
         shell::send_command(shell::Command::contents);
     } else {
         PendingProjectFile = parked;
-        RT_SKIP(slide_show().Tag = "playit");
+        RT_SKIP(slide_show().Tag = shell::word(ProjectTag::play_it));
         RT_SKIP(chapter().ItemClicked("Run a Tour..."));
     }
     return std::nullopt;

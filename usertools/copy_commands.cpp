@@ -161,6 +161,7 @@ void copytext_form::design() {
     command2.Move(2055, 5235, 1185, 420);
     command3.Caption = "Copy";
     command2.Caption = "Cancel";
+    command2.Cancel = true;  // Escape
     shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command3.Click = [this] { command3_click(); };
@@ -238,6 +239,7 @@ void copyright_form::design() {
     command2.Move(2055, 2340, 1185, 420);
     command1.Caption = "Copy";
     command2.Caption = "Cancel";
+    command2.Cancel = true;  // Escape
     shell::hide_until_revealed(*this, Timer1);
     Timer1.Tick = [this] { Timer1_Timer(); };
     command1.Click = [this] { Command1_Click(); };

@@ -17,6 +17,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "usertools/user_files.h"
@@ -223,7 +224,7 @@ void added_text_form::Form_Resize() {
 void added_text_form::max_Click() {
     RT_SKIP(chapter().SetFocus());
     RT_SKIP(Visible = false);
-    RT_SKIP(chapter().edit_text.Tag = "Add Note");
+    RT_SKIP(chapter().edit_text.Tag = shell::word(NoteButtonTip::add_note));
     NoteShown = 0;
 }
 

@@ -118,6 +118,7 @@ void Options_form::design() {
     OK.Caption = "OK";
     cancel.Move(3750, 3585, 975, 420);
     cancel.Caption = "Cancel";
+    cancel.Cancel = true;  // Escape
     helpit.Move(4800, 3585, 675, 420);
     helpit.Caption = "Help";
     design_label(Label4, "Pictures Directory:", 315, 4485);
@@ -246,7 +247,7 @@ void Options_form::colour_Click(forms::ComboBox& list, rt::Long& setting) {
     const int32_t i = list.ListIndex;
     if (i < 0 || i > 15) return;
     setting = usertools::kListColours[i].value;
-    RT_SKIP(textarea().Text3.Text = std::string("scroll"));
+    RT_SKIP(textarea().request(TextWindowRequest::scroll_to_top));
 }
 
 void Options_form::Command2_Click() {

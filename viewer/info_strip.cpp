@@ -14,6 +14,7 @@
 #include "projects/projects_state.h"
 #include "search/search_state.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -177,7 +178,7 @@ void chapter_form::Panel3D5_MouseDown(int16_t, int16_t, float X, float Y) {
         ResumeSoundAfterSeek = 0;
     }
     const float at = float(x * px);
-    RT_SKIP(vidbut2.Tag = "md");
+    RT_SKIP(vidbut2.Tag = shell::word(shell::PressMark::pressed));
     RT_SKIP(vidbut2.Visible = true);
     show_played_part(*this, at);
     seek(*this, at);
@@ -196,7 +197,7 @@ void chapter_form::panel3d5_mousemove(int16_t Button, int16_t, float X, float Y)
     RT_SKIP(panel3d5.MousePointer = forms::vbDefault);
     std::string tag;
     RT_SKIP(tag = vidbut2.Tag);
-    if (!page_sound() || Button != 1 || tag != "md") return;
+    if (!page_sound() || Button != 1 || !shell::is(tag, shell::PressMark::pressed)) return;
     float at = X, start = 0, width = 0;
     RT_SKIP(start = Shape2.Left);
     RT_SKIP(width = panel3d5.Width);

@@ -5,6 +5,7 @@
 // bar, the movie and the caption strip follow.
 #include <cmath>
 
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "windows/ccaption.h"
 #include "windows/text_windows.h"
@@ -59,7 +60,7 @@ void reopen_caption_window() {
     if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) RT_SKIP(c->unload());
     PressedButton = "caption";
     bool text_hidden = false;
-    RT_SKIP(text_hidden = f.maximize.Tag.get() == "Show Text");
+    RT_SKIP(text_hidden = shell::is(f.maximize.Tag.get(), TextButtonTip::show_text));
     if (text_hidden) return;
     RT_SKIP(f.picbar.SelectLeft = 0);
     RT_SKIP(f.picbar.SelectWidth = 0);
@@ -99,7 +100,7 @@ PaneArea measure_pane_area(chapter_form& f) {
     RT_SKIP(a.window_left = f.Left);
     a.area_height = scale_height - a.top_band;
     RT_SKIP(a.text_left = textarea().Left);
-    a.text_hidden = f.maximize.Tag == "Show Text";
+    a.text_hidden = shell::is(f.maximize.Tag.get(), TextButtonTip::show_text);
     a.bar_height = f.picbar.Height;
     return a;
 }

@@ -215,12 +215,12 @@ void chapter_form::Form_KeyPress(int16_t& KeyAscii) {
                     RT_SKIP(shown = details && details->Visible);
                     return shown;
                 };
-                if (details_shown()) RT_SKIP(show.Label1.Caption = "min");
+                if (details_shown()) RT_SKIP(show.request(ProjectRequest::collapse));
                 user::do_events();
                 RT_SKIP(show.Visible = true);
                 RT_SKIP(show.Refresh());
                 if (details_shown() == false && show.find_control("frame_header"))
-                    RT_SKIP(show.Label1.Caption = "min");
+                    RT_SKIP(show.request(ProjectRequest::collapse));
             }
             PendingProjectFile.clear();
         }

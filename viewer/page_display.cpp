@@ -3,6 +3,7 @@
 // hands the text to the renderer, shows the chosen element, and ends with the page's
 // note and the closing resets. Every statement is guarded: one that fails is skipped.
 #include "viewer/page_display.h"
+#include "shell/named_words.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -240,7 +242,9 @@ void LAY_OUT_TEXT_WINDOW(chapter_form& f, int32_t mode, std::string previous_lay
         RT_SKIP(place(f.Left + 50 * px, f.Top + (f.Height - f.ScaleHeight) + h + f.panel3d5.Height + 32 * px,
                       f.ScaleWidth - 100 * px, f.ScaleHeight - h - 75 * px));
     } else if (LayoutCode == "c") {
-        if (!(TourRunning != 0 && MediaCount > 0 && f.maximize.Tag.get() == "Show Text")) TextVisible = 1;
+        if (!(TourRunning != 0 && MediaCount > 0 &&
+              shell::is(f.maximize.Tag.get(), TextButtonTip::show_text)))
+            TextVisible = 1;
         if (previous_layout != "c") {
             f.hide_picture_pane();
             RT_SKIP(HIDE_TEXT_PANE());
@@ -326,12 +330,12 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     const rt::Integer saved_text_visible = TextVisible;
     if ((mode == 0 || mode == 1) && TourRunning == 0) {
         TextVisible = 1;
-        RT_SKIP(f.maximize.Tag = "Hide Text");
+        RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::hide_text));
     } else if (TextVisible == 0) {
-        RT_SKIP(f.maximize.Tag = "Show Text");
+        RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::show_text));
         RT_SKIP(ta.Visible = false);
     } else {
-        RT_SKIP(f.maximize.Tag = "Hide Text");
+        RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::hide_text));
     }
     if (new_page) MediaCount = 0;
     HIDE_TOOLTIP();
@@ -341,8 +345,8 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     // Leaving the contents screen: its Tag on the info strip, its timer or the disabled
     // toolbar mark it. The strips are drawn afresh for the page.
     bool contents_shown = false;
-    RT_SKIP(contents_shown = f.panel3d5.Tag.get() == "invisible" || f.Timer1.Enabled ||
-                             !f.next_step.Enabled || f.tcontents.Visible);
+    RT_SKIP(contents_shown = shell::is(f.panel3d5.Tag.get(), shell::RevealMark::invisible) ||
+                             f.Timer1.Enabled || !f.next_step.Enabled || f.tcontents.Visible);
     if (contents_shown) {
         RT_SKIP(f.panel3d5.Refresh());
         LEAVE_CONTENTS_SCREEN();
@@ -654,7 +658,7 @@ viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const
         RT_SKIP(search_expanded = itemsearch().Visible && itemsearch().search(0).Visible);
     if (search_expanded) {
         if (MediaCount > 0) {
-            RT_SKIP(itemsearch().Label2.Caption = "min");
+            RT_SKIP(itemsearch().request(SearchRequest::collapse));
         } else {
             if (CaptionWindowOpen == -1) RT_SKIP(ccaption().Visible = false);
             RT_SKIP(f.picture7.Visible = false);
@@ -708,9 +712,9 @@ viewer::ElementFile count_update_and_extras(chapter_form& f, int32_t mode, const
         const bool atlas_page = section_name(CurrentSection) == "Atlas" && CurrentPage != 1;
         std::string tag;
         RT_SKIP(tag = ta.atlasbar.Tag);
-        if ((tag == "show") != atlas_page) {
+        if (shell::is(tag, AtlasBarTag::atlas_mode) != atlas_page) {
             RT_SKIP(ta.Visible = false);
-            RT_SKIP(ta.atlasbar.Tag = atlas_page ? "show" : "");
+            RT_SKIP(ta.atlasbar.Tag = atlas_page ? shell::word(AtlasBarTag::atlas_mode) : "");
             RT_SKIP(ta.Move(forms::Screen.Width, forms::Screen.Height, forms::Screen.Width,
                             forms::Screen.Height));
         }
@@ -846,7 +850,8 @@ void take_position(int32_t mode, const PageSource& src) {
 // buttons.
 void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
     RT_SKIP({
-        if (f.maximize.Tag.get() == "Show Text" && TextVisible == 1) f.maximize.Tag = "Hide Text";
+        if (shell::is(f.maximize.Tag.get(), TextButtonTip::show_text) && TextVisible == 1)
+            f.maximize.Tag = shell::word(TextButtonTip::hide_text);
     });
     if (ProjectMode != 0) {
         RT_SKIP(added_text().Visible = false);
@@ -857,7 +862,7 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
             usertools::place_note_window(f);
             if (PrintRunning != 1) {
                 RT_SKIP(added_text().Visible = true);
-                RT_SKIP(f.edit_text.Tag = "Hide Note");
+                RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::hide_note));
             }
             RT_SKIP(added_text().Text5.Text = note);
             NoteShown = 1;
@@ -865,12 +870,12 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
             RT_SKIP(added_text().Visible = false);
             RT_SKIP(added_text().Text5.Text = "");
             NoteShown = 0;
-            RT_SKIP(f.edit_text.Tag = "Add Note");
+            RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::add_note));
         }
         NoteChanged = 0;
         if (!picture_unchanged && NoteShown == 1) RT_SKIP(added_text().Refresh());
     }
-    RT_SKIP(f.maximize.Tag = "Hide Text");
+    RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::hide_text));
 }
 
 // The closing resets: the requests of this display are consumed and the window is idle.
@@ -919,6 +924,9 @@ class WindowsInFrontOfText {
 }  // namespace
 
 void chapter_form::SHOW_PAGE() {
+    // A page whose text is open for editing is not left (nor shown again over its edit)
+    // before the edit is asked about.
+    if (shell::settle_edit_before_page_change() != shell::PageChange::go_on) return;
     const WindowsInFrontOfText keep_in_front;
     const int32_t mode = PageShowMode;
     const std::string layout_at_entry = LayoutCode;

@@ -9,6 +9,7 @@
 #include "chrome/chrome_state.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "textengine/textengine_state.h"
@@ -98,8 +99,8 @@ void chapter_form::LAYOUT_PANES() {
         RT_SKIP(tag = maximize.Tag);
         const bool drawing_known = PaneDrawing == 0 || PaneDrawing == -1;
         const bool small_known = SmallPictures == 0 || SmallPictures == -1;
-        const bool full = tag == "Show Text" && drawing_known && small_known;
-        const bool beside = tag == "Hide Text" && PaneDrawing == 0 && small_known;
+        const bool full = shell::is(tag, TextButtonTip::show_text) && drawing_known && small_known;
+        const bool beside = shell::is(tag, TextButtonTip::hide_text) && PaneDrawing == 0 && small_known;
         if (full || beside) {
             const rt::Integer small = SmallPictures, text_visible = TextVisible, suspended = LayoutSuspended;
             if (full) SmallPictures = 0;
@@ -111,7 +112,7 @@ void chapter_form::LAYOUT_PANES() {
             LayoutSuspended = suspended;
             TextVisible = text_visible;
             if (full) {
-                RT_SKIP(maximize.Tag = "Show Text");
+                RT_SKIP(maximize.Tag = shell::word(TextButtonTip::show_text));
                 RT_SKIP(ta.Visible = false);
             }
             SmallPictures = small;
@@ -145,12 +146,12 @@ void chapter_form::LAYOUT_PANES() {
     if (saved_letter == "n" && holds([&] { return picbuf1.Visible.get(); })) LayoutCode = "n";
 
     if (TextVisible == 1) {
-        RT_SKIP(maximize.Tag = "Hide Text");
+        RT_SKIP(maximize.Tag = shell::word(TextButtonTip::hide_text));
         if (!PageText.empty() && !holds([&] { return ta.Visible.get(); })) RT_SKIP(ta.Visible = true);
         if (CaptionWindowOpen == -1 && !holds([&] { return ccaption().Visible.get(); })) {
             RT_SKIP(ccaption().unload());
             PressedButton = "caption";
-            if (holds([&] { return maximize.Tag.get() != "Show Text"; })) {
+            if (holds([&] { return !shell::is(maximize.Tag.get(), TextButtonTip::show_text); })) {
                 RT_SKIP({
                     picbar.SelectLeft = picbar.Xresolution();
                     picbar.SelectTop = picbar.Yresolution();

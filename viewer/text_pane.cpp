@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "shell/command_channel.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
@@ -79,7 +80,7 @@ void HIDE_TEXT_PANE() {
 }
 
 void START_PAGE_VIDEO() {
-    chapter().Label4.Caption = "trig";
+    chapter().Label4.Caption = shell::word(MovieRequest::page_movie);
 }
 
 void REFRESH_TEXT_WINDOW() {

@@ -49,6 +49,7 @@ void LinkerForm::design() {
     OK.Caption = "Launch CorvaneWorld!";
     cancel.Move(5265, 4230, 990, 420);
     cancel.Caption = "Cancel";
+    cancel.Cancel = true;  // Escape
     for (forms::Control* c : controls())
         if (c != &Timer1) c->Visible = false;
     Timer1.Tick = [this] { Timer1_Timer(); };

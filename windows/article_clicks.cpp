@@ -20,6 +20,7 @@
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -140,7 +141,7 @@ void textarea_form::Picture1_MouseDown(int16_t Button, int16_t Shift, float X, f
         int row = window_row_at(Y);
         if (row >= 0) {
             FIND_WORD_AT_POINT(rt::Integer(row), rt::Integer(std::nearbyint(X)), rt::Integer(Shift));
-            Picture1.Tag = std::string("md");
+            Picture1.Tag = shell::word(shell::PressMark::pressed);
         }
     }
     RT_SKIP(Picture1.Refresh());
@@ -172,7 +173,8 @@ void textarea_form::Picture1_MouseMove(int16_t Button, int16_t, float X, float Y
         return;
     }
     int slot = hit_slot(X, Y);
-    if (Button == forms::vbLeftButton && RenderState == 0 && Picture1.Tag.get() == "md") {
+    if (Button == forms::vbLeftButton && RenderState == 0 &&
+        shell::is(Picture1.Tag.get(), shell::PressMark::pressed)) {
         if (slot != 0) return;
         int row = window_row_at(Y);
         if (row >= 0) FIND_WORD_AT_POINT(rt::Integer(row), rt::Integer(std::nearbyint(X)), rt::Integer(0));

@@ -15,6 +15,7 @@
 #include "printing/printing_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
@@ -214,9 +215,12 @@ void ccaption_form::max_Click() {
     RT_SKIP(m.picbar_mouseup(1, 0, 1, 1));
 }
 
+void ccaption_form::request(CaptionRequest r) {
+    Label1.Caption = shell::word(r);
+}
+
 void ccaption_form::Label1_Change() {
-    const std::string word = Label1.Caption;
-    if (word == "max") {
+    if (shell::is(Label1.Caption.get(), CaptionRequest::unroll)) {
         min_Click();
         Label1.Caption = std::string();
     }

@@ -8,6 +8,13 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/image_control.h"
+#include "shell/named_words.h"
+
+// The word of the caption window's command channel Label1 (ccaption_form::request).
+enum class CaptionRequest {
+    unroll,  // "max": the rolled-up window shown whole again
+};
+SHELL_NAMED_WORDS(CaptionRequest, unroll, {CaptionRequest::unroll, "max"})
 
 class ccaption_form : public forms::Form {
   public:
@@ -19,7 +26,7 @@ class ccaption_form : public forms::Form {
     forms::SSCommand min{this, "min"};  // inside aheading; Tag: the full height while rolled up
     forms::PictureBox HyperText2{this, "HyperText2"};
     forms::VScrollBar VScroll2{this, "VScroll2"};  // inside HyperText2
-    forms::Label Label1{this, "Label1"};           // command channel: "max"
+    forms::Label Label1{this, "Label1"};           // command channel: CaptionRequest
 
     // The window's size in pixels as the last layout with the text shown found it.
     int32_t LastWidthPixels = 0;
@@ -35,6 +42,8 @@ class ccaption_form : public forms::Form {
     void min_Click();
     void max_Click();
     void Label1_Change();
+    // Label1 = the request's word: its change event runs it.
+    void request(CaptionRequest r);
     void HyperText2_Click();
 
   protected:

@@ -71,6 +71,7 @@ void hgoto_form::design() {
         "'Create Project...' button in the Toolbar?";
     ok.Caption = "Go To Selection";
     command2.Caption = "Cancel";
+    command2.Cancel = true;  // Escape
     helpit.Caption = "Help";
     ok.Move(1215, 4875, 1515, 420);
     command2.Move(2820, 4875, 825, 420);

@@ -16,13 +16,13 @@
 namespace {
 
 // The framed words searched for in the encyclopedia, through the search window's channel.
-void word_search(const char* word) {
+void word_search(SearchRequest word) {
     shell::set_pointer(forms::vbHourglass);
     SearchPhrase1 = HitWord1;
     SearchPhrase2 = HitWidth2 != 0 ? HitWord2 : std::string();
     SearchPhrase3 = HitWidth3 != 0 ? HitWord3 : std::string();
     NavigationMode = "sneaky";
-    RT_SKIP(itemsearch().Label2.Caption = word);
+    RT_SKIP(itemsearch().request(word));
     NavigationMode.clear();
 }
 
@@ -51,13 +51,13 @@ void textarea_MENUSELECT(const std::string& menselection) {
     } else if (c == "Change Text Background Colour...") {
         RT_SKIP(CHANGE_TEXT_BACK_COLOR());
     } else if (c == "Search for Word in Encyclopedia...") {
-        word_search("sneaky");
+        word_search(SearchRequest::quick_search);
     } else if (c == "Search Natural History Dictionary...") {
         look_up("nat_hist");
     } else if (c == "Search Main Dictionary...") {
         look_up("maindict");
     } else if (c == "Customize Search Options...") {
-        word_search("wordsearch");
+        word_search(SearchRequest::word_search);
     }
     shell::set_pointer(forms::vbDefault);
 }

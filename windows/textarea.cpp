@@ -19,6 +19,7 @@
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -142,7 +143,7 @@ void textarea_form::Form_Resize() {
 
 void textarea_form::place_article_picture() {
     float head = aheading.Height;
-    if (atlasbar.Tag.get() == "show") {
+    if (shell::is(atlasbar.Tag.get(), AtlasBarTag::atlas_mode)) {
         RT_SKIP(atlasbar.Visible = true);
         RT_SKIP(Picture1.Move(0, head + atlasbar.Height - px(2), ScaleWidth,
                               std::max(0.0f, ScaleHeight - head - atlasbar.Height + px(3))));
@@ -366,21 +367,30 @@ void textarea_form::aheading_DblClick() {
     RT_SKIP(chapter().SetFocus());
 }
 
+void textarea_form::request(TextWindowRequest r) {
+    Text3.Text = shell::word(r);
+}
+
 void textarea_form::Text3_Change() {
-    std::string word = Text3.Text;
-    // While the page text is being edited the box holds the author's text, not a command.
-    if (TextEditing != 0 && (word == "resize" || word == "ret" || word == "scroll")) return;
-    if (word == "resize") {
-        Form_Resize();
-    } else if (word == "ret") {
-        PageButtonMask = "caption";
-        Form_Resize();
-        PageButtonMask = std::string();
-    } else if (word == "scroll") {
-        RT_SKIP(VScroll1.Value = 0);
-        VScroll1_Change();
-    } else {
-        return;
+    const std::optional<TextWindowRequest> r = shell::named<TextWindowRequest>(Text3.Text.get());
+    // While the page text is being edited the box holds the author's text, not a command; a
+    // resize asked for later stays in the box until it is taken up.
+    if (!r || TextEditing != 0 || *r == TextWindowRequest::resize_later) return;
+    switch (*r) {
+        case TextWindowRequest::resize:
+            Form_Resize();
+            break;
+        case TextWindowRequest::resize_caption:
+            PageButtonMask = "caption";
+            Form_Resize();
+            PageButtonMask = std::string();
+            break;
+        case TextWindowRequest::scroll_to_top:
+            RT_SKIP(VScroll1.Value = 0);
+            VScroll1_Change();
+            break;
+        case TextWindowRequest::resize_later:
+            break;
     }
     Text3.Text = std::string();
 }

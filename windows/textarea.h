@@ -8,6 +8,22 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/image_control.h"
+#include "shell/named_words.h"
+
+// The words of the article window's command channel Text3 (textarea_form::request).
+enum class TextWindowRequest {
+    resize,          // "resize": lay the window out again
+    resize_caption,  // "ret": the same, the caption window's button kept out of the way
+    scroll_to_top,   // "scroll": the text from its first line
+    resize_later,    // "resizelater": held until the picture bar turns it into resize_caption
+};
+SHELL_NAMED_WORDS(TextWindowRequest, resize_later, {TextWindowRequest::resize, "resize"},
+                  {TextWindowRequest::resize_caption, "ret"}, {TextWindowRequest::scroll_to_top, "scroll"},
+                  {TextWindowRequest::resize_later, "resizelater"})
+
+// The atlas bar's Tag: set while the window is in atlas mode, empty otherwise.
+enum class AtlasBarTag { atlas_mode };
+SHELL_NAMED_WORDS(AtlasBarTag, atlas_mode, {AtlasBarTag::atlas_mode, "show"})
 
 class textarea_form : public forms::Form {
   public:
@@ -17,8 +33,8 @@ class textarea_form : public forms::Form {
     forms::VScrollBar VScroll1{this, "VScroll1"};  // inside Picture1
     // The heading strip: the image control; the engine uses its Refresh and MouseIcon.
     shell::PicbufControl aheading{this, "aheading"};
-    forms::TextBox Text3{this, "Text3"};  // command channel: "resize", "ret", "scroll"
-    // Page viewer: the atlas bar; its Tag "show" while the window is in atlas mode.
+    forms::TextBox Text3{this, "Text3"};  // command channel: TextWindowRequest
+    // Page viewer: the atlas bar; its Tag AtlasBarTag::atlas_mode while in atlas mode.
     shell::PicbufControl atlasbar{this, "atlasbar"};
     // Article window: the heading strip's buttons (inside aheading).
     forms::SSCommand expand{this, "expand"};  // over the page area, and back
@@ -37,6 +53,8 @@ class textarea_form : public forms::Form {
     void min_click();
     void max_Click();
     void Text3_Change();
+    // Text3 = the request's word: its change event runs it.
+    void request(TextWindowRequest r);
     // The article picture's place below the heading strip (and the atlas bar when it shows),
     // with its scroll bar and the text's line width.
     void place_article_picture();

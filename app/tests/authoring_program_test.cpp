@@ -146,13 +146,16 @@ TEST_F(Authoring, AFailedSaveKeepsTheEditOpen) {
     start_on("Glaciers");
     chapter().Command4_Click();
     textarea().Text3.Text = "Typed text";
-    CurrentPage = 9;  // the page's header cannot be found
+    // The page's header cannot be found: the file changed behind the edit's back.
+    std::string changed = original3_;
+    changed.replace(changed.find("\"Glaciers\",3,"), 13, "\"Glaciers\",9,");
+    write_file(data("chap3.inf"), changed);
     p().answer_msgbox(forms::vbOK);
     chapter().Command4_Click();
     EXPECT_EQ(TextEditing, 1);
     EXPECT_TRUE(textarea().Text3.Visible);
     EXPECT_EQ(textarea().Text3.Text.get(), "Typed text");
-    EXPECT_EQ(read_file(data("chap3.inf")), original3_);
+    EXPECT_TRUE(read_file(data("chap3.inf")) == changed);
     EXPECT_TRUE(p().unanswered().empty());
 }
 

@@ -16,6 +16,7 @@
 #include "projects/slide_show.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/topic_opener.h"
@@ -140,7 +141,7 @@ TEST_F(MainWindow, AStripIsDrawnOnlyWhenItCanBeAndOnlyThenRemembered) {
     auto& c = chapter();
     // A Tag that is not a number (the contents screen's) draws nothing and keeps nothing.
     viewer::forget_strip_headings();
-    c.panel3d5.Tag = "invisible";
+    c.panel3d5.Tag = shell::word(shell::RevealMark::invisible);
     c.SET_HEADINGS();
     EXPECT_EQ(InfoStripItems(1, 0), "");
     c.panel3d5.Tag = "700";
@@ -267,7 +268,7 @@ TEST_F(MainWindow, LetterNWithThePictureShownIsLaidOutAsC) {
     EXPECT_EQ(LayoutCode, "n");
     EXPECT_FLOAT_EQ(textarea().Left + textarea().Width, c.Left + c.ScaleWidth - 5 * px());
     // With the text hidden the picture is shown again at full size and the letter stays "c".
-    c.maximize.Tag = "Show Text";
+    c.maximize.Tag = shell::word(TextButtonTip::show_text);
     TextVisible = 0;
     c.LAYOUT_PANES();
     EXPECT_EQ(LayoutCode, "c");

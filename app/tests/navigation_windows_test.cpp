@@ -26,6 +26,7 @@
 #include "search/result_records.h"
 #include "search/search_state.h"
 #include "shell/dialog_frame.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -437,7 +438,7 @@ TEST_F(CaptionWindow, DocksRollsUpCapsItsWidthAndCloses) {
     shot("caption_rolled_up");
     c.Label1.Caption = "other";
     EXPECT_FALSE(c.HyperText2.Visible);
-    c.Label1.Caption = "max";
+    c.request(CaptionRequest::unroll);
     EXPECT_TRUE(c.HyperText2.Visible);
     EXPECT_FLOAT_EQ(c.Height, full);
     EXPECT_EQ(c.Label1.Caption.get(), "");

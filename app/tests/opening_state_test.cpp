@@ -20,6 +20,7 @@
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/command_channel.h"
+#include "shell/named_words.h"
 #include "usertools/usertools_state.h"
 
 using namespace viewer_test;
@@ -216,7 +217,7 @@ TEST_F(OpeningState, ANoteWindowFirstLoadedInAPresentationHoldsNoNote) {
     start_book();
     ASSERT_EQ(forms::find_form("added_text"), nullptr);
     PendingProjectFile = "D:\\program\\projects\\The Planets.kvq";
-    slide_show().Label1.Caption = "mload";
+    slide_show().request(ProjectRequest::load);
     PendingProjectFile.clear();
     slide_show().Visible = true;
     p().advance(5);

@@ -25,6 +25,7 @@
 #include "projects/slide_show.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
@@ -100,7 +101,8 @@ class Projects : public ViewerTest {
         p().on_modal("slideshows", [=, this](forms::Form& f) {
             auto& d = static_cast<slideshows_form&>(f);
             p().advance(5);
-            keep_screen(d.Label6.Tag.get() == "invisible" ? "documentary_short" : "documentary_settings");
+            keep_screen(shell::is(d.Label6.Tag.get(), shell::RevealMark::invisible) ? "documentary_short"
+                                                                                    : "documentary_settings");
             if (cancel) {
                 d.Command2_Click();
                 return;
@@ -121,7 +123,7 @@ class Projects : public ViewerTest {
     void open_file(const std::string& windows_path) {
         if (auto* w = forms::form_instance<slide_show_form>(); w && w->loaded()) w->unload();
         PendingProjectFile = windows_path;
-        slide_show().Label1.Caption = "mload";
+        slide_show().request(ProjectRequest::load);
         PendingProjectFile.clear();
         slide_show().Visible = true;
         p().advance(5);

@@ -19,13 +19,6 @@ namespace {
 
 class ReaderFaults : public ViewerTest {
   protected:
-    // The book in authoring mode, its editing toolbar shown.
-    void start_authoring() {
-        prepare();
-        write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
-        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-        ASSERT_TRUE(start_and_show("noprint"));
-    }
     // The screen's pixels of the heading strip above its bottom line (the line that the
     // article's first layout covers).
     std::vector<uint32_t> strip_pixels(const forms::Control& strip) {
@@ -40,7 +33,7 @@ class ReaderFaults : public ViewerTest {
 // Yes, gives the article back its place below the heading strip: the strip with the page
 // counter and its buttons stays on the screen as it was before the edit.
 TEST_F(ReaderFaults, AnEditClosedAtTheSaveQuestionKeepsTheArticleWindowsHeadingStrip) {
-    start_authoring();
+    start_book_authoring();
     for (int16_t answer : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(answer == forms::vbNo ? "No" : "Yes");
         open_page("Glaciers");

@@ -13,6 +13,7 @@
 #include "search/result_records.h"
 #include "search/search_state.h"
 #include "search/string_search.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
@@ -51,7 +52,7 @@ class SearchWindow : public ViewerTest {
             d.Check3D1.Value = updates;
             d.Command1_Click();
         });
-        s().Label2.Caption = "wordsearch";
+        s().request(SearchRequest::word_search);
     }
     std::string selected_title() {
         const int32_t row = s().SelectedPosition - (s().VScroll1.Value + 32500);
@@ -143,7 +144,7 @@ TEST_F(SearchWindow, CancelKeepsTheListAndUpdateRows) {
     const std::string before = caption();
     p().on_modal("string_search",
                  [](forms::Form& f) { static_cast<string_search_form&>(f).Command2_Click(); });
-    s().Label2.Caption = "wordsearch";
+    s().request(SearchRequest::word_search);
     EXPECT_EQ(caption(), before);
     EXPECT_TRUE(SearchPhrase1.empty());
 }
@@ -151,7 +152,7 @@ TEST_F(SearchWindow, CancelKeepsTheListAndUpdateRows) {
 TEST_F(SearchWindow, SneakySearchRunsWithoutTheDialog) {
     SearchPhrase1 = "Jupiter";
     NavigationMode = "sneaky";
-    s().Label2.Caption = "sneaky";
+    s().request(SearchRequest::quick_search);
     NavigationMode = "";
     EXPECT_EQ(s().Label2.Caption.get(), "");
     EXPECT_EQ(caption(), "5 Articles containing 'jupiter'.");
@@ -238,7 +239,7 @@ TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
 
 TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
     const float full = s().Height;
-    s().Label2.Caption = "min";
+    s().request(SearchRequest::collapse);
     EXPECT_FALSE(s().search(0).Visible);
     EXPECT_LT(s().Height.get(), full);
     EXPECT_EQ(s().Label2.Caption.get(), "");
@@ -246,7 +247,7 @@ TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {
     EXPECT_FALSE(s().Visible);
     EXPECT_EQ(SearchWindowOpen, 1);
 
-    s().Label2.Caption = "gotopage";
+    s().request(SearchRequest::go_to_page);
     EXPECT_TRUE(s().Visible);
     EXPECT_TRUE(s().search(0).Visible);
     EXPECT_EQ(s().Height.get(), full);
@@ -286,7 +287,7 @@ TEST_F(SearchWindow, ListsAndSearchesTheUpdateArticles) {
     // Cancel after an update list keeps it an update list.
     p().on_modal("string_search",
                  [](forms::Form& f) { static_cast<string_search_form&>(f).Command2_Click(); });
-    s().Label2.Caption = "wordsearch";
+    s().request(SearchRequest::word_search);
     EXPECT_EQ(SearchUpdatesOnly, -1);
     s().LastScrollValue = -1;
     s().VScroll1_Change();

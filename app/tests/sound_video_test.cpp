@@ -28,6 +28,7 @@
 #include "search/search_state.h"
 #include "shell/command_channel.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/media_display.h"
@@ -57,7 +58,7 @@ class SoundVideo : public ViewerTest {
                        "Pictures00=One\r\nZoom Gallery: Three Pictures00=Two\r\n#\r\n");
         PendingProjectFile = list;
         slide_show().load();
-        slide_show().Label1.Caption = "mload";
+        slide_show().request(ProjectRequest::load);
         ProjectMode = -1;
         LoopDocumentary = -1;
         return list;
@@ -236,7 +237,7 @@ TEST_F(SoundVideo, MissingAndUnsafeSoundsAreNotOpened) {
     }
     // A film name that steps out of the movie folder opens nothing either.
     MediaFile = "..\\..\\program\\startupi.avi";
-    m().Label4.Caption = "trig";
+    m().Label4.Caption = shell::word(MovieRequest::page_movie);
     EXPECT_EQ(m().picture7.MciFileName.get(), "");
     EXPECT_EQ(BusyFlag, 0);
 }
@@ -295,7 +296,7 @@ TEST_F(SoundVideo, EveryTrigLoadsTheFilmAndAnEmptyingWriteChangesNothing) {
     load_film(0);
     // The sender never emptied the channel: the next "trig" still loads.
     MovieSize = 1;
-    m().Label4.Caption = "trig";
+    m().Label4.Caption = shell::word(MovieRequest::page_movie);
     EXPECT_FLOAT_EQ(m().picture7.Width, 242 * tpp());
     BusyFlag = 0;
     m().Label4.Caption = "x";

@@ -28,6 +28,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/locate_cd.h"
 #include "shell/message_box.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
@@ -48,7 +49,7 @@ void answer_box(forms::harness::Program& p, const std::string& caption, std::str
         auto& box = static_cast<shell::amsgbox_form&>(f);
         if (text) *text = box.Label1.Caption;
         for (forms::SSCommand* b : {&box.command3, &box.Command3D1, &box.Command3D2})
-            if (b->Caption == caption && b->Tag == "visible") {
+            if (b->Caption == caption && shell::is(b->Tag.get(), shell::RevealMark::visible)) {
                 b->Value = true;  // pressed from code: the box may show before its reveal
                 return;
             }
@@ -329,14 +330,42 @@ TEST_F(ShutDown, NoIniLeavesTheSettingsFileAsItWas) {
     EXPECT_EQ(read_file(windows_file("tolvar99.ini")), "[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=x\r\n");
 }
 
-TEST_F(ShutDown, ClosingTheWindowFromTheDesktopSavesLikeTheExitCommand) {
+// The desktop's close (its close request, or the main window's close message) asks as the
+// program's own close button does: Cancel keeps the program, OK ends it with the exit's saving.
+TEST_F(ShutDown, ClosingTheWindowFromTheDesktopAsksLikeTheExitCommand) {
     prepare();
     p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
     ASSERT_TRUE(start_and_show());
+    shell::install_termination_handler();
+    std::vector<std::string> asked;
+    auto answer = [&](const char* button) {
+        p().on_modal("amsgbox", [&asked, button](forms::Form& f) {
+            auto& box = static_cast<shell::amsgbox_form&>(f);
+            asked.push_back(box.Label1.Caption);
+            if (std::string(button) == "OK")
+                box.command3_click();
+            else
+                box.Command3D1_Click();
+        });
+    };
+    answer("Cancel");
+    user::request_close();
+    p().pump();
+    EXPECT_TRUE(forms::find_form("chapter"));
+    answer("Cancel");
+    PostMessageA(chapter().hWnd, WM_CLOSE, 0, 0);
+    p().pump();
+    EXPECT_TRUE(forms::find_form("chapter"));
+    EXPECT_EQ(asked.size(), 2u);
+    answer("OK");
     EXPECT_TRUE(ends_program([this] {
-        PostMessageA(chapter().hWnd, WM_CLOSE, 0, 0);
+        user::request_close();
         p().pump();
     }));
+    user::set_termination_handler({});
+    user::set_close_handler({});
+    for (const std::string& a : asked) EXPECT_EQ(a, "This will close down Tolvar Encyclopedia 99.");
+    EXPECT_EQ(asked.size(), 3u);
     EXPECT_TRUE(std::filesystem::exists(windows_file("tolvar99.ini")));
     EXPECT_FALSE(forms::find_form("chapter"));
 }

@@ -20,6 +20,7 @@
 #include "platform/runtime/profile.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "usertools/notes.h"
 #include "usertools/user_files.h"
@@ -108,7 +109,7 @@ class UserFileKills : public ViewerTest {
 TEST_F(UserFileKills, ProjectSavesLeaveTheFileWholeAndTheNextSaveCleansUp) {
     start_book();
     PendingProjectFile = "D:\\program\\projects\\The Planets.kvq";
-    slide_show().Label1.Caption = "mload";
+    slide_show().request(ProjectRequest::load);
     PendingProjectFile.clear();
     slide_show().Visible = true;
     p().advance(5);

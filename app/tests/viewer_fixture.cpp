@@ -117,6 +117,13 @@ void ViewerTest::start_book() {
     ASSERT_TRUE(start_and_show("noprint"));
 }
 
+void ViewerTest::start_book_authoring() {
+    prepare();
+    write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+}
+
 void ViewerTest::start_book_on(forms::harness::ScreenSetup screen) {
     prepare();
     program_.reset();

@@ -42,6 +42,8 @@ class ViewerTest : public ::testing::Test {
     bool start_and_show(const std::string& arguments = {});
     // The book started on the command line "noprint", the start video closed at once.
     void start_book();
+    // The same with the authoring kit on (its editing toolbar shown).
+    void start_book_authoring();
     // The same on a screen of that size, depth and twips per pixel.
     void start_book_on(forms::harness::ScreenSetup screen);
     // Ends the running program and starts it again on the same folders (what the run wrote

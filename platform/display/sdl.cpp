@@ -736,9 +736,9 @@ class Sdl : public Backend {
                 }
                 break;
             case SDL_QUIT:
-                // Closing the desktop window asks the program's own windows to close.
-                for (HWND w : user::top_level_windows())
-                    if (IsWindowVisible(w) && !GetParent(w)) PostMessageA(w, WM_CLOSE, 0, 0);
+                // Closing the desktop window asks the program to close, as its own close
+                // button does.
+                user::request_close();
                 break;
             default:
                 break;

@@ -238,10 +238,16 @@ void Form::Show(int16_t modal, Form* owner) {
 }
 
 void Form::run_modal() {
+    // Put back also when the wait ends by a termination request, which unwinds past here.
+    struct Depth {
+        Form& f;
+        ~Depth() {
+            --f.modal_depth_;
+            f.modal_ = false;
+        }
+    } depth{*this};
     ++modal_depth_;
     detail::run_modal_loop(*this);
-    --modal_depth_;
-    modal_ = false;
 }
 
 void Form::Hide() {
@@ -357,10 +363,11 @@ void Form::key_press(int16_t ascii) {
         run_handler([&] { Form_KeyPress(ascii); });
         if (ascii == 0 || !focus_) return;
     }
-    // Enter clicks the default button and Escape the cancel button, unless the focus
-    // is on a button (Enter then clicks that one) or on a control that used the key.
-    if ((ascii == 13 || ascii == 27) && !dynamic_cast<CommandButton*>(focus_) &&
-        !(focus_ && focus_->takes_dialog_key(ascii))) {
+    // Enter clicks the default button and Escape the cancel button, unless the control with
+    // the focus takes the key: a button takes Enter (it clicks itself), an open drop-down list
+    // both. Escape on a focused button still clicks the cancel button.
+    const bool focused_button = dynamic_cast<CommandButton*>(focus_) != nullptr;
+    if (((ascii == 13 && !focused_button) || ascii == 27) && !(focus_ && focus_->takes_dialog_key(ascii))) {
         auto* tb = dynamic_cast<TextBox*>(focus_);
         bool enter_in_multiline = ascii == 13 && tb && tb->MultiLine;
         if (!enter_in_multiline) {

@@ -1,6 +1,6 @@
 // Properties and events of forms and controls.
 //
-// A property reads like a field (`Text1.Text = "nso"`, `int v = VScroll1.Value`) but goes
+// A property reads like a field (`Text1.Text = "12"`, `int v = VScroll1.Value`) but goes
 // through the owner's getter and setter, so that setting it can refuse the value (the
 // setter raises and the old value stays) or raise the control's event at once.
 // An event holds the one handler that the form wires to it; raising it runs the handler

@@ -661,16 +661,24 @@ void run_modal_loop(Form& f) {
         if (!owned && h && IsWindowEnabled(h)) disabled.push_back(h);
     }
     HWND owner = f.window() ? GetParent(f.window()) : nullptr;
-    for (HWND h : disabled) EnableWindow(h, 0);
-    // The hooks answer the form while it stays modal; run_modal keeps it modal itself.
-    bool answered = false;
     {
-        const user::ModalWindow waiting(f.window());
-        answered = run_modal_hooks(f);
+        // The others are enabled again also when a termination request ends the wait.
+        struct Enable {
+            std::vector<HWND>& disabled;
+            ~Enable() {
+                for (HWND h : disabled)
+                    if (IsWindow(h)) EnableWindow(h, 1);
+            }
+        } enable{disabled};
+        for (HWND h : disabled) EnableWindow(h, 0);
+        // The hooks answer the form while it stays modal; run_modal keeps it modal itself.
+        bool answered = false;
+        {
+            const user::ModalWindow waiting(f.window());
+            answered = run_modal_hooks(f);
+        }
+        if (!answered && f.window()) user::run_modal(f.window(), false, f.shown_words());
     }
-    if (!answered && f.window()) user::run_modal(f.window(), false, f.shown_words());
-    for (HWND h : disabled)
-        if (IsWindow(h)) EnableWindow(h, 1);
     // The form closed while the others were disabled, so none took the activation from
     // it: its owner takes it back, else the form now on top.
     if (GetActiveWindow()) return;

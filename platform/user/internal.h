@@ -192,6 +192,28 @@ bool loop_ending();
 bool notice_termination();
 // Runs the termination handler when a request waits and no modal loop runs.
 void deliver_termination();
+// Thrown out of a modal wait (a modal window, a menu, a move loop, a nested message loop)
+// that a termination request ended: nothing that waited for its answer runs on, so no
+// caller takes the end of the wait for a choice (a dialog's first button, a menu item).
+// The outermost loop catches it and runs the termination handler.
+struct TerminationUnwind {};
+// Where a modal wait has ended (its own state put back): when a termination request ended
+// it, the request goes on out of it (TerminationUnwind), or is delivered here when nothing
+// waits below (a modal window during start-up, before the message loop runs).
+void after_modal_wait();
+// True when a TerminationUnwind from a modal wait is caught here rather than passed on:
+// the wait is the outermost one of a start-up that runs no message loop yet.
+bool outermost_wait();
+// Runs a modal wait (which puts its own state back however it ends), then after_modal_wait.
+template <class Wait>
+void modal_wait(Wait&& wait) {
+    try {
+        wait();
+    } catch (const TerminationUnwind&) {
+        if (!outermost_wait()) throw;
+    }
+    after_modal_wait();
+}
 void draw_frame(Window* w);
 // Text in the interface font straight onto a surface (frames, menus, icons).
 void surface_text(gdi::Surface* s, const RECT& clip, int x, int y, const std::string& text, COLORREF color,

@@ -636,35 +636,39 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     g_tracker = &t;
     g_tracking = true;
     InputFilter filter = [](const Event& e) { return menu_filter(e); };
-    push_filter(&filter);
-    struct Cleanup {
-        Tracker& t;
-        ~Cleanup() {
-            close_levels_from(0);
-            pop_filter();
-            g_tracker = nullptr;
-            g_tracking = false;
+    UINT chosen = 0;
+    // A menu that a termination request closes chooses nothing, and nothing runs on after it.
+    modal_wait([&] {
+        push_filter(&filter);
+        struct Cleanup {
+            Tracker& t;
+            ~Cleanup() {
+                close_levels_from(0);
+                pop_filter();
+                g_tracker = nullptr;
+                g_tracking = false;
+            }
+        } cleanup{t};
+        ReleaseCapture();
+        SendMessageA(owner, WM_ENTERMENULOOP, 1, 0);
+        if (open_level(m, x, y, flags, -1, nullptr)) {
+            while (!t.done && IsWindow(owner) && !loop_ending()) {
+                user::do_events();
+                if (t.done || t.levels.empty()) break;
+                if (!user::input_pending() && !(flags & TPM_NONOTIFY))
+                    SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU,
+                                 reinterpret_cast<LPARAM>(t.levels.back().window));
+                if (t.done) break;
+                if (!wait_for_events()) break;  // nothing can arrive: the menu closes unchosen
+            }
         }
-    } cleanup{t};
-    ReleaseCapture();
-    SendMessageA(owner, WM_ENTERMENULOOP, 1, 0);
-    if (open_level(m, x, y, flags, -1, nullptr)) {
-        while (!t.done && IsWindow(owner) && !loop_ending()) {
-            user::do_events();
-            if (t.done || t.levels.empty()) break;
-            if (!user::input_pending() && !(flags & TPM_NONOTIFY))
-                SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU,
-                             reinterpret_cast<LPARAM>(t.levels.back().window));
-            if (t.done) break;
-            if (!wait_for_events()) break;  // nothing can arrive: the menu closes unchosen
+        chosen = t.chosen;
+        close_levels_from(0);
+        if (IsWindow(owner)) {
+            if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            SendMessageA(owner, WM_EXITMENULOOP, 1, 0);
         }
-    }
-    UINT chosen = t.chosen;
-    close_levels_from(0);
-    if (IsWindow(owner)) {
-        if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-        SendMessageA(owner, WM_EXITMENULOOP, 1, 0);
-    }
+    });
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && IsWindow(owner) && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);
     return chosen ? 1 : 0;

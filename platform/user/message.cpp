@@ -69,6 +69,9 @@ struct Loop {
     std::function<void()> on_terminate;
     // The termination handler runs (the program ends on a request, unattended).
     bool ending = false;
+    // The desktop asked the program to close; the handler decides at the next turn.
+    bool close_requested = false;
+    std::function<void()> on_close;
     // Start-up is over and the program is to end once that screen is presented.
     bool exit_when_ready = false;
     int presents_held = 0;    // HoldPresents alive
@@ -419,6 +422,22 @@ void deliver_termination() {
     }
 }
 
+bool outermost_wait() {
+    Loop& l = loop();
+    return l.loop_depth == 0 && l.modal_depth == 0;
+}
+
+void after_modal_wait() {
+    Loop& l = loop();
+    notice_termination();
+    if (!l.terminating || l.ending) return;
+    if (outermost_wait()) {
+        deliver_termination();
+        return;
+    }
+    throw TerminationUnwind{};
+}
+
 bool wait_for_events() {
     Loop& l = loop();
     if (notice_termination()) return true;
@@ -472,7 +491,8 @@ RECT tracked_rect(const Window* w, const RECT& r0, LRESULT hit, int dx, int dy) 
 }
 }  // namespace
 
-void move_loop(Window* w, LRESULT hit) {
+namespace {
+void track_move(Window* w, LRESULT hit) {
     Loop& l = loop();
     if (!w || !w->alive) return;
     if (!l.key_down[VK_LBUTTON] && !l.key_down[VK_RBUTTON] && !l.key_down[VK_MBUTTON]) return;
@@ -529,6 +549,11 @@ void move_loop(Window* w, LRESULT hit) {
     }
     if (w->alive) call_proc(w, WM_EXITSIZEMOVE, 0, 0);
 }
+}  // namespace
+
+void move_loop(Window* w, LRESULT hit) {
+    modal_wait([&] { track_move(w, hit); });
+}
 
 void push_filter(InputFilter* f) {
     loop().filters.push_back(f);
@@ -545,6 +570,8 @@ void reset_queue() {
     l.quit = false;
     l.quit_code = 0;
     l.terminating = false;
+    l.ending = false;
+    l.close_requested = false;
     l.exit_when_ready = false;
     g_signalled.store(false);
     std::fill(std::begin(l.key_down), std::end(l.key_down), false);
@@ -586,6 +613,7 @@ void do_events() {
         guarded([&] { dispatch(e); });
     }
     fire_due_timers();
+    if (std::exchange(l.close_requested, false) && l.on_close) guarded(l.on_close);
     guarded([] { paint_pending(); });
     present();
 }
@@ -597,27 +625,33 @@ int run_message_loop() {
         Loop& l;
         ~Depth() { --l.loop_depth; }
     } depth{l};
-    // A nested loop ends on a termination request too; the outermost one delivers it.
+    // A nested loop ends on a termination request too, as any modal wait does; the
+    // outermost one delivers it, also when it ended a modal wait inside this loop's work.
     auto ends = [&] { return l.quit || (l.loop_depth > 1 && l.terminating); };
     try {
         while (!ends()) {
-            if (l.loop_depth == 1) deliver_termination();
-            if (ends()) break;
-            do_events();
-            if (l.loop_depth == 1 && l.exit_when_ready) {
-                // do_events painted and presented the screen the user now sees.
-                std::fflush(nullptr);
-                std::_Exit(0);
+            try {
+                if (l.loop_depth == 1) deliver_termination();
+                if (ends()) break;
+                do_events();
+                if (l.loop_depth == 1 && l.exit_when_ready) {
+                    // do_events painted and presented the screen the user now sees.
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                }
+                if (l.loop_depth == 1) deliver_termination();
+                if (ends()) break;
+                if (!wait_for_events()) break;
+            } catch (const TerminationUnwind&) {
+                if (l.loop_depth > 1) throw;
             }
-            if (l.loop_depth == 1) deliver_termination();
-            if (ends()) break;
-            if (!wait_for_events()) break;
         }
     } catch (const rt::EndProgram& e) {
         if (l.loop_depth > 1) throw;
         l.quit = false;
         return e.exit_code;
     }
+    if (l.loop_depth > 1 && l.terminating && !l.quit && !l.ending) throw TerminationUnwind{};
     int code = l.quit_code;
     if (l.loop_depth == 1) {
         l.quit = false;
@@ -643,22 +677,12 @@ HoldPresents::~HoldPresents() {
     refresh_cursor();
 }
 
-void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {
+namespace {
+// The wait of run_modal: until the window goes, the program quits or a termination request
+// ends it.
+void wait_modally(HWND hwnd, std::vector<HWND>& disabled, Window* was_active,
+                  const std::string& shown_words) {
     Loop& l = loop();
-    Window* w = win(hwnd);
-    // While the program ends on a request nobody answers: the window is left as it is.
-    if (!w || l.ending) return;
-    Window* was_active = state().active;
-    std::vector<HWND> disabled;
-    if (disable_others) {
-        for (Window* t : state().top_levels) {
-            bool owned_by = false;
-            for (Window* o = t; o; o = o->owner)
-                if (o == w) owned_by = true;
-            if (!owned_by && !(t->style & WS_DISABLED)) disabled.push_back(t);
-        }
-        for (HWND t : disabled) EnableWindow(t, 0);
-    }
     ++l.modal_depth;
     ModalWindow waiting(hwnd);
     {
@@ -687,9 +711,25 @@ void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {
             }
         }
     }
-    // Without a running message loop (a dialog during start-up) the request is delivered
-    // here, once the outermost modal loop has ended.
-    if (l.loop_depth == 0) deliver_termination();
+}
+}  // namespace
+
+void run_modal(HWND hwnd, bool disable_others, const std::string& shown_words) {
+    Window* w = win(hwnd);
+    // While the program ends on a request nobody answers: the window is left as it is.
+    if (!w || loop().ending) return;
+    Window* was_active = state().active;
+    std::vector<HWND> disabled;
+    if (disable_others) {
+        for (Window* t : state().top_levels) {
+            bool owned_by = false;
+            for (Window* o = t; o; o = o->owner)
+                if (o == w) owned_by = true;
+            if (!owned_by && !(t->style & WS_DISABLED)) disabled.push_back(t);
+        }
+        for (HWND t : disabled) EnableWindow(t, 0);
+    }
+    modal_wait([&] { wait_modally(hwnd, disabled, was_active, shown_words); });
 }
 
 ModalWindow::ModalWindow(HWND hwnd) : hwnd_(hwnd) {
@@ -728,6 +768,20 @@ void end_at_once() {
     } catch (...) {
         // The handler ends by throwing its end of the program; the caller ends it.
     }
+}
+
+void set_close_handler(std::function<void()> handler) {
+    loop().on_close = std::move(handler);
+}
+
+void request_close() {
+    Loop& l = loop();
+    if (l.on_close) {
+        l.close_requested = true;
+        return;
+    }
+    for (HWND w : top_level_windows())
+        if (IsWindowVisible(w) && !GetParent(w)) PostMessageA(w, WM_CLOSE, 0, 0);
 }
 
 void request_termination() {

@@ -524,6 +524,13 @@ class ModalWindow {
 // the loop ends as by PostQuitMessage(0)). Without a running message loop, the request is
 // delivered when the outermost modal loop ends.
 void set_termination_handler(std::function<void()> handler);
+// The desktop asks the program to close (its window manager's close button, a session
+// ending politely): `handler` runs at the next turn of the loop, once per request, and
+// decides (a program asks its reader, as its own close button does). Without a handler
+// every shown top-level window without an owner is sent WM_CLOSE.
+void set_close_handler(std::function<void()> handler);
+// A close request from the desktop (for the backends and tests).
+void request_close();
 // A termination request as a signal makes it (for tests and the backends).
 void request_termination();
 bool termination_pending();

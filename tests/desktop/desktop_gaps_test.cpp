@@ -51,18 +51,6 @@ bool same_moved(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
     return true;
 }
 
-// Ends a program started beside the viewer, if it still runs.
-void end_beside(pid_t pid) {
-    if (pid <= 0) return;
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return;
-    kill(pid, SIGTERM);
-    if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-}
-
 // The pointer rests on the search results, then moves onto the article text and the wheel
 // turns there at once: the text scrolls, the results stay.
 TEST_F(ViewerOnDesktop, WheelTurnsTheWindowUnderThePointerAfterAQuickMove) {
@@ -213,26 +201,14 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
 // rows the desktop shows, whole on the X screen.
 TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
-    tour::Launch launch;
-    launch.arguments = {"/p=\"Mercury\""};
-    launch.width = 1024;
-    launch.height = 768;
-    ASSERT_TRUE(start(launch));
-    const pid_t manager =
-        tour::spawn({"/usr/bin/openbox", "--sm-disable"},
-                    {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
-    ASSERT_GT(manager, 0);
-    t().wait(2000);
-    // The viewer starts again under the window manager.
-    ASSERT_TRUE(t().relaunch(launch));
-    skip_start_film();
+    ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().shot("framed", 3000);
     const std::vector<uint32_t> framed = t().screen();
     t().click(kMinX, kMinY);
     t().move(600, 300);
     t().shot("minimised", 3000);
     const std::vector<uint32_t> minimised = t().screen();
-    end_beside(manager);
+    end_window_manager();
     // The bar: 160 x 24 pixels, 2 from the left; its upper rows are on the X screen too.
     EXPECT_TRUE(differ(framed, minimised, t().width(), Box{10, 768 - 24, 150, 768 - 12}))
         << "no bar on the screen";

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,6 +51,7 @@ class ViewerOnDesktop : public ::testing::Test {
         tour_ = std::make_unique<tour::Tour>(paths);
     }
     void TearDown() override {
+        end_window_manager();
         if (tour_) tour_->stop();
         // The pictures and the viewer's output stay for a look when the test failed.
         if (HasFailure()) {
@@ -70,6 +73,40 @@ class ViewerOnDesktop : public ::testing::Test {
         return tour_->running();
     }
     tour::Tour& t() { return *tour_; }
+    // Starts the viewer on `page` at 1024 x 768 under a window manager of its own (openbox):
+    // its frame's title bar above the viewer's desktop window, its close button at the
+    // screen's top right. False when either did not start.
+    bool start_under_window_manager(const std::string& page) {
+        tour::Launch at_1024;
+        at_1024.arguments = {"/p=\"" + page + "\""};
+        at_1024.width = 1024;
+        at_1024.height = 768;
+        if (!start(at_1024)) return false;
+        manager_ =
+            tour::spawn({"/usr/bin/openbox", "--sm-disable"},
+                        {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
+        if (manager_ <= 0) return false;
+        tour_->wait(2000);
+        // The viewer starts again under the window manager.
+        if (!tour_->relaunch(at_1024)) return false;
+        skip_start_film();
+        return true;
+    }
+    // Ends a program started beside the viewer, if it still runs.
+    static void end_beside(pid_t pid) {
+        if (pid <= 0) return;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        kill(pid, SIGTERM);
+        if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    void end_window_manager() {
+        end_beside(manager_);
+        manager_ = -1;
+    }
     // Starts the viewer with the authoring kit on `page`, its page buttons woken: they wake
     // when a page replaces the contents screen.
     bool start_authoring_on(const std::string& page) {
@@ -145,6 +182,7 @@ class ViewerOnDesktop : public ::testing::Test {
 
     fs::path out_;
     std::unique_ptr<tour::Tour> tour_;
+    pid_t manager_ = -1;  // the window manager, when the test started one
 };
 
 }  // namespace desktop_test

@@ -4,10 +4,16 @@
 # the prefix, the viewer finds its book and shows a page of it, the launcher shows its
 # window, and tolvar-poke runs and finds no viewer to poke. Each program answers --help and
 # --version, has its manual page, and without a display says so and fails.
-# Usage: install_test.sh <build folder> <library folder below the prefix>
+# Then the build is packaged with cpack (whose own install writes the build folder's
+# install_manifest.txt anew) and scripts/uninstall undoes the install: what the install put
+# into the prefix goes, and the prefix's other files, the folders that still hold them and
+# cpack's files stay. cpack makes a tar archive here: the Debian package's generator takes the
+# same install step and would add minutes of compression.
+# Usage: install_test.sh <build folder> <library folder below the prefix> <source folder>
 set -eu
 build=$1
 libdir=$2
+source=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -15,6 +21,7 @@ fail() {
     echo "install test: $*" >&2
     exit 1
 }
+files_in() { (cd "$1" && find . ! -type d | sort); }
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "install failed"; }
 
@@ -33,6 +40,15 @@ for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke "$libdir/tolvar99/libqz32.so" 
     ldd "$prefix/$f" >"$work/ldd.txt" || fail "ldd $f failed"
     if grep -q "not found" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f misses a library"; fi
     if grep -q "$build" "$work/ldd.txt"; then cat "$work/ldd.txt" >&2; fail "$f loads a library from the build"; fi
+done
+# Their run paths are the installed ones alone, relative to themselves: the build folder's
+# entries they carry there are cut at install.
+run_path() { readelf -d "$prefix/$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
+for f in bin/tolvar99 bin/Lintaro bin/tolvar-poke; do
+    [ "$(run_path "$f")" = "\$ORIGIN/../$libdir/tolvar99" ] || fail "$f has the run path [$(run_path "$f")]"
+done
+for f in libplatform.so libqz32.so libplatform_media.so; do
+    [ "$(run_path "$libdir/tolvar99/$f")" = "\$ORIGIN" ] || fail "$f has the run path [$(run_path "$libdir/tolvar99/$f")]"
 done
 loaded=$(ldd "$prefix/bin/tolvar99" | sed -n 's/^[[:space:]]*libplatform\.so => \(.*\) (0x.*$/\1/p')
 [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$(readlink -f "$prefix/$libdir/tolvar99/libplatform.so")" ] ||
@@ -86,4 +102,42 @@ for program in tolvar99 Lintaro; do
     grep -q "^$program: no display could be opened" "$work/nodisplay.log" ||
         { cat "$work/nodisplay.log" >&2; fail "$program without a display did not say so"; }
 done
-echo "installed and ran from $prefix"
+
+# The install's list of what it put into the prefix: every file there, and only those.
+record=$prefix/share/tolvar99/installed-files
+[ -f "$record" ] || fail "the install listed nothing in share/tolvar99/installed-files"
+for f in bin/tolvar99 share/tolvar99/program/menu.dat share/doc/tolvar99/copyright share/tolvar99/installed-files; do
+    grep -Fxq "$f" "$record" || fail "the list does not name $f"
+done
+[ "$(files_in "$prefix" | sed 's|^\./||')" = "$(sort "$record")" ] ||
+    fail "the list is not what the prefix holds"
+
+# Files of others in the prefix, one of them in a folder of the program's own.
+mkdir -p "$prefix/share/doc/other"
+echo mine >"$prefix/bin/another-program"
+echo mine >"$prefix/share/doc/other/README"
+echo mine >"$prefix/share/tolvar99/program/reader-notes.txt"
+others=$(printf '%s\n' ./bin/another-program ./share/doc/other/README ./share/tolvar99/program/reader-notes.txt | sort)
+
+(cd "$build" && cpack -G TGZ -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+archive=$(ls "$work/package"/*.tar.gz)
+tar tzf "$archive" | grep -q '/bin/tolvar99$' || fail "the package holds no tolvar99"
+if tar tzf "$archive" | grep -q installed-files; then fail "the package holds the prefix install's list"; fi
+files_in "$work/package" >"$work/package-before"
+
+sh "$source/scripts/uninstall" "$prefix" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail "uninstall failed"; }
+[ "$(files_in "$prefix")" = "$others" ] || { files_in "$prefix" >&2; fail "the prefix does not hold just the others' files"; }
+# The program's folders went, but for the one that still holds a reader's file.
+left=$(cd "$prefix" && find . -type d -path '*tolvar99*' | sort | tr '\n' ' ')
+[ "$left" = "./share/tolvar99 ./share/tolvar99/program " ] || fail "the program's folders left: $left"
+[ -d "$prefix/share/doc" ] && [ -d "$prefix/bin" ] || fail "a folder that others' files share was removed"
+files_in "$work/package" | cmp -s - "$work/package-before" || fail "the undo touched cpack's files"
+
+# A list that names a path outside its prefix is refused whole: nothing is removed.
+mkdir -p "$work/second/share/tolvar99"
+echo mine >"$work/outside"
+echo mine >"$work/second/kept"
+printf 'kept\n../outside\n' >"$work/second/share/tolvar99/installed-files"
+if sh "$source/scripts/uninstall" "$work/second" >"$work/refused.log" 2>&1; then fail "a list naming ../outside was taken"; fi
+[ -f "$work/outside" ] && [ -f "$work/second/kept" ] || fail "a refused list removed files"
+echo "installed, ran and uninstalled from $prefix"

@@ -92,6 +92,12 @@ bool Tour::start(const Launch& launch) {
         std::cerr << "screen tour: Xvfb is not installed (scripts/install-deps installs it)\n";
         return false;
     }
+    // A start after a start begins again: a viewer and a server of before go first.
+    stop();
+    delete x_;
+    delete xvfb_;
+    x_ = nullptr;
+    xvfb_ = nullptr;
     // A fresh copy of the book laid out as the run script lays it: D:\program and D:\tolvar99.
     std::error_code ec;
     fs::remove_all(run_, ec);
@@ -196,6 +202,11 @@ void Tour::click(int x, int y, unsigned button) {
 }
 void Tour::move_and_click_at_once(int x, int y, unsigned button) {
     x_->move_and_click_at_once(x, y, button);
+}
+bool Tour::terminate(int ms) {
+    if (!running()) return false;
+    kill(viewer_, SIGTERM);
+    return forms::harness::wait_for([&] { return !running(); }, ms);
 }
 bool Tour::end_session(int ms) {
     if (!xvfb_ || viewer_ <= 0) return false;

@@ -42,8 +42,8 @@ class Tour {
     ~Tour();
     Tour(const Tour&) = delete;
 
-    // Starts the server, lays the book out and starts the viewer; false (with the reason on
-    // stderr) when something the tour needs is missing.
+    // Starts the server, lays the book out and starts the viewer (anew, after a start
+    // before); false (with the reason on stderr) when something the tour needs is missing.
     bool start(const Launch& launch = {});
     // Ends the viewer and starts it again as `launch` says, on the book as the runs before
     // left it (on a new server when the screen's size changes).
@@ -54,6 +54,9 @@ class Tour {
     pid_t viewer_pid() const { return viewer_; }
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
+    // Sends the viewer SIGTERM from this process, as another program ending it does, and
+    // waits up to `ms` for it to end by itself: false when it still runs.
+    bool terminate(int ms);
     const Paths& paths() const { return paths_; }
     // The folders of the run: the drive the book lies on and the Windows folder.
     fs::path drive() const { return run_ / "drive"; }

@@ -254,6 +254,54 @@ TEST_F(FormsRules, TypingGoesThroughKeyPressAndLockedBoxesRefuse) {
     EXPECT_EQ(f.Text1.Text.get(), "ab");
 }
 
+// A dialog with a default button, a cancel button and a third one.
+class ButtonsForm : public Form {
+  public:
+    ButtonsForm() : Form("buttons") {}
+    TextBox Text1{this, "Text1"};
+    TextBox Notes{this, "Notes"};
+    ComboBox Combo1{this, "Combo1"};
+    CommandButton OK{this, "OK"};
+    CommandButton Cancel{this, "Cancel"};
+    CommandButton Other{this, "Other"};
+    std::string pressed;
+
+  protected:
+    void design() override {
+        Move(0, 0, 6000, 4500);
+        Notes.MultiLine = true;
+        Combo1.Style = 2;
+        Combo1.AddItem("one");
+        OK.Default = true;
+        Cancel.Cancel = true;
+        OK.Click = [this] { pressed += "OK "; };
+        Cancel.Click = [this] { pressed += "Cancel "; };
+        Other.Click = [this] { pressed += "Other "; };
+    }
+};
+
+TEST_F(FormsRules, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+    struct Case {
+        const char* focus;
+        int16_t key;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {"Text1", 13, "OK "},     {"Text1", 27, "Cancel "},  {"Notes", 13, ""},  // a new line
+        {"Notes", 27, "Cancel "}, {"Other", 13, "Other "},   {"Other", 27, "Cancel "},
+        {"Combo1", 13, "OK "},    {"Combo1", 27, "Cancel "},
+    };
+    for (const Case& c : cases) {
+        auto& f = form<ButtonsForm>();
+        f.Show();
+        f.find_control(c.focus)->SetFocus();
+        f.pressed.clear();
+        f.key_press(c.key);
+        EXPECT_EQ(f.pressed, c.pressed) << c.focus << " " << c.key;
+        f.unload();
+    }
+}
+
 TEST_F(FormsRules, OptionButtonsOfAContainerExcludeEachOther) {
     auto& f = rules();
     f.Option1.Value = true;

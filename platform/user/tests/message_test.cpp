@@ -593,38 +593,63 @@ std::vector<std::string> g_steps;
 int g_signal;
 HWND g_dialog;
 
+// What the main window waits on when the signal comes.
+enum class Wait { ModalWindow, Menu, NestedLoop };
+Wait g_wait;
+
 LRESULT demo_main_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_USER) {
-        // A message box: the signal comes while it waits for its answer.
+        // The signal comes while the wait goes on.
         SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
             std::raise(g_signal);
         });
-        user::run_modal(g_dialog);
-        g_steps.push_back(IsWindowVisible(g_dialog) ? "dialog loop ended" : "dialog closed");
+        switch (g_wait) {
+            case Wait::ModalWindow:
+                user::run_modal(g_dialog);
+                break;
+            case Wait::Menu: {
+                HMENU menu = CreatePopupMenu();
+                AppendMenuA(menu, MF_STRING, 100, "Print");
+                TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, h, nullptr);
+                DestroyMenu(menu);
+                break;
+            }
+            case Wait::NestedLoop:
+                user::run_message_loop();
+                break;
+        }
+        g_steps.push_back("the caller went on");
         return 0;
     }
     return DefWindowProcA(h, m, wp, lp);
 }
 
-TEST_F(Termination, SignalWhileAModalDialogIsOpenEndsItsLoopThenRunsTheHandler) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        g_steps.clear();
-        g_signal = sig;
-        user::set_termination_handler([] {
-            g_steps.push_back("handler");
-            DestroyWindow(g_dialog);
-            PostQuitMessage(3);
-        });
-        HWND w = make(demo_main_proc);
-        g_dialog = make(DefWindowProcA, nullptr, RECT{20, 20, 120, 80}, WS_POPUP);
-        PostMessageA(w, WM_USER, 0, 0);
-        EXPECT_EQ(user::run_message_loop(), 3) << sig;
-        EXPECT_EQ(g_steps, (std::vector<std::string>{"dialog loop ended", "handler"})) << sig;
-        EXPECT_FALSE(user::termination_pending());
-        EXPECT_TRUE(errors.empty());
-        DestroyWindow(w);
-    }
+// A signal while a modal window, a menu or a nested loop waits: the wait ends without an
+// answer, nothing after it runs (its caller would take the end for a choice), and the
+// outermost loop runs the handler.
+TEST_F(Termination, ASignalEndsAModalWaitWithoutItsCallerGoingOnThenRunsTheHandler) {
+    for (Wait wait : {Wait::ModalWindow, Wait::Menu, Wait::NestedLoop})
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(int(wait));
+            g_steps.clear();
+            g_signal = sig;
+            g_wait = wait;
+            user::set_termination_handler([] {
+                g_steps.push_back(std::string("handler, dialog ") + (IsWindow(g_dialog) ? "open" : "gone") +
+                                  ", modal depth " + std::to_string(user::modal_depth()));
+                DestroyWindow(g_dialog);
+                PostQuitMessage(3);
+            });
+            HWND w = make(demo_main_proc);
+            g_dialog = make(DefWindowProcA, nullptr, RECT{20, 20, 120, 80}, WS_POPUP);
+            PostMessageA(w, WM_USER, 0, 0);
+            EXPECT_EQ(user::run_message_loop(), 3) << sig;
+            EXPECT_EQ(g_steps, (std::vector<std::string>{"handler, dialog open, modal depth 0"})) << sig;
+            EXPECT_FALSE(user::termination_pending());
+            EXPECT_TRUE(errors.empty());
+            DestroyWindow(w);
+        }
 }
 
 TEST_F(Termination, WithoutAHandlerTheLoopEnds) {

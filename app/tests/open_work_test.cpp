@@ -1,0 +1,324 @@
+// The authoring kit's open edit of a page's text when the reader leaves the page by any path:
+// the edit is asked about as the next-page command asks, written into the page it was opened
+// on and never into the page shown afterwards; a save that fails keeps the edit open on its
+// page. Through the real buttons, dialogs and a poke from another process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "authoring/authoring.h"
+#include "authoring/authoring_state.h"
+#include "authoring/develop2.h"
+#include "authoring/popup_editor.h"
+#include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
+#include "platform/forms/screen.h"
+#include "platform/runtime/profile.h"
+#include "platform/user/user.h"
+#include "projects/projects_state.h"
+#include "projects/slide_show.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/startup_tail.h"
+#include "usertools/options.h"
+#include "viewer/viewer_state.h"
+#include "windows/goto_page.h"
+#include "windows/textarea.h"
+
+using namespace viewer_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuestion = "Would you like to save the changes you have made to this page?";
+constexpr const char* kTyped = "Typed while editing. ";
+
+class OpenEdit : public ViewerTest {
+  protected:
+    std::string data(const std::string& name) const { return (root_ / "tolvar99" / name).string(); }
+    std::string chap3() { return read_file(data("chap3.inf")); }
+    // The text of page `page` of section 4 ("Glaciers" is page 3) as the chapter file holds it.
+    std::string page_text(int page) {
+        const authoring::Lines lines = authoring::split_lines(chap3());
+        auto span = authoring::find_page(lines, authoring::classify(lines), 4, page);
+        return span ? authoring::page_text(lines, *span) : "(no such page)";
+    }
+    // Glaciers with its text open for editing and words typed at its start.
+    void edit_glaciers() {
+        open_page("Glaciers");
+        p().advance(200);
+        p().click("chapter.Command4");  // Edit Text
+        p().advance(200);
+        ASSERT_EQ(TextEditing, 1);
+        textarea().Text3.SelStart = 0;
+        p().type("textarea.Text3", kTyped);
+        ASSERT_EQ(textarea().Text3.Text.get().rfind(kTyped, 0), 0u);
+    }
+    // The system box's questions are answered with `answer`, and their texts kept.
+    void answer_questions(int16_t answer) {
+        asked_.clear();
+        p().on_unregistered_modal([this, answer](forms::Form& f) {
+            auto* box = dynamic_cast<forms::MsgBoxForm*>(&f);
+            if (!box) {
+                asked_.push_back("the form " + f.name());
+                f.unload();
+                return;
+            }
+            asked_.push_back(box->prompt.Caption.get());
+            if (!box->answer(answer)) box->answer(forms::vbOK);
+        });
+    }
+    // Chapter bar button k (as the bar lays its buttons out).
+    void press_bar(int k) {
+        const int x = 55 * k + 27 + (k >= 5 ? 17 : 0) + (k >= 9 ? 17 : 0);
+        p().click("chapter.sound", x, 10);
+        p().advance(5);
+    }
+    std::vector<std::string> asked_;
+};
+
+struct Way {
+    const char* name;
+    const char* lands_on;  // the page shown afterwards ("" for the contents screen)
+    std::function<void()> leave;
+};
+
+}  // namespace
+
+// Every way off the page asks once; Yes writes the typed words into Glaciers alone and No
+// writes nothing; the page asked for shows. Back on Glaciers, Edit Text opens the page's text
+// as the file holds it (before the mend a poke, the contents screen or Go To left the edit
+// state open with an emptied box, whose next Edit Text wrote the empty box over the page
+// shown).
+TEST_F(OpenEdit, EveryWayOffThePageAsksAndSavesIntoTheEditedPageOnly) {
+    start_book_authoring();
+    const std::vector<Way> ways = {
+        {"next", "Rivers and Deltas", [this] { p().click("chapter.next_step"); }},
+        {"back", "World Map", [this] { p().click("chapter.back"); }},
+        {"poke", "Saturn", [this] { EXPECT_EQ(poke_from_another_process("Saturn"), 0); }},
+        {"contents", "", [this] { p().click("chapter.return_to"); }},
+        {"go to", "Maps and Projections",
+         [this] {
+             p().on_modal("pgoto", [this](forms::Form&) {
+                 p().advance(5);
+                 p().type("pgoto.Text1", "1");
+                 p().click("pgoto.ok");  // Go To Selection
+             });
+             press_bar(8);
+         }},
+    };
+    const std::string original = chap3();
+    const std::string glaciers = page_text(3);
+    for (int16_t answer : {forms::vbYes, forms::vbNo})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (answer == forms::vbYes ? ", Yes" : ", No"));
+            write_file(data("chap3.inf"), original);
+            edit_glaciers();
+            answer_questions(answer);
+            way.leave();
+            p().advance(300);
+            EXPECT_EQ(asked_, std::vector<std::string>{kQuestion});
+            EXPECT_EQ(TextEditing, 0);
+            if (*way.lands_on)
+                EXPECT_EQ(PageTitle, way.lands_on);
+            else
+                EXPECT_TRUE(chapter().tcontents.Visible);
+            const std::string written = answer == forms::vbYes ? kTyped + glaciers : glaciers;
+            EXPECT_EQ(page_text(3), written);
+            // Nothing else of the file changed.
+            std::string expected = original;
+            expected.replace(expected.find(glaciers), glaciers.size(), written);
+            EXPECT_TRUE(chap3() == expected) << "another page of chap3.inf changed";
+
+            open_page("Glaciers");
+            p().advance(200);
+            p().click("chapter.Command4");
+            p().advance(200);
+            EXPECT_EQ(textarea().Text3.Text.get(), written);
+            answer_questions(forms::vbNo);
+            p().click("chapter.Command4");  // nothing changed: the question, No
+            p().advance(200);
+            EXPECT_TRUE(chap3() == expected) << "chap3.inf changed";
+        }
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// The chapter file no longer holds Glaciers' header where the edit left it (changed behind
+// the program's back): Yes at the question cannot write, so the edit stays open with its
+// text, on Glaciers, and nothing of Saturn is shown.
+TEST_F(OpenEdit, ASaveThatFailsKeepsTheEditOpenOnItsPage) {
+    start_book_authoring();
+    edit_glaciers();
+    const std::string typed = textarea().Text3.Text.get();
+    std::string changed = chap3();
+    const size_t header = changed.find("\"Glaciers\",3,");
+    ASSERT_NE(header, std::string::npos);
+    changed.replace(header, 13, "\"Glaciers\",9,");
+    write_file(data("chap3.inf"), changed);
+    answer_questions(forms::vbYes);
+    EXPECT_EQ(poke_from_another_process("Saturn"), 0);
+    p().advance(300);
+    EXPECT_EQ(asked_, (std::vector<std::string>{
+                          kQuestion, "This step was not found in its chapter file - file not saved."}));
+    EXPECT_EQ(TextEditing, 1);
+    EXPECT_TRUE(textarea().Text3.Visible);
+    EXPECT_EQ(textarea().Text3.Text.get(), typed);
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_EQ(CurrentChapter, 3);
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_TRUE(chap3() == changed) << "chap3.inf changed";
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// Add Step writes the open edit into Glaciers before it puts the new step in front of it;
+// the step shown then is the new one, and the edit, written already, closes without a
+// question: its text goes into no other page.
+TEST_F(OpenEdit, AStepCommandWritesTheEditAndClosesIt) {
+    start_book_authoring();
+    const std::string glaciers = page_text(3);
+    edit_glaciers();
+    answer_questions(forms::vbYes);
+    p().click("chapter.Command6");  // Add Step
+    p().advance(300);
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(PageTitle, "New Step");
+    EXPECT_EQ(TextEditing, 0);
+    EXPECT_FALSE(textarea().Text3.Visible);
+    EXPECT_EQ(page_text(3), "");
+    EXPECT_EQ(page_text(4), kTyped + glaciers);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+namespace {
+
+// What each dialog holds when the program must end with nobody to answer: a signal while the
+// dialog waits, or the desktop gone. (The real signal from another process, on the real
+// window, is the desktop tests'; here each dialog's own keeping is checked.)
+class OpenWorkAtTheEnd : public OpenEdit {
+  protected:
+    void TearDown() override {
+        user::set_termination_handler({});
+        user::set_close_handler({});
+        OpenEdit::TearDown();
+    }
+    // `dialog` shows with `fill` done in it, then the signal comes while it waits.
+    bool signal_while(const std::string& dialog, std::function<void(forms::Form&)> fill,
+                      std::function<void()> open) {
+        shell::install_termination_handler();
+        p().on_modal(dialog, [this, fill](forms::Form& f) {
+            p().advance(5);
+            fill(f);
+            std::raise(SIGTERM);
+        });
+        return ends_program(open);
+    }
+};
+
+}  // namespace
+
+// A bookmark's typed name becomes the bookmark; settings changed in Setup are kept; a page
+// heading typed in the Heading dialog renames the page; a caption typed in the caption editor
+// is written. Each as its OK would, since nobody can answer any more.
+TEST_F(OpenWorkAtTheEnd, ASignalKeepsWhatEachDialogHolds) {
+    {
+        SCOPED_TRACE("bookmark");
+        start_book();
+        open_page("Jupiter");
+        EXPECT_TRUE(signal_while(
+            "Bookmark", [this](forms::Form&) { p().type("Bookmark.Text1", "Giant planet"); },
+            [] { chapter().ItemClicked("Create Bookmark..."); }));
+        EXPECT_EQ(read_file(windows_file("tolvar99.bok")), "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
+    }
+    {
+        SCOPED_TRACE("settings");
+        start_book();
+        open_page("Saturn");
+        bool background_sound = false;
+        EXPECT_TRUE(signal_while(
+            "Options",
+            [&](forms::Form& f) {
+                auto& d = static_cast<Options_form&>(f);
+                background_sound = d.Check3D3.Value;
+                p().click("Options.Check3D3");
+            },
+            [] { chapter().SHOW_OPTIONS(1, 0, 0, 0); }));
+        // The box says "no background sound" when checked.
+        EXPECT_EQ(rt::profile_string("Tolvar Encyclopedia 99", "BSOUND", "", windows_file("tolvar99.ini")),
+                  background_sound ? "10" : "0");
+    }
+    {
+        SCOPED_TRACE("heading");
+        start_book_authoring();
+        open_page("Glaciers");
+        EXPECT_TRUE(signal_while(
+            "Develop2",
+            [](forms::Form& f) {
+                static_cast<Develop2_form&>(f).Text1.Text = std::string("Glaciers of the World");
+            },
+            [this] { p().click("chapter.Command9"); }));
+        EXPECT_NE(chap3().find("\"Glaciers of the World\",3,glacier.bmp,a,0\r\n"), std::string::npos);
+        EXPECT_EQ(chap3().find("\"Glaciers\",3,"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("caption");
+        start_book_authoring();
+        open_page("Glaciers");
+        p().click("chapter.picbar", 3 * media::picbar_button_width() + 12, 5);  // the caption window
+        p().advance(200);
+        EXPECT_TRUE(signal_while(
+            "popup_editor",
+            [](forms::Form& f) {
+                static_cast<popup_editor_form&>(f).Text1.Text = std::string("Ice on the move");
+            },
+            [this] { p().click("ccaption.HyperText2"); }));
+        std::string element = ElementFileName;
+        std::replace(element.begin(), element.end(), '\\', '/');
+        EXPECT_NE(read_file(data("data/" + element)).find("Ice on the move"), std::string::npos) << element;
+    }
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// A project never saved to a file, with a title typed, when the desktop goes: it is saved
+// under a new name in the projects folder, and standard error says where.
+TEST_F(OpenWorkAtTheEnd, ANeverSavedProjectGetsAFileOfItsOwn) {
+    start_book();
+    shell::install_termination_handler();
+    fs::create_directories(root_ / "program" / "projects");
+    write_file((root_ / "program" / "projects" / "Untitled.KVQ").string(), "someone else's");
+    slide_show().Visible = true;
+    p().advance(5);
+    p().type("slide_show.Text2", "My planets");
+    ASSERT_EQ(ProjectChanged, -1);
+    ASSERT_TRUE(ProjectFile.empty());
+    testing::internal::CaptureStderr();
+    user::end_at_once();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_file((root_ / "program" / "projects" / "Untitled.KVQ").string()), "someone else's");
+    const std::string saved = read_file((root_ / "program" / "projects" / "Untitled 2.KVQ").string());
+    EXPECT_NE(saved.find("=My planets\r\n"), std::string::npos) << saved;
+    EXPECT_NE(said.find("The project has been saved as D:\\program\\projects\\Untitled 2.KVQ."),
+              std::string::npos)
+        << said;
+}
+
+// A poke of Saturn asks about the open edit of Glaciers; the signal comes while the question
+// waits. The edit goes into Glaciers, not into Saturn's chapter file, though Saturn is the
+// page the program stood on by then.
+TEST_F(OpenWorkAtTheEnd, ASignalAtAPokesQuestionSavesIntoTheEditedPage) {
+    start_book_authoring();
+    const std::string glaciers = page_text(3);
+    const std::string chap1 = read_file(data("chap1.inf"));
+    edit_glaciers();
+    shell::install_termination_handler();
+    p().on_modal("MsgBox", [](forms::Form&) { std::raise(SIGTERM); });
+    EXPECT_TRUE(ends_program([] { shell::open_poked_title("Saturn"); }));
+    EXPECT_EQ(page_text(3), kTyped + glaciers);
+    EXPECT_TRUE(read_file(data("chap1.inf")) == chap1) << "Saturn's chapter file changed";
+}

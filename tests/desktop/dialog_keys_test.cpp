@@ -1,0 +1,115 @@
+// Enter and Escape in the dialogs on the desktop, pressed on the keyboard: Escape closes the
+// Print and the Go To Page dialog as their Cancel buttons do; Enter after a typed page number
+// goes to that page; in Create Bookmark, whose design gives the keys no meaning, Enter stores
+// nothing and Escape leaves the dialog open.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::kBarY;
+using desktop_test::ViewerOnDesktop;
+
+// The chapter bar's Print, Go To Page and Page Options buttons; the middle of the screen,
+// where the dialogs show; Create Bookmark's OK button.
+constexpr int kPrintX = 136, kGoToX = 483, kPageOptionsX = 665, kBookmarkOKX = 323, kBookmarkOKY = 308;
+constexpr int kLeft = 240, kTop = 150, kRight = 560, kBottom = 430;
+
+class DialogKeys : public ViewerOnDesktop {
+  protected:
+    // The share of the middle's pixels that differ between two screens.
+    double changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        const size_t w = size_t(t().width());
+        int differ = 0, all = 0;
+        for (int y = kTop; y < kBottom; ++y)
+            for (int x = kLeft; x < kRight; ++x, ++all)
+                differ += a.at(size_t(y) * w + size_t(x)) != b.at(size_t(y) * w + size_t(x));
+        return double(differ) / all;
+    }
+    // The page shown and let settle; its screen, which is not the one before.
+    std::vector<uint32_t> page(const std::string& title) {
+        const std::vector<uint32_t> before = t().screen();
+        t().poke(title);
+        t().wait(1500);
+        t().shot(title);
+        std::vector<uint32_t> shown = t().screen();
+        EXPECT_GT(changed(before, shown), 0.1) << title << " did not open";
+        return shown;
+    }
+    // Opens a dialog with the chapter bar's button at `x`; its screen, once its controls show.
+    std::vector<uint32_t> open(int x, const std::string& name) {
+        t().click(x, kBarY);
+        t().wait(1500);
+        t().shot(name);
+        return t().screen();
+    }
+    std::string bookmarks() {
+        std::ifstream in(t().windows() / "tolvar99.bok", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(DialogKeys, EscapeClosesPrintAndGoTo) {
+    ASSERT_TRUE(start());
+    const std::vector<uint32_t> jupiter = page("Jupiter");
+
+    const std::vector<uint32_t> print = open(kPrintX, "print-dialog");
+    ASSERT_GT(changed(jupiter, print), 0.3) << "no Print dialog";
+    t().key("Escape");
+    t().shot("print-escaped");
+    EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "Escape left the Print dialog open";
+
+    const std::vector<uint32_t> go_to = open(kGoToX, "go-to-dialog");
+    ASSERT_GT(changed(jupiter, go_to), 0.3) << "no Go To Page dialog";
+    t().key("Escape");
+    t().shot("go-to-escaped");
+    EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "Escape left the Go To Page dialog open";
+    EXPECT_TRUE(t().running());
+}
+
+TEST_F(DialogKeys, EnterGoesToATypedPage) {
+    ASSERT_TRUE(start());
+    const std::vector<uint32_t> mercury = page("Mercury");  // page 2 of the section
+    page("Jupiter");
+    open(kGoToX, "go-to-dialog");
+    t().type("2");
+    t().key("Return");
+    t().wait(1500);
+    t().shot("went-to-page-2");
+    EXPECT_LT(changed(mercury, t().screen()), 0.01) << "Enter did not go to Mercury";
+}
+
+TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {
+    ASSERT_TRUE(start());
+    const std::vector<uint32_t> jupiter = page("Jupiter");
+    t().click(kPageOptionsX, kBarY);
+    t().wait(500);
+    for (int i = 0; i < 5; ++i) t().key("Down");  // Create Bookmark..., the menu's fifth item
+    t().key("Return");
+    t().wait(1500);
+    const std::vector<uint32_t> dialog = t().screen();
+    t().shot("create-bookmark");
+    ASSERT_GT(changed(jupiter, dialog), 0.1) << "no Create Bookmark dialog";
+    t().type("desk mark");
+    t().key("Return");
+    t().wait(1000);
+    t().shot("after-enter");
+    EXPECT_EQ(bookmarks().find("desk mark"), std::string::npos) << "Enter stored the bookmark";
+    EXPECT_GT(changed(jupiter, t().screen()), 0.1) << "Enter closed the dialog";
+    t().key("Escape");
+    t().wait(1000);
+    t().shot("after-escape");
+    EXPECT_GT(changed(jupiter, t().screen()), 0.1) << "Escape closed the dialog";
+    // Its OK stores the bookmark typed.
+    t().click(kBookmarkOKX, kBookmarkOKY);
+    t().wait(1000);
+    t().shot("after-ok");
+    EXPECT_NE(bookmarks().find("desk mark"), std::string::npos) << "OK stored no bookmark";
+    EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "OK left the dialog open";
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Something arriving from outside while a dialog or a question waits on the real viewer: the
+// window manager's close button asks as the program's own close button does (and waits while
+// a dialog is open); a termination signal sent from another process keeps what the reader had
+// open (a page's edit, a project's changes, a bookmark's name) and starts nothing a dialog's
+// button would start (the Print dialog prints nothing).
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using desktop_test::kBarY;
+using desktop_test::ViewerOnDesktop;
+namespace fs = std::filesystem;
+
+// On the 800 x 600 screen: the chapter bar's PRINT, NEXT, PROJECT and PAGE buttons, the main
+// window's own close button, and the middle of the program's message box.
+constexpr int kPrintX = 136, kNextX = 373, kProjectX = 246, kPageX = 665;
+constexpr int kCloseX = 781, kCloseY = 12;
+constexpr int kBoxOkX = 364, kBoxY = 394;
+// The authoring bar's Edit Text button, and a place past the end of Glaciers' text.
+constexpr int kEditTextX = 146, kEditTextY = 9, kTextEndX = 700, kTextEndY = 491;
+
+struct Area {
+    int x, y, w, h;
+};
+// Where the dialogs and questions show: the middle of the screen.
+constexpr Area kMiddle{260, 180, 280, 240};
+
+class Interruptions : public ViewerOnDesktop {
+  protected:
+    // Waits until `area` of the screen differs from `before` (a window came or went).
+    bool changes(const std::vector<uint32_t>& before, Area a, int ms = 8000) {
+        return forms::harness::wait_for([&] { return t().area(a.x, a.y, a.w, a.h) != before; }, ms);
+    }
+    std::vector<uint32_t> shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
+    // Clicks at (x, y) and waits until a window shows in the middle of the screen.
+    bool click_and_wait_for_window(int x, int y) {
+        const std::vector<uint32_t> before = shown(kMiddle);
+        t().click(x, y);
+        const bool came = changes(before, kMiddle);
+        t().wait(800);  // its controls are revealed a moment after it shows
+        return came;
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Jupiter, PAGE, Create Bookmark..., a name typed in its box.
+    bool name_a_bookmark() {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Jupiter\""};
+        if (!start(launch)) return false;
+        t().click(kPageX, kBarY);
+        t().wait(1000);
+        if (!click_and_wait_for_window(505, 231)) return false;
+        t().type("Giant planet");
+        t().wait(300);
+        return true;
+    }
+    void expect_the_bookmark() {
+        EXPECT_EQ(read(t().windows() / "tolvar99.bok"), "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
+    }
+    // The files a print made (a PDF in the documents folder: no print queue here).
+    std::vector<fs::path> printed() {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(t().run_folder() / "home" / "Documents", ec))
+            out.push_back(e.path());
+        return out;
+    }
+};
+
+}  // namespace
+
+// SIGTERM from another process while a dialog or a question waits, for each kind the reader
+// can leave open: the viewer ends, what was open is in its file, and the Print dialog, whose
+// first button prints, printed nothing.
+TEST_F(Interruptions, ASignalKeepsOpenWork) {
+    struct Case {
+        const char* name;
+        std::function<bool()> open;   // brings the dialog up; false when it did not show
+        std::function<void()> check;  // afterwards, on the files
+    };
+    const Case cases[] = {
+        {"the Print dialog",
+         [this] {
+             tour::Launch launch;
+             launch.arguments = {"/p=\"Saturn\""};
+             return start(launch) && click_and_wait_for_window(kPrintX, kBarY);
+         },
+         [this] { EXPECT_TRUE(printed().empty()) << printed().front(); }},
+        {"the page edit's save question",
+         [this] {
+             if (!start_authoring_on("Glaciers")) return false;
+             t().click(kEditTextX, kEditTextY);
+             t().wait(800);
+             t().click(kTextEndX, kTextEndY);
+             t().type(" Typed before the signal.");
+             t().wait(300);
+             return click_and_wait_for_window(kNextX, kBarY);  // NEXT asks about the edit
+         },
+         [this] {
+             const std::string chap3 = read(t().drive() / "tolvar99" / "chap3.inf");
+             const size_t glaciers = chap3.find("\"Glaciers\",3,");
+             ASSERT_NE(glaciers, std::string::npos);
+             const size_t typed = chap3.find(" Typed before the signal.");
+             EXPECT_NE(typed, std::string::npos) << "the edit was lost";
+             EXPECT_LT(glaciers, typed);
+             EXPECT_LT(typed, chap3.find("\"Rivers and Deltas\",4,")) << "written into another page";
+         }},
+        {"the project's save question",
+         [this] {
+             tour::Launch launch;
+             launch.arguments = {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""};
+             if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
+             t().click(262, 410);  // Open... takes the project named on the command line
+             t().wait(1000);
+             t().click(208, 289);  // Jupiter, moved up above Earth
+             t().click(480, 289);
+             t().wait(300);
+             t().click(208, 289);  // Earth, removed
+             t().click(492, 316);
+             t().wait(500);
+             t().click(kCloseX, kCloseY);  // the program's own close button: its question
+             t().wait(1500);
+             t().click(kBoxOkX, kBoxY);  // OK: then the project asks about its changes
+             t().wait(1500);
+             t().shot("project-question", 500);
+             return true;
+         },
+         [this] {
+             const std::string project = read(t().drive() / "program" / "projects" / "The Planets.kvq");
+             EXPECT_EQ(project.find("Earth01"), std::string::npos) << project;
+             EXPECT_NE(project.find("Jupiter00=The Giant\r\nSaturn00=The Ringed Planet"), std::string::npos)
+                 << project;
+         }},
+        {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.open()) << "the dialog did not show";
+        t().shot(std::string("before-the-signal ") + c.name, 300);
+        EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+        c.check();
+        EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+        t().stop();
+    }
+}
+
+// Under a window manager (openbox) at 1024 x 768: its title-bar close button waits while the
+// Print dialog is open (nothing is printed, nothing closes), then asks as the program's own
+// close button does: Cancel keeps the viewer, OK ends it with its settings saved.
+TEST_F(Interruptions, TitleBarCloseAsks) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    ASSERT_TRUE(start_under_window_manager("Mercury"));
+    t().wait(1500);
+    // The main window lies below the frame's title bar; the frame's close button is at the
+    // screen's top right.
+    constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
+    const Area middle{kMainX + 260, kMainY + 180, 280, 240};
+    auto click_and_wait = [&](int x, int y) {
+        const std::vector<uint32_t> before = shown(middle);
+        t().click(x, y);
+        const bool came = changes(before, middle);
+        t().wait(800);
+        return came;
+    };
+
+    ASSERT_TRUE(click_and_wait(kMainX + kPrintX, kMainY + kBarY)) << "no Print dialog";
+    t().shot("print-dialog");
+    const std::vector<uint32_t> dialog = shown(middle);
+    t().click(kTitleCloseX, kTitleCloseY);
+    t().wait(2000);
+    t().shot("title-bar-close-over-the-dialog");
+    EXPECT_TRUE(t().running());
+    EXPECT_TRUE(shown(middle) == dialog) << "the Print dialog did not stay as it was";
+    t().click(kMainX + 510, kMainY + 466);  // its Cancel
+    t().wait(1000);
+
+    ASSERT_TRUE(click_and_wait(kTitleCloseX, kTitleCloseY)) << "no question";
+    t().shot("title-bar-close-asks");
+    t().click(kMainX + 436, kMainY + kBoxY);  // Cancel
+    t().wait(1500);
+    EXPECT_TRUE(t().running()) << "Cancel ended the viewer";
+
+    ASSERT_TRUE(click_and_wait(kTitleCloseX, kTitleCloseY)) << "no question the second time";
+    t().click(kMainX + kBoxOkX, kMainY + kBoxY);  // OK
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "OK left it running";
+    EXPECT_TRUE(printed().empty());
+    EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+}
+
+// The desktop session ends while the Create Bookmark dialog holds a typed name: the X server
+// goes as the viewer is asked to end, and the name is a bookmark all the same.
+TEST_F(Interruptions, ALostDesktopKeepsABookmarksName) {
+    ASSERT_TRUE(name_a_bookmark());
+    EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
+    expect_the_bookmark();
+}
