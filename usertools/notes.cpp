@@ -99,8 +99,34 @@ std::string keep_unsaved_note(const std::string& page_title, const std::string& 
 
 }  // namespace
 
+namespace {
+
+// The note file keeps a note's line breaks as "##": a "#" that another "#" or a line break
+// follows would read back as part of one. A space after each such "#" keeps the rest of
+// the note as written.
+std::string hashes_kept_apart(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '#' && i + 1 < text.size() &&
+            (text[i + 1] == '#' || text[i + 1] == '\r' || text[i + 1] == '\n'))
+            out += ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
 bool store_note(const std::string& page_title, const std::string& text) {
-    if (write_note(page_title, text)) return true;
+    const std::string storable = hashes_kept_apart(text);
+    if (write_note(page_title, storable)) {
+        if (storable != text)
+            MESSAGE_OK(
+                "Notes keep their line breaks as \"##\": in your note for \"" + page_title +
+                    "\", a space now follows each \"#\" that stood before another \"#\" or a line break.",
+                64, ProgramTitle);
+        return true;
+    }
     // The note window's text may go next (another page, the contents screen, the end of the
     // program): a note that cannot be stored is kept apart, and the reader told where.
     const std::string kept = text.empty() ? std::string() : keep_unsaved_note(page_title, text);

@@ -92,6 +92,46 @@ TEST_F(KeptOnScreen, ANoteThatCannotBeStoredIsKeptWhenThePageChanges) {
     }
 }
 
+// Notes keep line breaks as "##": a note with "#" beside another "#" or a line break comes
+// back after the page changes as one line with a space after each such "#", and the reader
+// is told; a note with a lone "#" comes back as written, without a word.
+TEST_F(KeptOnScreen, ANoteWithHashesComesBackAsItWasStored) {
+    const struct Case {
+        const char* typed;
+        const char* back;
+        bool told;
+    } cases[] = {
+        {"C## is a language", "C# # is a language", true},
+        {"C# is a language", "C# is a language", false},
+        {"in C#\rand F#", "in C# \r\nand F#", true},
+        {"#\r#tag", "# \r\n#tag", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start_book();
+        write_file(note_file(), "[USERTEXT]\r\n");
+        open_page("Jupiter");
+        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+        p().advance(5);
+        ASSERT_TRUE(added_text().Visible);
+        p().type("added_text.Text5", c.typed);  // a Return for each line break
+        ASSERT_EQ(NoteChanged, 1);
+        told_.clear();
+        note_messages(told_);
+        p().click("chapter.next_step");
+        p().advance(50);
+        ASSERT_NE(PageTitle, "Jupiter");
+        ASSERT_EQ(told_.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_EQ(told_[0],
+                      "Notes keep their line breaks as \"##\": in your note for \"Jupiter\", a space now "
+                      "follows each \"#\" that stood before another \"#\" or a line break.");
+        open_page("Jupiter");
+        EXPECT_EQ(added_text().Text5.Text.get(), c.back);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
 // On Jupiter the reader creates a bookmark; while its dialog waits, another program pokes
 // Saturn. The page under the dialog stays Jupiter, the bookmark is Jupiter's, and Saturn
 // opens once the dialog has closed.

@@ -195,16 +195,16 @@ TEST_F(UserTools, DeletingAnEntryDropsOnlyLinesStartingWithTheQuotedKey) {
 TEST_F(UserTools, ANoteIsSavedShownAgainAndRemovedWhenEmptied) {
     start_book();
     open("Saturn");
-    type_note("My note##with\r\ntwo lines");
+    type_note("My note\r\nwith two lines");
     EXPECT_EQ(NoteChanged, 1);
     open("Jupiter");
     EXPECT_EQ(rt::profile_string("USERTEXT", "\"Saturn\"", "", WindowsDir + "tolvar99.uat"),
-              "My note##with##two lines");
+              "My note##with two lines");
     EXPECT_EQ(NoteShown, 0);
     open("Saturn");
     EXPECT_EQ(NoteShown, 1);
     EXPECT_TRUE(added_text().Visible);
-    EXPECT_EQ(added_text().Text5.Text.get(), "My note\r\nwith\r\ntwo lines");
+    EXPECT_EQ(added_text().Text5.Text.get(), "My note\r\nwith two lines");
     EXPECT_EQ(NoteChanged, 0);
     type_note("");
     open("Jupiter");

@@ -140,7 +140,10 @@ class Headless : public Backend {
         clipboard_ = utf8;
         formats_.clear();
     }
-    std::optional<std::string> clipboard_text() override { return clipboard_; }
+    std::optional<std::string> clipboard_text() override {
+        if (!formats_.empty()) return std::nullopt;  // our picture stands
+        return clipboard_;
+    }
     void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
     void set_clipboard_formats(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& f) override {
         formats_ = f;

@@ -127,6 +127,8 @@ class Sdl : public Backend {
     ~Sdl() override {
         if (g_display_lost) {
             (void)x11_pixels_.release();  // its connection is gone
+            for (auto* owner : {clipboard_.get(), primary_.get()})
+                if (owner) owner->abandon();
             return;
         }
         x11_pixels_.reset();
@@ -225,22 +227,18 @@ class Sdl : public Backend {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         settle_focus();
-        if (clipboard_) clipboard_->serve();
-        if (primary_) primary_->serve();
     }
 
     bool wait(int timeout_ms) override {
-        // Wakes every 20 ms while what the program offers on the clipboard may be asked for.
+        // The clipboard's requests are answered on its own thread: nothing here waits for them.
         if (user::termination_pending() || g_display_lost) return true;
-        const int most = (clipboard_ && clipboard_->owns()) || (primary_ && primary_->owns()) ? 20 : -1;
-        const int timeout = most < 0 ? timeout_ms : timeout_ms < 0 ? most : std::min(timeout_ms, most);
         // On X the program sleeps until the server sends something, the loop's wake (a
         // termination signal) or the timeout: it costs nothing while nothing happens.
         // Elsewhere SDL waits, waking at least every 100 ms to notice a signal.
         const int connection = x11_connection_fd(any_window());
         if (connection < 0) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, timeout < 0 ? 100 : std::min(timeout, 100))) handle(e);
+            if (SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100))) handle(e);
             settle_focus();
             return true;
         }
@@ -248,7 +246,7 @@ class Sdl : public Backend {
         // handled before the program sleeps; nothing touches the connection in between.
         if (!handle_pending()) {
             pollfd waits[2] = {{connection, POLLIN, 0}, {user::termination_wake_fd(), POLLIN, 0}};
-            ::poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout);
+            ::poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout_ms);
             handle_pending();
         }
         settle_focus();
@@ -427,9 +425,12 @@ class Sdl : public Backend {
     }
 
     std::optional<std::string> clipboard_text() override {
-        // While our offer stands the clipboard holds its text, or none with a picture
-        // (asking SDL would wait for an answer from ourselves).
-        if (clipboard_ && clipboard_->owns()) return clipboard_->text();
+        // On X the clipboard's owner is asked (in pieces for a large text); nobody owning
+        // it, there is nothing to paste. Elsewhere SDL's clipboard serves.
+        if (on_x11()) {
+            if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>("CLIPBOARD");
+            return clipboard_->paste_text();
+        }
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* t = SDL_GetClipboardText();
         if (!t) return std::nullopt;

@@ -2,8 +2,15 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <mutex>
+#include <thread>
 
 namespace display {
 
@@ -11,7 +18,8 @@ namespace {
 
 // A pasting program that went away meanwhile makes the server answer with an error: it is
 // ours to ignore (the default handler would end the program); others go to the handler
-// that was there before.
+// that was there before. The handler is the process's: one selection at a time sets it.
+std::mutex g_handler_lock;
 Display* g_serving = nullptr;
 XErrorHandler g_previous = nullptr;
 
@@ -21,7 +29,7 @@ int ignore_own_errors(Display* d, XErrorEvent* e) {
 }
 
 struct Guard {
-    explicit Guard(Display* d) {
+    explicit Guard(Display* d) : lock(g_handler_lock) {
         g_serving = d;
         g_previous = XSetErrorHandler(&ignore_own_errors);
     }
@@ -30,7 +38,24 @@ struct Guard {
         XSetErrorHandler(g_previous);
         g_serving = nullptr;
     }
+    std::lock_guard<std::mutex> lock;
 };
+
+using Clock = std::chrono::steady_clock;
+
+// Latin-1 (STRING) as UTF-8.
+std::string latin1_to_utf8(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    for (uint8_t c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -38,7 +63,8 @@ struct X11Clipboard::State {
     Display* dpy = nullptr;
     ::Window window = 0;
     std::string selection_name;
-    Atom clipboard = 0, targets = 0, timestamp = 0, incr = 0;
+    Atom clipboard = 0, targets = 0, timestamp = 0, incr = 0, multiple = 0, atom_pair = 0, utf8_string = 0;
+    Atom pasted = 0;  // the property of our window that pastes arrive in
     Time taken = CurrentTime;
     bool owner = false;
     // Each format: the target asked for, the type of the answer, the bytes.
@@ -58,9 +84,16 @@ struct X11Clipboard::State {
     };
     std::vector<Transfer> transfers;
     size_t piece = 0;
+    // The thread that answers while the program does other things, and the pipe that
+    // tells it to end. Everything here is touched under `lock`.
+    std::mutex lock;
+    std::thread watcher;
+    int stop_pipe[2] = {-1, -1};
+    bool abandoned = false;
 
     ~State() {
-        if (!dpy) return;
+        stop_watching();
+        if (!dpy || abandoned) return;
         if (window) XDestroyWindow(dpy, window);
         XCloseDisplay(dpy);
     }
@@ -75,20 +108,87 @@ struct X11Clipboard::State {
         targets = XInternAtom(dpy, "TARGETS", False);
         timestamp = XInternAtom(dpy, "TIMESTAMP", False);
         incr = XInternAtom(dpy, "INCR", False);
+        multiple = XInternAtom(dpy, "MULTIPLE", False);
+        atom_pair = XInternAtom(dpy, "ATOM_PAIR", False);
+        utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
+        pasted = XInternAtom(dpy, "TOLVAR_PASTED", False);
         // Pieces well inside the largest request the server takes.
         long units = XExtendedMaxRequestSize(dpy);
         if (units <= 0) units = XMaxRequestSize(dpy);
         piece = std::clamp<size_t>(static_cast<size_t>(units) * 4 / 2, 4096, 256 * 1024);
+        XFlush(dpy);
+        if (pipe(stop_pipe) == 0) watcher = std::thread([this] { watch(); });
         return true;
+    }
+
+    // Sleeps until the server sends something, then answers it, until told to end or the
+    // connection closes (the server went away: the program's own window notices that).
+    void watch() {
+        const int fd = ConnectionNumber(dpy);
+        for (;;) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents) return;
+            if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+            char c;
+            if (recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return;
+            std::lock_guard<std::mutex> hold(lock);
+            serve();
+        }
+    }
+    void stop_watching() {
+        if (!watcher.joinable()) return;
+        const char c = 0;
+        if (write(stop_pipe[1], &c, 1) < 0) {
+        }
+        watcher.join();
+        close(stop_pipe[0]);
+        close(stop_pipe[1]);
     }
 
     // The server's time now, read from a property change of our own window.
     Time now() {
         Atom stamp = XInternAtom(dpy, "TOLVAR_TIMESTAMP", False);
-        XChangeProperty(dpy, window, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XChangeProperty(dpy, window, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
         XEvent e;
-        XWindowEvent(dpy, window, PropertyChangeMask, &e);
+        XIfEvent(
+            dpy, &e,
+            [](Display*, XEvent* ev, XPointer arg) -> Bool {
+                return ev->type == PropertyNotify && ev->xproperty.atom == *reinterpret_cast<Atom*>(arg);
+            },
+            reinterpret_cast<XPointer>(&stamp));
         return e.xproperty.time;
+    }
+
+    // Puts one format into the requestor's property; false when we have no such target.
+    bool convert(::Window requestor, Atom target, Atom property) {
+        auto format =
+            std::find_if(formats.begin(), formats.end(), [&](const Format& f) { return f.target == target; });
+        if (target == targets) {
+            std::vector<long> list{static_cast<long>(targets), static_cast<long>(timestamp),
+                                   static_cast<long>(multiple)};
+            for (const Format& f : formats) list.push_back(static_cast<long>(f.target));
+            XChangeProperty(dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list.data()),
+                            static_cast<int>(list.size()));
+        } else if (target == timestamp) {
+            long when = static_cast<long>(taken);
+            XChangeProperty(dpy, requestor, property, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&when), 1);
+        } else if (format != formats.end() && format->bytes.size() > piece) {
+            // Too large for one request: announced, then handed over piece by piece.
+            XSelectInput(dpy, requestor, PropertyChangeMask);
+            long size = static_cast<long>(format->bytes.size());
+            XChangeProperty(dpy, requestor, property, incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+            transfers.push_back(Transfer{requestor, property, format->type, format->bytes, 0});
+        } else if (format != formats.end()) {
+            XChangeProperty(dpy, requestor, property, format->type, 8, PropModeReplace, format->bytes.data(),
+                            static_cast<int>(format->bytes.size()));
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void answer(const XSelectionRequestEvent& r) {
@@ -101,31 +201,28 @@ struct X11Clipboard::State {
         reply.time = r.time;
         // Programs of the oldest kind name no property: the target's name serves.
         reply.property = r.property != None ? r.property : r.target;
-        auto format = std::find_if(formats.begin(), formats.end(),
-                                   [&](const Format& f) { return f.target == r.target; });
         if (!owner || r.selection != clipboard) {
             reply.property = None;
-        } else if (r.target == targets) {
-            std::vector<long> list{static_cast<long>(targets), static_cast<long>(timestamp)};
-            for (const Format& f : formats) list.push_back(static_cast<long>(f.target));
-            XChangeProperty(dpy, r.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(list.data()),
-                            static_cast<int>(list.size()));
-        } else if (r.target == timestamp) {
-            long when = static_cast<long>(taken);
-            XChangeProperty(dpy, r.requestor, reply.property, XA_INTEGER, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&when), 1);
-        } else if (format != formats.end() && format->bytes.size() > piece) {
-            // Too large for one request: announced, then handed over piece by piece.
-            XSelectInput(dpy, r.requestor, PropertyChangeMask);
-            long size = static_cast<long>(format->bytes.size());
-            XChangeProperty(dpy, r.requestor, reply.property, incr, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&size), 1);
-            transfers.push_back(Transfer{r.requestor, reply.property, format->type, format->bytes, 0});
-        } else if (format != formats.end()) {
-            XChangeProperty(dpy, r.requestor, reply.property, format->type, 8, PropModeReplace,
-                            format->bytes.data(), static_cast<int>(format->bytes.size()));
-        } else {
+        } else if (r.target == multiple && r.property != None) {
+            // Several targets at once: pairs of target and property in the requestor's
+            // property; a pair we cannot convert gets None for its property.
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(dpy, r.requestor, r.property, 0, LONG_MAX / 4, False, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                data && format == 32) {
+                auto* pairs = reinterpret_cast<Atom*>(data);
+                for (unsigned long i = 0; i + 1 < count; i += 2)
+                    if (!convert(r.requestor, pairs[i], pairs[i + 1])) pairs[i + 1] = None;
+                XChangeProperty(dpy, r.requestor, r.property, type, 32, PropModeReplace, data,
+                                static_cast<int>(count));
+            } else {
+                reply.property = None;
+            }
+            if (data) XFree(data);
+        } else if (!convert(r.requestor, r.target, reply.property)) {
             reply.property = None;
         }
         XSendEvent(dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
@@ -147,16 +244,146 @@ struct X11Clipboard::State {
             transfers.erase(t);
         }
     }
+
+    // One event of the selection's connection: a request to answer, the end of our offer,
+    // or the next piece a pasting program waits for.
+    void handle(XEvent& e) {
+        if (e.type == SelectionRequest) {
+            answer(e.xselectionrequest);
+        } else if (e.type == SelectionClear && e.xselectionclear.selection == clipboard) {
+            // Another program has the selection now.
+            owner = false;
+            formats.clear();
+            text.reset();
+        } else if (e.type == PropertyNotify) {
+            next_piece(e.xproperty);
+        }
+    }
+
+    // Answers what has come in (under `lock`).
+    void serve() {
+        if (!dpy || abandoned || !XPending(dpy)) return;
+        Guard guard(dpy);
+        while (XPending(dpy)) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+            handle(e);
+        }
+    }
+
+    // The next event that `wanted` takes, answering the others meanwhile; false when none
+    // came before `deadline`.
+    template <class Wanted>
+    bool wait_for(XEvent& out, Clock::time_point deadline, Wanted wanted) {
+        for (;;) {
+            while (XPending(dpy)) {
+                XNextEvent(dpy, &out);
+                if (wanted(out)) return true;
+                Guard guard(dpy);
+                handle(out);
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(std::min<long long>(left, INT_MAX))) < 0) continue;
+            if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+        }
+    }
+
+    // Our window's property `pasted`, taken off the window.
+    bool take_pasted(Atom& type, std::vector<uint8_t>& bytes) {
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Guard guard(dpy);
+        if (XGetWindowProperty(dpy, window, pasted, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                               &count, &after, &data) != Success)
+            return false;
+        const size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+        bytes.assign(data, data + count * unit);
+        if (data) XFree(data);
+        return true;
+    }
+
+    // The owner's text as `target`, in pieces where it sends them so; false when it has
+    // none or does not answer in time.
+    bool request(Atom target, std::vector<uint8_t>& out, int timeout_ms) {
+        const auto patience = std::chrono::milliseconds(timeout_ms);
+        XDeleteProperty(dpy, window, pasted);
+        XConvertSelection(dpy, clipboard, target, pasted, window, CurrentTime);
+        XFlush(dpy);
+        XEvent e;
+        if (!wait_for(e, Clock::now() + patience, [&](const XEvent& ev) {
+                return ev.type == SelectionNotify && ev.xselection.requestor == window &&
+                       ev.xselection.selection == clipboard;
+            }))
+            return false;
+        if (e.xselection.property == None) return false;
+        Atom type = None;
+        if (!take_pasted(type, out)) return false;
+        if (type != incr) return true;
+        // In pieces: each one comes as a new value of the property, which we delete to ask
+        // for the next; an empty one ends the text.
+        out.clear();
+        for (;;) {
+            if (!wait_for(e, Clock::now() + patience, [&](const XEvent& ev) {
+                    return ev.type == PropertyNotify && ev.xproperty.window == window &&
+                           ev.xproperty.atom == pasted && ev.xproperty.state == PropertyNewValue;
+                }))
+                return false;
+            std::vector<uint8_t> more;
+            if (!take_pasted(type, more)) return false;
+            if (more.empty()) return true;
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    }
+
+    // Hands what we own to the clipboard manager (who asks for each format as any pasting
+    // program does) and waits until it says it has taken it, or gives up.
+    void hand_over() {
+        const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
+        const Atom save = XInternAtom(dpy, "SAVE_TARGETS", False);
+        if (!owner || formats.empty() || XGetSelectionOwner(dpy, manager) == None) return;
+        std::vector<long> list;
+        for (const Format& f : formats) list.push_back(static_cast<long>(f.target));
+        const Atom property = XInternAtom(dpy, "TOLVAR_SAVE_TARGETS", False);
+        XChangeProperty(dpy, window, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+        XConvertSelection(dpy, manager, save, property, window, CurrentTime);
+        XFlush(dpy);
+        XEvent e;
+        // However long the manager takes, while it keeps asking.
+        const auto give_up = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < give_up) {
+            const bool done =
+                wait_for(e, std::min(give_up, Clock::now() + std::chrono::seconds(3)), [&](const XEvent& ev) {
+                    return ev.type == SelectionNotify && ev.xselection.selection == manager;
+                });
+            if (done || transfers.empty()) break;
+        }
+    }
 };
 
 X11Clipboard::X11Clipboard(const char* selection) : s_(std::make_unique<State>()) {
     s_->selection_name = selection;
 }
-X11Clipboard::~X11Clipboard() = default;
+X11Clipboard::~X11Clipboard() {
+    s_->stop_watching();
+    if (s_->dpy && !s_->abandoned && s_->selection_name == "CLIPBOARD") {
+        s_->serve();
+        s_->hand_over();
+    }
+}
+
+void X11Clipboard::abandon() {
+    std::lock_guard<std::mutex> hold(s_->lock);
+    s_->abandoned = true;
+}
 
 bool X11Clipboard::offer(std::vector<std::pair<std::string, std::vector<uint8_t>>> formats) {
+    std::lock_guard<std::mutex> hold(s_->lock);
     if (!s_->open()) return false;
-    Guard guard(s_->dpy);
     s_->formats.clear();
     s_->text.reset();
     for (auto& [type, bytes] : formats) {
@@ -167,8 +394,8 @@ bool X11Clipboard::offer(std::vector<std::pair<std::string, std::vector<uint8_t>
 }
 
 bool X11Clipboard::offer_text(const std::string& utf8) {
+    std::lock_guard<std::mutex> hold(s_->lock);
     if (!s_->open()) return false;
-    Guard guard(s_->dpy);
     const std::vector<uint8_t> bytes(utf8.begin(), utf8.end());
     // STRING is Latin-1: what lies beyond it reads as "?".
     std::vector<uint8_t> latin1;
@@ -181,7 +408,7 @@ bool X11Clipboard::offer_text(const std::string& utf8) {
         latin1.push_back(code <= 0xFF ? static_cast<uint8_t>(code) : '?');
         i += n;
     }
-    const Atom utf8_string = XInternAtom(s_->dpy, "UTF8_STRING", False);
+    const Atom utf8_string = s_->utf8_string;
     s_->formats.clear();
     s_->formats.push_back(State::Format{utf8_string, utf8_string, bytes});
     s_->formats.push_back(State::Format{XA_STRING, XA_STRING, latin1});
@@ -195,38 +422,45 @@ bool X11Clipboard::offer_text(const std::string& utf8) {
 }
 
 std::optional<std::string> X11Clipboard::text() {
-    return owns() ? s_->text : std::nullopt;
+    std::lock_guard<std::mutex> hold(s_->lock);
+    s_->serve();
+    return s_->owner ? s_->text : std::nullopt;
 }
 
 bool X11Clipboard::take() {
+    // Under the lock, the connection open.
     s_->taken = s_->now();
     XSetSelectionOwner(s_->dpy, s_->clipboard, s_->window, s_->taken);
     s_->owner = XGetSelectionOwner(s_->dpy, s_->clipboard) == s_->window;
+    // What came in meanwhile is answered now: the watcher sees only what is still unread.
+    s_->serve();
     return s_->owner;
 }
 
 bool X11Clipboard::owns() {
-    serve();
+    std::lock_guard<std::mutex> hold(s_->lock);
+    s_->serve();
     return s_->owner;
 }
 
-void X11Clipboard::serve() {
-    if (!s_->dpy || !XPending(s_->dpy)) return;
-    Guard guard(s_->dpy);
-    while (XPending(s_->dpy)) {
-        XEvent e;
-        XNextEvent(s_->dpy, &e);
-        if (e.type == SelectionRequest) {
-            s_->answer(e.xselectionrequest);
-        } else if (e.type == SelectionClear && e.xselectionclear.selection == s_->clipboard) {
-            // Another program has the selection now.
-            s_->owner = false;
-            s_->formats.clear();
-            s_->text.reset();
-        } else if (e.type == PropertyNotify) {
-            s_->next_piece(e.xproperty);
-        }
+std::optional<std::string> X11Clipboard::paste_text(int timeout_ms) {
+    std::lock_guard<std::mutex> hold(s_->lock);
+    if (!s_->open() || s_->abandoned) return std::nullopt;
+    s_->serve();
+    const ::Window owner = XGetSelectionOwner(s_->dpy, s_->clipboard);
+    if (owner == None) {
+        s_->owner = false;
+        return std::string();
     }
+    if (owner == s_->window && s_->owner) return std::nullopt;
+    std::string pasted;
+    std::vector<uint8_t> bytes;
+    if (s_->request(s_->utf8_string, bytes, timeout_ms))
+        pasted.assign(bytes.begin(), bytes.end());
+    else if (s_->request(XA_STRING, bytes, timeout_ms))
+        pasted = latin1_to_utf8(bytes);
+    s_->serve();
+    return pasted;
 }
 
 }  // namespace display

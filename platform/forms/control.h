@@ -67,6 +67,9 @@ class Control : public Widget {
     // Whether the control keeps this Enter (13) or Escape (27) for itself, so that the
     // form's default and cancel buttons do not see it (a combo box closing its list).
     virtual bool takes_dialog_key(int16_t ascii) { return false; }
+    // Whether the key (a key code) edits in the control while it has the focus: the form's
+    // key preview then leaves it to the control.
+    virtual bool edits_with(int16_t key) const { return false; }
     // The focus left the control (before its LostFocus event).
     virtual void on_focus_lost() {}
 

@@ -336,7 +336,10 @@ Control* Form::get_ActiveControl() const {
 }
 
 void Form::key_down(int16_t key, int16_t shift) {
-    if (key_preview_ || !focus_) {
+    // The keys that edit in the focused control (a text box's caret keys) are its own: a
+    // form that previews keys does not see them.
+    const bool editing = focus_ && focus_->takes_input() && focus_->edits_with(key);
+    if ((key_preview_ && !editing) || !focus_) {
         run_handler([&] { Form_KeyDown(key, shift); });
         if (key == 0 || !focus_) return;
     }

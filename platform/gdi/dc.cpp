@@ -725,6 +725,16 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     return empty(dc->st.clip) ? kNullRegion : kSimpleRegion;
 }
 
+BOOL RectVisible(HDC hdc, const RECT* rect) {
+    DeviceContext* dc = dc_of(hdc);
+    if (!dc || !rect) return 0;
+    const POINT o = dc->st.origin;
+    const RECT r{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y};
+    bool seen = false;
+    each_clip_rect(dc, [&](const RECT& part) { seen = seen || !empty(intersect(part, r)); });
+    return seen ? 1 : 0;
+}
+
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !rect) return 0;

@@ -46,6 +46,15 @@ struct TextSpan {
 // The lines DrawTextA shows for a text (without & prefixes) in the DC's font in a box
 // `width` pixels wide: word-wrapped with `word_break`, else one per line of the text.
 std::vector<TextSpan> text_lines(HDC hdc, std::string_view text, bool word_break, int width);
+// One of those lines, the one that starts at `start` (the start of the text or of a line),
+// in a font: its span and where the next line starts (npos: it is the text's last).
+struct FontInstance;
+struct LineBreak {
+    TextSpan span;
+    size_t next = std::string_view::npos;
+};
+LineBreak next_text_line(const FontInstance& font, std::string_view text, size_t start, bool word_break,
+                         int width);
 
 // TextOutA, giving the width of the text in the DC's font as GetTextExtentPoint32A gives it
 // (0 where it gives none), measured once for both.

@@ -322,6 +322,8 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old);
 BOOL GetViewportOrgEx(HDC hdc, POINT* org);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, RECT* rect);
+// Whether any part of the rectangle (logical coordinates) lies inside the DC's clip.
+BOOL RectVisible(HDC hdc, const RECT* rect);
 
 // ---- Pens, brushes, drawing ------------------------------------------------------
 

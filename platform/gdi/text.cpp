@@ -409,45 +409,24 @@ struct Line {
     int mark = -1;
 };
 
+// Where the line after a paragraph that ends at `para_end` starts (past its CR LF, CR or
+// LF), or npos at the text's end.
+size_t after_paragraph(std::string_view text, size_t para_end) {
+    if (para_end >= text.size()) return std::string_view::npos;
+    return para_end +
+           (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
+}
+
 // The lines of a text: hard breaks (CR LF, CR or LF) end a line; with word wrap, a line
 // also breaks after blanks where the next word would pass `width`, and a word wider than
 // the box stays whole. The blanks at a wrapped line's end are left out of it.
 std::vector<TextSpan> line_spans(const FontInstance& font, std::string_view text, bool word_break,
                                  int width) {
     std::vector<TextSpan> spans;
-    auto add = [&spans](size_t start, size_t end) {
-        spans.push_back(TextSpan{static_cast<int>(start), static_cast<int>(end - start)});
-    };
-    size_t para = 0;
-    while (true) {
-        size_t para_end = text.find_first_of("\r\n", para);
-        if (para_end == std::string_view::npos) para_end = text.size();
-        if (!word_break) {
-            add(para, para_end);
-        } else {
-            size_t start = para;
-            while (true) {
-                size_t end = start, last_fit = std::string_view::npos;
-                int w = 0;
-                while (end < para_end) {
-                    w += font.advance(static_cast<unsigned char>(text[end]));
-                    if (text[end] == ' ') last_fit = end;
-                    if (w > width && text[end] != ' ' && last_fit != std::string_view::npos) break;
-                    ++end;
-                }
-                size_t cut = end >= para_end ? para_end : last_fit;
-                size_t piece_end = cut;
-                while (piece_end > start && text[piece_end - 1] == ' ') --piece_end;
-                add(start, piece_end);
-                if (cut >= para_end) break;
-                start = cut;
-                while (start < para_end && text[start] == ' ') ++start;
-                if (start >= para_end) break;
-            }
-        }
-        if (para_end >= text.size()) break;
-        para = para_end +
-               (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
+    for (size_t start = 0; start != std::string_view::npos;) {
+        const LineBreak line = next_text_line(font, text, start, word_break, width);
+        spans.push_back(line.span);
+        start = line.next;
     }
     return spans;
 }
@@ -682,6 +661,38 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
 const FontInstance* gdi::font_instance_of(HFONT font) {
     auto* f = held<FontObj>(font, Kind::Font);
     return f ? instance_of(f) : nullptr;
+}
+
+LineBreak gdi::next_text_line(const FontInstance& font, std::string_view text, size_t start, bool word_break,
+                              int width) {
+    size_t para_end = text.find_first_of("\r\n", start);
+    if (para_end == std::string_view::npos) para_end = text.size();
+    auto span = [](size_t from, size_t end) {
+        return TextSpan{static_cast<int>(from), static_cast<int>(end - from)};
+    };
+    if (word_break) {
+        // Up to the last space before the word that overflows the width; a word wider than
+        // the width alone keeps its line.
+        size_t end = start, last_fit = std::string_view::npos;
+        int w = 0;
+        while (end < para_end) {
+            w += font.advance(static_cast<unsigned char>(text[end]));
+            if (text[end] == ' ') last_fit = end;
+            if (w > width && text[end] != ' ' && last_fit != std::string_view::npos) break;
+            ++end;
+        }
+        const size_t cut = end >= para_end ? para_end : last_fit;
+        size_t piece_end = cut;
+        while (piece_end > start && text[piece_end - 1] == ' ') --piece_end;
+        if (cut < para_end) {
+            // The spaces at the break belong to neither line.
+            size_t next = cut;
+            while (next < para_end && text[next] == ' ') ++next;
+            if (next < para_end) return LineBreak{span(start, piece_end), next};
+        }
+        return LineBreak{span(start, piece_end), detail::after_paragraph(text, para_end)};
+    }
+    return LineBreak{span(start, para_end), detail::after_paragraph(text, para_end)};
 }
 
 std::vector<TextSpan> gdi::text_lines(HDC hdc, std::string_view text, bool word_break, int width) {

@@ -2,6 +2,7 @@
 // clipboard through the display backend (as UTF-8 with LF line ends; CR LF inside), and
 // pictures go to it as PNG and BMP.
 #include <map>
+#include <optional>
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/png.h"
@@ -13,7 +14,9 @@ namespace {
 struct Clipboard {
     std::map<UINT, std::vector<uint8_t>> data;
     bool open = false;
-    std::string last_desktop_text;  // what we last gave the desktop, as UTF-8
+    // The desktop's text as UTF-8 when it was last given or taken (none: we gave it a
+    // picture).
+    std::optional<std::string> last_desktop_text;
 };
 
 Clipboard& clip() {
@@ -25,14 +28,16 @@ UINT stored_format(UINT format) {
     return format == CF_BITMAP ? CF_DIB : format;
 }
 
-// Text copied on the desktop by another program replaces ours.
+// Text copied on the desktop by another program replaces ours; when no program holds a
+// text there (nobody owns the clipboard, or its owner has no text), nothing is pasted.
 void pull_desktop_text() {
     Clipboard& c = clip();
     std::optional<std::string> desk = user::host().clipboard_text();
-    if (!desk || desk->empty() || *desk == c.last_desktop_text) return;
+    if (!desk || *desk == c.last_desktop_text) return;
     c.last_desktop_text = *desk;
-    std::string text = user::from_desktop_line_ends(rt::from_utf8(*desk));
     c.data.clear();
+    if (desk->empty()) return;
+    std::string text = user::from_desktop_line_ends(rt::from_utf8(*desk));
     c.data[CF_TEXT] = std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -99,9 +104,10 @@ BOOL SetClipboardData(UINT format, std::vector<uint8_t> data) {
                 break;
             }
         c.last_desktop_text = rt::to_utf8(user::to_desktop_line_ends(std::string(data.begin(), data.end())));
-        user::host().set_clipboard_text(c.last_desktop_text);
+        user::host().set_clipboard_text(*c.last_desktop_text);
     } else {
         // A picture goes to the desktop's clipboard too, where other programs paste it.
+        c.last_desktop_text.reset();
         user::host().set_clipboard_formats(desktop_picture(data));
     }
     c.data[stored_format(format)] = std::move(data);

@@ -24,6 +24,12 @@ struct Window {
     RECT normal_rect{};  // before minimise/maximise
     bool minimized = false;
     bool maximized = false;
+    // Where the keys were when the window was minimised (in it or in a window it owns):
+    // they go back there when it is restored. A press on its minimise button activates it
+    // first: the window it owns that had the keys before that (a note being typed in)
+    // has them back.
+    HWND focus_at_minimize = nullptr;
+    HWND keys_before_activation = nullptr;
     Window* parent = nullptr;       // child windows
     Window* owner = nullptr;        // top-level windows
     std::vector<Window*> children;  // bottom to top

@@ -82,6 +82,9 @@ struct Tracker {
     // that opened the menu chooses nothing.
     POINT opened_at{};
     bool armed = false;
+    // The character of the key that closed the menu (Escape, Enter): it belongs to the
+    // menu too, and never reaches the window below it.
+    int closing_char = 0;
 };
 Tracker* g_tracker = nullptr;
 
@@ -389,7 +392,11 @@ void move_selection(Level& lv, size_t li, int step) {
 
 bool menu_filter(const Event& e) {
     Tracker& t = *g_tracker;
-    if (t.done || t.levels.empty()) return false;
+    if (t.done || t.levels.empty()) {
+        if (e.kind != Event::Char || !t.closing_char || e.vk != t.closing_char) return false;
+        t.closing_char = 0;
+        return true;
+    }
     switch (e.kind) {
         case Event::Move: {
             auto [li, ii] = item_at(POINT{e.x, e.y});
@@ -469,6 +476,7 @@ bool menu_filter(const Event& e) {
                 default:
                     break;
             }
+            if (t.done && (e.vk == VK_ESCAPE || e.vk == VK_RETURN)) t.closing_char = e.vk;
             return true;
         }
         case Event::Char: {

@@ -267,6 +267,10 @@ void set_active(Window* w, WPARAM how) {
     if (w && !is_top_level(w)) w = top_of(w);
     if (w) raise_top(w);
     if (s.active == w) return;
+    if (w) {
+        Window* keys = win(s.focus);
+        w->keys_before_activation = keys && top_of(keys) != w && owned_by(top_of(keys), w) ? keys : nullptr;
+    }
     Window* old = s.active;
     s.active = w;
     if (old && old->alive) call_proc(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w));
@@ -579,6 +583,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         window_left(w);
         return 1;
     }
+    HWND keys_back = nullptr;  // restored from minimised: where its keys were
     bool minimize = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
     bool maximize = cmd == SW_MAXIMIZE;
     bool restore = cmd == SW_RESTORE || cmd == SW_SHOWNORMAL;
@@ -591,6 +596,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         // The window goes to its place among the icons at the foot of the screen, and the
         // windows it owns leave the screen with it.
         w->minimized = true;
+        Window* keys = state().focus;
+        if (keys && within(keys, w) && win(w->keys_before_activation)) keys = w->keys_before_activation;
+        w->focus_at_minimize = keys && (within(keys, w) || owned_by(top_of(keys), w)) ? keys : nullptr;
         mark_screen_dirty(w->rect);
         mark_icons_dirty();
         for (Window* o : std::vector<Window*>(state().top_levels))
@@ -602,6 +610,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         call_proc(w, WM_SIZE, SIZE_MINIMIZED, 0);
     } else if (top && (restore || maximize) && (w->minimized || w->maximized != maximize)) {
         if (w->minimized) {
+            keys_back = w->focus_at_minimize;
+            w->focus_at_minimize = nullptr;
             mark_icons_dirty();
             for (Window* o : state().top_levels)
                 if (o != w && owned_by(o, w) && (o->style & WS_VISIBLE)) mark_screen_dirty(o->rect);
@@ -625,6 +635,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         bool activate = !minimize && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
                         !(w->ex_style & WS_EX_TOOLWINDOW) && IsWindowEnabled(w);
         if (activate) set_active(w, WA_ACTIVE);
+        // Restored, the window whose keys they were (the window itself, or one it owns, such
+        // as a note open over it) has them again, as before it was minimised.
+        if (Window* back = win(keys_back); activate && back && shows(back) && IsWindowEnabled(top_of(back))) {
+            set_active(top_of(back), WA_ACTIVE);
+            SetFocus(back);
+        }
     }
     return was_visible;
 }

@@ -2,7 +2,10 @@
 // article scroll to their ends, a paragraph dragged in Copy Text reaches the X clipboard,
 // and text another program copied pastes into the search window's title box.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "tests/desktop/viewer_desktop.h"
 
@@ -43,6 +46,18 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
             t().key("Return");
             t().type("line " + std::to_string(i));
         }
+    }
+    // Ctrl+A and Ctrl+C in the box that has the keys: what another program then pastes.
+    std::string copy_all() {
+        chord("ctrl+a");
+        chord("ctrl+c");
+        return read_selection();
+    }
+    // The search window opened from the chapter bar, and a click at (x, y) in it.
+    void click_in_search_window(int x, int y) {
+        t().click(desktop_test::kSearch, desktop_test::kBarY);
+        t().wait(1000);
+        t().click(x, y);
     }
     bool start_on(const char* page) {
         tour::Launch launch;
@@ -212,6 +227,231 @@ TEST_F(TextBoxOnDesktop, TheBoxsMenuSelectsCopiesDeletesAndPastes) {
     choose(kCopy);
     t().shot("note-pasted-twice");
     EXPECT_EQ(read_selection(), "A noteA note");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace desktop_test;
+
+// A text of `bytes` bytes on one line: numbered words.
+std::string words_of(size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    return text;
+}
+
+// 5 MB copied in another program pastes whole into the search window's title box, and
+// copied out of it pastes whole into the other program: both ways in pieces (INCR), as X
+// programs hand over large texts.
+TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
+    ASSERT_TRUE(start_on("Saturn"));
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
+    const std::string text = words_of(5 * 1024 * 1024);
+    ASSERT_TRUE(offer_selection(text));
+    chord("ctrl+a");
+    chord("ctrl+v");
+    t().wait(1000);
+    t().shot("five-megabytes-pasted");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    // On a busy machine the viewer may take a few seconds over 5 MB each way.
+    std::string back;
+    forms::harness::wait_for([&] { return (back = read_selection()).size() == text.size(); }, 30000);
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text) << "the text came back changed";
+}
+
+// A copy in the viewer, then one in another program that then ends: nobody owns the
+// clipboard, and Ctrl+V pastes nothing (not the viewer's older copy).
+TEST_F(TextBoxOnDesktop, NothingPastesOnceTheClipboardsOwnerHasEnded) {
+    ASSERT_TRUE(start_on("Saturn"));
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
+    t().type("from A");
+    ASSERT_EQ(copy_all(), "from A");
+    // The other program serves one paste and ends.
+    const fs::path file = out_ / "other.txt";
+    std::ofstream(file, std::ios::binary) << "from B";
+    ASSERT_EQ(std::system(("DISPLAY=" + display() + " xclip -loops 1 -selection clipboard -i " +
+                           file.string() + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(read_selection(), "from B");
+    // Once it has served that paste it ends, and nobody owns the clipboard.
+    ASSERT_TRUE(forms::harness::wait_for([&] { return read_selection().empty(); }, 10000));
+    chord("End");
+    chord("ctrl+v");
+    t().shot("nothing-pasted");
+    EXPECT_EQ(copy_all(), "from A");
+}
+
+// At its end the viewer hands what it copied to the desktop's clipboard manager, which
+// gives it to the next program that pastes.
+TEST_F(TextBoxOnDesktop, TheClipboardOutlivesTheViewerThroughAClipboardManager) {
+    ASSERT_TRUE(start_on("Saturn"));
+    const fs::path saved = out_ / "manager.txt";
+    ASSERT_EQ(std::system(("DISPLAY=" + display() + " " + TOUR_CLIPBOARD_MANAGER + " " + saved.string() +
+                           " >/dev/null 2>&1 &")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
+    t().type("Kept after the end");
+    chord("ctrl+a");
+    chord("ctrl+c");
+    t().stop();
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 20000));
+    EXPECT_EQ(read_selection(), "Kept after the end");
+}
+
+// The context switches of every thread of a process so far: each one a wake-up.
+long wake_ups(pid_t pid) {
+    long total = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+    }
+    return total;
+}
+
+// Waiting with text it owns on the clipboard and as PRIMARY, the viewer wakes no more than
+// it does with nothing copied: it answers the clipboard when asked, and polls for nothing.
+TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
+    ASSERT_TRUE(start_on("Saturn"));
+    click_in_search_window(kSearchTitleX, kSearchTitleY);
+    t().type("owned");
+    t().wait(2000);
+    const pid_t viewer = t().viewer_pid();
+    auto idle_wake_ups = [&] {
+        const long before = wake_ups(viewer);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return wake_ups(viewer) - before;
+    };
+    const long without = idle_wake_ups();
+    ASSERT_EQ(copy_all(), "owned");
+    ASSERT_EQ(read_selection("primary"), "owned");
+    t().wait(1000);
+    const long owning = idle_wake_ups();
+    EXPECT_LE(owning, without + 10) << "idle for 3 s: " << without << " wake-ups with nothing copied";
+    EXPECT_EQ(read_selection(), "owned");
+}
+
+// Selections made with Shift and Up, Down, PgUp or PgDn reach PRIMARY as the others do.
+TEST_F(TextBoxOnDesktop, EverySelectionReachesPrimary) {
+    ASSERT_TRUE(start_on("Mercury"));
+    t().click(kNote, kBarY);
+    t().wait(500);
+    t().type("first");
+    type_lines(30);
+    // From the end, Shift+Up and Shift+PgUp select back over the last line break to the end
+    // of the text; from the start, Shift+Down and Shift+PgDn select on from the first word.
+    const struct Case {
+        const char* from;  // where the caret goes first
+        const char* keys;
+        bool from_end;
+    } cases[] = {
+        {"ctrl+End", "shift+Up", true},
+        {"ctrl+Home", "shift+Down", false},
+        {"ctrl+End", "shift+Prior", true},
+        {"ctrl+Home", "shift+Next", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        chord(c.from);
+        chord(c.keys);
+        const std::string primary = read_selection("primary");
+        ASSERT_GT(primary.size(), 5u);
+        EXPECT_NE(primary.find('\n'), std::string::npos) << primary;
+        if (c.from_end)
+            EXPECT_EQ(primary.substr(primary.size() - 7), "line 30") << primary;
+        else
+            EXPECT_EQ(primary.substr(0, 6), "first\n") << primary;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace desktop_test;
+
+// The Projects window (PROJECT on the chapter bar) and its boxes; the page's heading strip.
+constexpr int kProjectX = 246, kTitleX = 325, kTitleY = 151, kOpenX = 262, kOpenY = 410;
+constexpr int kFileNameX = 296, kFileNameY = 174;
+
+// The editing keys typed in the Projects window's Project Title box stay in the box: the
+// book's page stays Saturn, and Home, End and the others move the box's caret.
+TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kProjectX, kBarY);
+    t().wait(1500);
+    t().click(kTitleX, kTitleY);
+    t().type("Moons");
+    const std::vector<uint32_t> heading = t().area(0, 64, 500, 22);
+    for (const char* keys :
+         {"Home", "End", "Prior", "Next", "shift+Home", "shift+End", "shift+Prior", "shift+Next", "ctrl+Home",
+          "ctrl+End", "ctrl+shift+End", "ctrl+Prior", "ctrl+Next"}) {
+        SCOPED_TRACE(keys);
+        chord(keys);
+        t().wait(300);
+        EXPECT_TRUE(t().area(0, 64, 500, 22) == heading) << "the page changed";
+    }
+    t().shot("project-title-keys");
+    chord("Home");
+    t().type("My ");
+    chord("End");
+    t().type(" of Saturn");
+    EXPECT_EQ(copy_all(), "My Moons of Saturn");
+}
+
+// Escape on the File Name box's menu in Project > Open... closes the menu and only the menu:
+// the dialog stays with what was typed; a second Escape closes it.
+TEST_F(TextBoxOnDesktop, EscapeOnABoxsMenuClosesOnlyTheMenu) {
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kProjectX, kBarY);
+    t().wait(1500);
+    t().click(kOpenX, kOpenY);
+    t().wait(1500);
+    t().click(kFileNameX, kFileNameY);
+    chord("ctrl+a");
+    t().type("planets");
+    const std::vector<uint32_t> dialog = t().area(190, 100, 420, 20);  // its title bar
+    t().click(kFileNameX, kFileNameY, 3);
+    t().wait(500);
+    t().shot("file-name-menu");
+    t().key("Escape");
+    t().wait(500);
+    t().shot("file-name-menu-escaped");
+    EXPECT_TRUE(t().area(190, 100, 420, 20) == dialog) << "the dialog closed with the menu";
+    EXPECT_EQ(copy_all(), "planets");
+    t().key("Escape");
+    t().wait(500);
+    EXPECT_FALSE(t().area(190, 100, 420, 20) == dialog) << "Escape no longer closes the dialog";
+}
+
+// With a note open and its text selected, the main window minimised by its "_" button and
+// restored from its bar at the foot of the screen: typed keys reach the note at once.
+TEST_F(TextBoxOnDesktop, KeysReachTheNoteAfterAMinimiseAndRestore) {
+    constexpr int kMinX = 762, kMinY = 12, kBarX = 60;
+    ASSERT_TRUE(start_on("Saturn"));
+    t().click(kNote, kBarY);
+    t().wait(1000);
+    t().type("A note");
+    chord("shift+Home");
+    t().click(kMinX, kMinY);
+    t().wait(1000);
+    t().shot("minimised-with-a-note");
+    t().click(kBarX, t().height() - 12);
+    t().wait(1000);
+    t().type("Typed");
+    t().shot("restored-and-typed");
+    EXPECT_EQ(copy_all(), "Typed");
 }
 
 }  // namespace

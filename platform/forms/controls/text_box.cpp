@@ -48,6 +48,7 @@ void TextBox::reset() {
     Control::reset();
     stop_repeat();
     text_ = name_;
+    relayout_all();
     anchor_ = caret_ = 0;
     multi_line_ = locked_ = false;
     hide_selection_ = true;
@@ -81,6 +82,7 @@ void TextBox::set_Text(std::string v) {
     invalidate();
     if (v == text_) return;
     text_ = std::move(v);
+    relayout_all();
     undo_.reset();  // a new text: nothing of the old one to go back to
     Change();
 }
@@ -112,16 +114,29 @@ void TextBox::set_SelText(std::string v) {
     replace_selection(v);
 }
 void TextBox::replace_selection(const std::string& with) {
-    std::string t = text_;
-    t.replace(sel_start(), sel_end() - sel_start(), with);
-    if (max_length_ > 0 && static_cast<int32_t>(t.size()) > max_length_) return;
-    int32_t caret = sel_start() + static_cast<int32_t>(with.size());
-    bool changed = t != text_;
-    text_ = std::move(t);
+    const int32_t at = sel_start(), removed = sel_end() - sel_start(),
+                  inserted = static_cast<int32_t>(with.size());
+    if (max_length_ > 0 && static_cast<int32_t>(text_.size()) - removed + inserted > max_length_) return;
+    const bool changed = std::string_view(text_).substr(at, removed) != with;
+    if (changed) {
+        text_.replace(at, removed, with);
+        text_changed(at, removed, inserted);
+    }
+    const int32_t caret = at + inserted;
+    const int32_t anchor_before = anchor_, caret_before = caret_;
     anchor_ = caret_ = caret;
     goal_x_ = -1;
-    scroll_to_caret();
-    invalidate();
+    // The lines laid out anew are painted again, the whole box when the lines below them
+    // moved, the bar changed or the view scrolled.
+    const Layout& l = layout();
+    if (!scroll_to_caret()) {
+        if (l.rows_moved || (l.widest_changed && shows_bar(false)))
+            invalidate();
+        else if (changed)
+            invalidate_rows(l.redone_first, l.redone_last);
+        else
+            invalidate_selection_since(anchor_before, caret_before);
+    }
     if (changed) Change();
 }
 void TextBox::edit(const std::string& with, bool typing) {
@@ -140,8 +155,8 @@ void TextBox::edit(const std::string& with, bool typing) {
         if (!put.empty() && put.back() == '\r') put.pop_back();
     }
     if (put.empty() && sel_end() == sel_start()) return;
-    Snapshot before{text_, anchor_, caret_};
-    if (!(typing && typing_) || !undo_) undo_ = std::move(before);
+    // A run of typing keeps the text from before its first key.
+    if (!(typing && typing_) || !undo_) undo_ = Snapshot{text_, anchor_, caret_};
     typing_ = typing;
     replace_selection(put);
 }
@@ -213,25 +228,174 @@ RECT TextBox::bar_rect(bool vertical) const {
     return vertical ? RECT{a.right, 0, client_w(*this), a.bottom}
                     : RECT{0, a.bottom, a.right, client_h(*this)};
 }
-std::string TextBox::shown_text() const {
-    return password_char_.empty() ? text_ : std::string(text_.size(), password_char_[0]);
+// ---- The kept lines --------------------------------------------------------------------
+
+void TextBox::text_changed(int32_t at, int32_t removed, int32_t inserted) {
+    // Merged with the changes not laid out yet: the text before `from` and after `to` is as
+    // it was at the last layout, shifted by `delta` after `to`.
+    Layout& l = layout_;
+    const int32_t grown = inserted - removed;
+    if (!l.changed) {
+        l.changed = true;
+        l.from = at;
+        l.to = at + inserted;
+        l.delta = grown;
+        return;
+    }
+    l.from = std::min(l.from, at);
+    l.to = std::max(l.to, at + removed) + grown;
+    l.delta += grown;
 }
-std::vector<gdi::TextSpan> TextBox::shown_lines(const std::string& shown) const {
-    // As the text is drawn: word-wrapped inside the box's 2-pixel side margins, or one line
-    // per line of the text under a horizontal bar, or one line.
-    if (!multi_line_) return {gdi::TextSpan{0, static_cast<int>(shown.size())}};
-    const RECT a = text_area();
-    return detail::text_lines(font_, shown, !shows_bar(false), a.right - 4);
+void TextBox::relayout_all() {
+    layout_.valid = false;
+}
+void TextBox::measure_row(Row& row, const Row* old) const {
+    const gdi::FontInstance* f = layout_.font;
+    const std::string_view s = shown();
+    row.pieces.clear();
+    row.width = 0;
+    if (!f) return;
+    if (row.length <= 2 * kPiece) {
+        row.width = f->text_width(s.data() + row.start, row.length);
+        return;
+    }
+    // The old row's pieces before the change stay, and so do those after it where the row
+    // ends as it did (shifted); what lies between is measured again, a piece at a time.
+    const Layout& l = layout_;
+    const int32_t end = row.start + row.length;
+    int32_t at = row.start, tail_at = end;
+    size_t tail = 0;
+    if (old && old->start == row.start && !old->pieces.empty()) {
+        size_t i = 0;
+        for (; i < old->pieces.size() && at + old->pieces[i].length <= std::min(l.from, end); ++i) {
+            row.pieces.push_back(old->pieces[i]);
+            at += old->pieces[i].length;
+        }
+        if (old->start + old->length + l.delta == end) {
+            int32_t was = old->start + old->length;  // the old row's pieces from its end back
+            tail = old->pieces.size();
+            while (tail > i && was - old->pieces[tail - 1].length >= l.to - l.delta &&
+                   was - old->pieces[tail - 1].length + l.delta >= at)
+                was -= old->pieces[--tail].length;
+            tail_at = was + l.delta;
+        }
+    }
+    while (at < tail_at) {
+        const int32_t n = std::min(kPiece, tail_at - at);
+        row.pieces.push_back(Piece{n, f->text_width(s.data() + at, n)});
+        at += n;
+    }
+    if (old && tail_at < end)
+        row.pieces.insert(row.pieces.end(), old->pieces.begin() + static_cast<std::ptrdiff_t>(tail),
+                          old->pieces.end());
+    for (const Piece& p : row.pieces) row.width += p.width;
+}
+const TextBox::Layout& TextBox::layout() const {
+    Layout& l = layout_;
+    const gdi::FontInstance* font = gdi::font_instance_of(detail::font_handle(font_));
+    const int wrap = multi_line_ && !shows_bar(false) ? std::max(0, text_area().right - 4) : -1;
+    const char secret = password_char_.empty() ? '\0' : password_char_[0];
+    if (!l.valid || font != l.font || wrap != l.wrap || multi_line_ != l.multi_line || secret != l.secret) {
+        l.font = font;
+        l.wrap = wrap;
+        l.multi_line = multi_line_;
+        l.secret = secret;
+        l.rows.clear();
+        l.changed = true;
+        l.from = l.to = l.delta = 0;
+        l.valid = true;
+    }
+    if (!l.changed) return l;
+    l.changed = false;
+    const int widest_before = l.widest;
+    const bool whole = l.rows.empty();
+    if (secret)
+        l.password.assign(text_.size(), secret);
+    else
+        l.password.clear();
+    const std::string_view s = shown();
+    std::vector<Row>& rows = l.rows;
+    if (!multi_line_) {
+        // One line, whatever it holds.
+        Row row{0, static_cast<int32_t>(s.size()), 0, {}};
+        measure_row(row, rows.empty() ? nullptr : &rows[0]);
+        rows.assign(1, std::move(row));
+        l.widest = rows[0].width;
+        l.redone_first = l.redone_last = 0;
+        l.rows_moved = whole;
+        l.widest_changed = whole || l.widest != widest_before;
+        return l;
+    }
+    // The lines are laid out again from the one before the change (a word that fits there
+    // now goes up) until a line starts where an old one started after the change: from
+    // there on the lines are the old ones, shifted.
+    size_t first = 0;
+    if (!rows.empty()) {
+        auto holding = std::upper_bound(rows.begin(), rows.end(), l.from,
+                                        [](int32_t at, const Row& r) { return at < r.start; });
+        first = static_cast<size_t>(std::max<std::ptrdiff_t>(0, holding - rows.begin() - 2));
+    }
+    std::vector<Row> fresh;
+    size_t resume = rows.size();
+    for (size_t at = rows.empty() ? 0 : static_cast<size_t>(rows[first].start);;) {
+        const gdi::LineBreak b =
+            font ? gdi::next_text_line(*font, s, at, wrap >= 0, wrap)
+                 : gdi::LineBreak{gdi::TextSpan{static_cast<int>(at), static_cast<int>(s.size() - at)}};
+        Row row{b.span.start, b.span.length, 0, {}};
+        const size_t k = first + fresh.size();
+        measure_row(row, k < rows.size() ? &rows[k] : nullptr);
+        fresh.push_back(std::move(row));
+        if (b.next == std::string_view::npos) break;
+        at = b.next;
+        if (static_cast<int32_t>(at) >= l.to && !rows.empty()) {
+            const int32_t was = static_cast<int32_t>(at) - l.delta;
+            auto old = std::lower_bound(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(), was,
+                                        [](const Row& r, int32_t v) { return r.start < v; });
+            if (old != rows.end() && old->start == was &&
+                old - rows.begin() > static_cast<std::ptrdiff_t>(first)) {
+                resume = static_cast<size_t>(old - rows.begin());
+                break;
+            }
+        }
+    }
+    for (size_t k = resume; k < rows.size(); ++k) rows[k].start += l.delta;
+    // The new lines take the old ones' places; only a difference in their number moves the
+    // lines after them. The widest line is looked for again only when it went.
+    bool widest_went = false;
+    for (size_t k = first; k < resume; ++k) widest_went |= rows[k].width >= l.widest;
+    const size_t kept = std::min(fresh.size(), resume - first);
+    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept),
+              rows.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto after = rows.begin() + static_cast<std::ptrdiff_t>(first + kept);
+    if (fresh.size() > kept)
+        rows.insert(after, std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
+                    std::make_move_iterator(fresh.end()));
+    else
+        rows.erase(after, after + static_cast<std::ptrdiff_t>(resume - first - kept));
+    if (widest_went || rows.size() == fresh.size()) {
+        l.widest = 0;
+        for (const Row& r : rows) l.widest = std::max(l.widest, r.width);
+    } else {
+        for (const Row& r : fresh) l.widest = std::max(l.widest, r.width);
+    }
+    l.redone_first = static_cast<int32_t>(first);
+    l.redone_last = static_cast<int32_t>(first + fresh.size()) - 1;
+    l.rows_moved = whole || fresh.size() != resume - first;
+    l.widest_changed = whole || l.widest != widest_before;
+    return l;
+}
+std::string_view TextBox::shown() const {
+    return password_char_.empty() ? std::string_view(text_) : std::string_view(layout_.password);
 }
 int32_t TextBox::line_count() const {
-    return static_cast<int32_t>(shown_lines(shown_text()).size());
+    return static_cast<int32_t>(layout().rows.size());
 }
 int TextBox::rows_shown() const {
     const RECT a = text_area();
     return std::max(1, (a.bottom - 1) / std::max(1, detail::font_line_height(font_)));
 }
-int TextBox::line_left(const std::string& shown, const gdi::TextSpan& line) const {
-    return line_left_of_width(line_width(shown, line));
+int TextBox::line_left(const Row& row) const {
+    return line_left_of_width(row.width);
 }
 int TextBox::line_left_of_width(int w) const {
     int box = text_area().right - 4;
@@ -245,66 +409,73 @@ int TextBox::line_left_of_width(int w) const {
             return 2;
     }
 }
-int32_t TextBox::row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const {
-    int32_t row = 0;
-    while (row + 1 < static_cast<int32_t>(lines.size()) && index >= lines[row + 1].start) ++row;
-    return row;
+int32_t TextBox::row_of(int32_t index) const {
+    const std::vector<Row>& rows = layout().rows;
+    auto after = std::upper_bound(rows.begin(), rows.end(), index,
+                                  [](int32_t at, const Row& r) { return at < r.start; });
+    return static_cast<int32_t>(std::max<std::ptrdiff_t>(0, after - rows.begin() - 1));
 }
-int TextBox::line_width(const std::string& shown, const gdi::TextSpan& line) const {
-    return detail::measure_text(font_, std::string_view(shown).substr(line.start, line.length)).cx;
+int TextBox::width_before(const Row& row, int32_t index) const {
+    int32_t k = std::clamp(index, row.start, row.start + row.length) - row.start;
+    // The line's ends need no measuring of their own; between them, from the piece's start.
+    if (k == 0 || !layout_.font) return 0;
+    if (k == row.length) return row.width;
+    int width = 0;
+    int32_t at = row.start;
+    for (const Piece& p : row.pieces) {
+        if (k < p.length) break;
+        width += p.width;
+        at += p.length;
+        k -= p.length;
+    }
+    return width + layout_.font->text_width(shown().data() + at, k);
 }
-int TextBox::width_before(const std::string& shown, const gdi::TextSpan& line, int32_t index,
-                          int width) const {
-    const int32_t k = std::clamp(index, line.start, line.start + line.length) - line.start;
-    // The line's ends need no measuring of their own.
-    if (k == 0) return 0;
-    if (k == line.length) return width;
-    return detail::measure_text(font_, std::string_view(shown).substr(line.start, k)).cx;
+int TextBox::x_in_row(const Row& row, int32_t index) const {
+    return line_left(row) + width_before(row, index);
 }
-int TextBox::x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const {
-    const int width = line_width(shown, line);
-    return line_left_of_width(width) + width_before(shown, line, index, width);
-}
-int32_t TextBox::index_in_row(const std::string& shown, const gdi::TextSpan& line, int x,
-                              bool boundary) const {
-    x -= line_left(shown, line);
-    // A boundary past the middle of a character is after it; a character is the one
-    // whose cell holds the point.
-    int32_t k = 0, left = 0;
-    for (; k < line.length; ++k) {
-        int right = detail::measure_text(font_, std::string_view(shown).substr(line.start, k + 1)).cx;
+int32_t TextBox::index_in_row(const Row& row, int x, bool boundary) const {
+    x -= line_left(row);
+    const gdi::FontInstance* f = layout_.font;
+    if (!f) return row.start;
+    // From the start of the piece the point lies in, character by character: a boundary
+    // past the middle of a character is after it; a character is the one whose cell holds
+    // the point.
+    int32_t k = 0;
+    int left = 0;
+    for (size_t i = 0; i + 1 < row.pieces.size() && left + row.pieces[i].width <= x; ++i) {
+        left += row.pieces[i].width;
+        k += row.pieces[i].length;
+    }
+    const std::string_view s = shown();
+    for (; k < row.length; ++k) {
+        const int right =
+            left + f->advance(static_cast<unsigned char>(s[static_cast<size_t>(row.start + k)]));
         if (x < (boundary ? (left + right) / 2 : right)) break;
         left = right;
     }
-    return line.start + k;
+    return row.start + k;
 }
 int32_t TextBox::index_at(int px, int py, bool boundary) const {
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
+    const std::vector<Row>& rows = layout().rows;
     int lh = std::max(1, detail::font_line_height(font_));
     int x = px - border_pixels() + left_px_, y = py - border_pixels() - 1;
     const int32_t row = std::clamp<int32_t>(top_ + (y < 0 ? -1 - (-y - 1) / lh : y / lh), 0,
-                                            static_cast<int32_t>(lines.size()) - 1);
-    return index_in_row(shown, lines[row], x, boundary);
+                                            static_cast<int32_t>(rows.size()) - 1);
+    return index_in_row(rows[row], x, boundary);
 }
 
 // ---- Scrolling -----------------------------------------------------------------------------
 
 TextBox::BarSteps TextBox::bar_steps(bool vertical) const {
     BarSteps s;
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
+    const Layout& l = layout();
     if (vertical) {
         s.page = rows_shown();
-        s.range = std::max(0, static_cast<int>(lines.size()) - s.page);
+        s.range = std::max(0, static_cast<int>(l.rows.size()) - s.page);
         s.pos = top_;
     } else {
-        int widest = 0;
-        for (const auto& l : lines)
-            widest = std::max(
-                widest, detail::measure_text(font_, std::string_view(shown).substr(l.start, l.length)).cx);
         s.page = std::max(1, text_area().right - 4);
-        s.range = std::max(0, widest + 1 - s.page);
+        s.range = std::max(0, l.widest + 1 - s.page);
         s.pos = left_px_;
         s.small = std::max(1, detail::font_line_height(font_));
     }
@@ -317,10 +488,10 @@ void TextBox::scroll_to(bool vertical, int pos) {
     (vertical ? top_ : left_px_) = pos;
     invalidate();
 }
-void TextBox::scroll_to_caret() {
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
-    const int32_t row = row_of(lines, caret_), rows = rows_shown();
+bool TextBox::scroll_to_caret() {
+    const int32_t top_before = top_, left_before = left_px_;
+    const std::vector<Row>& lines = layout().rows;
+    const int32_t row = row_of(caret_), rows = rows_shown();
     if (row < top_) top_ = row;
     if (row >= top_ + rows) top_ = row - rows + 1;
     top_ = std::clamp<int32_t>(top_, 0, std::max(0, static_cast<int32_t>(lines.size()) - rows));
@@ -328,11 +499,36 @@ void TextBox::scroll_to_caret() {
         left_px_ = 0;  // word-wrapped: nothing lies to the right
     } else {
         // A quarter of the box more comes into view when the caret leaves it.
-        const int x = x_in_row(shown, lines[row], caret_) - 2, view = std::max(1, text_area().right - 4);
+        const int x = x_in_row(lines[row], caret_) - 2, view = std::max(1, text_area().right - 4);
         if (x < left_px_) left_px_ = std::max(0, x - view / 4);
         if (x >= left_px_ + view) left_px_ = x - view + 1 + view / 4;
     }
+    if (top_ == top_before && left_px_ == left_before) return false;
     invalidate();
+    return true;
+}
+void TextBox::invalidate_rows(int32_t first, int32_t last) {
+    const int32_t from = std::max(first, top_), to = std::min(last, top_ + rows_shown());
+    if (to < from) return;
+    if (!window()) {
+        invalidate();
+        return;
+    }
+    const int b = border_pixels(), lh = std::max(1, detail::font_line_height(font_));
+    const RECT a = text_area();
+    RECT r{b, b + 1 + (from - top_) * lh, b + a.right, std::min(b + a.bottom, b + 1 + (to - top_ + 1) * lh)};
+    if (from == top_) r.top = b;  // the blank pixel row above the first line
+    InvalidateRect(window(), &r, 0);
+}
+void TextBox::invalidate_selection_since(int32_t anchor, int32_t caret) {
+    // The lines between where the caret was and where it is, and where the anchor moved,
+    // the lines of the old and of the new selection.
+    if (anchor == anchor_) {
+        invalidate_rows(row_of(std::min(caret, caret_)), row_of(std::max(caret, caret_)));
+        return;
+    }
+    invalidate_rows(row_of(std::min(anchor, caret)), row_of(std::max(anchor, caret)));
+    invalidate_rows(row_of(sel_start()), row_of(sel_end()));
 }
 void TextBox::stop_repeat() {
     if (repeat_timer_) KillTimer(nullptr, repeat_timer_);
@@ -432,11 +628,11 @@ void TextBox::move_caret(int32_t to, bool extend) {
     // Never between the two characters of a line break.
     if (to > 0 && to < static_cast<int32_t>(text_.size()) && text_[to - 1] == '\r' && text_[to] == '\n')
         to += to > caret_ ? 1 : -1;
+    const int32_t anchor_before = anchor_, caret_before = caret_;
     caret_ = to;
     if (!extend) anchor_ = to;
     typing_ = false;
-    scroll_to_caret();
-    invalidate();
+    if (!scroll_to_caret()) invalidate_selection_since(anchor_before, caret_before);
 }
 void TextBox::select(int32_t start, int32_t end) {
     anchor_ = start;
@@ -475,14 +671,14 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
     const bool extend = shift & vbShiftMask, ctrl = shift & vbCtrlMask;
     const int32_t len = static_cast<int32_t>(text_.size());
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
-    const int32_t row = row_of(lines, caret_);
+    const std::vector<Row>& lines = layout().rows;
+    const int32_t row = row_of(caret_);
+    const Row at_row{lines[row].start, lines[row].length, 0, {}};
     // Up and Down go to the line above or below, as near as they can to where the caret was.
     auto to_row = [&](int32_t r) {
         r = std::clamp<int32_t>(r, 0, static_cast<int32_t>(lines.size()) - 1);
-        const int x = goal_x_ >= 0 ? goal_x_ : x_in_row(shown, lines[row], caret_);
-        move_caret(index_in_row(shown, lines[r], x, true), extend);
+        const int x = goal_x_ >= 0 ? goal_x_ : x_in_row(lines[row], caret_);
+        move_caret(index_in_row(lines[r], x, true), extend);
         goal_x_ = x;
     };
     auto collapse_or = [&](int32_t sel_side, int32_t to) {
@@ -508,6 +704,7 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
                 break;
             }
             to_row(row + (key == 0x26 ? -1 : 1));
+            if (extend) offer_selection();
             return;
         case 0x21:  // PgUp
         case 0x22:  // PgDn
@@ -515,13 +712,14 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
                 const int32_t page = std::max(1, rows_shown() - 1) * (key == 0x21 ? -1 : 1);
                 scroll_to(true, top_ + page);
                 to_row(row + page);
+                if (extend) offer_selection();
             }
             return;
         case 0x24:  // Home
-            move_caret(ctrl || !multi_line_ ? 0 : lines[row].start, extend);
+            move_caret(ctrl || !multi_line_ ? 0 : at_row.start, extend);
             break;
         case 0x23:  // End
-            move_caret(ctrl || !multi_line_ ? len : lines[row].start + lines[row].length, extend);
+            move_caret(ctrl || !multi_line_ ? len : at_row.start + at_row.length, extend);
             break;
         case 'A':  // Ctrl+A selects the whole text
             if (!ctrl) return;
@@ -549,9 +747,11 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
             if (extend) {
                 cut();
             } else if (!locked_) {
-                if (sel_end() == sel_start() && caret_ < len)
+                // A character deleted alone belongs to the run of typing, as Backspace's does.
+                const bool alone = sel_end() == sel_start();
+                if (alone && caret_ < len)
                     caret_ += caret_ + 1 < len && text_[caret_] == '\r' && text_[caret_ + 1] == '\n' ? 2 : 1;
-                edit("");
+                edit("", alone);
             }
             break;
         default:
@@ -559,16 +759,17 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
     }
     goal_x_ = -1;
     if (extend && key != 0x2E && key != 0x2D) offer_selection();
-    invalidate();
 }
 void TextBox::key_press(int16_t& ascii) {
     Control::key_press(ascii);
     if (ascii == 0 || locked_) return;
     if (ascii == 8) {  // backspace: the character before the caret, a line break whole
-        if (sel_end() == sel_start() && caret_ > 0)
+        // Undone with the typing it follows, unless it takes away a selection.
+        const bool alone = sel_end() == sel_start();
+        if (alone && caret_ > 0)
             anchor_ =
                 caret_ - (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n' ? 2 : 1);
-        edit("");
+        edit("", alone);
     } else if (ascii == 13) {
         if (multi_line_) edit("\r\n");
     } else if (ascii < 32) {
@@ -610,6 +811,7 @@ void TextBox::undo() {
     typing_ = false;
     const bool changed = back.text != text_;
     text_ = std::move(back.text);
+    relayout_all();
     const int32_t len = static_cast<int32_t>(text_.size());
     anchor_ = std::min(back.anchor, len);
     caret_ = std::min(back.caret, len);
@@ -730,7 +932,6 @@ void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
         }
     }
     Control::mouse_down(button, shift, px, py);
-    invalidate();
 }
 void TextBox::mouse_move(int16_t button, int16_t shift, int px, int py) {
     pointer_ = POINT{px, py};
@@ -789,8 +990,8 @@ void TextBox::paint(HDC hdc) {
     const int w = client_w(*this), h = client_h(*this);
     const RECT a = text_area();
     fill_rect(hdc, 0, 0, a.right, a.bottom, back_color_);
-    const std::string shown = shown_text();
-    const auto lines = shown_lines(shown);
+    const std::vector<Row>& lines = layout().rows;
+    const std::string_view shown = this->shown();
     const int lh = std::max(1, detail::font_line_height(font_));
     const int32_t sel_a = sel_start(), sel_b = sel_end();
     const bool show_sel = sel_b > sel_a && (has_focus() || !hide_selection_);
@@ -804,18 +1005,24 @@ void TextBox::paint(HDC hdc) {
     const int saved = SaveDC(hdc);
     IntersectClipRect(hdc, 0, 0, a.right, a.bottom);
     // A single-line box shows its line at the top as a multi-line one does.
+    // Only the lines in the area to paint are drawn.
     for (int32_t i = top; i < static_cast<int32_t>(lines.size()); ++i) {
         const int y = 1 + (i - top) * lh;
         if (y >= a.bottom) break;
-        const gdi::TextSpan& line = lines[i];
-        // The line is measured once for all the positions on it.
-        const int line_w = line_width(shown, line);
-        const int left = line_left_of_width(line_w) - left_px_;
-        auto x_of = [&](int32_t k) { return left + width_before(shown, line, k, line_w); };
+        const RECT line_area{0, y, a.right, y + lh};
+        if (!RectVisible(hdc, &line_area)) continue;
+        const Row& line = lines[i];
+        const int left = line_left(line) - left_px_;
+        auto x_of = [&](int32_t k) { return left + width_before(line, k); };
+        // Only the characters in view are drawn (one more each side for what overhangs).
+        const int32_t seen_from = std::max(line.start, index_in_row(line, left_px_, false) - 1);
+        const int32_t seen_to =
+            std::min(line.start + line.length, index_in_row(line, left_px_ + a.right, false) + 1);
         auto run = [&](int32_t from, int32_t to, COLORREF color) {
+            from = std::max(from, seen_from), to = std::min(to, seen_to);
             if (to <= from) return;
-            draw_text(hdc, *this, shown.substr(from, to - from), RECT{x_of(from), y, x_of(to) + lh, y + lh},
-                      DT_SINGLELINE | DT_NOCLIP, color);
+            draw_text(hdc, *this, std::string(shown.substr(from, to - from)),
+                      RECT{x_of(from), y, x_of(to) + lh, y + lh}, DT_SINGLELINE | DT_NOCLIP, color);
         };
         run(line.start, line.start + line.length, ink);
         const int32_t s = std::max(sel_a, line.start), e = std::min(sel_b, line.start + line.length);
@@ -846,6 +1053,7 @@ void TextBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
     if (auto* o = dynamic_cast<const TextBox*>(&other)) {
         text_ = o->text_;
+        relayout_all();
         multi_line_ = o->multi_line_;
         locked_ = o->locked_;
         hide_selection_ = o->hide_selection_;

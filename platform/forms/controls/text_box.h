@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -33,6 +34,8 @@ class TextBox : public Control {
 
     void key_down(int16_t& key, int16_t shift) override;
     void key_press(int16_t& ascii) override;
+    // The caret keys (PgUp, PgDn, End, Home and the arrows), Insert and Delete.
+    bool edits_with(int16_t key) const override { return key >= 0x21 && key <= 0x2E && key != 0x2C; }
     // A press puts the caret at the nearest character boundary (Shift: extends the
     // selection to it) and a drag selects, scrolling while the pointer is past an edge; a
     // double click selects the word there and a third click the line. Presses on the
@@ -80,36 +83,79 @@ class TextBox : public Control {
     void bar_press(bool vertical, int at);
     void stop_repeat();
 
-    // Replaces the selection as the user's edit: kept for undo (a run of typing as one),
-    // refused beyond MaxLength, the caret after the new text, scrolled into view.
+    // Replaces the selection as the user's edit: kept for undo (a run of typing, and of
+    // Backspace and Delete among it, as one), refused beyond MaxLength, the caret after the
+    // new text, scrolled into view.
     void edit(const std::string& with, bool typing = false);
     void replace_selection(const std::string& with);
     // Moves the caret; with `extend` the selection's other end stays.
     void move_caret(int32_t to, bool extend);
-    // The view scrolled so that the caret shows.
-    void scroll_to_caret();
+    // The view scrolled so that the caret shows; true when it moved (and is painted whole).
+    bool scroll_to_caret();
+    // Paints again the rows of the text from `first` to `last`, as far as they show: an
+    // edit or a move of the caret paints only the lines it changed.
+    void invalidate_rows(int32_t first, int32_t last);
+    // Paints again what changed since the selection ran from `anchor` to `caret`.
+    void invalidate_selection_since(int32_t anchor, int32_t caret);
     int32_t sel_start() const { return std::min(anchor_, caret_); }
     int32_t sel_end() const { return std::max(anchor_, caret_); }
     // The user selected: X programs offer the selection as the PRIMARY one.
     void offer_selection() const;
-    // The text as shown (PasswordChar), the lines it shows in and where a line begins
-    // across the box (pixels inside the border, before scrolling).
-    std::string shown_text() const;
-    std::vector<gdi::TextSpan> shown_lines(const std::string& shown) const;
-    int line_left(const std::string& shown, const gdi::TextSpan& line) const;
+    // The lines the text shows in, kept from one query to the next: laid out again after an
+    // edit from the edited line until the old lines go on unchanged. Each keeps its width,
+    // and a long one the widths of its pieces of about kPiece bytes, so that a place on it
+    // is measured from the piece it lies in, and an edit measures again only its piece.
+    static constexpr int32_t kPiece = 512;
+    struct Piece {
+        int32_t length = 0;
+        int width = 0;
+    };
+    struct Row {
+        int32_t start = 0, length = 0;
+        int width = 0;
+        std::vector<Piece> pieces;  // none for a line of at most 2 kPiece bytes
+    };
+    struct Layout {
+        bool valid = false;
+        // What the lines were laid out for: the font, the width words wrap at (-1: one line
+        // per line of the text), one line or many, the PasswordChar.
+        const gdi::FontInstance* font = nullptr;
+        int wrap = -1;
+        bool multi_line = false;
+        char secret = 0;
+        std::vector<Row> rows;
+        int widest = 0;
+        // Changed since: the text from `from` to `to` (as it is now), `delta` bytes longer.
+        bool changed = true;
+        int32_t from = 0, to = 0, delta = 0;
+        // The lines the last layout made anew, whether their number changed and whether
+        // the widest line's width did.
+        int32_t redone_first = 0, redone_last = -1;
+        bool rows_moved = true, widest_changed = true;
+        std::string password;  // the text as shown under a PasswordChar
+    };
+    const Layout& layout() const;
+    void text_changed(int32_t at, int32_t removed, int32_t inserted);
+    void relayout_all();
+    // The row's width and pieces; those of `old` (the row as it was, or null) that the
+    // change left as they were are kept.
+    void measure_row(Row& row, const Row* old) const;
+    // The text as shown (PasswordChar) and where a line begins across the box (pixels
+    // inside the border, before scrolling).
+    std::string_view shown() const;
+    int line_left(const Row& line) const;
     // Where a line `width` pixels wide begins across the box.
     int line_left_of_width(int width) const;
-    // The width of a line's text, and of its text before `index` (the line `width` wide).
-    int line_width(const std::string& shown, const gdi::TextSpan& line) const;
-    int width_before(const std::string& shown, const gdi::TextSpan& line, int32_t index, int width) const;
-    int32_t row_of(const std::vector<gdi::TextSpan>& lines, int32_t index) const;
+    // The width of a line's text before `index`.
+    int width_before(const Row& line, int32_t index) const;
+    int32_t row_of(int32_t index) const;
     int rows_shown() const;
     // The character boundary nearest a point of the box (pixels of the control), or with
     // `boundary` false the character there (the line's end past its last one).
     int32_t index_at(int px, int py, bool boundary) const;
-    // The boundary in `row` nearest `x` (pixels inside the border, before scrolling).
-    int32_t index_in_row(const std::string& shown, const gdi::TextSpan& line, int x, bool boundary) const;
-    int x_in_row(const std::string& shown, const gdi::TextSpan& line, int32_t index) const;
+    // The boundary in `line` nearest `x` (pixels inside the border, before scrolling).
+    int32_t index_in_row(const Row& line, int x, bool boundary) const;
+    int x_in_row(const Row& line, int32_t index) const;
     int32_t word_left(int32_t from) const;
     int32_t word_right(int32_t from) const;
     void select(int32_t start, int32_t end);
@@ -119,6 +165,7 @@ class TextBox : public Control {
     POINT double_click_at_{-1000, -1000};
     bool in_double_click_ = false;
     std::string text_;
+    mutable Layout layout_;
     // The selection runs from the anchor to the caret (either way round).
     int32_t anchor_ = 0, caret_ = 0;
     bool multi_line_ = false, locked_ = false, hide_selection_ = true;

@@ -297,3 +297,287 @@ TEST_F(TextBoxes, TheBoxsMenuOpensUnlessTheFormOpensItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two boxes alike: one edited key by key, the other given the edited text whole.
+class EditedAndFreshForm : public Form {
+  public:
+    EditedAndFreshForm() : Form("twins") {}
+    TextBox Edited{this, "Edited"}, Fresh{this, "Fresh"}, Other{this, "Other"};
+
+  protected:
+    void design() override {
+        Move(0, 0, 9000, 6000);
+        for (TextBox* b : {&Edited, &Fresh}) {
+            b->MultiLine = true;
+            b->ScrollBars = 2;
+            b->Text = "";
+        }
+        Edited.Move(150, 150, 2700, 1500);
+        Fresh.Move(3150, 150, 2700, 1500);
+        Other.Move(150, 2000, 1200, 285);
+    }
+};
+
+class TwinBoxes : public test::HeadlessForms {
+  protected:
+    EditedAndFreshForm& f() { return form<EditedAndFreshForm>(); }
+    // The edited box's pixels as they are on the screen.
+    std::vector<COLORREF> edited_pixels() {
+        const HWND host = detail::host_window(f().Edited);
+        const POINT a = detail::offset_in_host(f().Edited);
+        const RECT r = f().Edited.pixel_rect();
+        HDC dc = GetDC(host);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(dc, a.x + x, a.y + y));
+        ReleaseDC(host, dc);
+        return pixels;
+    }
+    // True when what the edits and moves painted of the edited box (a line or a few at a
+    // time) is what a paint of the whole box shows.
+    bool painted_as_a_whole() {
+        const std::vector<COLORREF> painted = edited_pixels();
+        f().Edited.invalidate();
+        hl->advance(10);
+        return painted == edited_pixels();
+    }
+    // The pixels in which the two boxes differ, each with its caret at `at` after a view
+    // from the text's start, neither with the focus.
+    int differing_with_caret_at(int32_t at) {
+        for (TextBox* b : {&f().Edited, &f().Fresh}) {
+            b->SelStart = 0;
+            b->SelStart = at;
+        }
+        hl->advance(10);
+        const POINT a = detail::offset_in_host(f().Edited), b = detail::offset_in_host(f().Fresh);
+        const SIZE size = f().Edited.client_pixels();
+        HDC edited = GetDC(detail::host_window(f().Edited)), fresh = GetDC(detail::host_window(f().Fresh));
+        int differing = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                differing += GetPixel(edited, a.x + x, a.y + y) != GetPixel(fresh, b.x + x, b.y + y);
+        ReleaseDC(detail::host_window(f().Edited), edited);
+        ReleaseDC(detail::host_window(f().Fresh), fresh);
+        // A click in the middle of each lands on the same place of the text.
+        std::vector<int32_t> clicked;
+        for (TextBox* box : {&f().Fresh, &f().Edited}) {
+            const POINT o = detail::offset_in_host(*box);
+            POINT p{o.x + size.cx / 2, o.y + size.cy / 2};
+            ClientToScreen(detail::host_window(*box), &p);
+            hl->advance(1000);
+            hl->click(p.x, p.y);
+            hl->advance(10);
+            clicked.push_back(box->get_SelStart());
+        }
+        f().Other.SetFocus();
+        return differing + (clicked[0] != clicked[1]);
+    }
+};
+
+// Edits at line starts, ends and middles (words that move up or down a line, words wider
+// than the box, runs of blanks, line breaks made and removed) leave the edited box showing
+// what a box given the whole text shows, word-wrapped or under a horizontal bar.
+TEST_F(TwinBoxes, EditsLayOutAsTheWholeTextLaidOutAnew) {
+    f().Show();
+    for (int16_t bars : {2, 3}) {
+        SCOPED_TRACE(bars == 2 ? "word-wrapped" : "under a horizontal bar");
+        for (TextBox* b : {&f().Edited, &f().Fresh}) b->ScrollBars = bars;
+        TextBox& e = f().Edited;
+        e.Text =
+            "The first line of a note, long enough to wrap twice in the box.\r\n\r\n"
+            "Averyveryverylongwordwiderthantheboxitself and then    some blanks   and words.\r\n"
+            "Short.\r\nA last paragraph of a few words that wraps once or twice more.";
+        // A paragraph long enough that its line is measured from marks along it.
+        for (int i = 0; i < 200; ++i) e.SelText = " and again" + std::to_string(i);
+        const struct Edit {
+            const char* typed;
+            int vk, times;
+        } edits[] = {{"word ", 0, 0},         {"Wwwwwwwwwwwwwwwwwwwwwwwwwwwww", 0, 0},
+                     {nullptr, VK_RETURN, 1}, {nullptr, VK_BACK, 3},
+                     {nullptr, VK_DELETE, 5}, {"   ", 0, 0},
+                     {nullptr, VK_BACK, 1},   {"x", 0, 0}};
+        for (int step = 0; step < 100; ++step) {
+            const int32_t len = static_cast<int32_t>(e.get_Text().size());
+            e.SetFocus();
+            e.SelStart = (step * 97 + bars) % (len + 1);
+            const Edit& edit = edits[step % std::size(edits)];
+            if (edit.typed) hl->type(edit.typed);
+            for (int i = 0; i < edit.times; ++i) hl->key(edit.vk);
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after step " << step;
+            // A word typed at a line's start pushes words on into the lines below.
+            hl->key(VK_HOME);
+            hl->type("Ww ");
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after a word at a line's start, step " << step;
+            // Shift and an arrow, and a click further down: only their lines are painted.
+            hl->key_down(VK_SHIFT);
+            hl->key(step % 2 ? VK_UP : VK_DOWN);
+            hl->key_up(VK_SHIFT);
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after Shift and an arrow, step " << step;
+            POINT p = detail::offset_in_host(e);
+            p.x += 20 + step % 100, p.y += 8 + (step * 7) % (e.client_pixels().cy - 10);
+            ClientToScreen(detail::host_window(e), &p);
+            hl->advance(1000);
+            hl->click(p.x, p.y);
+            hl->advance(10);
+            ASSERT_TRUE(painted_as_a_whole()) << "after a click, step " << step;
+            f().Other.SetFocus();
+            f().Fresh.Text = e.get_Text();
+            ASSERT_EQ(e.line_count(), f().Fresh.line_count()) << "after step " << step;
+            const int32_t now = static_cast<int32_t>(e.get_Text().size());
+            for (int32_t at : {int32_t{0}, now / 3, now * 2 / 3, now})
+                ASSERT_EQ(differing_with_caret_at(at), 0) << "after step " << step << ", caret at " << at;
+        }
+    }
+}
+
+// A line of 200,000 characters in a box of one line: a click at its end puts the caret
+// where the end of the line shows, and typing there shows what is typed.
+TEST_F(TextBoxes, AVeryLongLineTakesClicksAndKeysAtItsEnd) {
+    TextBox& b = f().Text2;
+    std::string line;
+    for (int i = 0; line.size() < 200000; ++i) line += "word" + std::to_string(i) + " ";
+    b.SetFocus();
+    b.Text = line;
+    hl->key(VK_END);
+    hl->advance(10);
+    const int32_t len = static_cast<int32_t>(line.size());
+    ASSERT_EQ(b.get_SelStart(), len);
+    // The box shows the line's end: a click in its middle lands at the boundary nearest the
+    // pointer, a few words back.
+    const int border = b.border_pixels(), lh = detail::font_line_height(b.font());
+    const int x = border + b.client_pixels().cx / 2;
+    const POINT p = at(b, x, border + 1 + lh / 2);
+    hl->advance(1000);
+    hl->click(p.x, p.y);
+    hl->advance(10);
+    const int32_t clicked = b.get_SelStart();
+    EXPECT_LT(clicked, len);
+    EXPECT_GT(clicked, len - 60);
+    const int shown_at =
+        border + 2 - b.left_offset() + detail::measure_text(b.font(), line.substr(0, clicked)).cx;
+    EXPECT_LE(std::abs(shown_at - x), detail::measure_text(b.font(), "W").cx / 2 + 1);
+    hl->type("Z");
+    hl->advance(10);
+    EXPECT_EQ(b.get_Text().substr(static_cast<size_t>(clicked), 1), "Z");
+    EXPECT_EQ(b.get_Text().size(), line.size() + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that sees every key first (as the book's windows do: page keys turn pages, F1
+// opens help), with a box, a Cancel button and a window of its own it can own.
+class KeyPreviewDialog : public Form {
+  public:
+    KeyPreviewDialog() : Form("preview") {}
+    TextBox Box{this, "Box"};
+    CommandButton Quit{this, "Quit"};
+    std::vector<int16_t> previewed;
+    int cancelled = 0;
+
+  protected:
+    void design() override {
+        Move(0, 0, 6000, 4500);
+        KeyPreview = true;
+        Box.Move(300, 300, 3000, 1200);
+        Box.MultiLine = true;
+        Box.Text = "one two\r\nthree four\r\nfive";
+        Quit.Move(300, 2000, 1200, 400);
+        Quit.Cancel = true;
+        Quit.Click = [this] { ++cancelled; };
+    }
+    void Form_KeyDown(int16_t& key, int16_t) override { previewed.push_back(key); }
+};
+
+class DialogOwnerForm : public Form {
+  public:
+    DialogOwnerForm() : Form("owner") {}
+
+  protected:
+    void design() override { Move(0, 0, 9000, 6000); }
+};
+
+class PreviewingForms : public test::HeadlessForms {
+  protected:
+    KeyPreviewDialog& f() { return form<KeyPreviewDialog>(); }
+};
+
+// The keys that move the caret or edit (with or without Shift and Ctrl) stay in the focused
+// box; the form still sees the others first.
+TEST_F(PreviewingForms, TheEditingKeysStayInTheFocusedBox) {
+    f().Show();
+    f().Box.SetFocus();
+    hl->advance(10);
+    const int editing[] = {VK_PRIOR, VK_NEXT,  VK_END,  VK_HOME,   VK_LEFT,
+                           VK_UP,    VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE};
+    for (int held : {0, VK_SHIFT, VK_CONTROL}) {
+        for (int vk : editing) {
+            SCOPED_TRACE(std::to_string(held) + " " + std::to_string(vk));
+            f().previewed.clear();
+            f().Box.SelStart = 9;  // in "three"
+            if (held) hl->key_down(held);
+            hl->key(vk);
+            if (held) hl->key_up(held);
+            hl->advance(10);
+            EXPECT_TRUE(std::find(f().previewed.begin(), f().previewed.end(), vk) == f().previewed.end());
+        }
+    }
+    // The caret keys move the caret in the box: End goes to the end of its line.
+    f().Box.Text = "one two\r\nthree four\r\nfive";
+    f().Box.SelStart = 9;
+    hl->key(VK_END);
+    hl->advance(10);
+    EXPECT_EQ(f().Box.get_SelStart(), 19);
+    f().previewed.clear();
+    hl->key(VK_F1);
+    hl->advance(10);
+    EXPECT_EQ(f().previewed, std::vector<int16_t>{VK_F1});
+}
+
+// Escape closes the box's menu and only the menu: the dialog's Cancel button is not
+// pressed, and the box keeps its text.
+TEST_F(PreviewingForms, EscapeOnTheBoxsMenuClosesOnlyTheMenu) {
+    f().Show();
+    f().Box.SetFocus();
+    hl->advance(10);
+    POINT p = detail::offset_in_host(f().Box);
+    p.x += 20, p.y += 10;
+    ClientToScreen(detail::host_window(f().Box), &p);
+    unsigned menus = user::popup_menus_opened();
+    hl->on_idle([this] { hl->key(VK_ESCAPE); });
+    hl->click(p.x, p.y, user::MouseButton::Right);
+    hl->advance(50);
+    EXPECT_EQ(user::popup_menus_opened(), menus + 1);
+    EXPECT_EQ(f().cancelled, 0);
+    EXPECT_EQ(f().Box.get_Text(), "one two\r\nthree four\r\nfive");
+    // Escape itself, without a menu, still presses Cancel.
+    hl->key(VK_ESCAPE);
+    hl->advance(10);
+    EXPECT_EQ(f().cancelled, 1);
+}
+
+// A window that owns the box's window is minimised and restored: the keys come back to
+// the box, without a click.
+TEST_F(PreviewingForms, KeysComeBackToTheBoxAfterARestore) {
+    DialogOwnerForm& owner = form<DialogOwnerForm>();
+    owner.Show();
+    f().Show(vbModeless, &owner);
+    f().Box.SetFocus();
+    hl->advance(10);
+    owner.WindowState = vbMinimized;
+    hl->advance(10);
+    owner.WindowState = vbNormal;
+    hl->advance(10);
+    f().Box.SelStart = 0;
+    hl->type("X");
+    hl->advance(10);
+    EXPECT_EQ(f().Box.get_Text().substr(0, 4), "Xone");
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The text box with long texts: CPU per keystroke, per click and per drag step (each with
+// its painting and the screen's presenting) at the start and at the end of a note of 2,000
+// lines and of a line of 200 KB, against the same in a box holding one short line, in
+// alternate runs of every case. The note is the viewer's note box (many lines, word-wrapped,
+// a vertical bar); the line, a box of one line (Create Bookmark's name, Go To Page Named).
+// Goal: every case at most 2x its one-line floor, no step over 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/interleaved.h"
+#include "platform/display/display.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/window_binding.h"
+#include "platform/user/user.h"
+
+namespace {
+
+class BoxesForm : public forms::Form {
+  public:
+    BoxesForm() : Form("boxes") {}
+    // A note of one line and one of 2,000; a box of one line holding a few words and one
+    // holding 200 KB.
+    forms::TextBox ShortNote{this, "ShortNote"}, LongNote{this, "LongNote"};
+    forms::TextBox ShortLine{this, "ShortLine"}, LongLine{this, "LongLine"};
+
+  protected:
+    void design() override {
+        Move(0, 0, 12000, 9000);
+        for (forms::TextBox* b : {&ShortNote, &LongNote}) {
+            b->MultiLine = true;
+            b->ScrollBars = 2;
+        }
+        ShortNote.Move(150, 150, 3900, 4500);
+        LongNote.Move(4200, 150, 3900, 4500);
+        ShortLine.Move(150, 5000, 3900, 285);
+        LongLine.Move(4200, 5000, 3900, 285);
+        ShortNote.Text = "A note of one line";
+        std::string note;
+        for (int i = 1; i <= 2000; ++i)
+            note += (i > 1 ? "\r\n" : "") + std::string("Line ") + std::to_string(i) +
+                    " of the note, with a few words more than fit";
+        LongNote.Text = note;
+        ShortLine.Text = "Jupiter";
+        std::string line;
+        for (int i = 0; line.size() < 200000; ++i) line += "word" + std::to_string(i) + " ";
+        LongLine.Text = line;
+    }
+};
+
+display::Headless* g_screen = nullptr;
+
+BoxesForm& boxes() {
+    if (!g_screen) {
+        display::Settings s;
+        s.width = 800;
+        s.height = 600;
+        g_screen = &static_cast<display::Headless&>(display::start("headless", s));
+        forms::form<BoxesForm>().Show();
+        g_screen->advance(10);
+    }
+    return forms::form<BoxesForm>();
+}
+
+// A case: a box, with its caret at the start of its text or at its end.
+struct Case {
+    std::string name;
+    forms::TextBox* box;
+    bool at_end;
+};
+
+std::vector<Case> cases() {
+    BoxesForm& f = boxes();
+    return {{"one_line_note", &f.ShortNote, true},   {"note_start", &f.LongNote, false},
+            {"note_end", &f.LongNote, true},         {"one_short_line", &f.ShortLine, true},
+            {"long_line_start", &f.LongLine, false}, {"long_line_end", &f.LongLine, true}};
+}
+
+// A point of a box on the screen: `across` of its width, in a line at the case's place (the
+// first line shown at the start; at the end the line before the last, which the text fills
+// across).
+POINT point_in(const Case& c, double across) {
+    const forms::TextBox& box = *c.box;
+    const int lh = forms::detail::font_line_height(box.font());
+    const int row = c.at_end ? std::max(0, box.line_count() - 2 - box.top_line()) : 0;
+    POINT p = forms::detail::offset_in_host(box);
+    p.x += static_cast<int>(box.client_pixels().cx * across);
+    p.y += box.border_pixels() + 1 + row * lh + lh / 2;
+    ClientToScreen(forms::detail::host_window(box), &p);
+    return p;
+}
+
+// Runs `step` on each case in turn, an order that turns each round, after `ready` (untimed)
+// puts the caret where the case wants it; reports each case's median CPU per step and its
+// ratio to the floor of its kind (the box of one line of the same shape).
+void run_cases(benchmark::State& state, const std::function<void(const Case&, int)>& ready,
+               const std::function<void(const Case&, int)>& step) {
+    const std::vector<Case> all = cases();
+    InterleavedTimes t;
+    t.samples.assign(all.size(), {});
+    t.cpu_samples.assign(all.size(), {});
+    for (auto _ : state) {
+        for (size_t k = 0; k < all.size(); ++k) {
+            const size_t i = (static_cast<size_t>(t.runs) + k) % all.size();
+            const Case& c = all[i];
+            c.box->SetFocus();
+            c.box->SelStart = c.at_end ? static_cast<int32_t>(c.box->get_Text().size()) : 0;
+            g_screen->advance(600);  // past a double click's time
+            ready(c, static_cast<int>(t.runs));
+            user::do_events();  // what the preparing changed is painted before the step
+            double wall = 0, cpu = 0;
+            time_side(Side{c.name,
+                           [&] {
+                               step(c, static_cast<int>(t.runs));
+                               user::do_events();
+                               return true;
+                           }},
+                      wall, cpu);
+            t.samples[i].push_back(wall);
+            t.cpu_samples[i].push_back(cpu);
+        }
+        state.SetIterationTime(t.samples[0].back());
+        ++t.runs;
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        t.report_side(state, all[i].name, i);
+        const size_t floor = i < 3 ? 0 : 3;
+        if (i != floor) t.report_ratio(state, all[i].name + "_vs_one_line", i, floor);
+    }
+}
+
+// A character typed at the caret, and taken back with Backspace the next round, so that
+// the text stays as long.
+void BM_Keystroke(benchmark::State& state) {
+    run_cases(
+        state,
+        [](const Case& c, int round) {
+            if (round % 2) {  // the caret after the character typed the round before
+                const int32_t at = c.at_end ? static_cast<int32_t>(c.box->get_Text().size()) : 1;
+                c.box->SelStart = at;
+            }
+        },
+        [](const Case& c, int round) {
+            if (round % 2)
+                g_screen->key(VK_BACK);
+            else
+                g_screen->type("x");
+        });
+}
+BENCHMARK(BM_Keystroke)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A click in the line of the case's place, at a third or two thirds of the box's width in
+// turn.
+void BM_Click(benchmark::State& state) {
+    run_cases(
+        state, [](const Case&, int) {},
+        [](const Case& c, int round) {
+            const POINT p = point_in(c, round % 2 ? 2.0 / 3 : 1.0 / 3);
+            g_screen->click(p.x, p.y);
+        });
+}
+BENCHMARK(BM_Click)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A step of a drag that selects along the line of the case's place: the button went down at
+// a quarter of the box's width (untimed) and the pointer moves to a half or three quarters
+// of it in turn.
+void BM_DragStep(benchmark::State& state) {
+    run_cases(
+        state,
+        [](const Case& c, int) {
+            const POINT p = point_in(c, 0.25);
+            g_screen->mouse_up(p.x, p.y);  // the last round's drag ends
+            user::do_events();
+            g_screen->mouse_down(p.x, p.y);
+            user::do_events();
+        },
+        [](const Case& c, int round) {
+            const POINT p = point_in(c, round % 2 ? 0.75 : 0.5);
+            g_screen->mouse_move(p.x, p.y);
+        });
+    // The button is let go after the last step.
+    const POINT p = point_in(cases()[0], 0.5);
+    g_screen->mouse_up(p.x, p.y);
+    user::do_events();
+}
+BENCHMARK(BM_DragStep)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
