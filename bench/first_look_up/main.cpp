@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     }
     shell::prepare_viewer_process();
     temporary = lay_out_book(folder);
+    // A start-up that waits for an answer (a message box on the headless display) ends here.
+    ::alarm(60);
     shell::run_viewer("noini", [] { SetTimer(nullptr, 0, 20, &look_up_once_started); });
     remove_temporary();
     std::fprintf(stderr, "bench_first_look_up: the viewer ended before its first look-up\n");
