@@ -7,7 +7,8 @@
 //   afresh for each run, its whole start-up on the headless display, then the look-up as
 //   GOTO_TOPIC makes it, with whatever the start-up read already, timed there by wall clock
 //   and by the CPU time of its thread), against a floor: the same file opened and searched by
-//   reading only the probed records with pread, in a small program started afresh too.
+//   reading only the probed records with pread, in a small program started afresh too
+//   (bench_first_look_up_floor).
 //   Goal: 1 ms.
 // - Whole requests, which end in the main window's page display (absolute timings): by
 //   title, by number and as the next page. Each is warmed up by one request before timing.
@@ -103,12 +104,12 @@ BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
 
-// One run of the first-look-up program (bench/first_look_up) on the book, as the viewer
-// ("index") or its floor ("pread"): the wall and CPU seconds of the look-up; false when it
-// failed.
-bool first_look_up(const char* mode, const std::string& title, double& wall, double& cpu) {
-    const std::string command = std::string(TOLVAR_FIRST_LOOK_UP) + " " + mode + " '" +
-                                (book().root / "program").string() + "' '" + title + "'";
+// One run of the viewer's first look-up (bench_first_look_up) or of its floor
+// (bench_first_look_up_floor) on the book: the wall and CPU seconds of the look-up; false
+// when it failed.
+bool first_look_up(const char* program, const std::string& title, double& wall, double& cpu) {
+    const std::string command =
+        std::string(program) + " '" + (book().root / "program").string() + "' '" + title + "'";
     FILE* out = ::popen((command + " 2>/dev/null").c_str(), "r");
     if (!out) return false;
     long long wall_ns = 0, cpu_ns = 0;
@@ -140,7 +141,9 @@ void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) 
         bool ok = true;
         for (int k = 0; k < 2; ++k) {
             const int side = (t.runs + k) % 2;
-            ok = first_look_up(side == 0 ? "index" : "pread", title, wall[side], cpu[side]) && ok;
+            ok = first_look_up(side == 0 ? TOLVAR_FIRST_LOOK_UP : TOLVAR_FIRST_LOOK_UP_FLOOR, title,
+                               wall[side], cpu[side]) &&
+                 ok;
         }
         if (!ok) {
             state.SkipWithError("a first look-up failed");

@@ -3,19 +3,16 @@
 // the thread that made it, in nanoseconds, on a line of its own ("first look-up: <wall> <cpu>
 // <record>").
 //
-//   bench_first_look_up index|pread PROGRAM_FOLDER TITLE
+//   bench_first_look_up PROGRAM_FOLDER TITLE
 //
-// "index" is the viewer itself, started as tolvar99 starts (the same preparations of its
+// It is the viewer itself, started as tolvar99 starts (the same preparations of its
 // process, its whole start-up on the headless display, "noini"), on the book whose program
 // folder is given (its CD folder beside it, as bookc writes a book: ../cd/<name>), for a
 // returning reader (no start video). Once its start-up has finished and its first screen has
 // stood for a tenth of a second, it makes the look-up of the topic opener (the index asked
 // whether it changed, the search on the request's key, the record read: what GOTO_TOPIC does
-// before it shows the page), with whatever its start-up has already read, and ends.
-// "pread" is its floor: the index file opened and searched by reading each probed record with
-// pread, compared in place (no record kept, no check of the file), in this small program.
-#include <fcntl.h>
-#include <sys/stat.h>
+// before it shows the page), with whatever its start-up has already read, and ends. Its floor
+// is bench_first_look_up_floor (floor.cpp beside this file).
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,32 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-int32_t pread_search(const std::string& linux_path, const std::string& key) {
-    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    ::fstat(fd, &st);
-    int32_t lo = 0, hi = static_cast<int32_t>(st.st_size / shell::TitleRecordSize);
-    char title[100];
-    auto value_of = [&](int32_t n) {
-        if (::pread(fd, title, sizeof title, off_t(n) * shell::TitleRecordSize) != ssize_t(sizeof title))
-            return std::string();
-        size_t end = sizeof title;
-        while (end > 0 && title[end - 1] == ' ') --end;
-        return rt::LCase(std::string_view(title, end));
-    };
-    while (hi - lo > 1) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (value_of(mid) > key)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    const int32_t found = value_of(lo) == key ? lo : hi;
-    ::close(fd);
-    return found;
-}
 
 int64_t nanoseconds(clockid_t clock) {
     timespec t{};
@@ -127,18 +98,12 @@ fs::path lay_out_book(const fs::path& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s index|pread PROGRAM_FOLDER TITLE\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER TITLE\n", argv[0]);
         return 2;
     }
-    const std::string mode = argv[1], folder = argv[2];
-    request = argv[3];
-    if (mode == "pread") {
-        const int64_t wall = nanoseconds(CLOCK_MONOTONIC), cpu = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-        const int32_t found = pread_search(folder + "/encyc.inf", shell::title_key(request));
-        print(nanoseconds(CLOCK_MONOTONIC) - wall, nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpu, found);
-        return found >= 0 ? 0 : 1;
-    }
+    const std::string folder = argv[1];
+    request = argv[2];
     shell::prepare_viewer_process();
     temporary = lay_out_book(folder);
     // A start-up that waits for an answer (a message box on the headless display) ends here.
