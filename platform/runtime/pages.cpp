@@ -53,10 +53,12 @@ constexpr size_t kHuge = size_t{2} << 20;
 // A mapping of whole huge pages and the buffers in it: the first at its start, later ones in
 // what the earlier ones leave of its last huge page, one after the other. The last buffer
 // handed out gives its room back when it goes; the memory of one that goes before the buffers
-// after it is not handed out again. A mapping whose last buffer goes is kept for the next
-// large buffer (up to kKeptBytes of such mappings), so that a program that makes and drops
-// buffers of the same size (a picture's working copies) neither maps, backs nor clears a
-// huge page for each of them.
+// after it is not handed out again. A mapping of one huge page whose last buffer goes is kept
+// for the next large buffer (up to kKeptBytes of such mappings), so that a program that makes
+// and drops buffers of the same size (a chart's working copies of its picture) neither maps,
+// backs nor clears a huge page for each of them. Larger mappings go back at once: kept, they
+// served buffers of other sizes and cost more in clearing than they saved (films, screen-sized
+// pictures).
 struct Mapping {
     uintptr_t base;
     size_t size;
@@ -170,7 +172,7 @@ void unmap_large(void* data, size_t mapped, bool keep) {
         Mapping m = *it;
         all.live.erase(it);
         m.next = 0;
-        if (!keep || m.size > kKeptBytes) {
+        if (!keep || m.size > kHuge) {
             unmap(m);
             return;
         }

@@ -29,8 +29,9 @@ void back_heap(size_t bytes);
 // (back_pages). Null when no memory could be mapped; `mapped` (its size in whole pages) is
 // what unmap_large takes back. The memory of a buffer given back is kept until the other
 // buffers of its mapping go (the last one handed out gives its room back at once); a mapping
-// left empty is kept for the next buffer, a few megabytes of them at most, the oldest going
-// first; with `keep` false (memory meant to go back to the system) it goes at once.
+// of one huge page left empty is kept for the next buffer, four of them at most, the oldest
+// going first; a larger one, or any with `keep` false (memory meant to go back to the
+// system), goes at once.
 void* map_large(size_t bytes, size_t backed, size_t& mapped, bool cleared = true);
 void unmap_large(void* data, size_t mapped, bool keep = true);
 // Gives the empty mappings kept for the next buffers back to the system.

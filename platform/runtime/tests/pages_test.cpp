@@ -97,7 +97,8 @@ TEST(LargeMemory, EmptyMappingsAreKeptForTheNextBuffer) {
     EXPECT_FALSE(mapped_at(first));
 }
 
-// At most 8 MB of empty mappings are kept: the oldest go first; a larger one goes at once.
+// At most four empty mappings of one huge page are kept: the oldest go first; a larger
+// mapping goes at once.
 TEST(LargeMemory, KeptMappingsAreFew) {
     rt::release_kept_large();
     constexpr size_t huge = size_t{2} << 20;
@@ -110,7 +111,7 @@ TEST(LargeMemory, KeptMappingsAreFew) {
     EXPECT_FALSE(mapped_at(buffers[0].first));
     for (size_t i = 1; i < buffers.size(); ++i) EXPECT_TRUE(mapped_at(buffers[i].first)) << i;
     size_t large_size = 0;
-    void* large = rt::map_large(9 * huge, 0, large_size);
+    void* large = rt::map_large(huge + huge / 2, 0, large_size);
     ASSERT_NE(large, nullptr);
     rt::unmap_large(large, large_size);
     EXPECT_FALSE(mapped_at(large));
