@@ -4,12 +4,9 @@
 // message loop until the program ends.
 //
 // --help lists the switches and every environment variable the program reads.
-#include <malloc.h>
-
 #include <string>
 
 #include "platform/runtime/command_line.h"
-#include "platform/runtime/pages.h"
 #include "platform/runtime/text.h"
 #include "shell/startup_tail.h"
 
@@ -78,12 +75,7 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-    // Every thread takes its memory from the one heap: a heap of its own for each of the
-    // start's short threads (pictures read ahead, memory prepared) costs more to set up, on
-    // fresh pages, than the threads gain from it.
-    mallopt(M_ARENA_MAX, 1);
-    // The start makes many small objects: their memory is backed at once.
-    rt::back_heap(size_t{2} << 20);
+    shell::prepare_viewer_process();
     if (rt::answer_info_request(argc, argv, "tolvar99", kUsage)) return 0;
     return shell::run_viewer(argument_text(argc, argv));
 }

@@ -1,17 +1,17 @@
 // The dictionary window on the headless screen against sdcv (the console dictionary) on the
 // same dictionary converted to its format, and a floor: a command-line dictionary of our own
-// on the same two files, in memory, that prints to /dev/null. Two dictionaries: the one
-// `bookc --dictionary 100000` writes (100,000 headwords, every 50th entry 4 KB long), and
-// one of 2,000 headwords whose definitions are as long as a replace pass can handle (about
-// 24 KB, still below 32 KB once formatted) and full of codes: every abbreviation of the
-// table after each of its openers, links with hidden targets, numbered senses, removed codes,
-// doubled blanks and line breaks.
-// sdcv is timed as it times itself: one process given a list of words (`sdcv -n -e -x -0 -1`
-// with the words as arguments), less a run of the same process given no words (loading the
-// dictionary only), CPU from the system's account of the ended process (wait4). Every
-// iteration runs the four sides once on the same list of words, in turns: ours word by
-// word in this process, sdcv on the list, sdcv loading, the floor; the figures are per
-// word, medians of the iterations and of the paired ratios (load average beside them):
+// on the same two files, in memory, that prints to /dev/null. Two dictionaries: 100,000
+// headwords, the short plain entries that `bookc --dictionary 100000` writes (every 50th 4 KB
+// long) with every fourth entry full of codes instead, 1 to 4 KB long
+// (tests/support/coded_dictionary.h), and one of 2,000 headwords whose definitions are as long as a replace
+// pass can handle (about 24 KB, still below 32 KB once formatted) and full of codes: every abbreviation of
+// the table after each of its openers, links with hidden targets, numbered senses, removed codes, doubled
+// blanks and line breaks. sdcv is timed as it times itself: one process given a list of words (`sdcv -n -e -x
+// -0 -1` with the words as arguments), less a run of the same process given no words (loading the dictionary
+// only), CPU from the system's account of the ended process (wait4). Every iteration runs the four sides once
+// on the same list of words, in turns: ours word by word in this process, sdcv on the list, sdcv loading, the
+// floor; the figures are per word, medians of the iterations and of the paired ratios (load average beside
+// them):
 // - typing words letter by letter into the search box, every keystroke as typed, and the
 //   keystrokes that move the list apart (each searches and repaints the list's page; one
 //   that leaves the list where it stands draws nothing), against sdcv looking up the typed
@@ -213,7 +213,7 @@ struct Book {
 
 struct Setup {
     fs::path base = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
-    Book generated{base / "generated", 'D', bookc::synthetic_dictionary(kHeadwords), 97, 499};
+    Book generated{base / "generated", 'D', test_support::mixed_dictionary(kHeadwords), 97, 499};
     Book rich{base / "rich", 'E', test_support::coded_dictionary(2000), 10, 19};
     Kind shown = kGenerated;
     forms::harness::Program* screen = nullptr;
@@ -329,7 +329,7 @@ void time_words(benchmark::State& state, Book& book, const std::vector<std::stri
     state.counters["sdcv_loading_cpu_ms"] = InterleavedTimes::median(loading_cpu) * 1e3;
     state.counters["words"] = n;
     state.counters["load"] = load_average();
-    state.SetLabel(state.range(0) == kRich ? "24 KB coded entries" : "bookc --dictionary 100000");
+    state.SetLabel(state.range(0) == kRich ? "24 KB coded entries" : "100,000 headwords, a quarter coded");
 }
 
 // Keystrokes into the search box: ours shows the box's new text, sdcv looks it up and the

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,10 @@
 #include <string>
 #include <vector>
 
+inline double seconds_of(const timeval& t) {
+    return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+}
+
 // CPU seconds this process has used so far (every thread), and its children that ended and
 // were waited for.
 inline double process_cpu_seconds() {
@@ -23,9 +28,18 @@ inline double process_cpu_seconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9 + seconds(children.ru_utime) +
-           seconds(children.ru_stime);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9 + seconds_of(children.ru_utime) +
+           seconds_of(children.ru_stime);
+}
+
+// Waits for a started peer program to end: `cpu` is its user and system seconds, from the
+// system's account of the ended process (wait4); false when it did not end with exit code 0.
+inline bool wait_for_program(pid_t pid, double& cpu) {
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return false;
+    cpu = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct InterleavedTimes {

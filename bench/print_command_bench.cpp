@@ -1,10 +1,12 @@
 // The Print command in the program on the headless screen, on a synthetic book that bookc
 // compiles (sections of 100 pages), by wall and CPU time (the process's, every thread):
 // - twenty pages of a section from the press to the closing message, without pictures and
-//   with the small pictures of the pages that have one (every fifth page), printed to a PDF
-//   file, against the same command printing to nothing (sheets of the same size whose
+//   with the pictures as the dialog prints them unless told otherwise (large), printed to a
+//   PDF file, against the same command printing to nothing (sheets of the same size whose
 //   drawing is kept nowhere): in turns in the same run, medians of the runs and of the
-//   paired differences; what the PDF adds is the difference. Goal: 0.6 s CPU with pictures;
+//   paired differences; what the PDF adds is the difference. Two pages in five show a
+//   picture, as in the sample book (64 of its 179 pages): eight of the twenty. Goal: 0.6 s
+//   CPU with pictures;
 // - the Print dialog from the press until its reveal has run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -37,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PrintCommandBench {
-    ProgramOnSyntheticBook program{"tolvar-print-command-bench", 300};
+    ProgramOnSyntheticBook program{"tolvar-print-command-bench", 300, 2};
     fs::path root = program.root();
     forms::harness::Program* screen = &program.screen();
     std::string first_title;
@@ -96,15 +98,17 @@ class NothingDevice : public forms::PrintDevice {
     cairo_t* cr_ = nullptr;
 };
 
-// Presses Print for pages 1 to 20 of the open section, pictures small or none; the message
-// is closed at once. False when the document did not go where it was sent.
+// Presses Print for pages 1 to 20 of the open section, with the pictures as the dialog
+// offers them (large) or none; the message is closed at once. False when the document did not
+// go where it was sent.
 bool print_twenty_pages(PrintCommandBench& b, bool pictures) {
     b.screen->on_modal("print_form", [pictures](forms::Form& form) {
         auto& f = static_cast<print_form_form&>(form);
         f.Combo2.ListIndex = 2;
         f.Text1.Text = "1";
         f.Text2.Text = "20";
-        f.Combo3.ListIndex = pictures ? 2 : 3;
+        // "Print Pictures Large", the dialog's choice until another is made, or none.
+        f.Combo3.ListIndex = pictures ? 1 : 3;
         f.Command2_Click();
     });
     b.screen->on_modal("amsgbox", [](forms::Form& f) { f.unload(); });
@@ -148,7 +152,7 @@ void BM_PrintTwentyPages(benchmark::State& state) {
     double load[1] = {0};
     if (::getloadavg(load, 1) == 1) state.counters["load"] = load[0];
     if (pictures) state.counters["goal_cpu_ms"] = 600;
-    state.SetLabel(pictures ? "small pictures" : "no pictures");
+    state.SetLabel(pictures ? "large pictures, 8 of 20 pages" : "no pictures");
 }
 BENCHMARK(BM_PrintTwentyPages)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 

@@ -17,8 +17,10 @@
 
 class ProgramOnSyntheticBook {
   public:
-    // A book of `articles` articles under a temporary folder named after `name`.
-    ProgramOnSyntheticBook(const std::string& name, int articles) : book_(name, ".", articles) {
+    // A book of `articles` articles under a temporary folder named after `name`, with a
+    // picture on `pictures_in_five` of every five pages.
+    ProgramOnSyntheticBook(const std::string& name, int articles, int pictures_in_five = 1)
+        : book_(name, ".", articles, pictures_in_five) {
         program::reset();
         static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
         screen_ = screen;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/interleaved.h"
+
 extern char** environ;
 
 namespace sdcv_peer {
@@ -116,13 +118,7 @@ class Sdcv {
                 output->append(buffer, size_t(got));
             ::close(out[0]);
         }
-        if (pid <= 0) return false;
-        int status = 0;
-        rusage usage{};
-        if (::wait4(pid, &status, 0, &usage) != pid) return false;
-        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-        cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return pid > 0 && wait_for_program(pid, cpu);
     }
 
   private:

@@ -3,10 +3,13 @@
 // - The title look-up GOTO_TOPIC makes (the index asked whether it changed, the search on
 //   the request's key, the record read), warm, against a floor: a plain binary search over
 //   the same titles held in memory. Goal: 5 us.
-// - The first look-up after a program start (bench/first_look_up, started afresh for each
-//   run: the index file opened and the records the search probes read, timed in that program
-//   by wall clock and by its CPU time), against a floor: the same file opened and searched by
-//   reading only the probed records with pread, in a program started afresh too. Goal: 1 ms.
+// - The viewer's first look-up after its start (bench/first_look_up: the viewer started
+//   afresh for each run, its whole start-up on the headless display, then the look-up as
+//   GOTO_TOPIC makes it, with whatever the start-up read already, timed there by wall clock
+//   and by the CPU time of its thread), against a floor: the same file opened and searched by
+//   reading only the probed records with pread, in a small program started afresh too
+//   (bench_first_look_up_floor).
+//   Goal: 1 ms.
 // - Whole requests, which end in the main window's page display (absolute timings): by
 //   title, by number and as the next page. Each is warmed up by one request before timing.
 // The book is compiled once into a temporary folder with bookc.
@@ -101,24 +104,29 @@ BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
 
-// One run of the first-look-up program (bench/first_look_up) on the book: its own wall and
-// CPU seconds for the look-up; false when it failed.
-bool first_look_up(const char* mode, const std::string& title, double& wall, double& cpu) {
-    const std::string command = std::string(TOLVAR_FIRST_LOOK_UP) + " " + mode + " '" +
-                                (book().root / "program").string() + "' '" + title + "'";
-    FILE* out = ::popen(command.c_str(), "r");
+// One run of the viewer's first look-up (bench_first_look_up) or of its floor
+// (bench_first_look_up_floor) on the book: the wall and CPU seconds of the look-up; false
+// when it failed.
+bool first_look_up(const char* program, const std::string& title, double& wall, double& cpu) {
+    const std::string command =
+        std::string(program) + " '" + (book().root / "program").string() + "' '" + title + "'";
+    FILE* out = ::popen((command + " 2>/dev/null").c_str(), "r");
     if (!out) return false;
     long long wall_ns = 0, cpu_ns = 0;
     int found = -1;
-    const bool read = std::fscanf(out, "%lld %lld %d", &wall_ns, &cpu_ns, &found) == 3;
+    bool read = false;
+    // The line the program prints for its look-up, among whatever else the viewer prints.
+    char line[512];
+    while (std::fgets(line, sizeof line, out))
+        if (std::sscanf(line, "first look-up: %lld %lld %d", &wall_ns, &cpu_ns, &found) == 3) read = true;
     const int status = ::pclose(out);
     wall = double(wall_ns) * 1e-9;
     cpu = double(cpu_ns) * 1e-9;
     return read && status == 0 && found >= 0;
 }
 
-// Each run starts the program afresh and times its first look-up there, against the floor
-// in a program started afresh too; the two take turns.
+// Each run starts the viewer afresh and times its first look-up once its start-up is over,
+// against the floor in a small program started afresh too; the two take turns.
 void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) {
     auto& titles = book().titles;
     InterleavedTimes t;
@@ -133,7 +141,9 @@ void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) 
         bool ok = true;
         for (int k = 0; k < 2; ++k) {
             const int side = (t.runs + k) % 2;
-            ok = first_look_up(side == 0 ? "index" : "pread", title, wall[side], cpu[side]) && ok;
+            ok = first_look_up(side == 0 ? TOLVAR_FIRST_LOOK_UP : TOLVAR_FIRST_LOOK_UP_FLOOR, title,
+                               wall[side], cpu[side]) &&
+                 ok;
         }
         if (!ok) {
             state.SkipWithError("a first look-up failed");

@@ -1,12 +1,14 @@
 // Start-up of the viewer as a whole process, from exec to its first usable screen: the
 // contents screen with the title strip, the chapter bar, the info strip and the toolbar
-// drawn and presented, the splash gone. The peer is an empty SDL program
+// drawn and presented, the splash gone. The peers are an empty SDL program
 // (bench/empty_program: linked to the same libraries, it opens a window of the same size,
-// presents one frame and ends), timed the same way in the same run. The viewer ends through
-// TOLVAR_EXIT_WHEN_READY once that screen is presented; the two are started in turns
-// (bench/interleaved.h), and the figures to read are "viewer_vs_empty" and
-// "viewer_vs_empty_cpu", the medians over the runs of the viewer's wall and CPU time over the
-// empty program's in the same run (CPU time: the ended process's own, from its rusage).
+// fills it with one colour, presents that frame and ends) and the plain SDL program (the same
+// without the fill, which is about a fifth of its CPU time), timed the same way in the same
+// run. The viewer ends through TOLVAR_EXIT_WHEN_READY once that screen is presented; the three
+// are started in turns (bench/interleaved.h), and the figures to read are "viewer_vs_empty"
+// and "viewer_vs_empty_cpu" (the goal's), "viewer_vs_plain_sdl" and "viewer_vs_plain_sdl_cpu",
+// the medians over the runs of the viewer's wall and CPU time over each peer's in the same
+// run (CPU time: the ended process's own, from its rusage).
 //
 // The reader is a returning one (a settings file as the viewer writes it at exit, so no
 // start video plays; the font files of the book's face names remembered in the user's cache
@@ -136,11 +138,11 @@ class Environment {
     std::vector<char*> pointers_;
 };
 
-// Runs a program to its end; true when it ended with exit code 0 within 20 seconds (a
-// program waiting at a message box in a real window is ended and counts as failed). With
-// `errors` its error output goes to that file.
-bool run(const char* program, Environment& env, const fs::path& errors = {}) {
-    char* argv[] = {const_cast<char*>(program), nullptr};
+// Runs a program (with one argument, when given) to its end; true when it ended with exit
+// code 0 within 20 seconds (a program waiting at a message box in a real window is ended and
+// counts as failed). With `errors` its error output goes to that file.
+bool run(const char* program, Environment& env, const fs::path& errors = {}, const char* argument = nullptr) {
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!errors.empty())
@@ -187,7 +189,8 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
     const auto settings_time = fs::last_write_time(book.settings);
     bool warm = true;
     for (int i = 0; i < 3; ++i)
-        warm = run(TOLVAR_VIEWER, viewer_env, errors) && run(TOLVAR_EMPTY_PROGRAM, empty_env) && warm;
+        warm = run(TOLVAR_VIEWER, viewer_env, errors) && run(TOLVAR_EMPTY_PROGRAM, empty_env) &&
+               run(TOLVAR_EMPTY_PROGRAM, empty_env, {}, "plain") && warm;
     std::ifstream in(errors);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!warm || fs::last_write_time(book.settings) != settings_time ||
@@ -195,16 +198,21 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
         state.SkipWithError("the viewer ended without showing its first usable screen");
         return;
     }
-    const InterleavedTimes t =
-        run_interleaved(state, {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env); }},
-                                {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env); }}});
+    const InterleavedTimes t = run_interleaved(
+        state,
+        {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env); }},
+         {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env); }},
+         {"the plain SDL program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env, {}, "plain"); }}});
     if (t.runs == 0) return;
     state.counters["viewer_ms"] = t.median_ms(0);
     state.counters["empty_program_ms"] = t.median_ms(1);
+    state.counters["plain_sdl_ms"] = t.median_ms(2);
     state.counters["viewer_cpu_ms"] = t.median_cpu_ms(0);
     state.counters["empty_program_cpu_ms"] = t.median_cpu_ms(1);
+    state.counters["plain_sdl_cpu_ms"] = t.median_cpu_ms(2);
     // By wall time and by CPU time (the started process's own, once it has ended).
     t.report_ratio(state, "viewer_vs_empty", 0, 1);
+    t.report_ratio(state, "viewer_vs_plain_sdl", 0, 2);
     state.counters["goal_viewer_vs_empty"] = 1.2;
 }
 

@@ -10,11 +10,14 @@
 
 class TempSyntheticBook {
   public:
-    // Writes a book of `articles` articles into <temp>/<name>-<pid>/<subfolder>.
-    TempSyntheticBook(const std::string& name, const std::string& subfolder, int articles)
+    // Writes a book of `articles` articles into <temp>/<name>-<pid>/<subfolder>, with a
+    // picture on `pictures_in_five` of every five pages.
+    TempSyntheticBook(const std::string& name, const std::string& subfolder, int articles,
+                      int pictures_in_five = 1)
         : root_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
         std::string cmd = std::string(TOLVAR_BOOKC) + " --synthetic " + std::to_string(articles) + " " +
-                          (root_ / subfolder).string() + " > /dev/null";
+                          (root_ / subfolder).string() + " --pictures-in-five " +
+                          std::to_string(pictures_in_five) + " > /dev/null";
         if (std::system(cmd.c_str()) != 0) std::abort();
     }
     ~TempSyntheticBook() {

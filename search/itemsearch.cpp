@@ -1,7 +1,11 @@
 #include "search/itemsearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "chrome/chapter_form.h"
 #include "chrome/tooltip.h"
@@ -97,20 +101,46 @@ int32_t index_items() {
 // title record, and a media type only to a media item, whose title holds ":(" and its element
 // number; a table that does not (missing, short, bytes changed, or another file in its place)
 // is named, so that no result is taken for an answer.
-void report_damaged_item_table(int32_t topics) {
-    const int32_t items = std::min<int32_t>(topics, 30000);
-    shell::TitleIndex& index = shell::TitleIndex::program_index();
-    for (int32_t n = 0; n < items; ++n) {
+bool item_table_agrees(int32_t items, shell::TitleIndex& index) {
+    bool agrees = true;
+    index.scan(0, items, [&agrees](int32_t n, std::string_view bytes) {
+        if (!agrees) return;
         const int32_t entry = search::item_entry(n);
         const int16_t book = search::chapter_number_of(entry), type = search::media_type_of(entry);
-        const std::optional<shell::TitleRecord> rec = index.record(n);
-        const bool agrees = !rec || (rec->Chapter == book &&
-                                     (type == 0 || type == 32 || rec->Title.find(":(") != std::string::npos));
-        if (!shell::is_chapter_number(book) || !agrees) {
-            shell::report_unusable_file("item table", AppPath + "\\holdp1.inf");
-            return;
-        }
+        agrees = shell::is_chapter_number(book) && shell::title_record_chapter(bytes) == book &&
+                 (type == 0 || type == 32 || bytes.substr(0, 100).find(":(") != std::string_view::npos);
+    });
+    // Items past the index's records have none to disagree with: only their books are checked.
+    for (int32_t n = std::max(index.count(), 0); agrees && n < items; ++n)
+        agrees = shell::is_chapter_number(search::chapter_number_of(search::item_entry(n)));
+    return agrees;
+}
+
+// The check reads every item's title record: it is made once for each item table and reading
+// of the title index, and its answer kept while both stay the same.
+void report_damaged_item_table(int32_t topics) {
+    struct Verdict {
+        uint64_t reading = 0;
+        int32_t items = -1;
+        int32_t lower = 0;
+        std::vector<int32_t> table;  // the item table it was made on
+        bool agrees = true;
+    };
+    static Verdict verdict;
+    const int32_t items = std::min<int32_t>(topics, 30000);
+    shell::TitleIndex& index = shell::TitleIndex::program_index();
+    const uint64_t reading = index.reading();
+    const int32_t lower = TopicInfo.dimensioned() ? TopicInfo.LBound() : 0;
+    const std::span<const int32_t> table(TopicInfo.data(), TopicInfo.size());
+    if (verdict.reading != reading || verdict.items != items || verdict.lower != lower ||
+        !std::ranges::equal(table, verdict.table)) {
+        verdict.reading = reading;
+        verdict.items = items;
+        verdict.lower = lower;
+        verdict.table.assign(table.begin(), table.end());
+        verdict.agrees = item_table_agrees(items, index);
     }
+    if (!verdict.agrees) shell::report_unusable_file("item table", AppPath + "\\holdp1.inf");
 }
 
 bool item_matches(int32_t entry, int16_t code, int16_t book) {

@@ -2,6 +2,8 @@
 // command and the main window's unload.
 #include "shell/startup_tail.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -19,6 +21,7 @@
 #include "platform/gdi/icon.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/pages.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/user/ready.h"
@@ -250,6 +253,15 @@ void chapter_form::Form_Unload(int16_t&) {
 }
 
 namespace shell {
+
+void prepare_viewer_process() {
+    // Every thread takes its memory from the one heap: a heap of its own for each of the
+    // start's short threads (pictures read ahead, memory prepared) costs more to set up, on
+    // fresh pages, than the threads gain from it.
+    mallopt(M_ARENA_MAX, 1);
+    // The start makes many small objects: their memory is backed at once.
+    rt::back_heap(size_t{2} << 20);
+}
 
 int run_viewer(const std::string& arguments, const std::function<void()>& before_startup) {
     set_program_folder();

@@ -24,6 +24,10 @@ void set_exit_saved(bool saved);
 // desktop's close button asks as the program's own does. Installed by the program's main.
 void install_termination_handler();
 
+// What the viewer's process sets up before its run: every thread's memory from the one heap,
+// and the heap grown and backed for the many small objects of the start.
+void prepare_viewer_process();
+
 // The viewer's whole run with that argument text: the display started, the first screen's
 // pictures read ahead, start-up, the message loop until the program ends (with the exit's
 // saving when the main window closed some other way), the forms unloaded and the display

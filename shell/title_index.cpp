@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -92,11 +94,15 @@ TitleRecord parse_title_record(std::string_view bytes) {
     r.Title = std::string(bytes.substr(0, std::min(bytes.size(), TitleWidth)));
     r.Title.resize(TitleWidth, ' ');
     r.ArticleOffset = number_field<int32_t>(bytes, 105, 8);
-    r.Chapter = number_field<int16_t>(bytes, 113, 3);
+    r.Chapter = title_record_chapter(bytes);
     r.Section = number_field<int16_t>(bytes, 116, 3);
     r.Page = number_field<int32_t>(bytes, 119, 5);
     r.MediaOffset = number_field<int32_t>(bytes, 124, 7);
     return r;
+}
+
+int16_t title_record_chapter(std::string_view bytes) {
+    return number_field<int16_t>(bytes, 113, 3);
 }
 
 TitleIndex& TitleIndex::program_index() {
@@ -139,8 +145,10 @@ bool TitleIndex::refresh() {
 }
 
 bool TitleIndex::reopen() {
+    static std::atomic<uint64_t> readings{0};
     close();
     opened_ = true;
+    reading_ = ++readings;
     linux_path_.clear();
     try {
         linux_path_ = rt::map_path(path_);
@@ -180,6 +188,38 @@ std::string_view TitleIndex::record_bytes(int32_t n) {
         std::fill(at + got, at + TitleRecordSize, '\0');
     }
     return {at, static_cast<size_t>(TitleRecordSize)};
+}
+
+void TitleIndex::scan(int32_t from, int32_t to,
+                      const std::function<void(int32_t n, std::string_view bytes)>& each) {
+    load_once();
+    from = std::max(from, 0);
+    to = std::min(to, count_);
+    constexpr int32_t kBlock = 512;  // records a read
+    std::vector<char> block(static_cast<size_t>(kBlock) * TitleRecordSize);
+    for (int32_t first = from; first < to; first += kBlock) {
+        const int32_t records = std::min(kBlock, to - first);
+        const size_t want = static_cast<size_t>(records) * TitleRecordSize;
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t r = ::pread(fd_, block.data() + got, want - got,
+                                      static_cast<off_t>(first) * TitleRecordSize + static_cast<off_t>(got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        // As record_bytes reads them: bytes past the end of the file read as NUL.
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
+                  block.begin() + static_cast<std::ptrdiff_t>(want), '\0');
+        for (int32_t k = 0; k < records; ++k)
+            each(first + k, std::string_view(block.data() + static_cast<size_t>(k) * TitleRecordSize,
+                                             static_cast<size_t>(TitleRecordSize)));
+    }
+}
+
+uint64_t TitleIndex::reading() {
+    load_once();
+    return reading_;
 }
 
 int32_t TitleIndex::count() {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ struct TitleRecord {
 // The record's fields from its 133 bytes (fewer bytes: the missing ones read as blanks).
 // A number field that is not a number, or too wide for its field's type, reads as 0.
 TitleRecord parse_title_record(std::string_view bytes);
+// Its Chapter field alone, read as parse_title_record reads it.
+int16_t title_record_chapter(std::string_view bytes);
 
 // A view of one title index file, read record by record where it lies: the search reads
 // the few records it probes, and each record read is kept while the file stays the same.
@@ -69,6 +72,14 @@ class TitleIndex {
     // fewer for a last record cut short), "" when n lies outside the file. The view lasts
     // until the index is read afresh.
     std::string_view stored_line(int32_t n);
+
+    // Records from .. to - 1 (within 0 .. N - 1) in order, each as its 133 bytes, read from the
+    // file a block of records at a time and kept nowhere: for a pass over many of them. Bytes
+    // the file does not hold read as NUL, as record() reads them.
+    void scan(int32_t from, int32_t to, const std::function<void(int32_t n, std::string_view bytes)>& each);
+    // Tells this reading of the file from every other (of any index): it changes whenever the
+    // file is read afresh.
+    uint64_t reading();
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first
@@ -104,6 +115,7 @@ class TitleIndex {
     int64_t mtime_ns_ = 0;
     uint64_t device_ = 0, inode_ = 0;
     int32_t count_ = 0;
+    uint64_t reading_ = 0;
     // The records read, by number. Each stays where it is until the index is read afresh;
     // kept apart rather than at their places in one buffer of the file's size, whose every
     // first touch of a page (one per record a first search probes) would cost a page fault.

@@ -509,3 +509,29 @@ TEST_F(DamagedBookFiles, ADamagedItemTableIsNamedWithTheSearchResult) {
         EXPECT_EQ(told_[0], "The item table " + table + " is damaged.");
     }
 }
+
+// The item table is checked against the title index once for both, not at every search; a
+// title index rewritten while the program runs (as the indexing tool does) is checked again
+// at the next search: one whose records give items other books names the item table.
+TEST_F(DamagedBookFiles, ATitleIndexRewrittenAfterASearchIsCheckedAgain) {
+    prepare();
+    start_with("noprint");
+    chapter().search_mousedown(1, 0, 0, 0);
+    p().advance(5);
+    word_search("saturn");
+    word_search("jupiter");
+    EXPECT_TRUE(told_.empty());
+    // Every record's book moved on by one: each article now disagrees with its item.
+    const std::string index = (program() / "encyc.inf").string();
+    std::string bytes = read_file(index);
+    for (size_t at = 0; at + 133 <= bytes.size(); at += 133) {
+        const int book = std::atoi(bytes.substr(at + 113, 3).c_str());
+        const std::string moved = std::to_string(book % 20 + 1);
+        bytes.replace(at + 113, 3, std::string(3 - moved.size(), ' ') + moved);
+    }
+    write_file(index, bytes);
+    word_search("saturn");
+    save("rewritten_index");
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], "The item table " + (program() / "holdp1.inf").string() + " is damaged.");
+}

@@ -46,18 +46,22 @@ void ZDib::create(int32_t width, int32_t height, int bits, Bits init) {
     const size_t offset = sizeof(DibHeader) + sizeof(DibColor) * colors;
     const size_t total = offset + stride * height;
     std::unique_ptr<uint8_t[], Release> data;
+    bool cleared = false;
     if (total >= rt::kLargeBytes) {
-        // The pixels are written whole next (cleared, decoded or copied into): backed at once.
+        // The pixels are written whole next (cleared, decoded or copied into): backed at once,
+        // and cleared there only when they are to start cleared.
         size_t mapped = 0;
-        data = {static_cast<uint8_t*>(rt::map_large(total, total, mapped)), Release{mapped}};
+        cleared = init == Bits::Zero;
+        data = {static_cast<uint8_t*>(rt::map_large(total, total, mapped, cleared)), Release{mapped}};
     }
     if (!data) {
+        cleared = false;
         data = {new (std::nothrow) uint8_t[total], Release{0}};
         if (!data) fail(EngineCode::OutOfMemory);
         rt::back_pages(data.get(), total);
     }
     std::memset(data.get(), 0, offset);
-    if (init == Bits::Zero) std::memset(data.get() + offset, 0, stride * height);
+    if (init == Bits::Zero && !cleared) std::memset(data.get() + offset, 0, stride * height);
     data_ = std::move(data);
     size_ = total;
     bits_offset_ = offset;

@@ -44,7 +44,7 @@ void give_back(void* data) {
     for (auto it = r.blocks.begin(); it != r.blocks.end(); ++it) {
         if (it->data != data) continue;
         if (it->release_when_free) {
-            rt::unmap_large(it->data, it->size);
+            rt::unmap_large(it->data, it->size, false);
             r.blocks.erase(it);
             return;
         }
@@ -158,7 +158,7 @@ void Surface::reserve_memory(size_t bytes, int count) {
             std::lock_guard lock(r.mutex);
             if (generation != r.generation) {
                 // Released while it was being made.
-                rt::unmap_large(p, mapped);
+                rt::unmap_large(p, mapped, false);
                 continue;
             }
             r.pending.erase(std::find(r.pending.begin(), r.pending.end(), bytes));
@@ -187,7 +187,7 @@ void Surface::release_reserved_memory() {
             b.release_when_free = true;
             return false;
         }
-        rt::unmap_large(b.data, b.size);
+        rt::unmap_large(b.data, b.size, false);
         return true;
     });
 }

@@ -3,8 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -46,22 +48,35 @@ void back_heap(size_t bytes) {
 
 namespace {
 
+constexpr size_t kHuge = size_t{2} << 20;
+
 // A mapping of whole huge pages and the buffers in it: the first at its start, later ones in
-// what the earlier ones leave of its last huge page, one after the other. Memory of a buffer
-// that goes is not handed out again; the mapping goes with its last buffer.
+// what the earlier ones leave of its last huge page, one after the other. The last buffer
+// handed out gives its room back when it goes; the memory of one that goes before the buffers
+// after it is not handed out again. A mapping of one huge page whose last buffer goes is kept
+// for the next large buffer (up to kKeptBytes of such mappings), so that a program that makes
+// and drops buffers of the same size (a chart's working copies of its picture) neither maps,
+// backs nor clears a huge page for each of them. Larger mappings go back at once: kept, they
+// served buffers of other sizes and cost more in clearing than they saved (films, screen-sized
+// pictures).
 struct Mapping {
     uintptr_t base;
     size_t size;
-    size_t next;  // where the room left in it begins, on a page boundary
+    size_t next;   // where the room left in it begins, on a page boundary
+    size_t dirty;  // the bytes from here on were never handed out: still cleared
     int buffers;
 };
-std::mutex& mappings_mutex() {
-    static auto* m = new std::mutex;
+constexpr size_t kKeptBytes = size_t{8} << 20;
+
+struct Mappings {
+    std::mutex mutex;
+    std::vector<Mapping> live;  // holding buffers
+    std::vector<Mapping> kept;  // empty, waiting for the next buffer
+    size_t kept_bytes = 0;
+};
+Mappings& mappings() {
+    static auto* m = new Mappings;
     return *m;
-}
-std::vector<Mapping>& mappings() {
-    static auto* v = new std::vector<Mapping>;
-    return *v;
 }
 
 size_t page_size() {
@@ -72,36 +87,64 @@ size_t round_up(size_t n, size_t unit) {
     return (n + unit - 1) / unit * unit;
 }
 
+// Hands out `extent` bytes at the room left in `m` (which has it): cleared where earlier
+// buffers wrote when `cleared`, backed where they never lay.
+void* hand_out(Mapping& m, size_t extent, size_t backed, bool cleared) {
+    const size_t at = m.next;
+    auto* data = reinterpret_cast<unsigned char*>(m.base + at);
+    if (cleared && at < m.dirty) std::memset(data, 0, std::min(extent, m.dirty - at));
+    m.next = at + extent;
+    ++m.buffers;
+    // The pages up to `dirty` were backed when they were first handed out.
+    if (at + std::min(backed, extent) > m.dirty) {
+        const size_t from = std::max(at, m.dirty);
+        back_pages(reinterpret_cast<void*>(m.base + from), at + std::min(backed, extent) - from);
+    }
+    m.dirty = std::max(m.dirty, m.next);
+    return data;
+}
+
+void unmap(const Mapping& m) {
+    ::munmap(reinterpret_cast<void*>(m.base), m.size);
+}
+
 }  // namespace
 
-void* map_large(size_t bytes, size_t backed, size_t& mapped) {
-    constexpr size_t huge = size_t{2} << 20;
+void* map_large(size_t bytes, size_t backed, size_t& mapped, bool cleared) {
     mapped = 0;
     if (bytes == 0) return nullptr;
     const size_t extent = round_up(bytes, page_size());
+    Mappings& all = mappings();
     {
+        std::lock_guard lock(all.mutex);
         // Room left in a huge page already mapped costs nothing more to back: a fresh huge
         // page costs its clearing, whether all of it is used or not.
-        std::lock_guard lock(mappings_mutex());
-        for (Mapping& m : mappings()) {
-            const size_t at = m.next;
-            if (at + extent > m.size) continue;
-            m.next = at + extent;
-            ++m.buffers;
-            void* data = reinterpret_cast<void*>(m.base + at);
-            back_pages(data, backed < bytes ? backed : bytes);
+        for (Mapping& m : all.live) {
+            if (m.next + extent > m.size) continue;
             mapped = extent;
-            return data;
+            return hand_out(m, extent, backed, cleared);
+        }
+        // Then the smallest kept mapping it fits in.
+        auto best = all.kept.end();
+        for (auto it = all.kept.begin(); it != all.kept.end(); ++it)
+            if (it->size >= extent && (best == all.kept.end() || it->size < best->size)) best = it;
+        if (best != all.kept.end()) {
+            Mapping m = *best;
+            all.kept.erase(best);
+            all.kept_bytes -= m.size;
+            all.live.push_back(m);
+            mapped = extent;
+            return hand_out(all.live.back(), extent, backed, cleared);
         }
     }
-    const size_t size = round_up(bytes, huge);
+    const size_t size = round_up(bytes, kHuge);
     // Mapped with a huge page's room to spare, the ends beyond the aligned part given back.
-    void* raw = ::mmap(nullptr, size + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw = ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + huge - 1) & ~(huge - 1);
+    const uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
     if (aligned > start) ::munmap(raw, aligned - start);
-    if (const size_t tail = start + size + huge - (aligned + size); tail > 0)
+    if (const size_t tail = start + size + kHuge - (aligned + size); tail > 0)
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* data = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
@@ -109,26 +152,48 @@ void* map_large(size_t bytes, size_t backed, size_t& mapped) {
 #endif
     back_pages(data, backed < size ? backed : size);
     {
-        std::lock_guard lock(mappings_mutex());
-        mappings().push_back({aligned, size, extent, 1});
+        std::lock_guard lock(all.mutex);
+        all.live.push_back({aligned, size, extent, extent, 1});
     }
     mapped = extent;
     return data;
 }
 
-void unmap_large(void* data, size_t mapped) {
+void unmap_large(void* data, size_t mapped, bool keep) {
     if (!data || !mapped) return;
     const auto at = reinterpret_cast<uintptr_t>(data);
-    std::lock_guard lock(mappings_mutex());
-    auto& all = mappings();
-    for (auto it = all.begin(); it != all.end(); ++it) {
+    Mappings& all = mappings();
+    std::lock_guard lock(all.mutex);
+    for (auto it = all.live.begin(); it != all.live.end(); ++it) {
         if (at < it->base || at >= it->base + it->size) continue;
-        if (--it->buffers == 0) {
-            ::munmap(reinterpret_cast<void*>(it->base), it->size);
-            all.erase(it);
+        // The last buffer handed out gives its room back.
+        if (at - it->base + mapped == it->next) it->next = at - it->base;
+        if (--it->buffers > 0) return;
+        Mapping m = *it;
+        all.live.erase(it);
+        m.next = 0;
+        if (!keep || m.size > kHuge) {
+            unmap(m);
+            return;
         }
+        // The oldest kept mappings go first to make room under the limit.
+        while (!all.kept.empty() && all.kept_bytes + m.size > kKeptBytes) {
+            all.kept_bytes -= all.kept.front().size;
+            unmap(all.kept.front());
+            all.kept.erase(all.kept.begin());
+        }
+        all.kept.push_back(m);
+        all.kept_bytes += m.size;
         return;
     }
+}
+
+void release_kept_large() {
+    Mappings& all = mappings();
+    std::lock_guard lock(all.mutex);
+    for (const Mapping& m : all.kept) unmap(m);
+    all.kept.clear();
+    all.kept_bytes = 0;
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 // bookc: compiles a book source folder into the system's content files.
 //   bookc <source dir> <output dir>
-//   bookc --synthetic <N> <output dir>
+//   bookc --synthetic <N> <output dir> [--pictures-in-five <K>]
+//                                       K of every five pages with a picture (default 1)
 //   bookc --dictionary <N> <data dir>   a generated main dictionary of N headwords alone,
 //                                       written to <data dir>/diction
 #include <cstdio>
@@ -14,9 +15,11 @@
 int main(int argc, char** argv) {
     try {
         std::string first = argc > 1 ? argv[1] : "";
-        if (argc == 4 && first == "--synthetic") {
+        if ((argc == 4 || (argc == 6 && std::string(argv[4]) == "--pictures-in-five")) &&
+            first == "--synthetic") {
             int n = std::stoi(argv[2]);
-            bookc::CompileSummary s = bookc::compile_book(bookc::synthetic_book(n), argv[3]);
+            const int pictures = argc == 6 ? std::stoi(argv[5]) : 1;
+            bookc::CompileSummary s = bookc::compile_book(bookc::synthetic_book(n, pictures), argv[3]);
             std::printf("bookc: %d synthetic articles, %d titles\n", s.articles, s.topics);
             return 0;
         }
@@ -29,10 +32,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argc != 3 || first.starts_with("-")) {
-            std::fprintf(
-                stderr,
-                "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir>\n       "
-                "bookc --dictionary <N> <data dir>\n");
+            std::fprintf(stderr,
+                         "usage: bookc <source dir> <output dir>\n       bookc --synthetic <N> <output dir> "
+                         "[--pictures-in-five <K>]\n       "
+                         "bookc --dictionary <N> <data dir>\n");
             return 2;
         }
         bookc::CompileSummary s = bookc::compile_book(bookc::load_book(argv[1]), argv[2]);

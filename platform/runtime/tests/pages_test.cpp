@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,7 @@ bool mapped_at(const void* p) {
 TEST(LargeMemory, MappedInHugePagesClearedAndAligned) {
     constexpr size_t huge = size_t{2} << 20;
     const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    rt::release_kept_large();
     for (const size_t bytes : {size_t{1536} << 10, size_t{1024} * 768 * 4, huge}) {
         SCOPED_TRACE(bytes);
         size_t mapped = 0;
@@ -60,16 +62,72 @@ TEST(LargeMemory, MappedInHugePagesClearedAndAligned) {
         std::fill(data, data + bytes, 0x5A);
         if (const long kb = huge_kb_at(data); kb >= 0) EXPECT_GE(kb, 2048);
         rt::unmap_large(data, mapped);
+        rt::release_kept_large();
         EXPECT_FALSE(mapped_at(data));
     }
 }
 
+// A mapping whose buffers are all gone is kept for the next: a buffer made and dropped again
+// and again (a picture's working copy) takes the same memory each time, cleared unless the
+// caller writes it whole, without a mapping of its own each time. The kept mappings go back
+// to the system on request.
+TEST(LargeMemory, EmptyMappingsAreKeptForTheNextBuffer) {
+    rt::release_kept_large();
+    constexpr size_t bytes = 500 * 360 * 3 + 54;
+    size_t mapped = 0;
+    auto* first = static_cast<unsigned char*>(rt::map_large(bytes, bytes, mapped));
+    ASSERT_NE(first, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::fill(first, first + bytes, 0x5A);
+        rt::unmap_large(first, mapped);
+        EXPECT_TRUE(mapped_at(first));
+        auto* again = static_cast<unsigned char*>(rt::map_large(bytes, bytes, mapped));
+        EXPECT_EQ(again, first);
+        EXPECT_TRUE(std::all_of(again, again + mapped, [](unsigned char b) { return b == 0; }));
+    }
+    // Not cleared for a caller that writes every byte: what was there stays.
+    std::fill(first, first + bytes, 0x77);
+    rt::unmap_large(first, mapped);
+    auto* unset = static_cast<unsigned char*>(rt::map_large(bytes, bytes, mapped, false));
+    EXPECT_EQ(unset, first);
+    EXPECT_EQ(unset[bytes - 1], 0x77);
+    rt::unmap_large(unset, mapped);
+    rt::release_kept_large();
+    EXPECT_FALSE(mapped_at(first));
+}
+
+// At most four empty mappings of one huge page are kept: the oldest go first; a larger
+// mapping goes at once.
+TEST(LargeMemory, KeptMappingsAreFew) {
+    rt::release_kept_large();
+    constexpr size_t huge = size_t{2} << 20;
+    std::vector<std::pair<unsigned char*, size_t>> buffers(5);
+    for (auto& [data, mapped] : buffers) {
+        data = static_cast<unsigned char*>(rt::map_large(huge, huge, mapped));
+        ASSERT_NE(data, nullptr);
+    }
+    for (auto& [data, mapped] : buffers) rt::unmap_large(data, mapped);
+    EXPECT_FALSE(mapped_at(buffers[0].first));
+    for (size_t i = 1; i < buffers.size(); ++i) EXPECT_TRUE(mapped_at(buffers[i].first)) << i;
+    size_t large_size = 0;
+    void* large = rt::map_large(huge + huge / 2, 0, large_size);
+    ASSERT_NE(large, nullptr);
+    rt::unmap_large(large, large_size);
+    EXPECT_FALSE(mapped_at(large));
+    for (size_t i = 1; i < buffers.size(); ++i) EXPECT_TRUE(mapped_at(buffers[i].first)) << i;
+    rt::release_kept_large();
+    for (auto& b : buffers) EXPECT_FALSE(mapped_at(b.first));
+}
+
 // A buffer that fits in what an earlier one left of its last huge page goes there: cleared,
-// page-aligned, past the earlier one's pages; the memory stays while either lives and goes
-// with the last. One that does not fit starts a mapping of its own.
+// page-aligned, past the earlier one's pages; the memory stays while either lives. The last
+// buffer handed out gives its room back when it goes, to the next one, cleared. One that
+// does not fit starts a mapping of its own.
 TEST(LargeMemory, LaterBuffersShareTheRoomLeftInAHugePage) {
     constexpr size_t huge = size_t{2} << 20;
     const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    rt::release_kept_large();
     size_t first_size = 0, second_size = 0, third_size = 0;
     auto* first = static_cast<unsigned char*>(rt::map_large(1080000, 1080000, first_size));
     ASSERT_NE(first, nullptr);
@@ -84,14 +142,21 @@ TEST(LargeMemory, LaterBuffersShareTheRoomLeftInAHugePage) {
     auto* third = static_cast<unsigned char*>(rt::map_large(921640, 921640, third_size));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(third) % huge, 0u);
+    EXPECT_NE(third, second);
+    rt::unmap_large(third, third_size);
+    // The second gives its room back: the next buffer takes it, cleared.
+    rt::unmap_large(second, second_size);
+    auto* fourth = static_cast<unsigned char*>(rt::map_large(921640, 921640, second_size));
+    EXPECT_EQ(fourth, second);
+    EXPECT_TRUE(std::all_of(fourth, fourth + second_size, [](unsigned char b) { return b == 0; }));
+    std::fill(fourth, fourth + 921640, 0x22);
     EXPECT_TRUE(std::all_of(first, first + 1080000, [](unsigned char b) { return b == 0x11; }));
     rt::unmap_large(first, first_size);
     EXPECT_TRUE(mapped_at(first));
-    EXPECT_TRUE(std::all_of(second, second + 921640, [](unsigned char b) { return b == 0x22; }));
-    rt::unmap_large(second, second_size);
+    EXPECT_TRUE(std::all_of(fourth, fourth + 921640, [](unsigned char b) { return b == 0x22; }));
+    rt::unmap_large(fourth, second_size);
+    rt::release_kept_large();
     EXPECT_FALSE(mapped_at(first));
-    EXPECT_FALSE(mapped_at(second));
-    rt::unmap_large(third, third_size);
     EXPECT_FALSE(mapped_at(third));
 }
 

@@ -90,7 +90,8 @@ bool link_opens_no_title(const std::string& target);
 // looks them up.
 std::string strip_link_punctuation(std::string target);
 
-// A book of `count` generated articles for benchmarks.
-Book synthetic_book(int count);
+// A book of `count` generated articles for benchmarks; `pictures_in_five` of every five pages
+// (the first of them by default) show a picture.
+Book synthetic_book(int count, int pictures_in_five = 1);
 
 }  // namespace bookc

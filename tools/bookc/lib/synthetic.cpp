@@ -26,8 +26,10 @@ std::string synthetic_title(int n) {
 
 }  // namespace
 
-Book synthetic_book(int count) {
+Book synthetic_book(int count, int pictures_in_five) {
     if (count < 1 || count > 99000) throw std::runtime_error("a synthetic book has 1 to 99000 articles");
+    if (pictures_in_five < 0 || pictures_in_five > 5)
+        throw std::runtime_error("a synthetic book has pictures on 0 to 5 of every five pages");
     Book book;
     book.product_title = "Tolvar Synthetic Encyclopedia";
     book.program_file = "tolvar99.exe";
@@ -75,7 +77,7 @@ Book synthetic_book(int count) {
         a.lines.push_back("");
         a.lines.push_back("lex" + std::to_string(n % 97) + " mix" + std::to_string(n % 89) + " nod" +
                           std::to_string(n % 83) + " oak" + std::to_string(n % 79) + ".");
-        if (n % 5 == 0)
+        if (n % 5 < pictures_in_five)
             a.elements.push_back({n % 10 ? "synth2.bmp" : "synth1.jpg", n % 20 == 0 ? "synth.wav" : "0",
                                   "A picture of \\B" + a.title + "\\b", ""});
         if (n % 3 == 0) {
