@@ -98,16 +98,21 @@ TEST_F(AuthoringBatchTest, WebSectionWithoutItsPageListSaysSo) {
 TEST_F(AuthoringBatchTest, PicWritesTablePagesAndStopsAtTheChapterEnd) {
     const fs::path folder = fs::path(windows_file("piclists"));
     for (char c = 'A'; c <= 'Z'; ++c) fs::create_directories(folder / std::string(1, c));
-    open_page("The Sun");
+    // The section of the book's table and chart pages, from its first page to its end.
+    open_page("Tables and Charts");
     chapter().command3_click();
-    const std::string name = MAKE_ELEMENT_FILE_NAME("Planetary Data");
-    std::string real_name = name;
-    for (char& c : real_name)
-        if (c == '\\') c = '/';
-    const std::string written = read_file((folder / real_name).string());
+    auto written_for = [&folder](const std::string& title) {
+        std::string name = MAKE_ELEMENT_FILE_NAME(title);
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        return folder / name;
+    };
+    const std::string written = read_file(written_for("Zoom on Planetary Data").string());
     EXPECT_EQ(written.rfind("1\r\n", 0), 0u) << written;
     EXPECT_NE(written.find(",0,\""), std::string::npos) << written;
-    EXPECT_FALSE(fs::exists(folder / "M" / "Mercury.000"));
+    EXPECT_TRUE(fs::exists(written_for("Zoom on Tides of the Year")));  // the section's last page
+    EXPECT_FALSE(fs::exists(written_for("Zoom on Sunshine Hours")));    // a chart page
+    EXPECT_FALSE(fs::exists(written_for("Tables and Charts")));         // an article
     EXPECT_EQ(BatchRunning, 0);
 }
 

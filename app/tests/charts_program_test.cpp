@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "charts/charts.h"
@@ -19,6 +21,7 @@
 #include "textengine/textengine_state.h"
 #include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -50,7 +53,68 @@ std::string laid_out_text() {
     return text;
 }
 
+// Whether laid-out text shows lines of a table or chart block: its marker, a chart's keys or a
+// table row's TAB-separated cells.
+bool shows_block_lines(const std::string& text) {
+    for (const char* raw : {"[TABLE]", "[CHART]", "heading=", "rowcnt=", "yseries=", "\t"})
+        if (text.find(raw) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
+
+// Every page of every section's page list, opened through the page display: the text window
+// lays out a readable article on each, with no line of a block, except on the pages whose own
+// text is a block (the viewer draws a page's own block as its text). Those are the pages of
+// "Tables and Charts" after its first, and each is the table or chart that an article's
+// element shows beside its text.
+TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
+    std::vector<std::string> raw_pages;
+    std::set<std::string> named;  // the block pages that the articles' elements name
+    int pages = 0;
+    for (int chapter_number = 1; chapter_number <= ChapterCount; ++chapter_number) {
+        for (int section = 1;; ++section) {
+            const fs::path list =
+                root_ / "program" /
+                ("c" + std::to_string(chapter_number) + "s" + std::to_string(section) + "n.idx");
+            if (!fs::exists(list)) break;
+            const std::string records = read_file(list.string());
+            for (size_t at = 0; at + 7 <= records.size(); at += 7) {
+                open_page(std::to_string(std::stoi(records.substr(at, 5))));
+                ++pages;
+                SCOPED_TRACE(PageTitle);
+                ASSERT_EQ(CurrentChapter, chapter_number);
+                if (!textarea().Visible) continue;
+                if (shows_block_lines(laid_out_text())) {
+                    raw_pages.push_back(PageTitle);
+                    continue;
+                }
+                EXPECT_FALSE(shows_block_lines(PageText));
+                for (int32_t i = 0; i < MediaCount; ++i) {
+                    const std::string file = MediaItems(i, 0);
+                    if (file.ends_with(".tbl") || file.ends_with(".cht"))
+                        named.insert(file.substr(0, file.size() - 4));
+                }
+                // A table or chart element shown first is drawn from its block page.
+                if (std::string shown = MediaItems(MediaIndex, 0);
+                    shown.ends_with(".tbl") || shown.ends_with(".cht")) {
+                    EXPECT_EQ(ChartBlock.rfind(shown.ends_with(".tbl") ? "[TABLE]" : "[CHART]", 0), 0u);
+                    EXPECT_TRUE(chapter().picbuf1.Visible);
+                }
+            }
+        }
+    }
+    EXPECT_GT(pages, 1000);
+    EXPECT_EQ(raw_pages, (std::vector<std::string>{
+                             "Zoom on Longest Rivers", "Zoom on Peak Heights", "Zoom on Sunshine Hours",
+                             "Zoom on Rainfall by Season", "Zoom on Planetary Data", "Zoom on Sunny Days",
+                             "Zoom on Rainfall of Ten Cities", "Zoom on Tides of the Year"}));
+    for (const std::string& title : raw_pages) {
+        std::string lower = title;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(named.count(lower)) << title << " is the block of no article's element";
+    }
+}
 
 // The article's chart element names the chart page of Fast Facts, whose block it draws: the
 // article keeps its own readable text, without the block's lines.
@@ -102,7 +166,7 @@ TEST_F(ChartsProgram, TheTablePageAndItsLastRow) {
 TEST_F(ChartsProgram, ATableTopicThroughItsElement) {
     open_page("Jupiter");
     ASSERT_GE(MediaCount, 2);
-    ASSERT_EQ(MediaItems(1, 0), "planetary data.tbl");
+    ASSERT_EQ(MediaItems(1, 0), "zoom on planetary data.tbl");
     // The picture bar's Next button steps to the table element.
     p().click("chapter.picbar", media::picbar_button_width() + 12, 5);
     p().pump();
@@ -124,8 +188,8 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeTe
         int16_t rows;  // TableRowCount: the rows read in full and 2
         const char* last;
     };
-    for (const Case& c :
-         {Case{"Planetary Data", 13, "\\BNeptune"}, Case{"Zoom on Longest Rivers", 9, "Murray-Darling"}}) {
+    for (const Case& c : {Case{"Zoom on Planetary Data", 13, "\\BNeptune"},
+                          Case{"Zoom on Longest Rivers", 9, "Murray-Darling"}}) {
         SCOPED_TRACE(c.title);
         open_page(c.title);
         ASSERT_FALSE(PageFooter.empty());
@@ -136,7 +200,7 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeTe
         EXPECT_TRUE(PageText.ends_with(PageFooter + "\\p"));
     }
     // Saturn's row is whole; scrolled to its end the table shows Uranus and Neptune.
-    open_page("Planetary Data");
+    open_page("Zoom on Planetary Data");
     EXPECT_EQ(TableCells(8, 3), "29.5 years");
     EXPECT_EQ(TableCells(8, 4), "146");
     EXPECT_EQ(TableCells(9, 0), "\\BUranus");
@@ -146,7 +210,7 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeTe
     expect_screen("table_planetary_page_end");
 
     // A chart page of a chapter with hint lines keeps its last values.
-    open_page("Zoom on Sunshine");
+    open_page("Zoom on Sunshine Hours");
     ASSERT_FALSE(PageFooter.empty());
     EXPECT_EQ(ChartRowCount, 6);
     EXPECT_EQ(ChartData(5, 0), "Jun");
@@ -157,7 +221,7 @@ TEST_F(ChartsProgram, BlockPagesKeepTheirLastRowsAndTheTextWindowDrawsTheWholeTe
     expect_screen("chart_sunshine_page");
     EXPECT_EQ(ShownPictureFile, "achart.cht");
     // The table page after it names its own table as the one shown.
-    open_page("Planetary Data");
+    open_page("Zoom on Planetary Data");
     EXPECT_EQ(ShownPictureFile, "atable.tbl");
 }
 

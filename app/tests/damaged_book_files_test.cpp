@@ -244,7 +244,7 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         EXPECT_EQ(PageTitle, "Saturn");
         EXPECT_EQ(PictureFile, picture);
         EXPECT_EQ(PageText.find("Planetary Data"), std::string::npos);
-        EXPECT_EQ(PageText.find("4,879"), std::string::npos);  // Mercury's row
+        EXPECT_EQ(PageText.find("The eight planets"), std::string::npos);  // the next page's text
         EXPECT_EQ(PageText, expected);
         EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);  // the last paragraph
         if (!c.flipped) {
@@ -259,8 +259,10 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         p().advance(20);
         save(std::string(c.name) + "_next");
         EXPECT_EQ(PageTitle, "Planetary Data");
-        EXPECT_EQ(PictureFile, "atable.tbl");
-        EXPECT_NE(PageText.find("4,879"), std::string::npos);
+        EXPECT_EQ(PictureFile, "zoom on planetary data.tbl");
+        EXPECT_NE(PageText.find("The eight planets"), std::string::npos);
+        EXPECT_NE(PageText.find("Scroll the table to see every planet."),
+                  std::string::npos);  // its last line
         EXPECT_EQ(told_.size(), 1u);
         EXPECT_TRUE(p().unanswered().empty());
     }

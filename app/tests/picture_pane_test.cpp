@@ -274,7 +274,7 @@ TEST_F(PicturePane, TheTableMenuOpensAtThePointerAndTheScrollBarRedrawsWhenIdle)
     EXPECT_FALSE(m.helpbar.Visible);
 
     open_page("Yearly Tide Table");
-    std::string element = "yearly tide table.tbl";
+    std::string element = "zoom on tides of the year.tbl";
     PageText.clear();
     m.SHOW_MEDIA_ITEM(element);
     ASSERT_GT(m.VScroll1.Max, 3);

@@ -65,8 +65,8 @@ TEST_F(SearchWindow, OpensExpandedWithTheArticlesOfEveryBook) {
     EXPECT_TRUE(s().Visible);
     EXPECT_TRUE(s().search(0).Visible);
     EXPECT_TRUE(s().button_pressed(1));
-    EXPECT_EQ(caption(), "1289 Articles");
-    EXPECT_EQ(s().result_count(), 1289);
+    EXPECT_EQ(caption(), "1296 Articles");
+    EXPECT_EQ(s().result_count(), 1296);
     EXPECT_EQ(s().ResultRowText(0), "1812");
     EXPECT_EQ(s().SelectedPosition, -1);
     // The dialog background lies under the whole window: the back colour that the heading
@@ -89,12 +89,12 @@ TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
         const char* first;
     };
     const Case cases[] = {
-        {0, 1, "1289 Articles", "1812"},
+        {0, 1, "1296 Articles", "1812"},
         {0, 2, "22 Photographs and Illustrations", "Comet (picture)"},
         {0, 3, "2 Movies and Animations", "Earth's Orbit (video)"},
         {0, 4, "6 Sounds", "1812 Overture Finale (sound)"},
-        {0, 5, "39 Pictures, Movies, Tables, Graphs, and Sounds", "1812 Overture Finale (sound)"},
-        {0, 6, "9 Charts and Tables", "Climate of Three Cities (chart)"},
+        {0, 5, "38 Pictures, Movies, Tables, Graphs, and Sounds", "1812 Overture Finale (sound)"},
+        {0, 6, "8 Charts and Tables", "Climate of Three Cities (chart)"},
         {2, 1, "26 Articles", "Climate of Three Cities"},
         {2, 2, "8 Photographs and Illustrations", "Glacier (picture)"},
         {2, 3, "1 Movies and Animations", "Waves (video)"},
@@ -116,7 +116,7 @@ TEST_F(SearchWindow, ListsEachCategoryForAllBooksAndForOne) {
 
 TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
     word_search("Planet");
-    EXPECT_EQ(caption(), "17 Articles containing 'planet'.");
+    EXPECT_EQ(caption(), "18 Articles containing 'planet'.");
     EXPECT_EQ(s().FilterMediaType, -1);
     EXPECT_TRUE(s().button_pressed(0));
     EXPECT_EQ(s().SelectedPosition, 0);
@@ -126,7 +126,7 @@ TEST_F(SearchWindow, AnswersWordSearchesThroughTheDialog) {
     EXPECT_EQ(s().ResultRowText(0), "Saturn");
 
     word_search("planet", "ring", "saturn", 0);
-    EXPECT_EQ(caption(), "23 Articles containing 'planet' or 'ring' or 'saturn'.");
+    EXPECT_EQ(caption(), "24 Articles containing 'planet' or 'ring' or 'saturn'.");
 
     bool refused = false;
     p().on_modal("amsgbox", [&](forms::Form& f) {
@@ -155,7 +155,7 @@ TEST_F(SearchWindow, SneakySearchRunsWithoutTheDialog) {
     s().request(SearchRequest::quick_search);
     NavigationMode = "";
     EXPECT_EQ(s().Label2.Caption.get(), "");
-    EXPECT_EQ(caption(), "8 Articles containing 'jupiter'.");
+    EXPECT_EQ(caption(), "9 Articles containing 'jupiter'.");
     for (const std::string& form : p().unanswered()) EXPECT_NE(form, "string_search");
     s().search6_click();
     EXPECT_EQ(PageTitle, s().ResultRowText(0));
@@ -194,7 +194,7 @@ TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
 // and the line under the list describes that row.
 TEST_F(SearchWindow, TypeAheadOnAShortListSelectsTheTypedRow) {
     word_search("jupiter");
-    ASSERT_EQ(caption(), "8 Articles containing 'jupiter'.");
+    ASSERT_EQ(caption(), "9 Articles containing 'jupiter'.");
     struct Case {
         const char* typed;
         const char* title;
@@ -228,13 +228,15 @@ TEST_F(SearchWindow, GoToAPictureOpensItsElement) {
         EXPECT_EQ(MediaIndex, element) << typed;
     }
 
-    // A table listed by "Tables & Charts" opens its page, which shows the table.
+    // A table listed by "Tables & Charts" opens the article whose element it is, which shows
+    // the table beside its text.
     s().search_click(6);
     s().Text1.Text = "yearly t";
     EXPECT_EQ(selected_title(), "Yearly Tide Table (table):(1");
     s().search6_click();
     EXPECT_EQ(PageTitle, "Yearly Tide Table");
-    EXPECT_EQ(PictureFile, "atable.tbl");
+    EXPECT_EQ(PictureFile, "zoom on tides of the year.tbl");
+    EXPECT_EQ(ChartBlock.rfind("[TABLE]", 0), 0u);
 }
 
 TEST_F(SearchWindow, CollapsesHidesAndComesBackThroughTheChannel) {

@@ -262,7 +262,7 @@ TEST_F(TopicOpener, ModeOneReadsTheBlockAndKeepsThePosition) {
     EXPECT_EQ(CurrentPage, 7);
     EXPECT_TRUE(sent.empty());
 
-    open("Planetary Data", 1);
+    open("Zoom on Planetary Data", 1);
     EXPECT_EQ(ChartBlock.rfind("[TABLE]\r\n", 0), 0u);
 }
 

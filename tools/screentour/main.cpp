@@ -321,9 +321,26 @@ void text_tables_and_films(Tour& t) {
     for (int i = 0; i < 8; ++i) t.key("Next");
     t.shot("links-and-punctuation-below");
 
-    // A table and a chart: their text windows hold the page's whole text.
+    // Articles with a table or chart beside their text; with the text hidden the table takes
+    // the page's area. A page whose own text is the table's block shows it as its text.
+    for (const auto& [title, name] : {std::pair<const char*, const char*>{"Yearly Tide Table", "tide-table"},
+                                      {"Yearly Sunshine Shares", "sunshine-shares"},
+                                      {"Yearly Rainfall of Ten Cities", "rainfall-ten-cities"},
+                                      {"Zoom on Highest Peaks", "highest-peaks"},
+                                      {"Zoom on Sunshine", "sunshine-hours"}}) {
+        open(t, title);
+        t.shot(std::string("article-with-") + name);
+    }
+    bar(t, at::kText);
+    t.shot("chart-text-hidden");
+    bar(t, at::kText);
+    open(t, "Zoom on Tides of the Year");
+    t.shot("table-block-page");
     open(t, "Planetary Data");
     t.shot("table-page");
+    bar(t, at::kText);
+    t.shot("table-text-hidden");
+    bar(t, at::kText);
     // Copy Table asks in its confirmation box.
     picture_button(t, at::kBarTable, at::kMore);
     t.shot("table-menu");

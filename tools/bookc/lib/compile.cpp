@@ -87,15 +87,27 @@ std::vector<const Article*> sorted_articles(const Book& book) {
     return v;
 }
 
+// The lower-cased titles of the pages that a table or chart element names.
+std::set<std::string> block_topics(const std::vector<const Article*>& articles) {
+    std::set<std::string> topics;
+    for (const Article* a : articles)
+        for (const Element& e : a->elements)
+            if (std::string ext = extension(e.file); ext == "tbl" || ext == "cht")
+                topics.insert(lcase(e.file.substr(0, e.file.size() - 4)));
+    return topics;
+}
+
 std::vector<IndexEntry> index_entries(const std::vector<const Article*>& articles) {
     std::vector<IndexEntry> entries;
+    const std::set<std::string> named = block_topics(articles);
     for (size_t i = 0; i < articles.size(); ++i) {
         const Article& a = *articles[i];
         std::string t = fold_accents(a.title);
         entries.push_back({t, title_sort_key(t), static_cast<int>(i), int16_t(kArticle)});
-        // The page's block is also a media item of its own, so that the search lists it among
-        // the charts and tables; Go To opens the page, which shows the block.
-        if (std::string kind = block_kind(a); !kind.empty()) {
+        // A block page is also a media item of its own, so that the search lists it among the
+        // charts and tables and Go To opens the page, which shows the block; unless an element
+        // names it: the search then lists that element, which opens the article around it.
+        if (std::string kind = block_kind(a); !kind.empty() && !named.count(lcase(a.title))) {
             std::string bt = t + " (" + kind + "):(1";
             entries.push_back({bt, title_sort_key(bt), static_cast<int>(i), int16_t(kChartOrTable)});
         }

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/compile.h"
 #include "lib/media.h"
@@ -57,6 +60,17 @@ fs::path small_source(const fs::path& dir) {
     return dir;
 }
 
+// A book of one chapter with one section, `media` its media.txt and `articles` its pages
+// (file name, text).
+void one_section_source(const fs::path& dir, const std::string& chapter, const std::string& section,
+                        const std::string& media,
+                        const std::vector<std::pair<std::string, std::string>>& articles) {
+    put(dir / "book.txt",
+        "product: Test Book\nprogram: testbk.exe\nchapter: " + chapter + "\nsection: " + section + "\n");
+    put(dir / "media.txt", media);
+    for (const auto& [name, text] : articles) put(dir / "articles" / name, text);
+}
+
 }  // namespace
 
 TEST(CompileBook, WritesRecordsThatPointAtTheirPages) {
@@ -99,16 +113,35 @@ TEST(CompileBook, WritesRecordsThatPointAtTheirPages) {
               std::string("\0\0\2\0\0\0\1\0\2\0\1\0\0\0\1\0", 16));
 }
 
+// A block page is listed among the charts and tables by a media item of its own, unless an
+// element names it: the article around that element is then the table's entry.
+TEST(CompileBook, ABlockPageNamedByAnElementIsListedThroughIt) {
+    TempDir tmp;
+    const fs::path src = tmp.path / "src";
+    one_section_source(
+        src, "Sea", "Waves", "",
+        {{"a.txt",
+          "title: Rivers\nsection: Waves\npage: 1\nelement: river figures.tbl | 0 | Lengths | Rivers "
+          "(table)\n\n"
+          "The longest rivers.\n"},
+         {"b.txt", "title: River Figures\nsection: Waves\npage: 2\n\n[TABLE]\nA\tB\nNile\t6650\n"},
+         {"c.txt", "title: Peaks\nsection: Waves\npage: 3\n\n[TABLE]\nA\tB\nEverest\t8849\n"}});
+    compile_book(load_book(src), tmp.path / "out");
+    std::vector<std::string> titles;
+    for (const auto& r : check_store(tmp.path / "out", "testbk")) titles.push_back(r.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Peaks", "Peaks (table):(1", "River Figures", "Rivers",
+                                                "Rivers (table):(1"}));
+}
+
 TEST(CompileBook, APicturePageWithoutTextKeepsOneEmptyTextLine) {
     // Layout "e" with no text keeps an empty line, which the viewer shows as the picture
     // alone; any other page without text has no text line.
     TempDir tmp;
     const fs::path src = tmp.path / "src";
-    put(src / "book.txt", "product: Test Book\nprogram: testbk.exe\nchapter: Sky\nsection: Planets\n");
-    put(src / "media.txt", "pics\\ring.jpg = planet 64x48 rings\n");
-    put(src / "articles/a.txt",
-        "title: Alone\nsection: Planets\npage: 1\nlayout: e\nelement: ring.jpg | 0 | \n\n\n");
-    put(src / "articles/b.txt", "title: Beside\nsection: Planets\npage: 2\nelement: ring.jpg | 0 | \n");
+    one_section_source(
+        src, "Sky", "Planets", "pics\\ring.jpg = planet 64x48 rings\n",
+        {{"a.txt", "title: Alone\nsection: Planets\npage: 1\nlayout: e\nelement: ring.jpg | 0 | \n\n\n"},
+         {"b.txt", "title: Beside\nsection: Planets\npage: 2\nelement: ring.jpg | 0 | \n"}});
     compile_book(load_book(src), tmp.path / "out");
     EXPECT_EQ(read_file(tmp.path / "out/cd/testbk/chap1.inf"),
               "1#\r\n1,0\r\n\"Alone\",1,ring.jpg,e,0\r\n\r\n#\r\n\"Beside\",2,ring.jpg,a,0\r\n#\r\n"
