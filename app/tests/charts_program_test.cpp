@@ -1,7 +1,8 @@
 // Tables and charts of the sample book in the running viewer, each page opened through the
-// page display: the chart pages drawn into the picture pane, the table pages with their header
-// band and every row, and a table topic reached through a page's ".tbl" element. Screens are
-// compared with saved ones, with a tolerance.
+// page display: the articles whose ".tbl" or ".cht" element draws the block of another page
+// into the picture pane (charts, tables with their header band and every row), the block pages
+// themselves, and a walk over every page of the book. Screens are compared with saved ones,
+// with a tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
