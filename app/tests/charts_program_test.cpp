@@ -110,11 +110,15 @@ TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
                              "Zoom on Longest Rivers", "Zoom on Peak Heights", "Zoom on Sunshine Hours",
                              "Zoom on Rainfall by Season", "Zoom on Planetary Data", "Zoom on Sunny Days",
                              "Zoom on Rainfall of Ten Cities", "Zoom on Tides of the Year"}));
+    std::set<std::string> blocks;
     for (const std::string& title : raw_pages) {
         std::string lower = title;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_TRUE(named.count(lower)) << title << " is the block of no article's element";
+        blocks.insert(lower);
     }
+    // And every table or chart element, shown first or stepped to, names one of them.
+    for (const std::string& topic : named) EXPECT_TRUE(blocks.count(topic)) << topic << " is no block page";
 }
 
 // The article's chart element names the chart page of Fast Facts, whose block it draws: the
