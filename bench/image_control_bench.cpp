@@ -132,17 +132,24 @@ void ControlLoad1024x768x24(benchmark::State& state) {
 BENCHMARK(ControlLoad1024x768x24)->Unit(benchmark::kMillisecond);
 
 // The main window's background on a wide screen: an 800 x 600 texture loaded, a hollow
-// rectangle drawn around it, and the result taken as a picture.
+// rectangle drawn around it, and the result taken as a picture. Done once on a shown
+// control, as a window does it: the control keeps every picture it hands out until it goes,
+// so each round gets a control of its own (made and shown outside the timing), not a control
+// holding the pictures of all the rounds before.
 void ControlOutlineAndPicture800x600x24(benchmark::State& state) {
     const fs::path file = write_bmp(800, 600);
     user::reset();
     display::start("headless", display::Settings{});
-    PicForm& form = forms::form<PicForm>();
-    form.Show();
-    user::do_events();
-    qz::Picbuf& pb = form.Picbuf1;
-    pb.FileName = file.string();
     for (auto _ : state) {
+        state.PauseTiming();
+        forms::release<PicForm>();
+        forms::collect_released_forms();
+        PicForm& form = forms::form<PicForm>();
+        form.Show();
+        user::do_events();
+        qz::Picbuf& pb = form.Picbuf1;
+        pb.FileName = file.string();
+        state.ResumeTiming();
         pb.Load();
         pb.FillStyle = 1;
         pb.SelectLeft = 0;

@@ -4,6 +4,8 @@
 // pages and pictures is print_command_bench).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,18 +34,6 @@ const std::string& big_film() {
     }();
     return path;
 }
-
-void BM_OpenFilmAndFirstFrame(benchmark::State& state) {
-    const std::string& film = big_film();
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(film)) / (1 << 20);
-    for (auto _ : state) {
-        auto decoder = services::MediaDecoder::open(film);
-        services::VideoFrame frame;
-        if (!decoder || !decoder->video_frame_at(0, frame)) state.SkipWithError("film did not open");
-        benchmark::DoNotOptimize(frame.pixels.data());
-    }
-}
-BENCHMARK(BM_OpenFilmAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 // Through the run time's Printer, as the program prints: Print lines, NewPage, EndDoc,
 // saved as a PDF in a documents folder of the scratch folder.
@@ -82,5 +72,26 @@ void BM_PrinterObjectTwentyPagesOfTextLines(benchmark::State& state) {
     ::setenv("PATH", saved_path.c_str(), 1);
 }
 BENCHMARK(BM_PrinterObjectTwentyPagesOfTextLines)->Unit(benchmark::kMillisecond);
+
+void BM_OpenFilmAndFirstFrame(benchmark::State& state) {
+    const std::string& film = big_film();
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(film)) / (1 << 20);
+    // An open takes blocks of a few hundred kilobytes of heap and gives them back. Left to
+    // itself, the C library hands them back to the system or keeps them by thresholds that it
+    // raises as large blocks are freed, so that the pages faulted in again at each open (130 to
+    // 230 of them) followed what the process had freed before, not the film. The thresholds are
+    // fixed above those blocks, where a program that has freed larger blocks has them: each
+    // open is timed on the heap the one before left. Last in the program, so that the
+    // benchmarks before it run on the heap as it comes.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    for (auto _ : state) {
+        auto decoder = services::MediaDecoder::open(film);
+        services::VideoFrame frame;
+        if (!decoder || !decoder->video_frame_at(0, frame)) state.SkipWithError("film did not open");
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(BM_OpenFilmAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
