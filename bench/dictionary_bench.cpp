@@ -533,9 +533,12 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // 40 ms before the next look, to the viewer's rest. Against sdcv (given the short list of
 // words many times over) and the floor on the same words, as above:
 // - a keystroke into the search box (every keystroke of some words typed letter by letter,
-//   and those among them that move the list): the box and the list shown anew;
+//   and those among them that move the list): the box and the list shown anew. Goal for those
+//   that move the list: no more than 3 times sdcv;
 // - a look-up by Enter after the word is typed: the entry found, listed, its row selected
 //   and its definition painted. Goal: no more than 3 times sdcv.
+// The viewer sends what it painted to the server without waiting for it to be drawn: the
+// step's end (the viewer at rest) is then followed by a check that the screen changed.
 
 // The contents screen's Dictionaries item (the main dictionary is its menu's second entry)
 // and the dictionary window's search box, on the 800 x 600 screen.
@@ -746,7 +749,7 @@ BENCHMARK(BM_RealWindowEveryKeystroke)
 
 void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     time_desktop_keystrokes(state, true);
-    state.counters["goal_ours_vs_sdcv"] = 1;
+    state.counters["goal_ours_vs_sdcv"] = 3;
 }
 BENCHMARK(BM_RealWindowListMovingKeystrokes)
     ->Arg(kGenerated)

@@ -224,8 +224,9 @@ class Sdl : public Backend {
 
     void poll() override {
         if (g_display_lost) return;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        // One read of what the desktop sent (SDL_PollEvent reads again at every call); none
+        // when the wait has just read it all and no request went out since (see drained).
+        if (!drained()) handle_pending();
         settle_focus();
     }
 
@@ -235,17 +236,18 @@ class Sdl : public Backend {
         // On X the program sleeps until the server sends something, the loop's wake (a
         // termination signal) or the timeout: it costs nothing while nothing happens.
         // Elsewhere SDL waits, waking at least every 100 ms to notice a signal.
-        const int connection = x11_connection_fd(any_window());
-        if (connection < 0) {
+        const X11Connection connection = x11_connection(any_window());
+        if (connection.fd < 0) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100 : std::min(timeout_ms, 100))) handle(e);
             settle_focus();
             return true;
         }
-        // What the server sent meanwhile (read in by a reply the program waited for) is
-        // handled before the program sleeps; nothing touches the connection in between.
-        if (!handle_pending()) {
-            pollfd waits[2] = {{connection, POLLIN, 0}, {user::termination_wake_fd(), POLLIN, 0}};
+        // What the server sent meanwhile (read in while a request was sent or a reply waited
+        // for) is handled before the program sleeps; nothing touches the connection in
+        // between.
+        if (drained() || !handle_pending()) {
+            pollfd waits[2] = {{connection.fd, POLLIN, 0}, {user::termination_wake_fd(), POLLIN, 0}};
             ::poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout_ms);
             handle_pending();
         }
@@ -308,7 +310,7 @@ class Sdl : public Backend {
             x11_pixels_->put_part(p.pixels->row(0), p.pixels->stride(), p.pixels->width(), p.pixels->height(),
                                   p.from.left, p.from.top, p.at.x, p.at.y, p.from.right - p.from.left,
                                   p.from.bottom - p.from.top);
-        x11_pixels_->sync();
+        x11_pixels_->flush();
         shown_ = true;
         return true;
     }
@@ -678,6 +680,8 @@ class Sdl : public Backend {
     // Reads what the desktop sent and handles its events; false when there were none.
     bool handle_pending() {
         SDL_PumpEvents();
+        // Before the events are handled: a request sent while handling them may read more in.
+        drained_at_ = x11_connection(any_window()).next_request;
         SDL_Event e;
         bool any = false;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -685,6 +689,15 @@ class Sdl : public Backend {
             any = true;
         }
         return any;
+    }
+
+    // On X: everything the server sent so far was read and handled. Xlib reads what the
+    // server sent whenever it sends a request or waits for a reply; with no request since
+    // the last read (the connection's request number unchanged), whatever came since waits
+    // on the connection itself, where the wait sees it.
+    bool drained() const {
+        const unsigned long next = x11_connection(any_window()).next_request;
+        return next != 0 && next == drained_at_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     // Focus moving from one of the program's desktop windows to another is no leaving of
@@ -788,6 +801,9 @@ class Sdl : public Backend {
     bool accelerated_ = false;
     bool shown_ = false;  // a frame of the screen is in the window's pixels
     bool focus_lost_ = false;
+    // On X, the number of the connection's next request when everything the server had sent
+    // was last read (handle_pending).
+    unsigned long drained_at_ = 0;
     SDL_Renderer* renderer_ = nullptr;  // scaling the screen into a sized window (or accelerated)
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* custom_ = nullptr;

@@ -18,11 +18,11 @@ bool keys_unowned(SDL_Window* window) {
     return focus == None || focus == PointerRoot || focus == DefaultRootWindow(d);
 }
 
-int x11_connection_fd(SDL_Window* window) {
+X11Connection x11_connection(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {ConnectionNumber(info.info.x11.display), XNextRequest(info.info.x11.display)};
 }
 
 }  // namespace display

@@ -10,8 +10,13 @@ namespace display {
 // handed them on). False elsewhere and while some window has them.
 bool keys_unowned(SDL_Window* window);
 
-// On X: the file descriptor of the connection that brings the window's events (readable when
-// the server has sent something); -1 elsewhere.
-int x11_connection_fd(SDL_Window* window);
+// On X, the connection that brings the window's events: its file descriptor (readable when
+// the server has sent something) and the serial number its next request gets (it grows with
+// every request sent). Elsewhere fd is -1.
+struct X11Connection {
+    int fd = -1;
+    unsigned long next_request = 0;
+};
+X11Connection x11_connection(SDL_Window* window);
 
 }  // namespace display

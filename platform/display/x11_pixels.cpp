@@ -53,7 +53,7 @@ std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window, uint32_t backgrou
 
 void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h) {
     put_part(pixels, stride, width, height, x, y, x, y, w, h);
-    sync();
+    flush();
 }
 
 void X11Pixels::put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y,
@@ -81,8 +81,8 @@ void X11Pixels::clear(int x, int y, int w, int h) {
         XClearArea(s_->dpy, s_->window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
 }
 
-void X11Pixels::sync() {
-    XSync(s_->dpy, False);
+void X11Pixels::flush() {
+    XFlush(s_->dpy);
 }
 
 void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int height) {

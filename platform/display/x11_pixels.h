@@ -20,16 +20,17 @@ class X11Pixels {
     ~X11Pixels();
 
     // Sends the part (x, y, w, h) of the screen (width x height pixels, rows `stride` bytes
-    // apart) to the same place of the window, and waits until the server has it.
+    // apart) to the same place of the window at once (flush).
     void put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h);
-    // Sends the part (from_x, from_y, w, h) of an image of width x height pixels to (x, y) of
-    // the window, without waiting (see sync).
+    // Queues the part (from_x, from_y, w, h) of an image of width x height pixels for (x, y) of
+    // the window (see flush). The pixels are taken (sent or copied) before it returns.
     void put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y, int x,
                   int y, int w, int h);
-    // Fills the part (x, y, w, h) of the window with the background, without waiting.
+    // Queues the filling of the part (x, y, w, h) of the window with the background.
     void clear(int x, int y, int w, int h);
-    // Waits until the server has everything sent.
-    void sync();
+    // Sends everything queued to the server, without waiting for it to be drawn: a frame
+    // costs no round trip (the server draws the requests in their order).
+    void flush();
     // The first frame of the window: only the part that differs from the background the
     // server already shows (the desktop around the first windows is not sent).
     void put_first(const uint32_t* pixels, int stride, int width, int height);
