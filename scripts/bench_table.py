@@ -9,7 +9,8 @@ above 1.10.
     bench_table.py RESULTS OLD_NAME NEW_NAME LOAD
 
 A figure is a benchmark's wall time ("real_time"; a benchmark timed by hand reports its own
-side's wall time there) and CPU time ("cpu_time"), and each counter that is a time (its name
+side's wall time there) and CPU time ("cpu_time"; in a benchmark timed by hand, the bench
+program's own, shown as "harness cpu_time" and never flagged), and each counter that is a time (its name
 ends in _ns, _us, _ms or _s, or has _per_ after one) or a ratio to a peer or floor (its name
 holds _vs_); goals, counts and sizes are left out. Every figure is one where less is better.
 """
@@ -44,7 +45,10 @@ def figures_of(path):
         unit = b.get("time_unit", "ns")
         for key in ("real_time", "cpu_time"):
             if key in b:
-                out[(name, f"{key} ({unit})")] = b[key]
+                # A benchmark timed by hand that runs other programs reports in cpu_time the
+                # bench program's own work (starting and reading them), not theirs.
+                label = "harness cpu_time" if key == "cpu_time" and "/manual_time" in b["name"] else key
+                out[(name, f"{label} ({unit})")] = b[key]
         for key, value in b.items():
             if not isinstance(value, (int, float)) or key.startswith("goal"):
                 continue
@@ -123,7 +127,7 @@ def main():
             print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | - | | |")
             continue
         ratio = statistics.median(ratios)
-        mark = "SLOWER" if ratio > SLOWER else ""
+        mark = "SLOWER" if ratio > SLOWER and not figure.startswith("harness") else ""
         flagged += bool(mark)
         print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | {ratio:.2f} | "
               f"{min(ratios):.2f} - {max(ratios):.2f} | {mark} |")
