@@ -92,6 +92,14 @@ void shut_down(chapter_form& main) {
 void save_at_exit() {
     if (exit_saved()) return;
     exit_saved() = true;
+    // A termination that ends one of its questions (the page edit's) unwinds through here
+    // unfinished: the termination's own exit then saves everything, from the start.
+    struct Unfinished {
+        bool finished = false;
+        ~Unfinished() {
+            if (!finished) exit_saved() = false;
+        }
+    } unfinished;
     chapter_form* main = forms::form_instance<chapter_form>();
     if (main && main->loaded()) {
         RT_SKIP(usertools::save_note_at_exit());
@@ -109,6 +117,7 @@ void save_at_exit() {
         if (!ec) before = t;
     });
     RT_SKIP(SAVE_SETTINGS());
+    unfinished.finished = true;
     if (NoIniSwitch == -1 || path.empty()) return;
     std::error_code ec;
     auto after = std::filesystem::last_write_time(path, ec);

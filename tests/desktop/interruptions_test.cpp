@@ -1,5 +1,5 @@
 // Something arriving from outside while a dialog or a question waits on the real viewer: the
-// window manager's close button asks as the program's own close button does (and waits while
+// window manager's close button asks as the program's own close button does (and does nothing while
 // a dialog is open); a termination signal sent from another process keeps what the reader had
 // open (a page's edit, a project's changes, a bookmark's name) and starts nothing a dialog's
 // button would start (the Print dialog prints nothing).
@@ -64,6 +64,26 @@ class Interruptions : public ViewerOnDesktop {
     void expect_the_bookmark() {
         EXPECT_EQ(read(t().windows() / "tolvar99.bok"), "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
     }
+    // The authoring kit on Glaciers, Edit Text, words typed at the end of its text.
+    bool edit_glaciers() {
+        if (!start_authoring_on("Glaciers")) return false;
+        t().click(kEditTextX, kEditTextY);
+        t().wait(800);
+        t().click(kTextEndX, kTextEndY);
+        t().type(" Typed before the signal.");
+        t().wait(300);
+        return true;
+    }
+    // The typed words are in Glaciers' text in its chapter file, in no other page.
+    void expect_the_glaciers_edit() {
+        const std::string chap3 = read(t().drive() / "tolvar99" / "chap3.inf");
+        const size_t glaciers = chap3.find("\"Glaciers\",3,");
+        ASSERT_NE(glaciers, std::string::npos);
+        const size_t typed = chap3.find(" Typed before the signal.");
+        EXPECT_NE(typed, std::string::npos) << "the edit was lost";
+        EXPECT_LT(glaciers, typed);
+        EXPECT_LT(typed, chap3.find("\"Rivers and Deltas\",4,")) << "written into another page";
+    }
     // The files a print made (a PDF in the documents folder: no print queue here).
     std::vector<fs::path> printed() {
         std::vector<fs::path> out;
@@ -94,24 +114,15 @@ TEST_F(Interruptions, ASignalKeepsOpenWork) {
          },
          [this] { EXPECT_TRUE(printed().empty()) << printed().front(); }},
         {"the page edit's save question",
+         [this] { return edit_glaciers() && click_and_wait_for_window(kNextX, kBarY); },  // NEXT asks
+         [this] { expect_the_glaciers_edit(); }},
+        {"the page edit's save question at the exit",
          [this] {
-             if (!start_authoring_on("Glaciers")) return false;
-             t().click(kEditTextX, kEditTextY);
-             t().wait(800);
-             t().click(kTextEndX, kTextEndY);
-             t().type(" Typed before the signal.");
-             t().wait(300);
-             return click_and_wait_for_window(kNextX, kBarY);  // NEXT asks about the edit
+             if (!edit_glaciers() || !click_and_wait_for_window(kCloseX, kCloseY)) return false;
+             // OK to "This will close down ...": then the exit asks about the edit.
+             return click_and_wait_for_window(kBoxOkX, kBoxY);
          },
-         [this] {
-             const std::string chap3 = read(t().drive() / "tolvar99" / "chap3.inf");
-             const size_t glaciers = chap3.find("\"Glaciers\",3,");
-             ASSERT_NE(glaciers, std::string::npos);
-             const size_t typed = chap3.find(" Typed before the signal.");
-             EXPECT_NE(typed, std::string::npos) << "the edit was lost";
-             EXPECT_LT(glaciers, typed);
-             EXPECT_LT(typed, chap3.find("\"Rivers and Deltas\",4,")) << "written into another page";
-         }},
+         [this] { expect_the_glaciers_edit(); }},
         {"the project's save question",
          [this] {
              tour::Launch launch;
@@ -151,7 +162,7 @@ TEST_F(Interruptions, ASignalKeepsOpenWork) {
     }
 }
 
-// Under a window manager (openbox) at 1024 x 768: its title-bar close button waits while the
+// Under a window manager (openbox) at 1024 x 768: its title-bar close button does nothing while the
 // Print dialog is open (nothing is printed, nothing closes), then asks as the program's own
 // close button does: Cancel keeps the viewer, OK ends it with its settings saved.
 TEST_F(Interruptions, TitleBarCloseAsks) {
