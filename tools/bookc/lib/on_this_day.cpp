@@ -76,7 +76,7 @@ std::string month_day(const std::string& text) {
     if (!(in >> m >> dash >> d) || dash != '-' || !in.eof() || m < 1 || m > 12 || d < 1 ||
         d > kMonthDays[m - 1])
         return {};
-    char key[8];
+    char key[32];  // room for any int, so that no compiler sees a cut
     std::snprintf(key, sizeof key, "%02d-%02d", m, d);
     return key;
 }
@@ -172,7 +172,7 @@ void add_on_this_day(Book& book, const std::filesystem::path& file) {
                                 " still to come.";
                     a.lines.push_back(line);
                 }
-                char key[16];
+                char key[48];
                 std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, day);
                 if (auto e = s.events.find(key); e != s.events.end()) {
                     a.lines.emplace_back();
