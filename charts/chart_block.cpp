@@ -32,6 +32,9 @@ std::string block_text(bool is_table) {
     std::string text;
     if (!ChartBlock.empty()) {
         RT_SKIP(text = rt::Mid(ChartBlock, 10));
+        // The topic's closing line "#" is not the block's: left on, it would end the last
+        // row's last value and that value would draw nothing.
+        if (text.ends_with("\r\n#")) text.resize(text.size() - 3);
         return text;
     }
     RT_SKIP(text = rt::Mid(PageText, rt::Len(PageHeading) + 9));

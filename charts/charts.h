@@ -26,14 +26,14 @@ void PRINT_TABLE_CELL(int16_t width, int16_t x, int16_t y, forms::PictureBox& bo
 
 namespace charts {
 
-// The block text that both readers start from: ChartBlock without its marker line, else
-// the page's own text between its heading and its footer, without the marker line.
+// The block text that both readers start from: ChartBlock without its marker line and its
+// closing line "#", else the page's own text between its heading and its footer, without the
+// marker line.
 std::string block_text(bool is_table);
 // Reads a chart block (marker line already removed) into the chart variables.
 void READ_CHART_BLOCK(std::string text);
 // Reads a table block (marker line already removed) into the table store.
-// from_topic: the block is a table topic's, whose closing "#" line is no row.
-void LOAD_TABLE_BLOCK(std::string text, bool from_topic);
+void LOAD_TABLE_BLOCK(std::string text);
 // The rows, grid and header band of the stored table, into chapter.Picture1.
 void DRAW_TABLE_ROWS();
 

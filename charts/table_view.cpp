@@ -18,7 +18,7 @@
 
 namespace charts {
 
-void LOAD_TABLE_BLOCK(std::string text, bool from_topic) {
+void LOAD_TABLE_BLOCK(std::string text) {
     // "\p" ends a line anywhere, however long the block.
     text = rt::Replace(text, "\\p", "\r\n");
 
@@ -55,11 +55,6 @@ void LOAD_TABLE_BLOCK(std::string text, bool from_topic) {
         if (!complete) break;
         ++r;
         pos = e + 2;
-    }
-    // A table topic's closing line "#" is no row.
-    if (from_topic && columns == 1 && r >= 2 && TableCells(r - 2, 0) == "#") {
-        TableCells(r - 2, 0).clear();
-        --r;
     }
     TableRowCount = static_cast<int16_t>(r + 1);
 }
@@ -111,7 +106,7 @@ void DRAW_TABLE(int16_t firstRow) {
         if (!from_topic) {
             if (auto* f = forms::form_instance<ccaption_form>(); f && f->loaded()) RT_SKIP(forms::Unload(*f));
         }
-        charts::LOAD_TABLE_BLOCK(std::move(text), from_topic);
+        charts::LOAD_TABLE_BLOCK(std::move(text));
         RT_SKIP(TableColumnWidth = rt::Integer((area.Xresolution - 30.0) / TableColumnCount - 5));
     }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
 #include "media/picture_bar.h"
+#include "platform/runtime/numbers.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/article_lines.h"
@@ -62,16 +64,35 @@ bool shows_block_lines(const std::string& text) {
     return false;
 }
 
+// The chart as read for drawing: its title, the series names, and each row's name with the
+// values that its columns are drawn from ("-" for a value that draws no column).
+std::vector<std::string> chart_as_read() {
+    std::vector<std::string> chart{ChartTitle};
+    for (int s = 0; s < ChartSeriesCount; ++s) chart.push_back(ChartSeriesNames(s));
+    for (int r = 0; r < ChartRowCount && ChartData.dimensioned(); ++r) {
+        chart.push_back(ChartData(r, 0));
+        for (int s = 1; s <= ChartSeriesCount; ++s) {
+            const auto number = rt::parse_number(charts::trim_number(ChartData(r, s)));
+            chart.push_back(number ? std::to_string(*number) : "-");
+        }
+    }
+    return chart;
+}
+
 }  // namespace
 
 // Every page of every section's page list, opened through the page display: the text window
 // lays out a readable article on each, with no line of a block, except on the pages whose own
 // text is a block (the viewer draws a page's own block as its text). Those are the pages of
 // "Tables and Charts" after its first, and each is the table or chart that an article's
-// element shows beside its text.
+// element shows beside its text. A chart element draws its chart page's chart value for value,
+// the last value of the last row too.
 TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
     std::vector<std::string> raw_pages;
     std::set<std::string> named;  // the block pages that the articles' elements name
+    std::map<std::string, std::vector<std::string>> page_charts;      // by block page, as it draws
+    std::vector<std::pair<std::string, std::string>> element_charts;  // article, block page
+    std::map<std::string, std::vector<std::string>> element_drawn;    // by article
     int pages = 0;
     for (int chapter_number = 1; chapter_number <= ChapterCount; ++chapter_number) {
         for (int section = 1;; ++section) {
@@ -88,6 +109,8 @@ TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
                 if (!textarea().Visible) continue;
                 if (shows_block_lines(laid_out_text())) {
                     raw_pages.push_back(PageTitle);
+                    if (PageText.find("[CHART]") != std::string::npos)
+                        page_charts[PageTitle] = chart_as_read();
                     continue;
                 }
                 EXPECT_FALSE(shows_block_lines(PageText));
@@ -101,6 +124,10 @@ TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
                     shown.ends_with(".tbl") || shown.ends_with(".cht")) {
                     EXPECT_EQ(ChartBlock.rfind(shown.ends_with(".tbl") ? "[TABLE]" : "[CHART]", 0), 0u);
                     EXPECT_TRUE(chapter().picbuf1.Visible);
+                    if (shown.ends_with(".cht")) {
+                        element_charts.emplace_back(PageTitle, shown.substr(0, shown.size() - 4));
+                        element_drawn[PageTitle] = chart_as_read();
+                    }
                 }
             }
         }
@@ -119,6 +146,21 @@ TEST_F(ChartsProgram, EveryPageLaysOutAnArticleAndEveryBlockBelongsToOne) {
     }
     // And every table or chart element, shown first or stepped to, names one of them.
     for (const std::string& topic : named) EXPECT_TRUE(blocks.count(topic)) << topic << " is no block page";
+    // Each chart element against its chart page, by the page's title in lower case.
+    std::map<std::string, std::vector<std::string>> by_topic;
+    for (const auto& [title, chart] : page_charts) {
+        std::string lower = title;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        by_topic[lower] = chart;
+    }
+    EXPECT_EQ(page_charts.size(), 4u);
+    EXPECT_GE(element_charts.size(), 4u);
+    for (const auto& [article, topic] : element_charts) {
+        SCOPED_TRACE(article);
+        ASSERT_TRUE(by_topic.count(topic)) << topic;
+        EXPECT_EQ(element_drawn[article], by_topic[topic]);
+        EXPECT_NE(by_topic[topic].back(), "-") << "the page's last value draws";
+    }
 }
 
 // The article's chart element names the chart page of Fast Facts, whose block it draws: the

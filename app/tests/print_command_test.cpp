@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
+#include "charts/charts.h"
+#include "charts/charts_state.h"
 #include "chrome/chrome_state.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/window_binding.h"
@@ -42,6 +44,7 @@ namespace {
 class WatchedPrinter final : public printing::PrintSurface {
   public:
     std::function<void(const std::string&)> on_line;
+    std::function<void()> on_picture;  // called as each picture goes out
 
     float CurrentX() const override { return P().CurrentX(); }
     void CurrentX(float x) override { P().CurrentX(x); }
@@ -72,7 +75,10 @@ class WatchedPrinter final : public printing::PrintSurface {
         P().Print(text);
     }
     void NewPage() override { P().NewPage(); }
-    void PrintPicture(qz::ZCntrl32& picture) override { P().PrintPicture(picture); }
+    void PrintPicture(qz::ZCntrl32& picture) override {
+        if (on_picture) on_picture();
+        P().PrintPicture(picture);
+    }
 
   private:
     static printing::PrintSurface& P() { return printing::runtime_printer(); }
@@ -891,6 +897,22 @@ TEST_F(PrintCommand, ThePagePrintedTwiceComesOutTheSameTwice) {
 }
 
 }  // namespace
+// An article's chart element prints the chart of its chart page whole: the last row's last
+// value (Cairo's autumn) is read as a number when the picture goes out.
+TEST_F(PrintCommand, AChartElementPrintsItsLastValue) {
+    start_on("Climate of Three Cities");
+    ASSERT_EQ(MediaItems(0, 0), "zoom on rainfall by season.cht");
+    std::vector<std::string> cairo;
+    watched_.on_picture = [&] {
+        cairo.clear();
+        for (int s = 0; s <= ChartSeriesCount && ChartRowCount == 3; ++s)
+            cairo.emplace_back(charts::trim_number(ChartData(2, s)));
+    };
+    const std::string message = print({0, 0});
+    EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
+    EXPECT_EQ(cairo, (std::vector<std::string>{"Cairo", "15", "5", "0", "4"}));
+}
+
 TEST_F(PrintCommand, ThePagesBoxIsChangedWithThePointer) {
     start_on("Saturn");
     p().on_modal("print_form", [this](forms::Form& form) {

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string block(reinterpret_cast<const char*>(data), size);
-    charts::LOAD_TABLE_BLOCK(block, size % 2 == 1);
+    charts::LOAD_TABLE_BLOCK(block);
     if (TableColumnCount < 1 || TableColumnCount > 26) std::abort();
     if (TableRowCount < 2 || TableRowCount > 1003) std::abort();
     return 0;

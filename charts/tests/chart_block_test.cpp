@@ -201,6 +201,12 @@ TEST_F(ChartReading, TheBlockComesFromTheTopicOrFromThePageText) {
     // A topic's block is taken even when the page holds one.
     ChartBlock = "[CHART]\r\ntopic";
     EXPECT_EQ(charts::block_text(false), "topic");
+    // A topic's closing line "#" is left out, so the last value reads as a number.
+    ChartBlock =
+        "[CHART]\r\nheading=Rain\r\nrowcnt=1\r\nminx=0\r\nmaxx=10\r\nincrements=1\r\n"
+        "yseries=2\r\na,b\r\nCairo,5,4\r\n#";
+    READ_CHART_BLOCK(charts::block_text(false));
+    EXPECT_EQ(ChartData(0, 2), "4");
     // A page text shorter than its heading gives nothing to read.
     ChartBlock.clear();
     PageHeading = "A much longer heading than the page";

@@ -7,6 +7,7 @@
 #include "charts/charts.h"
 #include "charts/charts_state.h"
 #include "shell/program_reset.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -45,20 +46,19 @@ TEST_F(TableBlock, CountsTableOfCases) {
         {"empty", "", 1, 3},
     };
     for (const auto& c : cases) {
-        LOAD_TABLE_BLOCK(c.block, false);
+        LOAD_TABLE_BLOCK(c.block);
         EXPECT_EQ(TableColumnCount, c.columns) << c.what;
         EXPECT_EQ(TableRowCount, c.rows) << c.what;
         EXPECT_EQ(TableCells.UBound(1), 1000) << c.what;
         EXPECT_EQ(TableCells.UBound(2), 25) << c.what;
     }
-    LOAD_TABLE_BLOCK(std::string(39, '\t') + "\r\n" + rows_of(3, 40), false);
+    LOAD_TABLE_BLOCK(std::string(39, '\t') + "\r\n" + rows_of(3, 40));
     EXPECT_EQ(TableCells(2, 25), "r2c25");
     EXPECT_EQ(TableCells(1, 0), "r1c0");
 }
 
 TEST_F(TableBlock, CellsAreTrimmedAndLoseTrailingCodes) {
-    LOAD_TABLE_BLOCK("c\tc\tc\r\n  two blanks\\i\tbold\\b\\i\tkeeps\\i\\b\r\n\\Blead\t\\2red\tx/y\r\n",
-                     false);
+    LOAD_TABLE_BLOCK("c\tc\tc\r\n  two blanks\\i\tbold\\b\\i\tkeeps\\i\\b\r\n\\Blead\t\\2red\tx/y\r\n");
     EXPECT_EQ(TableCells(0, 0), "two blanks");
     EXPECT_EQ(TableCells(0, 1), "bold");
     EXPECT_EQ(TableCells(0, 2), "keeps\\i");
@@ -68,7 +68,7 @@ TEST_F(TableBlock, CellsAreTrimmedAndLoseTrailingCodes) {
 }
 
 TEST_F(TableBlock, LineCodesEndRowsAndTabsAreSoughtAcrossLines) {
-    LOAD_TABLE_BLOCK("c\tc\tc\\pa\tb\tc\\pd\te\r\nf\tg\th\r\n", false);
+    LOAD_TABLE_BLOCK("c\tc\tc\\pa\tb\tc\\pd\te\r\nf\tg\th\r\n");
     EXPECT_EQ(TableCells(0, 2), "c");
     // "d\te" lacks a TAB: its third cell runs on into the next line.
     EXPECT_EQ(TableCells(1, 0), "d");
@@ -79,23 +79,22 @@ TEST_F(TableBlock, LineCodesEndRowsAndTabsAreSoughtAcrossLines) {
 TEST_F(TableBlock, ALongBlockHasItsLineCodesReadToo) {
     std::string block = "a\tb\\p";
     while (block.size() < 40000) block += "cell one\tcell two\\p";
-    LOAD_TABLE_BLOCK(block, false);
+    LOAD_TABLE_BLOCK(block);
     EXPECT_GT(TableRowCount, 1000);
     EXPECT_EQ(TableCells(1000, 1), "cell two");
 }
 
 TEST_F(TableBlock, ATopicsClosingLineIsNoRow) {
-    LOAD_TABLE_BLOCK("one\r\nHeader\r\nfirst\r\nsecond\r\n#", true);
+    ChartBlock = "[TABLE]\r\none\r\nHeader\r\nfirst\r\nsecond\r\n#";
+    LOAD_TABLE_BLOCK(charts::block_text(true));
+    ChartBlock.clear();
     EXPECT_EQ(TableColumnCount, 1);
     EXPECT_EQ(TableRowCount, 5);
     EXPECT_EQ(TableCells(2, 0), "second");
     EXPECT_EQ(TableCells(3, 0), "");
     // A page's own one-column table keeps such a line.
-    LOAD_TABLE_BLOCK("one\r\nHeader\r\n#", false);
+    LOAD_TABLE_BLOCK("one\r\nHeader\r\n#");
     EXPECT_EQ(TableCells(1, 0), "#");
-    // Several columns stop at it anyway.
-    LOAD_TABLE_BLOCK("a\tb\r\nH\tI\r\nx\ty\r\n#", true);
-    EXPECT_EQ(TableRowCount, 4);
 }
 
 }  // namespace
