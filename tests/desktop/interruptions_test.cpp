@@ -16,9 +16,11 @@ using desktop_test::kBarY;
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
-// On the 800 x 600 screen: the chapter bar's PRINT, NEXT, PROJECT and PAGE buttons, the main
+// On the 800 x 600 screen: the chapter bar's SETUP, PRINT, NEXT, PROJECT and PAGE buttons, the main
 // window's own close button, and the middle of the program's message box.
-constexpr int kPrintX = 136, kNextX = 373, kProjectX = 246, kPageX = 665;
+constexpr int kSetupX = 27, kPrintX = 136, kNextX = 373, kProjectX = 246, kPageX = 665;
+// Setup's "No Background Sound" label, on the dialog as it opens.
+constexpr int kNoBackgroundSoundX = 480, kNoBackgroundSoundY = 255;
 constexpr int kCloseX = 781, kCloseY = 12;
 constexpr int kBoxOkX = 364, kBoxY = 394;
 // The authoring bar's Edit Text button, and a place past the end of Glaciers' text.
@@ -150,6 +152,20 @@ TEST_F(Interruptions, ASignalKeepsOpenWork) {
                  << project;
          }},
         {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
+        {"a setting changed in Setup",
+         [this] {
+             tour::Launch launch;
+             launch.arguments = {"/p=\"Saturn\""};
+             if (!start(launch) || !click_and_wait_for_window(kSetupX, kBarY)) return false;
+             t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
+             t().wait(300);
+             return true;
+         },
+         // Unticked it keeps the background sound (BSOUND=10); ticked it is off.
+         [this] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             EXPECT_NE(ini.find("\nBSOUND=0\r"), std::string::npos) << ini;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
