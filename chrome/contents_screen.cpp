@@ -45,7 +45,7 @@ constexpr bool kAuthoringButtonVisible = true;
 
 template <class F>
 void hide_if_loaded() {
-    if (F* f = forms::form_instance<F>(); f && f->loaded()) RT_SKIP(f->Visible = false);
+    if (F* f = forms::loaded_form<F>()) RT_SKIP(f->Visible = false);
 }
 
 void palette_message(const std::string& what, const rt::Error& e) {

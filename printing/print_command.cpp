@@ -50,7 +50,7 @@ bool in_updates_chapter() {
 // A form's window is hidden only when the form is loaded: a reference would load it.
 template <class F>
 void hide_if_loaded() {
-    if (auto* f = forms::form_instance<F>(); f && f->loaded()) RT_SKIP(f->Visible = false);
+    if (auto* f = forms::loaded_form<F>()) RT_SKIP(f->Visible = false);
 }
 
 // Whether the progress window still shows; asking after a Cancel makes a fresh, hidden

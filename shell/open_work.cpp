@@ -25,13 +25,6 @@ namespace shell {
 
 namespace {
 
-// The loaded instance of a form, or null.
-template <class F>
-F* open_form() {
-    F* f = forms::form_instance<F>();
-    return f && f->loaded() ? f : nullptr;
-}
-
 // The reader is put back on the page of the edit that stays open: nothing of the page asked
 // for has been shown yet.
 void return_to_edited_page() {
@@ -93,27 +86,27 @@ void close_from_desktop() {
 
 void keep_open_work() {
     // A dialog's OK keeps what it holds; the reader typed it to keep it.
-    if (auto* d = open_form<Bookmark_form>()) {
+    if (auto* d = forms::loaded_form<Bookmark_form>()) {
         bool named = false;
         RT_SKIP(named = !d->Text1.Text.get().empty());
         if (named) RT_SKIP(d->Command1_Click());
     }
-    if (auto* d = open_form<Options_form>()) {
+    if (auto* d = forms::loaded_form<Options_form>()) {
         RT_SKIP(d->OK_click());
         // Settings its OK refuses (a colour clash) go back to what the dialog opened with.
-        if (open_form<Options_form>()) RT_SKIP(d->cancel_Click());
+        if (forms::loaded_form<Options_form>()) RT_SKIP(d->cancel_Click());
     }
-    if (auto* d = open_form<popup_editor_form>()) RT_SKIP(d->Command1_Click());
-    if (auto* d = open_form<Develop2_form>()) {
+    if (auto* d = forms::loaded_form<popup_editor_form>()) RT_SKIP(d->Command1_Click());
+    if (auto* d = forms::loaded_form<Develop2_form>()) {
         const std::string old_title = PageTitle;
         RT_SKIP(d->OK_click());
         if (PageTitle != old_title) RT_SKIP(authoring::apply_heading(old_title));
     }
-    if (auto* d = open_form<namepage_form>()) RT_SKIP(d->Command1_Click());
+    if (auto* d = forms::loaded_form<namepage_form>()) RT_SKIP(d->Command1_Click());
 
     // A changed project: its question answers "save"; one never saved gets a file of its own.
     bool named_here = false;
-    if (ProjectChanged == -1 && ProjectFile.empty() && open_form<slide_show_form>()) {
+    if (ProjectChanged == -1 && ProjectFile.empty() && forms::loaded_form<slide_show_form>()) {
         ProjectFile = unused_project_file();
         named_here = true;
     }

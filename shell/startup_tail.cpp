@@ -62,7 +62,7 @@ bool& exit_saved() {
 template <class F>
 void unload_if_loaded() {
     RT_SKIP({
-        if (F* f = forms::form_instance<F>(); f && f->loaded()) f->unload();
+        if (F* f = forms::loaded_form<F>()) f->unload();
     });
 }
 

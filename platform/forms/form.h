@@ -214,6 +214,12 @@ template <class F>
 F* form_instance() {
     return static_cast<F*>(detail::slot(typeid(F)).instance.get());
 }
+// The instance when it is loaded, else null (never loads it).
+template <class F>
+F* loaded_form() {
+    F* f = form_instance<F>();
+    return f && f->loaded() ? f : nullptr;
+}
 // "Set F = Nothing": unloads when loaded and drops the instance and its variables.
 template <class F>
 void release() {
