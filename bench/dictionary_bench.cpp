@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -539,6 +540,13 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 //   and its definition painted. Goal: no more than 3 times sdcv.
 // The viewer sends what it painted to the server without waiting for it to be drawn: the
 // step's end (the viewer at rest) is then followed by a check that the screen changed.
+// Beside ours, in the same run, the least X program (bench/x_client_floor) under an Xvfb of
+// its own gets the same key after each step, timed the same way: once sending the part of
+// its window that the viewer's step changed (x_client_cpu_us, ours_vs_x_client_cpu: paired
+// per iteration), once sending nothing (x_client_key_only_cpu_us: what a key's press and
+// release cost any X program that wakes for them). Also beside it: ours against what
+// `sdcv word` costs from the command line, its loading included (ours_vs_sdcv_command_cpu).
+// Only processor times compare: the wall time of a step is mostly the harness's holds.
 
 // The contents screen's Dictionaries item (the main dictionary is its menu's second entry)
 // and the dictionary window's search box, on the 800 x 600 screen.
@@ -559,7 +567,8 @@ class DesktopDictionary {
   public:
     explicit DesktopDictionary(const Book& book)
         : out_(fs::temp_directory_path() / ("tolvar-dictionary-desktop-" + std::to_string(::getpid()))),
-          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_}) {
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_}),
+          client_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_ / "client"}) {
         // A first run writes the settings at its end; the contents screen's music, which
         // plays on under the dictionary window, is turned off in them.
         if (!tour_.start()) {
@@ -600,9 +609,14 @@ class DesktopDictionary {
         tour_.key("Return");
         tour_.wait(1500);
         tour_.click(kBoxX, kBoxY);
-        if (!settle()) error_ = "the viewer does not come to rest with its dictionary window open";
+        if (!settle())
+            error_ = "the viewer does not come to rest with its dictionary window open";
+        else if (!start_client())
+            error_ = "the least X program could not be started under Xvfb";
     }
     ~DesktopDictionary() {
+        if (client_areas_ >= 0) ::close(client_areas_);
+        client_.stop();
         tour_.stop();
         std::error_code ec;
         fs::remove_all(out_, ec);
@@ -647,9 +661,28 @@ class DesktopDictionary {
         server_cpu_.back() += cpu_seconds_of(tour_.server_pid()) - server;
         box_ = typed;
         // Something changed on the X screen.
-        return tour_.screen() != before;
+        const std::vector<uint32_t> after = tour_.screen();
+        if (after == before) return false;
+        // The least X program answers the same key, sending the part the step changed, then
+        // the key alone.
+        const std::array<int, 4> changed = changed_area(before, after, tour_.width());
+        if (first) {
+            client_cpu_.push_back(0);
+            client_key_cpu_.push_back(0);
+        }
+        return client_step(changed, client_cpu_.back()) && client_step({0, 0, 0, 0}, client_key_cpu_.back());
+    }
+    // A benchmark's figures start anew.
+    void begin() {
+        server_cpu_.clear();
+        client_cpu_.clear();
+        client_key_cpu_.clear();
     }
     const std::vector<double>& server_cpu() const { return server_cpu_; }
+    // The least X program's processor time in each iteration: sending what the viewer's
+    // steps changed, and the keys alone.
+    const std::vector<double>& client_cpu() const { return client_cpu_; }
+    const std::vector<double>& client_key_cpu() const { return client_key_cpu_; }
 
   private:
     static constexpr const char* kUnknown = "\x01";
@@ -659,24 +692,72 @@ class DesktopDictionary {
         for (size_t i = 0; i < n; ++i) tour_.key("BackSpace");
         box_.clear();
     }
-    // Waits until the viewer sleeps: no processor time used for 30 ms (at most 10 s).
-    bool settle() {
+    // Waits until the viewer (or the least X program) sleeps: no processor time used for
+    // 30 ms (at most 10 s).
+    static bool settle(tour::Tour& t) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        double last = cpu_seconds_of(tour_.viewer_pid());
-        while (std::chrono::steady_clock::now() < end && tour_.running()) {
+        double last = cpu_seconds_of(t.viewer_pid());
+        while (std::chrono::steady_clock::now() < end && t.running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const double now = cpu_seconds_of(tour_.viewer_pid());
+            const double now = cpu_seconds_of(t.viewer_pid());
             if (now == last) return true;
             last = now;
         }
         return false;
     }
+    bool settle() { return settle(tour_); }
+
+    // The bounding box (x, y, w, h) of the pixels that differ between two screens.
+    static std::array<int, 4> changed_area(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                           int width) {
+        int left = width, right = -1, top = -1, bottom = -1;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i]) {
+                const int x = int(i % size_t(width)), y = int(i / size_t(width));
+                left = std::min(left, x);
+                right = std::max(right, x);
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (right < 0) return {0, 0, 0, 0};
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+
+    // The least X program is told the part to send, then gets the same key as the viewer.
+    bool client_step(const std::array<int, 4>& area, double& cpu) {
+        if (client_areas_ < 0 || !settle(client_)) return false;
+        const std::string line = std::to_string(area[0]) + " " + std::to_string(area[1]) + " " +
+                                 std::to_string(area[2]) + " " + std::to_string(area[3]) + "\n";
+        if (::write(client_areas_, line.data(), line.size()) != ssize_t(line.size())) return false;
+        const double before = cpu_seconds_of(client_.viewer_pid());
+        client_.key("a");
+        if (!settle(client_)) return false;
+        cpu += cpu_seconds_of(client_.viewer_pid()) - before;
+        return true;
+    }
+
+    // Starts the least X program under an Xvfb of its own, reading its areas from a pipe.
+    bool start_client() {
+        const fs::path pipe = out_ / "client-areas";
+        fs::create_directories(out_);
+        if (::mkfifo(pipe.c_str(), 0600) != 0) return false;
+        tour::Launch launch;
+        launch.program = TOUR_X_CLIENT;
+        launch.arguments = {pipe.string()};
+        if (!client_.start(launch)) return false;
+        // Opening the pipe waits for the program to open its end.
+        client_areas_ = ::open(pipe.c_str(), O_WRONLY);
+        client_.wait(500);
+        return client_areas_ >= 0 && settle(client_);
+    }
 
     fs::path out_;
     tour::Tour tour_;
+    tour::Tour client_;  // the least X program
+    int client_areas_ = -1;
     std::string error_;
     std::string box_ = kUnknown;  // what the box holds
-    std::vector<double> server_cpu_;
+    std::vector<double> server_cpu_, client_cpu_, client_key_cpu_;
 };
 
 DesktopDictionary& desktop() {
@@ -701,15 +782,41 @@ std::vector<std::string> first_keystrokes(const std::vector<std::string>& all, s
 
 bool desktop_ready(benchmark::State& state, const Book& book) {
     if (!peers_ready(state, book)) return false;
-    if (desktop().error().empty()) return true;
+    if (desktop().error().empty()) {
+        desktop().begin();
+        return true;
+    }
     state.SkipWithError(desktop().error().c_str());
     return false;
 }
 
-void report_server(benchmark::State& state, size_t words) {
-    const auto& server = desktop().server_cpu();
-    state.counters["x_server_cpu_us"] =
-        InterleavedTimes::median(server) * 1e6 / double(std::max<size_t>(words, 1));
+// The X server's time and the least X program's beside ours. The wall time of a step is
+// mostly the key's 40 ms hold, the 40 ms after its release and the 30 ms that show the
+// viewer at rest: only the processor times compare with sdcv.
+void report_desktop(benchmark::State& state, const OwnTimes& own, size_t words) {
+    const double n = double(std::max<size_t>(words, 1));
+    DesktopDictionary& d = desktop();
+    state.counters["x_server_cpu_us"] = InterleavedTimes::median(d.server_cpu()) * 1e6 / n;
+    state.counters.erase("ours_vs_sdcv");
+    state.counters.erase("ours_vs_floor");
+    if (d.client_cpu().size() != own.cpu.size() || own.cpu.empty()) return;
+    std::vector<double> ratio;
+    for (size_t i = 0; i < own.cpu.size(); ++i)
+        if (d.client_cpu()[i] > 0) ratio.push_back(own.cpu[i] / d.client_cpu()[i]);
+    const double client = InterleavedTimes::median(d.client_cpu()) * 1e6 / n;
+    const double key = InterleavedTimes::median(d.client_key_cpu()) * 1e6 / n;
+    state.counters["x_client_cpu_us"] = client;
+    state.counters["x_client_key_only_cpu_us"] = key;
+    state.counters["ours_vs_x_client_cpu"] = InterleavedTimes::median(ratio);
+    const double sdcv = state.counters["sdcv_cpu_us"];
+    // What `sdcv word` costs its user from the command line: the dictionary loaded, then the
+    // look-up.
+    const double command = state.counters["sdcv_loading_cpu_ms"] * 1e3 + sdcv;
+    if (command > 0) state.counters["ours_vs_sdcv_command_cpu"] = state.counters["ours_cpu_us"] / command;
+    if (sdcv > 0) {
+        state.counters["x_client_vs_sdcv_cpu"] = client / sdcv;
+        state.counters["x_client_key_only_vs_sdcv_cpu"] = key / sdcv;
+    }
 }
 
 // Keystrokes typed into the real window's search box; with `moving_only`, those of them that
@@ -735,7 +842,7 @@ void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
         },
         [&book, rows](const std::string& prefix) { return book.floor->list(book.floor->find(prefix), rows); },
         &own, 50);
-    report_server(state, timed.size());
+    report_desktop(state, own, timed.size());
 }
 
 void BM_RealWindowEveryKeystroke(benchmark::State& state) {
@@ -772,7 +879,7 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
             return d.hold(word) && d.step("Return", word, own, &word == &words.front());
         },
         [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); }, &own, 100);
-    report_server(state, words.size());
+    report_desktop(state, own, words.size());
     state.counters["goal_ours_vs_sdcv"] = 3;
 }
 BENCHMARK(BM_RealWindowEntryLookUp)

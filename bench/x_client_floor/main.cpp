@@ -1,0 +1,54 @@
+// The least an X program does to answer a key: a window of the screen's size that, at each
+// key press, reads "x y w h" (one line) from the file named on its command line (a pipe the
+// benchmark writes before it presses the key), fills that part of its own pixels with a
+// colour other than the last, sends it to the server with XPutImage (no extension, as the
+// viewer sends its pixels) and flushes, without waiting for the server. "0 0 0 0" sends
+// nothing: the key's delivery alone (the press and the release each wake the program). The
+// benchmark times it as it times the viewer, in the same run.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    FILE* areas = std::fopen(argv[1], "r");
+    Display* d = XOpenDisplay(nullptr);
+    if (!areas || !d) return 1;
+    int width = 800, height = 600;
+    if (const char* s = std::getenv("TOLVAR_SCREEN")) std::sscanf(s, "%dx%d", &width, &height);
+    const Window w =
+        XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, unsigned(width), unsigned(height), 0, 0, 0xFFFFFF);
+    XSelectInput(d, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XMapWindow(d, w);
+    const GC gc = XCreateGC(d, w, 0, nullptr);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFFFFFF);
+    XImage* image = XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(pixels.data()), unsigned(width), unsigned(height),
+                                 32, width * 4);
+    if (!image) return 1;
+    uint32_t colour = 0xFFFFFF;
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == MapNotify) {
+            XSetInputFocus(d, w, RevertToParent, CurrentTime);
+            XFlush(d);
+        }
+        if (e.type != KeyPress) continue;
+        char text[8];
+        KeySym key = 0;
+        XLookupString(&e.xkey, text, sizeof text, &key, nullptr);
+        int x = 0, y = 0, cx = 0, cy = 0;
+        if (std::fscanf(areas, "%d %d %d %d", &x, &y, &cx, &cy) != 4) return 0;
+        if (cx <= 0 || cy <= 0 || x < 0 || y < 0 || x + cx > width || y + cy > height) continue;
+        colour ^= 0x3F3F3F;
+        for (int row = y; row < y + cy; ++row)
+            for (int col = x; col < x + cx; ++col) pixels[size_t(row) * size_t(width) + size_t(col)] = colour;
+        XPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy));
+        XFlush(d);
+    }
+}
