@@ -63,8 +63,8 @@ class SearchMarks : public ViewerOnDesktop {
         t().shot("zoom-closed", 2500);
         return screen;
     }
-    // The current page printed with the Print dialog's settings; the printout's sheets as
-    // pdftoppm draws them (empty when there is no printout).
+    // The current page printed with the Print dialog's settings; the printout's first sheet
+    // as pdftoppm draws it, a PNG file's bytes (empty when there is no printout).
     std::string printed(const std::string& name) {
         const fs::path documents = t().run_folder() / "home" / "Documents";
         std::error_code ec;
@@ -77,11 +77,11 @@ class SearchMarks : public ViewerOnDesktop {
         t().shot("print-message-closed", 2500);
         const fs::path pdf = documents / "Printout.pdf";
         if (!fs::exists(pdf)) return {};
-        const fs::path sheets = out_ / (name + ".png");
+        const fs::path sheet = out_ / (name + ".png");
         const std::string command =
             "pdftoppm -png -r 50 -singlefile " + pdf.string() + " " + (out_ / name).string() + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
-        std::ifstream in(sheets, std::ios::binary);
+        std::ifstream in(sheet, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 };
