@@ -71,12 +71,13 @@ class SearchMarks : public ViewerOnDesktop {
         fs::remove_all(documents, ec);
         t().click(kPrintX, kBarY);
         t().shot("print-dialog", 2500);
+        const fs::path pdf = documents / "Printout.pdf";
         t().click(kPrintButtonX, kPrintButtonY);
-        t().shot("printed-" + name, 8000);
+        if (!forms::harness::wait_for([&] { return fs::exists(pdf); }, 30000)) return {};
+        // The message that says where the printout went.
+        t().shot("printed-" + name);
         t().click(kPrintedOkX, kPrintedOkY);
         t().shot("print-message-closed", 2500);
-        const fs::path pdf = documents / "Printout.pdf";
-        if (!fs::exists(pdf)) return {};
         const fs::path sheet = out_ / (name + ".png");
         const std::string command =
             "pdftoppm -png -r 50 -singlefile " + pdf.string() + " " + (out_ / name).string() + " 2>/dev/null";
