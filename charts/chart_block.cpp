@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "shell/shell_state.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
 namespace charts {
@@ -39,6 +40,10 @@ std::string block_text(bool is_table) {
     }
     RT_SKIP(text = rt::Mid(PageText, rt::Len(PageHeading) + 9));
     RT_SKIP(text = rt::Left(text, rt::Len(text) - rt::Len(PageFooter) - 2));
+    // The page display marks the words of the last search in the page's own text. A chart
+    // draws its texts as they stand, so it reads the block unmarked; a table keeps the marks,
+    // which draw a found word's cell in red.
+    if (!is_table) text = viewer::remove_search_marks(std::move(text));
     RT_SKIP(text = rt::Mid(text, 10));
     return text;
 }

@@ -28,7 +28,7 @@ namespace charts {
 
 // The block text that both readers start from: ChartBlock without its marker line and its
 // closing line "#", else the page's own text between its heading and its footer, without the
-// marker line.
+// marker line; a chart's without the marks of the last search, which a table keeps.
 std::string block_text(bool is_table);
 // Reads a chart block (marker line already removed) into the chart variables.
 void READ_CHART_BLOCK(std::string text);

@@ -545,6 +545,16 @@ void append_marked(std::string& out, const std::string& text, size_t& copied, si
     copied = to;
 }
 
+// Whether the character at `at` belongs to a block marker ("[TABLE]", "[CHART]", "[MAP]"):
+// the page display and the block readers look for the markers as they stand, so a search
+// word never marks them.
+bool inside_block_marker(std::string_view text, size_t at) {
+    for (std::string_view marker : {"[TABLE]", "[CHART]", "[MAP]"})
+        for (size_t k = 0; k < marker.size() && k <= at; ++k)
+            if (text.compare(at - k, marker.size(), marker) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string highlight_text(std::string text, size_t title_length, const std::vector<std::string>& terms,
@@ -563,6 +573,7 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
             start = p + 1;
             if (p >= 1 && is_word_char(text[p - 1]) && !inside_words && !(p >= 2 && text[p - 2] == '\\'))
                 continue;
+            if (inside_block_marker(text, p)) continue;
             const size_t e = word_end(p + 3);
             if (e >= text.size()) continue;
             if (out.empty()) out.reserve(text.size() + text.size() / 8);
@@ -574,6 +585,30 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
         text = std::move(out);
     }
     return text;
+}
+
+std::string remove_search_marks(std::string text) {
+    static constexpr std::string_view open = "\\2\\B", close = "\\c\\b";
+    // One pass takes one mark off each marked word; a word marked twice needs two passes.
+    for (;;) {
+        std::string out;
+        size_t copied = 0;
+        for (size_t i = text.find(open); i != std::string::npos; i = text.find(open, i + 1)) {
+            if (i < copied) continue;
+            // As highlight_text marks it: at least three characters, then letters and digits
+            // up to the closing mark.
+            const size_t word = i + open.size();
+            size_t end = word + 3;
+            if (end > text.size()) break;
+            while (end < text.size() && is_word_char(text[end])) ++end;
+            if (text.compare(end, close.size(), close) != 0) continue;
+            out.append(text, copied, i - copied).append(text, word, end - word);
+            copied = end + close.size();
+        }
+        if (copied == 0) return text;
+        out.append(text, copied, std::string::npos);
+        text = std::move(out);
+    }
 }
 
 bool highlight_caption(std::string& caption, const std::vector<std::string>& terms) {

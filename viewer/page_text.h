@@ -137,6 +137,9 @@ std::string highlight_text(std::string text, size_t title_length, const std::vec
                            bool inside_words);
 // Marks the words of the terms in a caption: "\1\B" word "\c\b"; true when one was marked.
 bool highlight_caption(std::string& caption, const std::vector<std::string>& terms);
+// The text as it was before highlight_text marked it: each "\2\B" word "\c\b" it inserted
+// gives back the word (a word marked by two terms loses both marks); other codes stay.
+std::string remove_search_marks(std::string text);
 
 // ---- Update text, project text, atlas mask ------------------------------------------------------
 

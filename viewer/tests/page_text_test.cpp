@@ -236,6 +236,45 @@ TEST(Highlighting, WordsOfTheSearch) {
     EXPECT_EQ(highlight_text(longtext, 10, {"bear"}, false).substr(head.size() + 40000), "\\2\\Bbear\\c\\b.");
 }
 
+// The block markers stand as they are, so the page still reads as a table or chart page;
+// the block's words are marked.
+TEST(Highlighting, LeavesBlockMarkersUnmarked) {
+    const std::string head = "\\HRivers\\h\\b\\p";
+    struct Case {
+        std::string text;
+        std::vector<std::string> terms;
+        bool inside_words;
+        std::string marked;
+    } cases[] = {
+        {"[TABLE]\r\nA table\r\n", {"table"}, false, "[TABLE]\r\nA \\2\\Btable\\c\\b\r\n"},
+        {"[CHART]\r\nheading=Chart x\r\n", {"chart"}, false, "[CHART]\r\nheading=\\2\\BChart\\c\\b x\r\n"},
+        {"[MAP]\r\nmap of it\r\n", {"map"}, false, "[MAP]\r\n\\2\\Bmap\\c\\b of it\r\n"},
+        {"[TABLE]\r\nable x\r\n", {"able"}, true, "[TABLE]\r\n\\2\\Bable\\c\\b x\r\n"},
+        {"[Table] x", {"table"}, false, "[\\2\\BTable\\c\\b] x"},  // markers are upper case
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(highlight_text(head + c.text, 6, c.terms, c.inside_words), head + c.marked) << c.text;
+}
+
+// Taking the marks off gives back the text as it was, also where two terms marked a word
+// twice; marks the search did not make stay.
+TEST(Highlighting, MarksComeOffAsTheyWentOn) {
+    const std::string head = "\\HBlack bear\\h\\b\\p";
+    for (const std::string& text : {std::string("the black bear.\r\nNortheast-Monsoon,12\r\n"),
+                                    std::string("\\Bbear\\b, a forbear of bearskin 1000\r\n"),
+                                    std::string("\\2\\Bx\\c\\b \\2\\Bbear, \\c\\b")}) {
+        for (const std::vector<std::string>& terms :
+             {std::vector<std::string>{"bear", "black"}, {"monsoon", "mon", "monsoon"}, {"100", "bear"}}) {
+            for (bool inside : {false, true}) {
+                const std::string marked = highlight_text(head + text, 10, terms, inside);
+                EXPECT_EQ(remove_search_marks(marked), head + text) << text << " " << terms[0] << inside;
+            }
+        }
+    }
+    EXPECT_EQ(highlight_text(head + "Northeast-Monsoon,1", 10, {"monsoon", "mon"}, false),
+              head + "Northeast-\\2\\B\\2\\BMonsoon\\c\\b\\c\\b,1");
+}
+
 TEST(Highlighting, Captions) {
     std::string c = "A polar bear, resting";
     EXPECT_TRUE(highlight_caption(c, {"bear", "rest"}));
