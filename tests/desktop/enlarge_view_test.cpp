@@ -64,16 +64,24 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
     };
     ASSERT_TRUE(start_under_window_manager(cases[0].page));
     t().wait(1500);
+    auto below_title_bar = [this] { return t().area(0, kTop, t().width(), t().height() - kTop); };
+    // Waits until the screen differs from `before` (true), or is `before` again (false).
+    auto waits_for = [&](const std::vector<uint32_t>& before, bool differ) {
+        return forms::harness::wait_for([&] { return (below_title_bar() != before) == differ; }, 15000);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        t().poke(c.page);
-        t().wait(1500);
+        if (&c != &cases[0]) {
+            const std::vector<uint32_t> before = below_title_bar();
+            t().poke(c.page);
+            ASSERT_TRUE(waits_for(before, true)) << "the page did not show";
+        }
         t().shot(std::string(c.name) + "-page", 3000);
-        const std::vector<uint32_t> page = t().area(0, kTop, t().width(), t().height() - kTop);
+        const std::vector<uint32_t> page = below_title_bar();
         t().click(kMainX + c.bar_x + kEnlarge, kMainY + c.bar_y);
-        t().wait(1500);
+        ASSERT_TRUE(waits_for(page, true)) << "Enlarge did nothing";
         t().shot(std::string(c.name) + "-enlarged", 3000);
-        const std::vector<uint32_t> view = t().area(0, kTop, t().width(), t().height() - kTop);
+        const std::vector<uint32_t> view = below_title_bar();
         EXPECT_GT(share(view, c.telling), c.least) << "the element does not fill the view";
         if (c.table) {
             // Not a black screen: the heading row across the top, and the rows' writing on
@@ -85,10 +93,8 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
             EXPECT_GT(share(rows, writing), 0.01) << "the rows show no writing";
         }
         t().key("Escape");
-        t().wait(1500);
-        t().shot(std::string(c.name) + "-closed", 3000);
-        EXPECT_TRUE(t().area(0, kTop, t().width(), t().height() - kTop) == page)
-            << "Esc did not give back the page";
+        EXPECT_TRUE(waits_for(page, false)) << "Esc did not give back the page";
+        t().shot(std::string(c.name) + "-closed", 1000);
     }
 }
 
