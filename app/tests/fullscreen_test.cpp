@@ -126,3 +126,36 @@ TEST_F(FullScreen, APictureTallerThan480PixelsTakesTheScreensHeight) {
         f.Form_MouseDown(2, 0, 10, 10);
     });
 }
+
+// The table view's kept drawing, cut to its visible size, is what the view shows: the heading
+// row and the cells fill the screen, not a black form.
+TEST_F(FullScreen, ATableViewShowsItsTableAtItsVisibleSize) {
+    open_page("Planetary Data");
+    auto& m = chapter();
+    ASSERT_TRUE(m.Picture1.Visible);
+    const int w = int(m.Picture1.Width / px()), h = int(m.Picture1.Height / px());
+    open_view([&](fullscreen_form& f) {
+        p().pump();
+        BITMAP info{};
+        ASSERT_TRUE(f.picture1.Picture.get() != nullptr &&
+                    GetObjectA(f.picture1.Picture, sizeof info, &info));
+        EXPECT_EQ(info.bmWidth, w);
+        EXPECT_EQ(info.bmHeight, h);
+        EXPECT_GT(f.picture1.Width, forms::Screen.Width * 0.8f);
+        expect_centred(f);
+        const auto screen = p().screen();
+        const int sw = int(screen.bounds.right), sh = int(screen.bounds.bottom);
+        int cells = 0, heading = 0;
+        for (int y = 0; y < sh; y += 2)
+            for (int x = 0; x < sw; x += 2) {
+                const uint32_t c = screen.at(x, y);
+                cells += c == 0xFFFFE1u;
+                heading += c == 0x0000FFu;
+            }
+        const int looked = (sw / 2) * (sh / 2);
+        EXPECT_GT(cells, looked * 4 / 10);
+        EXPECT_GT(heading, looked / 20);
+        int16_t esc = 27;
+        f.Form_KeyPress(esc);
+    });
+}

@@ -52,11 +52,9 @@ Canvas::~Canvas() {
 }
 
 void Canvas::reset_canvas() {
-    if (image_dc_) DeleteDC(image_dc_);
-    image_dc_ = nullptr;
+    drop_image();
     if (pen_) DeleteObject(pen_);
     pen_ = nullptr;
-    image_.reset();
     picture_ = nullptr;
     current_x_ = current_y_ = 0;
     draw_mode_ = vbCopyPen;
@@ -76,8 +74,10 @@ void Canvas::ensure_image() {
     int w = std::max<int>(1, s.cx), h = std::max<int>(1, s.cy);
     if (image_ && image_->width() >= w && image_->height() >= h) return;
     if (!image_) {
-        image_ = std::make_unique<gdi::Surface>(w, h);
-        image_dc_ = gdi::create_surface_dc(image_.get());
+        image_bitmap_.reset(gdi::bitmap_from_surface(std::make_unique<gdi::Surface>(w, h)));
+        image_ = gdi::bitmap_surface(image_bitmap_.get());
+        if (!image_) return;
+        image_dc_ = gdi::create_surface_dc(image_);
         track_image_dc();
         erase_image_whole();
     } else {
@@ -85,13 +85,20 @@ void Canvas::ensure_image() {
         int ow = image_->width(), oh = image_->height();
         image_->resize(std::max(w, ow), std::max(h, oh));
         if (image_dc_) DeleteDC(image_dc_);
-        image_dc_ = gdi::create_surface_dc(image_.get());
+        image_dc_ = gdi::create_surface_dc(image_);
         track_image_dc();
         COLORREF bg = resolve_color(owner_->BackColor);
         if (image_->width() > ow) fill(image_dc_, ow, 0, image_->width(), image_->height(), bg);
         if (image_->height() > oh) fill(image_dc_, 0, oh, ow, image_->height(), bg);
         gdi::take_drawn_area(image_dc_);
     }
+}
+
+void Canvas::drop_image() {
+    if (image_dc_) DeleteDC(image_dc_);
+    image_dc_ = nullptr;
+    image_bitmap_.reset();
+    image_ = nullptr;
 }
 
 void Canvas::track_image_dc() {
@@ -248,9 +255,7 @@ void Canvas::set_AutoRedraw(bool v) {
     auto_redraw_ = v;
     if (!v) {
         // The persistent image is given up; what shows stays until the next repaint.
-        if (image_dc_) DeleteDC(image_dc_);
-        image_dc_ = nullptr;
-        image_.reset();
+        drop_image();
     }
 }
 int16_t Canvas::get_ScaleMode() const {
@@ -295,7 +300,10 @@ void Canvas::set_Picture(HBITMAP v) {
     canvas_changed();
 }
 HBITMAP Canvas::get_Image() const {
-    return picture_;
+    if (!auto_redraw_) return picture_;
+    // The drawing kept so far, its background and picture included.
+    const_cast<Canvas*>(this)->ensure_image();
+    return image_bitmap_ ? image_bitmap_.get() : picture_;
 }
 HDC Canvas::get_hDC() const {
     auto* self = const_cast<Canvas*>(this);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/forms/widget.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
 
 namespace forms {
@@ -71,7 +72,7 @@ class Canvas {
 
     // ---- For the run time ----------------------------------------------------------
     // The persistent surface (AutoRedraw) or null.
-    gdi::Surface* persistent_surface() const { return image_.get(); }
+    gdi::Surface* persistent_surface() const { return image_; }
     // Paints the canvas background, background picture and persistent image into a DC
     // whose origin is the client area's top-left pixel.
     void paint_canvas(HDC hdc, int width, int height);
@@ -106,6 +107,8 @@ class Canvas {
 
   private:
     void ensure_image();
+    // Gives up the persistent image and its DC.
+    void drop_image();
     // Fills the whole image with the back colour and draws the picture over it.
     void erase_image_whole();
     // Erases the image as Cls does and marks the change; without an image, marks it whole.
@@ -131,7 +134,10 @@ class Canvas {
     const FontFacts& font_facts() const;
 
     Widget* owner_;
-    std::unique_ptr<gdi::Surface> image_;
+    // The persistent image is a bitmap object, so that Image hands out the drawing itself;
+    // image_ is its surface.
+    gdi::OwnedBitmap image_bitmap_;
+    gdi::Surface* image_ = nullptr;
     HDC image_dc_ = nullptr;
     HBITMAP picture_ = nullptr;
     HPEN pen_ = nullptr;

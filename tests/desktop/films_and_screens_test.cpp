@@ -10,6 +10,8 @@
 
 namespace {
 
+using desktop_test::channel;
+using desktop_test::share;
 using desktop_test::ViewerOnDesktop;
 
 struct Area {
@@ -24,17 +26,6 @@ std::vector<uint32_t> pixels_of(const std::vector<uint32_t>& screen, int screen_
         for (int x = a.left; x < a.left + a.width; ++x)
             out.push_back(screen.at(size_t(y) * screen_width + x));
     return out;
-}
-
-int channel(uint32_t p, int shift) {
-    return int((p >> shift) & 0xFF);
-}
-
-// The share of pixels (0 to 1) that meet `test`.
-template <class Test>
-double share(const std::vector<uint32_t>& pixels, Test test) {
-    if (pixels.empty()) return 0;
-    return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
 
 bool dark(uint32_t p) {

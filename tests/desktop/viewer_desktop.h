@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "tools/screentour/tour.h"
 
@@ -26,6 +28,18 @@ namespace desktop_test {
 namespace fs = std::filesystem;
 
 using tour::skip_button_face;
+
+// A colour channel of a 0xRRGGBB pixel: 16 red, 8 green, 0 blue.
+inline int channel(uint32_t p, int shift) {
+    return int((p >> shift) & 0xFF);
+}
+
+// The share of pixels (0 to 1) that meet `test`.
+template <class Test>
+double share(const std::vector<uint32_t>& pixels, Test test) {
+    if (pixels.empty()) return 0;
+    return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
+}
 
 // The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
 constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 610, kActs = 775;

@@ -540,6 +540,31 @@ TEST_F(FormsRules, AutoRedrawKeepsTheDrawingInItsOwnImage) {
     EXPECT_EQ(surface_pixel(s, 20, 20), 0xFFFFFFu);
 }
 
+// Image is what the box keeps: its drawing while AutoRedraw holds, as a bitmap another
+// control can take over; without AutoRedraw, the background picture.
+TEST_F(FormsRules, ImageIsTheKeptDrawingAsABitmap) {
+    auto& pic = rules().Picture1;
+    pic.ScaleMode = vbPixels;
+    pic.BackColor = RGB(255, 255, 225);
+    EXPECT_EQ(pic.Image.get(), nullptr);  // no drawing kept, no picture
+    pic.AutoRedraw = true;
+    HBITMAP image = pic.Image;  // nothing drawn yet: the back colour
+    gdi::Surface* s = gdi::bitmap_surface(image);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, pic.persistent_surface());
+    EXPECT_EQ(surface_pixel(s, 20, 20), 0xFFFFE1u);
+    pic.Line(10, 10, 40, 30, RGB(0, 0, 255), Canvas::Box::BF);
+    EXPECT_EQ(pic.Image.get(), image);  // the same bitmap, showing the drawing
+    EXPECT_EQ(surface_pixel(gdi::bitmap_surface(pic.Image), 20, 20), 0x0000FFu);
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectA(pic.Image, sizeof info, &info));
+    const SIZE client = pic.client_pixels();
+    EXPECT_GE(info.bmWidth, client.cx);
+    EXPECT_GE(info.bmHeight, client.cy);
+    pic.AutoRedraw = false;
+    EXPECT_EQ(pic.Image.get(), nullptr);
+}
+
 TEST_F(FormsRules, HdcWithoutAPersistentImageIsOneDcKeptUntilTheWindowGoes) {
     auto& f = rules();
     auto& pic = f.Picture1;
