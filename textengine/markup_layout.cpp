@@ -181,9 +181,10 @@ class MarkupLayout {
     // (`position_` is moved on by as many): 0 unless the piece was wider than a whole line.
     int32_t place_piece(std::string_view piece, bool in_link, bool no_break);
     // Each puts the piece, or the first part of it that a line holds (a piece wider than a
-    // whole line), where it goes; returns the number of its characters put.
-    size_t paint_piece(std::string_view piece, bool in_link);
-    size_t measure_piece(std::string_view piece, bool in_link);
+    // whole line), where it goes; returns the number of its characters put. `rest`: the piece
+    // is what is left of one cut at the line's end, which no rule keeps on that line.
+    size_t paint_piece(std::string_view piece, bool in_link, bool rest);
+    size_t measure_piece(std::string_view piece, bool in_link, bool rest);
     // How much of a piece that breaks to a new line goes on it: all of it, unless it is wider
     // than a whole line; then up to its last hyphen that fits, else up to its last character
     // that fits, so that nothing runs past the line's end. All of it when not even its first
@@ -889,15 +890,16 @@ int32_t MarkupLayout::place_piece(std::string_view piece, bool in_link, bool no_
         std::replace(piece_copy_.begin(), piece_copy_.end(), kNoBreakBlank, ' ');
         piece = piece_copy_;
     }
-    int32_t moved = 0;  // the piece's first character in the text, from `position_`
+    int32_t moved = 0;  // from `position_` to the part of the piece still to put
     if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ') {
         piece.remove_prefix(1);
         moved = 1;
     }
     const rt::Integer start = position_;
     // A piece wider than a whole line goes on line by line: its rest begins the next line.
-    for (;;) {
-        const size_t put = painting() ? paint_piece(piece, in_link) : measure_piece(piece, in_link);
+    for (bool rest = false;; rest = true) {
+        const size_t put =
+            painting() ? paint_piece(piece, in_link, rest) : measure_piece(piece, in_link, rest);
         if (gave_way_ || put >= piece.size()) break;
         piece.remove_prefix(put);
         moved += int32_t(put);
@@ -920,14 +922,14 @@ size_t MarkupLayout::line_sized_part(std::string_view piece) {
     return hyphen == std::string_view::npos ? most : hyphen + 1;
 }
 
-size_t MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
+size_t MarkupLayout::paint_piece(std::string_view piece, bool in_link, bool rest) {
     // Step 6.
     measure(piece);
     std::string_view trimmed = article() ? rtrim_blanks(piece) : std::string_view(piece);
     bool fits = rt::condition_or_true([&] {
                     return double(t_.line_width_limit) - (pen_x() + width_of_two()) >= double(word_width_);
                 }) ||
-                (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
+                (!rest && prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
     if (fits) {
         if (prev_code_ == 'u' && last_code_ == 'u') prev_code_ = 0;
         float x0 = std::round(pen_x()), y0 = std::round(pen_y());
@@ -1029,7 +1031,7 @@ void MarkupLayout::follow_bar_range() {
     }
 }
 
-size_t MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
+size_t MarkupLayout::measure_piece(std::string_view piece, bool in_link, bool rest) {
     // Step 7. Once the range is left for the end it stays so: nothing in a definition's
     // measuring moves the bar.
     if (bar_range_due_ || bar_settled_at_end())
@@ -1057,8 +1059,8 @@ size_t MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
         rt::condition_or_true([&] {
             return double(t_.line_width_limit) - (double(measure_x_) + width_of_two()) >= double(word_width_);
         }) ||
-        (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
-        (article() && rtrim_blanks(piece).size() == 1);
+        (!rest && piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
+        (!rest && article() && rtrim_blanks(piece).size() == 1);
     if (fits) {
         RT_SKIP(measure_x_ += word_width_);
         word_in_link_ = false;

@@ -238,6 +238,8 @@ TEST_F(ArticleLayout, AWordWiderThanTheLineGoesOnOverTheNextLines) {
         // At the left margin the empty line before the word stays.
         {"Winter,Spring-Summer-", "Winter,Spring-Summer-Autumn", {"", "Winter,Spring-Summer-", "Autumn"}},
         {"mmmm", "mmmmmmmmmm", {"", "mmmm", "mmmm", "mm"}},
+        // A one-character rest goes on the next line too, also where a one-character word stays.
+        {"mmmm", "mmmmm", {"", "mmmm", "m"}},
         {"mmmm", "m-mmmmmmmm end", {"", "m-", "mmmm", "mmmm ", "end"}},
         // A piece before a code: the word goes on after the code where the piece's rest ends.
         {"mmmm", "x mmmmmm\\1mm\\c", {"x ", "mmmm", "mm\\1mm\\c"}},
