@@ -211,7 +211,7 @@ class MarkupLayout {
         return &(*t_.link_areas)(index);
     }
     void measure(std::string_view piece) {
-        RT_SKIP(word_width_ = piece_width(measuring_font(), piece, t_.twips_per_pixel));
+        word_measured_ = RT_SKIP(word_width_ = piece_width(measuring_font(), piece, t_.twips_per_pixel));
     }
     // What the layout measures in each font the text uses (a handful: plain, bold, italic,
     // a heading, symbols), looked up again only when the picture's font changes.
@@ -370,6 +370,7 @@ class MarkupLayout {
     char prev_code_ = 0, last_code_ = 0;
     rt::Integer position_;
     rt::Integer word_width_;
+    bool word_measured_ = false;  // word_width_ is the last piece's (not one too wide to measure)
     rt::Integer measure_x_;
     bool symbol_on_ = false, superscript_on_ = false, subscript_on_ = false;
     rt::Integer link_index_ = -1;
@@ -910,8 +911,9 @@ int32_t MarkupLayout::place_piece(std::string_view piece, bool in_link, bool no_
 
 size_t MarkupLayout::line_sized_part(std::string_view piece) {
     if (!article()) return piece.size();
-    const gdi::FontInstance* font = measuring_font();
     const double room = double(t_.line_width_limit) - (double(t_.left_margin) + width_of_two());
+    if (word_measured_ && double(word_width_) <= room) return piece.size();
+    const gdi::FontInstance* font = measuring_font();
     const double tpp = t_.twips_per_pixel;
     auto fits = [&](size_t n) { return !font || tpp * font->text_width(piece.data(), int(n)) <= room; };
     const std::string_view shown = rtrim_blanks(piece);
