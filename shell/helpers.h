@@ -3,6 +3,7 @@
 // raises rt::Error to the caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,24 @@ std::string REPLACE_ALL(std::string_view text, std::string_view find, std::strin
 // first occurrence is a decimal digit ("1/45" keeps its "1/4").
 std::string REPLACE_ALL_UNLESS_DIGIT(std::string_view text, std::string_view find,
                                      std::string_view replacement);
+
+// The greatest length from 0 to `longest` for which `fits` holds, or none when even 0 does
+// not fit. `fits` must hold for every length below one that fits, as a text's width grows
+// with its length; halving the range keeps the number of measures to the logarithm of the
+// text's length, however long the content's text.
+template <class Fits>
+std::optional<size_t> longest_fitting_prefix(size_t longest, Fits&& fits) {
+    if (!fits(size_t(0))) return std::nullopt;
+    size_t lo = 0, hi = longest;  // fits(lo) holds; the answer lies in lo .. hi
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
 
 // True when a listing of the path (wildcards allowed) finds a normal file. A listing that
 // fails (a drive that is not there) raises.

@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
+#include "shell/helpers.h"
 #include "textengine/host.h"
 #include "textengine/textengine_state.h"
 
@@ -175,10 +176,20 @@ class MarkupLayout {
     // words that end at a blank or at such a code, on the line or on the next. Returns where
     // the run ends. Kept out of measuring_loop: its locals stay in registers.
     [[gnu::noinline]] const char* take_run(Run& r, const RunText& t, const char* cur);
-    // `no_break`: the piece holds no-break blanks, which are put down as blanks.
-    void place_piece(std::string_view piece, bool in_link, bool no_break);
-    void paint_piece(std::string_view piece, bool in_link);
-    bool measure_piece(std::string_view piece, bool in_link);
+    // `no_break`: the piece holds no-break blanks, which are put down as blanks. Returns how
+    // many characters of the text before the piece's last line it put on earlier lines
+    // (`position_` is moved on by as many): 0 unless the piece was wider than a whole line.
+    int32_t place_piece(std::string_view piece, bool in_link, bool no_break);
+    // Each puts the piece, or the first part of it that a line holds (a piece wider than a
+    // whole line), where it goes; returns the number of its characters put. `rest`: the piece
+    // is what is left of one cut at the line's end, which no rule keeps on that line.
+    size_t paint_piece(std::string_view piece, bool in_link, bool rest);
+    size_t measure_piece(std::string_view piece, bool in_link, bool rest);
+    // How much of a piece that breaks to a new line goes on it: all of it, unless it is wider
+    // than a whole line; then up to its last hyphen that fits, else up to its last character
+    // that fits, so that nothing runs past the line's end. All of it when not even its first
+    // character fits.
+    size_t line_sized_part(std::string_view piece);
     void follow_bar_range();
     void line_end(int32_t line_start);
     void line_end_after_code(int32_t line_start);
@@ -200,7 +211,7 @@ class MarkupLayout {
         return &(*t_.link_areas)(index);
     }
     void measure(std::string_view piece) {
-        RT_SKIP(word_width_ = piece_width(measuring_font(), piece, t_.twips_per_pixel));
+        word_measured_ = RT_SKIP(word_width_ = piece_width(measuring_font(), piece, t_.twips_per_pixel));
     }
     // What the layout measures in each font the text uses (a handful: plain, bold, italic,
     // a heading, symbols), looked up again only when the picture's font changes.
@@ -359,6 +370,7 @@ class MarkupLayout {
     char prev_code_ = 0, last_code_ = 0;
     rt::Integer position_;
     rt::Integer word_width_;
+    bool word_measured_ = false;  // word_width_ is the last piece's (not one too wide to measure)
     rt::Integer measure_x_;
     bool symbol_on_ = false, superscript_on_ = false, subscript_on_ = false;
     rt::Integer link_index_ = -1;
@@ -498,10 +510,10 @@ void MarkupLayout::run() {
             piece = word;
         }
         bool in_link = prev_code_ == 'J' || (last_code_ == 'J' && !cut);
-        place_piece(piece, in_link, no_break);
+        const int32_t moved = place_piece(piece, in_link, no_break);
         if (gave_way_) return;
-        // Step 3.7.
-        RT_SKIP(position_ += consumed);
+        // Step 3.7 (the position of the last word is where its last line begins).
+        if (consumed != 0) RT_SKIP(position_ += consumed - moved);
         work.remove_prefix(std::min<size_t>(size_t(consumed), work.size()));
         if (consumed == 0) break;
     }
@@ -872,29 +884,54 @@ void MarkupLayout::measuring_loop(std::string_view& work) {
     }
 }
 
-void MarkupLayout::place_piece(std::string_view piece, bool in_link, bool no_break) {
+int32_t MarkupLayout::place_piece(std::string_view piece, bool in_link, bool no_break) {
     // Step 5.
     if (no_break) {
         piece_copy_.assign(piece);
         std::replace(piece_copy_.begin(), piece_copy_.end(), kNoBreakBlank, ' ');
         piece = piece_copy_;
     }
-    if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ')
+    int32_t moved = 0;  // from `position_` to the part of the piece still to put
+    if (article() && pen_x() == float(t_.left_margin) && !piece.empty() && piece[0] == ' ') {
         piece.remove_prefix(1);
-    if (painting())
-        paint_piece(piece, in_link);
-    else
-        measure_piece(piece, in_link);
+        moved = 1;
+    }
+    const rt::Integer start = position_;
+    // A piece wider than a whole line goes on line by line: its rest begins the next line.
+    for (bool rest = false;; rest = true) {
+        const size_t put =
+            painting() ? paint_piece(piece, in_link, rest) : measure_piece(piece, in_link, rest);
+        if (gave_way_ || put >= piece.size()) break;
+        piece.remove_prefix(put);
+        moved += int32_t(put);
+        RT_SKIP(position_ = rt::Integer(int32_t(start) + moved));
+    }
+    return position_ == start ? 0 : moved;
 }
 
-void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
+size_t MarkupLayout::line_sized_part(std::string_view piece) {
+    if (!article()) return piece.size();
+    const double room = double(t_.line_width_limit) - (double(t_.left_margin) + width_of_two());
+    if (word_measured_ && double(word_width_) <= room) return piece.size();
+    const gdi::FontInstance* font = measuring_font();
+    const double tpp = t_.twips_per_pixel;
+    auto fits = [&](size_t n) { return !font || tpp * font->text_width(piece.data(), int(n)) <= room; };
+    const std::string_view shown = rtrim_blanks(piece);
+    if (fits(shown.size())) return piece.size();
+    const size_t most = longest_fitting_prefix(shown.size(), fits).value_or(0);
+    if (most == 0) return piece.size();
+    const size_t hyphen = shown.substr(0, most).rfind('-');
+    return hyphen == std::string_view::npos ? most : hyphen + 1;
+}
+
+size_t MarkupLayout::paint_piece(std::string_view piece, bool in_link, bool rest) {
     // Step 6.
     measure(piece);
     std::string_view trimmed = article() ? rtrim_blanks(piece) : std::string_view(piece);
     bool fits = rt::condition_or_true([&] {
                     return double(t_.line_width_limit) - (pen_x() + width_of_two()) >= double(word_width_);
                 }) ||
-                (prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
+                (!rest && prev_code_ != 0 && last_code_ == 'u' && trimmed.size() <= 1);
     if (fits) {
         if (prev_code_ == 'u' && last_code_ == 'u') prev_code_ = 0;
         float x0 = std::round(pen_x()), y0 = std::round(pen_y());
@@ -921,9 +958,13 @@ void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
         }
         pic_.CurrentX = x0 + float(word_width_);
         pic_.CurrentY = y0;
-        return;
+        return piece.size();
     }
     // Step 6.4: line break.
+    if (const size_t part = line_sized_part(piece); part < piece.size()) {
+        piece = piece.substr(0, part);
+        measure(piece);
+    }
     pic_.CurrentY = pic_.CurrentY + line_height();
     // A definition's first word below the page is printed before the page is shown (its
     // picture keeps what is printed, shown or not), so that the page is painted once with
@@ -951,6 +992,7 @@ void MarkupLayout::paint_piece(std::string_view piece, bool in_link) {
     pic_.CurrentY = y0;
     pic_.CurrentX = float(t_.left_margin) + float(word_width_);
     line_end(position_);
+    return piece.size();
 }
 
 template <class F>
@@ -991,7 +1033,7 @@ void MarkupLayout::follow_bar_range() {
     }
 }
 
-bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
+size_t MarkupLayout::measure_piece(std::string_view piece, bool in_link, bool rest) {
     // Step 7. Once the range is left for the end it stays so: nothing in a definition's
     // measuring moves the bar.
     if (bar_range_due_ || bar_settled_at_end())
@@ -1002,16 +1044,16 @@ bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
         if (!PendingTopic.empty()) {
             RenderState = 4;
             gave_way_ = true;
-            return false;
+            return 0;
         }
         if (RenderState == 2) {
             RenderState = 0;
             gave_way_ = true;
-            return false;
+            return 0;
         }
         if (RenderState == 4) {
             gave_way_ = true;
-            return false;
+            return 0;
         }
     }
     measure(piece);
@@ -1019,8 +1061,8 @@ bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
         rt::condition_or_true([&] {
             return double(t_.line_width_limit) - (double(measure_x_) + width_of_two()) >= double(word_width_);
         }) ||
-        (piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
-        (article() && rtrim_blanks(piece).size() == 1);
+        (!rest && piece.size() <= 1 && last_code_ == 'u' && prev_code_ != 0) ||
+        (!rest && article() && rtrim_blanks(piece).size() == 1);
     if (fits) {
         RT_SKIP(measure_x_ += word_width_);
         word_in_link_ = false;
@@ -1031,12 +1073,16 @@ bool MarkupLayout::measure_piece(std::string_view piece, bool in_link) {
                 r->Target = link_target_;
             }
         }
-        return true;
+        return piece.size();
+    }
+    if (const size_t part = line_sized_part(piece); part < piece.size()) {
+        piece = piece.substr(0, part);
+        measure(piece);
     }
     RT_SKIP(measure_x_ = t_.left_margin + word_width_);
     line_end(position_);
     link_continuation(piece, in_link, false);
-    return true;
+    return piece.size();
 }
 
 void MarkupLayout::link_continuation(std::string_view piece, bool in_link, bool with_coordinates) {

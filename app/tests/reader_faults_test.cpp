@@ -1,8 +1,9 @@
 // Faults a reader meets on a first walk through the viewer, each seen on the screen: the
-// article window's heading strip after an edit left unsaved, and what the small chapters'
-// first pages say of their length beside the page counter.
+// article window's heading strip after an edit left unsaved, what the small chapters' first
+// pages say of their length beside the page counter, and a word wider than the text pane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
 #include "shell/shell_state.h"
+#include "textengine/article_lines.h"
+#include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 
@@ -96,6 +99,52 @@ TEST_F(ReaderFaults, ASmallChaptersFirstPageAgreesWithThePageCounter) {
         EXPECT_EQ(counter.rfind("1/", 0), 0u) << counter;
         const bool says_one_page = PageText.find("holds one page") != std::string::npos;
         EXPECT_EQ(says_one_page, counter == "1/1") << counter;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A block page's line of a chart's series names or a table's header has no blank and is wider
+// than the text pane: it goes on over the lines below, each holding what fits (up to a hyphen
+// or a character), and nothing of the page's text is drawn past the line's room into the
+// strip left of the scroll bar, where the line was cut off before.
+TEST_F(ReaderFaults, AWordWiderThanTheTextPaneShowsWhole) {
+    start_book();
+    struct Case {
+        const char* title;
+        const char* line;  // the page's line of that word, as its text holds it
+    } cases[] = {{"Zoom on Rainfall of Ten Cities", "Winter,Spring,Summer,Northeast-Monsoon\\p"},
+                 {"Zoom on Planetary Data", "Planet\tDistance\tDiameter\tDay\tMoons\\p"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        open_page(c.title);
+        p().advance(200);
+        textarea_form& t = textarea();
+        ASSERT_TRUE(t.Picture1.Visible);
+        std::vector<std::string> lines;
+        for (int32_t k = 0; k <= TextViewState.LineCount; ++k)
+            lines.emplace_back(textengine::article_line(k));
+        auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(std::string(c.line).substr(0, 6), 0) == 0;
+        });
+        ASSERT_NE(at, lines.end()) << ::testing::PrintToString(lines);
+        // Its laid-out lines, up to the one that ends with the page's line end.
+        std::string joined;
+        int count = 0;
+        for (; at != lines.end() && !joined.ends_with("\\p"); ++at, ++count) joined += *at;
+        EXPECT_EQ(joined, c.line);
+        EXPECT_GT(count, 1);
+        // The strip from 2 pixels left of the line's end to the scroll bar, every row of the pane.
+        const float tpp = float(TwipsPerPixel);
+        const POINT o = p().screen_point(t.Picture1, 0, 0);
+        const int from = int(TextViewState.LineWidthLimit / tpp) - 2, to = int(t.VScroll1.Left / tpp);
+        ASSERT_LT(from, to);
+        const uint32_t back = p().screen_pixel(o.x, o.y);
+        const std::vector<uint32_t> strip =
+            p().screen_pixels(RECT{o.x + from, o.y, o.x + to, o.y + int(t.Picture1.Height / tpp)});
+        EXPECT_EQ(std::count(strip.begin(), strip.end(), back), std::ptrdiff_t(strip.size()));
     }
 }
 

@@ -223,6 +223,67 @@ TEST_F(ArticleLayout, AWordWiderThanTheLineLeavesAnEmptyLineBeforeIt) {
     EXPECT_EQ(starts(), (Ints{0, 0}));
 }
 
+// A word wider than a whole line still breaks to a new line, and goes on over as many lines
+// as it needs, none of it past the line's end: each line ends after the word's last hyphen
+// that fits, or where there is none, after its last character that fits. The same on the
+// first page and after it, and the scroll repaint shows the lines so.
+TEST_F(ArticleLayout, AWordWiderThanTheLineGoesOnOverTheNextLines) {
+    textarea_form& w = show_article(300, 200);
+    struct Case {
+        const char* room;  // the line holds this and no more
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Northeast-", "The Northeast-Monsoon season", {"The ", "Northeast-", "Monsoon ", "season"}},
+        // At the left margin the empty line before the word stays.
+        {"Winter,Spring-Summer-", "Winter,Spring-Summer-Autumn", {"", "Winter,Spring-Summer-", "Autumn"}},
+        {"mmmm", "mmmmmmmmmm", {"", "mmmm", "mmmm", "mm"}},
+        // A one-character rest goes on the next line too, also where a one-character word stays.
+        {"mmmm", "mmmmm", {"", "mmmm", "m"}},
+        {"mmmm", "m-mmmmmmmm end", {"", "m-", "mmmm", "mmmm ", "end"}},
+        // A piece before a code: the word goes on after the code where the piece's rest ends.
+        {"mmmm", "x mmmmmm\\1mm\\c", {"x ", "mmmm", "mm\\1mm\\c"}},
+    };
+    std::string page;  // a first page's worth of short lines
+    for (int i = 0; i < 30; ++i) page += "r\\p";
+    for (const Case& c : cases) {
+        for (bool after_first_page : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (after_first_page ? ", after the first page" : ""));
+            const int room = width(c.room) + 1;
+            TextViewState.LineWidthLimit = TextLeftMargin + width("2") + room;
+            lay_out((after_first_page ? page : "") + c.text);
+            const int first = after_first_page ? 30 : 0;
+            ASSERT_EQ(TextViewState.FirstPageShown, after_first_page ? -1 : 0);
+            std::vector<std::string> lines;
+            for (int k = first; k <= TextViewState.LineCount; ++k)
+                lines.emplace_back(textengine::article_line(k));
+            EXPECT_EQ(lines, c.lines);
+            // The window scrolled to the end draws the lines from the line table: nothing in
+            // the strip right of the room.
+            w.VScroll1.Value = w.VScroll1.Max.get();
+            program->pump();
+            const POINT o = program->screen_point(w.Picture1, 0, 0);
+            const int strip = (TextViewState.LineWidthLimit - width("2") + 14) / 15;
+            int inked = 0;
+            for (int y = 0; y < int(w.Picture1.Height / 15); ++y)
+                for (int x = strip; x < strip + 8; ++x)
+                    inked += program->screen_pixel(o.x + x, o.y + y) != 0xFFFFFF;
+            EXPECT_EQ(inked, 0);
+        }
+    }
+    // A link cut over lines: a record for each line's part, each with the whole link text.
+    TextViewState.LineWidthLimit = TextLeftMargin + width("2") + width("Northeast-") + 1;
+    lay_out("\\JNortheast-Monsoon\\Kt\\k\\j");
+    ASSERT_GE(LinkAreas.UBound(), 2);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(LinkAreas(i).LinkText, "Northeast-Monsoon");
+        EXPECT_EQ(LinkAreas(i).Target, "t");
+        EXPECT_EQ(LinkAreas(i).Top, LineTops(i));
+    }
+    EXPECT_EQ(LinkAreas(1).Right, TextLeftMargin + width("Northeast-"));
+    EXPECT_EQ(LinkAreas(2).Right, TextLeftMargin + width("Monsoon"));
+}
+
 TEST_F(ArticleLayout, LinkRecordsTable) {
     struct Case {
         const char* text;
