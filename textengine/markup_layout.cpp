@@ -186,9 +186,9 @@ class MarkupLayout {
     size_t paint_piece(std::string_view piece, bool in_link, bool rest);
     size_t measure_piece(std::string_view piece, bool in_link, bool rest);
     // How much of a piece that breaks to a new line goes on it: all of it, unless it is wider
-    // than a whole line; then up to its last hyphen that fits, else up to its last character
-    // that fits, so that nothing runs past the line's end. All of it when not even its first
-    // character fits.
+    // than a whole line; then up to its last hyphen or comma that fits, else up to its last
+    // character that fits, so that nothing runs past the line's end. All of it when not even
+    // its first character fits.
     size_t line_sized_part(std::string_view piece);
     void follow_bar_range();
     void line_end(int32_t line_start);
@@ -920,8 +920,10 @@ size_t MarkupLayout::line_sized_part(std::string_view piece) {
     if (fits(shown.size())) return piece.size();
     const size_t most = longest_fitting_prefix(shown.size(), fits).value_or(0);
     if (most == 0) return piece.size();
-    const size_t hyphen = shown.substr(0, most).rfind('-');
-    return hyphen == std::string_view::npos ? most : hyphen + 1;
+    // After the last hyphen or comma that fits (a row of a table's figures has commas and
+    // no blanks), else after the last character that fits.
+    const size_t mark = shown.substr(0, most).find_last_of("-,");
+    return mark == std::string_view::npos ? most : mark + 1;
 }
 
 size_t MarkupLayout::paint_piece(std::string_view piece, bool in_link, bool rest) {

@@ -237,6 +237,8 @@ TEST_F(ArticleLayout, AWordWiderThanTheLineGoesOnOverTheNextLines) {
         {"Northeast-", "The Northeast-Monsoon season", {"The ", "Northeast-", "Monsoon ", "season"}},
         // At the left margin the empty line before the word stays.
         {"Winter,Spring-Summer-", "Winter,Spring-Summer-Autumn", {"", "Winter,Spring-Summer-", "Autumn"}},
+        // A row of figures breaks after its last comma that fits.
+        {"Nile,6650,Mediterr", "Nile,6650,Mediterranean", {"", "Nile,6650,", "Mediterranean"}},
         {"mmmm", "mmmmmmmmmm", {"", "mmmm", "mmmm", "mm"}},
         // A one-character rest goes on the next line too, also where a one-character word stays.
         {"mmmm", "mmmmm", {"", "mmmm", "m"}},
