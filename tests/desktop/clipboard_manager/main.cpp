@@ -1,8 +1,8 @@
 // A clipboard manager as small as the desktop tests need: it owns CLIPBOARD_MANAGER, and
 // when a program hands its clipboard over (SAVE_TARGETS) it asks that program for its
 // formats and its text (in pieces when they come so), says it has them, writes the text to
-// the file named on its command line and then owns CLIPBOARD itself, giving the text to the
-// next program that pastes, after which it ends. It ends after a minute in any case.
+// the file named on its command line and then owns CLIPBOARD itself, giving the text to
+// every program that pastes. It ends after a minute, or with its display.
 //
 //   clipboard_manager_standin OUTPUT-FILE
 //
@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     dpy = XOpenDisplay(nullptr);
     if (!dpy) return 1;
+    // A program that handed its clipboard over may be gone by the time it is answered: the
+    // error that brings (its window no longer there) must not end the manager, as Xlib's
+    // own handler would, with another program's request unanswered.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(dpy, self, PropertyChangeMask);
     const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
@@ -126,8 +130,9 @@ int main(int argc, char** argv) {
             XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(saved.data()),
                             static_cast<int>(saved.size()));
+            // Every program that pastes is served (not only the first: another one, such as
+            // the handing program's own toolkit, may ask before the one that waits).
             reply(r, r.property);
-            return 0;
         } else {
             reply(r, None);
         }
