@@ -593,14 +593,14 @@ std::string remove_search_marks(std::string text) {
     for (;;) {
         std::string out;
         size_t copied = 0;
+        WordEnd word_end(text);
         for (size_t i = text.find(open); i != std::string::npos; i = text.find(open, i + 1)) {
             if (i < copied) continue;
             // As highlight_text marks it: at least three characters, then letters and digits
             // up to the closing mark.
             const size_t word = i + open.size();
-            size_t end = word + 3;
-            if (end > text.size()) break;
-            while (end < text.size() && is_word_char(text[end])) ++end;
+            if (word + 3 > text.size()) break;
+            const size_t end = word_end(word + 3);
             if (text.compare(end, close.size(), close) != 0) continue;
             out.append(text, copied, i - copied).append(text, word, end - word);
             copied = end + close.size();
