@@ -10,6 +10,8 @@
 class chapter_man_form : public forms::Form {
   public:
     chapter_man_form() : forms::Form("chapter_man") {}
+    // Nothing an end keeps: each command writes the book at once; a name typed is not yet for Add or Rename.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::SSFrame Frame3D2{this, "Frame3D2"};
     forms::Label Label2{this, "Label2"};

@@ -45,6 +45,12 @@ void Develop2_form::Form_KeyDown(int16_t& KeyCode, int16_t) {
     }
 }
 
+void Develop2_form::keep_at_end() {
+    const std::string old_title = PageTitle;
+    RT_SKIP(OK_click());
+    if (PageTitle != old_title) RT_SKIP(authoring::apply_heading(old_title));
+}
+
 void Develop2_form::OK_click() {
     PageTitle = Text1.Text.get();
     unload();

@@ -8,6 +8,9 @@
 class Develop2_form : public forms::Form {
   public:
     Develop2_form() : forms::Form("Develop2") {}
+    // At an end nobody answers: the heading typed renames the page, as OK renames it.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};

@@ -11,6 +11,8 @@
 class hypertext_add_form : public forms::Form {
   public:
     hypertext_add_form() : Form("hypertext_add") {}
+    // Nothing an end keeps: a subject to search for; the references are written by Write HyperText Code only.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};              // the subject

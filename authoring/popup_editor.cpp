@@ -167,6 +167,10 @@ void popup_editor_form::Combo1_Click() {
     if (Combo1.ListIndex >= 0) RT_SKIP(Text2.Text = std::string(Combo1.List(Combo1.ListIndex)));
 }
 
+void popup_editor_form::keep_at_end() {
+    RT_SKIP(Command1_Click());
+}
+
 void popup_editor_form::Command1_Click() {
     if (NavigationMode != "caption") {
         // Hot-spot mode: the popup text under the hot spot's name.

@@ -11,6 +11,9 @@
 class popup_editor_form : public forms::Form {
   public:
     popup_editor_form() : Form("popup_editor") {}
+    // At an end nobody answers: the caption typed is written, as OK writes it.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};  // the caption body or the popup text

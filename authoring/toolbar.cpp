@@ -87,6 +87,8 @@ bool AUTHORING_MODE() {
 
 void APPLY_AUTHORING_SETTING() {
     if (shell::read_setting(authoring::kAuthoringKey) != "1") return;
+    // The kit writes the book's files: what a write of an earlier run left beside them goes.
+    for (const std::string& folder : {AppPath, DataDir}) rt::remove_ended_writers_temporaries(folder);
     chapter_form& m = chapter();
     RT_SKIP(m.Panel3D1.Visible = true);
     for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) RT_SKIP(b->Visible = true);

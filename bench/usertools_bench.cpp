@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/runtime/paths.h"
+#include "projects/projects_state.h"
 #include "shell/helpers.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
@@ -58,7 +59,7 @@ void BM_StoreChangedNote(benchmark::State& state) {
     for (auto _ : state) {
         ++i;
         usertools::store_note("Page " + std::to_string(i * 7919 % 10000),
-                              "changed\r\nnote " + std::to_string(i));
+                              "changed\r\nnote " + std::to_string(i), ProjectFile);
     }
 }
 BENCHMARK(BM_StoreChangedNote)->Unit(benchmark::kMillisecond);

@@ -51,6 +51,8 @@ class chapter_form : public forms::Form {
   public:
     using Picbuf = shell::PicbufControl;
     chapter_form() : forms::Form("chapter") {}
+    // Nothing an end keeps: its hidden box carries command words.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     // ---- Command channels -------------------------------------------------------------
     forms::TextBox Text1{this, "Text1"};  // the main window's command channel

@@ -17,6 +17,7 @@
 #include "search/search_state.h"
 #include "shell/message_box.h"
 #include "shell/named_words.h"
+#include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
@@ -72,7 +73,8 @@ void chapter_form::next_step_mousedown(int16_t Button, int16_t, float, float) {
     if (Button > 1) ReleaseCapture();
     HIDE_TOOLTIP();
     TourRunning = 0;
-    if (TextEditing == 1) RT_SKIP(ASK_SAVE_EDIT());
+    // An edit whose save fails stays open on its page: the step goes no further.
+    if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
     if (CurrentPage == PageCount) {
         shell::set_pointer(forms::vbDefault);
         MESSAGE_OK("You are already at the last step in this section!", 0, ProgramTitle);

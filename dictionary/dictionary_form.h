@@ -19,6 +19,8 @@
 class Dictionary_form : public forms::Form {
   public:
     Dictionary_form() : Form("Dictionary") {}
+    // Nothing an end keeps: a word to look up.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     // ---- Controls ---------------------------------------------------------------------------
     forms::TextBox txtEntry{this, "txtEntry"};

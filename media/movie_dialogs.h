@@ -9,6 +9,8 @@
 class slowmo_form : public shell::DialogFrameForm {
   public:
     slowmo_form() : DialogFrameForm("slowmo") {}
+    // Nothing an end keeps: its OK plays the film, which an end never starts.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};
     forms::Label Label2{this, "Label2"};
@@ -38,6 +40,8 @@ inline slowmo_form& slowmo() {
 class vidsize_form : public shell::DialogFrameForm {
   public:
     vidsize_form() : DialogFrameForm("vidsize") {}
+    // Nothing an end keeps: its OK plays the film, which an end never starts.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
     forms::ComboBox Combo1{this, "Combo1"};
     forms::Label Label3{this, "Label3"};
     forms::Label Label4{this, "Label4"};

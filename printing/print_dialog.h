@@ -13,6 +13,8 @@
 class print_form_form : public forms::Form {
   public:
     print_form_form() : Form("print_form") {}
+    // Nothing an end keeps: its OK prints, which an end never does.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     shell::PicbufControl aheading{this, "aheading"};
     // The groups: (0) Preview, (1) Copyright Warning, (2) Highlights (never shown),

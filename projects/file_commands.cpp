@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
+#include "usertools/notes.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -74,6 +75,7 @@ void slide_show_form::mnew_Click() {
     Text4.Text = std::string();
     for (int32_t i = ProjectPages.LBound(); i <= ProjectPages.UBound(); ++i) ProjectPages(i).clear();
     ProjectFile = chosen;
+    usertools::note_follows_project();
     bool written = false;
     RT_SKIP(written = CREATE_PROJECT_FILE(ProjectFile));
     set_heading("Project Details - " + file_name_of(ProjectFile));
@@ -109,6 +111,7 @@ void slide_show_form::mload_click() {
         MESSAGE_OK("This project is incompatible with this program.", 0, ProgramTitle);
         set_heading("Project Details:");
         ProjectFile.clear();
+        usertools::note_follows_project();
         Text1.Text = std::string();
         Text2.Text = std::string();
         Text3.Text = std::string();
@@ -117,6 +120,7 @@ void slide_show_form::mload_click() {
     }
     set_heading(found_list.ListCount > 0 ? "Project Details - " + file_name_of(ProjectFile)
                                          : std::string("Project Details:"));
+    usertools::note_follows_project();
     msave.Enabled = false;
     ProjectChanged = 0;
     if (page_lines > found_list.ListCount) {
@@ -150,6 +154,8 @@ void slide_show_form::command3d5_click() {
         heading == "Project Details:" || heading.size() <= 18 ? "*.KVQ" : heading.substr(18);
     const std::string chosen = ask_file(true, "Save Project File", "Projects (*.KVQ)|*.KVQ", initial);
     if (chosen.empty()) return;
+    // The copy takes the note on screen too.
+    usertools::settle_note();
     bool written = false;
     RT_SKIP(written = WRITE_PROJECT_FILE(chosen, ProjectFile));
     if (!written) {
@@ -158,6 +164,7 @@ void slide_show_form::command3d5_click() {
         return;
     }
     ProjectFile = chosen;
+    usertools::note_follows_project();
     set_heading("Project Details - " + rt::Right(file_name_of(chosen), 100));
     ProjectChanged = 0;
 }

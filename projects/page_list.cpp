@@ -280,6 +280,10 @@ void namepage_form::Timer1_Timer() {
     RT_SKIP(Text1.SetFocus());
 }
 
+void namepage_form::keep_at_end() {
+    RT_SKIP(Command1_Click());
+}
+
 void namepage_form::Command1_Click() {
     const std::string heading = Text1.Text;
     RT_SKIP(slide_show().Text4.Text = heading);

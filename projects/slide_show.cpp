@@ -13,7 +13,9 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "shell/message_box.h"
+#include "shell/open_work.h"
 #include "shell/shell_state.h"
+#include "usertools/notes.h"
 #include "windows/ccaption.h"
 
 using forms::Screen;
@@ -298,10 +300,15 @@ void slide_show_form::min_click() {
     user::do_events();
 }
 
+void slide_show_form::keep_at_end() {
+    shell::keep_project_at_end();
+}
+
 void slide_show_form::max_Click() {
     if (!save_changes_first()) return;
     ProjectFile.clear();
     unload();
+    usertools::note_follows_project();
 }
 
 void slide_show_form::command3_click() {

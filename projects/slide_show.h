@@ -28,6 +28,9 @@ SHELL_NAMED_WORDS(ProjectTag, play_it, {ProjectTag::play_it, "playit"})
 class slide_show_form : public shell::DialogFrameForm {
   public:
     slide_show_form() : DialogFrameForm("slide_show") {}
+    // At an end nobody answers: a changed project is saved (see shell::keep_project_at_end).
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::SSCommand min{this, "min"};  // folds and unfolds
     forms::SSCommand max{this, "max"};  // closes
@@ -133,6 +136,9 @@ slide_show_form& slide_show();
 class namepage_form : public shell::DialogFrameForm {
   public:
     namepage_form() : DialogFrameForm("namepage") {}
+    // At an end nobody answers: the page title typed is taken, as Enter takes it.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};
     forms::Label Label3{this, "Label3"};
@@ -157,6 +163,8 @@ namepage_form& namepage();
 class slideshows_form : public shell::DialogFrameForm {
   public:
     slideshows_form() : DialogFrameForm("slideshows") {}
+    // Nothing an end keeps: its OK starts the documentary, which an end never starts.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
     forms::Label Label9{this, "Label9"};
     forms::Label Label4{this, "Label4"};
     forms::TextBox Text1{this, "Text1"};

@@ -28,6 +28,8 @@ SHELL_NAMED_WORDS(SearchRequest, go_to_page, {SearchRequest::collapse, "min"},
 class itemsearch_form : public shell::DialogFrameForm {
   public:
     itemsearch_form() : DialogFrameForm("itemsearch") {}
+    // Nothing an end keeps: words to search for.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     // Category buttons: 0 "Word...", 1 "Article", 2 "Picture", 3 "Movies and Animations",
     // 4 "Sound", 5 "All Media", 6 "Tables & Charts".

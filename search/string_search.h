@@ -10,6 +10,8 @@
 class string_search_form : public shell::DialogFrameForm {
   public:
     string_search_form() : DialogFrameForm("string_search") {}
+    // Nothing an end keeps: words to search for.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text2{this, "Text2"};  // first phrase

@@ -13,6 +13,8 @@ namespace shell {
 class slow_warning_form : public DialogFrameForm {
   public:
     slow_warning_form() : DialogFrameForm("slow_warning") {}
+    // Nothing an end keeps: a choice about this start only.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::Label Label1{this, "Label1"};
     forms::SSCheck Check3D1{this, "Check3D1"};

@@ -14,6 +14,8 @@ namespace shell {
 class start_error_form : public DialogFrameForm {
   public:
     start_error_form() : DialogFrameForm("start_error") {}
+    // Nothing an end keeps: a folder to start from, for a start an end never makes.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::Label Label1{this, "Label1"};
     forms::Label Label2{this, "Label2"};

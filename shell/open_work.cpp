@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
-#include "authoring/develop2.h"
-#include "authoring/popup_editor.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -14,10 +13,10 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
-#include "usertools/bookmarks.h"
-#include "usertools/options.h"
+#include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 
@@ -38,15 +37,37 @@ void return_to_edited_page() {
     set_pointer(forms::vbDefault);
 }
 
-// A project file name in the projects folder that no file has yet.
-std::string unused_project_file() {
-    const std::string folder = AppPath + "\\projects\\";
-    for (int n = 1;; ++n) {
-        const std::string name =
-            folder + "Untitled" + (n == 1 ? std::string() : " " + std::to_string(n)) + ".KVQ";
+// A file name in `folder` that no file has yet: `stem` & ext, else `stem` & " 2" & ext and so
+// on; "" when the folder cannot be looked into.
+std::string unused_file_name(const std::string& folder, const std::string& stem, const std::string& ext) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = folder + stem + (n == 1 ? std::string() : " " + std::to_string(n)) + ext;
         std::error_code ec;
-        if (!std::filesystem::exists(rt::map_path(name), ec) && !ec) return name;
+        std::string linux_path;
+        if (!RT_SKIP(linux_path = rt::map_path(name))) return {};
+        if (!std::filesystem::exists(linux_path, ec)) return ec ? std::string() : name;
     }
+    return {};
+}
+
+// A changed project whose save failed (its folder cannot be written, or is full) is kept
+// under its own name in a folder of the reader's own, and the reader is told where.
+void keep_unsaved_project() {
+    std::string name = ProjectFile.substr(ProjectFile.find_last_of("\\/") + 1);
+    if (name.empty()) name = "Untitled.KVQ";
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string kept_as;
+    usertools::keep_where_possible([&](const std::string& folder) {
+        kept_as = unused_file_name(folder, stem, ext);
+        return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
+    });
+    std::string place;
+    if (!kept_as.empty()) RT_SKIP(place = rt::from_utf8(rt::map_path(kept_as)));
+    MESSAGE_OK(place.empty() ? "The project's changes could not be kept anywhere else either."
+                             : "The project's changes have been kept in " + place + ".",
+               48, ProgramTitle);
 }
 
 }  // namespace
@@ -74,8 +95,11 @@ PageChange settle_edit_before_page_change() {
 
 void close_from_desktop() {
     chapter_form* main = forms::form_instance<chapter_form>();
-    if (!main || !main->loaded()) {
-        // Still starting: nothing is open to ask about; the program ends as on a signal.
+    bool shown = false;
+    RT_SKIP(shown = main && main->loaded() && main->Visible.get());
+    if (!shown) {
+        // Still starting (the start film may play): nothing is open to ask about; the
+        // program ends as on a signal.
         user::request_termination();
         return;
     }
@@ -84,35 +108,31 @@ void close_from_desktop() {
     RT_SKIP(main->max_Click());
 }
 
-void keep_open_work() {
-    // A dialog's OK keeps what it holds; the reader typed it to keep it.
-    if (auto* d = forms::loaded_form<Bookmark_form>()) {
-        bool named = false;
-        RT_SKIP(named = !d->Text1.Text.get().empty());
-        if (named) RT_SKIP(d->Command1_Click());
-    }
-    if (auto* d = forms::loaded_form<Options_form>()) {
-        RT_SKIP(d->OK_click());
-        // Settings its OK refuses (a colour clash) go back to what the dialog opened with.
-        if (forms::loaded_form<Options_form>()) RT_SKIP(d->cancel_Click());
-    }
-    if (auto* d = forms::loaded_form<popup_editor_form>()) RT_SKIP(d->Command1_Click());
-    if (auto* d = forms::loaded_form<Develop2_form>()) {
-        const std::string old_title = PageTitle;
-        RT_SKIP(d->OK_click());
-        if (PageTitle != old_title) RT_SKIP(authoring::apply_heading(old_title));
-    }
-    if (auto* d = forms::loaded_form<namepage_form>()) RT_SKIP(d->Command1_Click());
-
+void keep_project_at_end() {
     // A changed project: its question answers "save"; one never saved gets a file of its own.
+    // One that cannot be saved where it belongs is kept in the reader's own folder.
+    if (ProjectChanged != -1) return;
     bool named_here = false;
-    if (ProjectChanged == -1 && ProjectFile.empty() && forms::loaded_form<slide_show_form>()) {
-        ProjectFile = unused_project_file();
-        named_here = true;
+    if (ProjectFile.empty()) {
+        ProjectFile = unused_file_name(AppPath + "\\projects\\", "Untitled", ".KVQ");
+        named_here = !ProjectFile.empty();
     }
-    RT_SKIP(projects::project_may_close());
-    if (named_here && ProjectChanged != -1)
+    if (!ProjectFile.empty()) RT_SKIP(projects::project_may_close());
+    if (ProjectChanged == -1)
+        keep_unsaved_project();
+    else if (named_here)
         user::report_unshown_message(ProgramTitle, "The project has been saved as " + ProjectFile + ".");
+}
+
+void keep_open_work() {
+    // Each form answers for what it holds; the last opened first, so that a dialog's work
+    // (a page title for the project) is in the window below it before that window keeps its
+    // own. A form's keeping may close others: those still loaded are asked.
+    const std::vector<forms::Form*> open = forms::loaded_forms();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        forms::Form* f = *it;
+        if (f->loaded() && f->work_at_end() == forms::Form::WorkAtEnd::kept) RT_SKIP(f->keep_at_end());
+    }
 }
 
 }  // namespace shell

@@ -171,8 +171,10 @@ void LOAD_SETTINGS() {
     shell::set_pointer(forms::vbHourglass);
     BackgroundSound = 10;
     WindowsDir = GET_WINDOWS_FOLDER() + "\\";
-    // What a write killed in an earlier run left beside the user's files goes.
-    rt::remove_ended_writers_temporaries(WindowsDir);
+    // What a write killed in an earlier run left beside the user's files, projects and tours
+    // goes; beside the book's own files too when the authoring kit edits them.
+    for (const std::string& folder : {WindowsDir, AppPath + "\\projects", AppPath + "\\tours"})
+        rt::remove_ended_writers_temporaries(folder);
     // 2. Contents hot-spot frames and the main window's place.
     RT_SKIP(PLACE_MAIN_WINDOW());
 

@@ -18,7 +18,7 @@ bool saved_at_exit();
 // Whether the exit's saving counts as done (program::reset discards a run: true while its
 // forms go, then false for the next run).
 void set_exit_saved(bool saved);
-// SIGTERM and SIGINT end the program as the exit command does, without its question, at
+// SIGTERM, SIGINT and SIGHUP end the program as the exit command does, without its question, at
 // any moment (an open dialog closes without its answer): with the main window loaded, the
 // work still open is kept and what the exit saves is saved; during start-up nothing is. The
 // desktop's close button asks as the program's own does. Installed by the program's main.

@@ -110,6 +110,12 @@ void Bookmark_form::Timer1_Timer() {
     RT_SKIP(Text1.SetFocus());
 }
 
+void Bookmark_form::keep_at_end() {
+    bool named = false;
+    RT_SKIP(named = !Text1.Text.get().empty());
+    if (named) RT_SKIP(Command1_Click());
+}
+
 void Bookmark_form::Command1_Click() {
     shell::set_pointer(forms::vbHourglass);
     STORE_BOOKMARK();
@@ -160,10 +166,17 @@ void Bookmark_form::STORE_BOOKMARK() {
         if (!rt::profile_names_allowed("BOOKMARK", key))
             MESSAGE_OK("This bookmark could not be stored. Please try another description.", 48,
                        ProgramTitle);
-        else
-            MESSAGE_OK("This bookmark could not be stored, because the file " +
-                           shell::file_place(usertools::bookmark_file()) + " could not be written.",
-                       48, ProgramTitle);
+        else {
+            // The name typed is kept in the reader's own file, as it would stand in the
+            // bookmark file, and the reader told where.
+            const std::string kept =
+                usertools::keep_in_own_file(usertools::base_name() + " unsaved bookmarks.txt",
+                                            rt::to_utf8(key + "=\"" + PageTitle + "\"\r\n"));
+            std::string message = "This bookmark could not be stored, because the file " +
+                                  shell::file_place(usertools::bookmark_file()) + " could not be written.";
+            if (!kept.empty()) message += " It has been kept in " + rt::from_utf8(kept) + ".";
+            MESSAGE_OK(message, 48, ProgramTitle);
+        }
         return;
     }
     if (d.empty() || listed) return;

@@ -15,6 +15,9 @@ void CREATE_BOOKMARK();
 class Bookmark_form : public shell::DialogFrameForm {
   public:
     Bookmark_form() : DialogFrameForm("Bookmark") {}
+    // At an end nobody answers: the typed name becomes the bookmark, as OK makes it.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};          // the description

@@ -25,6 +25,8 @@ bool put_clipboard_text(const std::string& text, bool empty_first);
 class copytext_form : public shell::DialogFrameForm {
   public:
     copytext_form() : DialogFrameForm("copytext") {}
+    // Nothing an end keeps: the page's text, still in its page; its OK copies, which an end never does.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::TextBox Text1{this, "Text1"};
     forms::Label Label4{this, "Label4"};

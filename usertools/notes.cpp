@@ -15,6 +15,7 @@
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
+#include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
@@ -47,6 +48,53 @@ std::string read_note(const std::string& page_title) {
     return viewer::replace_every(note, "##", "\r\n");
 }
 
+void show_stored_note(chapter_form& f, const std::string& page_title, bool may_show) {
+    const std::string note = read_note(page_title);
+    note_page = page_title;
+    note_project = ProjectFile;
+    if (may_show && note_is_shown(note)) {
+        place_note_window(f);
+        if (PrintRunning != 1) {
+            RT_SKIP(added_text().Visible = true);
+            RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::hide_note));
+        }
+        RT_SKIP(added_text().Text5.Text = note);
+        NoteShown = 1;
+    } else {
+        RT_SKIP(added_text().Visible = false);
+        RT_SKIP(added_text().Text5.Text = "");
+        NoteShown = 0;
+        RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::add_note));
+    }
+    NoteChanged = 0;
+}
+
+void settle_note() {
+    if (NoteChanged != 1) return;
+    added_text_form* note = forms::loaded_form<added_text_form>();
+    if (!note) return;
+    std::string text;
+    RT_SKIP(text = note->Text5.Text.get());
+    store_note_on_screen(text);
+    NoteChanged = 0;
+}
+
+void note_follows_project() {
+    if (note_project == ProjectFile) return;
+    chapter_form* main = forms::loaded_form<chapter_form>();
+    if (!main) return;
+    // The note on screen is saved where it was typed; then the page's note is the one the
+    // notes' new place holds for it.
+    settle_note();
+    if (note_page.empty()) {
+        note_project = ProjectFile;
+        return;
+    }
+    bool page_shown = false;
+    RT_SKIP(page_shown = !main->tcontents.Visible && ProjectMode == 0);
+    show_stored_note(*main, note_page, page_shown);
+}
+
 bool note_is_shown(const std::string& note) {
     return note.find_first_not_of(" \r\n") != std::string::npos;
 }
@@ -54,12 +102,12 @@ bool note_is_shown(const std::string& note) {
 namespace {
 
 // Writes (or, when empty, removes) the note where notes go now; false when it could not.
-bool write_note(const std::string& page_title, const std::string& text) {
+bool write_note(const std::string& page_title, const std::string& text, const std::string& project) {
     std::string folder = WindowsDir, name = note_file_name(), section = "USERTEXT";
-    if (!ProjectFile.empty()) {
-        const size_t slash = ProjectFile.find_last_of("\\/");
-        folder = slash == std::string::npos ? std::string() : ProjectFile.substr(0, slash + 1);
-        name = ProjectFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!project.empty()) {
+        const size_t slash = project.find_last_of("\\/");
+        folder = slash == std::string::npos ? std::string() : project.substr(0, slash + 1);
+        name = project.substr(slash == std::string::npos ? 0 : slash + 1);
         section = "Notes";
     }
     bool stored = false;
@@ -72,29 +120,11 @@ bool write_note(const std::string& page_title, const std::string& text) {
     return stored;
 }
 
-// Adds the note, headed by its page title, to the end of the file "<base name> unsaved
-// notes.txt" (UTF-8, readable by the user alone) in the Windows folder, else the home
-// folder, else the temporary folder. The path of the file that took it, or "" when none
-// could.
+// Adds the note, headed by its page title, to the end of the reader's own file "<base name>
+// unsaved notes.txt" (UTF-8). The path of the file that took it, or "" when none could.
 std::string keep_unsaved_note(const std::string& page_title, const std::string& text) {
-    std::vector<std::string> folders = {WindowsDir};
-    if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(rt::from_utf8(home) + "/");
-    std::error_code ec;
-    const std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (!ec) folders.push_back(rt::from_utf8(temp) + "/");
-    const std::string entry = rt::to_utf8("\"" + page_title + "\"\r\n" + text + "\r\n\r\n");
-    for (const std::string& folder : folders) {
-        const std::string file = folder + base_name() + " unsaved notes.txt";
-        std::string linux_path;
-        if (!RT_SKIP(linux_path = rt::map_path(file))) continue;
-        std::error_code missing;
-        const auto kind = std::filesystem::status(linux_path, missing).type();
-        if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
-            continue;
-        const std::string before = rt::read_file_contents(file).value_or("");
-        if (rt::replace_file_contents(file, before + entry, /*private_file=*/true)) return linux_path;
-    }
-    return {};
+    return keep_in_own_file(base_name() + " unsaved notes.txt",
+                            rt::to_utf8("\"" + page_title + "\"\r\n" + text + "\r\n\r\n"));
 }
 
 }  // namespace
@@ -117,9 +147,9 @@ std::string hashes_kept_apart(const std::string& text) {
 
 }  // namespace
 
-bool store_note(const std::string& page_title, const std::string& text) {
+bool store_note(const std::string& page_title, const std::string& text, const std::string& project) {
     const std::string storable = hashes_kept_apart(text);
-    if (write_note(page_title, storable)) {
+    if (write_note(page_title, storable, project)) {
         if (storable != text)
             MESSAGE_OK(
                 "Notes keep their line breaks as \"##\": in your note for \"" + page_title +
@@ -201,13 +231,22 @@ void place_note_window(chapter_form& m) {
     RT_SKIP(note.Move(left, top));
 }
 
+bool store_note_on_screen(const std::string& text) {
+    // A note typed before any page set its owner belongs to the page shown.
+    if (note_page.empty()) {
+        note_page = PageTitle;
+        note_project = ProjectFile;
+    }
+    return store_note(note_page, text, note_project);
+}
+
 void save_note_at_exit() {
     if (NoteChanged != 1) return;
     added_text_form* note = forms::form_instance<added_text_form>();
     if (!note || !note->loaded()) return;
     const std::string text = note->Text5.Text;
     NoteChanged = 0;  // the note window that goes next has nothing left to save
-    store_note(PageTitle, text);
+    store_note_on_screen(text);
 }
 
 }  // namespace usertools
@@ -220,7 +259,7 @@ void chapter_form::SAVE_NOTE() {
     added_text_form* note = forms::form_instance<added_text_form>();
     if (!note || !note->loaded()) return;
     const std::string text = note->Text5.Text;
-    if (!usertools::store_note(PageTitle, text)) return;
+    if (!usertools::store_note_on_screen(text)) return;
     if (text.empty()) return;  // a removed note leaves the flag set
     NoteChanged = 0;
     shell::set_pointer(forms::vbDefault);
@@ -246,6 +285,10 @@ void added_text_form::design() {
     max.Click = [this] { max_Click(); };
     Text5.Change = [this] { Text5_Change(); };
     aheading.MouseDown = [this](int16_t, int16_t, float, float) { shell::drag_by_heading(*this); };
+}
+
+void added_text_form::keep_at_end() {
+    usertools::settle_note();
 }
 
 void added_text_form::Form_Load() {
@@ -286,7 +329,7 @@ void added_text_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 
 // A changed note is saved before its text goes with the window.
 void added_text_form::Form_Unload(int16_t&) {
-    if (NoteChanged == 1) RT_SKIP(usertools::store_note(PageTitle, Text5.Text));
+    if (NoteChanged == 1) RT_SKIP(usertools::store_note_on_screen(Text5.Text));
     NoteChanged = 0;
     NoteWindowOpen = 0;
 }

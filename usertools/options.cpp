@@ -291,6 +291,12 @@ void Options_form::Check3D2_Click(bool value) {
     sound_choice_ = value ? 1 : 0;
 }
 
+void Options_form::keep_at_end() {
+    RT_SKIP(OK_click());
+    // Settings its OK refuses (a colour clash) go back to what the dialog opened with.
+    if (loaded()) RT_SKIP(cancel_Click());
+}
+
 void Options_form::OK_click() {
     // The stored colours are compared: a colour outside the lists' sixteen counts as it is.
     struct Check {

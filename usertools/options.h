@@ -25,6 +25,10 @@ extern const ListColour kListColours[16];
 class Options_form : public forms::Form {
   public:
     Options_form() : Form("Options") {}
+    // At an end nobody answers: the settings as OK takes them (or as the dialog opened with, where OK refuses
+    // them).
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     shell::PicbufControl aheading{this, "aheading"};
     forms::ControlArray<forms::Label> frame_header{this, "frame_header", {0, 1, 2, 3, 4}};

@@ -2,7 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
 #include "platform/forms/screen.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -22,6 +27,37 @@ std::string bookmark_file() {
 
 std::string note_file_name() {
     return base_name() + ".uat";
+}
+
+std::string keep_where_possible(const std::function<bool(const std::string& folder)>& write) {
+    std::vector<std::string> folders = {WindowsDir};
+    if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(rt::from_utf8(home) + "/");
+    std::error_code ec;
+    const std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (!ec) folders.push_back(rt::from_utf8(temp) + "/");
+    for (const std::string& folder : folders) {
+        bool written = false;
+        RT_SKIP(written = write(folder));
+        if (!written) continue;
+        std::string linux_folder;
+        RT_SKIP(linux_folder = rt::map_path(folder));
+        return linux_folder;
+    }
+    return {};
+}
+
+std::string keep_in_own_file(const std::string& name, const std::string& entry) {
+    const std::string folder = keep_where_possible([&](const std::string& f) {
+        const std::string file = f + name;
+        std::error_code missing;
+        const auto kind = std::filesystem::status(rt::map_path(file), missing).type();
+        if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
+            return false;
+        const std::string before = rt::read_file_contents(file).value_or("");
+        return rt::replace_file_contents(file, before + entry, /*private_file=*/true);
+    });
+    if (folder.empty()) return {};
+    return folder + (folder.ends_with('/') ? "" : "/") + rt::to_utf8(name);
 }
 
 }  // namespace usertools

@@ -2,6 +2,7 @@
 // entry from such a file or from a project file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace usertools {
@@ -11,6 +12,14 @@ std::string base_name();
 std::string bookmark_file();
 // The note file's name within the Windows folder: base name & ".uat".
 std::string note_file_name();
+// Work that cannot go where it belongs (its folder cannot be written, or is full) is kept in
+// a file of the reader's own: `write` is tried with the Windows folder, then the home folder,
+// then the temporary folder (each with its closing separator) until it returns true. The
+// Linux path of the folder that took it, or "" when none did.
+std::string keep_where_possible(const std::function<bool(const std::string& folder)>& write);
+// Adds `entry` (UTF-8) to the end of the reader's own file of that name, kept as above and
+// readable by the reader alone. The file's Linux path, or "" when no folder took it.
+std::string keep_in_own_file(const std::string& name, const std::string& entry);
 }  // namespace usertools
 
 // Removes every line that starts with the quoted key (compared without regard to case)

@@ -10,6 +10,9 @@ void reset_state() {
     the_state = State{};
 }
 
+std::string& note_page = the_state.note_page;
+std::string& note_project = the_state.note_project;
+
 }  // namespace usertools
 
 rt::Array<std::string>& BookmarkNames = usertools::the_state.BookmarkNames;

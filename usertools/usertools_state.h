@@ -21,10 +21,18 @@ struct State {
     rt::Integer NoteWindowOpen;  // -1 while the note window is loaded
     rt::Integer DialogResult;    // the copyright confirmation's answer: -1 Cancel, 0 go ahead
     // Read by the page display.
+    // The page whose note the note window holds, and where that note is stored (the project
+    // file it was read from, or "" for the reader's note file): the note is saved there,
+    // whatever page or project has come since.
+    std::string note_page;
+    std::string note_project;
 };
 
 // Back to the state the program starts with.
 void reset_state();
+
+extern std::string& note_page;
+extern std::string& note_project;
 
 }  // namespace usertools
 

@@ -862,23 +862,7 @@ void show_note(chapter_form& f, int32_t mode, bool picture_unchanged) {
     if (ProjectMode != 0) {
         RT_SKIP(added_text().Visible = false);
     } else if (mode != 5) {
-        const std::string note = usertools::read_note(PageTitle);
-        const bool shown = mode == 0 && usertools::note_is_shown(note);
-        if (shown) {
-            usertools::place_note_window(f);
-            if (PrintRunning != 1) {
-                RT_SKIP(added_text().Visible = true);
-                RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::hide_note));
-            }
-            RT_SKIP(added_text().Text5.Text = note);
-            NoteShown = 1;
-        } else {
-            RT_SKIP(added_text().Visible = false);
-            RT_SKIP(added_text().Text5.Text = "");
-            NoteShown = 0;
-            RT_SKIP(f.edit_text.Tag = shell::word(NoteButtonTip::add_note));
-        }
-        NoteChanged = 0;
+        usertools::show_stored_note(f, PageTitle, mode == 0);
         if (!picture_unchanged && NoteShown == 1) RT_SKIP(added_text().Refresh());
     }
     RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::hide_text));

@@ -15,6 +15,8 @@
 class pgoto_form : public shell::DialogFrameForm {
   public:
     pgoto_form() : DialogFrameForm("pgoto") {}
+    // Nothing an end keeps: a page number to go to.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     forms::Label Label1{this, "Label1"};  // "Required Page #:"
     forms::TextBox Text1{this, "Text1"};  // the typed page number

@@ -1,5 +1,6 @@
 #include "windows/textarea.h"
 
+#include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
 
 #include "chrome/chapter_form.h"
@@ -117,6 +118,10 @@ void textarea_form::design() {
     max.MouseMove = [](int16_t, int16_t, float, float) { HIDE_TOOLTIP(); };
     atlasbar.MouseDown = [this](int16_t b, int16_t s, float x, float y) { atlasbar_MouseDown(b, s, x, y); };
     atlasbar.MouseMove = [this](int16_t b, int16_t s, float x, float y) { atlasbar_MouseMove(b, s, x, y); };
+}
+
+void textarea_form::keep_at_end() {
+    if (TextEditing == 1) RT_SKIP(authoring::ask_save_edit());
 }
 
 void textarea_form::Form_Load() {

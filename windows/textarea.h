@@ -28,6 +28,10 @@ SHELL_NAMED_WORDS(AtlasBarTag, atlas_mode, {AtlasBarTag::atlas_mode, "show"})
 class textarea_form : public forms::Form {
   public:
     textarea_form() : Form("textarea") {}
+    // At an end nobody answers: an open edit of the page text is saved into its page, as its question's Yes
+    // saves it.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::PictureBox Picture1{this, "Picture1"};
     forms::VScrollBar VScroll1{this, "VScroll1"};  // inside Picture1

@@ -152,29 +152,38 @@ TEST_F(OpenEdit, EveryWayOffThePageAsksAndSavesIntoTheEditedPageOnly) {
 
 // The chapter file no longer holds Glaciers' header where the edit left it (changed behind
 // the program's back): Yes at the question cannot write, so the edit stays open with its
-// text, on Glaciers, and nothing of Saturn is shown.
+// text, on Glaciers, and nothing of the page asked for is shown. The question and the
+// failure come once each, whichever way the reader left (NEXT asked twice before).
 TEST_F(OpenEdit, ASaveThatFailsKeepsTheEditOpenOnItsPage) {
-    start_book_authoring();
-    edit_glaciers();
-    const std::string typed = textarea().Text3.Text.get();
-    std::string changed = chap3();
-    const size_t header = changed.find("\"Glaciers\",3,");
-    ASSERT_NE(header, std::string::npos);
-    changed.replace(header, 13, "\"Glaciers\",9,");
-    write_file(data("chap3.inf"), changed);
-    answer_questions(forms::vbYes);
-    EXPECT_EQ(poke_from_another_process("Saturn"), 0);
-    p().advance(300);
-    EXPECT_EQ(asked_, (std::vector<std::string>{
-                          kQuestion, "This step was not found in its chapter file - file not saved."}));
-    EXPECT_EQ(TextEditing, 1);
-    EXPECT_TRUE(textarea().Text3.Visible);
-    EXPECT_EQ(textarea().Text3.Text.get(), typed);
-    EXPECT_EQ(PageTitle, "Glaciers");
-    EXPECT_EQ(CurrentChapter, 3);
-    EXPECT_EQ(CurrentPage, 3);
-    EXPECT_TRUE(chap3() == changed) << "chap3.inf changed";
-    EXPECT_TRUE(p().unanswered().empty());
+    const std::vector<Way> ways = {
+        {"poke", "", [this] { EXPECT_EQ(poke_from_another_process("Saturn"), 0); }},
+        {"next", "", [this] { p().click("chapter.next_step"); }},
+        {"back", "", [this] { p().click("chapter.back"); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        start_book_authoring();
+        edit_glaciers();
+        const std::string typed = textarea().Text3.Text.get();
+        std::string changed = chap3();
+        const size_t header = changed.find("\"Glaciers\",3,");
+        ASSERT_NE(header, std::string::npos);
+        changed.replace(header, 13, "\"Glaciers\",9,");
+        write_file(data("chap3.inf"), changed);
+        answer_questions(forms::vbYes);
+        way.leave();
+        p().advance(300);
+        EXPECT_EQ(asked_, (std::vector<std::string>{
+                              kQuestion, "This step was not found in its chapter file - file not saved."}));
+        EXPECT_EQ(TextEditing, 1);
+        EXPECT_TRUE(textarea().Text3.Visible);
+        EXPECT_EQ(textarea().Text3.Text.get(), typed);
+        EXPECT_EQ(PageTitle, "Glaciers");
+        EXPECT_EQ(CurrentChapter, 3);
+        EXPECT_EQ(CurrentPage, 3);
+        EXPECT_TRUE(chap3() == changed) << "chap3.inf changed";
+        EXPECT_TRUE(p().unanswered().empty());
+    }
 }
 
 // Add Step writes the open edit into Glaciers before it puts the new step in front of it;

@@ -18,6 +18,7 @@
 #include "platform/display/display.h"
 #include "platform/display/x11_clipboard.h"
 #include "platform/display/x11_focus.h"
+#include "platform/display/x11_lost.h"
 #include "platform/display/x11_pixels.h"
 #include "platform/gdi/surface.h"
 #include "platform/runtime/datetime.h"
@@ -25,28 +26,9 @@
 #include "platform/runtime/text.h"
 #include "platform/user/shown_screen.h"
 
-// Xlib's handler of a lost connection (its header's names clash with the window layer's).
-struct _XDisplay;
-extern "C" {
-using XIOErrorHandler = int (*)(_XDisplay*);
-XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
-}
-
 namespace display {
 
 namespace {
-
-// Set once the connection to the X server is lost: nothing may touch it any more.
-std::atomic<bool> g_display_lost{false};
-
-// Xlib calls this when the X server goes away (the desktop session ended), and would end
-// the process with exit() after it, running destructors that wait on the dead connection.
-// The program ends here instead, saving first what a termination signal saves.
-int on_lost_display(_XDisplay*) {
-    if (g_display_lost.exchange(true)) _exit(0);  // lost again while saving
-    user::end_at_once();
-    _exit(0);
-}
 
 int vk_of(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -125,7 +107,7 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
-        if (g_display_lost) {
+        if (main_connection_lost()) {
             (void)x11_pixels_.release();  // its connection is gone
             for (auto* owner : {clipboard_.get(), primary_.get()})
                 if (owner) owner->abandon();
@@ -144,7 +126,7 @@ class Sdl : public Backend {
     }
 
     bool open() {
-        // SIGTERM and SIGINT belong to the window layer's termination handler.
+        // SIGTERM, SIGINT and SIGHUP belong to the window layer's termination handler.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The software renderer: copying one screen-sized picture needs no graphics
         // driver, and loading one (a software OpenGL stack under a virtual X server) would
@@ -164,7 +146,7 @@ class Sdl : public Backend {
         if (no_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (started != 0) return false;
         if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
-            XSetIOErrorHandler(on_lost_display);
+            handle_lost_connections();
         // When no desktop answers, SDL falls back to drawing off screen: nobody would see
         // the program then, unless SDL_VIDEODRIVER asked for that.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -195,6 +177,7 @@ class Sdl : public Backend {
             SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
+        adopt_main_connection(window_);
         // Without the graphics driver, the screen's changed part goes to the desktop straight
         // from the screen (on X) or through the window's own pixels; a renderer that scales
         // the whole screen into the window is made once the window is sized.
@@ -223,7 +206,7 @@ class Sdl : public Backend {
     const char* name() const override { return "sdl"; }
 
     void poll() override {
-        if (g_display_lost) return;
+        if (main_connection_lost()) return;
         // One read of what the desktop sent (SDL_PollEvent reads again at every call); none
         // when the wait has just read it all and no request went out since (see drained).
         if (!drained()) handle_pending();
@@ -232,7 +215,7 @@ class Sdl : public Backend {
 
     bool wait(int timeout_ms) override {
         // The clipboard's requests are answered on its own thread: nothing here waits for them.
-        if (user::termination_pending() || g_display_lost) return true;
+        if (user::termination_pending() || main_connection_lost()) return true;
         // On X the program sleeps until the server sends something, the loop's wake (a
         // termination signal) or the timeout: it costs nothing while nothing happens.
         // Elsewhere SDL waits, waking at least every 100 ms to notice a signal.
@@ -258,7 +241,7 @@ class Sdl : public Backend {
     uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
 
     void present(gdi::Surface& screen, const RECT& dirty) override {
-        if (g_display_lost) return;
+        if (main_connection_lost()) return;
         screen.flush();
         if (settings_.fit_to_windows) {
             show_pieces(screen);
@@ -300,7 +283,7 @@ class Sdl : public Backend {
     // On X at the screen's size the windows' pixels go to the server as they are.
     bool present_windows(const std::vector<user::WindowPart>& parts,
                          const std::vector<RECT>& desktop) override {
-        if (g_display_lost) return true;
+        if (main_connection_lost()) return true;
         if (settings_.fit_to_windows || !x11_pixels_ || !at_screen_size()) return false;
         // Before the first frame the server has filled the window with the desktop's colour.
         if (shown_)
@@ -316,7 +299,7 @@ class Sdl : public Backend {
     }
 
     void show_cursor(const user::Cursor& c) override {
-        if (g_display_lost) return;
+        if (main_connection_lost()) return;
         if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width, c.height,
@@ -373,7 +356,7 @@ class Sdl : public Backend {
     }
 
     void warp_mouse(int x, int y) override {
-        if (g_display_lost) return;
+        if (main_connection_lost()) return;
         if (settings_.fit_to_windows) {
             const SDL_Point at{x, y};
             for (const Piece& p : pieces_)
@@ -451,7 +434,7 @@ class Sdl : public Backend {
     }
 
     void title_changed() override {
-        if (g_display_lost) return;
+        if (main_connection_lost()) return;
         if (window_) SDL_SetWindowTitle(window_, settings_.title.c_str());
         for (const Piece& p : pieces_) SDL_SetWindowTitle(p.window, settings_.title.c_str());
     }
@@ -528,7 +511,7 @@ class Sdl : public Backend {
     // above the window): the bars of minimised windows lie at the foot of the rows still
     // shown.
     void follow_placement() {
-        if (!window_ || g_display_lost) return;
+        if (!window_ || main_connection_lost()) return;
         SDL_Rect usable;
         const int display = SDL_GetWindowDisplayIndex(window_);
         if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
@@ -617,6 +600,7 @@ class Sdl : public Backend {
                 // without one.
                 p.window = SDL_CreateWindow(settings_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | entry);
+                adopt_main_connection(p.window);
                 if (p.window && icon_) SDL_SetWindowIcon(p.window, icon_);
                 if (p.window) SDL_ShowWindow(p.window);
                 if (p.window) p.renderer = make_renderer(p.window);

@@ -1,5 +1,7 @@
 #include "platform/display/x11_clipboard.h"
 
+#include "platform/display/x11_lost.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -95,6 +97,7 @@ struct X11Clipboard::State {
         stop_watching();
         if (!dpy || abandoned) return;
         if (window) XDestroyWindow(dpy, window);
+        remove_side_connection(dpy);
         XCloseDisplay(dpy);
     }
 
@@ -102,6 +105,7 @@ struct X11Clipboard::State {
         if (dpy) return true;
         dpy = XOpenDisplay(nullptr);
         if (!dpy) return false;
+        add_side_connection(dpy);
         window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(dpy, window, PropertyChangeMask);
         clipboard = XInternAtom(dpy, selection_name.c_str(), False);

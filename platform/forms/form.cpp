@@ -56,10 +56,26 @@ static std::map<std::type_index, FormSlot>& all_slots() {
 FormSlot& slot(std::type_index type) {
     return all_slots()[type];
 }
+
+namespace {
+std::vector<std::pair<std::string, FormMaker>>& form_types() {
+    static std::vector<std::pair<std::string, FormMaker>> types;
+    return types;
+}
+}  // namespace
+
+bool note_form_type(const char* name, FormMaker make) {
+    form_types().emplace_back(name, make);
+    return true;
+}
 void retire(std::unique_ptr<Form> f) {
     retired_forms().push_back(std::move(f));
 }
 }  // namespace detail
+
+std::vector<std::pair<std::string, FormMaker>> known_form_types() {
+    return detail::form_types();
+}
 
 void collect_released_forms() {
     retired_controls().clear();

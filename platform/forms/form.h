@@ -91,6 +91,16 @@ class Form : public Widget, public Canvas {
     virtual void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {}
     virtual void Form_Unload(int16_t& Cancel) {}
 
+    // ---- The reader's work at an end nobody answers ----------------------------------
+    // What the form holds that the reader typed or chose, when the program must end with
+    // nobody there to answer (a termination signal, the desktop gone): a `kept` form keeps it
+    // in keep_at_end as its OK would; `none` says its boxes hold nothing an end should keep
+    // (a search's words, a choice whose OK would start something). A form whose boxes the
+    // reader edits says which: the program's test walks every form type for it.
+    enum class WorkAtEnd { unsaid, none, kept };
+    virtual WorkAtEnd work_at_end() const { return WorkAtEnd::unsaid; }
+    virtual void keep_at_end() {}
+
     // ---- Run-time side --------------------------------------------------------------
     // Load and Unload statements (see forms::Load / forms::Unload).
     void load();
@@ -192,9 +202,20 @@ Form* active_form();
 // A loaded form by name (without loading it).
 Form* find_form(std::string_view name);
 
+// Every form type reached through form<F>() anywhere in the program, each with a maker of an
+// unloaded instance (for the test that walks the program's forms).
+using FormMaker = std::unique_ptr<Form> (*)();
+std::vector<std::pair<std::string, FormMaker>> known_form_types();
+
 namespace detail {
 struct FormSlot {
     std::unique_ptr<Form> instance;
+};
+bool note_form_type(const char* name, FormMaker make);
+template <class F>
+struct KnownForm {
+    static inline const bool noted =
+        note_form_type(typeid(F).name(), []() -> std::unique_ptr<Form> { return std::make_unique<F>(); });
 };
 FormSlot& slot(std::type_index type);
 // Instances released while a handler may still run on them are freed later.
@@ -204,6 +225,7 @@ void retire(std::unique_ptr<Form> f);
 // The form of class F, loaded on first reference (not while it is unloading).
 template <class F>
 F& form() {
+    (void)detail::KnownForm<F>::noted;
     auto& s = detail::slot(typeid(F));
     if (!s.instance) s.instance = std::make_unique<F>();
     if (s.instance->state() == Form::State::Unloaded) s.instance->load();

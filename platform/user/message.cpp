@@ -79,7 +79,7 @@ struct Loop {
     uint32_t hold_began = 0;  // tick count when the first of them began
 };
 
-// Set by SIGTERM and SIGINT; a byte in the pipe wakes a loop that sleeps in poll().
+// Set by SIGTERM, SIGINT and SIGHUP; a byte in the pipe wakes a loop that sleeps in poll().
 std::atomic<bool> g_signalled{false};
 int g_wake_pipe[2] = {-1, -1};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -796,8 +796,13 @@ void set_termination_handler(std::function<void()> handler) {
     sa.sa_handler = on_termination_signal;
     sa.sa_flags = SA_RESTART;  // reads and writes in progress go on; waits end early
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    // SIGHUP is what a program gets when the terminal it was started from closes: its work is
+    // kept as at any other end. A signal ignored at start (nohup) stays ignored.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
 }
 
 void end_at_once() {

@@ -518,7 +518,7 @@ class ModalWindow {
   private:
     HWND hwnd_;
 };
-// SIGTERM and SIGINT end the program as closing its main window does: the first call
+// SIGTERM, SIGINT and SIGHUP end the program as closing its main window does: the first call
 // installs the signal handlers; a signal ends every modal loop (menus, move loops,
 // run_modal, nested message loops) and the outermost loop then runs `handler` (empty:
 // the loop ends as by PostQuitMessage(0)). Without a running message loop, the request is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
+#include "tests/support/unwritable_folder.h"
 
 namespace {
 
@@ -94,88 +95,129 @@ class Interruptions : public ViewerOnDesktop {
             out.push_back(e.path());
         return out;
     }
+    // Mercury with The Planets opened in the project window, Jupiter moved above Earth and
+    // Earth removed: changes not saved yet.
+    bool change_the_planets() {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""};
+        if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
+        t().click(262, 410);  // Open... takes the project named on the command line
+        t().wait(1000);
+        t().click(208, 289);  // Jupiter, moved up above Earth
+        t().click(480, 289);
+        t().wait(300);
+        t().click(208, 289);  // Earth, removed
+        t().click(492, 316);
+        t().wait(500);
+        return true;
+    }
+    void expect_the_planets_changed(const fs::path& file) {
+        const std::string project = read(file);
+        EXPECT_EQ(project.find("Earth01"), std::string::npos) << project;
+        EXPECT_NE(project.find("Jupiter00=The Giant\r\nSaturn00=The Ringed Planet"), std::string::npos)
+            << project;
+    }
+    // How the viewer is ended from outside; true when it then ended by itself.
+    using End = std::function<bool()>;
+    // For each kind of work the reader can leave open in a dialog or a question, the viewer is
+    // ended by `end` while it waits: the viewer ends, its exit status is 0 (not death by the
+    // signal), what was open is in its file, the settings file is written again, and the Print
+    // dialog, whose first button prints, printed nothing.
+    void keeps_open_work(const End& end) {
+        struct Case {
+            const char* name;
+            std::function<bool()> open;   // brings the dialog up; false when it did not show
+            std::function<void()> check;  // afterwards, on the files
+            bool noini = false;           // started with "noini": the settings file stays as it was
+        };
+        const Case cases[] = {
+            {"the Print dialog",
+             [this] {
+                 tour::Launch launch;
+                 launch.arguments = {"/p=\"Saturn\""};
+                 return start(launch) && click_and_wait_for_window(kPrintX, kBarY);
+             },
+             [this] { EXPECT_TRUE(printed().empty()) << printed().front(); }},
+            {"the page edit's save question",
+             [this] { return edit_glaciers() && click_and_wait_for_window(kNextX, kBarY); },  // NEXT asks
+             [this] { expect_the_glaciers_edit(); }, true},
+            {"the page edit's save question at the exit",
+             [this] {
+                 if (!edit_glaciers() || !click_and_wait_for_window(kCloseX, kCloseY)) return false;
+                 // OK to "This will close down ...": then the exit asks about the edit.
+                 return click_and_wait_for_window(kBoxOkX, kBoxY);
+             },
+             [this] { expect_the_glaciers_edit(); }, true},
+            {"the project's save question",
+             [this] {
+                 if (!change_the_planets()) return false;
+                 t().click(kCloseX, kCloseY);  // the program's own close button: its question
+                 t().wait(1500);
+                 t().click(kBoxOkX, kBoxY);  // OK: then the project asks about its changes
+                 t().wait(1500);
+                 t().shot("project-question", 500);
+                 return true;
+             },
+             [this] {
+                 expect_the_planets_changed(t().drive() / "program" / "projects" / "The Planets.kvq");
+             }},
+            {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
+            {"a setting changed in Setup",
+             [this] {
+                 tour::Launch launch;
+                 launch.arguments = {"/p=\"Saturn\""};
+                 if (!start(launch) || !click_and_wait_for_window(kSetupX, kBarY)) return false;
+                 t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
+                 t().wait(300);
+                 return true;
+             },
+             // Unticked it keeps the background sound (BSOUND=10); ticked it is off.
+             [this] {
+                 const std::string ini = read(t().windows() / "tolvar99.ini");
+                 EXPECT_NE(ini.find("\nBSOUND=0\r"), std::string::npos) << ini;
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(c.open()) << "the dialog did not show";
+            // The settings file must be written again at the end.
+            if (!c.noini) fs::remove(t().windows() / "tolvar99.ini");
+            t().shot(std::string("before-the-end ") + c.name, 300);
+            EXPECT_TRUE(end()) << "the viewer still runs";
+            EXPECT_EQ(t().how_it_ended(), "code 0");
+            c.check();
+            EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+            t().stop();
+        }
+    }
 };
 
 }  // namespace
 
-// SIGTERM from another process while a dialog or a question waits, for each kind the reader
-// can leave open: the viewer ends, what was open is in its file, and the Print dialog, whose
-// first button prints, printed nothing.
+// Each way the viewer is ended from outside while a dialog or a question waits keeps what
+// the reader had open. SIGTERM and SIGINT are what `kill` and Ctrl+C send; SIGHUP what the
+// terminal it was started from sends when it closes (before, the viewer died of it and wrote
+// nothing). Each way has a suite of its own, so that they run side by side.
 TEST_F(Interruptions, ASignalKeepsOpenWork) {
-    struct Case {
-        const char* name;
-        std::function<bool()> open;   // brings the dialog up; false when it did not show
-        std::function<void()> check;  // afterwards, on the files
-    };
-    const Case cases[] = {
-        {"the Print dialog",
-         [this] {
-             tour::Launch launch;
-             launch.arguments = {"/p=\"Saturn\""};
-             return start(launch) && click_and_wait_for_window(kPrintX, kBarY);
-         },
-         [this] { EXPECT_TRUE(printed().empty()) << printed().front(); }},
-        {"the page edit's save question",
-         [this] { return edit_glaciers() && click_and_wait_for_window(kNextX, kBarY); },  // NEXT asks
-         [this] { expect_the_glaciers_edit(); }},
-        {"the page edit's save question at the exit",
-         [this] {
-             if (!edit_glaciers() || !click_and_wait_for_window(kCloseX, kCloseY)) return false;
-             // OK to "This will close down ...": then the exit asks about the edit.
-             return click_and_wait_for_window(kBoxOkX, kBoxY);
-         },
-         [this] { expect_the_glaciers_edit(); }},
-        {"the project's save question",
-         [this] {
-             tour::Launch launch;
-             launch.arguments = {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""};
-             if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
-             t().click(262, 410);  // Open... takes the project named on the command line
-             t().wait(1000);
-             t().click(208, 289);  // Jupiter, moved up above Earth
-             t().click(480, 289);
-             t().wait(300);
-             t().click(208, 289);  // Earth, removed
-             t().click(492, 316);
-             t().wait(500);
-             t().click(kCloseX, kCloseY);  // the program's own close button: its question
-             t().wait(1500);
-             t().click(kBoxOkX, kBoxY);  // OK: then the project asks about its changes
-             t().wait(1500);
-             t().shot("project-question", 500);
-             return true;
-         },
-         [this] {
-             const std::string project = read(t().drive() / "program" / "projects" / "The Planets.kvq");
-             EXPECT_EQ(project.find("Earth01"), std::string::npos) << project;
-             EXPECT_NE(project.find("Jupiter00=The Giant\r\nSaturn00=The Ringed Planet"), std::string::npos)
-                 << project;
-         }},
-        {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
-        {"a setting changed in Setup",
-         [this] {
-             tour::Launch launch;
-             launch.arguments = {"/p=\"Saturn\""};
-             if (!start(launch) || !click_and_wait_for_window(kSetupX, kBarY)) return false;
-             t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
-             t().wait(300);
-             return true;
-         },
-         // Unticked it keeps the background sound (BSOUND=10); ticked it is off.
-         [this] {
-             const std::string ini = read(t().windows() / "tolvar99.ini");
-             EXPECT_NE(ini.find("\nBSOUND=0\r"), std::string::npos) << ini;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.open()) << "the dialog did not show";
-        t().shot(std::string("before-the-signal ") + c.name, 300);
-        EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
-        c.check();
-        EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
-        t().stop();
-    }
+    keeps_open_work([this] { return t().terminate(15000); });
+}
+class InterruptionsByHangUp : public Interruptions {};
+TEST_F(InterruptionsByHangUp, AHangUpKeepsOpenWork) {
+    keeps_open_work([this] { return t().terminate(15000, SIGHUP); });
+}
+class InterruptionsByCtrlC : public Interruptions {};
+TEST_F(InterruptionsByCtrlC, AnInterruptKeepsOpenWork) {
+    keeps_open_work([this] { return t().terminate(15000, SIGINT); });
+}
+// The desktop session ends: the X server and the termination signal come together, in
+// either order. With the signal first, the viewer's saving was cut short when the display
+// went during it (the settings file was not written).
+class InterruptionsTwoAtOnce : public Interruptions {};
+TEST_F(InterruptionsTwoAtOnce, TheSignalThenTheDesktopGone) {
+    keeps_open_work([this] { return t().end_session(15000, /*viewer_first=*/true); });
+}
+TEST_F(InterruptionsTwoAtOnce, TheDesktopGoneThenTheSignal) {
+    keeps_open_work([this] { return t().end_session(15000); });
 }
 
 // Under a window manager (openbox) at 1024 x 768: its title-bar close button does nothing while the
@@ -219,6 +261,65 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "OK left it running";
     EXPECT_TRUE(printed().empty());
     EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+}
+
+// The projects folder refuses the save (read-only; as root, whom permissions do not stop,
+// immutable): a termination with The Planets changed keeps the project under its name in
+// the Windows folder, and standard error says where (before, the changes were lost).
+class InterruptionsIntoARefusingFolder : public Interruptions {};
+TEST_F(InterruptionsIntoARefusingFolder, AProjectItsFolderRefusesIsKept) {
+    ASSERT_TRUE(change_the_planets());
+    const fs::path projects = t().drive() / "program" / "projects";
+    const std::string before = read(projects / "The Planets.kvq");
+    test_support::UnwritableFolder refusing(projects, test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    EXPECT_TRUE(read(projects / "The Planets.kvq") == before);
+    expect_the_planets_changed(t().windows() / "The Planets.kvq");
+    const std::string log = read(t().run_folder() / "viewer.log");
+    EXPECT_NE(
+        log.find("The project's changes have been kept in " + (t().windows() / "The Planets.kvq").string()),
+        std::string::npos)
+        << log;
+}
+
+// Under a window manager: a termination signal while the title-bar close's question waits
+// ends the viewer with its settings written (they were lost in 2 of 7 runs); the title-bar
+// close while the start film plays ends the viewer (it did nothing before), as the README says
+// of a close during start-up.
+class InterruptionsOfTheClose : public Interruptions {};
+TEST_F(InterruptionsOfTheClose, ASignalAtTheQuestionAndACloseDuringTheStartFilm) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    ASSERT_TRUE(start_under_window_manager("Mercury"));
+    t().wait(1500);
+    constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
+    const Area middle{kMainX + 260, kMainY + 180, 280, 240};
+    const std::vector<uint32_t> before = shown(middle);
+    t().click(kTitleCloseX, kTitleCloseY);
+    ASSERT_TRUE(changes(before, middle)) << "no question";
+    t().wait(800);
+    t().shot("the-close-question");
+    fs::remove(t().windows() / "tolvar99.ini");
+    // Two signals at once, as Ctrl+C and a kill from a session's end.
+    kill(t().viewer_pid(), SIGINT);
+    kill(t().viewer_pid(), SIGTERM);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+
+    // Started again; the start film plays (nothing skips it) when the title-bar close comes.
+    tour::Launch at_1024;
+    at_1024.arguments = {"/p=\"Mercury\""};
+    at_1024.width = 1024;
+    at_1024.height = 768;
+    ASSERT_TRUE(t().relaunch(at_1024));
+    t().wait(2500);
+    t().shot("the-start-film");
+    ASSERT_TRUE(t().running());
+    t().click(kTitleCloseX, kTitleCloseY);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "the close did nothing";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
 }
 
 // The desktop session ends while the Create Bookmark dialog holds a typed name: the X server

@@ -52,6 +52,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
             const fs::path& log) {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    // Started as from a terminal: the signals a terminal sends do what they do by default,
+    // whatever the test runner ignores.
+    for (int sig : {SIGHUP, SIGINT, SIGTERM}) signal(sig, SIG_DFL);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
@@ -163,6 +166,7 @@ bool Tour::launch_viewer(const Launch& launch) {
         // The X libraries keep blocks until exit that no leak check can name.
         {"ASAN_OPTIONS", "detect_leaks=0"}};
     env.insert(env.end(), launch.environment.begin(), launch.environment.end());
+    ended_.clear();
     viewer_ = spawn(argv, env, run_ / "viewer.log");
     std::string line = program.filename().string() + " started on " + xvfb_->name() + " (" +
                        std::to_string(width_) + "x" + std::to_string(height_) + ")";
@@ -179,6 +183,8 @@ bool Tour::running() {
     if (viewer_ <= 0) return false;
     int status = 0;
     if (waitpid(viewer_, &status, WNOHANG) == viewer_) {
+        ended_ = WIFEXITED(status) ? "code " + std::to_string(WEXITSTATUS(status))
+                                   : "signal " + std::to_string(WTERMSIG(status));
         note(WIFEXITED(status) ? "the viewer ended with code " + std::to_string(WEXITSTATUS(status))
                                : "the viewer stopped on signal " + std::to_string(WTERMSIG(status)));
         viewer_ = -1;
@@ -203,18 +209,19 @@ void Tour::click(int x, int y, unsigned button) {
 void Tour::move_and_click_at_once(int x, int y, unsigned button) {
     x_->move_and_click_at_once(x, y, button);
 }
-bool Tour::terminate(int ms) {
+bool Tour::terminate(int ms, int sig) {
     if (!running()) return false;
-    kill(viewer_, SIGTERM);
+    kill(viewer_, sig);
     return forms::harness::wait_for([&] { return !running(); }, ms);
 }
-bool Tour::end_session(int ms) {
+bool Tour::end_session(int ms, bool viewer_first) {
     if (!xvfb_ || viewer_ <= 0) return false;
     // The driver's own connection closes first: no input follows.
     delete x_;
     x_ = nullptr;
+    if (viewer_first) kill(viewer_, SIGTERM);
     kill(xvfb_->pid(), SIGTERM);
-    kill(viewer_, SIGTERM);
+    if (!viewer_first) kill(viewer_, SIGTERM);
     return forms::harness::wait_for([&] { return !running(); }, ms);
 }
 void Tour::double_click(int x, int y) {

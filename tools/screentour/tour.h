@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -61,9 +63,12 @@ class Tour {
     pid_t server_pid() const { return xvfb_ ? xvfb_->pid() : -1; }
     // Ends the viewer (if it still runs) and waits for it.
     void stop();
-    // Sends the viewer SIGTERM from this process, as another program ending it does, and
-    // waits up to `ms` for it to end by itself: false when it still runs.
-    bool terminate(int ms);
+    // Sends the viewer `sig` from this process, as another program ending it does (a closing
+    // terminal sends SIGHUP), and waits up to `ms` for it to end by itself: false when it
+    // still runs.
+    bool terminate(int ms, int sig = SIGTERM);
+    // How the viewer's last run ended: "code N" or "signal N" ("" while it runs).
+    const std::string& how_it_ended() const { return ended_; }
     const Paths& paths() const { return paths_; }
     // The folders of the run: the drive the book lies on and the Windows folder.
     fs::path drive() const { return run_ / "drive"; }
@@ -107,8 +112,8 @@ class Tour {
     // the wheel), as a quick hand or xdotool does.
     void move_and_click_at_once(int x, int y, unsigned button);
     // The desktop session ends: the X server and the viewer are told to end at the same
-    // moment. True when the viewer then ends within `ms`.
-    bool end_session(int ms);
+    // moment (the viewer first with `viewer_first`). True when the viewer then ends within `ms`.
+    bool end_session(int ms, bool viewer_first = false);
     // A part of the screen, `w` x `h` pixels from (x, y), as 0x00RRGGBB pixels row by row: a
     // look at a few pixels without fetching the whole screen from the server.
     std::vector<uint32_t> area(int x, int y, int w, int h);
@@ -123,6 +128,7 @@ class Tour {
     forms::harness::XvfbServer* xvfb_ = nullptr;
     forms::harness::XPointer* x_ = nullptr;
     pid_t viewer_ = -1;
+    std::string ended_;
     int count_ = 0;
     std::vector<std::string> shots_;
 };

@@ -1,0 +1,260 @@
+// The reader's work where it could go astray: a note is saved for the page it was typed on
+// whatever project or tour starts after it, and a project opened on one of its pages shows
+// that page's note; a project or a bookmark whose folder refuses it is kept in a folder of
+// the reader's own, and the reader told where; what a killed save left beside a project goes
+// at the next start.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tests/viewer_fixture.h"
+#include "chrome/chapter_form.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/profile.h"
+#include "platform/services/common_dialog.h"
+#include "platform/user/user.h"
+#include "projects/projects_state.h"
+#include "projects/slide_show.h"
+#include "shell/message_box.h"
+#include "shell/shell_state.h"
+#include "shell/startup_tail.h"
+#include "tests/support/unwritable_folder.h"
+#include "usertools/bookmarks.h"
+#include "usertools/notes.h"
+#include "usertools/usertools_state.h"
+#include "viewer/viewer_state.h"
+
+using namespace viewer_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::UnwritableFolder;
+
+constexpr const char* kTour = "D:\\program\\tours\\Music Through the Ages.kvq";
+constexpr const char* kSaturnsNote = "Saturn's rings are made of ice.\r\nLook for the gap between them.";
+
+class WorkKept : public ViewerTest {
+  protected:
+    void TearDown() override {
+        user::set_termination_handler({});
+        user::set_error_reporter({});
+        ViewerTest::TearDown();
+    }
+    void start_book() {
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+    }
+    fs::path projects() const { return root_ / "program" / "projects"; }
+    fs::path tour_file() const { return root_ / "program" / "tours" / "Music Through the Ages.kvq"; }
+    std::string users_note(const std::string& title) {
+        return rt::profile_string("USERTEXT", "\"" + title + "\"", "", windows_file("tolvar99.uat"));
+    }
+    // The project window by the chapter bar's PROJECT, then Open... with `name` chosen in
+    // the projects folder.
+    void open_project(const std::string& name) {
+        p().click("chapter.sound", 245, 10);  // PROJECT
+        p().advance(20);
+        p().on_modal("FileDialog", [name](forms::Form& f) {
+            auto& d = static_cast<services::FileDialogForm&>(f);
+            d.FileNameBox.Text = name;
+            d.OK.Value = true;
+        });
+        p().click("slide_show.mload");  // Open...
+        p().advance(50);
+    }
+    // Saturn shown, its (empty) note window opened and a note typed in it.
+    void type_a_note_on_saturn() {
+        open_page("Saturn");
+        chapter().TOGGLE_NOTE_OR_EDIT();
+        p().type("added_text.Text5", "Remember the rings");
+        ASSERT_EQ(NoteChanged, 1);
+    }
+    // Lines said on standard error (a termination has no screen to say them on).
+    std::vector<std::string> reported_;
+    void hear_reports() {
+        user::set_error_reporter([this](const std::string& line) { reported_.push_back(line); });
+    }
+};
+
+}  // namespace
+
+// A note typed on Saturn, then a tour started (which opens its own project file and shows
+// "!!Project" first): the note is Saturn's in the reader's note file, and the tour's file
+// gets none (before, it went into the tour's file under "!!Project").
+TEST_F(WorkKept, ANoteTypedBeforeATourStartsStaysWithItsPage) {
+    start_book();
+    const std::string tour_before = read_file(tour_file().string());
+    type_a_note_on_saturn();
+    PendingProjectFile = kTour;
+    chapter().ItemClicked("Run a Tour...");
+    p().advance(200);
+    ASSERT_EQ(TourRunning, 1);
+    EXPECT_EQ(users_note("Saturn"), "Remember the rings");
+    EXPECT_TRUE(read_file(tour_file().string()) == tour_before) << read_file(tour_file().string());
+}
+
+// Saturn shown, then the project that holds a note for Saturn opened with Open...: its note
+// shows at once (before, an empty window showed, and a note typed there replaced the stored
+// one without a word); what the reader adds to it is saved into the project. Closing the
+// project brings back the reader's own note for the page.
+TEST_F(WorkKept, AProjectOpenedOnItsPageShowsItsNote) {
+    start_book();
+    write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=my own note\r\n");
+    open_page("Saturn");
+    ASSERT_EQ(added_text().Text5.Text.get(), "my own note");
+    open_project("The Planets.kvq");
+    EXPECT_TRUE(added_text().Visible);
+    EXPECT_EQ(added_text().Text5.Text.get(), kSaturnsNote);
+    p().type("added_text.Text5", "Cassini saw them. ");
+    open_page("Jupiter");
+    EXPECT_EQ(rt::profile_string("Notes", "\"Saturn\"", "", (projects() / "The Planets.kvq").string()),
+              std::string("Cassini saw them. ") +
+                  "Saturn's rings are made of ice.##Look for the gap between them.");
+    EXPECT_EQ(users_note("Saturn"), "my own note");
+
+    open_page("Saturn");
+    slide_show().max_Click();  // the project closes
+    p().advance(50);
+    EXPECT_EQ(added_text().Text5.Text.get(), "my own note");
+}
+
+// A termination with the project window holding work its folder refuses (read-only, or
+// full): a project never saved, and an opened project's changes. Each is kept under its
+// name in the reader's Windows folder, and standard error says where.
+TEST_F(WorkKept, AProjectItsFolderRefusesIsKeptAtTheEnd) {
+    for (auto kind : {UnwritableFolder::Kind::read_only, UnwritableFolder::Kind::full})
+        for (bool opened : {false, true}) {
+            SCOPED_TRACE(std::string(kind == UnwritableFolder::Kind::full ? "full" : "read-only") +
+                         (opened ? ", opened project" : ", never saved"));
+            start_book();
+            shell::install_termination_handler();
+            if (opened) {
+                open_page("Saturn");
+                open_project("The Planets.kvq");
+            } else {
+                p().click("chapter.sound", 245, 10);  // PROJECT
+                p().advance(20);
+            }
+            p().type("slide_show.Text2", " kept");
+            ASSERT_EQ(ProjectChanged, -1);
+            const std::string name = opened ? "The Planets.kvq" : "Untitled.KVQ";
+            UnwritableFolder refusing(projects(), kind);
+            if (!refusing.ready())
+                TOLVAR_MISSING("a folder this machine lets nobody write (a full one needs root)");
+            hear_reports();
+            reported_.clear();
+            EXPECT_TRUE(ends_program([] { user::end_at_once(); }));
+            const std::string kept = read_file(windows_file(name));
+            EXPECT_NE(kept.find(opened ? "name=A Tour of the Planets kept\r\n" : "name= kept\r\n"),
+                      std::string::npos)
+                << kept;
+            if (opened) EXPECT_NE(kept.find("[Notes]\r\n\"Saturn\"="), std::string::npos) << kept;
+            const std::string said =
+                "Tolvar Encyclopedia 99: The project's changes have been kept in " + windows_file(name) + ".";
+            EXPECT_NE(std::find(reported_.begin(), reported_.end(), said), reported_.end())
+                << testing::PrintToString(reported_);
+            fs::remove(windows_file(name));
+        }
+}
+
+// A bookmark named while the Windows folder is full: the name and its page are kept in the
+// reader's home folder, as the bookmark file would hold them, whether the reader pressed OK
+// (a box says where) or a termination came while the dialog waited (standard error says it).
+TEST_F(WorkKept, ABookmarkTheFullWindowsFolderRefusesIsKept) {
+    for (bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "signal" : "OK");
+        start_book();
+        home_in_test_folder();
+        open_page("Jupiter");
+        UnwritableFolder full(root_ / "windows", UnwritableFolder::Kind::full);
+        if (!full.ready()) TOLVAR_MISSING("a full folder (it needs root)");
+        const fs::path kept = root_ / "tolvar99 unsaved bookmarks.txt";
+        fs::remove(kept);
+        std::vector<std::string> told;
+        hear_reports();
+        reported_.clear();
+        if (signal) {
+            shell::install_termination_handler();
+            p().on_modal("Bookmark", [this](forms::Form&) {
+                p().advance(5);
+                p().type("Bookmark.Text1", "Giant planet");
+                std::raise(SIGTERM);
+            });
+            EXPECT_TRUE(ends_program([] { chapter().ItemClicked("Create Bookmark..."); }));
+        } else {
+            note_messages(told, 1);
+            p().on_modal("Bookmark", [this](forms::Form&) {
+                p().advance(5);
+                p().type("Bookmark.Text1", "Giant planet");
+                p().click("Bookmark.Command1");
+            });
+            chapter().ItemClicked("Create Bookmark...");
+        }
+        EXPECT_EQ(read_file(kept.string()), "\"Giant planet\"=\"Jupiter\"\r\n");
+        const std::string said = "This bookmark could not be stored, because the file " +
+                                 windows_file("tolvar99.bok") +
+                                 " could not be written. It has been kept in " + kept.string() + ".";
+        if (signal) {
+            EXPECT_NE(std::find(reported_.begin(), reported_.end(), "Tolvar Encyclopedia 99: " + said),
+                      reported_.end())
+                << testing::PrintToString(reported_);
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{said});
+        }
+    }
+}
+
+// A project save killed midway left its temporary file beside the project: the next start
+// removes it; a temporary of a process that still runs stays.
+TEST_F(WorkKept, AKilledSavesLeftoverGoesAtTheNextStart) {
+    prepare();
+    fs::create_directories(projects());
+    const pid_t ended = fork();  // a process that has ended: its temporaries are leftovers
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const fs::path dead = projects() / (".The Planets.kvq.~" + std::to_string(ended) + "-0.tmp");
+    const fs::path alive = projects() / (".The Planets.kvq.~" + std::to_string(getppid()) + "-0.tmp");
+    write_file(dead.string(), "half a project");
+    write_file(alive.string(), "being written");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+}
+
+// Every form type the program reaches, walked: each one with a box or a choice the reader can
+// change says what an end nobody answers does with it (keeps it as its OK would, or holds
+// nothing to keep), so that no new dialog's work is forgotten at a termination. The forms
+// that keep it are the ones the termination tests go through.
+TEST(EveryForm, SaysWhatAnEndKeeps) {
+    std::vector<std::string> unsaid, kept;
+    const auto types = forms::known_form_types();
+    ASSERT_GT(types.size(), 30u);  // the program's forms are known (they register on first use)
+    for (const auto& [name, make] : types) {
+        const std::unique_ptr<forms::Form> f = make();
+        const bool editable = std::any_of(f->controls().begin(), f->controls().end(), [](forms::Control* c) {
+            return dynamic_cast<forms::TextBox*>(c) || dynamic_cast<forms::CheckBox*>(c) ||
+                   dynamic_cast<forms::OptionButton*>(c) || dynamic_cast<forms::ComboBox*>(c) ||
+                   dynamic_cast<forms::SSCheck*>(c);
+        });
+        const auto said = f->work_at_end();
+        if (editable && said == forms::Form::WorkAtEnd::unsaid) unsaid.push_back(f->name());
+        if (said == forms::Form::WorkAtEnd::kept) kept.push_back(f->name());
+    }
+    EXPECT_TRUE(unsaid.empty()) << "forms that hold the reader's work and say nothing of it at an end: "
+                                << testing::PrintToString(unsaid);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Bookmark", "Develop2", "Options", "added_text", "namepage",
+                                              "popup_editor", "slide_show", "textarea"}));
+}

@@ -1,0 +1,87 @@
+#include "platform/display/x11_lost.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "platform/user/user.h"
+
+namespace display {
+
+namespace {
+
+std::atomic<_XDisplay*> g_main{nullptr};
+std::atomic<bool> g_main_lost{false};
+
+std::mutex g_side_mutex;
+struct Side {
+    _XDisplay* dpy;
+    bool lost;
+};
+std::vector<Side> g_sides;
+
+// Called by Xlib after the handler instead of exit(): the caller goes on, and its calls on
+// the connection return at once from now on.
+void return_to_caller(Display*, void*) {}
+
+int on_lost_connection(Display* dpy) {
+    {
+        std::lock_guard hold(g_side_mutex);
+        for (Side& s : g_sides)
+            if (s.dpy == dpy) {
+                s.lost = true;
+                return 0;
+            }
+    }
+    // Lost again, or lost while the termination handler saves: that handler goes on.
+    if (g_main_lost.exchange(true) || user::ending_on_request()) return 0;
+    user::end_at_once();
+    _exit(0);
+}
+
+}  // namespace
+
+void handle_lost_connections() {
+    XSetIOErrorHandler(on_lost_connection);
+}
+
+void adopt_main_connection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* main = info.info.x11.display;
+    if (!main || g_main.exchange(main) == main) return;
+    XSetIOErrorExitHandler(main, return_to_caller, nullptr);
+}
+
+bool main_connection_lost() {
+    return g_main_lost.load();
+}
+
+void add_side_connection(_XDisplay* dpy) {
+    if (!dpy) return;
+    XSetIOErrorExitHandler(dpy, return_to_caller, nullptr);
+    std::lock_guard hold(g_side_mutex);
+    g_sides.push_back({dpy, false});
+}
+
+void remove_side_connection(_XDisplay* dpy) {
+    std::lock_guard hold(g_side_mutex);
+    g_sides.erase(std::remove_if(g_sides.begin(), g_sides.end(), [&](const Side& s) { return s.dpy == dpy; }),
+                  g_sides.end());
+}
+
+bool side_connection_lost(_XDisplay* dpy) {
+    std::lock_guard hold(g_side_mutex);
+    for (const Side& s : g_sides)
+        if (s.dpy == dpy) return s.lost;
+    return false;
+}
+
+}  // namespace display

@@ -1,0 +1,30 @@
+// What becomes of the program when the X server goes away (the desktop session ended).
+//
+// Xlib calls one handler for every connection of the process, and by default ends the process
+// with exit() after it, running destructors that would wait on the dead connection. Here the
+// loss of the main connection (SDL's) runs the termination handler, which keeps the open work
+// and saves, and then ends the process; a loss noticed while that handler already runs (a
+// termination signal came first) returns to the caller instead, whose calls on the dead
+// connection then return at once, so that the handler goes on saving. A side connection (the
+// clipboard's) never ends the process: its owner finds it lost and stops using it.
+#pragma once
+
+struct _XDisplay;
+struct SDL_Window;
+
+namespace display {
+
+// Installs the handler. Every connection not named a side connection counts as the main one.
+void handle_lost_connections();
+// SDL's connection, once a window of it exists: a loss noticed while the termination
+// handler runs returns to its caller.
+void adopt_main_connection(SDL_Window* window);
+// True once the main connection is lost: nothing may touch it any more.
+bool main_connection_lost();
+// A connection of the program's own beside SDL's: losing it ends nothing.
+void add_side_connection(_XDisplay* dpy);
+void remove_side_connection(_XDisplay* dpy);
+// True once that side connection has been lost.
+bool side_connection_lost(_XDisplay* dpy);
+
+}  // namespace display
