@@ -15,16 +15,19 @@
 #include "chrome/tooltip.h"
 #include "dictionary/dictionary_state.h"
 #include "platform/forms/screen.h"
+#include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/helpers.h"
+#include "shell/message_box.h"
 #include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
+#include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/windows_state.h"
@@ -121,7 +124,19 @@ void textarea_form::design() {
 }
 
 void textarea_form::keep_at_end() {
-    if (TextEditing == 1) RT_SKIP(authoring::ask_save_edit());
+    if (TextEditing != 1) return;
+    RT_SKIP(authoring::ask_save_edit());
+    if (TextEditing != 1) return;
+    // Its page could not take it (the book's folder read-only or full): the edit is kept in
+    // the reader's own file, headed by its page's title, and the reader told where.
+    std::string text;
+    RT_SKIP(text = Text3.Text.get());
+    const std::string kept =
+        usertools::keep_in_own_file(usertools::base_name() + " unsaved page edits.txt",
+                                    rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"));
+    MESSAGE_OK(kept.empty() ? "Your changes to this page could not be kept anywhere else either."
+                            : "Your changes to this page have been kept in " + rt::from_utf8(kept) + ".",
+               48, ProgramTitle);
 }
 
 void textarea_form::Form_Load() {

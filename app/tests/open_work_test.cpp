@@ -26,6 +26,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
+#include "tests/support/unwritable_folder.h"
 #include "usertools/options.h"
 #include "viewer/viewer_state.h"
 #include "windows/goto_page.h"
@@ -330,4 +331,27 @@ TEST_F(OpenWorkAtTheEnd, ASignalAtAPokesQuestionSavesIntoTheEditedPage) {
     EXPECT_TRUE(ends_program([] { shell::open_poked_title("Saturn"); }));
     EXPECT_EQ(page_text(3), kTyped + glaciers);
     EXPECT_TRUE(read_file(data("chap1.inf")) == chap1) << "Saturn's chapter file changed";
+}
+
+// The book's folder refuses the edit's save (read-only, as an installed book is for its
+// reader; for root, immutable) when the desktop goes: the typed words are kept in the
+// reader's own file, headed by the page's title, and standard error says where.
+TEST_F(OpenWorkAtTheEnd, AnEditItsBookFolderRefusesIsKept) {
+    start_book_authoring();
+    const std::string before = chap3();
+    edit_glaciers();
+    shell::install_termination_handler();
+    test_support::UnwritableFolder refusing(root_ / "tolvar99", test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    std::vector<std::string> reported;
+    user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });
+    EXPECT_TRUE(ends_program([] { user::end_at_once(); }));
+    user::set_error_reporter({});
+    EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+    const std::string kept = windows_file("tolvar99 unsaved page edits.txt");
+    EXPECT_EQ(read_file(kept).rfind("\"Glaciers\"\r\n" + std::string(kTyped), 0), 0u) << read_file(kept);
+    EXPECT_NE(std::find(reported.begin(), reported.end(),
+                        "Tolvar Encyclopedia 99: Your changes to this page have been kept in " + kept + "."),
+              reported.end())
+        << testing::PrintToString(reported);
 }
