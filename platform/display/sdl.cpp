@@ -146,7 +146,7 @@ class Sdl : public Backend {
         if (no_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (started != 0) return false;
         if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
-            handle_lost_connections();
+            handle_lost_connections([] { user::end_at_once(); }, user::ending_on_request);
         // When no desktop answers, SDL falls back to drawing off screen: nobody would see
         // the program then, unless SDL_VIDEODRIVER asked for that.
         const char* driver = SDL_GetCurrentVideoDriver();

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/user/user.h"
 
 namespace display {
 
@@ -18,6 +17,9 @@ namespace {
 
 std::atomic<_XDisplay*> g_main{nullptr};
 std::atomic<bool> g_main_lost{false};
+// The window layer's: the termination handler run at once, and whether it runs already.
+void (*g_end_now)() = nullptr;
+bool (*g_ending)() = nullptr;
 
 std::mutex g_side_mutex;
 struct Side {
@@ -40,14 +42,16 @@ int on_lost_connection(Display* dpy) {
             }
     }
     // Lost again, or lost while the termination handler saves: that handler goes on.
-    if (g_main_lost.exchange(true) || user::ending_on_request()) return 0;
-    user::end_at_once();
+    if (g_main_lost.exchange(true) || (g_ending && g_ending())) return 0;
+    if (g_end_now) g_end_now();
     _exit(0);
 }
 
 }  // namespace
 
-void handle_lost_connections() {
+void handle_lost_connections(void (*end_now)(), bool (*ending)()) {
+    g_end_now = end_now;
+    g_ending = ending;
     XSetIOErrorHandler(on_lost_connection);
 }
 

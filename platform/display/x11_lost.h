@@ -14,8 +14,10 @@ struct SDL_Window;
 
 namespace display {
 
-// Installs the handler. Every connection not named a side connection counts as the main one.
-void handle_lost_connections();
+// Installs the handler. Every connection not named a side connection counts as the main one:
+// its loss runs `end_now` (the termination handler, at once) and ends the process, unless
+// `ending()` says that handler runs already.
+void handle_lost_connections(void (*end_now)(), bool (*ending)());
 // SDL's connection, once a window of it exists: a loss noticed while the termination
 // handler runs returns to its caller.
 void adopt_main_connection(SDL_Window* window);
