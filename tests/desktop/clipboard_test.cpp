@@ -182,6 +182,58 @@ TEST_F(ClipboardOnDesktop, ASlowPasteKeepsTheWindowAliveAndATerminationEndsIt) {
     std::printf("the viewer ended %ld ms after SIGTERM\n", ms_since(sent));
 }
 
+// Two viewers (each with a lock folder of its own) paste 1 MB texts to each other, each way
+// twice: each paste brings the other's latest text whole.
+TEST_F(ClipboardOnDesktop, TwoViewersPasteToEachOther) {
+    ASSERT_TRUE(start_in_title_box());
+    const pid_t a = t().viewer_pid();
+    fs::create_directories(out_ / "second-runtime");
+    tour::Launch second;
+    second.arguments = {"/p=\"Saturn\"", "noini"};
+    second.environment = {{"XDG_RUNTIME_DIR", (out_ / "second-runtime").string()}};
+    const pid_t b = t().start_another(second);
+    ASSERT_GT(b, 0);
+    skip_start_film();
+    t().wait(1500);
+    // B covers A: its search window's title box gets the keys.
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kTitleX, kTitleY);
+    // Brings the viewer `pid` to the front with the keys in its title box.
+    auto to_front = [&](pid_t pid) {
+        const std::string id = window_of(pid);
+        ASSERT_FALSE(id.empty());
+        ASSERT_EQ(
+            std::system(("DISPLAY=" + display() + " xdotool windowraise " + id + " >/dev/null 2>&1").c_str()),
+            0);
+        t().wait(500);
+        t().click(kTitleX, kTitleY);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // A copies a text of its own; B pastes it and copies it on; A pastes it back.
+        to_front(a);
+        const std::string text = words_of(1 << 20, round * 1000000);
+        paste_and_copy(text);
+        to_front(b);
+        chord("ctrl+a");
+        chord("ctrl+v");
+        t().type("B");
+        chord("ctrl+a");
+        chord("ctrl+c");
+        to_front(a);
+        chord("ctrl+a");
+        chord("ctrl+v");
+        chord("ctrl+a");
+        chord("ctrl+c");
+        const std::string got = read_selection();
+        EXPECT_EQ(got.size(), text.size() + 1);
+        EXPECT_TRUE(got == text + "B") << "not the other viewer's latest text";
+    }
+    t().shot("two-viewers");
+    end_beside(b);
+}
+
 // A clipboard manager that asks for what the viewer hands it at its end and never takes the
 // pieces: the viewer ends all the same, and a copy started right after the close runs.
 TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsNeitherTheEndNorARestart) {

@@ -6,6 +6,7 @@
 // under CI.
 #include "platform/display/x11_clipboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,6 +223,26 @@ TEST_F(X11ClipboardTest, APasteFromAnOwnerThatNeverAnswersGivesUp) {
     wait.serve = [&] { return ++calls < 3; };
     EXPECT_EQ(clipboard.paste(wait).outcome, Paste::Outcome::Interrupted);
     XCloseDisplay(owner);
+}
+
+// The descriptors that programs started by this one would inherit (no close-on-exec).
+std::vector<int> inherited_descriptors() {
+    std::vector<int> fds;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC)) fds.push_back(fd);
+    }
+    return fds;
+}
+
+// Programs the viewer starts inherit nothing of the selection: neither its connection nor
+// the pipe that ends its thread.
+TEST_F(X11ClipboardTest, ProgramsStartedInheritNothingOfIt) {
+    const std::vector<int> before = inherited_descriptors();
+    X11Clipboard clipboard;
+    ASSERT_TRUE(clipboard.offer_text("kept to ourselves"));
+    EXPECT_EQ(inherited_descriptors(), before);
 }
 
 }  // namespace
