@@ -470,6 +470,8 @@ class Sdl : public Backend {
                 }
             }
             if (user::termination_pending()) return false;
+            // Read at each look: what woke the paste may wait on the connection itself.
+            handle_pending();
             while (!drained() && handle_pending()) {
             }
             if (!user::presents_held()) user::present_screen();

@@ -297,7 +297,8 @@ int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& ti
 // A paste from the desktop that gave up is told in a message box, as the program's other
 // messages are, once the paste has returned.
 const bool g_paste_notice_set = [] {
-    user::set_paste_notice([](const std::string& why) { MsgBox(why, vbExclamation); });
+    user::set_paste_notice(
+        [](const std::string& why) { MsgBox(why, vbExclamation, user::host().program_title()); });
     return true;
 }();
 

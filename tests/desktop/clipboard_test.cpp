@@ -160,7 +160,7 @@ TEST_F(ClipboardOnDesktop, APasteThatCannotFinishEndsWithAMessage) {
         EXPECT_TRUE(message_came(before, 8000)) << "no message";
         std::printf("%s: the message after %ld ms\n", c.shot, ms_since(pressed));
         t().shot(c.shot, 500);
-        t().click(kBoxOkX, kBoxY);
+        chord("Return");  // its OK
         t().wait(500);
         // The selection was replaced by nothing: what is typed next stands alone.
         EXPECT_EQ(box_after_typing("after"), "after");
