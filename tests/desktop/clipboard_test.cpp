@@ -62,6 +62,12 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         chord("ctrl+v");
         chord("ctrl+a");
         chord("ctrl+c");
+        // The keys wait while the viewer takes in a large text: the copy is done once the
+        // viewer owns the clipboard (it offers text/plain, which xclip does not).
+        ASSERT_TRUE(forms::harness::wait_for(
+            [&] { return read_selection("clipboard", "TARGETS").find("text/plain") != std::string::npos; },
+            10000))
+            << "the viewer did not take the clipboard";
     }
     // The hostile owner started as `arguments` say, once it owns its selection.
     bool start_owner(std::vector<std::string> arguments) {
@@ -105,6 +111,13 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
     bool message_came(const std::vector<uint32_t>& before, int ms) {
         return forms::harness::wait_for([&] { return middle() != before; }, ms);
     }
+    // The program's own close button, and OK to its question.
+    void close_viewer() {
+        const std::vector<uint32_t> before = middle();
+        t().click(kCloseX, kCloseY);
+        ASSERT_TRUE(message_came(before, 5000)) << "no question";
+        t().click(kBoxOkX, kBoxY);
+    }
     // The box's text is replaced with `probe` and copied: what another program then reads.
     std::string box_after_typing(const std::string& probe) {
         chord("ctrl+a");
@@ -122,7 +135,7 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
 TEST_F(ClipboardOnDesktop, AReaderKilledMidCopyNeverGetsItsTextToTheNext) {
     ASSERT_TRUE(start_in_title_box());
     const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
-    for (int killed_after : {5, 50, 200}) {
+    for (int killed_after : {50, 300, 1000}) {
         SCOPED_TRACE(killed_after);
         paste_and_copy(old_text);
         const pid_t reader = tour::spawn({"/usr/bin/xclip", "-selection", "clipboard", "-o"},
@@ -235,38 +248,47 @@ TEST_F(ClipboardOnDesktop, TwoViewersPasteToEachOther) {
 }
 
 // A clipboard manager that asks for what the viewer hands it at its end and never takes the
-// pieces: the viewer ends all the same, and a copy started right after the close runs.
-TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsNeitherTheEndNorARestart) {
+// pieces: the viewer ends all the same, within the hand-over's 2 s and its end's own work.
+TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsAtMost) {
     ASSERT_TRUE(start_in_title_box());
     paste_and_copy(words_of(1 << 20));
     ASSERT_TRUE(start_owner({"manager"}));
     const pid_t first = t().viewer_pid();
-    // The program's own close button, and OK to its question.
-    const std::vector<uint32_t> before = middle();
-    t().click(kCloseX, kCloseY);
-    ASSERT_TRUE(message_came(before, 5000)) << "no question";
-    t().click(kBoxOkX, kBoxY);
+    close_viewer();
     const auto closed = Clock::now();
-    // The window goes; a copy is started at once.
     ASSERT_TRUE(forms::harness::wait_for([&] { return window_of(first).empty(); }, 5000));
-    tour::Launch again;
-    again.arguments = {"/p=\"Saturn\"", "noini"};
-    const pid_t second = t().start_another(again);
-    ASSERT_GT(second, 0);
     int status = 0;
     const bool ended =
-        forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 5000);
-    std::printf("the first viewer ended %ld ms after its close\n", ms_since(closed));
-    EXPECT_TRUE(ended) << "the first viewer still runs";
-    // The second runs its start film, not "already running!".
-    const bool film = forms::harness::wait_for(
-        [&] {
-            const std::vector<uint32_t> s = t().screen();
-            return std::any_of(s.begin(), s.end(), skip_button_face);
-        },
-        15000);
+        forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 2500);
+    std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
+    EXPECT_TRUE(ended) << "the viewer still runs";
+}
+
+// A copy started while the last one still finishes its end (its hand-over to a clipboard
+// manager, held there by the test as a slow manager or a busy machine holds it) runs: it is
+// not told "already running!".
+TEST_F(ClipboardOnDesktop, ACopyStartedWhileTheLastOneEndsRuns) {
+    ASSERT_TRUE(start_in_title_box());
+    // The chapter bar and the page's title, as a start shows them.
+    const std::vector<uint32_t> bar = t().area(0, 0, 800, 90);
+    // A copy to hand over at the end, to a manager that holds the end up.
+    paste_and_copy(words_of(1 << 20));
+    ASSERT_TRUE(start_owner({"manager"}));
+    const pid_t first = t().viewer_pid();
+    close_viewer();
+    ASSERT_TRUE(forms::harness::wait_for([&] { return window_of(first).empty(); }, 5000));
+    kill(first, SIGSTOP);
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Saturn\"", "noini"};
+    const pid_t second = t().start_another(launch);
+    ASSERT_GT(second, 0);
+    skip_start_film();
+    // The second shows its main window, not "already running!".
+    const bool shown = forms::harness::wait_for([&] { return t().area(0, 0, 800, 90) == bar; }, 15000);
     t().shot("started-again", 500);
-    EXPECT_TRUE(film) << "the copy started after the close did not run";
+    kill(first, SIGCONT);
+    EXPECT_TRUE(shown) << "the copy started after the close did not run";
+    int status = 0;
     EXPECT_EQ(waitpid(second, &status, WNOHANG), 0) << "the second copy ended";
     end_beside(second);
 }
