@@ -124,6 +124,11 @@ void set_command_line(std::string arguments) {
 const std::string& command_line() {
     return arguments_text();
 }
+void end_single_instance() {
+    services::stop_page_pokes();
+    services::end_instance(instance_name());
+}
+
 void set_instance_test(InstanceTest test) {
     instance_test() = std::move(test);
 }

@@ -73,6 +73,10 @@ const std::string& command_line();
 // The single-instance test (by default the platform's, for the program's base name).
 using InstanceTest = std::function<bool()>;
 void set_instance_test(InstanceTest test);
+// The program's windows have closed: it stops taking page pokes and lets go of its
+// single-instance lock, so that a copy started while it finishes its end (the hand-over of
+// the clipboard) runs.
+void end_single_instance();
 
 // A page title poked by another program: handed to the main window's poke channel (its
 // ddemsg caption), which opens it. The same title poked again opens it again. A title

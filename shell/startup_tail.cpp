@@ -314,6 +314,7 @@ int run_viewer(const std::string& arguments, const std::function<void()>& before
     // Every thread of the program ends before its objects go: the read-ahead of a start
     // that ended early (the sound devices went with their forms just now).
     drop_read_ahead();
+    end_single_instance();
     display::stop();
     return code;
 }

@@ -24,6 +24,7 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/pages.h"
 #include "platform/runtime/text.h"
+#include "platform/user/ready.h"
 #include "platform/user/shown_screen.h"
 
 namespace display {
@@ -410,11 +411,22 @@ class Sdl : public Backend {
     }
 
     std::optional<std::string> clipboard_text() override {
-        // On X the clipboard's owner is asked (in pieces for a large text); nobody owning
-        // it, there is nothing to paste. Elsewhere SDL's clipboard serves.
+        // On X the clipboard's owner is asked (in pieces for a large text), the window kept
+        // alive meanwhile; nobody owning it, or a paste that gave up, there is nothing to
+        // paste. Elsewhere SDL's clipboard serves.
         if (on_x11()) {
             if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>("CLIPBOARD");
-            return clipboard_->paste_text();
+            const Paste paste = clipboard_->paste(paste_wait());
+            using Outcome = Paste::Outcome;
+            if (paste.outcome == Outcome::Own) return std::nullopt;
+            if (paste.outcome == Outcome::Stalled)
+                user::paste_failed(
+                    "The program that holds the clipboard did not hand its text over in time: nothing "
+                    "was pasted.");
+            if (paste.outcome == Outcome::TooLarge)
+                user::paste_failed("The text on the clipboard is larger than " +
+                                   std::to_string(kPasteMaxBytes >> 20) + " MB: nothing was pasted.");
+            return paste.text;
         }
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* t = SDL_GetClipboardText();
@@ -425,6 +437,32 @@ class Sdl : public Backend {
     }
 
   private:
+    // While a paste waits for another program the window goes on: the desktop's events are
+    // read (SDL answers the window manager's pings), input waits in the queue for after the
+    // paste, and what was uncovered shows again. A termination ends the wait.
+    PasteWait paste_wait() {
+        PasteWait wait;
+        wait.fds = {x11_connection(any_window()).fd, user::termination_wake_fd()};
+        wait.serve = [this] {
+            if (user::termination_pending() || g_display_lost) return false;
+            // The loop's wake pipe, emptied as the loop empties it: the flags it wakes
+            // for stay set, and the loop looks at them once the paste is over.
+            if (const int fd = user::termination_wake_fd(); fd >= 0) {
+                char buf[64];
+                while (::read(fd, buf, sizeof buf) > 0) {
+                }
+            }
+            if (user::termination_pending()) return false;
+            // Read at each look: what woke the paste may wait on the connection itself.
+            handle_pending();
+            while (!drained() && handle_pending()) {
+            }
+            if (!user::presents_held()) user::present_screen();
+            return true;
+        };
+        return wait;
+    }
+
     // Whether the environment names a D-Bus session bus, or the usual socket of one exists.
     static bool session_bus_known() {
         const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");

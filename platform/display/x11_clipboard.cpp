@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,6 +45,12 @@ struct Guard {
 };
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+int ms_until(Clock::time_point t) {
+    const auto left = std::chrono::duration_cast<milliseconds>(t - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
 
 // Latin-1 (STRING) as UTF-8.
 std::string latin1_to_utf8(const std::vector<uint8_t>& bytes) {
@@ -59,6 +66,8 @@ std::string latin1_to_utf8(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
 }  // namespace
 
 struct X11Clipboard::State {
@@ -66,26 +75,31 @@ struct X11Clipboard::State {
     ::Window window = 0;
     std::string selection_name;
     Atom clipboard = 0, targets = 0, timestamp = 0, incr = 0, multiple = 0, atom_pair = 0, utf8_string = 0;
-    Atom pasted = 0;  // the property of our window that pastes arrive in
+    // The properties of our window that pastes arrive in, one after the other: an answer
+    // that comes after its paste gave up names another one than the paste after it waits for.
+    Atom pasted[4] = {};
+    unsigned pastes = 0;
     Time taken = CurrentTime;
     bool owner = false;
     // Each format: the target asked for, the type of the answer, the bytes.
     struct Format {
         Atom target = 0, type = 0;
-        std::vector<uint8_t> bytes;
+        Bytes bytes;
     };
     std::vector<Format> formats;
     std::optional<std::string> text;
-    // A format handed over in pieces: the next piece goes when the pasting program has
-    // deleted the last one from its window's property.
+    // A format handed over in pieces to one pasting program's property: the next piece goes
+    // when it has deleted the last one.
     struct Transfer {
         ::Window requestor = 0;
         Atom property = 0, type = 0;
-        std::vector<uint8_t> data;
+        Bytes data;
         size_t offset = 0;
+        Clock::time_point stalls_at;
     };
     std::vector<Transfer> transfers;
     size_t piece = 0;
+    ::Window pasting_from = 0;  // the owner a paste waits for
     // The thread that answers while the program does other things, and the pipe that
     // tells it to end. Everything here is touched under `lock`.
     std::mutex lock;
@@ -106,6 +120,8 @@ struct X11Clipboard::State {
         dpy = XOpenDisplay(nullptr);
         if (!dpy) return false;
         add_side_connection(dpy);
+        // Programs the viewer starts do not inherit the connection.
+        fcntl(ConnectionNumber(dpy), F_SETFD, FD_CLOEXEC);
         window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(dpy, window, PropertyChangeMask);
         clipboard = XInternAtom(dpy, selection_name.c_str(), False);
@@ -115,29 +131,41 @@ struct X11Clipboard::State {
         multiple = XInternAtom(dpy, "MULTIPLE", False);
         atom_pair = XInternAtom(dpy, "ATOM_PAIR", False);
         utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
-        pasted = XInternAtom(dpy, "TOLVAR_PASTED", False);
+        for (int i = 0; i < 4; ++i)
+            pasted[i] = XInternAtom(dpy, ("TOLVAR_PASTED" + std::to_string(i)).c_str(), False);
         // Pieces well inside the largest request the server takes.
         long units = XExtendedMaxRequestSize(dpy);
         if (units <= 0) units = XMaxRequestSize(dpy);
         piece = std::clamp<size_t>(static_cast<size_t>(units) * 4 / 2, 4096, 256 * 1024);
         XFlush(dpy);
-        if (pipe(stop_pipe) == 0) watcher = std::thread([this] { watch(); });
+        // The pipe is not inherited by programs the viewer starts either.
+        if (pipe2(stop_pipe, O_CLOEXEC) == 0) watcher = std::thread([this] { watch(); });
         return true;
     }
 
-    // Sleeps until the server sends something, then answers it, until told to end or the
-    // connection closes (the server went away: the program's own window notices that).
+    // Answers what has come in, then sleeps until the server sends something or a transfer
+    // in pieces is due to be dropped, until told to end or the connection closes (the
+    // server went away: the program's own window notices that).
     void watch() {
         const int fd = ConnectionNumber(dpy);
         for (;;) {
+            int timeout = -1;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (abandoned) return;
+                serve();
+                if (!transfers.empty()) {
+                    Clock::time_point first = transfers.front().stalls_at;
+                    for (const Transfer& t : transfers) first = std::min(first, t.stalls_at);
+                    timeout = ms_until(first) + 1;
+                }
+            }
             pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) continue;
+            if (poll(fds, 2, timeout) < 0) continue;
             if (fds[1].revents) return;
             if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
             char c;
-            if (recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return;
-            std::lock_guard<std::mutex> hold(lock);
-            serve();
+            if ((fds[0].revents & POLLIN) && recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return;
         }
     }
     void stop_watching() {
@@ -164,10 +192,38 @@ struct X11Clipboard::State {
         return e.xproperty.time;
     }
 
+    // Drops the transfers that `gone` picks; a window left with none is no longer watched.
+    template <class Gone>
+    void drop_transfers(Gone gone) {
+        std::vector<::Window> left;
+        for (auto t = transfers.begin(); t != transfers.end();) {
+            if (!gone(*t)) {
+                ++t;
+                continue;
+            }
+            left.push_back(t->requestor);
+            t = transfers.erase(t);
+        }
+        for (::Window w : left) select_on(w);
+    }
+    // What our connection hears of another program's window: the deletions in its
+    // properties while a transfer goes there, and its end while it has a transfer or we
+    // paste from it.
+    void select_on(::Window w) {
+        const bool receives = std::any_of(transfers.begin(), transfers.end(),
+                                          [&](const Transfer& t) { return t.requestor == w; });
+        XSelectInput(dpy, w,
+                     (receives ? PropertyChangeMask | StructureNotifyMask : NoEventMask) |
+                         (w == pasting_from ? StructureNotifyMask : NoEventMask));
+    }
+
     // Puts one format into the requestor's property; false when we have no such target.
     bool convert(::Window requestor, Atom target, Atom property) {
         auto format =
             std::find_if(formats.begin(), formats.end(), [&](const Format& f) { return f.target == target; });
+        // A new answer into a property replaces a transfer that still went on there (the
+        // window may be a new one under the number of one that has gone).
+        drop_transfers([&](const Transfer& t) { return t.requestor == requestor && t.property == property; });
         if (target == targets) {
             std::vector<long> list{static_cast<long>(targets), static_cast<long>(timestamp),
                                    static_cast<long>(multiple)};
@@ -179,16 +235,18 @@ struct X11Clipboard::State {
             long when = static_cast<long>(taken);
             XChangeProperty(dpy, requestor, property, XA_INTEGER, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&when), 1);
-        } else if (format != formats.end() && format->bytes.size() > piece) {
-            // Too large for one request: announced, then handed over piece by piece.
-            XSelectInput(dpy, requestor, PropertyChangeMask);
-            long size = static_cast<long>(format->bytes.size());
+        } else if (format != formats.end() && format->bytes->size() > piece) {
+            // Too large for one request: announced, then handed over piece by piece. The
+            // requestor's window is watched for the deletions and for its end.
+            transfers.push_back(Transfer{requestor, property, format->type, format->bytes, 0,
+                                         Clock::now() + milliseconds(kTransferStallMs)});
+            select_on(requestor);
+            long size = static_cast<long>(format->bytes->size());
             XChangeProperty(dpy, requestor, property, incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
-            transfers.push_back(Transfer{requestor, property, format->type, format->bytes, 0});
         } else if (format != formats.end()) {
-            XChangeProperty(dpy, requestor, property, format->type, 8, PropModeReplace, format->bytes.data(),
-                            static_cast<int>(format->bytes.size()));
+            XChangeProperty(dpy, requestor, property, format->type, 8, PropModeReplace, format->bytes->data(),
+                            static_cast<int>(format->bytes->size()));
         } else {
             return false;
         }
@@ -238,19 +296,22 @@ struct X11Clipboard::State {
             return x.requestor == p.window && x.property == p.atom;
         });
         if (t == transfers.end()) return;
-        const size_t n = std::min(piece, t->data.size() - t->offset);
+        const size_t n = std::min(piece, t->data->size() - t->offset);
         // The last piece is an empty one: the transfer is complete.
         XChangeProperty(dpy, t->requestor, t->property, t->type, 8, PropModeReplace,
-                        t->data.data() + t->offset, static_cast<int>(n));
+                        t->data->data() + t->offset, static_cast<int>(n));
         t->offset += n;
+        t->stalls_at = Clock::now() + milliseconds(kTransferStallMs);
         if (n == 0) {
-            XSelectInput(dpy, t->requestor, NoEventMask);
-            transfers.erase(t);
+            const ::Window requestor = t->requestor;
+            const Atom property = t->property;
+            drop_transfers(
+                [&](const Transfer& x) { return x.requestor == requestor && x.property == property; });
         }
     }
 
     // One event of the selection's connection: a request to answer, the end of our offer,
-    // or the next piece a pasting program waits for.
+    // the next piece a pasting program waits for, or the end of its window.
     void handle(XEvent& e) {
         if (e.type == SelectionRequest) {
             answer(e.xselectionrequest);
@@ -259,26 +320,43 @@ struct X11Clipboard::State {
             owner = false;
             formats.clear();
             text.reset();
+            drop_transfers([](const Transfer&) { return true; });
         } else if (e.type == PropertyNotify) {
             next_piece(e.xproperty);
+        } else if (e.type == DestroyNotify) {
+            const ::Window gone = e.xdestroywindow.window;
+            drop_transfers([&](const Transfer& t) { return t.requestor == gone; });
         }
     }
 
-    // Answers what has come in (under `lock`).
+    // Answers what has come in, also what an earlier call read into Xlib's queue without
+    // handling it, and drops the transfers whose programs took no piece for too long
+    // (under `lock`).
     void serve() {
-        if (!dpy || abandoned || !XPending(dpy)) return;
-        Guard guard(dpy);
+        if (!dpy || abandoned) return;
         while (XPending(dpy)) {
-            XEvent e;
-            XNextEvent(dpy, &e);
-            handle(e);
+            Guard guard(dpy);
+            while (XPending(dpy)) {
+                XEvent e;
+                XNextEvent(dpy, &e);
+                handle(e);
+            }
+            // The guard's end reads what the server sent meanwhile into the queue: the
+            // outer loop takes it before anyone sleeps on the connection.
+        }
+        const auto now = Clock::now();
+        if (std::any_of(transfers.begin(), transfers.end(),
+                        [&](const Transfer& t) { return t.stalls_at <= now; })) {
+            Guard guard(dpy);
+            drop_transfers([&](const Transfer& t) { return t.stalls_at <= now; });
         }
     }
 
     // The next event that `wanted` takes, answering the others meanwhile; false when none
-    // came before `deadline`.
+    // came before `deadline`, or `wait` gave up (then `interrupted` is set).
     template <class Wanted>
-    bool wait_for(XEvent& out, Clock::time_point deadline, Wanted wanted) {
+    bool wait_for(XEvent& out, Clock::time_point deadline, const PasteWait& wait, bool& interrupted,
+                  Wanted wanted) {
         for (;;) {
             while (XPending(dpy)) {
                 XNextEvent(dpy, &out);
@@ -286,22 +364,30 @@ struct X11Clipboard::State {
                 Guard guard(dpy);
                 handle(out);
             }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (wait.serve && !wait.serve()) {
+                interrupted = true;
+                return false;
+            }
+            if (XPending(dpy)) continue;
+            const int left = ms_until(deadline);
             if (left <= 0) return false;
-            pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(std::min<long long>(left, INT_MAX))) < 0) continue;
-            if (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+            std::vector<pollfd> fds{{ConnectionNumber(dpy), POLLIN, 0}};
+            for (int fd : wait.fds)
+                if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+            // The program's own wait looks in at least this often.
+            const int step = wait.serve ? std::min(left, 250) : left;
+            if (poll(fds.data(), fds.size(), step) < 0) continue;
+            if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
         }
     }
 
-    // Our window's property `pasted`, taken off the window.
-    bool take_pasted(Atom& type, std::vector<uint8_t>& bytes) {
+    // Our window's property `property`, taken off the window.
+    bool take_pasted(Atom property, Atom& type, std::vector<uint8_t>& bytes) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Guard guard(dpy);
-        if (XGetWindowProperty(dpy, window, pasted, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+        if (XGetWindowProperty(dpy, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
                                &count, &after, &data) != Success)
             return false;
         const size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
@@ -310,41 +396,75 @@ struct X11Clipboard::State {
         return true;
     }
 
-    // The owner's text as `target`, in pieces where it sends them so; false when it has
-    // none or does not answer in time.
-    bool request(Atom target, std::vector<uint8_t>& out, int timeout_ms) {
-        const auto patience = std::chrono::milliseconds(timeout_ms);
-        XDeleteProperty(dpy, window, pasted);
-        XConvertSelection(dpy, clipboard, target, pasted, window, CurrentTime);
+    // The owner's text as `target`, in pieces where it sends them so, into `out`; the
+    // outcome is Text, Nothing (it has no such text), Stalled, TooLarge or Interrupted.
+    Paste::Outcome request(::Window owner_window, Atom target, std::vector<uint8_t>& out,
+                           Clock::time_point give_up, const PasteWait& wait) {
+        const Atom property = pasted[pastes++ % 4];
+        bool interrupted = false;
+        bool owner_gone = false;
+        const auto stalled = [&] {
+            return interrupted ? Paste::Outcome::Interrupted : Paste::Outcome::Stalled;
+        };
+        // The next event for this paste: the answer, a piece, or the owner's end.
+        const auto next = [&](XEvent& e, auto wanted) {
+            const auto deadline = std::min(give_up, Clock::now() + milliseconds(kPasteStallMs));
+            return wait_for(e, deadline, wait, interrupted, [&](const XEvent& ev) {
+                if (ev.type == DestroyNotify && ev.xdestroywindow.window == owner_window) owner_gone = true;
+                return owner_gone || wanted(ev);
+            });
+        };
+        // The owner's end also ends what went to it.
+        const auto ended = [&](XEvent& end) {
+            Guard guard(dpy);
+            handle(end);
+            return Paste::Outcome::Stalled;
+        };
+        XDeleteProperty(dpy, window, property);
+        XConvertSelection(dpy, clipboard, target, property, window, CurrentTime);
         XFlush(dpy);
         XEvent e;
-        if (!wait_for(e, Clock::now() + patience, [&](const XEvent& ev) {
-                return ev.type == SelectionNotify && ev.xselection.requestor == window &&
-                       ev.xselection.selection == clipboard;
+        if (!next(e, [&](const XEvent& ev) {
+                if (ev.type != SelectionNotify || ev.xselection.requestor != window ||
+                    ev.xselection.selection != clipboard)
+                    return false;
+                const Atom answered = ev.xselection.property;
+                return answered == property || (answered == None && ev.xselection.target == target);
             }))
-            return false;
-        if (e.xselection.property == None) return false;
+            return stalled();
+        if (owner_gone) return ended(e);
+        if (e.xselection.property == None) return Paste::Outcome::Nothing;
         Atom type = None;
-        if (!take_pasted(type, out)) return false;
-        if (type != incr) return true;
-        // In pieces: each one comes as a new value of the property, which we delete to ask
-        // for the next; an empty one ends the text.
+        if (!take_pasted(property, type, out)) return Paste::Outcome::Nothing;
+        if (type != incr)
+            return out.size() > kPasteMaxBytes ? Paste::Outcome::TooLarge : Paste::Outcome::Text;
+        // In pieces: the announced size is the least the text holds. Each piece comes as a
+        // new value of the property, which we delete to ask for the next; an empty one
+        // ends the text.
+        if (out.size() >= sizeof(long) &&
+            static_cast<unsigned long>(*reinterpret_cast<const long*>(out.data())) > kPasteMaxBytes)
+            return Paste::Outcome::TooLarge;
         out.clear();
         for (;;) {
-            if (!wait_for(e, Clock::now() + patience, [&](const XEvent& ev) {
+            if (!next(e, [&](const XEvent& ev) {
                     return ev.type == PropertyNotify && ev.xproperty.window == window &&
-                           ev.xproperty.atom == pasted && ev.xproperty.state == PropertyNewValue;
+                           ev.xproperty.atom == property && ev.xproperty.state == PropertyNewValue;
                 }))
-                return false;
+                return stalled();
+            if (owner_gone) return ended(e);
             std::vector<uint8_t> more;
-            if (!take_pasted(type, more)) return false;
-            if (more.empty()) return true;
+            if (!take_pasted(property, type, more)) return Paste::Outcome::Stalled;
+            if (more.empty()) return Paste::Outcome::Text;
+            if (out.size() + more.size() > kPasteMaxBytes) {
+                out.clear();
+                return Paste::Outcome::TooLarge;
+            }
             out.insert(out.end(), more.begin(), more.end());
         }
     }
 
     // Hands what we own to the clipboard manager (who asks for each format as any pasting
-    // program does) and waits until it says it has taken it, or gives up.
+    // program does) and waits until it says it has taken it, for at most kHandOverMs.
     void hand_over() {
         const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
         const Atom save = XInternAtom(dpy, "SAVE_TARGETS", False);
@@ -357,15 +477,10 @@ struct X11Clipboard::State {
         XConvertSelection(dpy, manager, save, property, window, CurrentTime);
         XFlush(dpy);
         XEvent e;
-        // However long the manager takes, while it keeps asking.
-        const auto give_up = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < give_up) {
-            const bool done =
-                wait_for(e, std::min(give_up, Clock::now() + std::chrono::seconds(3)), [&](const XEvent& ev) {
-                    return ev.type == SelectionNotify && ev.xselection.selection == manager;
-                });
-            if (done || transfers.empty()) break;
-        }
+        bool interrupted = false;
+        wait_for(e, Clock::now() + milliseconds(kHandOverMs), {}, interrupted, [&](const XEvent& ev) {
+            return ev.type == SelectionNotify && ev.xselection.selection == manager;
+        });
     }
 };
 
@@ -392,7 +507,8 @@ bool X11Clipboard::offer(std::vector<std::pair<std::string, std::vector<uint8_t>
     s_->text.reset();
     for (auto& [type, bytes] : formats) {
         const Atom atom = XInternAtom(s_->dpy, type.c_str(), False);
-        s_->formats.push_back(State::Format{atom, atom, std::move(bytes)});
+        s_->formats.push_back(
+            State::Format{atom, atom, std::make_shared<std::vector<uint8_t>>(std::move(bytes))});
     }
     return take();
 }
@@ -400,16 +516,16 @@ bool X11Clipboard::offer(std::vector<std::pair<std::string, std::vector<uint8_t>
 bool X11Clipboard::offer_text(const std::string& utf8) {
     std::lock_guard<std::mutex> hold(s_->lock);
     if (!s_->open()) return false;
-    const std::vector<uint8_t> bytes(utf8.begin(), utf8.end());
+    const Bytes bytes = std::make_shared<std::vector<uint8_t>>(utf8.begin(), utf8.end());
     // STRING is Latin-1: what lies beyond it reads as "?".
-    std::vector<uint8_t> latin1;
+    auto latin1 = std::make_shared<std::vector<uint8_t>>();
     for (size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         unsigned code = n == 1 ? c : c & (0xFF >> (n + 1));
         for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        latin1.push_back(code <= 0xFF ? static_cast<uint8_t>(code) : '?');
+        latin1->push_back(code <= 0xFF ? static_cast<uint8_t>(code) : '?');
         i += n;
     }
     const Atom utf8_string = s_->utf8_string;
@@ -432,7 +548,12 @@ std::optional<std::string> X11Clipboard::text() {
 }
 
 bool X11Clipboard::take() {
-    // Under the lock, the connection open.
+    // Under the lock, the connection open. Transfers of the earlier offer end: their
+    // programs never get a mixture of the two.
+    {
+        Guard guard(s_->dpy);
+        s_->drop_transfers([](const State::Transfer&) { return true; });
+    }
     s_->taken = s_->now();
     XSetSelectionOwner(s_->dpy, s_->clipboard, s_->window, s_->taken);
     s_->owner = XGetSelectionOwner(s_->dpy, s_->clipboard) == s_->window;
@@ -447,24 +568,50 @@ bool X11Clipboard::owns() {
     return s_->owner;
 }
 
-std::optional<std::string> X11Clipboard::paste_text(int timeout_ms) {
+size_t X11Clipboard::transfers() {
     std::lock_guard<std::mutex> hold(s_->lock);
-    if (!s_->open() || s_->abandoned) return std::nullopt;
+    s_->serve();
+    return s_->transfers.size();
+}
+
+Paste X11Clipboard::paste(const PasteWait& wait) {
+    std::lock_guard<std::mutex> hold(s_->lock);
+    Paste result;
+    if (!s_->open() || s_->abandoned) return result;
     s_->serve();
     const ::Window owner = XGetSelectionOwner(s_->dpy, s_->clipboard);
     if (owner == None) {
         s_->owner = false;
-        return std::string();
+        return result;
     }
-    if (owner == s_->window && s_->owner) return std::nullopt;
-    std::string pasted;
+    if (owner == s_->window && s_->owner) {
+        result.outcome = Paste::Outcome::Own;
+        return result;
+    }
+    // The owner's end is seen at once (its window goes), not after the wait for its answer.
+    {
+        Guard guard(s_->dpy);
+        s_->pasting_from = owner;
+        s_->select_on(owner);
+    }
+    const auto give_up = Clock::now() + milliseconds(kPasteTotalMs);
     std::vector<uint8_t> bytes;
-    if (s_->request(s_->utf8_string, bytes, timeout_ms))
-        pasted.assign(bytes.begin(), bytes.end());
-    else if (s_->request(XA_STRING, bytes, timeout_ms))
-        pasted = latin1_to_utf8(bytes);
+    result.outcome = s_->request(owner, s_->utf8_string, bytes, give_up, wait);
+    if (result.outcome == Paste::Outcome::Text) {
+        result.text.assign(bytes.begin(), bytes.end());
+    } else if (result.outcome == Paste::Outcome::Nothing) {
+        // No UTF-8 from it: Latin-1, which every owner of a text gives.
+        bytes.clear();
+        result.outcome = s_->request(owner, XA_STRING, bytes, give_up, wait);
+        if (result.outcome == Paste::Outcome::Text) result.text = latin1_to_utf8(bytes);
+    }
+    {
+        Guard guard(s_->dpy);
+        s_->pasting_from = 0;
+        s_->select_on(owner);
+    }
     s_->serve();
-    return pasted;
+    return result;
 }
 
 }  // namespace display

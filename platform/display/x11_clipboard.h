@@ -7,11 +7,17 @@
 //
 // The requests of pasting programs are answered on a thread of the selection's own, which
 // sleeps until the X server sends something: the program's loop need not wake for them.
+// Each pasting program's transfer in pieces goes on apart from the others, with the data it
+// began with; it is dropped when its window goes, when it takes no piece for
+// kTransferStallMs, or when a new copy replaces the offer.
 // At its end a CLIPBOARD still owned is handed to the desktop's clipboard manager, where
-// one runs (SAVE_TARGETS), so that what was copied outlives the program.
+// one runs (SAVE_TARGETS), for at most kHandOverMs, so that what was copied outlives the
+// program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +25,39 @@
 #include <vector>
 
 namespace display {
+
+// How long a pasting program may leave a piece untaken before its transfer is dropped.
+inline constexpr int kTransferStallMs = 10000;
+// How long the hand-over to the clipboard manager at the end may take.
+inline constexpr int kHandOverMs = 2000;
+// A paste from another program gives up when the owner sends nothing new (no answer, no
+// next piece) for kPasteStallMs, when the whole paste takes longer than kPasteTotalMs, or
+// when the text is larger than kPasteMaxBytes.
+inline constexpr int kPasteStallMs = 3000;
+inline constexpr int kPasteTotalMs = 20000;
+inline constexpr size_t kPasteMaxBytes = size_t{16} << 20;
+
+// What a paste from the selection came to.
+struct Paste {
+    enum class Outcome {
+        Text,         // the owner's text (possibly "")
+        Own,          // the offer of our own stands: nothing to take from outside
+        Nothing,      // no program owns the selection, or its owner has no text
+        Stalled,      // the owner did not answer or send the next piece in time, or ended
+        TooLarge,     // the text is larger than kPasteMaxBytes
+        Interrupted,  // the program's own wait gave up (a termination)
+    };
+    Outcome outcome = Outcome::Nothing;
+    std::string text;  // UTF-8, for Text
+};
+
+// While a paste waits for the other program: the descriptors to wake for as well (the
+// program's own display connection, its wake pipe) and what to do then, or at least every
+// few hundred milliseconds; `serve` returns false to give the paste up.
+struct PasteWait {
+    std::vector<int> fds;
+    std::function<bool()> serve;
+};
 
 class X11Clipboard {
   public:
@@ -35,10 +74,11 @@ class X11Clipboard {
     std::optional<std::string> text();
     // True while the offer stands (no other program has taken the clipboard since).
     bool owns();
-    // What a paste takes from the selection now (UTF-8): nothing (nullopt) while the offer
-    // of our own stands; "" when no program owns it, or its owner has no text or does not
-    // answer within `timeout_ms`; else the owner's text.
-    std::optional<std::string> paste_text(int timeout_ms = 3000);
+    // What a paste takes from the selection now, within the bounds above; `wait` keeps the
+    // program's window alive meanwhile.
+    Paste paste(const PasteWait& wait = {});
+    // Transfers in pieces to pasting programs still going on.
+    size_t transfers();
     // Forgets the connection without a word to it (the X server has gone away).
     void abandon();
 

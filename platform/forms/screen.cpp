@@ -294,6 +294,14 @@ int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& ti
     return r;
 }
 
+// A paste from the desktop that gave up is told in a message box, as the program's other
+// messages are, once the paste has returned.
+const bool g_paste_notice_set = [] {
+    user::set_paste_notice(
+        [](const std::string& why) { MsgBox(why, vbExclamation, user::host().program_title()); });
+    return true;
+}();
+
 // ---- InputBox ---------------------------------------------------------------------------------
 
 InputBoxForm::InputBoxForm() : Form("InputBox") {}

@@ -32,15 +32,30 @@ InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool previous_instance_running(std::string_view name) {
-    static std::mutex mutex;
+namespace {
+
+std::mutex g_held_mutex;
+std::map<std::string, std::unique_ptr<InstanceLock>, std::less<>>& held_locks() {
     static std::map<std::string, std::unique_ptr<InstanceLock>, std::less<>> held;
-    std::lock_guard lock(mutex);
+    return held;
+}
+
+}  // namespace
+
+bool previous_instance_running(std::string_view name) {
+    std::lock_guard lock(g_held_mutex);
+    auto& held = held_locks();
     if (held.count(name)) return false;
     auto l = InstanceLock::acquire(name);
     if (!l) return true;
     held.emplace(std::string(name), std::move(l));
     return false;
+}
+
+void end_instance(std::string_view name) {
+    std::lock_guard lock(g_held_mutex);
+    auto& held = held_locks();
+    if (auto it = held.find(name); it != held.end()) held.erase(it);
 }
 
 }  // namespace services

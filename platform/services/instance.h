@@ -28,5 +28,8 @@ class InstanceLock {
 // True when another copy of program `name` runs for this user. The first call that finds
 // none takes the lock and keeps it until the process ends; later calls give false again.
 bool previous_instance_running(std::string_view name);
+// Lets go of the lock for `name` that previous_instance_running took: the program's windows
+// have closed, and a copy started now runs while this one finishes its end.
+void end_instance(std::string_view name);
 
 }  // namespace services

@@ -1,8 +1,10 @@
 // The clipboard: kept in the process; text also goes to and comes from the desktop's
 // clipboard through the display backend (as UTF-8 with LF line ends; CR LF inside), and
 // pictures go to it as PNG and BMP.
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/png.h"
@@ -17,7 +19,14 @@ struct Clipboard {
     // The desktop's text as UTF-8 when it was last given or taken (none: we gave it a
     // picture).
     std::optional<std::string> last_desktop_text;
+    // Why the paste now under way gave up, if it did (paste_failed).
+    std::string failure;
 };
+
+std::function<void(const std::string&)>& paste_notice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
 
 Clipboard& clip() {
     static Clipboard c;
@@ -32,7 +41,15 @@ UINT stored_format(UINT format) {
 // text there (nobody owns the clipboard, or its owner has no text), nothing is pasted.
 void pull_desktop_text() {
     Clipboard& c = clip();
+    c.failure.clear();
     std::optional<std::string> desk = user::host().clipboard_text();
+    if (!c.failure.empty()) {
+        const std::string why = std::exchange(c.failure, {});
+        if (paste_notice())
+            paste_notice()(why);
+        else
+            user::detail::report_error(why);
+    }
     if (!desk || *desk == c.last_desktop_text) return;
     c.last_desktop_text = *desk;
     c.data.clear();
@@ -148,6 +165,14 @@ void clipboard_set_dib(std::vector<uint8_t> packed_dib) {
 std::vector<uint8_t> clipboard_dib() {
     auto d = GetClipboardData(CF_DIB);
     return d ? *d : std::vector<uint8_t>();
+}
+
+void paste_failed(const std::string& why) {
+    clip().failure = why;
+}
+
+void set_paste_notice(std::function<void(const std::string&)> notice) {
+    paste_notice() = std::move(notice);
 }
 
 void primary_set_text(const std::string& cp1252) {

@@ -614,6 +614,11 @@ std::vector<uint8_t> clipboard_dib();
 // A selection the user made, offered as the desktop's PRIMARY selection where it has one
 // (X): the text other programs paste with the middle button.
 void primary_set_text(const std::string& cp1252);
+// A paste from the desktop that gave up (the other program too slow, its text too large),
+// said by the backend: the reader is told `why` once the paste has returned, through the
+// notice set here (the message box of the forms), else on standard error.
+void paste_failed(const std::string& why);
+void set_paste_notice(std::function<void(const std::string&)> notice);
 // Text goes to the desktop with its line ends (LF) and comes back with CR LF.
 std::string to_desktop_line_ends(const std::string& text);
 std::string from_desktop_line_ends(const std::string& text);

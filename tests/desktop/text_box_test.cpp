@@ -256,9 +256,8 @@ TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
     t().shot("five-megabytes-pasted");
     chord("ctrl+a");
     chord("ctrl+c");
-    // On a busy machine the viewer may take a few seconds over 5 MB each way.
-    std::string back;
-    forms::harness::wait_for([&] { return (back = read_selection()).size() == text.size(); }, 30000);
+    // Read once: the whole text, also on a busy machine.
+    const std::string back = read_selection();
     EXPECT_EQ(back.size(), text.size());
     EXPECT_TRUE(back == text) << "the text came back changed";
 }

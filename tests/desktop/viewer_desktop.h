@@ -143,8 +143,13 @@ class ViewerOnDesktop : public ::testing::Test {
     // empty when nothing is offered.
     std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {
         const fs::path file = out_ / "selection.txt";
-        const std::string command = "DISPLAY=" + display() + " timeout 10 xclip -selection " + selection +
-                                    " -o -t " + target + " > " + file.string() + " 2>/dev/null";
+        // 10 s on a quiet machine, stretched as the harness's waits are on a busy one.
+        const char* patience = std::getenv("TOLVAR_TEST_PATIENCE");
+        const int seconds =
+            std::max(10, 10 * (patience && std::atoi(patience) > 0 ? std::atoi(patience) : 4) / 4);
+        const std::string command = "DISPLAY=" + display() + " timeout " + std::to_string(seconds) +
+                                    " xclip -selection " + selection + " -o -t " + target + " > " +
+                                    file.string() + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -145,6 +145,12 @@ bool Tour::open_server(int width, int height) {
 }
 
 bool Tour::launch_viewer(const Launch& launch) {
+    ended_.clear();
+    viewer_ = start_another(launch);
+    return viewer_ > 0;
+}
+
+pid_t Tour::start_another(const Launch& launch) {
     const fs::path settings = run_ / "windows" / (paths_.viewer.stem().string() + ".ini");
     std::error_code ec;
     if (launch.settings.empty())
@@ -166,13 +172,12 @@ bool Tour::launch_viewer(const Launch& launch) {
         // The X libraries keep blocks until exit that no leak check can name.
         {"ASAN_OPTIONS", "detect_leaks=0"}};
     env.insert(env.end(), launch.environment.begin(), launch.environment.end());
-    ended_.clear();
-    viewer_ = spawn(argv, env, run_ / "viewer.log");
+    const pid_t viewer = spawn(argv, env, run_ / "viewer.log");
     std::string line = program.filename().string() + " started on " + xvfb_->name() + " (" +
                        std::to_string(width_) + "x" + std::to_string(height_) + ")";
     for (const std::string& a : launch.arguments) line += " " + a;
     note(line + "; its output: " + (run_ / "viewer.log").string());
-    return viewer_ > 0;
+    return viewer;
 }
 
 std::string Tour::display_name() const {

@@ -56,6 +56,10 @@ class Tour {
     // Ends the viewer and starts it again as `launch` says, on the book as the runs before
     // left it (on a new server when the screen's size changes).
     bool relaunch(const Launch& launch);
+    // Starts another copy of the viewer as `launch` says on the same server and book, the
+    // running one left as it is; its process id (-1: it did not start). The tour does not
+    // end it.
+    pid_t start_another(const Launch& launch);
     // The viewer still runs.
     bool running();
     // The viewer's process id (-1 when it is not running), and the X server's.

@@ -1,0 +1,248 @@
+// The program's X selections against real programs on an Xvfb of the test's own: xclip
+// reading what we offer (killed, stopped, many at once), another selection of ours pasting
+// from us and back, and an owner that never answers. The selection's own thread answers
+// while the test's thread offers, pastes and asks; these tests also run under
+// ThreadSanitizer (scripts/run-tests). Without Xvfb or xclip they are skipped, except
+// under CI.
+#include "platform/display/x11_clipboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/xvfb_tools.h"
+
+#define Window XWindow
+#include <X11/Xlib.h>
+#undef Window
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using display::Paste;
+using display::X11Clipboard;
+using forms::harness::wait_for;
+
+// A text of `bytes` bytes on one line, numbered words starting at `first`.
+std::string words_of(size_t bytes, int first = 0) {
+    std::string text;
+    for (int i = first; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    return text;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class X11ClipboardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
+        if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
+        xvfb_ = std::make_unique<forms::harness::XvfbServer>(270 + getpid() % 30);
+        ASSERT_TRUE(xvfb_->started());
+        env_ = std::make_unique<forms::harness::ScopedEnv>(
+            std::initializer_list<std::pair<const char*, const char*>>{{"DISPLAY", xvfb_->name().c_str()}});
+        ASSERT_TRUE(wait_for(
+            [] {
+                Display* d = XOpenDisplay(nullptr);
+                if (d) XCloseDisplay(d);
+                return d != nullptr;
+            },
+            10000))
+            << "Xvfb did not start";
+        dir_ = fs::temp_directory_path() / ("tolvar_x11_clipboard_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        for (pid_t p : readers_) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    // Starts `xclip -o` on the clipboard writing to `out`; its process id.
+    pid_t start_reader(const fs::path& out) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const std::string command = "exec xclip -selection clipboard -o -t UTF8_STRING > " + out.string();
+            execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+            _exit(127);
+        }
+        readers_.push_back(pid);
+        return pid;
+    }
+    // What `xclip -o` reads from the clipboard, once (it may take up to 60 s).
+    std::string read_once(const std::string& name = "read.txt") {
+        const fs::path out = dir_ / name;
+        const pid_t pid = start_reader(out);
+        int status = 0;
+        if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000)) return "(no end)";
+        std::erase(readers_, pid);
+        return read_file(out);
+    }
+    void end_reader(pid_t pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::erase(readers_, pid);
+    }
+
+    std::unique_ptr<forms::harness::XvfbServer> xvfb_;
+    std::unique_ptr<forms::harness::ScopedEnv> env_;
+    fs::path dir_;
+    std::vector<pid_t> readers_;
+};
+
+// A reader killed a few milliseconds into a large copy leaves nothing behind: the next
+// reader (whose window the server may number as the dead one's) gets the newer copy whole,
+// and no transfer is kept for the dead one's window.
+TEST_F(X11ClipboardTest, AReaderKilledMidCopyNeverPassesItsTextToTheNext) {
+    X11Clipboard clipboard;
+    const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(clipboard.offer_text(old_text));
+        const pid_t reader = start_reader(dir_ / "killed.txt");
+        // Until the reader has begun taking pieces, then a few milliseconds more.
+        wait_for([&] { return clipboard.transfers() > 0; }, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        end_reader(reader);
+        ASSERT_TRUE(wait_for([&] { return clipboard.transfers() == 0; }, 2000))
+            << "the dead reader's copy stays";
+        ASSERT_TRUE(clipboard.offer_text(new_text));
+        const std::string got = read_once();
+        EXPECT_EQ(got.size(), new_text.size());
+        EXPECT_TRUE(got == new_text) << "another copy's text";
+    }
+}
+
+// Readers at once, while the program's thread asks about its offer meanwhile: each gets
+// the whole text, read once.
+TEST_F(X11ClipboardTest, ReadersAtOnceEachGetTheWholeText) {
+    X11Clipboard clipboard;
+    const std::string text = words_of(5 << 20);
+    ASSERT_TRUE(clipboard.offer_text(text));
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 6; ++i) readers.push_back(start_reader(dir_ / ("reader" + std::to_string(i))));
+    for (pid_t pid : readers) {
+        int status = 0;
+        EXPECT_TRUE(wait_for(
+            [&] {
+                EXPECT_TRUE(clipboard.owns());
+                return waitpid(pid, &status, WNOHANG) == pid;
+            },
+            15000));
+        std::erase(readers_, pid);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string got = read_file(dir_ / ("reader" + std::to_string(i)));
+        EXPECT_EQ(got.size(), text.size()) << i;
+        EXPECT_TRUE(got == text) << i;
+    }
+    EXPECT_EQ(clipboard.transfers(), 0u);
+}
+
+// A reader that stops taking pieces has its transfer dropped once it has stalled.
+TEST_F(X11ClipboardTest, AStalledReadersTransferIsDropped) {
+    X11Clipboard clipboard;
+    ASSERT_TRUE(clipboard.offer_text(words_of(5 << 20)));
+    const pid_t reader = start_reader(dir_ / "stopped.txt");
+    ASSERT_TRUE(wait_for([&] { return clipboard.transfers() > 0; }, 5000));
+    kill(reader, SIGSTOP);
+    EXPECT_EQ(clipboard.transfers(), 1u);
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wait_for([&] { return clipboard.transfers() == 0; }, display::kTransferStallMs / 2));
+    EXPECT_GE(std::chrono::steady_clock::now() - stopped,
+              std::chrono::milliseconds(display::kTransferStallMs - 1000));
+    end_reader(reader);
+}
+
+// Two selections of the program's kind (two programs of ours) paste large texts to each
+// other, back and forth, in pieces.
+TEST_F(X11ClipboardTest, TwoOwnersPasteToEachOther) {
+    X11Clipboard a, b;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string from_a = words_of(1 << 20, round * 1000000), from_b = words_of(1 << 20, round * 7);
+        ASSERT_TRUE(a.offer_text(from_a));
+        Paste p = b.paste();
+        ASSERT_EQ(p.outcome, Paste::Outcome::Text);
+        EXPECT_TRUE(p.text == from_a);
+        EXPECT_FALSE(a.owns() && a.transfers() > 0);
+        ASSERT_TRUE(b.offer_text(from_b));
+        EXPECT_FALSE(a.owns());
+        p = a.paste();
+        ASSERT_EQ(p.outcome, Paste::Outcome::Text);
+        EXPECT_TRUE(p.text == from_b);
+        EXPECT_EQ(b.paste().outcome, Paste::Outcome::Own);
+    }
+}
+
+// An owner that never answers: the paste asks it once, keeps the program's own wait going
+// meanwhile, and gives up; a paste whose program's wait gives up (a termination) ends then.
+TEST_F(X11ClipboardTest, APasteFromAnOwnerThatNeverAnswersGivesUp) {
+    Display* owner = XOpenDisplay(nullptr);
+    ASSERT_TRUE(owner);
+    const XWindow w = XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clip = XInternAtom(owner, "CLIPBOARD", False);
+    XSetSelectionOwner(owner, clip, w, CurrentTime);
+    XSync(owner, False);
+    X11Clipboard clipboard;
+    std::atomic<int> served{0};
+    display::PasteWait wait;
+    wait.serve = [&] {
+        ++served;
+        return true;
+    };
+    EXPECT_EQ(clipboard.paste(wait).outcome, Paste::Outcome::Stalled);
+    EXPECT_GT(served.load(), 3) << "the program's window was not kept alive";
+    // Asked once: no second try for another kind of text after the first stalled.
+    int requests = 0;
+    while (XPending(owner)) {
+        XEvent e;
+        XNextEvent(owner, &e);
+        requests += e.type == SelectionRequest;
+    }
+    EXPECT_EQ(requests, 1);
+    int calls = 0;
+    wait.serve = [&] { return ++calls < 3; };
+    EXPECT_EQ(clipboard.paste(wait).outcome, Paste::Outcome::Interrupted);
+    XCloseDisplay(owner);
+}
+
+// The descriptors that programs started by this one would inherit (no close-on-exec).
+std::vector<int> inherited_descriptors() {
+    std::vector<int> fds;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC)) fds.push_back(fd);
+    }
+    return fds;
+}
+
+// Programs the viewer starts inherit nothing of the selection: neither its connection nor
+// the pipe that ends its thread.
+TEST_F(X11ClipboardTest, ProgramsStartedInheritNothingOfIt) {
+    const std::vector<int> before = inherited_descriptors();
+    X11Clipboard clipboard;
+    ASSERT_TRUE(clipboard.offer_text("kept to ourselves"));
+    EXPECT_EQ(inherited_descriptors(), before);
+}
+
+}  // namespace

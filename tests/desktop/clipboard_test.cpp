@@ -1,0 +1,296 @@
+// The desktop's clipboard between the viewer and other programs that misbehave: readers
+// killed in the middle of a large copy, owners that never answer a paste, send their text
+// slowly, end in the middle of it or offer 50 MB, and a clipboard manager that never takes
+// what the viewer hands it at its end. The viewer's window stays alive while it waits, a
+// paste that cannot finish ends with a message, and the viewer's end is not held up.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/desktop/viewer_desktop.h"
+
+namespace {
+
+using namespace desktop_test;
+using Clock = std::chrono::steady_clock;
+
+// The search window's title box; the middle of the program's message box and its OK; the
+// main window's own close button.
+constexpr int kTitleX = 232, kTitleY = 513;
+constexpr int kBoxOkX = 364, kBoxY = 394;
+constexpr int kCloseX = 781, kCloseY = 12;
+
+// A text of `bytes` bytes on one line: numbered words from `first` on.
+std::string words_of(size_t bytes, int first = 0) {
+    std::string text;
+    for (int i = first; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    return text;
+}
+
+long ms_since(Clock::time_point t) {
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+class ClipboardOnDesktop : public ViewerOnDesktop {
+  protected:
+    void TearDown() override {
+        end_beside(owner_);
+        ViewerOnDesktop::TearDown();
+    }
+    // The viewer on Saturn with the keys in the search window's title box.
+    bool start_in_title_box() {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Saturn\"", "noini"};
+        if (!start(launch)) return false;
+        t().click(kSearch, kBarY);
+        t().wait(1000);
+        t().click(kTitleX, kTitleY);
+        return true;
+    }
+    // `text` pasted into the box that has the keys from another program, then copied out
+    // of it again (Ctrl+A, Ctrl+C): the viewer offers it.
+    void paste_and_copy(const std::string& text) {
+        ASSERT_TRUE(offer_selection(text));
+        chord("ctrl+a");
+        chord("ctrl+v");
+        chord("ctrl+a");
+        chord("ctrl+c");
+        // The keys wait while the viewer takes in a large text: the copy is done once the
+        // viewer owns the clipboard (it offers text/plain, which xclip does not).
+        ASSERT_TRUE(forms::harness::wait_for(
+            [&] { return read_selection("clipboard", "TARGETS").find("text/plain") != std::string::npos; },
+            10000))
+            << "the viewer did not take the clipboard";
+    }
+    // The hostile owner started as `arguments` say, once it owns its selection.
+    bool start_owner(std::vector<std::string> arguments) {
+        const fs::path ready = out_ / "owner.ready";
+        std::error_code ec;
+        fs::remove(ready, ec);
+        std::vector<std::string> argv{TOUR_HOSTILE_OWNER};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.push_back(ready.string());
+        end_beside(owner_);
+        owner_ = tour::spawn(argv, {{"DISPLAY", display()}}, out_ / "owner.log");
+        return owner_ > 0 && forms::harness::wait_for([&] { return fs::exists(ready); }, 5000);
+    }
+    // Milliseconds until the viewer's window answers the window manager's ping, -1 when it
+    // does not within 10 s.
+    int ping() {
+        const std::string id = window_of(t().viewer_pid());
+        if (id.empty()) return -2;
+        const fs::path answer = out_ / "ping.txt";
+        [[maybe_unused]] const int pinged = std::system(
+            ("DISPLAY=" + display() + " " + TOUR_HOSTILE_OWNER + " ping " + id + " > " + answer.string())
+                .c_str());
+        int ms = -1;
+        std::ifstream(answer) >> ms;
+        return ms;
+    }
+    // The desktop window of process `pid` ("" when it has none).
+    std::string window_of(pid_t pid) {
+        const fs::path ids = out_ / "window.txt";
+        [[maybe_unused]] const int found =
+            std::system(("DISPLAY=" + display() + " xdotool search --pid " + std::to_string(pid) + " > " +
+                         ids.string() + " 2>/dev/null")
+                            .c_str());
+        std::string id;
+        std::ifstream(ids) >> id;
+        return id;
+    }
+    // The middle of the screen, where the program's message box comes.
+    std::vector<uint32_t> middle() { return t().area(250, 300, 300, 120); }
+    // Waits until the message box shows over what `before` held, up to `ms`.
+    bool message_came(const std::vector<uint32_t>& before, int ms) {
+        return forms::harness::wait_for([&] { return middle() != before; }, ms);
+    }
+    // The program's own close button, and OK to its question.
+    void close_viewer() {
+        const std::vector<uint32_t> before = middle();
+        t().click(kCloseX, kCloseY);
+        ASSERT_TRUE(message_came(before, 5000)) << "no question";
+        t().click(kBoxOkX, kBoxY);
+    }
+    // The box's text is replaced with `probe` and copied: what another program then reads.
+    std::string box_after_typing(const std::string& probe) {
+        chord("ctrl+a");
+        t().type(probe);
+        chord("ctrl+a");
+        chord("ctrl+c");
+        return read_selection();
+    }
+
+    pid_t owner_ = -1;
+};
+
+// Item: a reader killed 5 ms into a copy of 5 MB, then a new copy of 1.1 MB: the next
+// reader gets the new text whole, read once (its window may have the dead one's number).
+TEST_F(ClipboardOnDesktop, AReaderKilledMidCopyNeverGetsItsTextToTheNext) {
+    ASSERT_TRUE(start_in_title_box());
+    const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
+    for (int killed_after : {50, 300, 1000}) {
+        SCOPED_TRACE(killed_after);
+        paste_and_copy(old_text);
+        const pid_t reader = tour::spawn({"/usr/bin/xclip", "-selection", "clipboard", "-o"},
+                                         {{"DISPLAY", display()}}, out_ / "killed.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(killed_after));
+        kill(reader, SIGKILL);
+        waitpid(reader, nullptr, 0);
+        paste_and_copy(new_text);
+        const std::string got = read_selection();
+        EXPECT_EQ(got.size(), new_text.size());
+        EXPECT_TRUE(got == new_text) << "another copy's text";
+    }
+}
+
+// Owners that cannot finish a paste: one that never answers, one that ends after three
+// pieces, one that offers 50 MB. Each Ctrl+V ends with a message; nothing is pasted.
+TEST_F(ClipboardOnDesktop, APasteThatCannotFinishEndsWithAMessage) {
+    ASSERT_TRUE(start_in_title_box());
+    const struct Case {
+        std::vector<std::string> owner;
+        const char* shot;
+    } cases[] = {
+        {{"silent"}, "owner-never-answers"},
+        {{"dying", "3"}, "owner-ends-mid-paste"},
+        {{"big", "50"}, "owner-offers-fifty-megabytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        t().type("kept");
+        ASSERT_TRUE(start_owner(c.owner));
+        const std::vector<uint32_t> before = middle();
+        const auto pressed = Clock::now();
+        chord("ctrl+a");
+        chord("ctrl+v");
+        EXPECT_TRUE(message_came(before, 8000)) << "no message";
+        std::printf("%s: the message after %ld ms\n", c.shot, ms_since(pressed));
+        t().shot(c.shot, 500);
+        chord("Return");  // its OK
+        t().wait(500);
+        // The selection was replaced by nothing: what is typed next stands alone.
+        EXPECT_EQ(box_after_typing("after"), "after");
+    }
+}
+
+// An owner that sends its text in 200 KB pieces every 2 s: while the paste waits, the
+// window answers the window manager's ping; a termination then ends the viewer at once.
+TEST_F(ClipboardOnDesktop, ASlowPasteKeepsTheWindowAliveAndATerminationEndsIt) {
+    ASSERT_TRUE(start_in_title_box());
+    ASSERT_TRUE(start_owner({"slow", "204800", "2000"}));
+    chord("ctrl+v");
+    t().wait(1000);
+    const int answer = ping();
+    std::printf("ping answered after %d ms during the paste\n", answer);
+    EXPECT_GE(answer, 0) << "the window did not answer the ping while the paste waited";
+    const auto sent = Clock::now();
+    EXPECT_TRUE(t().terminate(5000)) << "the viewer still runs";
+    std::printf("the viewer ended %ld ms after SIGTERM\n", ms_since(sent));
+}
+
+// Two viewers (each with a lock folder of its own) paste 1 MB texts to each other, each way
+// twice: each paste brings the other's latest text whole.
+TEST_F(ClipboardOnDesktop, TwoViewersPasteToEachOther) {
+    ASSERT_TRUE(start_in_title_box());
+    const pid_t a = t().viewer_pid();
+    fs::create_directories(out_ / "second-runtime");
+    tour::Launch second;
+    second.arguments = {"/p=\"Saturn\"", "noini"};
+    second.environment = {{"XDG_RUNTIME_DIR", (out_ / "second-runtime").string()}};
+    const pid_t b = t().start_another(second);
+    ASSERT_GT(b, 0);
+    skip_start_film();
+    t().wait(1500);
+    // B covers A: its search window's title box gets the keys.
+    t().click(kSearch, kBarY);
+    t().wait(1000);
+    t().click(kTitleX, kTitleY);
+    // Brings the viewer `pid` to the front with the keys in its title box.
+    auto to_front = [&](pid_t pid) {
+        const std::string id = window_of(pid);
+        ASSERT_FALSE(id.empty());
+        ASSERT_EQ(
+            std::system(("DISPLAY=" + display() + " xdotool windowraise " + id + " >/dev/null 2>&1").c_str()),
+            0);
+        t().wait(500);
+        t().click(kTitleX, kTitleY);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // A copies a text of its own; B pastes it and copies it on; A pastes it back.
+        to_front(a);
+        const std::string text = words_of(1 << 20, round * 1000000);
+        paste_and_copy(text);
+        to_front(b);
+        chord("ctrl+a");
+        chord("ctrl+v");
+        t().type("B");
+        chord("ctrl+a");
+        chord("ctrl+c");
+        to_front(a);
+        chord("ctrl+a");
+        chord("ctrl+v");
+        chord("ctrl+a");
+        chord("ctrl+c");
+        const std::string got = read_selection();
+        EXPECT_EQ(got.size(), text.size() + 1);
+        EXPECT_TRUE(got == text + "B") << "not the other viewer's latest text";
+    }
+    t().shot("two-viewers");
+    end_beside(b);
+}
+
+// A clipboard manager that asks for what the viewer hands it at its end and never takes the
+// pieces: the viewer ends all the same, within the hand-over's 2 s and its end's own work.
+TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsAtMost) {
+    ASSERT_TRUE(start_in_title_box());
+    paste_and_copy(words_of(1 << 20));
+    ASSERT_TRUE(start_owner({"manager"}));
+    const pid_t first = t().viewer_pid();
+    close_viewer();
+    const auto closed = Clock::now();
+    ASSERT_TRUE(forms::harness::wait_for([&] { return window_of(first).empty(); }, 5000));
+    int status = 0;
+    const bool ended =
+        forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 2500);
+    std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
+    EXPECT_TRUE(ended) << "the viewer still runs";
+}
+
+// A copy started while the last one still finishes its end (its hand-over to a clipboard
+// manager, held there by the test as a slow manager or a busy machine holds it) runs: it is
+// not told "already running!".
+TEST_F(ClipboardOnDesktop, ACopyStartedWhileTheLastOneEndsRuns) {
+    ASSERT_TRUE(start_in_title_box());
+    // The chapter bar and the page's title, as a start shows them.
+    const std::vector<uint32_t> bar = t().area(0, 0, 800, 90);
+    // A copy to hand over at the end, to a manager that holds the end up.
+    paste_and_copy(words_of(1 << 20));
+    ASSERT_TRUE(start_owner({"manager"}));
+    const pid_t first = t().viewer_pid();
+    close_viewer();
+    ASSERT_TRUE(forms::harness::wait_for([&] { return window_of(first).empty(); }, 5000));
+    kill(first, SIGSTOP);
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Saturn\"", "noini"};
+    const pid_t second = t().start_another(launch);
+    ASSERT_GT(second, 0);
+    skip_start_film();
+    // The second shows its main window, not "already running!".
+    const bool shown = forms::harness::wait_for([&] { return t().area(0, 0, 800, 90) == bar; }, 15000);
+    t().shot("started-again", 500);
+    kill(first, SIGCONT);
+    EXPECT_TRUE(shown) << "the copy started after the close did not run";
+    int status = 0;
+    EXPECT_EQ(waitpid(second, &status, WNOHANG), 0) << "the second copy ended";
+    end_beside(second);
+}
+
+}  // namespace
