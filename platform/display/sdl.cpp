@@ -444,7 +444,7 @@ class Sdl : public Backend {
         PasteWait wait;
         wait.fds = {x11_connection(any_window()).fd, user::termination_wake_fd()};
         wait.serve = [this] {
-            if (user::termination_pending() || g_display_lost) return false;
+            if (user::termination_pending() || main_connection_lost()) return false;
             // The loop's wake pipe, emptied as the loop empties it: the flags it wakes
             // for stay set, and the loop looks at them once the paste is over.
             if (const int fd = user::termination_wake_fd(); fd >= 0) {
