@@ -185,5 +185,6 @@ if(TOLVAR_TESTS)
   add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
                                             ${TOLVAR_INSTALL_ARCH_LIBDIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
+  add_test(NAME uninstall_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/uninstall_test.sh ${CMAKE_SOURCE_DIR})
   add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
 endif()

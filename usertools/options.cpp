@@ -116,6 +116,7 @@ void Options_form::design() {
     Command1.Caption = "Alter File &Locations...";
     OK.Move(2595, 3585, 1080, 420);
     OK.Caption = "OK";
+    OK.Default = true;  // Enter, from anywhere but another button
     cancel.Move(3750, 3585, 975, 420);
     cancel.Caption = "Cancel";
     cancel.Cancel = true;  // Escape
@@ -239,7 +240,9 @@ void Options_form::Timer1_Timer() {
         RT_SKIP(aheading.SetFocus());
         REVEAL_CONTROL(*c);
     }
-    RT_SKIP(Command2.SetFocus());
+    // The focus ends on OK, the default button, so that Enter at once closes the dialog as
+    // OK does; on the font button it would open the font dialog.
+    RT_SKIP(OK.SetFocus());
 }
 
 void Options_form::colour_Click(forms::ComboBox& list, rt::Long& setting) {

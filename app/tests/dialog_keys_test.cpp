@@ -20,6 +20,7 @@
 #include "shell/command_channel.h"
 #include "shell/named_words.h"
 #include "shell/shell_state.h"
+#include "usertools/options.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/goto_image.h"
@@ -123,6 +124,14 @@ TEST_F(DialogKeys, EscapeAndEnterPressTheButtonsTheDialogMarks) {
         {"copytext", kEscape, true, menu("Copy Text to Clipboard..."), [] { return true; }},
         {"copyright", kEscape, true, menu("Copy Picture to Clipboard..."), [] { return DialogResult == -1; }},
         {"Options", kEscape, true, [] { chapter().SHOW_OPTIONS(1, 0, 0, 0); }, [] { return true; }},
+        // Settings: OK is its Default button and holds the focus once the dialog shows, so Enter
+        // stores the choices as OK does (never the font dialog of the font button).
+        {"Options", kEnter, true,
+         [] {
+             MovieOn = 1;
+             chapter().SHOW_OPTIONS(1, 0, 0, 0);
+         },
+         [] { return MovieOn == 0; }, [] { Options().Check3D5.Value = false; }},
         {"internet_linker", kEscape, true, menu("Related Internet sites..."), [] { return true; }},
         // The documentary dialog: Escape is Cancel (no documentary), Enter is OK.
         {"slideshows", kEscape, true, menu("Run in Documentary Mode..."),

@@ -546,20 +546,27 @@ class Sdl : public Backend {
     }
 
     // A window manager's frame may push the window partly off the desktop (its title bar
-    // above the window): the bars of minimised windows lie at the foot of the rows still
-    // shown.
+    // above the window), and a screen larger than the desktop shows only its middle: the
+    // bars of minimised windows lie at the foot of the part still shown, and popups open
+    // inside it.
     void follow_placement() {
         if (!window_ || main_connection_lost()) return;
         SDL_Rect usable;
         const int display = SDL_GetWindowDisplayIndex(window_);
         if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-        int y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, nullptr, &y);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
         SDL_GetWindowSize(window_, &w, &h);
-        if (h <= 0) return;
-        const int shown = std::clamp(usable.y + usable.h - y, 0, h);
+        if (w <= 0 || h <= 0) return;
+        const int left = std::clamp(usable.x - x, 0, w), top = std::clamp(usable.y - y, 0, h);
+        const int right = std::clamp(usable.x + usable.w - x, 0, w),
+                  bottom = std::clamp(usable.y + usable.h - y, 0, h);
         // A window that shows hardly anything is being moved off by its user: nothing to follow.
-        user::set_shown_screen_height(shown >= h || shown < h / 4 ? 0 : shown * settings_.height / h);
+        const bool all = (left == 0 && top == 0 && right == w && bottom == h) || right - left < w / 4 ||
+                         bottom - top < h / 4;
+        const int sw = settings_.width, sh = settings_.height;
+        user::set_shown_screen(all ? RECT{}
+                                   : RECT{left * sw / w, top * sh / h, right * sw / w, bottom * sh / h});
     }
 
     // The window shows the screen again (uncovered or sized).

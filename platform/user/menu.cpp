@@ -1,12 +1,15 @@
 // Popup menus: the menu objects and TrackPopupMenu's modal loop. An open menu is a
 // top-level popup window; owner-drawn items are measured and drawn by the owner window
 // (WM_MEASUREITEM, WM_DRAWITEM); the chosen item's WM_COMMAND is posted to the owner
-// once the menu has closed.
+// once the menu has closed. A menu taller than the screen shows as much of itself as the
+// screen holds, between two arrow bands that scroll it (resting the pointer on a band, or
+// pressing it, or the wheel); the keys scroll it to keep the selected item in view.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/runtime/text.h"
 #include "platform/user/internal.h"
+#include "platform/user/shown_screen.h"
 
 using namespace user::detail;
 
@@ -69,7 +72,20 @@ struct Level {
     HWND window = nullptr;
     int selected = -1;
     int open_child = -1;  // item whose sub-menu is the next level
+    // A menu taller than the screen: the height of each arrow band (0 when it all shows),
+    // the height of its items together, the height shown between the bands, and how far
+    // its items are scrolled up.
+    int arrow = 0;
+    int content = 0;
+    int view = 0;
+    int scroll = 0;
 };
+
+// The bands above and below a scrolling menu's items, as item_at reports them.
+constexpr int kUpBand = -2, kDownBand = -3;
+constexpr int kArrowBand = 16;
+constexpr UINT_PTR kScrollTimer = 1;
+constexpr UINT kScrollMs = 60;
 
 struct Tracker {
     HWND owner = nullptr;
@@ -130,12 +146,12 @@ void draw_submenu_arrow(HWND hwnd, const RECT& item, COLORREF colour, const PAIN
 }
 
 // A plain (not owner-drawn) item, drawn straight onto the menu window's surface.
-void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTSTRUCT& ps) {
+void draw_plain_item(HWND hwnd, const MenuItem& it, const RECT& shown, bool selected, const PAINTSTRUCT& ps) {
     gdi::Surface* s = user::window_surface(hwnd);
     if (!s) return;
     POINT o = user::client_origin_on_surface(hwnd);
     cairo_t* cr = cairo_create(s->cairo());
-    RECT r = user::rect_offset(it.rect, o.x, o.y);
+    RECT r = user::rect_offset(shown, o.x, o.y);
     RECT clip = user::rect_offset(ps.rcPaint, o.x, o.y);
     cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
     cairo_clip(cr);
@@ -182,7 +198,41 @@ void draw_plain_item(HWND hwnd, const MenuItem& it, bool selected, const PAINTST
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
-    if (it.flags & MF_POPUP) draw_submenu_arrow(hwnd, it.rect, fg, ps);
+    if (it.flags & MF_POPUP) draw_submenu_arrow(hwnd, shown, fg, ps);
+}
+
+// Where an item shows in its menu window: below the upper arrow band, scrolled.
+RECT shown_rect(const Level& lv, const RECT& r) {
+    return user::rect_offset(r, 0, lv.arrow - lv.scroll);
+}
+
+// The arrow bands of a scrolling menu, each with its triangle; grey when that end shows.
+void draw_arrow_bands(HWND hwnd, const Level& lv, const PAINTSTRUCT& ps) {
+    gdi::Surface* s = user::window_surface(hwnd);
+    if (!s || lv.arrow == 0) return;
+    POINT o = user::client_origin_on_surface(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    cairo_t* cr = cairo_create(s->cairo());
+    RECT clip = user::rect_offset(ps.rcPaint, o.x, o.y);
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    for (int band = 0; band < 2; ++band) {
+        const bool up = band == 0;
+        const int top = o.y + (up ? 0 : lv.arrow + lv.view);
+        set_source(cr, GetSysColor(COLOR_MENU));
+        cairo_rectangle(cr, o.x, top, client.right, lv.arrow);
+        cairo_fill(cr);
+        const bool more = up ? lv.scroll > 0 : lv.scroll < lv.content - lv.view;
+        set_source(cr, GetSysColor(more ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+        const double cx = o.x + client.right / 2.0, cy = top + lv.arrow / 2.0;
+        cairo_move_to(cr, cx - 5, up ? cy + 3 : cy - 3);
+        cairo_line_to(cr, cx + 5, up ? cy + 3 : cy - 3);
+        cairo_line_to(cr, cx, up ? cy - 3 : cy + 3);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
 }
 
 LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -192,9 +242,12 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         BeginPaint(hwnd, &ps);
         if (li >= 0) {
             Level& lv = g_tracker->levels[li];
+            const RECT band{0, lv.arrow, 1 << 20, lv.arrow + lv.view};
             for (size_t i = 0; i < lv.menu->items.size(); ++i) {
                 MenuItem it = lv.menu->items[i];
-                if (user::rect_empty(user::rect_intersect(it.rect, ps.rcPaint))) continue;
+                const RECT shown = shown_rect(lv, it.rect);
+                if (user::rect_empty(user::rect_intersect(shown, ps.rcPaint))) continue;
+                if (lv.arrow && user::rect_empty(user::rect_intersect(shown, band))) continue;
                 bool sel = static_cast<int>(i) == lv.selected;
                 if (it.flags & MF_OWNERDRAW) {
                     DRAWITEMSTRUCT dis;
@@ -204,17 +257,19 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     dis.itemState = item_state(it, sel);
                     dis.hwndItem = reinterpret_cast<HWND>(lv.menu);
                     dis.hDC = ps.hdc;
-                    dis.rcItem = it.rect;
+                    dis.rcItem = shown;
                     dis.itemData = it.data;
                     SendMessageA(g_tracker->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
                     if (!g_tracker || !IsWindow(hwnd)) return 0;
                     if (it.flags & MF_POPUP)
-                        draw_submenu_arrow(hwnd, it.rect,
+                        draw_submenu_arrow(hwnd, shown,
                                            GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT), ps);
                 } else {
-                    draw_plain_item(hwnd, it, sel, ps);
+                    draw_plain_item(hwnd, it, shown, sel, ps);
                 }
             }
+            // Drawn last, over any item that reaches into them.
+            draw_arrow_bands(hwnd, g_tracker->levels[li], ps);
         }
         EndPaint(hwnd, &ps);
         return 0;
@@ -248,8 +303,51 @@ void close_levels_from(size_t index) {
 
 void invalidate_item(Level& lv, int i) {
     if (i < 0 || i >= static_cast<int>(lv.menu->items.size())) return;
-    RECT r = lv.menu->items[i].rect;
+    RECT r = shown_rect(lv, lv.menu->items[i].rect);
     InvalidateRect(lv.window, &r, 0);
+}
+
+// Scrolls a scrolling menu to `to` (clamped), closing a sub-menu it had open.
+void scroll_to(size_t li, int to) {
+    Level& lv = g_tracker->levels[li];
+    to = std::clamp(to, 0, std::max(0, lv.content - lv.view));
+    if (lv.arrow == 0 || to == lv.scroll) return;
+    close_levels_from(li + 1);
+    Level& cur = g_tracker->levels[li];
+    cur.scroll = to;
+    InvalidateRect(cur.window, nullptr, 0);
+}
+
+// Scrolls by whole items: the next item's top to the top of the view (steps > 0), or the
+// one before it (steps < 0).
+void scroll_items(size_t li, int steps) {
+    const Level& lv = g_tracker->levels[li];
+    int to = lv.scroll;
+    const auto& items = lv.menu->items;
+    for (; steps > 0; --steps) {
+        auto next =
+            std::find_if(items.begin(), items.end(), [&](const MenuItem& it) { return it.rect.top > to; });
+        if (next == items.end()) break;
+        to = next->rect.top;
+    }
+    for (; steps < 0; ++steps) {
+        auto before =
+            std::find_if(items.rbegin(), items.rend(), [&](const MenuItem& it) { return it.rect.top < to; });
+        if (before == items.rend()) break;
+        to = before->rect.top;
+    }
+    scroll_to(li, to);
+}
+
+// Scrolls so that item i shows whole.
+void reveal_item(size_t li, int i) {
+    const Level& lv = g_tracker->levels[li];
+    if (lv.arrow == 0 || i < 0 || i >= static_cast<int>(lv.menu->items.size())) return;
+    const RECT& r = lv.menu->items[i].rect;
+    if (r.top < lv.scroll)
+        scroll_to(li, r.top);
+    else if (r.bottom > lv.scroll + lv.view)
+        scroll_to(li, r.bottom - lv.view);
 }
 
 bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT* avoid);
@@ -279,7 +377,7 @@ void open_child(size_t li) {
     int index = lv.selected;
     lv.open_child = index;
     RECT avoid = wr;
-    if (open_level(it.submenu, wr.right - 3, o.y + it.rect.top - 3, 0, index, &avoid)) {
+    if (open_level(it.submenu, wr.right - 3, o.y + shown_rect(lv, it.rect).top - 3, 0, index, &avoid)) {
         // nothing selected in the new level until the mouse or a key moves there
     } else {
         g_tracker->levels[li].open_child = -1;
@@ -320,7 +418,18 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
     width = std::max(width, 16);
     for (MenuItem& it : m->items) it.rect.right = width;
     const int frame = 3;
+    // The part of the screen the desktop shows: a menu opens inside it.
+    const RECT scr = user::shown_screen();
+    const int scr_height = scr.bottom - scr.top;
     int ww = width + 2 * frame, wh = std::max(top, 4) + 2 * frame;
+    // Taller than the screen: the screen's height, the items scrolling between arrow bands.
+    Level lv;
+    if (wh > scr_height && scr_height > 2 * frame + 2 * kArrowBand) {
+        wh = scr_height;
+        lv.arrow = kArrowBand;
+        lv.content = top;
+        lv.view = wh - 2 * frame - 2 * kArrowBand;
+    }
     if (flags & TPM_RIGHTALIGN)
         x -= ww;
     else if (flags & TPM_CENTERALIGN)
@@ -330,12 +439,12 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
     else if (flags & TPM_VCENTERALIGN)
         y -= wh / 2;
     // A menu that does not fit right of and below its point opens to its left and above
-    // it, so that a corner, never an item, is at the point.
-    const auto& scr = user::screen();
-    if (x + ww > scr.width) x = avoid ? avoid->left - ww + 3 : (x - ww >= 0 ? x - ww : scr.width - ww);
-    if (y + wh > scr.height) y = !avoid && y - wh >= 0 ? y - wh : scr.height - wh;
-    x = std::max(x, 0);
-    y = std::max(y, 0);
+    // it, so that a corner, never an item, is at the point; one that fits neither way is
+    // moved up or left as far as it must to lie on the screen.
+    if (x + ww > scr.right) x = avoid ? avoid->left - ww + 3 : (x - ww >= scr.left ? x - ww : scr.right - ww);
+    if (y + wh > scr.bottom) y = !avoid && y - wh >= scr.top ? y - wh : scr.bottom - wh;
+    x = std::max<int>(x, scr.left);
+    y = std::max<int>(y, scr.top);
     user::WindowSpec spec;
     spec.style = WS_POPUP | WS_DLGFRAME;
     spec.ex_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
@@ -347,7 +456,6 @@ bool open_level(Menu* m, int x, int y, UINT flags, int parent_index, const RECT*
     spec.background = GetSysColor(COLOR_MENU);
     HWND hwnd = user::create_window(spec);
     if (!hwnd) return false;
-    Level lv;
     lv.menu = m;
     lv.window = hwnd;
     t.levels.push_back(lv);
@@ -363,8 +471,11 @@ std::pair<int, int> item_at(POINT sp) {
         if (!GetWindowRect(lv.window, &wr) || !user::rect_contains(wr, sp.x, sp.y)) continue;
         POINT cp = sp;
         ScreenToClient(lv.window, &cp);
+        if (lv.arrow && cp.y < lv.arrow) return {li, kUpBand};
+        if (lv.arrow && cp.y >= lv.arrow + lv.view) return {li, kDownBand};
         for (size_t i = 0; i < lv.menu->items.size(); ++i)
-            if (user::rect_contains(lv.menu->items[i].rect, cp.x, cp.y)) return {li, static_cast<int>(i)};
+            if (user::rect_contains(shown_rect(lv, lv.menu->items[i].rect), cp.x, cp.y))
+                return {li, static_cast<int>(i)};
         return {li, -1};
     }
     return {-1, -1};
@@ -385,9 +496,30 @@ void move_selection(Level& lv, size_t li, int step) {
         i = (i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n);
         if (selectable(lv.menu->items[i])) {
             select(li, i);
+            reveal_item(li, i);
             return;
         }
     }
+}
+
+// The pointer on an arrow band scrolls its menu by an item, and on by an item every
+// kScrollMs while it rests there.
+void CALLBACK_scroll_timer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    auto [li, band] = g_tracker ? item_at(cursor_pos()) : std::pair<int, int>{-1, -1};
+    if (li < 0 || g_tracker->levels[li].window != hwnd || (band != kUpBand && band != kDownBand)) {
+        KillTimer(hwnd, kScrollTimer);
+        return;
+    }
+    scroll_items(li, band == kUpBand ? -1 : 1);
+}
+
+// Scrolls level li when `band` is one of its arrow bands; true then.
+bool scroll_from_band(int li, int band) {
+    if (li < 0 || (band != kUpBand && band != kDownBand)) return false;
+    HWND w = g_tracker->levels[li].window;
+    scroll_items(li, band == kUpBand ? -1 : 1);
+    SetTimer(w, kScrollTimer, kScrollMs, &CALLBACK_scroll_timer);
+    return true;
 }
 
 bool menu_filter(const Event& e) {
@@ -401,6 +533,7 @@ bool menu_filter(const Event& e) {
         case Event::Move: {
             auto [li, ii] = item_at(POINT{e.x, e.y});
             if (li < 0) return true;
+            if (scroll_from_band(li, ii)) return true;
             if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
                 if (e.x != t.opened_at.x || e.y != t.opened_at.y) t.armed = true;
                 select(li, ii);
@@ -417,6 +550,7 @@ bool menu_filter(const Event& e) {
                     t.done = true;  // a press outside closes the menu
                     return true;
                 }
+                if (scroll_from_band(li, ii)) return true;
                 if (ii >= 0 && selectable(g_tracker->levels[li].menu->items[ii])) {
                     t.armed = true;
                     select(li, ii);
@@ -489,6 +623,7 @@ bool menu_filter(const Event& e) {
                 if (amp == std::string::npos || amp + 1 >= it.text.size()) continue;
                 if (rt::lower_char(it.text[amp + 1]) != want) continue;
                 select(li, static_cast<int>(i));
+                reveal_item(li, static_cast<int>(i));
                 if (it.flags & MF_POPUP)
                     open_child(li);
                 else
@@ -497,8 +632,12 @@ bool menu_filter(const Event& e) {
             }
             return true;
         }
-        case Event::Wheel:
+        case Event::Wheel: {
+            // The wheel scrolls the scrolling menu under the pointer, three items a notch.
+            auto [li, ii] = item_at(POINT{e.x, e.y});
+            if (li >= 0 && e.delta != 0) scroll_items(li, e.delta > 0 ? -3 : 3);
             return true;
+        }
         case Event::ActivateApp:
             if (!e.down) t.done = true;
             return false;

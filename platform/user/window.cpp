@@ -312,15 +312,15 @@ void window_left(Window* w) {
 }
 
 namespace {
-int& shown_rows() {
-    static int rows = 0;
-    return rows;
+RECT& shown_part() {
+    static RECT part{};
+    return part;
 }
 }  // namespace
 
 RECT minimized_icon_rect(int index) {
-    const int w = 160, h = 24, foot = user::shown_screen_height();
-    return RECT{2 + index * (w + 4), foot - h - 2, 2 + index * (w + 4) + w, foot - 2};
+    const int w = 160, h = 24, foot = user::shown_screen_height(), left = user::shown_screen().left;
+    return RECT{left + 2 + index * (w + 4), foot - h - 2, left + 2 + index * (w + 4) + w, foot - 2};
 }
 
 Window* minimized_at(POINT p) {
@@ -358,15 +358,23 @@ using user::Region;
 
 namespace user {
 
-int shown_screen_height() {
-    const int rows = shown_rows();
-    return rows > 0 && rows < screen().height ? rows : screen().height;
+RECT shown_screen() {
+    const RECT whole{0, 0, screen().width, screen().height};
+    const RECT part = rect_intersect(shown_part(), whole);
+    return rect_empty(part) ? whole : part;
 }
 
-void set_shown_screen_height(int rows) {
-    if (rows == shown_rows()) return;
+int shown_screen_height() {
+    return shown_screen().bottom;
+}
+
+void set_shown_screen(const RECT& shown) {
+    const RECT& now = shown_part();
+    if (shown.left == now.left && shown.top == now.top && shown.right == now.right &&
+        shown.bottom == now.bottom)
+        return;
     const RECT before = minimized_icon_rect(0);
-    shown_rows() = rows;
+    shown_part() = shown;
     const LONG top = std::min(before.top, minimized_icon_rect(0).top) - 2;
     mark_screen_dirty(RECT{0, top, screen().width, screen().height});
 }

@@ -1,7 +1,8 @@
 // Enter and Escape in the dialogs on the desktop, pressed on the keyboard: Escape closes the
 // Print and the Go To Page dialog as their Cancel buttons do; Enter after a typed page number
-// goes to that page; in Create Bookmark, whose design gives the keys no meaning, Enter stores
-// nothing and Escape leaves the dialog open.
+// goes to that page; Enter in Settings does what its default button OK does; in Create
+// Bookmark, whose design gives the keys no meaning, Enter stores nothing and Escape leaves the
+// dialog open.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,10 @@ using desktop_test::ViewerOnDesktop;
 // The chapter bar's Print, Go To Page and Page Options buttons; the middle of the screen,
 // where the dialogs show; Create Bookmark's OK button.
 constexpr int kPrintX = 136, kGoToX = 483, kPageOptionsX = 665, kBookmarkOKX = 323, kBookmarkOKY = 308;
+// The chapter bar's Settings button; in Settings, the label "Automatically Play Movie" (a click
+// on it turns its box over) and that box.
+constexpr int kSettingsX = 27, kMovieLabelX = 470, kMovieLabelY = 200;
+constexpr int kMovieBoxLeft = 420, kMovieBoxTop = 185, kMovieBoxSize = 30;
 constexpr int kLeft = 240, kTop = 150, kRight = 560, kBottom = 430;
 
 class DialogKeys : public ViewerOnDesktop {
@@ -81,6 +86,32 @@ TEST_F(DialogKeys, EnterGoesToATypedPage) {
     t().wait(1500);
     t().shot("went-to-page-2");
     EXPECT_LT(changed(mercury, t().screen()), 0.01) << "Enter did not go to Mercury";
+}
+
+// Settings opens with the focus on OK, its default button: Enter closes it as OK does, and
+// keeps what was changed in it (the movie box turned over shows so at the next opening);
+// never the font dialog of the "Change Font..." button.
+TEST_F(DialogKeys, EnterInSettingsIsOK) {
+    ASSERT_TRUE(start());
+    const std::vector<uint32_t> jupiter = page("Jupiter");
+    const std::vector<uint32_t> first = open(kSettingsX, "settings");
+    ASSERT_GT(changed(jupiter, first), 0.1) << "no Settings dialog";
+    auto movie_box = [this] { return t().area(kMovieBoxLeft, kMovieBoxTop, kMovieBoxSize, kMovieBoxSize); };
+    const std::vector<uint32_t> box_first = movie_box();
+    t().click(kMovieLabelX, kMovieLabelY);
+    t().wait(500);
+    t().shot("movie-box-turned-over");
+    const std::vector<uint32_t> box_before = movie_box();
+    ASSERT_NE(box_first, box_before) << "the label's click did not turn the movie box over";
+    t().key("Return");
+    t().wait(1500);
+    t().shot("after-enter");
+    EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "Enter left a dialog open (the font dialog?)";
+    open(kSettingsX, "settings-again");
+    EXPECT_EQ(movie_box(), box_before) << "the movie choice made before Enter was not kept";
+    t().key("Escape");
+    t().wait(1000);
+    EXPECT_TRUE(t().running());
 }
 
 TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {

@@ -5,7 +5,8 @@
 # window, and tolvar-poke runs and finds no viewer to poke. Each program answers --help and
 # --version, has its manual page, and without a display says so and fails.
 # Then the build is packaged with cpack (whose own install writes the build folder's
-# install_manifest.txt anew) and scripts/uninstall undoes the install: what the install put
+# install_manifest_Unspecified.txt, and leaves install_manifest.txt as the prefix install
+# wrote it) and scripts/uninstall undoes the install: what the install put
 # into the prefix goes, and the prefix's other files, the folders that still hold them and
 # cpack's files stay. cpack makes a tar archive here: the Debian package's generator takes the
 # same install step and would add minutes of compression.
@@ -121,7 +122,10 @@ echo mine >"$prefix/share/doc/other/README"
 echo mine >"$prefix/share/tolvar99/program/reader-notes.txt"
 others=$(printf '%s\n' ./bin/another-program ./share/doc/other/README ./share/tolvar99/program/reader-notes.txt | sort)
 
+cp "$build/install_manifest.txt" "$work/manifest-before"
 (cd "$build" && cpack -G TGZ -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+cmp -s "$build/install_manifest.txt" "$work/manifest-before" || fail "cpack wrote the build's install_manifest.txt"
+[ -f "$build/install_manifest_Unspecified.txt" ] || fail "cpack's install wrote no install_manifest_Unspecified.txt"
 archive=$(ls "$work/package"/*.tar.gz)
 tar tzf "$archive" | grep -q '/bin/tolvar99$' || fail "the package holds no tolvar99"
 if tar tzf "$archive" | grep -q installed-files; then fail "the package holds the prefix install's list"; fi

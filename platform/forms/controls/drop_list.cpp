@@ -7,6 +7,7 @@
 #include "platform/forms/tooltip.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/shown_screen.h"
 #include "platform/user/user.h"
 
 namespace forms {
@@ -48,10 +49,12 @@ void DropList::open(bool pressed) {
     GetWindowRect(box_.window(), &br);
     const int n = rows();
     const int w = br.right - br.left, h = n * row_height() + 2 * kBorder;
-    const auto& scr = user::screen();
-    int x = std::clamp(static_cast<int>(br.left), 0, std::max(0, scr.width - w));
+    // Inside the part of the screen that the desktop shows.
+    const RECT scr = user::shown_screen();
+    const int x = std::clamp<int>(br.left, scr.left, std::max<int>(scr.left, scr.right - w));
     int y = br.bottom;
-    if (y + h > scr.height && br.top - h >= 0) y = br.top - h;  // no room below: over the box
+    if (y + h > scr.bottom && br.top - h >= scr.top) y = br.top - h;          // no room below: over the box
+    y = std::clamp<int>(y, scr.top, std::max<int>(scr.top, scr.bottom - h));  // nor above: as low as it fits
     mark_ = box_.list_index();
     top_ = std::clamp<int32_t>(mark_ >= 0 ? mark_ : 0, 0, ListScroll::max_top(box_.count(), n));
     user::WindowSpec spec;

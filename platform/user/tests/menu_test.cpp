@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/shown_screen.h"
 #include "platform/user/tests/test_host.h"
 
 using namespace usertest;
@@ -250,6 +251,110 @@ TEST_F(Menus, AnItemThatOpensASubMenuShowsItsArrow) {
     ASSERT_FALSE(plain_item.empty());
     EXPECT_EQ(count(plain_item, yellow), int(plain_item.size()));  // the owner's fill alone
     EXPECT_GT(count(opener, menu_text), 5);
+}
+
+// A menu taller than the 600-pixel screen (30 items of 36 pixels) is as tall as the screen,
+// wherever it opens, with its items between two arrow bands of 16 pixels; every item can be
+// reached: by keys (Up from the top wraps to the last, scrolled into view), and by the pointer
+// (each move on the lower band scrolls an item on, the wheel three).
+TEST_F(Menus, AMenuTallerThanTheScreenScrollsToEveryItem) {
+    HMENU tall = CreatePopupMenu();
+    for (UINT i = 0; i < 30; ++i) AppendMenuA(tall, MF_BYPOSITION | MF_OWNERDRAW, 300 + i, nullptr);
+    const int band = 16, frame = 3;
+    // The point on screen `y` pixels below the top of the open menu's client area.
+    auto at = [](int y) {
+        POINT p{100, y};
+        ClientToScreen(menu_window(), &p);
+        return p;
+    };
+    struct Case {
+        const char* how;
+        POINT opened_at;
+        std::function<void(RECT&)> steps;  // the script, given where to keep the menu's place
+    };
+    auto by_keys = [&](RECT& shown) {
+        g_script = {[&shown] {
+                        GetWindowRect(menu_window(), &shown);
+                        key(VK_UP);
+                    },
+                    [] { key(VK_RETURN); }};
+    };
+    auto by_pointer = [&](RECT& shown) {
+        g_script = {};
+        for (int i = 0; i < 13; ++i)
+            g_script.push_back([&, i] {
+                if (i == 0) GetWindowRect(menu_window(), &shown);
+                POINT p = at(600 - 2 * frame - band / 2 + (i % 2));
+                user::input_mouse_move(p.x, p.y);
+            });
+        g_script.push_back([&] {
+            POINT p = at(600 - 2 * frame - band / 2);
+            user::input_mouse_wheel(-120, p.x, p.y);
+        });
+        // The last item stands right above the lower band.
+        g_script.push_back([&] {
+            POINT p = at(600 - 2 * frame - band - 18);
+            user::input_mouse_move(p.x, p.y);
+        });
+        g_script.push_back([&] {
+            POINT p = at(600 - 2 * frame - band - 18);
+            user::input_mouse_button(user::MouseButton::Left, true, p.x, p.y);
+            user::input_mouse_button(user::MouseButton::Left, false, p.x, p.y);
+        });
+    };
+    for (const Case& c : {Case{"keys", {100, 50}, by_keys}, Case{"keys, opened low", {300, 550}, by_keys},
+                          Case{"pointer", {100, 50}, by_pointer}}) {
+        SCOPED_TRACE(c.how);
+        g_commands.clear();
+        g_drawn.clear();
+        RECT shown{};
+        c.steps(shown);
+        EXPECT_TRUE(TrackPopupMenu(tall, 0, c.opened_at.x, c.opened_at.y, 0, owner, nullptr));
+        EXPECT_EQ(shown.top, 0);
+        EXPECT_EQ(shown.bottom, 600);
+        user::do_events();
+        EXPECT_EQ(g_commands, (std::vector<WPARAM>{329}));
+        // The last item was drawn whole between the bands.
+        bool last_shown = false;
+        for (const Drawn& d : g_drawn)
+            if (d.id == 329 && d.rect.top >= band && d.rect.bottom <= 600 - 2 * frame - band)
+                last_shown = true;
+        EXPECT_TRUE(last_shown);
+    }
+    DestroyMenu(tall);
+}
+
+// Where the desktop shows only part of the screen (a screen larger than the desktop shows its
+// middle), a menu opens inside that part: moved up and left to fit, as tall as the part at most.
+TEST_F(Menus, AMenuOpensInsideThePartOfTheScreenTheDesktopShows) {
+    const RECT part{100, 50, 700, 450};
+    user::set_shown_screen(part);
+    HMENU tall = CreatePopupMenu();
+    for (UINT i = 0; i < 15; ++i) AppendMenuA(tall, MF_BYPOSITION | MF_OWNERDRAW, 300 + i, nullptr);
+    for (POINT at : {POINT{690, 440}, POINT{20, 20}, POINT{650, 300}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        RECT shown{}, small{};
+        g_script = {[&] {
+            GetWindowRect(menu_window(), &shown);
+            key(VK_ESCAPE);
+        }};
+        TrackPopupMenu(tall, 0, at.x, at.y, 0, owner, nullptr);
+        EXPECT_EQ(shown.top, part.top);
+        EXPECT_EQ(shown.bottom, part.bottom);  // 15 x 36 pixels are more than the part's 400
+        EXPECT_GE(shown.left, part.left);
+        EXPECT_LE(shown.right, part.right);
+        g_script = {[&] {
+            GetWindowRect(menu_window(), &small);
+            key(VK_ESCAPE);
+        }};
+        TrackPopupMenu(menu, 0, at.x, at.y, 0, owner, nullptr);
+        EXPECT_GE(small.top, part.top);
+        EXPECT_LE(small.bottom, part.bottom);
+        EXPECT_GE(small.left, part.left);
+        EXPECT_LE(small.right, part.right);
+    }
+    user::set_shown_screen(RECT{});
+    DestroyMenu(tall);
 }
 
 TEST_F(Menus, ItemQueriesAndChanges) {
