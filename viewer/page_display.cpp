@@ -839,7 +839,10 @@ void show_element(chapter_form& f, int32_t mode, const PageSource& src, const vi
 }
 
 // Position: a new page leaves ArticleOffset at the next page's header; any other display
-// puts back the position the topic opener saved. The page source is closed.
+// puts back the position the topic opener saved. A page chosen from the atlas bar (mode 1)
+// was opened by the topic opener as a page of its own section, so its page number goes back
+// with its section: the country page's place in its page list is where Next and Back go on
+// from. The page source is closed.
 void take_position(int32_t mode, const PageSource& src) {
     if (mode == 0 && src.fn) {
         RT_SKIP(ArticleOffset = rt::Long(rt::Seek(src.fn)));
@@ -848,6 +851,7 @@ void take_position(int32_t mode, const PageSource& src) {
         PageCount = SavedPageCount;
         CurrentChapter = SavedChapter;
         CurrentSection = SavedSection;
+        if (mode == 1) CurrentPage = SavedPage;
     }
     if (src.fn) RT_SKIP(rt::Close(src.fn));
 }
