@@ -33,6 +33,7 @@
 #include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
@@ -577,6 +578,13 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     ctx.coordinate2 = CoordinateText2;
     ctx.picture = PictureFile;
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
+    if (!src.updates_chapter) {
+        const int32_t chapter = CurrentChapter;
+        ctx.indexed_page_starts = [chapter](std::string_view header, int64_t position) {
+            return shell::indexed_page_starts(shell::TitleIndex::program_index(),
+                                              viewer::parse_header(header).title, chapter, position);
+        };
+    }
     viewer::PageLines lines;
     if (src.fn) {
         FileLineSource file(src.fn);

@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/usertools_state.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -177,12 +178,14 @@ TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
     }
 }
 
-// Saturn's chapter file changed in place, byte for byte, and Saturn opened. A paragraph that
-// only looks like a page header (a quoted word, commas, numbers) stays Saturn's, and nothing
-// is told. The "#" line after Saturn's text with one bit flipped is damage: Saturn shows its
-// own text and picture, nothing of the next page's header or table, and the chapter file is
-// named as damaged, once; Next Page still opens the table page whole.
-TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
+// Saturn's chapter file changed in place, byte for byte, and Saturn opened. A page's header
+// lies where the title index says the page starts: a paragraph elsewhere is Saturn's text
+// whatever its form (a quoted word, commas, numbers, the whole form of a header, even the
+// next page's header word for word), and nothing is told. The "#" line after Saturn's text
+// with one bit flipped is damage: Saturn shows its own text and picture up to the next
+// indexed header, nothing of the next page's text or table, and the chapter file is named
+// as damaged, once; Next Page still opens the table page whole.
+TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     prepare();
     start_with("noprint");
     open_page("Saturn");
@@ -190,22 +193,30 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
     const std::string saturn = PageText, picture = PictureFile;
     ASSERT_TRUE(told_.empty());
     // Saturn's second paragraph, as the chapter file holds it and as the page shows it (its
-    // link takes in the full stop there).
-    std::string paragraph;
+    // link takes in the full stop there), and the headers of Saturn and the page after it.
+    std::string paragraph, saturn_header, next_header;
     {
         const std::string bytes = read_file((cd() / "chap1.inf").string());
         const size_t at = bytes.find("Saturn is a gas giant like \\JJupiter\\j.");
         ASSERT_NE(at, std::string::npos);
         paragraph = bytes.substr(at, bytes.find("\r\n", at) - at);
+        const size_t saturn_at = bytes.rfind("\r\n\"Saturn\",", at) + 2;
+        saturn_header = bytes.substr(saturn_at, bytes.find("\r\n", saturn_at) - saturn_at);
+        const size_t next_at = bytes.find("\r\n\"Planetary Data\",", at) + 2;
+        next_header = bytes.substr(next_at, bytes.find("\r\n", next_at) - next_at);
     }
+    ASSERT_TRUE(viewer::is_page_header(saturn_header)) << saturn_header;
+    ASSERT_TRUE(viewer::is_page_header(next_header)) << next_header;
     const size_t paragraph_text = saturn.find("Saturn is a gas giant like");
     ASSERT_NE(paragraph_text, std::string::npos);
     const size_t paragraph_shown = saturn.find("\\p", paragraph_text) - paragraph_text;
     const size_t paragraph_length = paragraph.size();
+    const std::string voyager =
+        "\"Voyager 1\", 1980, flew past Saturn in November, then, left the planets behind for good.";
     struct Case {
         const char* name;
-        std::string line;  // the second paragraph's place ("" for the "#" flipped)
-        char flipped;      // what the "#" after Saturn's text becomes
+        std::string line;  // the second paragraph's place ("" to keep it)
+        char flipped;      // what the "#" after Saturn's text becomes (0 to keep it)
     } cases[] = {
         {"a year after the name",
          "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", 0},
@@ -215,8 +226,15 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         {"six fields", "\"Moons\",146,0,a,0,and counting", 0},
         {"a layout of words", "\"Titan\",1655,0,a few,0", 0},
         {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", 0},
+        // Lines of the whole form of a header, none where the index has a page start.
+        {"the form of a header", voyager, 0},
+        {"its own header", saturn_header, 0},
+        {"the next page's header", next_header, 0},
+        // Real damage.
         {"# became c", "", 'c'},
         {"# became a quote", "", '"'},
+        {"# became c after a line of header form", voyager, 'c'},
+        {"# became c after the next page's header", next_header, 'c'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +242,7 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         const std::string chapter_file = (cd() / "chap1.inf").string();
         std::string bytes = read_file(chapter_file);
         std::string expected = saturn;
-        if (!c.flipped) {
+        if (!c.line.empty()) {
             // The line takes the paragraph's place and length, so that every offset holds.
             const size_t at = bytes.find(paragraph);
             ASSERT_NE(at, std::string::npos);
@@ -232,7 +250,8 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
             const std::string line = c.line + std::string(paragraph_length - c.line.size(), '.');
             bytes.replace(at, paragraph_length, line);
             expected.replace(paragraph_text, paragraph_shown, line);
-        } else {
+        }
+        if (c.flipped) {
             const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
             ASSERT_NE(end_line, std::string::npos);
             bytes[end_line + 2] = c.flipped;
@@ -243,7 +262,6 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         save(c.name);
         EXPECT_EQ(PageTitle, "Saturn");
         EXPECT_EQ(PictureFile, picture);
-        EXPECT_EQ(PageText.find("Planetary Data"), std::string::npos);
         EXPECT_EQ(PageText.find("The eight planets"), std::string::npos);  // the next page's text
         EXPECT_EQ(PageText, expected);
         EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);  // the last paragraph
