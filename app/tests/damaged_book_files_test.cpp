@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
@@ -317,6 +319,110 @@ TEST_F(DamagedBookFiles, OnlyAPageElementFileOfOtherBytesIsNamed) {
         } else {
             EXPECT_TRUE(told_.empty()) << told_.front();
         }
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// Jupiter's table element, stepped to with the picture bar's Next button, whose block cannot
+// be read: its page is no page of the book, the chapter file of its page (Zoom on Planetary
+// Data) removed, emptied or one line of 3 MB, its page's marker damaged or its block gone, or
+// the element naming a page without a block. The pane shows nothing and the file at fault is
+// named as a damaged page element file is, once: the chapter file of the page the element
+// names, or the element file when the book has no such page.
+TEST_F(DamagedBookFiles, AnElementWhoseBlockCannotBeReadIsNamed) {
+    enum class Where { ElementFile, BlockChapter, Chapter1 };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& element_file, const fs::path& block_chapter)> damage;
+        Where named;
+        const char* state;
+    };
+    auto rename_table = [this](const fs::path& element_file, const std::string& table) {
+        std::string bytes = read_file(element_file.string());
+        const size_t at = bytes.find("zoom on planetary data.tbl");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 26, table);
+        write_file(element_file.string(), bytes);
+    };
+    auto change_block = [this](const fs::path& block_chapter, const std::string& from,
+                               const std::string& to) {
+        std::string bytes = read_file(block_chapter.string());
+        const size_t page = bytes.find("\"Zoom on Planetary Data\",");
+        ASSERT_NE(page, std::string::npos);
+        const size_t at = bytes.find(from, page);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, from.size(), to);
+        write_file(block_chapter.string(), bytes);
+    };
+    const Case cases[] = {
+        {"no such page",
+         [&](const fs::path& e, const fs::path&) { rename_table(e, "zoom on no planets.tbl"); },
+         Where::ElementFile, "damaged."},
+        {"chapter file removed", [](const fs::path&, const fs::path& c) { fs::remove(c); },
+         Where::BlockChapter, "missing."},
+        {"chapter file emptied", [this](const fs::path&, const fs::path& c) { write_file(c.string(), ""); },
+         Where::BlockChapter, "empty."},
+        {"chapter file one line of 3 MB",
+         [this](const fs::path&, const fs::path& c) {
+             write_file(c.string(), std::string(3 << 20, 'x') + "\r\n");
+         },
+         Where::BlockChapter, "damaged."},
+        {"marker damaged", [&](const fs::path&, const fs::path& c) { change_block(c, "[TABLE]", "[TABLx]"); },
+         Where::BlockChapter, "damaged."},
+        {"block gone",
+         [&](const fs::path&, const fs::path& c) {
+             std::string bytes = read_file(c.string());
+             const size_t page = bytes.find("\"Zoom on Planetary Data\",");
+             ASSERT_NE(page, std::string::npos);
+             const size_t block = bytes.find("\r\n", page) + 2;
+             bytes.replace(block, bytes.find("\r\n#\r\n", block) + 2 - block, "");
+             write_file(c.string(), bytes);
+         },
+         Where::BlockChapter, "damaged."},
+        {"a page without a block", [&](const fs::path& e, const fs::path&) { rename_table(e, "saturn.tbl"); },
+         Where::Chapter1, "damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        start_with("noprint");
+        const std::string element_file = DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("Jupiter");
+        // The chapter file that holds the table's page.
+        fs::path block_chapter;
+        for (const auto& e : fs::directory_iterator(cd()))
+            if (e.path().filename().string().starts_with("chap") &&
+                read_file(e.path().string()).find("\"Zoom on Planetary Data\",") != std::string::npos)
+                block_chapter = e.path();
+        ASSERT_FALSE(block_chapter.empty());
+        c.damage(rt::map_path(element_file), block_chapter);
+        if (HasFatalFailure()) return;
+        open_page("Jupiter");
+        ASSERT_EQ(PageTitle, "Jupiter");
+        ASSERT_GE(MediaCount, 2);
+        ASSERT_TRUE(told_.empty()) << told_.front();
+        auto& m = chapter();
+        const int next = media::picbar_button_width() + 12;
+        p().click("chapter.picbar", next, 5);
+        p().pump();
+        save(c.name);
+        EXPECT_EQ(MediaIndex, 1);
+        EXPECT_FALSE(m.picbuf1.Visible);
+        EXPECT_EQ(BusyFlag, 0);
+        const std::string named =
+            c.named == Where::ElementFile    ? "The page element file " + shell::file_place(element_file)
+            : c.named == Where::BlockChapter ? "The chapter file " + block_chapter.string()
+                                             : "The chapter file " + (cd() / "chap1.inf").string();
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], named + " is " + c.state);
+        // Jupiter again, and its table: told once.
+        open_page("Saturn");
+        open_page("Jupiter");
+        EXPECT_TRUE(m.picbuf1.Visible);
+        p().click("chapter.picbar", next, 5);
+        p().pump();
+        EXPECT_EQ(MediaIndex, 1);
+        EXPECT_FALSE(m.picbuf1.Visible);
+        EXPECT_EQ(told_.size(), 1u);
         EXPECT_TRUE(p().unanswered().empty());
     }
 }
