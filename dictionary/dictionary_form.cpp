@@ -319,8 +319,14 @@ void Dictionary_form::Form_Load() {
         unload();
         return;
     }
-    if (const std::string damaged = damaged_dictionary_file(index_path(), text_path()); !damaged.empty())
-        shell::report_file_fault("dictionary file", damaged, shell::FileFault::Damaged);
+    // A damaged file is named and the window closes, each time as for a missing one: its
+    // headwords and entries would be whatever bytes the offsets now find.
+    if (const std::string damaged = damaged_dictionary_file(index_path(), text_path()); !damaged.empty()) {
+        RT_SKIP(MESSAGE_OK(shell::file_fault_text("dictionary file", {damaged}, shell::FileFault::Damaged),
+                           48, ProgramTitle));
+        unload();
+        return;
+    }
     RT_SKIP(EntryCount = rt::FileLen(index_path()) / kRecordLength);
     SelectedRow = -1;
     RT_SKIP(RowHeight = int32_t(std::lround(picEntries.TextHeight("W"))));

@@ -287,6 +287,21 @@ std::string title_key(std::string_view request) {
     return rt::RTrim(rt::LCase(FOLD_ACCENTS(request)));
 }
 
+bool indexed_page_starts(TitleIndex& index, std::string_view title, int32_t chapter, int64_t position) {
+    const std::string key = title_key(title.substr(0, 100));
+    const int32_t found = index.find_title(key);
+    // Records of one title stand together: the one found and its neighbours of the same key.
+    auto starts_here = [&](int32_t n) {
+        const std::optional<TitleRecord> r = index.record(n);
+        return r && r->Chapter == chapter && r->ArticleOffset == position;
+    };
+    for (int32_t n = found; n < index.count() && title_key(index.title_bytes(n)) == key; ++n)
+        if (starts_here(n)) return true;
+    for (int32_t n = found - 1; n >= 0 && title_key(index.title_bytes(n)) == key; --n)
+        if (starts_here(n)) return true;
+    return false;
+}
+
 std::string page_list_name(int32_t chapter, int32_t section) {
     return "c" + std::to_string(chapter) + "s" + std::to_string(section) + "n.idx";
 }

@@ -125,6 +125,10 @@ class TitleIndex {
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.
 std::string title_key(std::string_view request);
 
+// Whether the index says the page titled `title` starts at 1-based `position` of chapter
+// `chapter`'s file: a record of that title, chapter and article offset.
+bool indexed_page_starts(TitleIndex& index, std::string_view title, int32_t chapter, int64_t position);
+
 // The page list's name for a chapter and section: "c3s12n.idx".
 std::string page_list_name(int32_t chapter, int32_t section);
 // Pages in a section: the page list's length / 7; nothing when its length cannot be read

@@ -278,10 +278,16 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                 if (rec || shell::page_opened()) shell::send_command(shell::Command::show_page);
                 shell::set_pointer(forms::vbDefault);
             } else if (rec) {
-                // 9-10. The page's table or chart block, at its checked start.
+                // 9-10. The page's table or chart block, at its checked start. A title the index
+                // does not hold has no block: the neighbouring record the search lands on is
+                // another page, whose block is not the one asked for.
                 std::string title = asked_title.empty() ? rt::RTrim(rec->Title) : asked_title;
-                if (auto start =
-                        checked_page_start(chapter_path, rec->ArticleOffset, "\",", "\"" + title + "\""))
+                const bool asked_page =
+                    asked_title.empty() ||
+                    shell::title_key(rec->Title) == shell::title_key(asked_title.substr(0, 100));
+                if (auto start = asked_page ? checked_page_start(chapter_path, rec->ArticleOffset, "\",",
+                                                                 "\"" + title + "\"")
+                                            : std::nullopt)
                     read_chart_block(chapter_path, *start);
                 else
                     ChartBlock.clear();

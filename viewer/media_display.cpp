@@ -4,6 +4,7 @@
 // picbuf1 and framed by the drop shadow and the picture toolbar strip; then the page sound
 // bar, the movie and the caption strip follow.
 #include <cmath>
+#include <optional>
 
 #include "shell/named_words.h"
 #include "shell/pointer.h"
@@ -24,8 +25,11 @@
 #include "platform/runtime/text.h"
 #include "printing/printing_state.h"
 #include "projects/projects_state.h"
+#include "shell/chapter_table.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/media_display.h"
@@ -124,16 +128,37 @@ void end_without_block() {
     BusyFlag = 0;
 }
 
+// An element whose block cannot be read is named as a damaged page element file is. The
+// book's table and chart pages hold their block alone, so when the title index has the page
+// that the element names, its chapter file is at fault (missing, emptied, other bytes in its
+// place, the page's block or its marker damaged); without such a page the page element file
+// is, which names a block the book does not hold.
+void name_unreadable_block(const std::string& topic) {
+    shell::TitleIndex& index = shell::TitleIndex::program_index();
+    const std::string key = shell::title_key(topic);
+    std::optional<shell::TitleRecord> page;
+    RT_SKIP(page = index.record(index.find_title(key)));
+    if (page && shell::title_key(page->Title) == key && shell::is_chapter_number(page->Chapter))
+        shell::report_unusable_file("chapter file",
+                                    DataDir + "\\chap" + std::to_string(page->Chapter) + ".inf");
+    else
+        shell::report_file_fault("page element file", DataDir + "\\data\\" + ElementFileName,
+                                 shell::FileFault::Damaged);
+}
+
 // The block of a table or chart element: it stands in the page text (the marker found there),
 // or is read from the topic that the element names, whose lines must hold the marker. False
-// when neither holds it: the pane is hidden and the call ends as every display ends.
+// when neither holds it: the pane is hidden, the file at fault is named and the call ends as
+// every display ends.
 bool element_block(chapter_form& f, const PaneArea& a, const std::string& file, const char* marker) {
     hide_movie(f, a);
     if (PageText.find(marker) != std::string::npos) return true;
     hide_pane(f);
     std::string topic = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+    const std::string asked = topic;
     GOTO_TOPIC(topic, 1);
     if (ChartBlock.find(marker) != std::string::npos) return true;
+    name_unreadable_block(asked);
     end_without_block();
     return false;
 }

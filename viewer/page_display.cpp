@@ -33,6 +33,7 @@
 #include "shell/open_work.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "usertools/notes.h"
@@ -577,6 +578,13 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     ctx.coordinate2 = CoordinateText2;
     ctx.picture = PictureFile;
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
+    if (!src.updates_chapter) {
+        const int32_t chapter = CurrentChapter;
+        ctx.indexed_page_starts = [chapter](std::string_view header, int64_t position) {
+            return shell::indexed_page_starts(shell::TitleIndex::program_index(),
+                                              viewer::parse_header(header).title, chapter, position);
+        };
+    }
     viewer::PageLines lines;
     if (src.fn) {
         FileLineSource file(src.fn);
@@ -839,7 +847,10 @@ void show_element(chapter_form& f, int32_t mode, const PageSource& src, const vi
 }
 
 // Position: a new page leaves ArticleOffset at the next page's header; any other display
-// puts back the position the topic opener saved. The page source is closed.
+// puts back the position the topic opener saved. A page chosen from the atlas bar (mode 1)
+// was opened by the topic opener as a page of its own section, so its page number goes back
+// with its section: the country page's place in its page list is where Next and Back go on
+// from. The page source is closed.
 void take_position(int32_t mode, const PageSource& src) {
     if (mode == 0 && src.fn) {
         RT_SKIP(ArticleOffset = rt::Long(rt::Seek(src.fn)));
@@ -848,6 +859,7 @@ void take_position(int32_t mode, const PageSource& src) {
         PageCount = SavedPageCount;
         CurrentChapter = SavedChapter;
         CurrentSection = SavedSection;
+        if (mode == 1) CurrentPage = SavedPage;
     }
     if (src.fn) RT_SKIP(rt::Close(src.fn));
 }

@@ -325,10 +325,11 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
     bool last_appended = false;
     size_t last_line_start = 0, last_line_end = 0;  // the last line copied as it stood
     for (int64_t before = src.tell(); src.next(line); before = src.tell()) {
-        // The next page's header (its page number given, or the section's end marker): this
-        // page's "#" line is damaged, and the page ends here. A line of one character just
-        // before it is that damaged "#" and is not the page's.
-        if (is_page_header(line)) {
+        // The next page's header where the title index says that page starts, or the
+        // section's end marker: this page's "#" line is damaged, and the page ends here. A line
+        // of one character just before it is that damaged "#" and is not the page's.
+        if (line == "!,!,!,!,!" || (ctx.indexed_page_starts && opens_as_page_header(line) &&
+                                    ctx.indexed_page_starts(line, before))) {
             src.seek(before);
             out.end_line_missing = true;
             if (out.text.size() == last_line_end && last_line_end - last_line_start == 3)

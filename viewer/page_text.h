@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,10 @@ struct TextReadContext {
     std::string coordinate2;   // CoordinateText2 as it was
     std::string picture;       // PictureFile as read from the header
     bool source_drawn = true;  // a source-work line is made (nothing prints, no project is open)
+    // Whether the title index says a page starts with this header line at this position of
+    // the source (as `tell` gives it). Only there does a line of header form end the page; a
+    // source without an index (an update article) ends its pages at "#" alone.
+    std::function<bool(std::string_view header, int64_t position)> indexed_page_starts;
 };
 
 // What reading the page's lines gives.
@@ -110,7 +115,8 @@ struct PageLines {
 
 // Reads the page's lines up to the line "#" (or the end of the source, the last line
 // included) and leaves the source after the "#" line. A page whose "#" line is damaged ends
-// before the next page's header, which is left to be read.
+// before the next indexed page's header or the section's end marker, which is left to be
+// read; any other line is the page's text, whatever its form.
 PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std::string& program_title,
                           int32_t current_page);
 

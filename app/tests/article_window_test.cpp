@@ -508,6 +508,49 @@ TEST_F(ArticleWindow, EveryAtlasTabOfTheSampleBookOpensThePageItNames) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+// A country page's tab shows the tab's page under the country's heading; the reader is still
+// on the country page, so Next and Back go on from its place in the section "Atlas" (pages:
+// the atlas, the Indian Ocean, Costa Rica, Kazakhstan), with no word about the page list.
+TEST_F(ArticleWindow, NextAndBackAfterATabGoOnFromTheCountryPage) {
+    struct Case {
+        int country;       // the country's page in the section "Atlas"
+        float tab;         // a pixel inside the tab
+        bool next;         // Next, else Back
+        const char* page;  // the page that opens
+    } cases[] = {
+        {3, 56, true, "Kazakhstan (atlas)"},                  // Costa Rica, People
+        {3, 240, false, "Zone of the Indian Ocean (atlas)"},  // Costa Rica, Economy
+        {2, 170, true, "Zone of Costa Rica (atlas)"},         // the Indian Ocean, Communications
+        {4, 56, false, "Zone of Costa Rica (atlas)"},         // Kazakhstan, People: its tab page is 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.country) + (c.next ? " next" : " back"));
+        start_book();
+        open("World Oceans Atlas");
+        for (int page = 1; page < c.country; ++page) {
+            chapter().next_step_mousedown(1, 0, 0, 0);
+            p().advance(20);
+        }
+        ASSERT_EQ(CurrentPage, c.country);
+        const std::string country = PageTitle;
+        textarea().atlasbar_MouseDown(1, 0, c.tab * px(), 0);
+        p().advance(20);
+        ASSERT_NE(PageHeading, country);  // the tab's page is shown
+        EXPECT_EQ(PageTitle, country);
+        EXPECT_EQ(CurrentPage, c.country);
+        EXPECT_EQ(PageCount, 4);
+        if (c.next)
+            chapter().next_step_mousedown(1, 0, 0, 0);
+        else
+            chapter().back_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        EXPECT_EQ(PageTitle, c.page);
+        EXPECT_EQ(CurrentPage, c.country + (c.next ? 1 : -1));
+        EXPECT_EQ(PageCount, 4);
+        EXPECT_TRUE(p().unanswered().empty()) << p().unanswered().front();
+    }
+}
+
 TEST_F(ArticleWindow, AtlasTabsOpenTheCountrysPagesOfTheSampleBook) {
     start_book();
     open("Kazakhstan (atlas)");

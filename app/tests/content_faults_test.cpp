@@ -104,8 +104,10 @@ TEST_F(ContentFaults, AMissingChapterFileIsNamedOnce) {
 }
 
 // A dictionary file cut short, or its text made one line of 3 MB (every entry's offset then
-// lies inside that line): the file is named when the dictionary opens.
-TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
+// lies inside that line): the file is named when the dictionary is asked for, each time, and
+// the window does not open, so no junk is listed as headwords; the fonts come back. The whole
+// dictionary opens again once its file is mended.
+TEST_F(ContentFaults, ADamagedDictionaryIsNamedAndNotListed) {
     struct Case {
         const char* name;
         const char* file;
@@ -117,20 +119,30 @@ TEST_F(ContentFaults, ADamagedDictionaryIsNamedWhenItOpens) {
         SCOPED_TRACE(c.name);
         prepare();
         start_book();
+        const std::string font = TextFontName;
         const fs::path path = cd() / "diction" / c.file;
         const std::string whole = read_file(path.string());
         write_file(path.string(), c.keep ? whole.substr(0, c.keep) : std::string(3 << 20, 'x') + "\r\n");
         told_.clear();
-        note_messages(1);
-        bool opened = false;
+        note_messages(2);
+        int opened = 0;
         p().on_modal("Dictionary", [&](forms::Form& f) {
-            opened = true;
+            ++opened;
             f.unload();
         });
         chapter().ItemClicked(Dict1Caption);
-        EXPECT_TRUE(opened);
-        ASSERT_EQ(told_.size(), 1u);
+        save(std::string(c.name) + "_asked");
+        chapter().ItemClicked(Dict1Caption);  // asked again: named again
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(told_.size(), 2u);
         EXPECT_EQ(told_[0], "The dictionary file " + path.string() + " is damaged.");
+        EXPECT_EQ(told_[1], told_[0]);
+        EXPECT_EQ(TextFontName, font);
+        EXPECT_TRUE(p().unanswered().empty());
+        write_file(path.string(), whole);
+        chapter().ItemClicked(Dict1Caption);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(told_.size(), 2u);
     }
 }
 

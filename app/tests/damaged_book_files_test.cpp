@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "menus/menus_state.h"
 #include "platform/runtime/paths.h"
 #include "search/itemsearch.h"
@@ -21,6 +23,7 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "usertools/usertools_state.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
 using namespace viewer_test;
@@ -177,12 +180,14 @@ TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
     }
 }
 
-// Saturn's chapter file changed in place, byte for byte, and Saturn opened. A paragraph that
-// only looks like a page header (a quoted word, commas, numbers) stays Saturn's, and nothing
-// is told. The "#" line after Saturn's text with one bit flipped is damage: Saturn shows its
-// own text and picture, nothing of the next page's header or table, and the chapter file is
-// named as damaged, once; Next Page still opens the table page whole.
-TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
+// Saturn's chapter file changed in place, byte for byte, and Saturn opened. A page's header
+// lies where the title index says the page starts: a paragraph elsewhere is Saturn's text
+// whatever its form (a quoted word, commas, numbers, the whole form of a header, even the
+// next page's header word for word), and nothing is told. The "#" line after Saturn's text
+// with one bit flipped is damage: Saturn shows its own text and picture up to the next
+// indexed header, nothing of the next page's text or table, and the chapter file is named
+// as damaged, once; Next Page still opens the table page whole.
+TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     prepare();
     start_with("noprint");
     open_page("Saturn");
@@ -190,22 +195,30 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
     const std::string saturn = PageText, picture = PictureFile;
     ASSERT_TRUE(told_.empty());
     // Saturn's second paragraph, as the chapter file holds it and as the page shows it (its
-    // link takes in the full stop there).
-    std::string paragraph;
+    // link takes in the full stop there), and the headers of Saturn and the page after it.
+    std::string paragraph, saturn_header, next_header;
     {
         const std::string bytes = read_file((cd() / "chap1.inf").string());
         const size_t at = bytes.find("Saturn is a gas giant like \\JJupiter\\j.");
         ASSERT_NE(at, std::string::npos);
         paragraph = bytes.substr(at, bytes.find("\r\n", at) - at);
+        const size_t saturn_at = bytes.rfind("\r\n\"Saturn\",", at) + 2;
+        saturn_header = bytes.substr(saturn_at, bytes.find("\r\n", saturn_at) - saturn_at);
+        const size_t next_at = bytes.find("\r\n\"Planetary Data\",", at) + 2;
+        next_header = bytes.substr(next_at, bytes.find("\r\n", next_at) - next_at);
     }
+    ASSERT_TRUE(viewer::is_page_header(saturn_header)) << saturn_header;
+    ASSERT_TRUE(viewer::is_page_header(next_header)) << next_header;
     const size_t paragraph_text = saturn.find("Saturn is a gas giant like");
     ASSERT_NE(paragraph_text, std::string::npos);
     const size_t paragraph_shown = saturn.find("\\p", paragraph_text) - paragraph_text;
     const size_t paragraph_length = paragraph.size();
+    const std::string voyager =
+        "\"Voyager 1\", 1980, flew past Saturn in November, then, left the planets behind for good.";
     struct Case {
         const char* name;
-        std::string line;  // the second paragraph's place ("" for the "#" flipped)
-        char flipped;      // what the "#" after Saturn's text becomes
+        std::string line;  // the second paragraph's place ("" to keep it)
+        char flipped;      // what the "#" after Saturn's text becomes (0 to keep it)
     } cases[] = {
         {"a year after the name",
          "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", 0},
@@ -215,8 +228,15 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         {"six fields", "\"Moons\",146,0,a,0,and counting", 0},
         {"a layout of words", "\"Titan\",1655,0,a few,0", 0},
         {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", 0},
+        // Lines of the whole form of a header, none where the index has a page start.
+        {"the form of a header", voyager, 0},
+        {"its own header", saturn_header, 0},
+        {"the next page's header", next_header, 0},
+        // Real damage.
         {"# became c", "", 'c'},
         {"# became a quote", "", '"'},
+        {"# became c after a line of header form", voyager, 'c'},
+        {"# became c after the next page's header", next_header, 'c'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +244,7 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         const std::string chapter_file = (cd() / "chap1.inf").string();
         std::string bytes = read_file(chapter_file);
         std::string expected = saturn;
-        if (!c.flipped) {
+        if (!c.line.empty()) {
             // The line takes the paragraph's place and length, so that every offset holds.
             const size_t at = bytes.find(paragraph);
             ASSERT_NE(at, std::string::npos);
@@ -232,7 +252,8 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
             const std::string line = c.line + std::string(paragraph_length - c.line.size(), '.');
             bytes.replace(at, paragraph_length, line);
             expected.replace(paragraph_text, paragraph_shown, line);
-        } else {
+        }
+        if (c.flipped) {
             const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
             ASSERT_NE(end_line, std::string::npos);
             bytes[end_line + 2] = c.flipped;
@@ -243,7 +264,6 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeARealHeader) {
         save(c.name);
         EXPECT_EQ(PageTitle, "Saturn");
         EXPECT_EQ(PictureFile, picture);
-        EXPECT_EQ(PageText.find("Planetary Data"), std::string::npos);
         EXPECT_EQ(PageText.find("The eight planets"), std::string::npos);  // the next page's text
         EXPECT_EQ(PageText, expected);
         EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);  // the last paragraph
@@ -299,6 +319,110 @@ TEST_F(DamagedBookFiles, OnlyAPageElementFileOfOtherBytesIsNamed) {
         } else {
             EXPECT_TRUE(told_.empty()) << told_.front();
         }
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// Jupiter's table element, stepped to with the picture bar's Next button, whose block cannot
+// be read: its page is no page of the book, the chapter file of its page (Zoom on Planetary
+// Data) removed, emptied or one line of 3 MB, its page's marker damaged or its block gone, or
+// the element naming a page without a block. The pane shows nothing and the file at fault is
+// named as a damaged page element file is, once: the chapter file of the page the element
+// names, or the element file when the book has no such page.
+TEST_F(DamagedBookFiles, AnElementWhoseBlockCannotBeReadIsNamed) {
+    enum class Where { ElementFile, BlockChapter, Chapter1 };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& element_file, const fs::path& block_chapter)> damage;
+        Where named;
+        const char* state;
+    };
+    auto rename_table = [this](const fs::path& element_file, const std::string& table) {
+        std::string bytes = read_file(element_file.string());
+        const size_t at = bytes.find("zoom on planetary data.tbl");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 26, table);
+        write_file(element_file.string(), bytes);
+    };
+    auto change_block = [this](const fs::path& block_chapter, const std::string& from,
+                               const std::string& to) {
+        std::string bytes = read_file(block_chapter.string());
+        const size_t page = bytes.find("\"Zoom on Planetary Data\",");
+        ASSERT_NE(page, std::string::npos);
+        const size_t at = bytes.find(from, page);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, from.size(), to);
+        write_file(block_chapter.string(), bytes);
+    };
+    const Case cases[] = {
+        {"no such page",
+         [&](const fs::path& e, const fs::path&) { rename_table(e, "zoom on no planets.tbl"); },
+         Where::ElementFile, "damaged."},
+        {"chapter file removed", [](const fs::path&, const fs::path& c) { fs::remove(c); },
+         Where::BlockChapter, "missing."},
+        {"chapter file emptied", [this](const fs::path&, const fs::path& c) { write_file(c.string(), ""); },
+         Where::BlockChapter, "empty."},
+        {"chapter file one line of 3 MB",
+         [this](const fs::path&, const fs::path& c) {
+             write_file(c.string(), std::string(3 << 20, 'x') + "\r\n");
+         },
+         Where::BlockChapter, "damaged."},
+        {"marker damaged", [&](const fs::path&, const fs::path& c) { change_block(c, "[TABLE]", "[TABLx]"); },
+         Where::BlockChapter, "damaged."},
+        {"block gone",
+         [&](const fs::path&, const fs::path& c) {
+             std::string bytes = read_file(c.string());
+             const size_t page = bytes.find("\"Zoom on Planetary Data\",");
+             ASSERT_NE(page, std::string::npos);
+             const size_t block = bytes.find("\r\n", page) + 2;
+             bytes.replace(block, bytes.find("\r\n#\r\n", block) + 2 - block, "");
+             write_file(c.string(), bytes);
+         },
+         Where::BlockChapter, "damaged."},
+        {"a page without a block", [&](const fs::path& e, const fs::path&) { rename_table(e, "saturn.tbl"); },
+         Where::Chapter1, "damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        start_with("noprint");
+        const std::string element_file = DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("Jupiter");
+        // The chapter file that holds the table's page.
+        fs::path block_chapter;
+        for (const auto& e : fs::directory_iterator(cd()))
+            if (e.path().filename().string().starts_with("chap") &&
+                read_file(e.path().string()).find("\"Zoom on Planetary Data\",") != std::string::npos)
+                block_chapter = e.path();
+        ASSERT_FALSE(block_chapter.empty());
+        c.damage(rt::map_path(element_file), block_chapter);
+        if (HasFatalFailure()) return;
+        open_page("Jupiter");
+        ASSERT_EQ(PageTitle, "Jupiter");
+        ASSERT_GE(MediaCount, 2);
+        ASSERT_TRUE(told_.empty()) << told_.front();
+        auto& m = chapter();
+        const int next = media::picbar_button_width() + 12;
+        p().click("chapter.picbar", next, 5);
+        p().pump();
+        save(c.name);
+        EXPECT_EQ(MediaIndex, 1);
+        EXPECT_FALSE(m.picbuf1.Visible);
+        EXPECT_EQ(BusyFlag, 0);
+        const std::string named =
+            c.named == Where::ElementFile    ? "The page element file " + shell::file_place(element_file)
+            : c.named == Where::BlockChapter ? "The chapter file " + block_chapter.string()
+                                             : "The chapter file " + (cd() / "chap1.inf").string();
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], named + " is " + c.state);
+        // Jupiter again, and its table: told once.
+        open_page("Saturn");
+        open_page("Jupiter");
+        EXPECT_TRUE(m.picbuf1.Visible);
+        p().click("chapter.picbar", next, 5);
+        p().pump();
+        EXPECT_EQ(MediaIndex, 1);
+        EXPECT_FALSE(m.picbuf1.Visible);
+        EXPECT_EQ(told_.size(), 1u);
         EXPECT_TRUE(p().unanswered().empty());
     }
 }

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
+#include "shell/file_faults.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "viewer/media_display.h"
@@ -120,15 +122,22 @@ TEST_F(MediaDisplay, APictureNameOutsideThePicturesFolderLoadsNothing) {
     }
 }
 
+// A table element naming no page of the book: the page element file that names it is told
+// as damaged.
 TEST_F(MediaDisplay, ATableTopicWithoutATableEndsAsADisplayEnds) {
     open("Saturn");
     PageText = "no block here";
     BusyFlag = -1;
-    std::string element = "comets.tbl";
+    std::vector<std::string> told;
+    note_messages(told, 1);
+    std::string element = "no such table in the book.tbl";
     chapter().SHOW_MEDIA_ITEM(element);
     EXPECT_FALSE(chapter().picbuf1.Visible);
     EXPECT_EQ(BusyFlag, 0);
     EXPECT_EQ(forms::Screen.MousePointer, forms::vbDefault);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The page element file " + shell::file_place(DataDir + "\\data\\" + ElementFileName) +
+                           " is damaged.");
 }
 
 TEST_F(MediaDisplay, TheWorldMapIsMarkedOnlyWhereAPositionIsStored) {

@@ -140,37 +140,62 @@ TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
     EXPECT_EQ(lines_of("PN a(r)" + CRLF + "#"), "\\BPronunciation:\\b \\1\\Ia(r)\\i\\c\\b" + CRLF + CRLF);
 }
 
-// A page whose "#" line is damaged ends before the next page's header, which is left to be
-// read, and a one-character line just before the header (the damaged "#") goes with it;
-// lines that merely open with a quote stay the page's own.
-TEST(PageLines, ADamagedEndLineEndsThePageBeforeTheNextHeader) {
+// A page ends at its "#" line. When that line is damaged the page ends before the next page's
+// header where the title index says that page starts, or before the section's end marker,
+// which is left to be read; a one-character line just before it (the damaged "#") goes with
+// it. Every other line is the page's text, whatever its form: lines of header form that the
+// index does not place there included.
+TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
+    const std::string next = "\"Next\",8,0,a,0";
+    const std::string voyager =
+        "\"Voyager 1\", 1980, flew past Saturn in November, then, left the planets behind for good.";
     struct Case {
         const char* name;
         std::string body, text, left;  // the page's text, and the next line left to read
         bool ended_early;
     } cases[] = {
-        {"next page", "a" + CRLF + "c" + CRLF + "\"Next\",8,0,a,0" + CRLF + "b", "a" + CRLF,
-         "\"Next\",8,0,a,0", true},
+        {"next page", "a" + CRLF + "c" + CRLF + next + CRLF + "b", "a" + CRLF, next, true},
         {"section end", "a" + CRLF + "ab" + CRLF + "!,!,!,!,!" + CRLF, "a" + CRLF + "ab" + CRLF, "!,!,!,!,!",
          true},
         {"quoted speech", "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF + "#" + CRLF + "x",
          "\"Yes,\" she said." + CRLF + "\"No\", 2 more" + CRLF, "x", false},
         {"a year after a name", "\"Titan\", 1655, is the year" + CRLF + "#" + CRLF + "x",
          "\"Titan\", 1655, is the year" + CRLF, "x", false},
+        {"a text line of header form", voyager + CRLF + "b" + CRLF + "#" + CRLF + "x",
+         voyager + CRLF + "b" + CRLF, "x", false},
+        {"a header not where the index has it", "\"Next\",8,0,a,0 " + CRLF + "#" + CRLF + "x",
+         "\"Next\",8,0,a,0 " + CRLF, "x", false},
+        {"header form, then the end line damaged", voyager + CRLF + "c" + CRLF + next + CRLF + "b",
+         voyager + CRLF, next, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The index places "Next" at the start of the line that is exactly its header.
+        const size_t at = c.body.find(next + CRLF);
+        const int64_t next_start = at == std::string::npos ? -1 : int64_t(at) + 1;
         StringLineSource src(c.body);
         TextReadContext ctx;
         ctx.chapter = 1;
         ctx.title = "Page";
+        std::vector<std::string> asked;
+        ctx.indexed_page_starts = [&](std::string_view header, int64_t position) {
+            asked.emplace_back(header);
+            return position == next_start;
+        };
         PageLines r = read_page_lines(src, ctx, "", 1);
         EXPECT_EQ(r.text, c.text);
         EXPECT_EQ(r.end_line_missing, c.ended_early);
         std::string line;
         ASSERT_TRUE(src.next(line));
         EXPECT_EQ(line, c.left);
+        // Only lines that open with a quote are looked up.
+        for (const std::string& h : asked) EXPECT_EQ(h.front(), '"') << h;
     }
+    // Without an index (an update article) only "#" and the end marker end a page.
+    StringLineSource src("a" + CRLF + next + CRLF + "#" + CRLF + "x");
+    TextReadContext ctx;
+    ctx.title = "Page";
+    EXPECT_EQ(read_page_lines(src, ctx, "", 1).text, "a" + CRLF + next + CRLF);
 }
 
 // A header is the quoted title directly followed by a comma, the page number and three
