@@ -225,7 +225,8 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
     }
     if (!warm || fs::last_write_time(book.settings) != settings_time ||
         said.find("waits for input") != std::string::npos) {
-        std::cerr << "the viewer's error output in the warm-up runs:\n" << said << "(end of its error output)\n";
+        std::cerr << "the viewer's error output in the warm-up runs:\n"
+                  << said << "(end of its error output)\n";
         state.SkipWithError("the viewer ended without showing its first usable screen");
         return;
     }
