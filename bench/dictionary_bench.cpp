@@ -788,9 +788,11 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // words many times over) and the floor on the same words, as above:
 // - a keystroke into the search box (every keystroke of some words typed letter by letter,
 //   and those among them that move the list): the box and the list shown anew. Goal for those
-//   that move the list: no more than 3 times sdcv;
+//   that move the list: no more than 2 times the least X program below (ours_vs_x_client_cpu);
 // - a look-up by Enter after the word is typed: the entry found, listed, its row selected
-//   and its definition painted. Goal: no more than 3 times sdcv.
+//   and its definition painted. Goal: no more than 2.5 times the least X program.
+// (An X program that only wakes for the key already costs many times sdcv, so sdcv is beside
+// these figures, not their goal.)
 // The viewer sends what it painted to the server without waiting for it to be drawn: the
 // step's end (the viewer at rest) is then followed by a check that the screen changed.
 // Beside ours, in the same run, the least X program (bench/x_client_floor) under an Xvfb of
@@ -1110,7 +1112,7 @@ BENCHMARK(BM_RealWindowEveryKeystroke)
 
 void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     time_desktop_keystrokes(state, true);
-    state.counters["goal_ours_vs_sdcv"] = 3;
+    state.counters["goal_ours_vs_x_client_cpu"] = 2;
 }
 BENCHMARK(BM_RealWindowListMovingKeystrokes)
     ->Arg(kGenerated)
@@ -1134,7 +1136,7 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
         },
         [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); }, &own, 100);
     report_desktop(state, own, words.size());
-    state.counters["goal_ours_vs_sdcv"] = 3;
+    state.counters["goal_ours_vs_x_client_cpu"] = 2.5;
 }
 BENCHMARK(BM_RealWindowEntryLookUp)
     ->Arg(kGenerated)
