@@ -21,6 +21,11 @@
 // - looking an entry up by its word as the user sees it (found, brought into the list, its
 //   row selected, formatted and painted) against sdcv looking the word up and the floor
 //   printing its line. Goal: no more than 3 times sdcv;
+// - the look-up in two parts: finding the entry and formatting it into the definition's
+//   mark-up, nothing drawn, against sdcv (which finds and formats, and paints nothing; goal
+//   1.5 times sdcv); and painting the definition (laid out, its first page painted and
+//   shown, the rest measured), against cairo drawing the same laid-out lines of the first
+//   page into an image surface of the pane's size (goal 1.5 times cairo);
 // - formatting a 24 KB coded entry into the definition's mark-up (the part of a look-up before
 //   its layout), against the floor printing the entry as it stands;
 // - laying that mark-up out and painting it (the rest of a look-up: the first page painted,
@@ -36,6 +41,7 @@
 // ends by painting all that waits, as the event loop does before the next input, so that
 // every paint of the step is counted.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -44,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +61,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_display.h"
 #include "bench/interleaved.h"
 #include "bench/sdcv_peer.h"
 #include "dictionary/dictionary_form.h"
@@ -66,6 +74,7 @@
 #include "shell/shell_state.h"
 #include "tests/support/coded_dictionary.h"
 #include "tests/support/harness.h"
+#include "textengine/article_lines.h"
 #ifdef TOUR_VIEWER
 #include "tools/screentour/tour.h"
 #endif
@@ -410,6 +419,249 @@ BENCHMARK(BM_EntryLookUp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
+// The first half of a look-up: the entry found by its word, read, its accents folded and
+// formatted into the definition's mark-up, nothing drawn; against sdcv, which finds an entry
+// and formats it as text (and paints nothing). Goal: 1.5 times sdcv.
+void BM_EntryLookUp_FindAndFormat(benchmark::State& state) {
+    Book& book = setup().use(Kind(state.range(0)));
+    if (!peers_ready(state, book)) return;
+    Dictionary_form& d = Dictionary();
+    std::string key;
+    time_words(
+        state, book, book.keys,
+        [&d, &key](const std::string& word) {
+            d.ReadDefinition(d.FIND_ENTRY(word, true), key);
+            d.FIX_TEXT();
+            return key.starts_with(word) && !d.DefinitionText.empty();
+        },
+        [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); });
+    state.counters["goal_ours_vs_sdcv"] = 1.5;
+}
+BENCHMARK(BM_EntryLookUp_FindAndFormat)
+    ->Arg(kGenerated)
+    ->Arg(kRich)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+
+// The pieces of a laid-out definition's first page as cairo draws them: each line's runs of
+// text in one font and colour, drawn one after the other from the line's left margin.
+struct CairoRun {
+    std::string text;
+    bool bold = false, italic = false, underline = false, symbol = false;
+    double size = 0;
+    uint32_t colour = 0;  // 0xRRGGBB
+};
+struct CairoPage {
+    int width = 0, height = 0;
+    double left = 0, top = 0, line_height = 0;
+    std::vector<std::vector<CairoRun>> lines;
+};
+
+// The window's first page of the definition, from its line table, with the codes the layout
+// applies turned into runs (the link targets between \K and \k are not drawn).
+CairoPage laid_out_page(const Dictionary_form& d) {
+    const textengine::DictionaryPane& pane = d.pane;
+    const double tpp = pane.TwipsPerPixel;
+    CairoPage page;
+    page.width = int(std::lround(pane.Picture1.Width.get() / tpp));
+    page.height = int(std::lround(pane.Picture1.Height.get() / tpp));
+    page.left = double(pane.TextLeftMargin) / tpp;
+    page.top = double(pane.TextTopMargin) / tpp;
+    page.line_height = double(pane.LineHeight) / tpp;
+    const double normal = pane.TextFontSize * 96 / 72;
+    const auto rgb = [](COLORREF c) { return uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)); };
+    const textengine::LineSource source{std::string_view(pane.EntryText).substr(0, 32767), &pane.LineStarts,
+                                        int32_t(pane.LineCount), pane.LastLineStart, true};
+    CairoRun run;
+    run.size = normal;
+    run.colour = rgb(pane.TextColor);
+    const int32_t last = std::min<int32_t>(int32_t(pane.LineCount), int32_t(pane.LinesPerPage) - 1);
+    for (int32_t k = 0; k <= last; ++k) {
+        std::vector<CairoRun>& line = page.lines.emplace_back();
+        const std::string_view text = textengine::source_line(source, k);
+        bool hidden = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\\' || i + 1 == text.size()) {
+                if (!hidden) run.text.push_back(text[i] == '\xBF' ? ' ' : text[i]);
+                continue;
+            }
+            const char code = text[++i];
+            if (!run.text.empty()) line.push_back(run);
+            run.text.clear();
+            switch (code) {
+                case 'B':
+                case 'b':
+                    run.bold = code == 'B';
+                    break;
+                case 'I':
+                case 'i':
+                    run.italic = code == 'I';
+                    break;
+                case 'H':
+                    run.size = normal + 2 * 96.0 / 72;
+                    run.bold = true;
+                    run.colour = rgb(pane.HeadingColor);
+                    break;
+                case 'h':
+                    run.size = normal;
+                    run.bold = false;
+                    run.colour = rgb(pane.TextColor);
+                    break;
+                case 'U':
+                case 'D':
+                    run.size = normal - 2 * 96.0 / 72;
+                    break;
+                case 'u':
+                case 'd':
+                    run.size = normal;
+                    break;
+                case 'F':
+                case 'f':
+                    run.symbol = true;
+                    run.size += 96.0 / 72;
+                    break;
+                case 'n':
+                    run.symbol = false;
+                    run.size = normal;
+                    break;
+                case 'J':
+                    run.underline = true;
+                    run.colour = rgb(pane.JumpColor);
+                    break;
+                case 'j':
+                case 'c':
+                    run.underline = code == 'J';
+                    run.colour = rgb(pane.TextColor);
+                    break;
+                case '1':
+                    run.colour = 0xFF0000;
+                    break;
+                case '2':
+                    run.colour = 0xFF00FF;
+                    break;
+                case '3':
+                    run.colour = 0x0000FF;
+                    break;
+                case '0':
+                    run.colour = 0;
+                    break;
+                case 'K':
+                    hidden = true;
+                    break;
+                case 'k':
+                    hidden = false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!run.text.empty()) line.push_back(run);
+        run.text.clear();
+    }
+    return page;
+}
+
+// cairo drawing a laid-out page into an image surface of the pane's size: the background
+// filled, then each run in its font and colour (links underlined), as a program that has laid
+// its text out draws it.
+class CairoPane {
+  public:
+    explicit CairoPane(const CairoPage& page) { resize(page); }
+    ~CairoPane() { drop(); }
+    bool draw(const CairoPage& page) {
+        if (page.width != width_ || page.height != height_) resize(page);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_paint(cr_);
+        double y = page.top;
+        for (const std::vector<CairoRun>& line : page.lines) {
+            cairo_move_to(cr_, page.left, y + page.line_height * 0.8);
+            for (const CairoRun& r : line) {
+                cairo_select_font_face(cr_, r.symbol ? "Symbol" : "Arial",
+                                       r.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                       r.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+                cairo_set_font_size(cr_, r.size);
+                cairo_set_source_rgb(cr_, (r.colour >> 16 & 0xFF) / 255.0, (r.colour >> 8 & 0xFF) / 255.0,
+                                     (r.colour & 0xFF) / 255.0);
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                cairo_get_current_point(cr_, &x0, &y0);
+                cairo_show_text(cr_, r.text.c_str());
+                cairo_get_current_point(cr_, &x1, &y1);
+                if (r.underline) {
+                    cairo_rectangle(cr_, x0, y0 + 2, x1 - x0, 1);
+                    cairo_fill(cr_);
+                    cairo_move_to(cr_, x1, y1);
+                }
+            }
+            y += page.line_height;
+        }
+        cairo_surface_flush(surface_);
+        return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    }
+
+  private:
+    void resize(const CairoPage& page) {
+        drop();
+        width_ = page.width;
+        height_ = page.height;
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width_, 1), std::max(height_, 1));
+        cr_ = cairo_create(surface_);
+    }
+    void drop() {
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) cairo_surface_destroy(surface_);
+        cr_ = nullptr;
+        surface_ = nullptr;
+    }
+    int width_ = 0, height_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+};
+
+// The second half of a look-up: the definition laid out and painted as the window does it
+// (the first page painted and shown, the rest measured into the line table and the scroll
+// range), each entry found and formatted beforehand (untimed); against cairo drawing the
+// same laid-out lines of the first page into an image surface of the pane's size. Goal: 1.5
+// times cairo.
+void BM_EntryLookUp_PaintDefinition_VsCairo(benchmark::State& state) {
+    Book& book = setup().use(Kind(state.range(0)));
+    Dictionary_form& d = Dictionary();
+    size_t i = 0;
+    CairoPage page;
+    d.LookUpEntry(book.keys.front(), true);
+    paint_waiting(d);
+    CairoPane cairo(laid_out_page(d));
+    size_t runs = 0;
+    const InterleavedTimes t = run_interleaved(state,
+                                               {{"our painting",
+                                                 [&] {
+                                                     d.PRINT_STBTEXT();
+                                                     paint_waiting(d);
+                                                     return d.pane.LineCount > 0;
+                                                 }},
+                                                {"cairo", [&] { return cairo.draw(page); }}},
+                                               [&] {
+                                                   d.LookUpEntry(book.keys[i++ % book.keys.size()], true);
+                                                   paint_waiting(d);
+                                                   page = laid_out_page(d);
+                                                   for (const auto& line : page.lines) runs += line.size();
+                                               });
+    if (t.runs == 0) return;
+    t.report_side(state, "ours", 0);
+    t.report_side(state, "cairo", 1);
+    t.report_ratio(state, "ours_vs_cairo", 0, 1);
+    state.counters["goal_ours_vs_cairo"] = 1.5;
+    state.counters["runs_per_page"] = double(runs) / double(t.runs);
+    state.counters["load"] = load_average();
+    state.SetLabel(state.range(0) == kRich ? "24 KB coded entries" : "100,000 headwords, a quarter coded");
+}
+BENCHMARK(BM_EntryLookUp_PaintDefinition_VsCairo)
+    ->Arg(kGenerated)
+    ->Arg(kRich)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+
 // Times `ours` against the floor printing the entry, on entries of the 24 KB dictionary in turn,
 // each looked up beforehand (untimed), and reports both sides; no runs when the bench failed.
 InterleavedTimes time_looked_up_entries(benchmark::State& state, const std::string& name,
@@ -525,7 +777,8 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 #ifdef TOUR_VIEWER
 // ---- The real window -------------------------------------------------------------------------
 // The same 100,000-headword dictionary in the viewer itself, in its real window on the sdl
-// backend under an Xvfb of the benchmark's own, typed into with real keys (XTest) as its user
+// backend under an Xvfb of the benchmark's own (display TOLVAR_BENCH_DISPLAY or the first free
+// one after it; the least X program's on the next free one), typed into with real keys (XTest) as its user
 // types. A step is done when the viewer has handled it, painted what it changed on the X
 // screen and sleeps again; ours is the viewer's processor time for the step (all its threads,
 // the key's press and release included), what the steps around it take (emptying the box,
@@ -535,9 +788,11 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // words many times over) and the floor on the same words, as above:
 // - a keystroke into the search box (every keystroke of some words typed letter by letter,
 //   and those among them that move the list): the box and the list shown anew. Goal for those
-//   that move the list: no more than 3 times sdcv;
+//   that move the list: no more than 2 times the least X program below (ours_vs_x_client_cpu);
 // - a look-up by Enter after the word is typed: the entry found, listed, its row selected
-//   and its definition painted. Goal: no more than 3 times sdcv.
+//   and its definition painted. Goal: no more than 2.5 times the least X program.
+// (An X program that only wakes for the key already costs many times sdcv, so sdcv is beside
+// these figures, not their goal.)
 // The viewer sends what it painted to the server without waiting for it to be drawn: the
 // step's end (the viewer at rest) is then followed by a check that the screen changed.
 // Beside ours, in the same run, the least X program (bench/x_client_floor) under an Xvfb of
@@ -567,8 +822,9 @@ class DesktopDictionary {
   public:
     explicit DesktopDictionary(const Book& book)
         : out_(fs::temp_directory_path() / ("tolvar-dictionary-desktop-" + std::to_string(::getpid()))),
-          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_}),
-          client_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_ / "client"}) {
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base()}),
+          client_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_ / "client",
+                              bench_display_base()}) {
         // A first run writes the settings at its end; the contents screen's music, which
         // plays on under the dictionary window, is turned off in them.
         if (!tour_.start()) {
@@ -856,7 +1112,7 @@ BENCHMARK(BM_RealWindowEveryKeystroke)
 
 void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     time_desktop_keystrokes(state, true);
-    state.counters["goal_ours_vs_sdcv"] = 3;
+    state.counters["goal_ours_vs_x_client_cpu"] = 2;
 }
 BENCHMARK(BM_RealWindowListMovingKeystrokes)
     ->Arg(kGenerated)
@@ -880,7 +1136,7 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
         },
         [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); }, &own, 100);
     report_desktop(state, own, words.size());
-    state.counters["goal_ours_vs_sdcv"] = 3;
+    state.counters["goal_ours_vs_x_client_cpu"] = 2.5;
 }
 BENCHMARK(BM_RealWindowEntryLookUp)
     ->Arg(kGenerated)

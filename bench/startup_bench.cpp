@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_display.h"
 #include "bench/interleaved.h"
 #include "tests/support/xvfb_tools.h"
 
@@ -138,25 +140,45 @@ class Environment {
     std::vector<char*> pointers_;
 };
 
+// How a run of a program ended, in words: "exit code N", "killed by signal N" or "killed
+// after 20 s".
+std::string how_it_ended(int status, bool timed_out) {
+    if (timed_out) return "killed after 20 s (waiting, perhaps at a message box)";
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Runs a program (with one argument, when given) to its end; true when it ended with exit
 // code 0 within 20 seconds (a program waiting at a message box in a real window is ended and
-// counts as failed). With `errors` its error output goes to that file.
-bool run(const char* program, Environment& env, const fs::path& errors = {}, const char* argument = nullptr) {
+// counts as failed). Its error output goes to `errors` (emptied first); when it fails, how it
+// ended and that output are printed to stderr, so that a failed benchmark says why.
+bool run(const char* program, Environment& env, const fs::path& errors, const char* argument = nullptr) {
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!errors.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, env.get());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
+    if (spawned != 0) {
+        std::cerr << program << " could not be started: " << std::strerror(spawned) << "\n";
+        return false;
+    }
     std::mutex m;
     std::condition_variable cv;
-    bool ended = false;
+    bool ended = false, timed_out = false;
     std::thread watchdog([&] {
         std::unique_lock lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return ended; })) ::kill(pid, SIGKILL);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return ended; })) {
+            timed_out = true;
+            ::kill(pid, SIGKILL);
+        }
     });
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -166,16 +188,19 @@ bool run(const char* program, Environment& env, const fs::path& errors = {}, con
     }
     cv.notify_one();
     watchdog.join();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = !timed_out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok)
+        std::cerr << program << (argument ? std::string(" ") + argument : std::string())
+                  << " failed: " << how_it_ended(status, timed_out) << "; its error output:\n"
+                  << file_text(errors) << "(end of its error output)\n";
+    return ok;
 }
 
 void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const std::string& display) {
     const int width = static_cast<int>(state.range(0));
     BookDrive book;
     // The empty program always opens its window, on the benchmark's own Xvfb.
-    const char* number = std::getenv("TOLVAR_BENCH_DISPLAY");
-    const int base = number && std::atoi(number) > 0 ? std::atoi(number) : 400 + ::getpid() % 200;
-    forms::harness::XvfbServer x(base);
+    forms::harness::XvfbServer x(bench_display_base());
     const std::string socket = "/tmp/.X11-unix/X" + x.name().substr(1);
     if (!forms::harness::wait_for([&] { return fs::exists(socket); }, 10000)) {
         state.SkipWithError("no Xvfb could be started");
@@ -185,24 +210,31 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
     // Warm the page cache for both before timing, and check that the viewer gets to its
     // first usable screen: otherwise it would stop at a message box or save its settings
     // at an exit, which the first usable screen never does.
-    const fs::path errors = book.root / "warm-up errors.txt";
+    // Each side's error output goes to a file of its own.
+    const fs::path viewer_errors = book.root / "viewer errors.txt",
+                   empty_errors = book.root / "empty errors.txt",
+                   plain_errors = book.root / "plain errors.txt";
     const auto settings_time = fs::last_write_time(book.settings);
     bool warm = true;
-    for (int i = 0; i < 3; ++i)
-        warm = run(TOLVAR_VIEWER, viewer_env, errors) && run(TOLVAR_EMPTY_PROGRAM, empty_env) &&
-               run(TOLVAR_EMPTY_PROGRAM, empty_env, {}, "plain") && warm;
-    std::ifstream in(errors);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string said;
+    for (int i = 0; i < 3; ++i) {
+        warm = run(TOLVAR_VIEWER, viewer_env, viewer_errors) && warm;
+        said += file_text(viewer_errors);
+        warm = run(TOLVAR_EMPTY_PROGRAM, empty_env, empty_errors) &&
+               run(TOLVAR_EMPTY_PROGRAM, empty_env, plain_errors, "plain") && warm;
+    }
     if (!warm || fs::last_write_time(book.settings) != settings_time ||
         said.find("waits for input") != std::string::npos) {
+        std::cerr << "the viewer's error output in the warm-up runs:\n"
+                  << said << "(end of its error output)\n";
         state.SkipWithError("the viewer ended without showing its first usable screen");
         return;
     }
     const InterleavedTimes t = run_interleaved(
-        state,
-        {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env); }},
-         {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env); }},
-         {"the plain SDL program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env, {}, "plain"); }}});
+        state, {{"the viewer", [&] { return run(TOLVAR_VIEWER, viewer_env, viewer_errors); }},
+                {"the empty program", [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env, empty_errors); }},
+                {"the plain SDL program",
+                 [&] { return run(TOLVAR_EMPTY_PROGRAM, empty_env, plain_errors, "plain"); }}});
     if (t.runs == 0) return;
     state.counters["viewer_ms"] = t.median_ms(0);
     state.counters["empty_program_ms"] = t.median_ms(1);

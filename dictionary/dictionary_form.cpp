@@ -640,6 +640,15 @@ void Dictionary_form::ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd
 
 void Dictionary_form::ShowDefinition(int32_t& entry) {
     std::string key;
+    ReadDefinition(entry, key);
+    logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(key); });
+    logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
+    PaneRepaintOnly = false;
+    FIX_TEXT();
+    PRINT_STBTEXT();
+}
+
+void Dictionary_form::ReadDefinition(int32_t entry, std::string& key) {
     std::string_view line;
     int16_t tag_end = 0;
     ReadEntry(entry, key, tag_end, line);
@@ -657,11 +666,6 @@ void Dictionary_form::ShowDefinition(int32_t& entry) {
     } else {
         append_folded(line, RawDefinition);
     }
-    logged(*this, "ShowDefinition", [&] { txtEntry.Text = rt::RTrim(key); });
-    logged(*this, "ShowDefinition", [&] { vscText.Value = 0; });
-    PaneRepaintOnly = false;
-    FIX_TEXT();
-    PRINT_STBTEXT();
 }
 
 void Dictionary_form::LookUpEntry(const std::string& LookUpText, bool ExactMatch) {

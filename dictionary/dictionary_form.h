@@ -113,6 +113,9 @@ class Dictionary_form : public forms::Form {
     // Inverts a row of the list; `refresh`: the list is painted at once.
     void InvertEntryRow(int16_t row, bool refresh = true);
     void ShowDefinition(int32_t& entry);
+    // Reads the entry of record `entry` into RawDefinition, its accents folded and its
+    // headword tag turned into bold codes; its key in `key`. Nothing is drawn.
+    void ReadDefinition(int32_t entry, std::string& key);
     // Reads record `entry` and its entry line (empty when either cannot be read).
     void ReadEntry(int32_t entry, std::string& Key, int16_t& TagEnd, std::string& line);
     // The same with the line where it lies in the kept text, good until the files are next
