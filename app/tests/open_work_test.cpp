@@ -27,6 +27,7 @@
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
 #include "tests/support/unwritable_folder.h"
+#include "tests/support/xvfb_tools.h"
 #include "usertools/options.h"
 #include "viewer/viewer_state.h"
 #include "windows/goto_page.h"

@@ -28,6 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "tests/support/unwritable_folder.h"
+#include "tests/support/xvfb_tools.h"
 #include "usertools/bookmarks.h"
 #include "usertools/notes.h"
 #include "usertools/usertools_state.h"
