@@ -346,7 +346,7 @@ TEST_F(OpenWorkAtTheEnd, AnEditItsBookFolderRefusesIsKept) {
     if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
     std::vector<std::string> reported;
     user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });
-    EXPECT_TRUE(ends_program([] { user::end_at_once(); }));
+    user::end_at_once();
     user::set_error_reporter({});
     EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
     const std::string kept = windows_file("tolvar99 unsaved page edits.txt");

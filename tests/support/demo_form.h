@@ -14,6 +14,8 @@ namespace forms::harness {
 class demo_form : public Form {
   public:
     demo_form() : Form("demo") {}
+    // The harness's own form: nothing in it is a reader's work.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
 
     Label Label1{this, "Label1"};
     TextBox Text1{this, "Text1"};
