@@ -4,6 +4,9 @@
 // alternate runs of every case. The note is the viewer's note box (many lines, word-wrapped,
 // a vertical bar); the line, a box of one line (Create Bookmark's name, Go To Page Named).
 // Goal: every case at most 2x its one-line floor, no step over 50 ms.
+// And a paste of one long line (200, 400 and 800 KB, from the desktop's clipboard by Ctrl+V)
+// into an empty note, with its painting: goal, time linear in the line's length and the
+// 400 KB line under 1 CPU-s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,11 +30,13 @@ class BoxesForm : public forms::Form {
     // holding 200 KB.
     forms::TextBox ShortNote{this, "ShortNote"}, LongNote{this, "LongNote"};
     forms::TextBox ShortLine{this, "ShortLine"}, LongLine{this, "LongLine"};
+    // The note that long lines are pasted into.
+    forms::TextBox PasteNote{this, "PasteNote"};
 
   protected:
     void design() override {
         Move(0, 0, 12000, 9000);
-        for (forms::TextBox* b : {&ShortNote, &LongNote}) {
+        for (forms::TextBox* b : {&ShortNote, &LongNote, &PasteNote}) {
             b->MultiLine = true;
             b->ScrollBars = 2;
         }
@@ -39,6 +44,8 @@ class BoxesForm : public forms::Form {
         LongNote.Move(4200, 150, 3900, 4500);
         ShortLine.Move(150, 5000, 3900, 285);
         LongLine.Move(4200, 5000, 3900, 285);
+        PasteNote.Move(8200, 150, 3600, 4500);
+        PasteNote.Text = "";
         ShortNote.Text = "A note of one line";
         std::string note;
         for (int i = 1; i <= 2000; ++i)
@@ -188,5 +195,52 @@ void BM_DragStep(benchmark::State& state) {
     user::do_events();
 }
 BENCHMARK(BM_DragStep)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A line of `bytes` bytes: numbered words, as a long paragraph copied from elsewhere.
+std::string long_line(size_t bytes, int round) {
+    std::string line = "r" + std::to_string(round) + " ";
+    for (int i = 0; line.size() < bytes; ++i) line += "word" + std::to_string(i) + " ";
+    line.resize(bytes);
+    return line;
+}
+
+// Ctrl+V of a long line into the empty note, its painting included; each round a line of
+// its own, so that its conversion from the desktop's UTF-8 is timed too.
+void BM_PasteLongLine(benchmark::State& state) {
+    BoxesForm& f = boxes();
+    const std::vector<size_t> sizes = {200000, 400000, 800000};
+    InterleavedTimes t;
+    t.samples.assign(sizes.size(), {});
+    t.cpu_samples.assign(sizes.size(), {});
+    for (auto _ : state) {
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            const size_t i = (static_cast<size_t>(t.runs) + k) % sizes.size();
+            f.PasteNote.Text = "";
+            f.PasteNote.SetFocus();
+            g_screen->set_desktop_clipboard(long_line(sizes[i], static_cast<int>(t.runs)));
+            user::do_events();
+            double wall = 0, cpu = 0;
+            time_side(Side{"paste",
+                           [&] {
+                               g_screen->key_down(VK_CONTROL);
+                               g_screen->key('V');
+                               g_screen->key_up(VK_CONTROL);
+                               user::do_events();
+                               return f.PasteNote.get_Text().size() == sizes[i];
+                           }},
+                      wall, cpu);
+            t.samples[i].push_back(wall);
+            t.cpu_samples[i].push_back(cpu);
+        }
+        state.SetIterationTime(t.samples[1].back());
+        ++t.runs;
+    }
+    for (size_t i = 0; i < sizes.size(); ++i)
+        t.report_side(state, "paste_" + std::to_string(sizes[i] / 1000) + "kb", i);
+    // Linear: 800 KB takes about twice as long as 400 KB, and that twice 200 KB.
+    t.report_ratio(state, "paste_800kb_vs_400kb", 2, 1);
+    t.report_ratio(state, "paste_400kb_vs_200kb", 1, 0);
+}
+BENCHMARK(BM_PasteLongLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,9 +73,7 @@ void settle_note() {
     if (NoteChanged != 1) return;
     added_text_form* note = forms::loaded_form<added_text_form>();
     if (!note) return;
-    std::string text;
-    RT_SKIP(text = note->Text5.Text.get());
-    store_note_on_screen(text);
+    RT_SKIP(store_note_of(*note));
     NoteChanged = 0;
 }
 
@@ -147,9 +145,14 @@ std::string hashes_kept_apart(const std::string& text) {
 
 }  // namespace
 
-bool store_note(const std::string& page_title, const std::string& text, const std::string& project) {
+bool store_note(const std::string& page_title, const std::string& text, const std::string& project,
+                int32_t letters_replaced) {
     const std::string storable = hashes_kept_apart(text);
     if (write_note(page_title, storable, project)) {
+        if (letters_replaced > 0 && !text.empty())
+            MESSAGE_OK("Notes are kept in the Windows character set: in your note for \"" + page_title +
+                           "\", letters it has no place for are shown and stored as \"?\".",
+                       64, ProgramTitle);
         if (storable != text)
             MESSAGE_OK(
                 "Notes keep their line breaks as \"##\": in your note for \"" + page_title +
@@ -231,22 +234,23 @@ void place_note_window(chapter_form& m) {
     RT_SKIP(note.Move(left, top));
 }
 
-bool store_note_on_screen(const std::string& text) {
+bool store_note_of(added_text_form& note) {
     // A note typed before any page set its owner belongs to the page shown.
     if (note_page.empty()) {
         note_page = PageTitle;
         note_project = ProjectFile;
     }
-    return store_note(note_page, text, note_project);
+    const bool stored = store_note(note_page, note.Text5.Text, note_project, note.Text5.letters_replaced());
+    note.Text5.forget_letters_replaced();
+    return stored;
 }
 
 void save_note_at_exit() {
     if (NoteChanged != 1) return;
     added_text_form* note = forms::form_instance<added_text_form>();
     if (!note || !note->loaded()) return;
-    const std::string text = note->Text5.Text;
     NoteChanged = 0;  // the note window that goes next has nothing left to save
-    store_note_on_screen(text);
+    store_note_of(*note);
 }
 
 }  // namespace usertools
@@ -258,9 +262,8 @@ void chapter_form::SAVE_NOTE() {
     if (NoteChanged != 1) return;
     added_text_form* note = forms::form_instance<added_text_form>();
     if (!note || !note->loaded()) return;
-    const std::string text = note->Text5.Text;
-    if (!usertools::store_note_on_screen(text)) return;
-    if (text.empty()) return;  // a removed note leaves the flag set
+    if (!usertools::store_note_of(*note)) return;
+    if (note->Text5.Text.get().empty()) return;  // a removed note leaves the flag set
     NoteChanged = 0;
     shell::set_pointer(forms::vbDefault);
 }
@@ -329,7 +332,7 @@ void added_text_form::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 
 // A changed note is saved before its text goes with the window.
 void added_text_form::Form_Unload(int16_t&) {
-    if (NoteChanged == 1) RT_SKIP(usertools::store_note_on_screen(Text5.Text));
+    if (NoteChanged == 1) RT_SKIP(usertools::store_note_of(*this));
     NoteChanged = 0;
     NoteWindowOpen = 0;
 }

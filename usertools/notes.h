@@ -51,9 +51,13 @@ void note_follows_project();
 // project file `project`, or in the reader's note file when it is "". One that cannot be
 // stored is kept in a file of unsaved notes instead, for the note window's text goes with
 // the page, and the reader is told where. False when the text is neither stored nor kept.
-bool store_note(const std::string& page_title, const std::string& text, const std::string& project);
-// The note window's text stored for the page and place it belongs to.
-bool store_note_on_screen(const std::string& text);
+// `letters_replaced`: letters typed or pasted into it that the note file's character set
+// has no place for (each stored as "?"), of which the reader is told.
+bool store_note(const std::string& page_title, const std::string& text, const std::string& project,
+                int32_t letters_replaced = 0);
+// Stores the note window's text for the page and place it belongs to, as store_note does,
+// and forgets the letters it told of.
+bool store_note_of(added_text_form& note);
 // At the program's end: the changed note of the page on screen is stored or kept.
 void save_note_at_exit();
 // Moves the note window to the main window's lower-left corner, 5 pixels in from it; higher

@@ -11,6 +11,7 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "platform/display/display.h"
 #include "platform/runtime/profile.h"
 #include "platform/services/page_pokes.h"
 #include "platform/user/user.h"
@@ -128,6 +129,58 @@ TEST_F(KeptOnScreen, ANoteWithHashesComesBackAsItWasStored) {
                       "follows each \"#\" that stood before another \"#\" or a line break.");
         open_page("Jupiter");
         EXPECT_EQ(added_text().Text5.Text.get(), c.back);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// Letters that the note file's character set (Windows-1252) has no place for, pasted into
+// the note from another program by Ctrl+V, go in as "?" as before; when the note is stored
+// (the page changes) the reader is told once, and the next store of the same note says
+// nothing more. Letters it holds ("é") go in as they are, without a word.
+TEST_F(KeptOnScreen, LettersTheNoteFileCannotHoldAreToldOfOnce) {
+    const struct Case {
+        const char* pasted;  // UTF-8, as the desktop's clipboard holds it
+        const char* stored;  // Windows-1252
+        bool told;
+    } cases[] = {
+        {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 and \xE6\x9D\xB1\xE4\xBA\xAC", "?????? and ??",
+         true},
+        {"caf\xC3\xA9?", "caf\xE9?", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        start_book();
+        write_file(note_file(), "[USERTEXT]\r\n");
+        open_page("Jupiter");
+        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+        p().advance(5);
+        ASSERT_TRUE(added_text().Visible);
+        p().click("added_text.Text5");
+        display::headless().set_desktop_clipboard(c.pasted);
+        display::headless().key_down(VK_CONTROL);
+        p().key('V');
+        display::headless().key_up(VK_CONTROL);
+        p().advance(5);
+        ASSERT_EQ(added_text().Text5.Text.get(), c.stored);
+        told_.clear();
+        note_messages(told_);
+        p().click("chapter.next_step");
+        p().advance(50);
+        ASSERT_NE(PageTitle, "Jupiter");
+        ASSERT_EQ(told_.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_EQ(told_[0],
+                      "Notes are kept in the Windows character set: in your note for \"Jupiter\", letters it "
+                      "has no place for are shown and stored as \"?\".");
+        open_page("Jupiter");
+        EXPECT_EQ(added_text().Text5.Text.get(), c.stored);
+        // Changed again and stored again: the letters were told of already.
+        p().type("added_text.Text5", "!");
+        told_.clear();
+        note_messages(told_);
+        p().click("chapter.next_step");
+        p().advance(50);
+        EXPECT_TRUE(told_.empty());
         EXPECT_TRUE(p().unanswered().empty());
     }
 }

@@ -46,6 +46,14 @@ struct TextSpan {
 // The lines DrawTextA shows for a text (without & prefixes) in the DC's font in a box
 // `width` pixels wide: word-wrapped with `word_break`, else one per line of the text.
 std::vector<TextSpan> text_lines(HDC hdc, std::string_view text, bool word_break, int width);
+// The line break at `at` in a text: 2 for CR LF, 1 for a CR or an LF alone, 0 for none. Every
+// box and drawing of text takes its lines apart by this rule, and a CR LF is one step of
+// the caret.
+inline int line_break_at(std::string_view text, size_t at) {
+    if (at >= text.size()) return 0;
+    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return text[at] == '\n' ? 1 : 0;
+}
 // One of those lines, the one that starts at `start` (the start of the text or of a line),
 // in a font: its span and where the next line starts (npos: it is the text's last).
 struct FontInstance;

@@ -413,8 +413,7 @@ struct Line {
 // LF), or npos at the text's end.
 size_t after_paragraph(std::string_view text, size_t para_end) {
     if (para_end >= text.size()) return std::string_view::npos;
-    return para_end +
-           (text[para_end] == '\r' && para_end + 1 < text.size() && text[para_end + 1] == '\n' ? 2 : 1);
+    return para_end + static_cast<size_t>(std::max(1, line_break_at(text, para_end)));
 }
 
 // The lines of a text: hard breaks (CR LF, CR or LF) end a line; with word wrap, a line
@@ -665,33 +664,35 @@ const FontInstance* gdi::font_instance_of(HFONT font) {
 
 LineBreak gdi::next_text_line(const FontInstance& font, std::string_view text, size_t start, bool word_break,
                               int width) {
-    size_t para_end = text.find_first_of("\r\n", start);
-    if (para_end == std::string_view::npos) para_end = text.size();
     auto span = [](size_t from, size_t end) {
         return TextSpan{static_cast<int>(from), static_cast<int>(end - from)};
     };
+    auto breaks = [&](size_t at) { return text[at] == '\r' || text[at] == '\n'; };
     if (word_break) {
         // Up to the last space before the word that overflows the width; a word wider than
-        // the width alone keeps its line.
+        // the width alone keeps its line. The scan stops there, not at the paragraph's end,
+        // so that the lines of a long paragraph cost as much together as the paragraph.
         size_t end = start, last_fit = std::string_view::npos;
         int w = 0;
-        while (end < para_end) {
+        while (end < text.size() && !breaks(end)) {
             w += font.advance(static_cast<unsigned char>(text[end]));
             if (text[end] == ' ') last_fit = end;
-            if (w > width && text[end] != ' ' && last_fit != std::string_view::npos) break;
+            if (w > width && text[end] != ' ' && last_fit != std::string_view::npos) {
+                // The spaces at the break belong to neither line; a character that is no
+                // space follows them (the one that overflowed).
+                size_t piece_end = last_fit, next = last_fit;
+                while (piece_end > start && text[piece_end - 1] == ' ') --piece_end;
+                while (text[next] == ' ') ++next;
+                return LineBreak{span(start, piece_end), next};
+            }
             ++end;
         }
-        const size_t cut = end >= para_end ? para_end : last_fit;
-        size_t piece_end = cut;
+        size_t piece_end = end;
         while (piece_end > start && text[piece_end - 1] == ' ') --piece_end;
-        if (cut < para_end) {
-            // The spaces at the break belong to neither line.
-            size_t next = cut;
-            while (next < para_end && text[next] == ' ') ++next;
-            if (next < para_end) return LineBreak{span(start, piece_end), next};
-        }
-        return LineBreak{span(start, piece_end), detail::after_paragraph(text, para_end)};
+        return LineBreak{span(start, piece_end), detail::after_paragraph(text, end)};
     }
+    size_t para_end = text.find_first_of("\r\n", start);
+    if (para_end == std::string_view::npos) para_end = text.size();
     return LineBreak{span(start, para_end), detail::after_paragraph(text, para_end)};
 }
 

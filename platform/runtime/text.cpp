@@ -307,6 +307,14 @@ std::string to_utf8(std::string_view cp1252) {
     return out;
 }
 
+namespace {
+thread_local uint64_t g_letters_not_held = 0;
+}  // namespace
+
+uint64_t letters_not_held() {
+    return g_letters_not_held;
+}
+
 std::string from_utf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -337,6 +345,7 @@ std::string from_utf8(std::string_view utf8) {
             continue;
         }
         int32_t c = unicode_to_cp1252(cp);
+        if (c < 0) ++g_letters_not_held;
         out.push_back(c < 0 ? '?' : static_cast<char>(c));
         i += n;
     }

@@ -88,6 +88,10 @@ std::string StrReverse(std::string_view s);
 // outside it become '?'; invalid UTF-8 sequences become '?' one byte at a time.
 std::string to_utf8(std::string_view cp1252);
 std::string from_utf8(std::string_view utf8);
+// How many characters from_utf8 has found on this thread that Windows-1252 has no place for
+// (made '?'): a program that takes text in (keys, the clipboard) reads it before and after
+// to know whether letters were lost on the way.
+uint64_t letters_not_held();
 // The Unicode code point of a Windows-1252 byte; 0xFFFD for the five unassigned bytes.
 char32_t cp1252_to_unicode(unsigned char c);
 // The Windows-1252 byte of a code point, or -1 when it has none.

@@ -1,13 +1,13 @@
 #include "platform/forms/controls/text_box.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/forms/controls/face.h"
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/text.h"
 #include "platform/user/user.h"
 
 namespace forms {
@@ -24,15 +24,6 @@ void box_repeat_tick(HWND, UINT, UINT_PTR, DWORD) {
     if (g_repeating_box) g_repeating_box->repeat();
 }
 
-// What a double click and Ctrl with the arrows take together: a word, a run of blanks,
-// a line break, or one other character (a run of them for the arrows).
-int char_class(unsigned char c) {
-    if (std::isalnum(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7)) return 0;
-    if (c == ' ' || c == '\t') return 1;
-    if (c == '\r' || c == '\n') return 3;
-    return 2;
-}
-
 // The menu's commands.
 enum MenuCommand : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
@@ -47,7 +38,7 @@ TextBox::~TextBox() {
 void TextBox::reset() {
     Control::reset();
     stop_repeat();
-    text_ = name_;
+    doc_.assign(name_);
     relayout_all();
     anchor_ = caret_ = 0;
     multi_line_ = locked_ = false;
@@ -57,8 +48,7 @@ void TextBox::reset() {
     scroll_bars_ = 0;
     password_char_.clear();
     top_ = 0, left_px_ = 0, goal_x_ = -1;
-    undo_.reset();
-    typing_ = selecting_ = thumb_drag_ = false;
+    selecting_ = thumb_drag_ = false;
     bar_held_ = 0;
     back_color_ = 0x80000005;
     fore_color_ = 0x80000008;
@@ -67,7 +57,7 @@ void TextBox::reset() {
     height_ = 285;
 }
 std::string TextBox::get_Text() const {
-    return text_;
+    return doc_.text();
 }
 void TextBox::set_Text(std::string v) {
     // Without MultiLine the box keeps one line: the text ends at the first line break.
@@ -78,12 +68,13 @@ void TextBox::set_Text(std::string v) {
     if (max_length_ > 0 && static_cast<int32_t>(v.size()) > max_length_) v.resize(max_length_);
     anchor_ = caret_ = 0;
     top_ = 0, left_px_ = 0, goal_x_ = -1;
-    typing_ = false;
+    doc_.end_typing();
     invalidate();
-    if (v == text_) return;
-    text_ = std::move(v);
+    if (v == doc_.text()) return;
+    doc_.assign(std::move(v));  // a new text: nothing of the old one to go back to
     relayout_all();
-    undo_.reset();  // a new text: nothing of the old one to go back to
+    letters_replaced_ = 0;
+    letters_seen_ = rt::letters_not_held();
     Change();
 }
 int32_t TextBox::get_SelStart() const {
@@ -91,8 +82,8 @@ int32_t TextBox::get_SelStart() const {
 }
 void TextBox::set_SelStart(int32_t v) {
     if (v < 0) invalid_value();
-    anchor_ = caret_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
-    typing_ = false;
+    anchor_ = caret_ = std::min<int32_t>(v, doc_.size());
+    doc_.end_typing();
     scroll_to_caret();
     invalidate();
 }
@@ -103,12 +94,12 @@ void TextBox::set_SelLength(int32_t v) {
     if (v < 0) invalid_value();
     // From the start of the selection; the caret at its end, the view where it was.
     anchor_ = sel_start();
-    caret_ = anchor_ + std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - anchor_);
-    typing_ = false;
+    caret_ = anchor_ + std::min<int32_t>(v, doc_.size() - anchor_);
+    doc_.end_typing();
     invalidate();
 }
 std::string TextBox::get_SelText() const {
-    return text_.substr(sel_start(), sel_end() - sel_start());
+    return doc_.text().substr(sel_start(), sel_end() - sel_start());
 }
 void TextBox::set_SelText(std::string v) {
     replace_selection(v);
@@ -116,12 +107,9 @@ void TextBox::set_SelText(std::string v) {
 void TextBox::replace_selection(const std::string& with) {
     const int32_t at = sel_start(), removed = sel_end() - sel_start(),
                   inserted = static_cast<int32_t>(with.size());
-    if (max_length_ > 0 && static_cast<int32_t>(text_.size()) - removed + inserted > max_length_) return;
-    const bool changed = std::string_view(text_).substr(at, removed) != with;
-    if (changed) {
-        text_.replace(at, removed, with);
-        text_changed(at, removed, inserted);
-    }
+    if (max_length_ > 0 && doc_.size() - removed + inserted > max_length_) return;
+    const bool changed = doc_.replace(at, removed, with);
+    if (changed) text_changed(at, removed, inserted);
     const int32_t caret = at + inserted;
     const int32_t anchor_before = anchor_, caret_before = caret_;
     anchor_ = caret_ = caret;
@@ -139,8 +127,8 @@ void TextBox::replace_selection(const std::string& with) {
     }
     if (changed) Change();
 }
-void TextBox::edit(const std::string& with, bool typing) {
-    if (locked_) return;
+bool TextBox::edit(const std::string& with, bool typing) {
+    if (locked_) return false;
     std::string put = with;
     if (!multi_line_) {
         size_t nl = put.find_first_of("\r\n");
@@ -148,17 +136,16 @@ void TextBox::edit(const std::string& with, bool typing) {
     }
     // What does not fit under MaxLength is left out.
     if (max_length_ > 0) {
-        const int32_t room = max_length_ - (static_cast<int32_t>(text_.size()) - (sel_end() - sel_start()));
-        if (room <= 0 && !put.empty()) return;
+        const int32_t room = max_length_ - (doc_.size() - (sel_end() - sel_start()));
+        if (room <= 0 && !put.empty()) return false;
         if (static_cast<int32_t>(put.size()) > room) put.resize(static_cast<size_t>(std::max(room, 0)));
         // A line break is not cut in two.
         if (!put.empty() && put.back() == '\r') put.pop_back();
     }
-    if (put.empty() && sel_end() == sel_start()) return;
-    // A run of typing keeps the text from before its first key.
-    if (!(typing && typing_) || !undo_) undo_ = Snapshot{text_, anchor_, caret_};
-    typing_ = typing;
+    if (put.empty() && sel_end() == sel_start()) return false;
+    doc_.keep_for_undo({anchor_, caret_}, typing);
     replace_selection(put);
+    return true;
 }
 bool TextBox::get_MultiLine() const {
     return multi_line_;
@@ -291,11 +278,27 @@ void TextBox::measure_row(Row& row, const Row* old) const {
     for (const Piece& p : row.pieces) row.width += p.width;
 }
 const TextBox::Layout& TextBox::layout() const {
+    int32_t first_shown = -1;
+    const Layout& l = lay_out(first_shown);
+    // The view stays on the text it showed: laid out anew (another width, font or text),
+    // the line that holds the character shown first goes first; and the lines end no
+    // higher than the box's foot while there are more above, so that a box made larger at
+    // the text's end shows its last lines, not an empty space.
+    const int32_t rows = static_cast<int32_t>(l.rows.size());
+    if (first_shown >= 0) top_ = row_in(l.rows, first_shown);
+    top_ = std::clamp<int32_t>(top_, 0, std::max(0, rows - rows_shown()));
+    return l;
+}
+const TextBox::Layout& TextBox::lay_out(int32_t& first_shown) const {
     Layout& l = layout_;
     const gdi::FontInstance* font = gdi::font_instance_of(detail::font_handle(font_));
     const int wrap = multi_line_ && !shows_bar(false) ? std::max(0, text_area().right - 4) : -1;
     const char secret = password_char_.empty() ? '\0' : password_char_[0];
     if (!l.valid || font != l.font || wrap != l.wrap || multi_line_ != l.multi_line || secret != l.secret) {
+        if (!l.rows.empty())
+            first_shown = l.rows[static_cast<size_t>(
+                                     std::clamp<int32_t>(top_, 0, static_cast<int32_t>(l.rows.size()) - 1))]
+                              .start;
         l.font = font;
         l.wrap = wrap;
         l.multi_line = multi_line_;
@@ -310,7 +313,7 @@ const TextBox::Layout& TextBox::layout() const {
     const int widest_before = l.widest;
     const bool whole = l.rows.empty();
     if (secret)
-        l.password.assign(text_.size(), secret);
+        l.password.assign(doc_.text().size(), secret);
     else
         l.password.clear();
     const std::string_view s = shown();
@@ -385,7 +388,7 @@ const TextBox::Layout& TextBox::layout() const {
     return l;
 }
 std::string_view TextBox::shown() const {
-    return password_char_.empty() ? std::string_view(text_) : std::string_view(layout_.password);
+    return password_char_.empty() ? std::string_view(doc_.text()) : std::string_view(layout_.password);
 }
 int32_t TextBox::line_count() const {
     return static_cast<int32_t>(layout().rows.size());
@@ -410,7 +413,9 @@ int TextBox::line_left_of_width(int w) const {
     }
 }
 int32_t TextBox::row_of(int32_t index) const {
-    const std::vector<Row>& rows = layout().rows;
+    return row_in(layout().rows, index);
+}
+int32_t TextBox::row_in(const std::vector<Row>& rows, int32_t index) {
     auto after = std::upper_bound(rows.begin(), rows.end(), index,
                                   [](int32_t at, const Row& r) { return at < r.start; });
     return static_cast<int32_t>(std::max<std::ptrdiff_t>(0, after - rows.begin() - 1));
@@ -624,20 +629,19 @@ bool TextBox::mouse_wheel(int delta) {
 // ---- Selection and caret -----------------------------------------------------------------
 
 void TextBox::move_caret(int32_t to, bool extend) {
-    to = std::clamp<int32_t>(to, 0, static_cast<int32_t>(text_.size()));
+    to = std::clamp<int32_t>(to, 0, doc_.size());
     // Never between the two characters of a line break.
-    if (to > 0 && to < static_cast<int32_t>(text_.size()) && text_[to - 1] == '\r' && text_[to] == '\n')
-        to += to > caret_ ? 1 : -1;
+    if (doc_.inside_break(to)) to += to > caret_ ? 1 : -1;
     const int32_t anchor_before = anchor_, caret_before = caret_;
     caret_ = to;
     if (!extend) anchor_ = to;
-    typing_ = false;
+    doc_.end_typing();
     if (!scroll_to_caret()) invalidate_selection_since(anchor_before, caret_before);
 }
 void TextBox::select(int32_t start, int32_t end) {
     anchor_ = start;
     caret_ = end;
-    typing_ = false;
+    doc_.end_typing();
     goal_x_ = -1;
     scroll_to_caret();
     invalidate();
@@ -645,32 +649,10 @@ void TextBox::select(int32_t start, int32_t end) {
 void TextBox::offer_selection() const {
     if (sel_end() > sel_start() && password_char_.empty()) user::primary_set_text(get_SelText());
 }
-int32_t TextBox::word_left(int32_t from) const {
-    auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
-    int32_t i = from;
-    while (i > 0 && cls(i - 1) == 1) --i;
-    if (i > 0) {
-        const int c = cls(i - 1);
-        while (i > 0 && cls(i - 1) == c) --i;
-    }
-    return i;
-}
-int32_t TextBox::word_right(int32_t from) const {
-    auto cls = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
-    const int32_t len = static_cast<int32_t>(text_.size());
-    int32_t i = from;
-    if (i < len && cls(i) != 1) {
-        const int c = cls(i);
-        while (i < len && cls(i) == c) ++i;
-    }
-    while (i < len && cls(i) == 1) ++i;
-    return i;
-}
-
 void TextBox::key_down(int16_t& key, int16_t shift) {
     Control::key_down(key, shift);
     const bool extend = shift & vbShiftMask, ctrl = shift & vbCtrlMask;
-    const int32_t len = static_cast<int32_t>(text_.size());
+    const int32_t len = doc_.size();
     const std::vector<Row>& lines = layout().rows;
     const int32_t row = row_of(caret_);
     const Row at_row{lines[row].start, lines[row].length, 0, {}};
@@ -687,15 +669,15 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
     switch (key) {
         case 0x25:  // Left
             if (ctrl)
-                move_caret(word_left(caret_), extend);
+                move_caret(doc_.word_left(caret_), extend);
             else
-                collapse_or(sel_start(), caret_ - (caret_ >= 2 && text_[caret_ - 1] == '\n' ? 2 : 1));
+                collapse_or(sel_start(), doc_.step_back(caret_));
             break;
         case 0x27:  // Right
             if (ctrl)
-                move_caret(word_right(caret_), extend);
+                move_caret(doc_.word_right(caret_), extend);
             else
-                collapse_or(sel_end(), caret_ + (caret_ + 1 < len && text_[caret_] == '\r' ? 2 : 1));
+                collapse_or(sel_end(), doc_.step_forward(caret_));
             break;
         case 0x26:  // Up
         case 0x28:  // Down
@@ -749,8 +731,7 @@ void TextBox::key_down(int16_t& key, int16_t shift) {
             } else if (!locked_) {
                 // A character deleted alone belongs to the run of typing, as Backspace's does.
                 const bool alone = sel_end() == sel_start();
-                if (alone && caret_ < len)
-                    caret_ += caret_ + 1 < len && text_[caret_] == '\r' && text_[caret_ + 1] == '\n' ? 2 : 1;
+                if (alone) caret_ = doc_.step_forward(caret_);
                 edit("", alone);
             }
             break;
@@ -766,16 +747,17 @@ void TextBox::key_press(int16_t& ascii) {
     if (ascii == 8) {  // backspace: the character before the caret, a line break whole
         // Undone with the typing it follows, unless it takes away a selection.
         const bool alone = sel_end() == sel_start();
-        if (alone && caret_ > 0)
-            anchor_ =
-                caret_ - (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n' ? 2 : 1);
+        if (alone) anchor_ = doc_.step_back(caret_);
         edit("", alone);
     } else if (ascii == 13) {
         if (multi_line_) edit("\r\n");
     } else if (ascii < 32) {
         return;  // Tab and the Ctrl keys' characters; their commands went with KeyDown
     } else {
-        edit(std::string(1, static_cast<char>(ascii)), true);
+        // A "?" typed while the keys' text lost letters on its way in stands for one of them.
+        const bool lost_one = ascii == '?' && rt::letters_not_held() > letters_seen_;
+        if (lost_one) ++letters_seen_;
+        if (edit(std::string(1, static_cast<char>(ascii)), true) && lost_one) ++letters_replaced_;
     }
 }
 
@@ -791,30 +773,30 @@ void TextBox::cut() {
 }
 void TextBox::paste() {
     if (locked_) return;
+    const uint64_t lost_before = rt::letters_not_held();
     std::string t = user::clipboard_text();
+    const uint64_t lost = rt::letters_not_held() - lost_before;
+    letters_seen_ = rt::letters_not_held();
     t.erase(std::remove(t.begin(), t.end(), '\0'), t.end());
-    if (!t.empty()) edit(t);
+    if (t.empty()) return;
+    if (edit(t)) letters_replaced_ += static_cast<int32_t>(lost);
 }
 void TextBox::delete_selection() {
     if (!locked_ && sel_end() > sel_start()) edit("");
 }
 void TextBox::select_all() {
-    select(0, static_cast<int32_t>(text_.size()));
+    select(0, doc_.size());
     offer_selection();
 }
 void TextBox::undo() {
     if (!can_undo()) return;
     // Back to the text before the last edit; a second undo goes forth again.
-    Snapshot now{text_, anchor_, caret_};
-    Snapshot back = std::move(*undo_);
-    undo_ = std::move(now);
-    typing_ = false;
-    const bool changed = back.text != text_;
-    text_ = std::move(back.text);
+    const std::string before = doc_.text();
+    const TextDocument::Selection back = *doc_.undo({anchor_, caret_});
+    const bool changed = before != doc_.text();
     relayout_all();
-    const int32_t len = static_cast<int32_t>(text_.size());
-    anchor_ = std::min(back.anchor, len);
-    caret_ = std::min(back.caret, len);
+    anchor_ = back.anchor;
+    caret_ = back.caret;
     scroll_to_caret();
     invalidate();
     if (changed) Change();
@@ -834,7 +816,7 @@ void TextBox::show_menu(int px, int py) {
     item(kPaste, "&Paste", !locked_ && IsClipboardFormatAvailable(CF_TEXT));
     item(kDelete, "&Delete", sel && !locked_);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    item(kSelectAll, "Select &All", sel_end() - sel_start() < static_cast<int32_t>(text_.size()));
+    item(kSelectAll, "Select &All", sel_end() - sel_start() < doc_.size());
     POINT at = detail::offset_in_host(*this);
     at.x += px, at.y += py;
     ClientToScreen(host, &at);
@@ -871,15 +853,15 @@ void TextBox::double_click(int16_t button, int16_t shift, int px, int py) {
     const RECT a = text_area();
     const int x = px - border_pixels(), y = py - border_pixels();
     const bool on_text = x >= a.left && x < a.right && y >= a.top && y < a.bottom;
-    if (button == vbLeftButton && !text_.empty() && on_text) {
+    if (button == vbLeftButton && doc_.size() > 0 && on_text) {
         // The character under the pointer; past the end of a line, the last one before it.
-        int32_t len = static_cast<int32_t>(text_.size());
+        int32_t len = doc_.size();
         int32_t at = index_at(px, py, false);
-        auto cls_at = [this](int32_t i) { return char_class(static_cast<unsigned char>(text_[i])); };
-        if (at > 0 && (at == len || text_[at] == '\r' || text_[at] == '\n')) --at;
+        auto cls_at = [this](int32_t i) { return doc_.char_class(i); };
+        if (at > 0 && (at == len || cls_at(at) == 3)) --at;
         int32_t start = at, end = at + 1;
         int cls = cls_at(at);
-        if (text_[at] == '\r' || text_[at] == '\n') {
+        if (cls == 3) {
             end = start = index_at(px, py, true);  // an empty line: nothing to take
         } else if (cls != 2) {
             while (start > 0 && cls_at(start - 1) == cls) --start;
@@ -914,11 +896,7 @@ void TextBox::mouse_down(int16_t button, int16_t shift, int px, int py) {
         } else if (third) {
             // The line of the text there, up to its line break.
             int32_t at = index_at(px, py, true);
-            size_t start = text_.find_last_of("\r\n", at > 0 ? static_cast<size_t>(at - 1) : 0);
-            start = at == 0 || start == std::string::npos ? 0 : start + 1;
-            size_t end = text_.find_first_of("\r\n", static_cast<size_t>(at));
-            if (end == std::string::npos) end = text_.size();
-            select(static_cast<int32_t>(start), static_cast<int32_t>(std::max(start, end)));
+            select(doc_.line_start(at), doc_.line_end(at));
             offer_selection();
             double_click_time_ = user::tick_count() - GetDoubleClickTime() - 1;
         } else {
@@ -1052,7 +1030,7 @@ void TextBox::paint(HDC hdc) {
 void TextBox::copy_design_from(const Control& other) {
     Control::copy_design_from(other);
     if (auto* o = dynamic_cast<const TextBox*>(&other)) {
-        text_ = o->text_;
+        doc_.assign(o->doc_.text());
         relayout_all();
         multi_line_ = o->multi_line_;
         locked_ = o->locked_;

@@ -10,6 +10,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/controls/alignment.h"
 #include "platform/forms/controls/scroll_bar.h"
+#include "platform/forms/controls/text_document.h"
 #include "platform/gdi/fonts.h"
 
 namespace forms {
@@ -59,9 +60,17 @@ class TextBox : public Control {
     void undo();
     void select_all();
     void delete_selection();
-    bool can_undo() const { return undo_.has_value() && !locked_; }
+    bool can_undo() const { return doc_.can_undo() && !locked_; }
+    // The letters typed or pasted since the text was set that Windows-1252, the text's
+    // character set, has no place for: each went in as "?". The owner tells the reader and
+    // forgets them.
+    int32_t letters_replaced() const { return letters_replaced_; }
+    void forget_letters_replaced() { letters_replaced_ = 0; }
     // The first line shown and how far the text is scrolled to the left (pixels).
-    int32_t top_line() const { return top_; }
+    int32_t top_line() const {
+        layout();
+        return top_;
+    }
     int left_offset() const { return left_px_; }
     // The number of lines the text takes in the box as it is now.
     int32_t line_count() const;
@@ -85,8 +94,8 @@ class TextBox : public Control {
 
     // Replaces the selection as the user's edit: kept for undo (a run of typing, and of
     // Backspace and Delete among it, as one), refused beyond MaxLength, the caret after the
-    // new text, scrolled into view.
-    void edit(const std::string& with, bool typing = false);
+    // new text, scrolled into view. False when nothing went in.
+    bool edit(const std::string& with, bool typing = false);
     void replace_selection(const std::string& with);
     // Moves the caret; with `extend` the selection's other end stays.
     void move_caret(int32_t to, bool extend);
@@ -134,7 +143,11 @@ class TextBox : public Control {
         bool rows_moved = true, widest_changed = true;
         std::string password;  // the text as shown under a PasswordChar
     };
+    // The lines as they are now, and the view settled on them.
     const Layout& layout() const;
+    // The lines laid out again as far as they changed; `first_shown` the character shown
+    // first when they were laid out anew (else left as it is).
+    const Layout& lay_out(int32_t& first_shown) const;
     void text_changed(int32_t at, int32_t removed, int32_t inserted);
     void relayout_all();
     // The row's width and pieces; those of `old` (the row as it was, or null) that the
@@ -149,6 +162,7 @@ class TextBox : public Control {
     // The width of a line's text before `index`.
     int width_before(const Row& line, int32_t index) const;
     int32_t row_of(int32_t index) const;
+    static int32_t row_in(const std::vector<Row>& rows, int32_t index);
     int rows_shown() const;
     // The character boundary nearest a point of the box (pixels of the control), or with
     // `boundary` false the character there (the line's end past its last one).
@@ -156,15 +170,14 @@ class TextBox : public Control {
     // The boundary in `line` nearest `x` (pixels inside the border, before scrolling).
     int32_t index_in_row(const Row& line, int x, bool boundary) const;
     int x_in_row(const Row& line, int32_t index) const;
-    int32_t word_left(int32_t from) const;
-    int32_t word_right(int32_t from) const;
     void select(int32_t start, int32_t end);
     void show_menu(int px, int py);
     // The last double click, so that a third press there selects the line.
     uint32_t double_click_time_ = 0;
     POINT double_click_at_{-1000, -1000};
     bool in_double_click_ = false;
-    std::string text_;
+    // The text, its line-break rule and its undo; the rest is the view of it.
+    TextDocument doc_;
     mutable Layout layout_;
     // The selection runs from the anchor to the caret (either way round).
     int32_t anchor_ = 0, caret_ = 0;
@@ -173,17 +186,11 @@ class TextBox : public Control {
     int16_t alignment_ = vbLeftJustify, scroll_bars_ = 0;
     std::string password_char_;
     // The view: the first line shown and the pixels scrolled off at the left.
-    int32_t top_ = 0;
+    // Settled on the lines each time they are laid out.
+    mutable int32_t top_ = 0;
     int left_px_ = 0;
     // Up and Down keep to where the caret was across the box (-1: where it is).
     int goal_x_ = -1;
-    // The text and selection before the last edit (Ctrl+Z goes back to it, and again forth).
-    struct Snapshot {
-        std::string text;
-        int32_t anchor = 0, caret = 0;
-    };
-    std::optional<Snapshot> undo_;
-    bool typing_ = false;
     // The mouse: selecting by a drag, or holding a part of a bar (or dragging its thumb).
     bool selecting_ = false;
     POINT pointer_{0, 0};
@@ -192,6 +199,10 @@ class TextBox : public Control {
     int held_at_ = 0, grab_ = 0;
     bool thumb_drag_ = false;
     uintptr_t repeat_timer_ = 0;
+    // The letters replaced so far, and how many of the keys' and the clipboard's the box
+    // has accounted for (a count of this thread's conversions, rt::letters_not_held).
+    int32_t letters_replaced_ = 0;
+    uint64_t letters_seen_ = 0;
     // Menus opened by the form's handlers since the right button went down.
     unsigned menus_at_press_ = 0;
 };

@@ -267,6 +267,71 @@ TEST_F(TextBoxes, ClipboardKeysAndUndoEdit) {
     EXPECT_EQ(f().changes, before);
 }
 
+// A line break is one step of the caret and of the deleting keys however it is written
+// (CR LF, an LF alone, a CR alone), and only the break: the letters beside it stay.
+TEST_F(TextBoxes, EveryLineBreakIsOneStepOfTheCaretAndTheDeletingKeys) {
+    struct Case {
+        const char* text;
+        int32_t after_break;  // "ab" and the break before it
+    };
+    TextBox& b = f().Text1;
+    for (const Case& c : {Case{"ab\r\ncd", 4}, Case{"ab\ncd", 3}, Case{"ab\rcd", 3}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        b.Text = c.text;
+        b.SelStart = c.after_break;
+        chord(VK_LEFT, false);
+        EXPECT_EQ(b.SelStart.get(), 2) << "Left steps back over the break alone";
+        chord(VK_LEFT, false);
+        EXPECT_EQ(b.SelStart.get(), 1);
+        b.SelStart = 2;
+        chord(VK_RIGHT, false);
+        EXPECT_EQ(b.SelStart.get(), c.after_break) << "Right steps over the break alone";
+        chord(VK_RIGHT, false);
+        EXPECT_EQ(b.SelStart.get(), c.after_break + 1);
+        // Shift+Left from after the break selects the break, no letter.
+        b.SelStart = c.after_break;
+        chord(VK_LEFT, false, true);
+        EXPECT_EQ(b.SelText.get(), std::string(c.text).substr(2, static_cast<size_t>(c.after_break - 2)));
+        b.SelStart = c.after_break;
+        hl->key(VK_BACK);
+        hl->advance(10);
+        EXPECT_EQ(b.Text.get(), "abcd") << "Backspace takes the break";
+        b.Text = c.text;
+        b.SelStart = 2;
+        chord(VK_DELETE, false);
+        EXPECT_EQ(b.Text.get(), "abcd") << "Delete takes the break";
+    }
+}
+
+// The note scrolled to its end and then made wider and taller: the view keeps the text it
+// showed, the last line at the box's foot (not an empty box past the text's end); a click then puts the caret
+// where it lands and selects nothing, and a key typed there replaces nothing.
+TEST_F(TextBoxes, AResizedBoxKeepsItsViewAndAClickThenPlacesTheCaret) {
+    TextBox& b = f().Text1;
+    std::string note;
+    for (int i = 1; i <= 40; ++i) note += (i > 1 ? "\r\n" : "") + std::string("line ") + std::to_string(i);
+    note += " with words enough to wrap over a few lines of the narrow box";
+    b.Text = note;
+    chord(VK_END, true);
+    ASSERT_GT(b.top_line(), 0);
+    const int32_t lines_before = b.line_count();
+    b.Move(300, 300, 5400, 3900);  // wider (fewer lines) and taller
+    hl->advance(10);
+    ASSERT_LT(b.line_count(), lines_before);
+    EXPECT_EQ(b.top_line(), std::max(0, b.line_count() - rows(b))) << "the last line at the foot";
+    EXPECT_GT(b.top_line(), 0);
+    const POINT mid = at(b, 40, b.client_pixels().cy / 2);
+    hl->click(mid.x, mid.y);
+    hl->advance(10);
+    EXPECT_EQ(b.SelLength.get(), 0) << "the click selected";
+    const int32_t caret = b.SelStart;
+    EXPECT_LT(caret, static_cast<int32_t>(note.size()));
+    hl->type("X");
+    hl->advance(10);
+    EXPECT_EQ(b.Text.get(),
+              note.substr(0, static_cast<size_t>(caret)) + "X" + note.substr(static_cast<size_t>(caret)));
+}
+
 }  // namespace
 
 namespace {

@@ -154,18 +154,24 @@ TEST(RuntimeText, Utf8ConversionRoundTripsAndMarksUnmappable) {
     EXPECT_EQ(rt::to_utf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(rt::to_utf8("\x81"), "?");
     EXPECT_EQ(rt::from_utf8("\xE2\x82\xAC \xC5\x93"), "\x80 \x9C");
+    // The letters Windows-1252 has no place for are counted; bytes that are no UTF-8 are not.
     struct Case {
         std::string in, want;
+        uint64_t letters;
     } bad[] = {
-        {"\xE4\xB8\xAD", "?"},      // a character outside Windows-1252
-        {"\xF0\x9F\x98\x80", "?"},  // outside the basic plane
-        {"a\xC3", "a?"},            // truncated sequence
-        {"\xC0\xAF", "??"},         // overlong form
-        {"\xED\xA0\x80", "???"},    // surrogate
-        {"\xFF\xFE", "??"},         // bytes that never start a character
-        {"\xC3(", "?("},            // bad continuation byte
+        {"\xE4\xB8\xAD", "?", 1},      // a character outside Windows-1252
+        {"\xF0\x9F\x98\x80", "?", 1},  // outside the basic plane
+        {"a\xC3", "a?", 0},            // truncated sequence
+        {"\xC0\xAF", "??", 0},         // overlong form
+        {"\xED\xA0\x80", "???", 0},    // surrogate
+        {"\xFF\xFE", "??", 0},         // bytes that never start a character
+        {"\xC3(", "?(", 0},            // bad continuation byte
     };
-    for (const auto& c : bad) EXPECT_EQ(rt::from_utf8(c.in), c.want);
+    for (const auto& c : bad) {
+        const uint64_t before = rt::letters_not_held();
+        EXPECT_EQ(rt::from_utf8(c.in), c.want);
+        EXPECT_EQ(rt::letters_not_held() - before, c.letters) << c.want;
+    }
 }
 
 }  // namespace
