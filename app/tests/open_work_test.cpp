@@ -342,7 +342,8 @@ TEST_F(OpenWorkAtTheEnd, AnEditItsBookFolderRefusesIsKept) {
     const std::string before = chap3();
     edit_glaciers();
     shell::install_termination_handler();
-    test_support::UnwritableFolder refusing(root_ / "tolvar99", test_support::UnwritableFolder::Kind::read_only);
+    test_support::UnwritableFolder refusing(root_ / "tolvar99",
+                                            test_support::UnwritableFolder::Kind::read_only);
     if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
     std::vector<std::string> reported;
     user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });

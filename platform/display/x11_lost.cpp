@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-
 namespace display {
 
 namespace {
