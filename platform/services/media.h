@@ -195,9 +195,10 @@ class MediaPlayer {
     // Advances the player to the clock: ends or repeats the medium at its end, feeds the
     // sound, decodes the frame to show, and delivers the notifications.
     void tick();
-    // Milliseconds of the clock until the playing medium reaches the point where it stops
-    // or goes round again: before then nothing changes but its position, unless a command
-    // comes. -1 when it does not play, or waits for its sound device.
+    // Milliseconds of the clock until the playing medium stops at its end (or where "play
+    // ... to" stops it): before then nothing changes but its position, unless a command
+    // comes. A medium that repeats without end never stops (the largest number); -1 when it
+    // does not play, or waits for its sound device.
     int64_t ms_to_turn();
     // True while sound is fed to the device: it must be fed again before what was queued
     // has played.
