@@ -3,7 +3,10 @@
 # virtual X server) against the headless run, each walking the book's titles after start-up
 # until its memory has settled (bench/page_walk: 250 pages at least, until the peak has not
 # grown over the last 100; the viewer with "noini" and a returning reader's settings, so no
-# start video plays) and then ending by itself. The two runs alternate, RUNS pairs of them;
+# start video plays) and then ending by itself. Both make the same walk from the same state: a
+# first headless run, not counted, fills the font-name cache that every later run then finds
+# and finds how many pages the memory takes to settle; each counted run walks exactly that
+# many pages (TOLVAR_WALK_PAGES). The two runs alternate, RUNS pairs of them;
 # reports the median peak of each in kB and the median of the paired ratios; fails when that
 # median is more than 1.5 (the real-window run taking more than 1.5 times the headless one).
 #
@@ -30,7 +33,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/drive" "$work/home" "$work/runtime" "$work/windows"
+mkdir -p "$work/drive" "$work/home" "$work/cache" "$work/runtime" "$work/windows"
 chmod 700 "$work/runtime"
 # A returning reader: the movie folder is known, so the start video does not play.
 printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$work/windows/tolvar99.ini"
@@ -48,16 +51,30 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 
-# Peak resident memory (kB) of one run with the given backend; fails unless its memory
-# settled and the run ended by itself.
-peak() {
+# One run of the walk with the given backend (its output in $work/BACKEND.out, its peak
+# resident memory in kB in $work/BACKEND.peak), walking TOLVAR_WALK_PAGES pages when set.
+walk() {
   DISPLAY="$display" TOLVAR_DISPLAY="$1" TOLVAR_SCREEN=1024x768x32 HOME="$work/home" \
+    XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/home/data" \
     XDG_RUNTIME_DIR="$work/runtime" TOLVAR_DRIVES="D=$work/drive" TOLVAR_PROGRAM_DIR='D:\program' \
     TOLVAR_WINDOWS_DIR="$work/windows" \
     /usr/bin/time -f "%M" -o "$work/$1.peak" timeout -s KILL "$seconds" "$viewer" >"$work/$1.out" 2>&1 || true
-  grep -q "memory settled: yes" "$work/$1.out" ||
-    { echo "peak_memory: the $1 run's memory did not settle:" >&2; tail -5 "$work/$1.out" >&2; exit 1; }
-  grep "pages opened" "$work/$1.out" | sed "s/^/$1 run: /" >&2
+}
+
+# The uncounted first run: the font-name cache, and the walk's length.
+walk headless
+grep -q "memory settled: yes" "$work/headless.out" ||
+  { echo "peak_memory: the first run's memory did not settle:" >&2; tail -5 "$work/headless.out" >&2; exit 1; }
+pages=$(sed -n 's/^pages opened: //p' "$work/headless.out")
+echo "first run (not counted, fills the font-name cache): settled after $pages pages; every run walks them" >&2
+
+# Peak resident memory (kB) of one counted run with the given backend; fails unless it
+# walked the whole walk and ended by itself.
+peak() {
+  TOLVAR_WALK_PAGES="$pages" walk "$1"
+  grep -q "^pages opened: $pages\$" "$work/$1.out" ||
+    { echo "peak_memory: the $1 run did not walk its $pages pages:" >&2; tail -5 "$work/$1.out" >&2; exit 1; }
+  grep "memory settled" "$work/$1.out" | sed "s/^/$1 run, $pages pages: /" >&2
   tail -1 "$work/$1.peak"
 }
 

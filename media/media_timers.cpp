@@ -163,7 +163,13 @@ void chapter_form::Timer3_Timer() {
     if (mode_of(picture7a) == "seeking") return;
     const std::string kind = media::media_kind(MediaFile);
     if (kind == "avi") {
-        if (TourRunning == 1 && at_end(picture7)) NEXT_DOCUMENTARY_STEP();
+        if (TourRunning == 1) {
+            if (at_end(picture7)) NEXT_DOCUMENTARY_STEP();
+            return;
+        }
+        // Outside a tour a film's tick changes nothing: the timer rests (an idle program
+        // sleeps) until a tour or a page sound sets it going again.
+        RT_SKIP(Timer3.Enabled = false);
         return;
     }
     if (kind == "wav" || kind == "mid") {

@@ -13,6 +13,9 @@ side's wall time there) and CPU time ("cpu_time"; in a benchmark timed by hand, 
 program's own, shown as "harness cpu_time" and never flagged), and each counter that is a time (its name
 ends in _ns, _us, _ms or _s, or has _per_ after one) or a ratio to a peer or floor (its name
 holds _vs_); goals, counts and sizes are left out. Every figure is one where less is better.
+Only the program's own figures are flagged: those of a peer or floor (their names begin with
+the peer's or floor's, as sdcv_cpu_us or floor_us do, or a ratio between two of them, as
+x_client_vs_sdcv_cpu) are shown as "peer" and never flagged, as the harness's own CPU time.
 """
 
 import json
@@ -24,6 +27,9 @@ from pathlib import Path
 
 SLOWER = 1.10
 TIME_COUNTER = re.compile(r"_(ns|us|ms|s)(_per_\w+)?$")
+# The names that the benchmarks give their peers' and floors' figures begin with.
+PEERS = ("sdcv", "floor", "gnuplot", "djpeg", "empty_program", "plain_", "x_client", "nothing", "one_line",
+         "one_short_line")
 PEAK = re.compile(r"headless (\d+) kB, real window (\d+) kB")
 
 
@@ -70,6 +76,11 @@ def memory_of(path):
         out[("peak_memory.sh", "headless peak (kB)")] = float(m.group(1))
         out[("peak_memory.sh", "real window peak (kB)")] = float(m.group(2))
     return out
+
+
+def of_peer(figure):
+    """True for a figure of a peer or floor: its name, or a ratio's first side, is theirs."""
+    return figure.split("_vs_")[0].startswith(PEERS)
 
 
 def side(folder):
@@ -127,8 +138,11 @@ def main():
             print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | - | | |")
             continue
         ratio = statistics.median(ratios)
-        mark = "SLOWER" if ratio > SLOWER and not figure.startswith("harness") else ""
-        flagged += bool(mark)
+        if figure.startswith("harness") or of_peer(figure):
+            mark = "" if figure.startswith("harness") else "peer"
+        else:
+            mark = "SLOWER" if ratio > SLOWER else ""
+        flagged += mark == "SLOWER"
         print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | {ratio:.2f} | "
               f"{min(ratios):.2f} - {max(ratios):.2f} | {mark} |")
     print()

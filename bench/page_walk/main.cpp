@@ -7,8 +7,10 @@
 //
 // Memory has settled once at least kLeastPages pages are open and the peak resident size has
 // not grown over the last kSettledPages of them; the walk stops at kMostPages whatever the
-// memory does, and says whether it settled.
+// memory does, and says whether it settled. TOLVAR_WALK_PAGES=N walks exactly N pages instead
+// (settled or not, which it says too), so that runs to be compared make the same walk.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -27,6 +29,7 @@ constexpr int kMostPages = 2000;
 int opened = 0;
 long peak_kb = 0;
 int peak_grew_at = 0;  // the page after which the peak last grew
+int walk_pages = 0;    // from TOLVAR_WALK_PAGES: the walk's fixed length (0: until settled)
 
 // The process's peak resident size so far (kB), from /proc/self/status.
 long peak_resident_kb() {
@@ -45,7 +48,8 @@ void open_next_page(HWND, UINT, UINT_PTR, DWORD) {
     // What the page opened last took is counted once it has been drawn.
     if (const long kb = peak_resident_kb(); kb > peak_kb) peak_kb = kb, peak_grew_at = opened;
     shell::TitleIndex& index = shell::TitleIndex::program_index();
-    if (settled() || opened == kMostPages || index.count() == 0) {
+    const bool done = walk_pages > 0 ? opened >= walk_pages : settled() || opened == kMostPages;
+    if (done || index.count() == 0) {
         PostQuitMessage(0);
         return;
     }
@@ -57,6 +61,7 @@ void open_next_page(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 int main() {
+    if (const char* pages = std::getenv("TOLVAR_WALK_PAGES")) walk_pages = std::atoi(pages);
     const int code = shell::run_viewer("noini", [] { SetTimer(nullptr, 0, 200, &open_next_page); });
     std::printf("pages opened: %d\nmemory settled: %s (peak %ld kB, last grown after page %d)\n", opened,
                 settled() ? "yes" : "no", peak_kb, peak_grew_at);

@@ -73,12 +73,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }
 
 // A picture stretched into hDC goes on the sheet at its own resolution, scaled at output,
-// each printer pixel showing the picture's pixel nearest to its centre as on the layer; a
-// picture shrunk, or covering more than the layer puts in at full resolution (which it
-// thins out), is left to the layer.
+// each printer pixel showing the picture's pixel nearest to its centre as on the layer,
+// however large the area it covers (a 300 x 220 picture printed across the sheet goes in as
+// its 66,000 pixels, not as millions stretched); a picture shrunk, or one larger than the
+// layer would put in, is left to the layer.
 bool fits_at_own_resolution(const gdi::PlacedPicture& p) {
     const int64_t dw = p.dest.right - p.dest.left, dh = p.dest.bottom - p.dest.top;
-    return p.width <= dw && p.height <= dh && dw * dh <= kMaxRasterPixels;
+    return p.width <= dw && p.height <= dh && int64_t(p.width) * p.height <= kMaxRasterPixels;
 }
 
 void paint_picture(cairo_t* cr, const gdi::PlacedPicture& p) {

@@ -161,14 +161,12 @@ void pointer_over(Control* c) {
     if (c && !t.showing && !t.pressed && !c->get_ToolTipText().empty()) start_waiting();
 }
 
+// No timer watches the pointer after a press: leaving the control is a move onto another
+// (or off the screen), which ends the pause, and a pointer that rests wakes nothing.
 void pressed() {
     Tip& t = tip();
     hide();
-    if (t.over) {
-        t.pressed = true;
-        // Keep watching, so that leaving the control ends the pause.
-        if (ensure_box()) SetTimer(t.box, kWatchTimer, kWatchMs, &CALLBACK_timer);
-    }
+    if (t.over) t.pressed = true;
 }
 
 void key() {

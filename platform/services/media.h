@@ -195,6 +195,17 @@ class MediaPlayer {
     // Advances the player to the clock: ends or repeats the medium at its end, feeds the
     // sound, decodes the frame to show, and delivers the notifications.
     void tick();
+    // Milliseconds of the clock until the playing medium stops at its end (or where "play
+    // ... to" stops it): before then nothing changes but its position, unless a command
+    // comes. A medium that repeats without end never stops (the largest number); -1 when it
+    // does not play, or waits for its sound device.
+    int64_t ms_to_turn();
+    // True while sound is fed to the device: it must be fed again before what was queued
+    // has played.
+    bool feeding_audio() const { return audio_ && audio_next_ms_ >= 0 && mode_ == MediaMode::Playing; }
+    // True when the next tick has notifications to deliver (a mode, size or full-screen
+    // change, or a position that moved while the medium did not play).
+    bool notices_pending();
 
   private:
     void update();  // applies the clock (end of medium, repeat)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <limits>
 #include <mutex>
 
 #include "platform/runtime/error.h"
@@ -413,6 +414,20 @@ void MediaPlayer::feed_audio() {
         audio_->queue(audio_buffer_.data(), got);
         audio_next_ms_ += static_cast<int64_t>(got) * 1000 / MediaDecoder::kAudioRate;
     }
+}
+
+int64_t MediaPlayer::ms_to_turn() {
+    update();
+    if (mode_ != MediaMode::Playing || awaiting_audio_) return -1;
+    if (repeat_ && play_to_ < 0 && length_ > 0) return std::numeric_limits<int64_t>::max();
+    const int64_t stop_at = (play_to_ >= 0 && play_to_ < length_) ? play_to_ : length_;
+    const int64_t left = std::max<int64_t>(0, stop_at - clock_position());
+    return (left * 1000 + speed_ - 1) / speed_;
+}
+
+bool MediaPlayer::notices_pending() {
+    if (!pending_modes_.empty() || size_changed_ || fullscreen_changed_) return true;
+    return decoder_ && mode() != MediaMode::Playing && position() != reported_position_;
 }
 
 void MediaPlayer::tick() {

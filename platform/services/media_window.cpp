@@ -376,10 +376,34 @@ void MediaWindow::MciCopyFrame() {
 
 // ---- Time ---------------------------------------------------------------------------------------
 
+// The timer ticks every kTickMs while a tick can change something each time: a film's
+// frames, the play bar's thumb, sound to feed, a sound device to wait for, notifications to
+// deliver. A sound that plays unheard and unseen changes nothing but its position until it
+// stops at its end (one that repeats without end, never): the timer rests until then, and an
+// idle program sleeps.
+int MediaWindow::next_tick_in() {
+    if (player_->has_video() || fullscreen_ || (sized_ && Visible) || player_->feeding_audio() ||
+        audio_wanted_ || audio_opening_.pending() || player_->notices_pending())
+        return kTickMs;
+    const int64_t turn = player_->ms_to_turn();
+    if (turn < 0) return kTickMs;
+    return static_cast<int>(std::clamp<int64_t>(turn, kTickMs, kLongestRestMs));
+}
+
+// A command or a new file may want a tick sooner than the one the timer waits for.
 void MediaWindow::ensure_timer() {
-    if (timer_) return;
-    timer_ = SetTimer(nullptr, 0, kTickMs, &MediaWindow::on_timer);
-    if (timer_) timers()[timer_] = this;
+    const int wait = next_tick_in();
+    if (timer_ && static_cast<int32_t>(due_ - (user::tick_count() + static_cast<uint32_t>(wait))) <= 0)
+        return;
+    arm_timer(wait);
+}
+
+void MediaWindow::arm_timer(int wait) {
+    const UINT_PTR id = SetTimer(nullptr, timer_, static_cast<UINT>(wait), &MediaWindow::on_timer);
+    if (!id) return;
+    timer_ = id;
+    due_ = user::tick_count() + static_cast<uint32_t>(wait);
+    timers()[timer_] = this;
 }
 
 void MediaWindow::stop_timer() {
@@ -407,8 +431,11 @@ void MediaWindow::tick() {
     // Nothing open any more, or nothing that moves (stopped, paused, at its end): the timer
     // rests until the next file or command, and an idle program sleeps.
     const MediaMode mode = player_->mode();
-    if (player_->file_name().empty() || (mode != MediaMode::Playing && mode != MediaMode::Seeking))
+    if (player_->file_name().empty() || (mode != MediaMode::Playing && mode != MediaMode::Seeking)) {
         stop_timer();
+    } else if (timer_) {
+        arm_timer(next_tick_in());
+    }
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

@@ -7,14 +7,14 @@
 //   if (picture7.MciMode == "playing") ...
 //
 // Positions are milliseconds. While it plays, a timer of the window layer advances the player every
-// kTickMs: on the headless display its virtual clock drives the player (real durations,
-// no sound device); on the SDL display real time does, with SDL sound (the device begins
-// to open at the first "play", in the background; the medium waits at its position until
-// the device is open, so that the first sound is heard whole, and plays on without it when
-// the opening fails or takes longer than kLongestAudioWaitMs).
-// Notifications (PositionChange, ModeChange, SizeChange) come from that timer, never from
-// inside a property assignment. A failing call is skipped: a bad command or file changes
-// nothing and raises nothing.
+// kTickMs (a sound heard by no one and shown nowhere only at its end): on the headless display its virtual
+// clock drives the player (real durations, no sound device); on the SDL display real time does, with SDL
+// sound (the device begins to open at the first "play", in the background; the medium waits at its position
+// until the device is open, so that the first sound is heard whole, and plays on without it when the opening
+// fails or takes longer than kLongestAudioWaitMs). Notifications (PositionChange, ModeChange, SizeChange)
+// come from that timer, never from inside a property assignment; PositionChange comes as the position moves,
+// and always with the position at the length when the medium stops at its end. A failing call is skipped: a
+// bad command or file changes nothing and raises nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ class MediaWindow : public forms::Control {
   public:
     static constexpr int kTickMs = 40;
     static constexpr uint32_t kLongestAudioWaitMs = 3000;
+    // The longest a playing medium's timer rests between ticks.
+    static constexpr int64_t kLongestRestMs = 60 * 60 * 1000;
 
     MediaWindow(forms::Form* form, std::string name, int16_t index = -1);
     ~MediaWindow() override;
@@ -91,7 +93,9 @@ class MediaWindow : public forms::Control {
     void mouse_down(int16_t button, int16_t shift, int px, int py) override;
 
   private:
+    int next_tick_in();
     void ensure_timer();
+    void arm_timer(int wait);
     void stop_timer();
     void set_fullscreen(bool on);
     void fit_window();
@@ -110,6 +114,7 @@ class MediaWindow : public forms::Control {
     uint32_t audio_wait_began_ = 0;  // tick count when the opening began
     std::unique_ptr<MediaPlayer> player_;
     UINT_PTR timer_ = 0;
+    uint32_t due_ = 0;  // tick count of the timer's next tick
     HWND fullscreen_ = nullptr;
     uint64_t shown_serial_ = 0;
     bool fit_window_ = false;

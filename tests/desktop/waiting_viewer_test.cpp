@@ -4,7 +4,9 @@
 // answers at once: a poke shows its page, and a termination signal ends it.
 #include <signal.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,56 @@ TEST_F(ViewerOnDesktop, AWaitingViewerSleeps) {
     // So does a termination signal: the viewer ends.
     ::kill(viewer, SIGTERM);
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 3000));
+}
+
+// Nothing to do on the screens where a timer used to run on: the contents screen right after
+// start, whose title music plays over and over unheard (no sound device here) and unseen, and
+// a film's page once its film has played, the pointer resting on the play button that started
+// it. A timer whose tick can change nothing rests, so the viewer sleeps: it wakes for what
+// the X server sends it, a few times in 3 s (a loop polling every 40 ms woke some 75 times,
+// one watching the pointer every 100 ms some 30).
+TEST_F(ViewerOnDesktop, TheViewerSleepsOnTheContentsAndAfterAFilm) {
+    struct Case {
+        const char* screen;
+        std::vector<std::string> arguments;
+        std::function<void()> then;
+    } cases[] = {
+        {"the contents screen after start", {"noini"}, [this] { t().wait(2000); }},
+        {"a film's page once the film has played",
+         {"/p=\"Earth\"", "noini"},
+         [this] {
+             t().click(122, 383);  // the film's play button; the film lasts 4 s
+             t().wait(1000);
+             t().shot("film-playing");
+             t().wait(4500);
+         }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        tour::Launch launch;
+        launch.arguments = c.arguments;
+        if (first) {
+            ASSERT_TRUE(start(launch));
+        } else {
+            ASSERT_TRUE(t().relaunch(launch));
+            skip_start_film();
+            t().wait(1500);
+        }
+        first = false;
+        c.then();
+        t().shot("waiting");
+        const pid_t viewer = t().viewer_pid();
+        ASSERT_GT(viewer, 0);
+        const Used before = used_by(viewer);
+        t().wait(3000);
+        const Used after = used_by(viewer);
+        const long wakes = after.main_wakes - before.main_wakes;
+        const double cpu_ms = after.cpu_ms - before.cpu_ms;
+        std::printf("%s: %ld wakes, %.1f ms of processor time in 3 s\n", c.screen, wakes, cpu_ms);
+        EXPECT_LE(wakes, 5);
+        EXPECT_LT(cpu_ms, 15.0);
+    }
 }
 
 }  // namespace

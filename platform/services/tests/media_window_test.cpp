@@ -164,6 +164,39 @@ TEST_F(MediaWindowTest, TheEndIsReportedWithThePositionAtTheLength) {
     EXPECT_EQ(w.MciPosition, w.MciLength);
 }
 
+// A sound that plays unheard (no sound device on the virtual clock) and unseen changes
+// nothing but its position until its end: its timer rests until then, so an idle program
+// sleeps; the end is still reported. A repeating sound goes round without a tick. A play bar
+// that shows the position is ticked again.
+TEST_F(MediaWindowTest, AnUnseenSoundWakesTheProgramOnlyAtItsEnd) {
+    MediaWindow& w = form_->picture7;
+    w.MciFileName = wav_;  // 1 s
+    const int32_t length = w.MciLength;
+    advance(MediaWindow::kTickMs);
+    w.MciCommand = "play";
+    advance(MediaWindow::kTickMs);  // the mode change is delivered
+    EXPECT_EQ(modes_.back(), "playing");
+    EXPECT_GT(user::next_timer_due_in(), length - 4 * MediaWindow::kTickMs);
+    advance(length);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+    ASSERT_FALSE(positions_.empty());
+    EXPECT_EQ(positions_.back(), length);
+    EXPECT_EQ(user::next_timer_due_in(), -1);
+
+    w.MciRepeat = true;
+    w.MciCommand = "play From 0";
+    advance(5 * length / 2);
+    EXPECT_EQ(w.MciMode.get(), "playing");
+    EXPECT_NEAR(w.MciPosition, length / 2, MediaWindow::kTickMs);
+    EXPECT_GT(user::next_timer_due_in(), 10 * length);
+
+    w.set_shown_playbar(true);
+    w.MciPosition = 0;
+    w.MciCommand = "play";
+    advance(MediaWindow::kTickMs);
+    EXPECT_LE(user::next_timer_due_in(), MediaWindow::kTickMs);
+}
+
 TEST_F(MediaWindowTest, FullScreenPlayShowsAWindowOverTheScreenUntilAKey) {
     MediaWindow& w = form_->picture7;
     w.Visible = false;  // also while the control is hidden

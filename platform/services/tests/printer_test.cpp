@@ -169,6 +169,25 @@ TEST_F(PrinterTest, PicturesInHdcGoOnAtTheirOwnResolutionOverTheirArea) {
                                                              "1: 2 x 2 at 5 x 10", "2: 2 x 2 at 13 x 15"}));
 }
 
+// A small picture stretched across most of the sheet (as the Print command's large pictures
+// are) goes in at its own size too, not as the millions of printer pixels it covers.
+TEST_F(PrinterTest, APictureAcrossTheSheetGoesOnAtItsOwnResolution) {
+    no_queues();
+    auto& P = forms::Printer();
+    const SmallDib dib(0x000080FF);
+    P.Print("Above the picture");
+    HDC hdc = P.hDC;
+    ASSERT_NE(hdc, nullptr);
+    ASSERT_EQ(
+        StretchDIBits(hdc, 360, 700, 3900, 2860, 0, 0, 2, 2, dib.px, dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+    P.EndDoc();
+    const forms::PrintOutcome& r = P.last_outcome();
+    ASSERT_TRUE(r.ok()) << r.message;
+    const std::vector<std::string> images = pdf_images(r.where);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].rfind("1: 2 x 2 at ", 0), 0u) << images[0];
+}
+
 TEST_F(PrinterTest, QueueThatRefusesIsReportedAsAFailure) {
     testing::write_script(
         dir_ / "lpstat",

@@ -11,6 +11,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tooltip.h"
 #include "platform/forms/window_binding.h"
+#include "platform/user/user.h"
 #include "tests/support/harness.h"
 
 using namespace forms;
@@ -332,6 +333,13 @@ TEST_F(ListsAndTips, ATipShowsAfterTheRestAndGoesOnLeavingPressingOrTyping) {
     p.move_to("lists.OK");
     p.advance(1000);
     EXPECT_EQ(tooltip::window(), nullptr);
+    // Nothing watches the resting pointer meanwhile: no timer runs, the program sleeps.
+    EXPECT_EQ(user::next_timer_due_in(), -1);
+    // Leaving ends the pause: back on the control, the tip shows after the rest.
+    p.move_to("lists.OK", -1, 150);
+    p.move_to("lists.OK");
+    p.advance(600);
+    EXPECT_NE(tooltip::window(), nullptr);
 }
 
 TEST_F(ListsAndTips, TipsOfLabelsFollowTheirTextAndKeepToTheScreen) {
