@@ -1,5 +1,6 @@
 #include "authoring/develop2.h"
 
+#include "authoring/authoring.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "viewer/viewer_state.h"

@@ -120,8 +120,12 @@ void keep_project_at_end() {
     if (!ProjectFile.empty()) RT_SKIP(projects::project_may_close());
     if (ProjectChanged == -1)
         keep_unsaved_project();
-    else if (named_here)
-        user::report_unshown_message(ProgramTitle, "The project has been saved as " + ProjectFile + ".");
+    else if (named_here) {
+        // The reader is told the file's place on this system, not the book's drive letter.
+        std::string place = ProjectFile;
+        RT_SKIP(place = rt::from_utf8(rt::map_path(ProjectFile)));
+        user::report_unshown_message(ProgramTitle, "The project has been saved as " + place + ".");
+    }
 }
 
 void keep_open_work() {

@@ -314,7 +314,8 @@ TEST_F(OpenWorkAtTheEnd, ANeverSavedProjectGetsAFileOfItsOwn) {
     EXPECT_EQ(read_file((root_ / "program" / "projects" / "Untitled.KVQ").string()), "someone else's");
     const std::string saved = read_file((root_ / "program" / "projects" / "Untitled 2.KVQ").string());
     EXPECT_NE(saved.find("=My planets\r\n"), std::string::npos) << saved;
-    EXPECT_NE(said.find("The project has been saved as D:\\program\\projects\\Untitled 2.KVQ."),
+    EXPECT_NE(said.find("The project has been saved as " +
+                        (root_ / "program" / "projects" / "Untitled 2.KVQ").string() + "."),
               std::string::npos)
         << said;
 }
