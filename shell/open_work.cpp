@@ -7,6 +7,7 @@
 #include "authoring/authoring.h"
 #include "authoring/authoring_state.h"
 #include "chrome/chapter_form.h"
+#include "media/vidstart.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -95,11 +96,9 @@ PageChange settle_edit_before_page_change() {
 
 void close_from_desktop() {
     chapter_form* main = forms::form_instance<chapter_form>();
-    bool shown = false;
-    RT_SKIP(shown = main && main->loaded() && main->Visible.get());
-    if (!shown) {
-        // Still starting (the start film may play): nothing is open to ask about; the
-        // program ends as on a signal.
+    if (!main || !main->loaded() || forms::loaded_form<media::vidstart_form>()) {
+        // Still starting (the start film plays over the main window): nothing is open to
+        // ask about; the program ends as on a signal.
         user::request_termination();
         return;
     }

@@ -197,26 +197,27 @@ class Interruptions : public ViewerOnDesktop {
 // Each way the viewer is ended from outside while a dialog or a question waits keeps what
 // the reader had open. SIGTERM and SIGINT are what `kill` and Ctrl+C send; SIGHUP what the
 // terminal it was started from sends when it closes (before, the viewer died of it and wrote
-// nothing). Each way has a suite of its own, so that they run side by side.
+// nothing). Each way has a suite of its own, so that they run side by side (their names are
+// short: the test's folder holds the viewer's page-poke socket, whose path has a short limit).
 TEST_F(Interruptions, ASignalKeepsOpenWork) {
     keeps_open_work([this] { return t().terminate(15000); });
 }
-class InterruptionsByHangUp : public Interruptions {};
-TEST_F(InterruptionsByHangUp, AHangUpKeepsOpenWork) {
+class EndByHangUp : public Interruptions {};
+TEST_F(EndByHangUp, KeepsOpenWork) {
     keeps_open_work([this] { return t().terminate(15000, SIGHUP); });
 }
-class InterruptionsByCtrlC : public Interruptions {};
-TEST_F(InterruptionsByCtrlC, AnInterruptKeepsOpenWork) {
+class EndByCtrlC : public Interruptions {};
+TEST_F(EndByCtrlC, KeepsOpenWork) {
     keeps_open_work([this] { return t().terminate(15000, SIGINT); });
 }
 // The desktop session ends: the X server and the termination signal come together, in
 // either order. With the signal first, the viewer's saving was cut short when the display
 // went during it (the settings file was not written).
-class InterruptionsTwoAtOnce : public Interruptions {};
-TEST_F(InterruptionsTwoAtOnce, TheSignalThenTheDesktopGone) {
+class TwoEnds : public Interruptions {};
+TEST_F(TwoEnds, SignalThenDesktopGone) {
     keeps_open_work([this] { return t().end_session(15000, /*viewer_first=*/true); });
 }
-TEST_F(InterruptionsTwoAtOnce, TheDesktopGoneThenTheSignal) {
+TEST_F(TwoEnds, DesktopGoneThenSignal) {
     keeps_open_work([this] { return t().end_session(15000); });
 }
 
@@ -266,8 +267,8 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
 // The projects folder refuses the save (read-only; as root, whom permissions do not stop,
 // immutable): a termination with The Planets changed keeps the project under its name in
 // the Windows folder, and standard error says where (before, the changes were lost).
-class InterruptionsIntoARefusingFolder : public Interruptions {};
-TEST_F(InterruptionsIntoARefusingFolder, AProjectItsFolderRefusesIsKept) {
+class RefusingFolder : public Interruptions {};
+TEST_F(RefusingFolder, AProjectIsKept) {
     ASSERT_TRUE(change_the_planets());
     const fs::path projects = t().drive() / "program" / "projects";
     const std::string before = read(projects / "The Planets.kvq");
@@ -288,8 +289,8 @@ TEST_F(InterruptionsIntoARefusingFolder, AProjectItsFolderRefusesIsKept) {
 // ends the viewer with its settings written (they were lost in 2 of 7 runs); the title-bar
 // close while the start film plays ends the viewer (it did nothing before), as the README says
 // of a close during start-up.
-class InterruptionsOfTheClose : public Interruptions {};
-TEST_F(InterruptionsOfTheClose, ASignalAtTheQuestionAndACloseDuringTheStartFilm) {
+class TitleBarClose : public Interruptions {};
+TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().wait(1500);
