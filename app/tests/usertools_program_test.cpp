@@ -252,7 +252,7 @@ TEST_F(UserTools, ANoteThatCannotBeStoredIsKeptAndTheReaderIsTold) {
     start_book();
     open("Saturn");
     type_note("a note for a title the writer refuses");
-    PageTitle = "a=b";
+    usertools::note_page = "a=b";  // the note's page: a title the note file cannot hold as a key
     std::vector<std::string> told;
     note_messages(told, 2);
     chapter().SAVE_NOTE();
@@ -262,7 +262,7 @@ TEST_F(UserTools, ANoteThatCannotBeStoredIsKeptAndTheReaderIsTold) {
     EXPECT_EQ(NoteChanged, 0);
     EXPECT_EQ(read_file(kept), "\"a=b\"\r\na note for a title the writer refuses\r\n\r\n");
     // A note too long for the line-break replacement is not stored either.
-    PageTitle = "Saturn";
+    usertools::note_page = "Saturn";
     std::string long_note;
     while (long_note.size() < 40000) long_note += "a line\r\n";
     type_note(long_note);

@@ -1,6 +1,7 @@
 // Fuzz target of the dictionary files' readers: the input's first two bytes give the length
-// of the index, the rest after it is the entry text. The window loads, searches, pages and
-// shows entries; every record it lists lies inside the index.
+// of the index, the rest after it is the entry text. The window loads (or, for files it finds
+// damaged, does not open), searches, pages and shows entries; every record it lists lies inside
+// the index.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DictionaryName = "fuzz";
     DictionaryWord.clear();
     Dictionary_form& d = Dictionary();
-    if (!d.loaded()) std::abort();
+    // Files found damaged are named and the window does not open: nothing more to try.
+    if (!d.loaded()) {
+        forms::release<Dictionary_form>();
+        return 0;
+    }
     const int32_t n = d.EntryCount;
     std::string words[] = {"", "a", "zzzz",
                            std::string(reinterpret_cast<const char*>(body), std::min<size_t>(split, 20))};
