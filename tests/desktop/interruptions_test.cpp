@@ -32,6 +32,10 @@ struct Area {
 };
 // Where the dialogs and questions show: the middle of the screen.
 constexpr Area kMiddle{260, 180, 280, 240};
+// Under a window manager at 1024 x 768: the main window lies below the frame's title bar, the
+// frame's close button is at the screen's top right, the dialogs show in the main window's middle.
+constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
+constexpr Area kMiddleUnderManager{kMainX + 260, kMainY + 180, 280, 240};
 
 class Interruptions : public ViewerOnDesktop {
   protected:
@@ -228,10 +232,7 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().wait(1500);
-    // The main window lies below the frame's title bar; the frame's close button is at the
-    // screen's top right.
-    constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
-    const Area middle{kMainX + 260, kMainY + 180, 280, 240};
+    const Area middle = kMiddleUnderManager;
     auto click_and_wait = [&](int x, int y) {
         const std::vector<uint32_t> before = shown(middle);
         t().click(x, y);
@@ -294,8 +295,7 @@ TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().wait(1500);
-    constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
-    const Area middle{kMainX + 260, kMainY + 180, 280, 240};
+    const Area middle = kMiddleUnderManager;
     const std::vector<uint32_t> before = shown(middle);
     t().click(kTitleCloseX, kTitleCloseY);
     ASSERT_TRUE(changes(before, middle)) << "no question";
