@@ -788,20 +788,24 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // words many times over) and the floor on the same words, as above:
 // - a keystroke into the search box (every keystroke of some words typed letter by letter,
 //   and those among them that move the list): the box and the list shown anew. Goal for those
-//   that move the list: no more than 2 times the least X program below (ours_vs_x_client_cpu);
+//   that move the list: the viewer and its X server together no more than 2 times the least X
+//   program below and its X server (with_server_vs_x_client_cpu);
 // - a look-up by Enter after the word is typed: the entry found, listed, its row selected
-//   and its definition painted. Goal: no more than 2.5 times the least X program.
+//   and its definition painted. Goal: no more than 2.5 times the least X program, both again
+//   with their X servers.
 // (An X program that only wakes for the key already costs many times sdcv, so sdcv is beside
 // these figures, not their goal.)
 // The viewer sends what it painted to the server without waiting for it to be drawn: the
 // step's end (the viewer at rest) is then followed by a check that the screen changed.
 // Beside ours, in the same run, the least X program (bench/x_client_floor) under an Xvfb of
 // its own gets the same key after each step, timed the same way: once sending the part of
-// its window that the viewer's step changed (x_client_cpu_us, ours_vs_x_client_cpu: paired
-// per iteration), once sending nothing (x_client_key_only_cpu_us: what a key's press and
-// release cost any X program that wakes for them). Also beside it: ours against what
-// `sdcv word` costs from the command line, its loading included (ours_vs_sdcv_command_cpu).
-// Only processor times compare: the wall time of a step is mostly the harness's holds.
+// its window that the viewer's step changed (x_client_cpu_us, its server's time
+// x_client_server_cpu_us; ours_vs_x_client_cpu the programs alone and
+// with_server_vs_x_client_cpu each with its server, paired per iteration), once sending nothing
+// (x_client_key_only_cpu_us: what a key's press and release cost any X program that wakes for them). Also
+// beside it: ours against what `sdcv word` costs from the command line, its loading included
+// (ours_vs_sdcv_command_cpu). Only processor times compare: the wall time of a step is mostly the harness's
+// holds.
 
 // The contents screen's Dictionaries item (the main dictionary is its menu's second entry)
 // and the dictionary window's search box, on the 800 x 600 screen.
@@ -926,12 +930,16 @@ class DesktopDictionary {
             client_cpu_.push_back(0);
             client_key_cpu_.push_back(0);
         }
-        return client_step(changed, client_cpu_.back()) && client_step({0, 0, 0, 0}, client_key_cpu_.back());
+        if (first) client_server_cpu_.push_back(0);
+        double key_server = 0;
+        return client_step(changed, client_cpu_.back(), client_server_cpu_.back()) &&
+               client_step({0, 0, 0, 0}, client_key_cpu_.back(), key_server);
     }
     // A benchmark's figures start anew.
     void begin() {
         server_cpu_.clear();
         client_cpu_.clear();
+        client_server_cpu_.clear();
         client_key_cpu_.clear();
     }
     const std::vector<double>& server_cpu() const { return server_cpu_; }
@@ -939,6 +947,9 @@ class DesktopDictionary {
     // steps changed, and the keys alone.
     const std::vector<double>& client_cpu() const { return client_cpu_; }
     const std::vector<double>& client_key_cpu() const { return client_key_cpu_; }
+    // The least X program's X server's processor time in each iteration, drawing what the
+    // program sent.
+    const std::vector<double>& client_server_cpu() const { return client_server_cpu_; }
 
   private:
     static constexpr const char* kUnknown = "\x01";
@@ -980,15 +991,17 @@ class DesktopDictionary {
     }
 
     // The least X program is told the part to send, then gets the same key as the viewer.
-    bool client_step(const std::array<int, 4>& area, double& cpu) {
+    bool client_step(const std::array<int, 4>& area, double& cpu, double& server_cpu) {
         if (client_areas_ < 0 || !settle(client_)) return false;
         const std::string line = std::to_string(area[0]) + " " + std::to_string(area[1]) + " " +
                                  std::to_string(area[2]) + " " + std::to_string(area[3]) + "\n";
         if (::write(client_areas_, line.data(), line.size()) != ssize_t(line.size())) return false;
-        const double before = cpu_seconds_of(client_.viewer_pid());
+        const double before = cpu_seconds_of(client_.viewer_pid()),
+                     server = cpu_seconds_of(client_.server_pid());
         client_.key("a");
         if (!settle(client_)) return false;
         cpu += cpu_seconds_of(client_.viewer_pid()) - before;
+        server_cpu += cpu_seconds_of(client_.server_pid()) - server;
         return true;
     }
 
@@ -1013,7 +1026,7 @@ class DesktopDictionary {
     int client_areas_ = -1;
     std::string error_;
     std::string box_ = kUnknown;  // what the box holds
-    std::vector<double> server_cpu_, client_cpu_, client_key_cpu_;
+    std::vector<double> server_cpu_, client_cpu_, client_key_cpu_, client_server_cpu_;
 };
 
 DesktopDictionary& desktop() {
@@ -1056,14 +1069,19 @@ void report_desktop(benchmark::State& state, const OwnTimes& own, size_t words) 
     state.counters.erase("ours_vs_sdcv");
     state.counters.erase("ours_vs_floor");
     if (d.client_cpu().size() != own.cpu.size() || own.cpu.empty()) return;
-    std::vector<double> ratio;
-    for (size_t i = 0; i < own.cpu.size(); ++i)
+    std::vector<double> ratio, with_servers;
+    for (size_t i = 0; i < own.cpu.size(); ++i) {
         if (d.client_cpu()[i] > 0) ratio.push_back(own.cpu[i] / d.client_cpu()[i]);
+        const double theirs = d.client_cpu()[i] + d.client_server_cpu()[i];
+        if (theirs > 0) with_servers.push_back((own.cpu[i] + d.server_cpu()[i]) / theirs);
+    }
     const double client = InterleavedTimes::median(d.client_cpu()) * 1e6 / n;
     const double key = InterleavedTimes::median(d.client_key_cpu()) * 1e6 / n;
     state.counters["x_client_cpu_us"] = client;
     state.counters["x_client_key_only_cpu_us"] = key;
     state.counters["ours_vs_x_client_cpu"] = InterleavedTimes::median(ratio);
+    state.counters["x_client_server_cpu_us"] = InterleavedTimes::median(d.client_server_cpu()) * 1e6 / n;
+    state.counters["with_server_vs_x_client_cpu"] = InterleavedTimes::median(with_servers);
     const double sdcv = state.counters["sdcv_cpu_us"];
     // What `sdcv word` costs its user from the command line: the dictionary loaded, then the
     // look-up.
@@ -1112,7 +1130,7 @@ BENCHMARK(BM_RealWindowEveryKeystroke)
 
 void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     time_desktop_keystrokes(state, true);
-    state.counters["goal_ours_vs_x_client_cpu"] = 2;
+    state.counters["goal_with_server_vs_x_client_cpu"] = 2;
 }
 BENCHMARK(BM_RealWindowListMovingKeystrokes)
     ->Arg(kGenerated)
@@ -1136,7 +1154,7 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
         },
         [&book](const std::string& word) { return book.floor->print(book.floor->find(word)); }, &own, 100);
     report_desktop(state, own, words.size());
-    state.counters["goal_ours_vs_x_client_cpu"] = 2.5;
+    state.counters["goal_with_server_vs_x_client_cpu"] = 2.5;
 }
 BENCHMARK(BM_RealWindowEntryLookUp)
     ->Arg(kGenerated)

@@ -1,13 +1,19 @@
 // The least an X program does to answer a key: a window of the screen's size that, at each
 // key press, reads "x y w h" (one line) from the file named on its command line (a pipe the
 // benchmark writes before it presses the key), fills that part of its own pixels with a
-// colour other than the last, sends it to the server with XPutImage (no extension, as the
-// viewer sends its pixels) and flushes, without waiting for the server. "0 0 0 0" sends
+// colour other than the last, sends it to the server and flushes, without waiting for the
+// server. It sends as the viewer does: its pixels live in memory shared with the server
+// (MIT-SHM) and go by XShmPutImage, or by XPutImage through the connection where the server
+// cannot share memory. "0 0 0 0" sends
 // nothing: the key's delivery alone (the press and the release each wake the program). The
 // benchmark times it as it times the viewer, in the same run.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +31,34 @@ int main(int argc, char** argv) {
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     XMapWindow(d, w);
     const GC gc = XCreateGC(d, w, 0, nullptr);
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFFFFFF);
-    XImage* image = XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0,
-                                 reinterpret_cast<char*>(pixels.data()), unsigned(width), unsigned(height),
-                                 32, width * 4);
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<uint32_t> own;
+    uint32_t* pixels = nullptr;
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    if (XShmQueryExtension(d)) {
+        segment.shmid = shmget(IPC_PRIVATE, count * 4, IPC_CREAT | 0600);
+        segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                            : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+        if (segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &segment)) {
+            XSync(d, False);
+            image = XShmCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, segment.shmaddr,
+                                    &segment, unsigned(width), unsigned(height));
+            pixels = reinterpret_cast<uint32_t*>(segment.shmaddr);
+        }
+        if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    }
+    if (!image) {
+        own.assign(count, 0xFFFFFF);
+        pixels = own.data();
+        image =
+            XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0,
+                         reinterpret_cast<char*>(pixels), unsigned(width), unsigned(height), 32, width * 4);
+    } else {
+        std::fill(pixels, pixels + count, 0xFFFFFFu);
+    }
     if (!image) return 1;
+    const bool shared = own.empty();
     uint32_t colour = 0xFFFFFF;
     for (;;) {
         XEvent e;
@@ -48,7 +77,10 @@ int main(int argc, char** argv) {
         colour ^= 0x3F3F3F;
         for (int row = y; row < y + cy; ++row)
             for (int col = x; col < x + cx; ++col) pixels[size_t(row) * size_t(width) + size_t(col)] = colour;
-        XPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy));
+        if (shared)
+            XShmPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy), False);
+        else
+            XPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy));
         XFlush(d);
     }
 }

@@ -20,29 +20,8 @@ namespace display {
 namespace {
 
 // A pasting program that went away meanwhile makes the server answer with an error: it is
-// ours to ignore (the default handler would end the program); others go to the handler
-// that was there before. The handler is the process's: one selection at a time sets it.
-std::mutex g_handler_lock;
-Display* g_serving = nullptr;
-XErrorHandler g_previous = nullptr;
-
-int ignore_own_errors(Display* d, XErrorEvent* e) {
-    if (d == g_serving) return 0;
-    return g_previous ? g_previous(d, e) : 0;
-}
-
-struct Guard {
-    explicit Guard(Display* d) : lock(g_handler_lock) {
-        g_serving = d;
-        g_previous = XSetErrorHandler(&ignore_own_errors);
-    }
-    ~Guard() {
-        XSync(g_serving, False);
-        XSetErrorHandler(g_previous);
-        g_serving = nullptr;
-    }
-    std::lock_guard<std::mutex> lock;
-};
+// ours to ignore (the default handler would end the program).
+using Guard = IgnoredXErrors;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;

@@ -87,4 +87,40 @@ bool side_connection_lost(_XDisplay* dpy) {
     return false;
 }
 
+namespace {
+
+std::mutex g_ignoring_lock;
+_XDisplay* g_ignoring = nullptr;
+int g_ignored = 0;
+XErrorHandler g_handler_before = nullptr;
+
+int ignore_errors_of_one(Display* d, XErrorEvent* e) {
+    if (d == g_ignoring) {
+        ++g_ignored;
+        return 0;
+    }
+    return g_handler_before ? g_handler_before(d, e) : 0;
+}
+
+}  // namespace
+
+IgnoredXErrors::IgnoredXErrors(_XDisplay* dpy) : dpy_(dpy) {
+    g_ignoring_lock.lock();
+    g_ignoring = dpy;
+    g_ignored = 0;
+    g_handler_before = XSetErrorHandler(&ignore_errors_of_one);
+}
+
+IgnoredXErrors::~IgnoredXErrors() {
+    XSync(dpy_, False);
+    XSetErrorHandler(g_handler_before);
+    g_ignoring = nullptr;
+    g_ignoring_lock.unlock();
+}
+
+bool IgnoredXErrors::failed() {
+    XSync(dpy_, False);
+    return g_ignored > 0;
+}
+
 }  // namespace display

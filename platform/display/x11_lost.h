@@ -29,4 +29,21 @@ void remove_side_connection(_XDisplay* dpy);
 // True once that side connection has been lost.
 bool side_connection_lost(_XDisplay* dpy);
 
+// While one lives, the X errors of `dpy` are counted and otherwise ignored (the default
+// handler would end the program); other connections' errors go to the handler that was there
+// before. Xlib's handler is the process's: one lives at a time, the others wait. Its end
+// waits for the server to have handled every request made meanwhile.
+class IgnoredXErrors {
+  public:
+    explicit IgnoredXErrors(_XDisplay* dpy);
+    ~IgnoredXErrors();
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+    // Waits for the server; true when a request made meanwhile failed.
+    bool failed();
+
+  private:
+    _XDisplay* dpy_;
+};
+
 }  // namespace display

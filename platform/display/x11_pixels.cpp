@@ -4,6 +4,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "platform/display/x11_lost.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,11 +17,98 @@
 
 namespace display {
 
+namespace {
+
+// The most memory shared with the server: a keystroke's or a menu's frame fits; what a frame
+// has beyond it (a page turned) goes through the connection.
+constexpr size_t kSharedBytes = size_t(1) << 20;
+
+}  // namespace
+
 struct X11Pixels::State {
     Display* dpy = nullptr;
     ::Window window = 0;
     GC gc = nullptr;
     uint32_t background = 0;
+    // Memory shared with a server on this machine: a frame's parts are copied into it one
+    // after the other and the server reads them from there, so that a frame is a few short
+    // requests sent at once, not its pixels pushed through the connection in several writes
+    // (each of which wakes the server). Made at the first frame after the first; not used
+    // where the server refuses it.
+    enum class Shared { Untried, Refused, Ready } shared = Shared::Untried;
+    XShmSegmentInfo segment{};
+    size_t used = 0;              // bytes of this frame's parts so far
+    bool plain_frame = false;     // this frame goes through the connection
+    unsigned long last_read = 0;  // the request of the last frame that read the memory
+    bool read_pending = false;    // ... and it may not have been handled yet
+
+    ~State() {
+        if (shared == Shared::Ready) {
+            XShmDetach(dpy, &segment);
+            shmdt(segment.shmaddr);
+        }
+    }
+
+    bool attach_shared() {
+        shared = Shared::Refused;
+        if (!XShmQueryExtension(dpy)) return false;
+        segment.shmid = shmget(IPC_PRIVATE, kSharedBytes, IPC_CREAT | 0600);
+        if (segment.shmid < 0) return false;
+        segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+        segment.readOnly = True;
+        bool attached = false;
+        if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
+            // A server on another machine cannot attach it: it answers with an error.
+            IgnoredXErrors errors(dpy);
+            attached = XShmAttach(dpy, &segment) && !errors.failed();
+        }
+        // Gone from the system once both sides have let it go.
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        if (!attached) {
+            if (segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
+            return false;
+        }
+        shared = Shared::Ready;
+        return true;
+    }
+
+    // The memory may be written: the server has handled the last frame that read it (an
+    // event or reply came after it), or no frame read it yet. Never waits.
+    bool shared_free() const {
+        return !read_pending || static_cast<long>(LastKnownRequestProcessed(dpy) - last_read) >= 0;
+    }
+
+    // Sends a part through the shared memory; false when it does not fit this frame.
+    bool put_shared(const uint32_t* pixels, int stride, int from_x, int from_y, int x, int y, int w, int h) {
+        if (plain_frame) return false;
+        if (used == 0) {
+            if (shared == Shared::Untried) attach_shared();
+            if (shared != Shared::Ready || !shared_free()) {
+                plain_frame = true;
+                return false;
+            }
+        }
+        const size_t row = static_cast<size_t>(w) * sizeof(uint32_t);
+        const size_t bytes = row * static_cast<size_t>(h);
+        if (bytes > kSharedBytes - used) return false;
+        char* into = segment.shmaddr + used;
+        const char* from = reinterpret_cast<const char*>(pixels) + static_cast<ptrdiff_t>(from_y) * stride +
+                           static_cast<ptrdiff_t>(from_x) * 4;
+        for (int r = 0; r < h; ++r)
+            std::memcpy(into + r * row, from + static_cast<ptrdiff_t>(r) * stride, row);
+        XImage* image = XShmCreateImage(dpy, nullptr, 24, ZPixmap, into, &segment, static_cast<unsigned>(w),
+                                        static_cast<unsigned>(h));
+        if (!image) return false;
+        XShmPutImage(dpy, window, gc, image, 0, 0, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                     False);
+        image->data = nullptr;  // the shared memory's
+        XDestroyImage(image);
+        last_read = NextRequest(dpy) - 1;
+        read_pending = true;
+        // The next part starts on a cache line of its own.
+        used += (bytes + 63) & ~size_t(63);
+        return true;
+    }
 };
 
 X11Pixels::X11Pixels(std::unique_ptr<State> state) : s_(std::move(state)) {}
@@ -59,6 +151,7 @@ void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, i
 void X11Pixels::put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y,
                          int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
+    if (s_->put_shared(pixels, stride, from_x, from_y, x, y, w, h)) return;
     XImage* image =
         XCreateImage(s_->dpy, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
                      static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
@@ -83,6 +176,12 @@ void X11Pixels::clear(int x, int y, int w, int h) {
 
 void X11Pixels::flush() {
     XFlush(s_->dpy);
+    s_->used = 0;
+    s_->plain_frame = false;
+}
+
+bool X11Pixels::shares_memory() const {
+    return s_->shared == State::Shared::Ready;
 }
 
 void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int height) {
@@ -108,7 +207,10 @@ void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int hei
         top = std::min(top, y);
         bottom = y + 1;
     }
+    // Sent through the connection: the start does not wait for the server to take the shared memory.
+    s_->plain_frame = true;
     if (top < bottom) put(pixels, stride, width, height, left, top, right - left, bottom - top);
+    flush();
 }
 
 }  // namespace display

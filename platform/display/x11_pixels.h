@@ -34,6 +34,8 @@ class X11Pixels {
     // The first frame of the window: only the part that differs from the background the
     // server already shows (the desktop around the first windows is not sent).
     void put_first(const uint32_t* pixels, int stride, int width, int height);
+    // True once a frame has gone through memory shared with the server.
+    bool shares_memory() const;
 
   private:
     struct State;

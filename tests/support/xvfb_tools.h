@@ -47,16 +47,22 @@ F sym(void* lib, const char* name) {
 // scope.
 class XvfbServer {
   public:
-    explicit XvfbServer(int base, const std::string& screen = "1024x768x24") {
+    // `options` go to Xvfb after the usual ones (e.g. "-extension", "MIT-SHM" to leave one out).
+    explicit XvfbServer(int base, const std::string& screen = "1024x768x24",
+                        const std::vector<std::string>& options = {}) {
         int number = base;
         while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
             ++number;
         name_ = ":" + std::to_string(number);
+        std::vector<std::string> args = {"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                  nullptr);
+            execv("/usr/bin/Xvfb", argv.data());
             _exit(127);
         }
     }
