@@ -76,7 +76,7 @@
 #include "tests/support/harness.h"
 #include "textengine/article_lines.h"
 #ifdef TOUR_VIEWER
-#include "tools/screentour/tour.h"
+#include "bench/viewer_at_rest.h"
 #endif
 
 namespace {
@@ -811,17 +811,6 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // and the dictionary window's search box, on the 800 x 600 screen.
 constexpr int kDictionariesX = 162, kDictionariesY = 400, kBoxX = 305, kBoxY = 206;
 
-// Processor seconds a process has used so far, all its threads.
-double cpu_seconds_of(pid_t pid) {
-    double ns = 0;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        unsigned long long run = 0;
-        if (std::ifstream(task.path() / "schedstat") >> run) ns += double(run);
-    }
-    return ns * 1e-9;
-}
-
 class DesktopDictionary {
   public:
     explicit DesktopDictionary(const Book& book)
@@ -961,17 +950,7 @@ class DesktopDictionary {
     }
     // Waits until the viewer (or the least X program) sleeps: no processor time used for
     // 30 ms (at most 10 s).
-    static bool settle(tour::Tour& t) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        double last = cpu_seconds_of(t.viewer_pid());
-        while (std::chrono::steady_clock::now() < end && t.running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const double now = cpu_seconds_of(t.viewer_pid());
-            if (now == last) return true;
-            last = now;
-        }
-        return false;
-    }
+    static bool settle(tour::Tour& t) { return viewer_at_rest(t); }
     bool settle() { return settle(tour_); }
 
     // The bounding box (x, y, w, h) of the pixels that differ between two screens.

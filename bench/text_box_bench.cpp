@@ -6,15 +6,26 @@
 // Goal: every case at most 2x its one-line floor, no step over 50 ms.
 // And a paste of one long line (200, 400 and 800 KB, from the desktop's clipboard by Ctrl+V)
 // into an empty note, with its painting: goal, time linear in the line's length and the
-// 400 KB line under 1 CPU-s.
+// 400 KB line under 1 CPU-s; on the headless screen in this process, and in the viewer itself
+// in its real window under Xvfb, the line put on the X clipboard by xclip and Ctrl+V pressed
+// as real keys (the viewer's processor time and the X server's, see "The real window" below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/interleaved.h"
+#ifdef TOUR_VIEWER
+#include "bench/bench_display.h"
+#include "bench/viewer_at_rest.h"
+#endif
 #include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -242,5 +253,134 @@ void BM_PasteLongLine(benchmark::State& state) {
     t.report_ratio(state, "paste_400kb_vs_200kb", 1, 0);
 }
 BENCHMARK(BM_PasteLongLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef TOUR_VIEWER
+// ---- The real window -------------------------------------------------------------------------
+// The same pastes in the viewer itself: tolvar99 in its real window on the sdl backend under an
+// Xvfb of the benchmark's own (display TOLVAR_BENCH_DISPLAY or the first free one after it), on
+// Mercury with its NOTE window open. Each line is put on the desktop's CLIPBOARD by xclip
+// (`xclip -i -selection clipboard`, as another program's copy) and Ctrl+V pressed as real keys
+// (XTest). Timed from the press until the viewer sleeps again (no processor time for 30 ms):
+// its processor time (all its threads, from /proc: the keys, the transfer from xclip in its
+// pieces, the conversion from UTF-8, the layout and the painting sent to the server) and the X
+// server's beside it; the wall time is mostly the keys' holds and the wait that shows the rest.
+// The note is emptied (Ctrl+A, Delete) before each paste, and what it then holds is read back
+// (Ctrl+A, Ctrl+C, xclip -o), untimed.
+
+// The chapter bar's NOTE button on the 800 x 600 screen.
+constexpr int kNoteX = 191, kBarY = 43;
+
+class RealNote {
+  public:
+    RealNote()
+        : out_(std::filesystem::temp_directory_path() /
+               ("tolvar-text-box-desktop-" + std::to_string(::getpid()))),
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base()}) {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Mercury\"", "noini"};
+        if (!tour_.start(launch)) {
+            error_ = "the viewer could not be started under Xvfb";
+            return;
+        }
+        tour_.skip_start_film();
+        tour_.wait(1500);
+        tour_.click(kNoteX, kBarY);
+        tour_.wait(800);
+        if (!viewer_at_rest(tour_)) error_ = "the viewer does not come to rest with its note open";
+    }
+    ~RealNote() {
+        tour_.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(out_, ec);
+    }
+    const std::string& error() const { return error_; }
+
+    // Pastes `line` into the emptied note: the viewer's and the X server's processor seconds and
+    // the wall seconds from the key to the viewer's rest; false when the note does not then hold
+    // the line.
+    bool paste(const std::string& line, double& cpu, double& server, double& wall) {
+        tour_.key_holding("a", "Control_L");
+        tour_.key("Delete");
+        const std::filesystem::path file = out_ / "line.txt";
+        std::ofstream(file, std::ios::binary) << line;
+        if (!xclip("-i " + file.string()) || !viewer_at_rest(tour_)) return false;
+        const std::vector<uint32_t> empty = note_area();
+        const double cpu_before = cpu_seconds_of(tour_.viewer_pid());
+        const double server_before = cpu_seconds_of(tour_.server_pid());
+        const auto began = std::chrono::steady_clock::now();
+        tour_.key_holding("v", "Control_L");
+        // At rest with the text shown: a rest before it shows (the viewer waiting for xclip's
+        // next piece) is no end.
+        for (int rests = 0;; ++rests) {
+            if (rests == 100 || !viewer_at_rest(tour_, 60)) return false;
+            wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            cpu = cpu_seconds_of(tour_.viewer_pid()) - cpu_before;
+            server = cpu_seconds_of(tour_.server_pid()) - server_before;
+            if (note_area() != empty) break;
+        }
+        // What the note holds, as another program reads it after a copy.
+        tour_.key_holding("a", "Control_L");
+        tour_.key_holding("c", "Control_L");
+        if (!viewer_at_rest(tour_) || !xclip("-o > " + (out_ / "held.txt").string())) return false;
+        return std::filesystem::file_size(out_ / "held.txt") == line.size();
+    }
+
+  private:
+    // The part of the screen where the note shows.
+    std::vector<uint32_t> note_area() { return tour_.area(0, 190, 250, 250); }
+    bool xclip(const std::string& rest) {
+        const std::string command = "DISPLAY=" + tour_.display_name() +
+                                    " timeout 60 xclip -selection clipboard " + rest + " 2>/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+    std::filesystem::path out_;
+    tour::Tour tour_;
+    std::string error_;
+};
+
+void BM_RealWindowPasteLongLine(benchmark::State& state) {
+    static RealNote* note = [] {
+        auto* made = new RealNote();
+        std::atexit([] { delete note; });
+        return made;
+    }();
+    if (!note->error().empty()) {
+        state.SkipWithError(note->error().c_str());
+        return;
+    }
+    const std::vector<size_t> sizes = {200000, 400000, 800000};
+    InterleavedTimes t;
+    t.samples.assign(sizes.size(), {});
+    t.cpu_samples.assign(sizes.size(), {});
+    std::vector<std::vector<double>> server(sizes.size());
+    for (auto _ : state) {
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            const size_t i = (static_cast<size_t>(t.runs) + k) % sizes.size();
+            double wall = 0, cpu = 0, x = 0;
+            if (!note->paste(long_line(sizes[i], static_cast<int>(t.runs)), cpu, x, wall)) {
+                state.SkipWithError("a paste did not finish or the note does not hold the line");
+                return;
+            }
+            t.samples[i].push_back(wall);
+            t.cpu_samples[i].push_back(cpu);
+            server[i].push_back(x);
+        }
+        state.SetIterationTime(t.samples[1].back());
+        ++t.runs;
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const std::string name = "paste_" + std::to_string(sizes[i] / 1000) + "kb";
+        state.counters[name + "_cpu_ms"] = t.median_cpu_ms(i);
+        state.counters[name + "_x_server_cpu_ms"] = InterleavedTimes::median(server[i]) * 1e3;
+    }
+    // Linear: each doubling of the line about doubles the viewer's processor time.
+    state.counters["paste_800kb_vs_400kb_cpu"] = t.median_cpu_ratio(2, 1);
+    state.counters["paste_400kb_vs_200kb_cpu"] = t.median_cpu_ratio(1, 0);
+    state.counters["goal_400kb_cpu_ms"] = 1000;
+    double load[1] = {0};
+    if (::getloadavg(load, 1) == 1) state.counters["load"] = load[0];
+}
+BENCHMARK(BM_RealWindowPasteLongLine)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -775,8 +775,12 @@ class Sdl : public Backend {
                 break;
             }
             case SDL_TEXTINPUT: {
-                std::string text = rt::from_utf8(e.text.text);
-                for (char c : text) user::input_char(static_cast<unsigned char>(c));
+                // A letter that Windows-1252 has no place for comes as a "?" marked as such,
+                // so that a "?" typed as itself is told apart from it.
+                std::vector<bool> not_held;
+                const std::string text = rt::from_utf8(e.text.text, not_held);
+                for (size_t i = 0; i < text.size(); ++i)
+                    user::input_char(static_cast<unsigned char>(text[i]), not_held[i]);
                 break;
             }
             case SDL_WINDOWEVENT:

@@ -308,14 +308,11 @@ std::string to_utf8(std::string_view cp1252) {
 }
 
 namespace {
+
 thread_local uint64_t g_letters_not_held = 0;
-}  // namespace
 
-uint64_t letters_not_held() {
-    return g_letters_not_held;
-}
-
-std::string from_utf8(std::string_view utf8) {
+// from_utf8, marking in `not_held` when it is given.
+std::string from_utf8_marking(std::string_view utf8, std::vector<bool>* not_held) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -341,15 +338,30 @@ std::string from_utf8(std::string_view utf8) {
         }
         if (!ok) {
             out.push_back('?');
+            if (not_held) not_held->push_back(false);
             ++i;
             continue;
         }
         int32_t c = unicode_to_cp1252(cp);
         if (c < 0) ++g_letters_not_held;
         out.push_back(c < 0 ? '?' : static_cast<char>(c));
+        if (not_held) not_held->push_back(c < 0);
         i += n;
     }
     return out;
+}
+
+}  // namespace
+
+uint64_t letters_not_held() {
+    return g_letters_not_held;
+}
+std::string from_utf8(std::string_view utf8) {
+    return from_utf8_marking(utf8, nullptr);
+}
+std::string from_utf8(std::string_view utf8, std::vector<bool>& not_held) {
+    not_held.clear();
+    return from_utf8_marking(utf8, &not_held);
 }
 
 }  // namespace rt

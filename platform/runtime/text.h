@@ -88,6 +88,9 @@ std::string StrReverse(std::string_view s);
 // outside it become '?'; invalid UTF-8 sequences become '?' one byte at a time.
 std::string to_utf8(std::string_view cp1252);
 std::string from_utf8(std::string_view utf8);
+// The same, marking in `not_held` (one entry a byte of the result) each "?" that stands for a
+// character Windows-1252 has no place for.
+std::string from_utf8(std::string_view utf8, std::vector<bool>& not_held);
 // How many characters from_utf8 has found on this thread that Windows-1252 has no place for
 // (made '?'): a program that takes text in (keys, the clipboard) reads it before and after
 // to know whether letters were lost on the way.

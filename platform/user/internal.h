@@ -94,6 +94,7 @@ struct Event {
     bool down = false;
     int vk = 0;
     int delta = 0;
+    bool not_held = false;  // a Char: the "?" of a letter Windows-1252 has no place for
 };
 
 // A modal loop that takes raw input first (menus, the move loop); true = consumed.

@@ -54,6 +54,7 @@ struct Loop {
     int modal_depth = 0;
     POINT cursor{};
     bool key_down[256] = {};
+    bool char_not_held = false;  // the WM_CHAR being handled is the "?" of a letter not held
     // double clicks
     uint32_t last_click_time = 0;
     POINT last_click{};
@@ -287,7 +288,10 @@ void deliver_key(const Event& e) {
     Window* target = s.focus ? s.focus : s.active;
     if (!target || !enabled_chain(target) || !shows(target)) return;
     if (e.kind == Event::Char) {
+        const bool outer = l.char_not_held;
+        l.char_not_held = e.not_held;
         call_proc(target, l.key_down[VK_MENU] ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(e.vk), 1);
+        l.char_not_held = outer;
         return;
     }
     bool sys = l.key_down[VK_MENU] || e.vk == VK_MENU;
@@ -925,11 +929,15 @@ void input_key(int vk, bool down) {
     e.down = down;
     push(e);
 }
-void input_char(unsigned char ch) {
+void input_char(unsigned char ch, bool not_held) {
     Event e;
     e.kind = Event::Char;
     e.vk = ch;
+    e.not_held = not_held && ch == '?';
     push(e);
+}
+bool typed_char_not_held() {
+    return loop().char_not_held;
 }
 void input_activate_app(bool active) {
     Event e;

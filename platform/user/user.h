@@ -569,7 +569,11 @@ void input_mouse_move(int x, int y);
 void input_mouse_button(MouseButton button, bool down, int x, int y);
 void input_mouse_wheel(int delta, int x, int y);
 void input_key(int vk, bool down);
-void input_char(unsigned char ch);  // a typed Windows-1252 character
+// A typed Windows-1252 character; `not_held`: the "?" that stands for a letter typed that
+// Windows-1252 has no place for.
+void input_char(unsigned char ch, bool not_held = false);
+// While a WM_CHAR is handled: its character is such a "?".
+bool typed_char_not_held();
 void input_activate_app(bool active);
 // Types keys as the run time's SendKeys does ("{ESC}", "+{PGUP}", "abc") to the focus.
 void send_keys(const std::string& keys);

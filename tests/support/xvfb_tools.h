@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -96,6 +98,12 @@ class XPointer {
         key_ = sym<int (*)(_XDisplay*, unsigned, int, unsigned long)>(xtst_, "XTestFakeKeyEvent");
         keysym_ = sym<unsigned long (*)(const char*)>(x11_, "XStringToKeysym");
         keycode_ = sym<unsigned char (*)(_XDisplay*, unsigned long)>(x11_, "XKeysymToKeycode");
+        display_keycodes_ = sym<int (*)(_XDisplay*, int*, int*)>(x11_, "XDisplayKeycodes");
+        get_mapping_ =
+            sym<unsigned long* (*)(_XDisplay*, unsigned char, int, int*)>(x11_, "XGetKeyboardMapping");
+        change_mapping_ =
+            sym<int (*)(_XDisplay*, int, int, unsigned long*, int)>(x11_, "XChangeKeyboardMapping");
+        free_ = sym<int (*)(void*)>(x11_, "XFree");
     }
     ~XPointer() {
         if (display_) close_(display_);
@@ -170,18 +178,13 @@ class XPointer {
     }
     // A press and release of a key named by its X keysym name ("Escape", "Return", "a",
     // "F1"), with Shift held when `shift`; false when the server has no such key.
-    bool key(const char* name, bool shift = false) {
+    bool key(const char* name, bool shift = false) { return key_holding(name, shift ? "Shift_L" : nullptr); }
+    // The same with the key `held` ("Control_L") held down around it, when not null.
+    bool key_holding(const char* name, const char* held) {
         unsigned char code = keycode_(display_, keysym_(name));
-        unsigned char shift_code = keycode_(display_, keysym_("Shift_L"));
-        if (!code || (shift && !shift_code)) return false;
-        if (shift) key_(display_, shift_code, 1, 0);
-        key_(display_, code, 1, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        key_(display_, code, 0, 0);
-        if (shift) key_(display_, shift_code, 0, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        unsigned char held_code = held ? keycode_(display_, keysym_(held)) : 0;
+        if (!code || (held && !held_code)) return false;
+        press_key(code, held_code);
         return true;
     }
     // Types plain text: letters, digits, blanks and the marks . , ' - / (a capital with Shift).
@@ -214,8 +217,79 @@ class XPointer {
             key(name.c_str(), capital);
         }
     }
+    // Types UTF-8 text letter by letter as a keyboard that has those letters does: a letter
+    // that no key gives is given a spare key for good first (a key given only for the moment
+    // of its press, as xdotool gives it, may be taken back before the program reads the key,
+    // and the letter is then lost). False when the server has no spare key left or a function
+    // is missing.
+    bool type_letters(const std::string& utf8) {
+        if (!display_keycodes_ || !get_mapping_ || !change_mapping_ || !free_) return false;
+        for (size_t i = 0; i < utf8.size();) {
+            const auto lead = static_cast<unsigned char>(utf8[i]);
+            const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            unsigned long cp = n == 1 ? lead : lead & (0x7F >> n);
+            for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+                cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            i += n;
+            char name[16];
+            std::snprintf(name, sizeof name, "U%04lX", cp);
+            const unsigned long sym = keysym_(name);
+            unsigned char& code = letter_keys_[sym];
+            if (!code) code = unshifted_key(sym);
+            if (!code) {
+                code = spare_keycode();
+                if (!code) return false;
+                unsigned long both[2] = {sym, sym};  // the letter with and without Shift
+                change_mapping_(display_, code, 2, both, 1);
+                sync_(display_, 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            press_key(code, 0);
+        }
+        return true;
+    }
 
   private:
+    // The key `code` pressed, held 40 ms and let go, with the key `held` held around it (0:
+    // none); then 40 ms pass.
+    void press_key(unsigned char code, unsigned char held) {
+        if (held) key_(display_, held, 1, 0);
+        key_(display_, code, 1, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        key_(display_, code, 0, 0);
+        if (held) key_(display_, held, 0, 0);
+        sync_(display_, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    // The key that gives `sym` without Shift (0: none does).
+    unsigned char unshifted_key(unsigned long sym) {
+        const unsigned char code = keycode_(display_, sym);
+        if (!code) return 0;
+        int per = 0;
+        unsigned long* map = get_mapping_(display_, code, 1, &per);
+        if (!map) return 0;
+        const bool first = per > 0 && map[0] == sym;
+        free_(map);
+        return first ? code : 0;
+    }
+    // A key of the server's keyboard that gives nothing (0: none is left).
+    unsigned char spare_keycode() {
+        int low = 0, high = 0;
+        display_keycodes_(display_, &low, &high);
+        int per = 0;
+        unsigned long* map = get_mapping_(display_, static_cast<unsigned char>(low), high - low + 1, &per);
+        if (!map) return 0;
+        unsigned char spare = 0;
+        for (int code = high; code >= low && !spare; --code) {
+            bool empty = true;
+            for (int k = 0; k < per; ++k) empty = empty && map[(code - low) * per + k] == 0;
+            if (empty) spare = static_cast<unsigned char>(code);
+        }
+        free_(map);
+        return spare;
+    }
+
     void* x11_;
     void* xtst_;
     _XDisplay* (*open_)(const char*) = nullptr;
@@ -226,7 +300,12 @@ class XPointer {
     int (*key_)(_XDisplay*, unsigned, int, unsigned long) = nullptr;
     unsigned long (*keysym_)(const char*) = nullptr;
     unsigned char (*keycode_)(_XDisplay*, unsigned long) = nullptr;
+    int (*display_keycodes_)(_XDisplay*, int*, int*) = nullptr;
+    unsigned long* (*get_mapping_)(_XDisplay*, unsigned char, int, int*) = nullptr;
+    int (*change_mapping_)(_XDisplay*, int, int, unsigned long*, int) = nullptr;
+    int (*free_)(void*) = nullptr;
     _XDisplay* display_ = nullptr;
+    std::map<unsigned long, unsigned char> letter_keys_;  // the key typing each letter so far
 };
 
 // Starts `program` with the folder argument on the sdl backend, on the server named

@@ -243,8 +243,14 @@ void Tour::move(int x, int y) {
 void Tour::key(const char* name, bool shift) {
     x_->key(name, shift);
 }
+void Tour::key_holding(const char* name, const char* held) {
+    x_->key_holding(name, held);
+}
 void Tour::type(const std::string& text) {
     x_->type(text);
+}
+bool Tour::type_letters(const std::string& utf8) {
+    return x_->type_letters(utf8);
 }
 void Tour::wait(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -90,7 +90,11 @@ class Tour {
     void drag(int x0, int y0, int x1, int y1);
     void move(int x, int y);
     void key(const char* name, bool shift = false);
+    // A key pressed with another held around it: key_holding("v", "Control_L") is Ctrl+V.
+    void key_holding(const char* name, const char* held);
     void type(const std::string& text);
+    // UTF-8 letters typed as a keyboard that has them types them; false when they could not be.
+    bool type_letters(const std::string& utf8);
     // The start film's Skip button (light blue) below the middle of the screen, wherever a
     // window manager's frame puts it: waits for it and presses it, then for it to go; a start
     // without the film goes on after the wait.

@@ -74,7 +74,6 @@ void TextBox::set_Text(std::string v) {
     doc_.assign(std::move(v));  // a new text: nothing of the old one to go back to
     relayout_all();
     letters_replaced_ = 0;
-    letters_seen_ = rt::letters_not_held();
     Change();
 }
 int32_t TextBox::get_SelStart() const {
@@ -754,9 +753,8 @@ void TextBox::key_press(int16_t& ascii) {
     } else if (ascii < 32) {
         return;  // Tab and the Ctrl keys' characters; their commands went with KeyDown
     } else {
-        // A "?" typed while the keys' text lost letters on its way in stands for one of them.
-        const bool lost_one = ascii == '?' && rt::letters_not_held() > letters_seen_;
-        if (lost_one) ++letters_seen_;
+        // A "?" may stand for a letter typed that the text's character set has no place for.
+        const bool lost_one = ascii == '?' && user::typed_char_not_held();
         if (edit(std::string(1, static_cast<char>(ascii)), true) && lost_one) ++letters_replaced_;
     }
 }
@@ -776,7 +774,6 @@ void TextBox::paste() {
     const uint64_t lost_before = rt::letters_not_held();
     std::string t = user::clipboard_text();
     const uint64_t lost = rt::letters_not_held() - lost_before;
-    letters_seen_ = rt::letters_not_held();
     t.erase(std::remove(t.begin(), t.end(), '\0'), t.end());
     if (t.empty()) return;
     if (edit(t)) letters_replaced_ += static_cast<int32_t>(lost);

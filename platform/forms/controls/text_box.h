@@ -199,10 +199,8 @@ class TextBox : public Control {
     int held_at_ = 0, grab_ = 0;
     bool thumb_drag_ = false;
     uintptr_t repeat_timer_ = 0;
-    // The letters replaced so far, and how many of the keys' and the clipboard's the box
-    // has accounted for (a count of this thread's conversions, rt::letters_not_held).
+    // The letters typed or pasted so far that went in as "?".
     int32_t letters_replaced_ = 0;
-    uint64_t letters_seen_ = 0;
     // Menus opened by the form's handlers since the right button went down.
     unsigned menus_at_press_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/tests/raised.h"
@@ -154,23 +156,29 @@ TEST(RuntimeText, Utf8ConversionRoundTripsAndMarksUnmappable) {
     EXPECT_EQ(rt::to_utf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(rt::to_utf8("\x81"), "?");
     EXPECT_EQ(rt::from_utf8("\xE2\x82\xAC \xC5\x93"), "\x80 \x9C");
-    // The letters Windows-1252 has no place for are counted; bytes that are no UTF-8 are not.
+    // The letters Windows-1252 has no place for are counted and their "?" marked; bytes that
+    // are no UTF-8 are not, nor is a "?" that stands for itself.
     struct Case {
         std::string in, want;
         uint64_t letters;
+        std::vector<bool> marked;
     } bad[] = {
-        {"\xE4\xB8\xAD", "?", 1},      // a character outside Windows-1252
-        {"\xF0\x9F\x98\x80", "?", 1},  // outside the basic plane
-        {"a\xC3", "a?", 0},            // truncated sequence
-        {"\xC0\xAF", "??", 0},         // overlong form
-        {"\xED\xA0\x80", "???", 0},    // surrogate
-        {"\xFF\xFE", "??", 0},         // bytes that never start a character
-        {"\xC3(", "?(", 0},            // bad continuation byte
+        {"\xE4\xB8\xAD", "?", 1, {true}},                   // a character outside Windows-1252
+        {"\xF0\x9F\x98\x80", "?", 1, {true}},               // outside the basic plane
+        {"?\xCE\xA9?", "???", 1, {false, true, false}},     // a Greek letter between two "?"
+        {"a\xC3", "a?", 0, {false, false}},                 // truncated sequence
+        {"\xC0\xAF", "??", 0, {false, false}},              // overlong form
+        {"\xED\xA0\x80", "???", 0, {false, false, false}},  // surrogate
+        {"\xFF\xFE", "??", 0, {false, false}},              // bytes that never start a character
+        {"\xC3(", "?(", 0, {false, false}},                 // bad continuation byte
     };
     for (const auto& c : bad) {
         const uint64_t before = rt::letters_not_held();
         EXPECT_EQ(rt::from_utf8(c.in), c.want);
         EXPECT_EQ(rt::letters_not_held() - before, c.letters) << c.want;
+        std::vector<bool> marked = {true};  // what was there before goes
+        EXPECT_EQ(rt::from_utf8(c.in, marked), c.want);
+        EXPECT_EQ(marked, c.marked) << c.want;
     }
 }
 
