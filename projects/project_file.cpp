@@ -15,12 +15,14 @@
 #include "projects/slide_show.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
+#include "viewer/page_text.h"
 
 namespace {
 
 // A detail as written: line breaks as "##" (the summary), an empty value as a single space.
 std::string detail_value(const std::string& text) {
-    std::string v = REPLACE_ALL(text, "\r\n", "##");
+    // At any position: a summary of more than 32,766 characters is kept as a short one is.
+    std::string v = viewer::replace_every(text, "\r\n", "##");
     for (char& c : v)
         if (c == '\r' || c == '\n') c = ' ';
     return v.empty() ? std::string(" ") : v;
@@ -148,7 +150,7 @@ bool READ_PROJECT_FILE(const std::string& file, int32_t* page_lines) {
         line.clear();
         if (!rt::Eof(n)) RT_SKIP(rt::LineInput(n, line));
         std::string v = value_of(line);
-        if (i == 2) v = REPLACE_ALL(v, "##", "\r\n");
+        if (i == 2) v = viewer::replace_every(v, "##", "\r\n");
         boxes[i]->Text = v;
     }
     w.found_list.Clear();

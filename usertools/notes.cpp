@@ -112,8 +112,10 @@ bool write_note(const std::string& page_title, const std::string& text, const st
     if (text.empty()) {
         RT_SKIP(stored = DELETE_FILE_ENTRY(folder, name, page_title));
     } else {
+        // The line breaks go at any position: a note of more than 32,766 characters is
+        // stored as a short one is, and read back whole.
         RT_SKIP(stored = rt::write_profile_string(section, "\"" + page_title + "\"",
-                                                  REPLACE_ALL(text, "\r\n", "##"), folder + name));
+                                                  viewer::replace_every(text, "\r\n", "##"), folder + name));
     }
     return stored;
 }

@@ -133,6 +133,39 @@ TEST_F(KeptOnScreen, ANoteWithHashesComesBackAsItWasStored) {
     }
 }
 
+// A long note pasted from another program, its line breaks running past 32,766 characters,
+// is stored when the page changes and comes back whole, without a word.
+TEST_F(KeptOnScreen, ALongNoteWithLineBreaksIsStoredWhole) {
+    std::string pasted, shown;
+    for (int i = 0; i < 400; ++i) {
+        const std::string line = "Line " + std::to_string(i) + " " + std::string(90, 'x');
+        pasted += line + "\n";
+        shown += line + "\r\n";
+    }
+    start_book();
+    write_file(note_file(), "[USERTEXT]\r\n");
+    open_page("Jupiter");
+    p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+    p().advance(5);
+    ASSERT_TRUE(added_text().Visible);
+    p().click("added_text.Text5");
+    display::headless().set_desktop_clipboard(pasted);
+    display::headless().key_down(VK_CONTROL);
+    p().key('V');
+    display::headless().key_up(VK_CONTROL);
+    p().advance(5);
+    ASSERT_EQ(added_text().Text5.Text.get(), shown);
+    told_.clear();
+    note_messages(told_);
+    p().click("chapter.next_step");
+    p().advance(50);
+    ASSERT_NE(PageTitle, "Jupiter");
+    EXPECT_TRUE(told_.empty()) << told_[0];
+    open_page("Jupiter");
+    EXPECT_EQ(added_text().Text5.Text.get(), shown);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 // Letters that the note file's character set (Windows-1252) has no place for, pasted into
 // the note from another program by Ctrl+V, go in as "?" as before; when the note is stored
 // (the page changes) the reader is told once, and the next store of the same note says

@@ -235,6 +235,16 @@ TEST_F(Projects, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"Comets|0|Comets", "Saturn|0|Rings"}));
     EXPECT_EQ(slide_show().Text3.Text.get(), "Two lines\r\nof summary");
     EXPECT_EQ(slide_show().frame_header(0).Caption.get(), "Project Details - mine.kvq");
+    // A summary whose line breaks run past 32,766 characters is saved and read back whole.
+    std::string long_summary;
+    for (int i = 0; i < 500; ++i) long_summary += "Line " + std::to_string(i) + std::string(90, 'x') + "\r\n";
+    slide_show().Text3.Text = long_summary;
+    slide_show().msave_click();
+    EXPECT_EQ(ProjectChanged, 0);
+    open_file("D:\\program\\projects\\mine.kvq");
+    EXPECT_EQ(slide_show().Text3.Text.get(), long_summary);
+    slide_show().Text3.Text = std::string("Two lines\r\nof summary");
+    slide_show().msave_click();
     EXPECT_EQ(ProjectChanged, 0);
     keep_screen("project_window");
     slide_show().min_click();

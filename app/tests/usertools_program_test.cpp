@@ -254,23 +254,13 @@ TEST_F(UserTools, ANoteThatCannotBeStoredIsKeptAndTheReaderIsTold) {
     type_note("a note for a title the writer refuses");
     usertools::note_page = "a=b";  // the note's page: a title the note file cannot hold as a key
     std::vector<std::string> told;
-    note_messages(told, 2);
+    note_messages(told, 1);
     chapter().SAVE_NOTE();
     ASSERT_EQ(told.size(), 1u);
     const std::string kept = windows_file("tolvar99 unsaved notes.txt");
     EXPECT_EQ(told[0], "Your note for \"a=b\" could not be stored. It has been kept in " + kept + ".");
     EXPECT_EQ(NoteChanged, 0);
     EXPECT_EQ(read_file(kept), "\"a=b\"\r\na note for a title the writer refuses\r\n\r\n");
-    // A note too long for the line-break replacement is not stored either.
-    usertools::note_page = "Saturn";
-    std::string long_note;
-    while (long_note.size() < 40000) long_note += "a line\r\n";
-    type_note(long_note);
-    chapter().SAVE_NOTE();
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_NE(told[1].find("could not be stored"), std::string::npos);
-    EXPECT_EQ(NoteChanged, 0);
-    EXPECT_NE(read_file(kept).find("\"Saturn\"\r\n" + long_note), std::string::npos);
 }
 
 TEST_F(UserTools, ThePickerOpensABookmarkAndDeletesOne) {
