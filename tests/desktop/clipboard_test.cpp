@@ -2,7 +2,8 @@
 // killed in the middle of a large copy, owners that never answer a paste, send their text
 // slowly, end in the middle of it or offer 50 MB, and a clipboard manager that never takes
 // what the viewer hands it at its end. The viewer's window stays alive while it waits, a
-// paste that cannot finish ends with a message, and the viewer's end is not held up.
+// paste that cannot finish ends with a message, the viewer's end is not held up, and a large
+// copy outlives the viewer through a clipboard manager.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -262,6 +263,35 @@ TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsA
         forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 2500);
     std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
     EXPECT_TRUE(ended) << "the viewer still runs";
+}
+
+// A copy large enough to go in pieces, handed at the viewer's end to a clipboard manager
+// that takes the clipboard as soon as it has asked for the formats, before their pieces have
+// come (as the desktops' managers do): the viewer sends the pieces all the same, and the
+// text outlives it whole.
+TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
+    ASSERT_TRUE(start_in_title_box());
+    const fs::path saved = out_ / "manager.txt";
+    owner_ =
+        tour::spawn({TOUR_CLIPBOARD_MANAGER, saved.string()}, {{"DISPLAY", display()}}, out_ / "manager.log");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
+    const std::string text = words_of(3 << 20);
+    paste_and_copy(text);
+    const pid_t first = t().viewer_pid();
+    close_viewer();
+    const auto closed = Clock::now();
+    int status = 0;
+    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 10000))
+        << "the viewer still runs";
+    std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
+        << "the manager did not get the text";
+    std::ifstream in(saved, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept.size(), text.size());
+    const std::string got = read_selection();
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text) << "not the viewer's text";
 }
 
 // A copy started while the last one still finishes its end (its hand-over to a clipboard
