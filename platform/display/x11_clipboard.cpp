@@ -295,11 +295,12 @@ struct X11Clipboard::State {
         if (e.type == SelectionRequest) {
             answer(e.xselectionrequest);
         } else if (e.type == SelectionClear && e.xselectionclear.selection == clipboard) {
-            // Another program has the selection now.
+            // Another program has the selection now. The transfers under way go on with the
+            // data they began with: a clipboard manager takes the selection as soon as it has
+            // asked for our formats, and waits for the pieces of the large ones from us.
             owner = false;
             formats.clear();
             text.reset();
-            drop_transfers([](const Transfer&) { return true; });
         } else if (e.type == PropertyNotify) {
             next_piece(e.xproperty);
         } else if (e.type == DestroyNotify) {

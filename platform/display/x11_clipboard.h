@@ -8,8 +8,9 @@
 // The requests of pasting programs are answered on a thread of the selection's own, which
 // sleeps until the X server sends something: the program's loop need not wake for them.
 // Each pasting program's transfer in pieces goes on apart from the others, with the data it
-// began with; it is dropped when its window goes, when it takes no piece for
-// kTransferStallMs, or when a new copy replaces the offer.
+// began with, also after another program has taken the selection (a clipboard manager takes
+// it before the pieces have come); it is dropped when its window goes, when it takes no
+// piece for kTransferStallMs, or when a new copy of ours replaces the offer.
 // At its end a CLIPBOARD still owned is handed to the desktop's clipboard manager, where
 // one runs (SAVE_TARGETS), for at most kHandOverMs, so that what was copied outlives the
 // program.

@@ -2,7 +2,8 @@
 // killed in the middle of a large copy, owners that never answer a paste, send their text
 // slowly, end in the middle of it or offer 50 MB, and a clipboard manager that never takes
 // what the viewer hands it at its end. The viewer's window stays alive while it waits, a
-// paste that cannot finish ends with a message, and the viewer's end is not held up.
+// paste that cannot finish ends with a message, the viewer's end is not held up, and a large
+// copy outlives the viewer through a clipboard manager.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -55,19 +57,34 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         return true;
     }
     // `text` pasted into the box that has the keys from another program, then copied out
-    // of it again (Ctrl+A, Ctrl+C): the viewer offers it.
+    // of it again (Ctrl+A, Ctrl+C): the viewer offers it. The other program (xclip, kept in
+    // the foreground) ends when the viewer takes the clipboard from it: nothing reads the
+    // clipboard after the copy.
     void paste_and_copy(const std::string& text) {
-        ASSERT_TRUE(offer_selection(text));
+        const fs::path file = out_ / "offered.txt";
+        std::ofstream(file, std::ios::binary) << text;
+        const pid_t offerer =
+            tour::spawn({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", file.string()},
+                        {{"DISPLAY", display()}}, out_ / "offerer.log");
+        ASSERT_GT(offerer, 0);
+        // Its offer stands once the targets are xclip's (the viewer's include text/plain).
+        const bool offered = forms::harness::wait_for(
+            [&] {
+                const std::string targets = read_selection("clipboard", "TARGETS");
+                return !targets.empty() && targets.find("text/plain") == std::string::npos;
+            },
+            10000);
         chord("ctrl+a");
         chord("ctrl+v");
         chord("ctrl+a");
         chord("ctrl+c");
-        // The keys wait while the viewer takes in a large text: the copy is done once the
-        // viewer owns the clipboard (it offers text/plain, which xclip does not).
-        ASSERT_TRUE(forms::harness::wait_for(
-            [&] { return read_selection("clipboard", "TARGETS").find("text/plain") != std::string::npos; },
-            10000))
-            << "the viewer did not take the clipboard";
+        // The keys wait while the viewer takes in a large text.
+        int status = 0;
+        const bool taken =
+            forms::harness::wait_for([&] { return waitpid(offerer, &status, WNOHANG) == offerer; }, 10000);
+        if (!taken) end_beside(offerer);
+        ASSERT_TRUE(offered) << "xclip did not offer the text";
+        ASSERT_TRUE(taken) << "the viewer did not take the clipboard";
     }
     // The hostile owner started as `arguments` say, once it owns its selection.
     bool start_owner(std::vector<std::string> arguments) {
@@ -130,19 +147,64 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
     pid_t owner_ = -1;
 };
 
-// Item: a reader killed 5 ms into a copy of 5 MB, then a new copy of 1.1 MB: the next
-// reader gets the new text whole, read once (its window may have the dead one's number).
+// The fields of process `pid`'s /proc stat after its name: its state first, its minor faults
+// (the pages it has taken in, which grow with what xclip holds of a text it reads) eighth.
+// They stay readable once it has ended, until it is reaped.
+std::vector<std::string> process_stat(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(name_end + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+long pages_taken(pid_t pid) {
+    const std::vector<std::string> fields = process_stat(pid);
+    return fields.size() > 7 ? std::atol(fields[7].c_str()) : -1;
+}
+bool ended_unreaped(pid_t pid) {
+    const std::vector<std::string> fields = process_stat(pid);
+    return !fields.empty() && fields[0] == "Z";
+}
+
+// A copy of 5 MB, a reader stopped once the first pieces have come and killed 5 ms later,
+// then a new copy of 1.1 MB: the next reader (whose window the server numbers as the dead
+// one's) gets the new text whole, read once.
 TEST_F(ClipboardOnDesktop, AReaderKilledMidCopyNeverGetsItsTextToTheNext) {
     ASSERT_TRUE(start_in_title_box());
     const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
-    for (int killed_after : {50, 300, 1000}) {
-        SCOPED_TRACE(killed_after);
+    // The pages xclip takes in before any text comes: those of one that asks for a
+    // selection nobody owns, once it has ended.
+    const pid_t probe = tour::spawn({"/usr/bin/xclip", "-selection", "secondary", "-o"},
+                                    {{"DISPLAY", display()}}, out_ / "probe.txt");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return ended_unreaped(probe); }, 10000));
+    const long before_text = pages_taken(probe);
+    waitpid(probe, nullptr, 0);
+    ASSERT_GT(before_text, 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
         paste_and_copy(old_text);
+        const fs::path killed = out_ / "killed.txt";
+        std::error_code ec;
+        fs::remove(killed, ec);
         const pid_t reader = tour::spawn({"/usr/bin/xclip", "-selection", "clipboard", "-o"},
-                                         {{"DISPLAY", display()}}, out_ / "killed.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(killed_after));
+                                         {{"DISPLAY", display()}}, killed);
+        // Looked at every millisecond until it holds 512 KB more than before any text: the
+        // first pieces of the 5 MB are in.
+        bool reading = false;
+        for (const auto until = Clock::now() + std::chrono::seconds(20); !reading && Clock::now() < until;) {
+            reading = pages_taken(reader) > before_text + 128;
+            if (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(reader, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(reader, SIGKILL);
         waitpid(reader, nullptr, 0);
+        ASSERT_TRUE(reading) << "the reader took nothing";
+        // xclip writes what it read at its end: killed before it, it wrote nothing.
+        ASSERT_EQ(fs::file_size(killed), 0u) << "the reader finished before it was killed";
         paste_and_copy(new_text);
         const std::string got = read_selection();
         EXPECT_EQ(got.size(), new_text.size());
@@ -262,6 +324,35 @@ TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsA
         forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 2500);
     std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
     EXPECT_TRUE(ended) << "the viewer still runs";
+}
+
+// A copy large enough to go in pieces, handed at the viewer's end to a clipboard manager
+// that takes the clipboard as soon as it has asked for the formats, before their pieces have
+// come (as the desktops' managers do): the viewer sends the pieces all the same, and the
+// text outlives it whole.
+TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
+    ASSERT_TRUE(start_in_title_box());
+    const fs::path saved = out_ / "manager.txt";
+    owner_ =
+        tour::spawn({TOUR_CLIPBOARD_MANAGER, saved.string()}, {{"DISPLAY", display()}}, out_ / "manager.log");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
+    const std::string text = words_of(3 << 20);
+    paste_and_copy(text);
+    const pid_t first = t().viewer_pid();
+    close_viewer();
+    const auto closed = Clock::now();
+    int status = 0;
+    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 10000))
+        << "the viewer still runs";
+    std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
+        << "the manager did not get the text";
+    std::ifstream in(saved, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept.size(), text.size());
+    const std::string got = read_selection();
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text) << "not the viewer's text";
 }
 
 // A copy started while the last one still finishes its end (its hand-over to a clipboard

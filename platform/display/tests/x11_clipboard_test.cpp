@@ -1,9 +1,9 @@
 // The program's X selections against real programs on an Xvfb of the test's own: xclip
-// reading what we offer (killed, stopped, many at once), another selection of ours pasting
-// from us and back, and an owner that never answers. The selection's own thread answers
-// while the test's thread offers, pastes and asks; these tests also run under
-// ThreadSanitizer (scripts/run-tests). Without Xvfb or xclip they are skipped, except
-// under CI.
+// reading what we offer (killed, stopped, many at once, while another takes the clipboard),
+// another selection of ours pasting from us and back, and an owner that never answers. The
+// selection's own thread answers while the test's thread offers, pastes and asks; these
+// tests also run under ThreadSanitizer (scripts/run-tests). Without Xvfb or xclip they are
+// skipped, except under CI.
 #include "platform/display/x11_clipboard.h"
 
 #include <fcntl.h>
@@ -170,6 +170,31 @@ TEST_F(X11ClipboardTest, AStalledReadersTransferIsDropped) {
     EXPECT_GE(std::chrono::steady_clock::now() - stopped,
               std::chrono::milliseconds(display::kTransferStallMs - 1000));
     end_reader(reader);
+}
+
+// A reader in the middle of a large copy when another program takes the clipboard (as a
+// clipboard manager does as soon as it has asked for the formats, before their pieces) gets
+// the rest of the pieces: the whole text it asked for.
+TEST_F(X11ClipboardTest, ATransferGoesOnAfterAnotherTakesTheClipboard) {
+    X11Clipboard clipboard, other;
+    const std::string text = words_of(5 << 20);
+    ASSERT_TRUE(clipboard.offer_text(text));
+    const fs::path out = dir_ / "read.txt";
+    const pid_t reader = start_reader(out);
+    ASSERT_TRUE(wait_for([&] { return clipboard.transfers() > 0; }, 5000));
+    kill(reader, SIGSTOP);
+    ASSERT_EQ(clipboard.transfers(), 1u) << "the reader finished before it was stopped";
+    ASSERT_TRUE(other.offer_text("taken"));
+    EXPECT_FALSE(clipboard.owns());
+    kill(reader, SIGCONT);
+    int status = 0;
+    EXPECT_TRUE(wait_for([&] { return waitpid(reader, &status, WNOHANG) == reader; }, 15000))
+        << "the reader waits for pieces that never come";
+    std::erase(readers_, reader);
+    const std::string got = read_file(out);
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text) << "not the text the reader asked for";
+    EXPECT_EQ(clipboard.transfers(), 0u);
 }
 
 // Two selections of the program's kind (two programs of ours) paste large texts to each

@@ -1,8 +1,10 @@
-// A clipboard manager as small as the desktop tests need: it owns CLIPBOARD_MANAGER, and
-// when a program hands its clipboard over (SAVE_TARGETS) it asks that program for its
-// formats and its text (in pieces when they come so), says it has them, writes the text to
-// the file named on its command line and then owns CLIPBOARD itself, giving the text to
-// every program that pastes. It ends after a minute, or with its display.
+// A clipboard manager as small as the desktop tests need, working as the desktops' own
+// managers do: it owns CLIPBOARD_MANAGER, and when a program hands its clipboard over
+// (SAVE_TARGETS) it asks that program for the formats it names (all at once, MULTIPLE),
+// takes CLIPBOARD as soon as the answer is there (before the pieces of large formats have
+// come: the program goes on sending them), says it has everything once the last piece is in,
+// writes the UTF-8 text to the file named on its command line and gives it to every program
+// that pastes. It ends after a minute, or with its display.
 //
 //   clipboard_manager_standin OUTPUT-FILE
 //
@@ -11,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -37,13 +40,13 @@ bool next_event(XEvent& e) {
     return true;
 }
 
-std::vector<unsigned char> take_property(Atom property, Atom& type) {
+std::vector<unsigned char> take_property(Window w, Atom property, Atom& type, bool remove = true) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned char> out;
-    if (XGetWindowProperty(dpy, self, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, property, 0, LONG_MAX / 4, remove, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
         data) {
         out.assign(data, data + count * (format == 32 ? sizeof(long) : static_cast<size_t>(format / 8)));
         XFree(data);
@@ -51,28 +54,11 @@ std::vector<unsigned char> take_property(Atom property, Atom& type) {
     return out;
 }
 
-// The CLIPBOARD owner's `target`, pieces and all; false when it gives none.
-bool fetch(Atom target, std::vector<unsigned char>& out) {
-    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False), into = XInternAtom(dpy, "STANDIN", False);
-    const Atom incr = XInternAtom(dpy, "INCR", False);
-    XConvertSelection(dpy, clipboard, target, into, self, CurrentTime);
-    XEvent e;
-    do {
-        if (!next_event(e)) return false;
-    } while (e.type != SelectionNotify);
-    if (e.xselection.property == None) return false;
-    Atom type = None;
-    out = take_property(into, type);
-    if (type != incr) return true;
-    out.clear();
-    for (;;) {
-        if (!next_event(e)) return false;
-        if (e.type != PropertyNotify || e.xproperty.atom != into || e.xproperty.state != PropertyNewValue)
-            continue;
-        const std::vector<unsigned char> piece = take_property(into, type);
-        if (piece.empty()) return true;
-        out.insert(out.end(), piece.begin(), piece.end());
-    }
+std::vector<Atom> atoms_in(const std::vector<unsigned char>& bytes) {
+    std::vector<Atom> list(bytes.size() / sizeof(long));
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = static_cast<Atom>(reinterpret_cast<const long*>(bytes.data())[i]);
+    return list;
 }
 
 void reply(const XSelectionRequestEvent& r, Atom property) {
@@ -86,6 +72,14 @@ void reply(const XSelectionRequestEvent& r, Atom property) {
     XSendEvent(dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&n));
     XFlush(dpy);
 }
+
+// One format being saved: its target (and the property of ours it comes in), its type and
+// bytes, and whether its pieces are still coming.
+struct Saved {
+    Atom target = 0, type = 0;
+    std::vector<unsigned char> bytes;
+    bool in_pieces = false;
+};
 
 }  // namespace
 
@@ -101,40 +95,105 @@ int main(int argc, char** argv) {
     XSelectInput(dpy, self, PropertyChangeMask);
     const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
     const Atom save = XInternAtom(dpy, "SAVE_TARGETS", False), targets = XInternAtom(dpy, "TARGETS", False);
+    const Atom multiple = XInternAtom(dpy, "MULTIPLE", False), pair = XInternAtom(dpy, "ATOM_PAIR", False);
+    const Atom incr = XInternAtom(dpy, "INCR", False), timestamp = XInternAtom(dpy, "TIMESTAMP", False);
+    const Atom null = XInternAtom(dpy, "NULL", False);
     const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False),
                clipboard = XInternAtom(dpy, "CLIPBOARD", False);
     XSetSelectionOwner(dpy, manager, self, CurrentTime);
     if (XGetSelectionOwner(dpy, manager) != self) return 1;
     std::ofstream(std::string(argv[1]) + ".ready") << "ready\n";
-    std::string saved;
-    bool have = false;
+    std::vector<Saved> saved;
+    XSelectionRequestEvent handing{};  // the SAVE_TARGETS request being served
+    bool serving = false, have = false;
+    // Asks the handing program for `names` at once, each into a property named as its target.
+    const auto ask_for = [&](const std::vector<Atom>& names) {
+        std::vector<long> pairs;
+        saved.clear();
+        for (Atom t : names) {
+            if (t == targets || t == multiple || t == timestamp || t == save) continue;
+            saved.push_back(Saved{t, 0, {}, false});
+            pairs.push_back(static_cast<long>(t));
+            pairs.push_back(static_cast<long>(t));
+        }
+        XChangeProperty(dpy, self, multiple, pair, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+        XConvertSelection(dpy, clipboard, multiple, multiple, self, CurrentTime);
+        XFlush(dpy);
+    };
+    const auto finish = [&](bool ok) {
+        reply(handing, ok ? handing.property : None);
+        serving = false;
+        if (!ok) return;
+        for (const Saved& s : saved)
+            if (s.target == utf8)
+                std::ofstream(argv[1], std::ios::binary)
+                    .write(reinterpret_cast<const char*>(s.bytes.data()),
+                           static_cast<std::streamsize>(s.bytes.size()));
+        have = true;
+    };
     XEvent e;
     while (next_event(e)) {
-        if (e.type != SelectionRequest) continue;
-        const XSelectionRequestEvent& r = e.xselectionrequest;
-        if (r.selection == manager && r.target == save) {
-            // The formats first, then the text among them.
-            std::vector<unsigned char> list, text;
-            bool ok = fetch(targets, list);
-            bool offers_text = false;
-            for (size_t i = 0; ok && i + sizeof(long) <= list.size(); i += sizeof(long))
-                offers_text |= *reinterpret_cast<const long*>(&list[i]) == static_cast<long>(utf8);
-            ok = ok && offers_text && fetch(utf8, text);
-            reply(r, ok ? r.property : None);
-            if (!ok) continue;
-            saved.assign(text.begin(), text.end());
-            std::ofstream(argv[1], std::ios::binary) << saved;
-            XSetSelectionOwner(dpy, clipboard, self, CurrentTime);
-            have = true;
-        } else if (have && r.selection == clipboard && r.target == utf8) {
-            XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(saved.data()),
-                            static_cast<int>(saved.size()));
-            // Every program that pastes is served (not only the first: another one, such as
-            // the handing program's own toolkit, may ask before the one that waits).
-            reply(r, r.property);
-        } else {
-            reply(r, None);
+        if (e.type == SelectionNotify && serving) {
+            Atom type = None;
+            if (e.xselection.property == None) {
+                finish(false);
+            } else if (e.xselection.target == targets) {
+                ask_for(atoms_in(take_property(self, e.xselection.property, type)));
+            } else if (e.xselection.target == multiple) {
+                // Each format as it came: whole, or announced in pieces that follow.
+                for (Saved& s : saved) {
+                    s.bytes = take_property(self, s.target, s.type);
+                    s.in_pieces = s.type == incr;
+                    if (s.in_pieces) s.bytes.clear();
+                }
+                // The clipboard is ours from now on, while the pieces still come.
+                XSetSelectionOwner(dpy, clipboard, self, CurrentTime);
+                XChangeProperty(dpy, handing.requestor, handing.property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&null), 1);
+                if (std::none_of(saved.begin(), saved.end(), [](const Saved& s) { return s.in_pieces; }))
+                    finish(true);
+            }
+        } else if (e.type == PropertyNotify && serving && e.xproperty.window == self &&
+                   e.xproperty.state == PropertyNewValue) {
+            auto s = std::find_if(saved.begin(), saved.end(), [&](const Saved& x) {
+                return x.in_pieces && x.target == e.xproperty.atom;
+            });
+            if (s == saved.end()) continue;
+            const std::vector<unsigned char> piece = take_property(self, s->target, s->type);
+            s->bytes.insert(s->bytes.end(), piece.begin(), piece.end());
+            s->in_pieces = !piece.empty();
+            if (std::none_of(saved.begin(), saved.end(), [](const Saved& x) { return x.in_pieces; }))
+                finish(true);
+        } else if (e.type == SelectionRequest) {
+            const XSelectionRequestEvent& r = e.xselectionrequest;
+            if (r.selection == manager && r.target == save && !serving) {
+                // The formats the program names in its property, or else those it offers.
+                serving = true;
+                handing = r;
+                Atom type = None;
+                const std::vector<Atom> named =
+                    r.property != None ? atoms_in(take_property(r.requestor, r.property, type, false))
+                                       : std::vector<Atom>{};
+                if (named.empty()) {
+                    XConvertSelection(dpy, clipboard, targets, targets, self, CurrentTime);
+                    XFlush(dpy);
+                } else {
+                    ask_for(named);
+                }
+                continue;
+            }
+            const auto text = std::find_if(saved.begin(), saved.end(),
+                                           [&](const Saved& s) { return s.target == utf8 && !s.in_pieces; });
+            if (have && r.selection == clipboard && r.target == utf8 && text != saved.end()) {
+                XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace, text->bytes.data(),
+                                static_cast<int>(text->bytes.size()));
+                // Every program that pastes is served (not only the first: another one, such as
+                // the handing program's own toolkit, may ask before the one that waits).
+                reply(r, r.property);
+            } else {
+                reply(r, None);
+            }
         }
     }
     return have ? 0 : 1;
