@@ -16,6 +16,7 @@
 #include "projects/slide_show.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
+#include "usertools/notes.h"
 #include "usertools/usertools_state.h"
 #include "windows/textarea.h"
 #include "windows/windows_state.h"
@@ -145,6 +146,27 @@ TEST_F(WindowBehaviour, TheArticleWindowIsResizedByItsBorderWithinItsLimits) {
     p().drag_screen({r.left + 1, (r.top + r.bottom) / 2}, {0, (r.top + r.bottom) / 2}, 8);
     EXPECT_FLOAT_EQ(ta.Width, c.ScaleWidth - 100 * px);
     EXPECT_FLOAT_EQ(ta.Left, c.Left + 50 * px);
+}
+
+// The note's window, sizable without a caption, dragged by its lower right corner onto its
+// upper left one keeps the least size a top-level window has, and its corner, still there to
+// take, makes it larger again.
+TEST_F(WindowBehaviour, TheNoteWindowShrunkByItsCornerCanBeMadeLargerAgain) {
+    start_book();
+    open_page("Saturn");
+    p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+    p().advance(5);
+    ASSERT_TRUE(added_text().Visible);
+    const RECT r = window_rect(added_text());
+    p().drag_screen({r.right - 2, r.bottom - 2}, {r.left, r.top}, 8);
+    const RECT small = window_rect(added_text());
+    EXPECT_EQ(small.right - small.left, 112);
+    EXPECT_EQ(small.bottom - small.top, 27);
+    p().drag_screen({small.right - 2, small.bottom - 2}, {small.right + 200, small.bottom + 150}, 8);
+    const RECT large = window_rect(added_text());
+    EXPECT_EQ(large.right - large.left, 112 + 202);
+    EXPECT_EQ(large.bottom - large.top, 27 + 152);
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 TEST_F(WindowBehaviour, TheDocumentaryDialogStaysOnScreenUnderItsMessage) {
