@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,13 @@
 namespace {
 
 using display::X11Pixels;
+
+bool system_shares_memory() {
+    const int id = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    shmctl(id, IPC_RMID, nullptr);
+    return true;
+}
 
 constexpr int kWidth = 320, kHeight = 240;
 
@@ -117,7 +126,9 @@ TEST_P(X11PixelsTest, FramesShowAsSentAlsoWhileTheServerIsHeldUp) {
         EXPECT_EQ(shown(10, 10, colour), colour);
         EXPECT_EQ(shown(210, 110, colour ^ 0x0000FF), colour ^ 0x0000FF);
     }
-    EXPECT_EQ(pixels_->shares_memory(), GetParam().shares);
+    // Where this machine gives no shared memory at all (a container without it), the frames
+    // go through the connection on both servers.
+    EXPECT_EQ(pixels_->shares_memory(), GetParam().shares && system_shares_memory());
     // Held up, the server reads nothing: of the frames sent meanwhile, each to a part of its
     // own, every one must show once it goes on.
     // A round trip on the program's connection (as an event coming in does) tells it the
