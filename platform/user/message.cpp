@@ -511,16 +511,15 @@ user::CursorRef sizing_cursor(LRESULT hit) {
 namespace {
 // The window rect after the pointer moved by (dx, dy) from where the loop began: the
 // whole window for the caption, else the edges the hit-test code names. A sized window
-// keeps its frame and caption bar whole; a top-level one (neither a child nor a popup), with
-// or without a caption, keeps the system's least tracking size, 112 x 27 pixels, so that its
+// keeps its frame and caption bar whole; one with a border line or a dialog frame, with or
+// without a caption, keeps the system's least tracking size, 112 x 27 pixels, so that its
 // edges can still be taken to make it larger.
 RECT tracked_rect(const Window* w, const RECT& r0, LRESULT hit, int dx, int dy) {
     if (hit == HTCAPTION) return rect_offset(r0, dx, dy);
     RECT in = nonclient_insets(w);
-    bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
-    bool top_level = (w->style & (WS_CHILD | WS_POPUP)) == 0;
-    int min_w = std::max<int>(in.left + in.right + 1, caption || top_level ? 112 : 0);
-    int min_h = std::max<int>(in.top + in.bottom + 1, top_level ? 27 : 0);
+    bool least_size = (w->style & (WS_BORDER | WS_DLGFRAME)) != 0;
+    int min_w = std::max<int>(in.left + in.right + 1, least_size ? 112 : 0);
+    int min_h = std::max<int>(in.top + in.bottom + 1, least_size ? 27 : 0);
     bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
     bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
     bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;

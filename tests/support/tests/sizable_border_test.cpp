@@ -75,7 +75,8 @@ TEST(SizableBorder, DraggingMovesTheEdgesItHoldsAndRunsResize) {
         {"right edge out", {398, 200}, {438, 200}, {100, 100, 440, 300}},
         {"left edge out", {101, 200}, {71, 200}, {70, 100, 400, 300}},
         {"bottom-left corner in", {101, 298}, {121, 323}, {120, 100, 400, 325}},
-        {"top edge past the bottom", {250, 101}, {250, 600}, {100, 291, 400, 300}},
+        // No smaller than the least tracking size, 27 pixels high.
+        {"top edge past the bottom", {250, 101}, {250, 600}, {100, 273, 400, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
