@@ -43,6 +43,30 @@ class KeptOnScreen : public ViewerTest {
         fs::remove(note_file());
         write_file(note_file(), kept_notes_);
     }
+    // A fresh start on Jupiter with no notes, its note window opened by NOTE on the chapter bar.
+    void open_jupiters_note() {
+        start_book();
+        write_file(note_file(), "[USERTEXT]\r\n");
+        open_page("Jupiter");
+        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
+        p().advance(5);
+    }
+    // `text` put on the desktop's clipboard by another program, then Ctrl+V in the note.
+    void paste_into_note(const std::string& text) {
+        p().click("added_text.Text5");
+        display::headless().set_desktop_clipboard(text);
+        display::headless().key_down(VK_CONTROL);
+        p().key('V');
+        display::headless().key_up(VK_CONTROL);
+        p().advance(5);
+    }
+    // NEXT, the boxes it shows kept in told_.
+    void next_noting_boxes() {
+        told_.clear();
+        note_messages(told_);
+        p().click("chapter.next_step");
+        p().advance(50);
+    }
     std::string kept_notes_;
     std::vector<std::string> told_;
 };
@@ -109,18 +133,11 @@ TEST_F(KeptOnScreen, ANoteWithHashesComesBackAsItWasStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        start_book();
-        write_file(note_file(), "[USERTEXT]\r\n");
-        open_page("Jupiter");
-        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
-        p().advance(5);
+        open_jupiters_note();
         ASSERT_TRUE(added_text().Visible);
         p().type("added_text.Text5", c.typed);  // a Return for each line break
         ASSERT_EQ(NoteChanged, 1);
-        told_.clear();
-        note_messages(told_);
-        p().click("chapter.next_step");
-        p().advance(50);
+        next_noting_boxes();
         ASSERT_NE(PageTitle, "Jupiter");
         ASSERT_EQ(told_.size(), c.told ? 1u : 0u);
         if (c.told)
@@ -142,23 +159,11 @@ TEST_F(KeptOnScreen, ALongNoteWithLineBreaksIsStoredWhole) {
         pasted += line + "\n";
         shown += line + "\r\n";
     }
-    start_book();
-    write_file(note_file(), "[USERTEXT]\r\n");
-    open_page("Jupiter");
-    p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
-    p().advance(5);
+    open_jupiters_note();
     ASSERT_TRUE(added_text().Visible);
-    p().click("added_text.Text5");
-    display::headless().set_desktop_clipboard(pasted);
-    display::headless().key_down(VK_CONTROL);
-    p().key('V');
-    display::headless().key_up(VK_CONTROL);
-    p().advance(5);
+    paste_into_note(pasted);
     ASSERT_EQ(added_text().Text5.Text.get(), shown);
-    told_.clear();
-    note_messages(told_);
-    p().click("chapter.next_step");
-    p().advance(50);
+    next_noting_boxes();
     ASSERT_NE(PageTitle, "Jupiter");
     EXPECT_TRUE(told_.empty()) << told_[0];
     open_page("Jupiter");
@@ -182,23 +187,11 @@ TEST_F(KeptOnScreen, LettersTheNoteFileCannotHoldAreToldOfOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        start_book();
-        write_file(note_file(), "[USERTEXT]\r\n");
-        open_page("Jupiter");
-        p().click("chapter.sound", 55 * 3 + 27, 10);  // NOTE on the chapter bar
-        p().advance(5);
+        open_jupiters_note();
         ASSERT_TRUE(added_text().Visible);
-        p().click("added_text.Text5");
-        display::headless().set_desktop_clipboard(c.pasted);
-        display::headless().key_down(VK_CONTROL);
-        p().key('V');
-        display::headless().key_up(VK_CONTROL);
-        p().advance(5);
+        paste_into_note(c.pasted);
         ASSERT_EQ(added_text().Text5.Text.get(), c.stored);
-        told_.clear();
-        note_messages(told_);
-        p().click("chapter.next_step");
-        p().advance(50);
+        next_noting_boxes();
         ASSERT_NE(PageTitle, "Jupiter");
         ASSERT_EQ(told_.size(), c.told ? 1u : 0u);
         if (c.told)
@@ -209,10 +202,7 @@ TEST_F(KeptOnScreen, LettersTheNoteFileCannotHoldAreToldOfOnce) {
         EXPECT_EQ(added_text().Text5.Text.get(), c.stored);
         // Changed again and stored again: the letters were told of already.
         p().type("added_text.Text5", "!");
-        told_.clear();
-        note_messages(told_);
-        p().click("chapter.next_step");
-        p().advance(50);
+        next_noting_boxes();
         EXPECT_TRUE(told_.empty());
         EXPECT_TRUE(p().unanswered().empty());
     }
