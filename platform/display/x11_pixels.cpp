@@ -207,10 +207,11 @@ void X11Pixels::put_first(const uint32_t* pixels, int stride, int width, int hei
         top = std::min(top, y);
         bottom = y + 1;
     }
-    // Sent through the connection: the start does not wait for the server to take the shared memory.
+    if (top >= bottom) return;
+    // Sent through the connection: the start does not wait for the server to take the shared
+    // memory. put() flushes, which ends the frame.
     s_->plain_frame = true;
-    if (top < bottom) put(pixels, stride, width, height, left, top, right - left, bottom - top);
-    flush();
+    put(pixels, stride, width, height, left, top, right - left, bottom - top);
 }
 
 }  // namespace display
