@@ -269,10 +269,6 @@ std::string Join(const std::vector<std::string>& parts, std::string_view delimit
     return out;
 }
 
-std::string StrReverse(std::string_view s) {
-    return std::string(s.rbegin(), s.rend());
-}
-
 char32_t cp1252_to_unicode(unsigned char c) {
     if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80];
     return c;

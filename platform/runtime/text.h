@@ -81,8 +81,6 @@ std::vector<std::string> Split(std::string_view expression, std::string_view del
                                int32_t limit = -1, Compare compare = vbBinaryCompare);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
 
-std::string StrReverse(std::string_view s);
-
 // Windows-1252 <-> UTF-8 at the screen, clipboard and file-system boundaries. Bytes
 // without a character in Windows-1252 (0x81, 0x8D, 0x8F, 0x90, 0x9D) and characters
 // outside it become '?'; invalid UTF-8 sequences become '?' one byte at a time.

@@ -179,7 +179,6 @@ user::CursorRef sizing_cursor(LRESULT hit);
 // What a screen point is on a window's frame (the default WM_NCHITTEST).
 LRESULT frame_hit_test(Window* w, POINT screen);
 HWND hit_window(POINT screen);
-void send_menu_key(int vk);
 void reset_menus();
 void reset_queue();
 void reset_clipboard();

@@ -478,7 +478,6 @@ struct WindowSpec {
 // Creates the window and sends it WM_CREATE; a window made with WS_VISIBLE shows at once.
 HWND create_window(const WindowSpec& spec);
 
-void set_background(HWND hwnd, std::optional<COLORREF> color);
 // The window's surface (its top-level window's), and where its client area lies on it.
 gdi::Surface* window_surface(HWND hwnd);
 POINT client_origin_on_surface(HWND hwnd);

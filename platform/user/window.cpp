@@ -411,13 +411,6 @@ HWND create_window(const WindowSpec& spec) {
     return w;
 }
 
-void set_background(HWND hwnd, std::optional<COLORREF> color) {
-    if (Window* w = win(hwnd)) {
-        w->background = color;
-        InvalidateRect(hwnd, nullptr, 1);
-    }
-}
-
 gdi::Surface* window_surface(HWND hwnd) {
     Window* w = win(hwnd);
     return w ? backing(top_of(w)) : nullptr;
