@@ -121,6 +121,7 @@ void hypertext_add_form::design() {
     Label1.Caption = "Enter a Subject:";
     Label1.BackStyle = 0;
     Text1.Move(150, 450, 3480, 345);
+    Text1.Text = "";  // the subject box opens empty, not with the control's name
     Command1.Move(150, 840, 1695, 345);
     Command1.Caption = "&Search";
     Command1.Default = true;

@@ -1,6 +1,7 @@
 // The editing toolbar `Panel3D1` of the main window, the developer buttons outside it,
 // authoring mode, and the toolbar commands that open the chapter manager or hand the current
 // page's files to outside programs.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "authoring/authoring_state.h"
 #include "authoring/chapter_manager.h"
 #include "authoring/file_store.h"
+#include "authoring/hypertext_editor.h"
 #include "authoring/input_fields.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -77,6 +79,11 @@ std::optional<std::string> word_from_win_ini(const authoring::Lines& lines) {
     }
 }
 
+// The developer buttons below the bar, shown in authoring mode (Check never).
+std::array<forms::CommandButton*, 4> developer_buttons(chapter_form& m) {
+    return {&m.Command18, &m.Command5, &m.Command19, &m.Command25};
+}
+
 }  // namespace
 
 bool AUTHORING_MODE() {
@@ -91,7 +98,7 @@ void APPLY_AUTHORING_SETTING() {
     for (const std::string& folder : {AppPath, DataDir}) rt::remove_ended_writers_temporaries(folder);
     chapter_form& m = chapter();
     RT_SKIP(m.Panel3D1.Visible = true);
-    for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) RT_SKIP(b->Visible = true);
+    for (forms::CommandButton* b : developer_buttons(m)) RT_SKIP(b->Visible = true);
     RAISE_AUTHORING_BAR();
 }
 
@@ -100,7 +107,7 @@ void RAISE_AUTHORING_BAR() {
     chapter_form& m = chapter();
     // Above the title strip, with the developer buttons.
     RT_SKIP(m.Panel3D1.ZOrder(0));
-    for (forms::CommandButton* b : {&m.Command18, &m.Command5, &m.Command19}) RT_SKIP(b->ZOrder(0));
+    for (forms::CommandButton* b : developer_buttons(m)) RT_SKIP(b->ZOrder(0));
 }
 
 void chapter_form::design_authoring_bar() {
@@ -155,7 +162,12 @@ void chapter_form::design_authoring_bar() {
     Command5.Caption = "MovePage";
     Command19.Move(6255, 225, 960, 225);
     Command19.Caption = "Caption";
-    for (forms::CommandButton* b : {&Command18, &Command5, &Command19}) {
+    // The hypertext editor's button, after the other developer buttons; like the page commands
+    // it comes alive once a page shows, the page whose references it edits.
+    Command25.Move(7275, 225, 1050, 225);
+    Command25.Caption = "HyperText Adding";
+    Command25.Enabled = false;
+    for (forms::CommandButton* b : developer_buttons(*this)) {
         b->FontName = kBarFont;
         b->FontSize = 6;
         b->Visible = false;
@@ -180,6 +192,7 @@ void chapter_form::design_authoring_bar() {
     Command18.Click = [this] { Command18_Click(); };
     Command21.Click = [this] { Command21_Click(); };
     Command23.Click = [this] { Command23_Click(); };
+    Command25.Click = [this] { Command25_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     Command20.Click = [this] { Command20_Click(); };
     Command3.Click = [this] { command3_click(); };
@@ -191,8 +204,9 @@ void chapter_form::design_authoring_bar() {
 // The page commands come alive once a page is shown with the info strip.
 void chapter_form::ENABLE_EDITING_BUTTONS() {
     RAISE_AUTHORING_BAR();
-    for (forms::CommandButton* b : {&Command3, &Command8, &Command4, &Command7, &Command6, &Command9,
-                                    &Command2, &Command10, &Command11, &Command12, &Command14, &Command15})
+    for (forms::CommandButton* b :
+         {&Command3, &Command8, &Command4, &Command7, &Command6, &Command9, &Command2, &Command10, &Command11,
+          &Command12, &Command14, &Command15, &Command25})
         RT_SKIP(b->Enabled = true);
 }
 
@@ -259,6 +273,13 @@ void chapter_form::Command17_Click() {
 
 void chapter_form::Command18_Click() {
     Command17_Click();
+}
+
+// HyperText Adding: the hypertext editor on the current page's references, loaded afresh
+// each time.
+void chapter_form::Command25_Click() {
+    RT_SKIP(hypertext_add().Show(forms::vbModal));
+    forms::release<hypertext_add_form>();
 }
 
 // Alias: nothing.

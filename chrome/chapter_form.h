@@ -169,6 +169,7 @@ class chapter_form : public forms::Form {
     forms::CommandButton Command18{this, "Command18"};  // HotSpot Editor
     forms::CommandButton Command5{this, "Command5"};    // MovePage
     forms::CommandButton Command19{this, "Command19"};  // Caption
+    forms::CommandButton Command25{this, "Command25"};  // HyperText Adding
     forms::CommandButton Command24{this, "Command24"};  // Check, inside `sound`
 
     // ==== Procedures, by the file that defines them ===========================================
@@ -336,6 +337,7 @@ class chapter_form : public forms::Form {
     void Command18_Click();
     void Command21_Click();
     void Command23_Click();
+    void Command25_Click();
 
     // ---- authoring/page_editing.cpp: page text and table editing ------------------------------------
     void SAVE_PAGE_TEXT();

@@ -231,12 +231,7 @@ void caption_command() {
     if (is_open && open->HyperText2.Visible) {
         RT_SKIP(open->unload());
         user::do_events();
-        if (t.Visible) {
-            RT_SKIP(TextAreaHeight = static_cast<int32_t>(std::lround(m.scale_height() - B - 10 * px())));
-            RT_SKIP(t.Move(m.Left + static_cast<float>(m.scale_width()) - t.Width - 5 * px(),
-                           m.Top + m.Height - static_cast<float>(TextAreaHeight) - 5 * px(), t.Width,
-                           static_cast<float>(TextAreaHeight)));
-        }
+        media::give_text_window_its_room();
     } else if (is_open) {
         ccaption_form& c = *open;
         RT_SKIP(c.Move(m.Left + m.Width - c.Width - 5 * px(), m.Top + B + 3 * px(), t.Width));
@@ -285,6 +280,17 @@ void caption_command() {
 }  // namespace
 
 namespace media {
+
+void give_text_window_its_room() {
+    chapter_form& m = chapter();
+    textarea_form& t = textarea();
+    if (!t.Visible) return;
+    const float B = strips_height();
+    RT_SKIP(TextAreaHeight = static_cast<int32_t>(std::lround(m.scale_height() - B - 10 * px())));
+    RT_SKIP(t.Move(m.Left + static_cast<float>(m.scale_width()) - t.Width - 5 * px(),
+                   m.Top + m.Height - static_cast<float>(TextAreaHeight) - 5 * px(), t.Width,
+                   static_cast<float>(TextAreaHeight)));
+}
 
 void stop_slide_show() {
     chapter_form& m = chapter();

@@ -15,6 +15,10 @@ int16_t picbar_hit(float X, float Y);
 // A running picture slide show stops: its timer off, the bar reloaded and the caption strip
 // drawn again without its " in Slide Show".
 void stop_slide_show();
+// The text window, when it shows, back at its full docked height, as the caption window
+// leaves it room when it closes: the height it had under that window is no longer the one
+// the pages dock it at.
+void give_text_window_its_room();
 // The wallpaper file name for a picture file ("" when none can be made safely).
 std::string wallpaper_file_name(const std::string& picture_file);
 

@@ -10,6 +10,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "chrome/tooltip.h"
+#include "media/picture_bar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -81,7 +82,13 @@ struct ReaderHistory {
 };
 
 void clear_screen_for_range(chapter_form& m) {
-    if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) RT_SKIP(c->unload());
+    if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) {
+        RT_SKIP(c->unload());
+        // The text window made room for the caption window; it gets that room back as the
+        // Caption button's close gives it, or every page after the run would dock it under
+        // an empty band.
+        media::give_text_window_its_room();
+    }
     RT_SKIP(m.Enabled = false);
     TextVisible = 0;
     shell::set_pointer(forms::vbHourglass);

@@ -87,13 +87,18 @@ int compare_title(std::string_view title, std::string_view key, bool strip_lead)
     return length < key.size() ? -1 : length > key.size() ? 1 : 0;
 }
 
+// The ArticleOffset field of a record.
+int32_t article_offset_field(std::string_view bytes) {
+    return number_field<int32_t>(bytes, 105, 8);
+}
+
 }  // namespace
 
 TitleRecord parse_title_record(std::string_view bytes) {
     TitleRecord r;
     r.Title = std::string(bytes.substr(0, std::min(bytes.size(), TitleWidth)));
     r.Title.resize(TitleWidth, ' ');
-    r.ArticleOffset = number_field<int32_t>(bytes, 105, 8);
+    r.ArticleOffset = article_offset_field(bytes);
     r.Chapter = title_record_chapter(bytes);
     r.Section = number_field<int16_t>(bytes, 116, 3);
     r.Page = number_field<int32_t>(bytes, 119, 5);
@@ -125,6 +130,8 @@ void TitleIndex::close() {
     size_ = -1;
     count_ = 0;
     records_.clear();
+    page_starts_.clear();
+    page_starts_read_ = false;
 }
 
 bool TitleIndex::refresh() {
@@ -248,6 +255,21 @@ std::optional<TitleRecord> TitleIndex::record(int32_t n) {
     return parse_title_record(record_bytes(n));
 }
 
+bool TitleIndex::page_starts_at(int32_t chapter, int64_t position) {
+    load_once();
+    auto key = [](int64_t c, int64_t offset) { return (uint64_t(c) << 32) | uint32_t(offset); };
+    if (!page_starts_read_) {
+        page_starts_read_ = true;
+        page_starts_.reserve(size_t(count_));
+        scan(0, count_, [&](int32_t, std::string_view bytes) {
+            page_starts_.push_back(key(title_record_chapter(bytes), article_offset_field(bytes)));
+        });
+        std::sort(page_starts_.begin(), page_starts_.end());
+    }
+    if (chapter < 0 || position < 1 || position > std::numeric_limits<int32_t>::max()) return false;
+    return std::binary_search(page_starts_.begin(), page_starts_.end(), key(chapter, position));
+}
+
 int32_t TitleIndex::find_title(std::string_view key) {
     load_once();
     const int32_t n = count_;
@@ -287,19 +309,8 @@ std::string title_key(std::string_view request) {
     return rt::RTrim(rt::LCase(FOLD_ACCENTS(request)));
 }
 
-bool indexed_page_starts(TitleIndex& index, std::string_view title, int32_t chapter, int64_t position) {
-    const std::string key = title_key(title.substr(0, 100));
-    const int32_t found = index.find_title(key);
-    // Records of one title stand together: the one found and its neighbours of the same key.
-    auto starts_here = [&](int32_t n) {
-        const std::optional<TitleRecord> r = index.record(n);
-        return r && r->Chapter == chapter && r->ArticleOffset == position;
-    };
-    for (int32_t n = found; n < index.count() && title_key(index.title_bytes(n)) == key; ++n)
-        if (starts_here(n)) return true;
-    for (int32_t n = found - 1; n >= 0 && title_key(index.title_bytes(n)) == key; --n)
-        if (starts_here(n)) return true;
-    return false;
+bool indexed_page_starts(TitleIndex& index, int32_t chapter, int64_t position) {
+    return index.page_starts_at(chapter, position);
 }
 
 std::string page_list_name(int32_t chapter, int32_t section) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/runtime/file_watch.h"
 
@@ -81,6 +82,10 @@ class TitleIndex {
     // file is read afresh.
     uint64_t reading();
 
+    // Whether a record of chapter `chapter` has its page start at 1-based `position` of the
+    // chapter file. The starts of the whole index are read once per reading of the file.
+    bool page_starts_at(int32_t chapter, int64_t position);
+
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first
     // record that sorts after it (N when it sorts after every title; a key before every
@@ -120,14 +125,18 @@ class TitleIndex {
     // kept apart rather than at their places in one buffer of the file's size, whose every
     // first touch of a page (one per record a first search probes) would cost a page fault.
     std::unordered_map<int32_t, std::array<char, TitleRecordSize>> records_;
+    // Every record's chapter and article offset, sorted (chapter in the high half), once read.
+    std::vector<uint64_t> page_starts_;
+    bool page_starts_read_ = false;
 };
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.
 std::string title_key(std::string_view request);
 
-// Whether the index says the page titled `title` starts at 1-based `position` of chapter
-// `chapter`'s file: a record of that title, chapter and article offset.
-bool indexed_page_starts(TitleIndex& index, std::string_view title, int32_t chapter, int64_t position);
+// Whether the index says a page starts at 1-based `position` of chapter `chapter`'s file: a
+// record of that chapter and article offset, whatever its title (a title's look-up drops a
+// leading "'" or "(" and may land on a neighbour).
+bool indexed_page_starts(TitleIndex& index, int32_t chapter, int64_t position);
 
 // The page list's name for a chapter and section: "c3s12n.idx".
 std::string page_list_name(int32_t chapter, int32_t section);

@@ -580,9 +580,8 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
     if (!src.updates_chapter) {
         const int32_t chapter = CurrentChapter;
-        ctx.indexed_page_starts = [chapter](std::string_view header, int64_t position) {
-            return shell::indexed_page_starts(shell::TitleIndex::program_index(),
-                                              viewer::parse_header(header).title, chapter, position);
+        ctx.indexed_page_starts = [chapter](int64_t position) {
+            return shell::indexed_page_starts(shell::TitleIndex::program_index(), chapter, position);
         };
     }
     viewer::PageLines lines;

@@ -328,8 +328,8 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
         // The next page's header where the title index says that page starts, or the
         // section's end marker: this page's "#" line is damaged, and the page ends here. A line
         // of one character just before it is that damaged "#" and is not the page's.
-        if (line == "!,!,!,!,!" || (ctx.indexed_page_starts && opens_as_page_header(line) &&
-                                    ctx.indexed_page_starts(line, before))) {
+        if (line == "!,!,!,!,!" ||
+            (ctx.indexed_page_starts && opens_as_page_header(line) && ctx.indexed_page_starts(before))) {
             src.seek(before);
             out.end_line_missing = true;
             if (out.text.size() == last_line_end && last_line_end - last_line_start == 3)

@@ -93,10 +93,10 @@ struct TextReadContext {
     std::string coordinate2;   // CoordinateText2 as it was
     std::string picture;       // PictureFile as read from the header
     bool source_drawn = true;  // a source-work line is made (nothing prints, no project is open)
-    // Whether the title index says a page starts with this header line at this position of
-    // the source (as `tell` gives it). Only there does a line of header form end the page; a
-    // source without an index (an update article) ends its pages at "#" alone.
-    std::function<bool(std::string_view header, int64_t position)> indexed_page_starts;
+    // Whether the title index says a page starts at this position of the source (as `tell`
+    // gives it). Only there does a line of header form end the page; a source without an
+    // index (an update article) ends its pages at "#" alone.
+    std::function<bool(int64_t position)> indexed_page_starts;
 };
 
 // What reading the page's lines gives.

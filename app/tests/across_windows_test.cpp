@@ -15,6 +15,7 @@
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
+#include "printing/print_dialog.h"
 #include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
@@ -75,9 +76,31 @@ class AcrossWindows : public ViewerTest {
         p().click("itemsearch.search6");  // Go To Selection
         p().advance(20);
     }
+    // Search, Word...: "rings", then the row "Saturn" (a hit in a caption) and Go To Selection.
+    void open_saturn_from_the_search() {
+        press_bar(1);  // Search
+        word_search("rings");
+        const int row = result_row("Saturn");
+        ASSERT_GE(row, 0) << "Saturn is among the results";
+        click_result(row);
+        p().click("itemsearch.search6");  // Go To Selection
+        p().advance(20);
+        ASSERT_EQ(PageTitle, "Saturn");
+    }
     // Every screen pixel of a rectangle (screen pixels).
     std::vector<uint32_t> screen_area(int left, int top, int width, int height) {
         return p().screen_pixels(RECT{left, top, left + width, top + height});
+    }
+    // The book started with printing allowed, its prints going to PDF files.
+    void start_printing_to_files() {
+        home_in_test_folder();
+        prepare();
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show());
+        forms::PrinterSetup setup;
+        setup.to_file = true;
+        setup.document_name = "pages";
+        forms::Printer().set_setup(setup);
     }
     std::string shot(const std::string& name) {
         const auto dir = std::filesystem::temp_directory_path() / "tolvar99_across_windows";
@@ -124,14 +147,7 @@ TEST_F(AcrossWindows, TheCaptionWindowFollowsTheReaderAcrossPages) {
 TEST_F(AcrossWindows, ASearchHitInACaptionOpensTheCaptionWindow) {
     start_book();
     p().answer_msgbox(forms::vbOK);
-    press_bar(1);  // Search
-    word_search("rings");
-    const int saturn = result_row("Saturn");
-    ASSERT_GE(saturn, 0) << "Saturn is among the results";
-    click_result(saturn);
-    p().click("itemsearch.search6");  // Go To Selection
-    p().advance(20);
-    ASSERT_EQ(PageTitle, "Saturn");
+    ASSERT_NO_FATAL_FAILURE(open_saturn_from_the_search());
     EXPECT_EQ(CaptionWindowOpen, -1);
     EXPECT_TRUE(ccaption().Visible);
     EXPECT_NE(MediaCaption.find("\\1\\Brings\\c\\b"), std::string::npos) << MediaCaption;
@@ -370,14 +386,7 @@ TEST_F(AcrossWindows, AnUpdateArticleFromTheSearchShowsItsCaption) {
 // The search window steps aside while a page prints: one the reader put away stays away, one
 // that showed shows again.
 TEST_F(AcrossWindows, PrintingBringsBackOnlyASearchWindowThatShowed) {
-    home_in_test_folder();
-    prepare();
-    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
-    ASSERT_TRUE(start_and_show());  // printing allowed
-    forms::PrinterSetup setup;
-    setup.to_file = true;
-    setup.document_name = "pages";
-    forms::Printer().set_setup(setup);
+    ASSERT_NO_FATAL_FAILURE(start_printing_to_files());
     auto print = [this] {
         p().on_modal("print_form", [this](forms::Form&) {
             p().advance(5);
@@ -408,6 +417,75 @@ TEST_F(AcrossWindows, PrintingBringsBackOnlyASearchWindowThatShowed) {
     ASSERT_TRUE(itemsearch().Visible);
     print();
     EXPECT_TRUE(itemsearch().Visible);
+    EXPECT_TRUE(p().unanswered().empty());
+    forms::Printer().KillDoc();
+    forms::Printer().set_setup({});
+}
+
+// A page opened from a search hit in its caption, with the caption window above the text
+// window, and its whole section printed: the caption window goes with the run, as the
+// Caption button takes it down, and the text window has its full height back, on this page
+// and on the pages after it, as on a page that never had the caption window.
+TEST_F(AcrossWindows, PrintingASectionGivesTheTextWindowItsRoomBack) {
+    ASSERT_NO_FATAL_FAILURE(start_printing_to_files());
+    // The text window's place and size, and the screen where its heading strip stands.
+    struct Shown {
+        float left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint32_t> strip;
+    };
+    auto shown = [] {
+        textarea_form& t = textarea();
+        return Shown{t.Left, t.Top, t.Width, t.Height, {}};
+    };
+    auto strip_at = [this](const Shown& s) {
+        return screen_area(px(s.left), px(s.top), px(s.width), px(textarea().aheading.Height));
+    };
+    // The pages as they show without the caption window (each shown once before: the first
+    // page after the start draws its counter's frame apart).
+    open_page("Jupiter");
+    open_page("Saturn");
+    Shown saturn = shown();
+    saturn.strip = strip_at(saturn);
+    open_page("Jupiter");
+    Shown jupiter = shown();
+    jupiter.strip = strip_at(jupiter);
+    shot("print_section_before");
+
+    ASSERT_NO_FATAL_FAILURE(open_saturn_from_the_search());
+    ASSERT_EQ(CaptionWindowOpen, -1);
+    ASSERT_TRUE(ccaption().Visible);
+    ASSERT_GT(textarea().Top, saturn.top);  // the caption window stands above it
+    shot("print_section_caption");
+
+    std::string told;
+    p().on_modal("print_form", [this](forms::Form& form) {
+        p().advance(5);
+        static_cast<print_form_form&>(form).Combo2.ListIndex = 1;  // Print Entire Section
+        p().click("print_form.command2");
+    });
+    p().on_modal("amsgbox", [this, &told](forms::Form& f) {
+        told = static_cast<shell::amsgbox_form&>(f).Label1.Caption.get();
+        p().advance(5);
+        shot("print_section_message");
+        f.unload();
+    });
+    press_bar(2);  // Print
+    p().advance(20);
+    EXPECT_EQ(told.rfind("Printing of this section has been completed!", 0), 0u) << told;
+    ASSERT_EQ(PageTitle, "Saturn");
+    shot("print_section_after");
+    EXPECT_EQ(CaptionWindowOpen, 0);
+    Shown now = shown();
+    EXPECT_EQ(now.top, saturn.top);
+    EXPECT_EQ(now.height, saturn.height);
+    EXPECT_TRUE(strip_at(saturn) == saturn.strip) << "no heading strip where the text window docks";
+
+    open_page("Jupiter");
+    shot("print_section_next_page");
+    now = shown();
+    EXPECT_EQ(now.top, jupiter.top);
+    EXPECT_EQ(now.height, jupiter.height);
+    EXPECT_TRUE(strip_at(jupiter) == jupiter.strip) << "no heading strip where the text window docks";
     EXPECT_TRUE(p().unanswered().empty());
     forms::Printer().KillDoc();
     forms::Printer().set_setup({});

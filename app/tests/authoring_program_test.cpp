@@ -20,6 +20,7 @@
 #include "authoring/chapter_file.h"
 #include "authoring/chapter_manager.h"
 #include "authoring/develop2.h"
+#include "authoring/hypertext_editor.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/paths.h"
@@ -709,6 +710,61 @@ TEST_F(Authoring, AuthoringModeComesOnlyFromItsSettingAndIsKept) {
     shot("toolbar");
     SAVE_SETTINGS();
     EXPECT_NE(read_file(windows_file("tolvar99.ini")).find("AUTHORING=1"), std::string::npos);
+}
+
+// The hypertext editor opens from its button beside the other developer buttons under the
+// editing toolbar, once a page shows, on that page's references: a topic found and taken
+// there is written into the page's block of hytext.inf, and the next opening lists it.
+TEST_F(Authoring, HyperTextAddingOpensFromItsButtonOnThePageShown) {
+    prepare();
+    write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+    chapter_form& m = chapter();
+    ASSERT_TRUE(AUTHORING_MODE());
+    EXPECT_TRUE(m.Command25.Visible);
+    EXPECT_FALSE(m.Command25.Enabled);  // no page yet: no references to edit
+    open_page("Saturn");
+    ASSERT_TRUE(m.Command25.Enabled);
+    shot("hypertext_button");
+
+    const std::string refs = program("hytext.inf");
+    const std::string before = read_file(refs);
+    const std::string block = "\"Saturn#.\"\r\n\"Jupiter\"\r\n\"The Sun\"\r\n#\r\n";
+    ASSERT_NE(before.find(block), std::string::npos);
+    std::vector<std::string> listed;
+    p().on_modal("hypertext_add", [&](forms::Form& f) {
+        auto& d = dynamic_cast<hypertext_add_form&>(f);
+        p().advance(5);
+        for (int32_t i = 0; i < d.List1.ListCount; ++i) listed.emplace_back(d.List1.List(i));
+        EXPECT_EQ(d.Text1.Text.get(), "");  // the subject box opens empty
+        p().type("hypertext_add.Text1", "mercur");
+        p().click("hypertext_add.Command1");  // Search
+        EXPECT_EQ(d.array_list.ListCount, 1);
+        p().click("hypertext_add.array_list", 20, 6);  // its first row: take it
+        shot("hypertext_dialog");
+        p().click("hypertext_add.Command3");  // Write HyperText Code
+    });
+    p().click("chapter.Command25");
+    p().advance(5);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Jupiter", "The Sun"}));
+    std::string after = before;
+    after.replace(after.find(block), block.size(),
+                  "\"Saturn#.\"\r\n\"Jupiter\"\r\n\"Mercury\"\r\n\"The Sun\"\r\n#\r\n");
+    EXPECT_EQ(read_file(refs), after);
+    EXPECT_EQ(forms::loaded_form<hypertext_add_form>(), nullptr);
+
+    // Opened again, on the page shown then: its list read afresh.
+    listed.clear();
+    p().on_modal("hypertext_add", [&](forms::Form& f) {
+        auto& d = dynamic_cast<hypertext_add_form&>(f);
+        for (int32_t i = 0; i < d.List1.ListCount; ++i) listed.emplace_back(d.List1.List(i));
+        p().click("hypertext_add.Command2");  // Exit
+    });
+    p().click("chapter.Command25");
+    EXPECT_EQ(listed, (std::vector<std::string>{"Jupiter", "Mercury", "The Sun"}));
+    EXPECT_EQ(read_file(refs), after);
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {

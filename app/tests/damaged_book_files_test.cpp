@@ -288,6 +288,57 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     }
 }
 
+// The damaged "#" line before a page whose title begins with "'" or "(", whose look-up by
+// title drops that first character: the page before still ends at the next page's header
+// (the index places a page there by chapter and offset), shows its own text only, and the
+// chapter file is named as damaged; Next Page opens the next page whole.
+TEST_F(DamagedBookFiles, AnEndLineDamagedBeforeATitleWithAQuoteOrParenthesis) {
+    struct Case {
+        const char* page;  // the page whose "#" line is damaged
+        int chapter;
+        const char* next;       // the next page, its title starting with "'" or "("
+        const char* last_line;  // the last words of the page's own text
+    } cases[] = {
+        {"Planetary Data", 1, "'Oumuamua", "Scroll the table to see every planet."},
+        {"Lute", 28, "(The) Four Seasons", "rather than which notes to play."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        prepare();
+        start_with("noprint");
+        open_page(c.page);
+        ASSERT_EQ(PageTitle, c.page);
+        const std::string own = PageText;
+        ASSERT_NE(own.find(c.last_line), std::string::npos);
+        chapter().next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        ASSERT_EQ(PageTitle, c.next);
+        const std::string next = PageText;
+        ASSERT_TRUE(told_.empty()) << told_.front();
+
+        const std::string chapter_file = (cd() / ("chap" + std::to_string(c.chapter) + ".inf")).string();
+        std::string bytes = read_file(chapter_file);
+        const size_t end_line = bytes.find("\r\n#\r\n\"" + std::string(c.next) + "\",");
+        ASSERT_NE(end_line, std::string::npos);
+        bytes[end_line + 2] = 'c';
+        write_file(chapter_file, bytes);
+        start_with("noprint");
+        open_page(c.page);
+        save(std::string(c.page) + "_damaged");
+        EXPECT_EQ(PageTitle, c.page);
+        EXPECT_EQ(PageText, own);
+        ASSERT_EQ(told_.size(), 1u);
+        EXPECT_EQ(told_[0], "The chapter file " + chapter_file + " is damaged.");
+        chapter().next_step_mousedown(1, 0, 0, 0);
+        p().advance(20);
+        save(std::string(c.page) + "_next");
+        EXPECT_EQ(PageTitle, c.next);
+        EXPECT_EQ(PageText, next);
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
 // Saturn's page element file removed, emptied, one long line or a picture in its place:
 // Saturn shows its text without pictures or related topics. A missing or empty file is a page
 // without elements, and a count line that is no number lists none, without a word; only a

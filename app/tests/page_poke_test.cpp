@@ -15,9 +15,12 @@
 
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
+#include "platform/runtime/text.h"
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
+#include "platform/services/process.h"
 #include "shell/startup.h"
+#include "shell/title_index.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
 
@@ -135,4 +138,52 @@ TEST_F(PagePoke, ATitlePokedWhileTheProgramStartsOpensOnceStartUpHasFinished) {
     // From then on a poke opens at once.
     shell::open_poked_title("Saturn");
     EXPECT_EQ(PageTitle, "Saturn");
+}
+
+// tolvar-poke's exit status against what the viewer did, and against its own --help: a title
+// the book has opens that page; one the book lacks opens the page whose title lies next to
+// it in the title index, and the tool says the viewer took it; text the viewer refuses (not
+// UTF-8, or nothing left once control characters are dropped) opens nothing. Each status is
+// the one the help gives for that case.
+TEST_F(PagePoke, TheExitStatusIsTheOneTheHelpGivesForWhatTheViewerDid) {
+    const services::RunResult help = services::run_and_wait({TOLVAR_POKE_TOOL, "--help"});
+    ASSERT_TRUE(help.succeeded()) << help.errors;
+    // The help's exit status paragraph, on one line, and what it says of status n.
+    std::string statuses = help.output.substr(help.output.find("Exit status:"));
+    statuses = statuses.substr(0, statuses.find("Environment:"));
+    std::replace(statuses.begin(), statuses.end(), '\n', ' ');
+    auto said_of = [&statuses](int n) {
+        const size_t at = statuses.find(std::to_string(n) + " when");
+        if (at == std::string::npos) return std::string();
+        const size_t next = statuses.find(std::to_string(n + 1) + " when", at);
+        return statuses.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    };
+
+    prepare();
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+    auto& index = shell::TitleIndex::program_index();
+    const int32_t after_saturnalia = index.find_title(shell::title_key("Saturnalia"));
+    ASSERT_LT(after_saturnalia, index.count());
+    const std::string neighbour = rt::RTrim(std::string(index.title_bytes(after_saturnalia)));
+    ASSERT_NE(neighbour, "Saturn");
+    struct Case {
+        const char* name;
+        std::string title;
+        int status;
+        std::string shown;      // the page then shown
+        const char* help_says;  // what the help says of that status
+    } cases[] = {
+        {"a title of the book", "Saturn", 0, "Saturn", "took the title"},
+        {"a title the book lacks", "Saturnalia", 0, neighbour, "a title the book lacks"},
+        {"control characters only", "\x01\x02", 3, neighbour, "no title left"},
+        {"not UTF-8", "Mars \xff", 3, neighbour, "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(poke_burst(p(), {c.title}), std::vector<int>{c.status});
+        p().advance(services::kPagePokeIntervalMs);
+        EXPECT_EQ(PageTitle, c.shown);
+        EXPECT_NE(said_of(c.status).find(c.help_says), std::string::npos) << said_of(c.status);
+    }
 }

@@ -192,7 +192,8 @@ void PokeServer::accept_clients() {
 void PokeServer::finish(int fd, Client& c, std::vector<std::string>& out) {
     auto text = poke_text_from_message(c.data);
     if (text && !text->empty() && receiver_) receiver_(*text);
-    send_reply(fd, text ? "OK\n" : "ERR\n");
+    // Text that leaves no title opens nothing: it is refused, not taken.
+    send_reply(fd, text && !text->empty() ? "OK\n" : "ERR\n");
     if (text && !text->empty()) out.push_back(std::move(*text));
     drop(fd);
 }

@@ -7,7 +7,7 @@
 // its sending side and reads the reply "OK" or "ERR". The server accepts only peers of the
 // same user, takes at most kMaxPoke bytes per message (a longer one is cut off and
 // dropped), refuses text that is not UTF-8, strips line breaks, NULs and other control
-// characters, and delivers the title as Windows-1252.
+// characters (refusing text that leaves nothing), and delivers the title as Windows-1252.
 //
 // Nothing blocks: the message loop watches fd() and calls poll(), which returns the
 // titles received since the last call. The loop should also call poll() now and then

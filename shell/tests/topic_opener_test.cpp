@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -440,6 +441,33 @@ TEST_F(TopicOpener, IndexCutShortWhileOpenReadsTheLostRecordsAsEmpty) {
     EXPECT_EQ(index.find_title("mercury"), 4);
     // The topic opener's view sees the change and counts one record.
     EXPECT_EQ(shell::TitleIndex::program_index().count(), 1);
+}
+
+// A page start is found by chapter and article offset alone: also for a title whose look-up
+// drops its leading "'" or "(", and afresh once the index is rewritten.
+TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
+    auto record = [](const std::string& title, int offset, int chapter) {
+        char numbers[34];
+        std::snprintf(numbers, sizeof numbers, "%8d%3d  1    1      0\r\n", offset, chapter);
+        return title + std::string(100 - title.size(), ' ') + "     " + numbers;
+    };
+    write_file(program / "encyc.inf", record("'Oumuamua", 700, 1) + record("(The) Four Seasons", 900, 28) +
+                                          record("Comets", 1200, 1) + record("Oumuamua", 800, 1));
+    auto& index = shell::TitleIndex::program_index();
+    ASSERT_EQ(index.count(), 4);
+    struct Case {
+        int chapter;
+        int64_t position;
+        bool starts;
+    } cases[] = {{1, 700, true},   {28, 900, true}, {1, 1200, true}, {1, 800, true},
+                 {28, 700, false}, {1, 900, false}, {1, 701, false}, {0, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::indexed_page_starts(index, c.chapter, c.position), c.starts)
+            << c.chapter << " " << c.position;
+    write_file(program / "encyc.inf", record("'Oumuamua", 750, 1));
+    auto& rewritten = shell::TitleIndex::program_index();
+    EXPECT_FALSE(shell::indexed_page_starts(rewritten, 1, 700));
+    EXPECT_TRUE(shell::indexed_page_starts(rewritten, 1, 750));
 }
 
 TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {

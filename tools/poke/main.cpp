@@ -19,8 +19,11 @@ constexpr const char* kUsage =
     "  --help         show this text and end\n"
     "  --version      show the version and end\n"
     "\n"
-    "Exit status: 0 when the viewer took the title, 1 when no viewer runs, 2 for a wrong\n"
-    "command line, 3 when the viewer refused the title or did not answer.\n"
+    "Exit status: 0 when the viewer took the title (a title the book lacks opens\n"
+    "the page whose title lies next to it in the title index), 1 when no viewer\n"
+    "runs, 2 for a wrong command line, 3 when the viewer refused the text (not\n"
+    "UTF-8, or no title left once line breaks and other control characters are\n"
+    "dropped) or did not answer.\n"
     "Environment: XDG_RUNTIME_DIR, the folder of the viewer's socket.\n";
 
 }  // namespace

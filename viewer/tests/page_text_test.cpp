@@ -177,9 +177,9 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         TextReadContext ctx;
         ctx.chapter = 1;
         ctx.title = "Page";
-        std::vector<std::string> asked;
-        ctx.indexed_page_starts = [&](std::string_view header, int64_t position) {
-            asked.emplace_back(header);
+        std::vector<int64_t> asked;
+        ctx.indexed_page_starts = [&](int64_t position) {
+            asked.push_back(position);
             return position == next_start;
         };
         PageLines r = read_page_lines(src, ctx, "", 1);
@@ -189,7 +189,7 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         ASSERT_TRUE(src.next(line));
         EXPECT_EQ(line, c.left);
         // Only lines that open with a quote are looked up.
-        for (const std::string& h : asked) EXPECT_EQ(h.front(), '"') << h;
+        for (int64_t at : asked) EXPECT_EQ(c.body.at(size_t(at - 1)), '"') << at;
     }
     // Without an index (an update article) only "#" and the end marker end a page.
     StringLineSource src("a" + CRLF + next + CRLF + "#" + CRLF + "x");
