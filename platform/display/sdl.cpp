@@ -31,6 +31,9 @@ namespace display {
 
 namespace {
 
+// How long the end's teardown waits for the desktop to answer before it leaves it as it is.
+constexpr int kEndWaitMs = 2000;
+
 int vk_of(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
     if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
@@ -108,8 +111,10 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
-        if (main_connection_lost()) {
-            (void)x11_pixels_.release();  // its connection is gone
+        // A server that has gone, or that does not answer within a short while (stopped), is
+        // left as it is: the program's work is kept by now, and the end does not wait for it.
+        if (main_connection_lost() || !answers_within(any_window(), kEndWaitMs)) {
+            (void)x11_pixels_.release();  // its connection is gone or does not answer
             for (auto* owner : {clipboard_.get(), primary_.get()})
                 if (owner) owner->abandon();
             return;
