@@ -35,9 +35,10 @@ struct Area {
 };
 // Where the dialogs and questions show: the middle of the screen.
 constexpr Area kMiddle{260, 180, 280, 240};
-// Under a window manager at 1024 x 768: the main window lies below the frame's title bar, the
+// Under a window manager at 1024 x 768: the viewer's window, fitted with its frame into the
+// screen, shows its screen's middle, the main window 8 rows lower than without the frame; the
 // frame's close button is at the screen's top right, the dialogs show in the main window's middle.
-constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
+constexpr int kMainX = 112, kMainY = 92, kTitleCloseX = 1015, kTitleCloseY = 9;
 constexpr Area kMiddleUnderManager{kMainX + 260, kMainY + 180, 280, 240};
 
 class Interruptions : public ViewerOnDesktop {
