@@ -3,6 +3,7 @@
 #include "shell/startup_tail.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <optional>
@@ -270,6 +271,10 @@ void prepare_viewer_process() {
     mallopt(M_ARENA_MAX, 1);
     // The start makes many small objects: their memory is backed at once.
     rt::back_heap(size_t{2} << 20);
+    // Output whose reader has gone (`tolvar99 2>&1 | tee log` in a terminal that closed) fails
+    // and is gone past: it does not end the viewer before its work is kept. The programs it
+    // starts get the default back (services::start_program and its kin).
+    signal(SIGPIPE, SIG_IGN);
 }
 
 int run_viewer(const std::string& arguments, const std::function<void()>& before_startup) {

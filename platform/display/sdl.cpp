@@ -31,6 +31,9 @@ namespace display {
 
 namespace {
 
+// How long the end's teardown waits for the desktop to answer before it leaves it as it is.
+constexpr int kEndWaitMs = 2000;
+
 int vk_of(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
     if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
@@ -108,8 +111,10 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
-        if (main_connection_lost()) {
-            (void)x11_pixels_.release();  // its connection is gone
+        // A server that has gone, or that does not answer within a short while (stopped), is
+        // left as it is: the program's work is kept by now, and the end does not wait for it.
+        if (main_connection_lost() || !answers_within(any_window(), kEndWaitMs)) {
+            (void)x11_pixels_.release();  // its connection is gone or does not answer
             for (auto* owner : {clipboard_.get(), primary_.get()})
                 if (owner) owner->abandon();
             return;
@@ -179,6 +184,8 @@ class Sdl : public Backend {
                              settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
         adopt_main_connection(window_);
+        view_ = SDL_Rect{0, 0, settings_.width, settings_.height};
+        fit_into_work_area();
         // Without the graphics driver, the screen's changed part goes to the desktop straight
         // from the screen (on X) or through the window's own pixels; a renderer that scales
         // the whole screen into the window is made once the window is sized.
@@ -188,6 +195,7 @@ class Sdl : public Backend {
                 X11Pixels::make(window_, static_cast<uint32_t>(GetRValue(desktop) << 16 |
                                                                GetGValue(desktop) << 8 | GetBValue(desktop)));
             if (x11_pixels_) {
+                x11_pixels_->show_part(view_.x, view_.y, view_.w, view_.h);
                 SDL_StartTextInput();
                 return true;
             }
@@ -255,7 +263,7 @@ class Sdl : public Backend {
             const SDL_Rect r =
                 shown_ ? SDL_Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top}
                        : SDL_Rect{0, 0, settings_.width, settings_.height};
-            if (x11_pixels_ && at_screen_size()) {
+            if (x11_pixels_ && at_view_size()) {
                 if (shown_) {
                     put_x11(screen, r);
                 } else {
@@ -266,8 +274,12 @@ class Sdl : public Backend {
             }
             if (SDL_Surface* window = window_surface()) {
                 shown_ = true;
-                copy_rect(screen, r, window);
-                SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+                SDL_Rect part;
+                if (SDL_IntersectRect(&r, &view_, &part)) {
+                    copy_rect(screen, part, window, view_);
+                    const SDL_Rect at{part.x - view_.x, part.y - view_.y, part.w, part.h};
+                    SDL_UpdateWindowSurfaceRects(window_, &at, 1);
+                }
                 return;
             }
             if (!make_scaling_renderer()) return;
@@ -285,7 +297,7 @@ class Sdl : public Backend {
     bool present_windows(const std::vector<user::WindowPart>& parts,
                          const std::vector<RECT>& desktop) override {
         if (main_connection_lost()) return true;
-        if (settings_.fit_to_windows || !x11_pixels_ || !at_screen_size()) return false;
+        if (settings_.fit_to_windows || !x11_pixels_ || !at_view_size()) return false;
         // Before the first frame the server has filled the window with the desktop's colour.
         if (shown_)
             for (const RECT& r : desktop)
@@ -363,6 +375,10 @@ class Sdl : public Backend {
             for (const Piece& p : pieces_)
                 if (SDL_PointInRect(&at, &p.rect))
                     SDL_WarpMouseInWindow(p.window, x - p.rect.x, y - p.rect.y);
+            return;
+        }
+        if (at_view_size()) {
+            SDL_WarpMouseInWindow(window_, x - view_.x, y - view_.y);
             return;
         }
         int ww = 0, wh = 0;
@@ -499,30 +515,61 @@ class Sdl : public Backend {
         p = Piece{};
     }
 
-    // The window's own pixels while it is as large as the screen (and no renderer draws
-    // into it); null once it has been sized otherwise.
+    // The window's own pixels while it shows its part of the screen as it is (and no
+    // renderer draws into it); null once it has been sized otherwise.
     SDL_Surface* window_surface() const {
         if (renderer_ || x11_pixels_) return nullptr;
         SDL_Surface* s = SDL_GetWindowSurface(window_);
-        return s && s->w == settings_.width && s->h == settings_.height ? s : nullptr;
+        return s && s->w == view_.w && s->h == view_.h ? s : nullptr;
     }
 
-    // The window is as large as the screen (and no renderer draws into it).
-    bool at_screen_size() const {
+    // The window is as large as its part of the screen, the whole screen unless the desktop
+    // is smaller (and no renderer draws into it).
+    bool at_view_size() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        return !renderer_ && w == settings_.width && h == settings_.height;
+        return !renderer_ && w == view_.w && h == view_.h;
     }
 
+    // The window and its frame inside the desktop's work area (the desktop less its panels),
+    // placed in its middle when it does not fit where it opened: a screen larger than that
+    // area shows its middle in a window of the area's size, as it is (not scaled).
+    void fit_into_work_area() {
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect area;
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return;
+        // The window manager's frame around the window; none without one.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        const int room_w = area.w - left - right, room_h = area.h - top - bottom;
+        const int w = std::min(settings_.width, room_w), h = std::min(settings_.height, room_h);
+        if (w < 64 || h < 64) return;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        const bool inside = x - left >= area.x && y - top >= area.y && x + w + right <= area.x + area.w &&
+                            y + h + bottom <= area.y + area.h;
+        if (w == view_.w && h == view_.h && inside) return;
+        view_ = SDL_Rect{(settings_.width - w) / 2, (settings_.height - h) / 2, w, h};
+        if (x11_pixels_) x11_pixels_->show_part(view_.x, view_.y, view_.w, view_.h);
+        int now_w = 0, now_h = 0;
+        SDL_GetWindowSize(window_, &now_w, &now_h);
+        if (w != now_w || h != now_h) SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, area.x + left + (room_w - w) / 2, area.y + top + (room_h - h) / 2);
+    }
+
+    // Sends the part `r` of the screen to its place in the window.
     void put_x11(gdi::Surface& screen, const SDL_Rect& r) {
         x11_pixels_->put(screen.row(0), screen.stride(), settings_.width, settings_.height, r.x, r.y, r.w,
                          r.h);
     }
 
-    static void copy_rect(gdi::Surface& screen, const SDL_Rect& r, SDL_Surface* to) {
+    // Copies the part `r` of the screen into the window's pixels, which show the part `view`.
+    static void copy_rect(gdi::Surface& screen, const SDL_Rect& r, SDL_Surface* to, const SDL_Rect& view) {
         if (r.w <= 0 || r.h <= 0) return;
         const uint8_t* from = reinterpret_cast<const uint8_t*>(screen.row(r.y)) + r.x * 4;
-        uint8_t* into = static_cast<uint8_t*>(to->pixels) + r.y * to->pitch + r.x * to->format->BytesPerPixel;
+        uint8_t* into = static_cast<uint8_t*>(to->pixels) + (r.y - view.y) * to->pitch +
+                        (r.x - view.x) * to->format->BytesPerPixel;
         // A window of 32-bit pixels in the same order (the usual X visual) takes the rows as
         // they are: SDL's converter goes pixel by pixel for the byte it would leave unused.
         if (to->format->format == SDL_PIXELFORMAT_RGB888 || to->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -546,9 +593,9 @@ class Sdl : public Backend {
     }
 
     // A window manager's frame may push the window partly off the desktop (its title bar
-    // above the window), and a screen larger than the desktop shows only its middle: the
-    // bars of minimised windows lie at the foot of the part still shown, and popups open
-    // inside it.
+    // above the window), and a screen larger than the desktop's work area shows only its
+    // middle: the bars of minimised windows lie at the foot of the part still shown, and
+    // popups open inside it.
     void follow_placement() {
         if (!window_ || main_connection_lost()) return;
         SDL_Rect usable;
@@ -564,6 +611,18 @@ class Sdl : public Backend {
         // A window that shows hardly anything is being moved off by its user: nothing to follow.
         const bool all = (left == 0 && top == 0 && right == w && bottom == h) || right - left < w / 4 ||
                          bottom - top < h / 4;
+        if (at_view_size()) {
+            // The window shows its part of the screen as it is.
+            const bool whole = view_.w == settings_.width && view_.h == settings_.height;
+            if (all && whole)
+                user::set_shown_screen(RECT{});
+            else if (all)
+                user::set_shown_screen(RECT{view_.x, view_.y, view_.x + view_.w, view_.y + view_.h});
+            else
+                user::set_shown_screen(
+                    RECT{view_.x + left, view_.y + top, view_.x + right, view_.y + bottom});
+            return;
+        }
         const int sw = settings_.width, sh = settings_.height;
         user::set_shown_screen(all ? RECT{}
                                    : RECT{left * sw / w, top * sh / h, right * sw / w, bottom * sh / h});
@@ -573,7 +632,7 @@ class Sdl : public Backend {
     void redraw() {
         if (!renderer_) {
             // Nothing is drawn yet: the first frame will send the whole window.
-            if (x11_pixels_ && at_screen_size()) {
+            if (x11_pixels_ && at_view_size()) {
                 // Shown straight from the windows so far: the loop shows the whole screen again.
                 if (shown_ && !user::screen_composed()) {
                     user::invalidate_screen();
@@ -694,10 +753,11 @@ class Sdl : public Backend {
         return nullptr;
     }
 
-    // The screen position of a point of the desktop window `id`.
+    // The screen position of a point of the desktop window `id` (a renderer that scales the
+    // screen into the window hands points over in the screen's places already).
     POINT on_screen(Uint32 id, int x, int y) const {
-        const Piece* p = piece_of(id);
-        return p ? POINT{p->rect.x + x, p->rect.y + y} : POINT{x, y};
+        if (const Piece* p = piece_of(id)) return POINT{p->rect.x + x, p->rect.y + y};
+        return renderer_ ? POINT{x, y} : POINT{view_.x + x, view_.y + y};
     }
 
     // A window of the program's on the desktop, if any is shown.
@@ -803,6 +863,12 @@ class Sdl : public Backend {
                 // (a tool tip waiting for it to rest goes).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
                     user::input_mouse_move(-1, -1);
+                // The window manager's frame is known once the window shows: the window is fitted
+                // into the work area again with it, once.
+                if (!placed_ && window_ && SDL_GetWindowFromID(e.window.windowID) == window_) {
+                    placed_ = true;
+                    fit_into_work_area();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     if (!settings_.fit_to_windows) follow_placement();
@@ -827,6 +893,8 @@ class Sdl : public Backend {
     SDL_Surface* icon_ = nullptr;  // the program's icon, over icon_pixels_
     std::vector<uint32_t> icon_pixels_;
     SDL_Window* window_ = nullptr;           // the one window of the whole screen (not fitted)
+    SDL_Rect view_{0, 0, 0, 0};              // the part of the screen it shows as it is
+    bool placed_ = false;                    // fitted into the work area with its frame known
     std::unique_ptr<X11Pixels> x11_pixels_;  // on X: the screen sent from its own pixels
     std::vector<Piece> pieces_;              // fitted: one desktop window per shown program window
     HWND top_ = nullptr;                     // fitted: the program window last raised

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -65,6 +67,36 @@ void adopt_main_connection(SDL_Window* window) {
 
 bool main_connection_lost() {
     return g_main_lost.load();
+}
+
+bool answers_within(SDL_Window* window, int ms) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    if (main_connection_lost()) return false;
+    Display* dpy = info.info.x11.display;
+    // An event sent to our own window with no mask comes back to us, whatever the window
+    // selects: once it (or anything later) is read, the server has handled the request.
+    XEvent probe{};
+    probe.xclient.type = ClientMessage;
+    probe.xclient.window = info.info.x11.window;
+    probe.xclient.format = 32;
+    const unsigned long sent = NextRequest(dpy);
+    if (!XSendEvent(dpy, info.info.x11.window, False, NoEventMask, &probe)) return false;
+    XFlush(dpy);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        // What has come is read without waiting (it may have come while the request went out).
+        XEventsQueued(dpy, QueuedAfterReading);
+        if (main_connection_lost()) return false;
+        if (static_cast<long>(LastKnownRequestProcessed(dpy) - sent) >= 0) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) return false;
+        pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left));
+    }
 }
 
 void add_side_connection(_XDisplay* dpy) {

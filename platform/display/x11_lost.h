@@ -6,7 +6,9 @@
 // and saves, and then ends the process; a loss noticed while that handler already runs (a
 // termination signal came first) returns to the caller instead, whose calls on the dead
 // connection then return at once, so that the handler goes on saving. A side connection (the
-// clipboard's) never ends the process: its owner finds it lost and stops using it.
+// clipboard's) never ends the process: its owner finds it lost and stops using it. A server
+// that is there but does not answer (stopped) is found with answers_within, so that the end
+// does not wait for it.
 #pragma once
 
 struct _XDisplay;
@@ -23,6 +25,10 @@ void handle_lost_connections(void (*end_now)(), bool (*ending)());
 void adopt_main_connection(SDL_Window* window);
 // True once the main connection is lost: nothing may touch it any more.
 bool main_connection_lost();
+// On X: the server answers on the connection of `window` within `ms` (a request sent now is
+// seen handled). A server that is stopped (SIGSTOP, as a suspended or locked desktop may stop
+// it) or lost does not; true elsewhere than on X, and without a window.
+bool answers_within(SDL_Window* window, int ms);
 // A connection of the program's own beside SDL's: losing it ends nothing.
 void add_side_connection(_XDisplay* dpy);
 void remove_side_connection(_XDisplay* dpy);

@@ -11,6 +11,7 @@
 #include "platform/display/x11_lost.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,24 @@ struct X11Pixels::State {
     ::Window window = 0;
     GC gc = nullptr;
     uint32_t background = 0;
+    // The part of the screen the window shows (show_part).
+    int shown_x = 0, shown_y = 0, shown_w = INT_MAX, shown_h = INT_MAX;
+
+    // Cuts (x, y, w, h) of the screen to the part shown and turns it into the window's
+    // places; false when nothing of it is shown. `from_x` and `from_y` move with the cut.
+    bool in_window(int& from_x, int& from_y, int& x, int& y, int& w, int& h) const {
+        const long left = std::max<long>(x, shown_x), top = std::max<long>(y, shown_y);
+        const long right = std::min<long>(long(x) + w, long(shown_x) + shown_w),
+                   bottom = std::min<long>(long(y) + h, long(shown_y) + shown_h);
+        if (right <= left || bottom <= top) return false;
+        from_x += int(left - x);
+        from_y += int(top - y);
+        x = int(left - shown_x);
+        y = int(top - shown_y);
+        w = int(right - left);
+        h = int(bottom - top);
+        return true;
+    }
     // Memory shared with a server on this machine: a frame's parts are copied into it one
     // after the other and the server reads them from there, so that a frame is a few short
     // requests sent at once, not its pixels pushed through the connection in several writes
@@ -143,6 +162,13 @@ std::unique_ptr<X11Pixels> X11Pixels::make(SDL_Window* window, uint32_t backgrou
     return std::unique_ptr<X11Pixels>(new X11Pixels(std::move(s)));
 }
 
+void X11Pixels::show_part(int x, int y, int w, int h) {
+    s_->shown_x = x;
+    s_->shown_y = y;
+    s_->shown_w = w;
+    s_->shown_h = h;
+}
+
 void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h) {
     put_part(pixels, stride, width, height, x, y, x, y, w, h);
     flush();
@@ -150,7 +176,7 @@ void X11Pixels::put(const uint32_t* pixels, int stride, int width, int height, i
 
 void X11Pixels::put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y,
                          int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || !s_->in_window(from_x, from_y, x, y, w, h)) return;
     if (s_->put_shared(pixels, stride, from_x, from_y, x, y, w, h)) return;
     XImage* image =
         XCreateImage(s_->dpy, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
@@ -170,7 +196,8 @@ void X11Pixels::put_part(const uint32_t* pixels, int stride, int width, int heig
 }
 
 void X11Pixels::clear(int x, int y, int w, int h) {
-    if (w > 0 && h > 0)
+    int from_x = 0, from_y = 0;
+    if (w > 0 && h > 0 && s_->in_window(from_x, from_y, x, y, w, h))
         XClearArea(s_->dpy, s_->window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
 }
 

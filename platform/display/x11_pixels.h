@@ -19,14 +19,18 @@ class X11Pixels {
     static std::unique_ptr<X11Pixels> make(SDL_Window* window, uint32_t background);
     ~X11Pixels();
 
+    // The window shows the part of the screen `w` x `h` from (x, y): the places below are the
+    // screen's, and what falls outside that part is not sent. Until it is set the window
+    // shows the screen from its top left corner.
+    void show_part(int x, int y, int w, int h);
     // Sends the part (x, y, w, h) of the screen (width x height pixels, rows `stride` bytes
-    // apart) to the same place of the window at once (flush).
+    // apart) to its place in the window at once (flush).
     void put(const uint32_t* pixels, int stride, int width, int height, int x, int y, int w, int h);
     // Queues the part (from_x, from_y, w, h) of an image of width x height pixels for (x, y) of
-    // the window (see flush). The pixels are taken (sent or copied) before it returns.
+    // the screen (see flush). The pixels are taken (sent or copied) before it returns.
     void put_part(const uint32_t* pixels, int stride, int width, int height, int from_x, int from_y, int x,
                   int y, int w, int h);
-    // Queues the filling of the part (x, y, w, h) of the window with the background.
+    // Queues the filling of the part (x, y, w, h) of the screen with the background.
     void clear(int x, int y, int w, int h);
     // Sends everything queued to the server, without waiting for it to be drawn: a frame
     // costs no round trip (the server draws the requests in their order).

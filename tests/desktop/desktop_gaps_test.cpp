@@ -169,8 +169,9 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
 constexpr int kMainX = 112, kMainY = 84;
 constexpr int kEarthCaptX = kMainX + 219, kEarthCaptY = kMainY + 404;
 constexpr Box kEarthBar{kMainX + 105, kMainY + 360, kMainX + 400, kMainY + 445};
-// Under the window manager: the main window's "_" button, below its title bar.
-constexpr int kMinX = kMainX + 757, kMinY = kMainY + 20 + 10;
+// Under the window manager: the main window's "_" button. The viewer's window, fitted with its
+// frame into the screen, shows its screen's middle: the main window 8 rows lower.
+constexpr int kMinX = kMainX + 757, kMinY = kMainY + 8 + 10;
 
 // Earth's page, CAPT pressed (its tip showed over the picture bar), then the main window
 // dragged by its title strip: the picture bar and what lies above it look as before the
@@ -196,9 +197,9 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
     EXPECT_TRUE(same_moved(page, moved, t().width(), kEarthBar, dx, dy)) << "the picture bar changed";
 }
 
-// Under a window manager (openbox) at 1024 x 768, whose title bar pushes the viewer's desktop
-// window down: the main window minimised by its "_" button lies as a bar at the foot of the
-// rows the desktop shows, whole on the X screen.
+// Under a window manager (openbox) at 1024 x 768, whose frame takes rows of the screen: the
+// main window minimised by its "_" button lies as a bar at the foot of the rows the desktop
+// shows, whole on the X screen.
 TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));

@@ -13,9 +13,10 @@ using desktop_test::channel;
 using desktop_test::share;
 using desktop_test::ViewerOnDesktop;
 
-// The main window lies below the frame's title bar; the picture bar's buttons are 31 pixels
-// apart, Enlarge the fifth.
-constexpr int kMainX = 113, kMainY = 104, kEnlarge = 4 * 31;
+// The main window lies below the frame's title bar (the window, fitted with its frame into the
+// screen, shows its screen's middle); the picture bar's buttons are 31 pixels apart, Enlarge
+// the fifth.
+constexpr int kMainX = 112, kMainY = 92, kEnlarge = 4 * 31;
 // The screen below the frame's title bar.
 constexpr int kTop = 24;
 
@@ -87,7 +88,9 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
             // Not a black screen: the heading row across the top, and the rows' writing on
             // their cells in the middle.
             EXPECT_LT(share(view, black), 0.5) << "the view is black";
-            EXPECT_GT(share(t().area(100, 32, 800, 4), heading), 0.8) << "no heading row";
+            // The heading row's top, above its words: the screen's rows from 13, just below
+            // the frame's title bar.
+            EXPECT_GT(share(t().area(100, 21, 800, 4), heading), 0.8) << "no heading row";
             const std::vector<uint32_t> rows = t().area(100, 160, 800, 300);
             EXPECT_GT(share(rows, cell), 0.6);
             EXPECT_GT(share(rows, writing), 0.01) << "the rows show no writing";

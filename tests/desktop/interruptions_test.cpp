@@ -3,6 +3,9 @@
 // a dialog is open); a termination signal sent from another process keeps what the reader had
 // open (a page's edit, a project's changes, a bookmark's name) and starts nothing a dialog's
 // button would start (the Print dialog prints nothing).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -32,9 +35,10 @@ struct Area {
 };
 // Where the dialogs and questions show: the middle of the screen.
 constexpr Area kMiddle{260, 180, 280, 240};
-// Under a window manager at 1024 x 768: the main window lies below the frame's title bar, the
+// Under a window manager at 1024 x 768: the viewer's window, fitted with its frame into the
+// screen, shows its screen's middle, the main window 8 rows lower than without the frame; the
 // frame's close button is at the screen's top right, the dialogs show in the main window's middle.
-constexpr int kMainX = 113, kMainY = 104, kTitleCloseX = 1015, kTitleCloseY = 9;
+constexpr int kMainX = 112, kMainY = 92, kTitleCloseX = 1015, kTitleCloseY = 9;
 constexpr Area kMiddleUnderManager{kMainX + 260, kMainY + 180, 280, 240};
 
 class Interruptions : public ViewerOnDesktop {
@@ -100,10 +104,11 @@ class Interruptions : public ViewerOnDesktop {
         return out;
     }
     // Mercury with The Planets opened in the project window, Jupiter moved above Earth and
-    // Earth removed: changes not saved yet.
-    bool change_the_planets() {
+    // Earth removed: changes not saved yet. The viewer's output goes to `output` when one is given.
+    bool change_the_planets(int output = -1) {
         tour::Launch launch;
         launch.arguments = {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""};
+        launch.output = output;
         if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
         t().click(262, 410);  // Open... takes the project named on the command line
         t().wait(1000);
@@ -284,6 +289,41 @@ TEST_F(RefusingFolder, AProjectIsKept) {
         log.find("The project's changes have been kept in " + (t().windows() / "The Planets.kvq").string()),
         std::string::npos)
         << log;
+}
+
+// Started as `tolvar99 2>&1 | tee log` from a terminal that then closes: `tee` is gone when
+// the hang-up reaches the viewer. The viewer's first message at its end (the project's
+// question, answered unshown on standard error) goes to a pipe nobody reads: it fails, and the
+// project's changes are kept all the same (before, the viewer died of SIGPIPE, status 141).
+class GonePipe : public Interruptions {};
+TEST_F(GonePipe, AnEndOutlivesItsOwnOutput) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const bool changed = change_the_planets(ends[1]);
+    close(ends[1]);
+    close(ends[0]);  // the reader goes
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(t().terminate(15000, SIGHUP)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    expect_the_planets_changed(t().drive() / "program" / "projects" / "The Planets.kvq");
+}
+
+// The X server stopped (SIGSTOP, as a suspended or locked desktop may stop it) when the viewer
+// is told to end: the bookmark's name is kept and the viewer ends without waiting for the
+// server to run again (before, it waited in the display's teardown for as long as the server
+// stayed stopped). The wait here is generous; the viewer waits for the server a short while.
+class StoppedServer : public Interruptions {};
+TEST_F(StoppedServer, AnEndDoesNotWaitForIt) {
+    ASSERT_TRUE(name_a_bookmark());
+    const pid_t server = t().server_pid();
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    kill(t().viewer_pid(), SIGTERM);
+    const bool ended = forms::harness::wait_for([&] { return !t().running(); }, 5000);
+    kill(server, SIGCONT);
+    EXPECT_TRUE(ended) << "the viewer waits for the stopped server";
+    if (!ended) ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000));
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    expect_the_bookmark();
 }
 
 // Under a window manager: a termination signal while the title-bar close's question waits

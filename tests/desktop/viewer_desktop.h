@@ -85,8 +85,9 @@ class ViewerOnDesktop : public ::testing::Test {
     tour::Tour& t() { return *tour_; }
     // Starts the viewer on `page` at 1024 x 768 under a window manager of its own (openbox):
     // its frame's title bar above the viewer's desktop window, its close button at the
-    // screen's top right. False when either did not start.
-    bool start_under_window_manager(const std::string& page) {
+    // screen's top right. With `panel_height`, a panel reserves that many rows at the foot of
+    // the screen before the viewer starts again. False when something did not start.
+    bool start_under_window_manager(const std::string& page, int panel_height = 0) {
         tour::Launch at_1024;
         at_1024.arguments = {"/p=\"" + page + "\""};
         at_1024.width = 1024;
@@ -97,6 +98,13 @@ class ViewerOnDesktop : public ::testing::Test {
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
         if (manager_ <= 0) return false;
         tour_->wait(2000);
+        if (panel_height > 0) {
+            const fs::path ready = out_ / "panel.ready";
+            panel_ = tour::spawn({TOUR_PANEL, std::to_string(panel_height), ready.string()},
+                                 {{"DISPLAY", display()}}, out_ / "panel.log");
+            if (panel_ <= 0 || !forms::harness::wait_for([&] { return fs::exists(ready); }, 5000))
+                return false;
+        }
         // The viewer starts again under the window manager.
         if (!tour_->relaunch(at_1024)) return false;
         skip_start_film();
@@ -114,6 +122,8 @@ class ViewerOnDesktop : public ::testing::Test {
         }
     }
     void end_window_manager() {
+        end_beside(panel_);
+        panel_ = -1;
         end_beside(manager_);
         manager_ = -1;
     }
@@ -174,6 +184,7 @@ class ViewerOnDesktop : public ::testing::Test {
     fs::path out_;
     std::unique_ptr<tour::Tour> tour_;
     pid_t manager_ = -1;  // the window manager, when the test started one
+    pid_t panel_ = -1;    // the panel beside it, when the test started one
 };
 
 }  // namespace desktop_test

@@ -49,14 +49,14 @@ bool save_png(const std::vector<uint32_t>& pixels, int w, int h, const fs::path&
 }  // namespace
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log) {
+            const fs::path& log, int output) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     // Started as from a terminal: the signals a terminal sends do what they do by default,
     // whatever the test runner ignores.
     for (int sig : {SIGHUP, SIGINT, SIGTERM}) signal(sig, SIG_DFL);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    int fd = output >= 0 ? dup(output) : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
         dup2(fd, 1);
         dup2(fd, 2);
@@ -172,7 +172,7 @@ pid_t Tour::start_another(const Launch& launch) {
         // The X libraries keep blocks until exit that no leak check can name.
         {"ASAN_OPTIONS", "detect_leaks=0"}};
     env.insert(env.end(), launch.environment.begin(), launch.environment.end());
-    const pid_t viewer = spawn(argv, env, run_ / "viewer.log");
+    const pid_t viewer = spawn(argv, env, run_ / "viewer.log", launch.output);
     std::string line = program.filename().string() + " started on " + xvfb_->name() + " (" +
                        std::to_string(width_) + "x" + std::to_string(height_) + ")";
     for (const std::string& a : launch.arguments) line += " " + a;

@@ -19,9 +19,10 @@ namespace tour {
 namespace fs = std::filesystem;
 
 // Starts a program (`argv[0]` its path) with `env` added to its environment; its output
-// goes to the end of `log`. The child's process id, or -1.
+// goes to the end of `log`, or to the descriptor `output` when one is given. The child's
+// process id, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log);
+            const fs::path& log, int output = -1);
 
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
@@ -36,6 +37,7 @@ struct Launch {
     std::string settings;                // the settings file's text; empty: the file is removed
     int width = 800, height = 600;       // the screen's size
     std::vector<std::pair<std::string, std::string>> environment;  // added to its environment
+    int output = -1;  // where its standard output and error go (a pipe's end); -1: its log
 };
 
 // The start film's Skip button face: light blue, unlike the main window's cream background.

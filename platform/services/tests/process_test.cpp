@@ -1,7 +1,10 @@
 #include "platform/services/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -162,6 +165,32 @@ TEST(RunAndWait, GivesExitCodeAndOutputAndKillsAProgramThatHangs) {
     EXPECT_FALSE(h.succeeded());
 
     EXPECT_FALSE(run_and_wait({"no-such-program-here"}).started);
+}
+
+// The viewer ignores SIGPIPE (its own output to a pipe whose reader has gone fails instead of
+// ending it); the programs it starts get every signal at its default again, so that a program
+// writing into a closed pipe ends as it would when started from a shell.
+TEST(StartProgram, ProgramsGetSignalsAtTheirDefaultWhateverTheStarterIgnores) {
+    struct IgnoredPipe {
+        void (*before)(int) = signal(SIGPIPE, SIG_IGN);
+        ~IgnoredPipe() { signal(SIGPIPE, before); }
+    } ignored;
+    TempDir dir;
+    // The signals its shell ignores, a mask in hexadecimal, into the file named first: a shell
+    // keeps ignoring what it inherited ignored.
+    testing::write_script(dir / "ignored",
+                          "sed -n 's/^SigIgn:\\t//p' /proc/$$/status > \"$1.part\"\n"
+                          "mv \"$1.part\" \"$1\"\n");
+    const std::string started = dir / "started.txt", waited = dir / "waited.txt";
+    ASSERT_TRUE(start_program(dir / "ignored", {started}).ok);
+    ASSERT_TRUE(run_and_wait({dir / "ignored", waited}).succeeded());
+    ASSERT_TRUE(testing::wait_for_file(started));
+    for (const std::string& file : {started, waited}) {
+        const std::string mask = testing::read_file(file);
+        SCOPED_TRACE(file + ": " + mask);
+        ASSERT_FALSE(mask.empty());
+        EXPECT_EQ(std::strtoull(mask.c_str(), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u);
+    }
 }
 
 }  // namespace
