@@ -3,10 +3,13 @@
 // (WM_MEASUREITEM, WM_DRAWITEM); the chosen item's WM_COMMAND is posted to the owner
 // once the menu has closed. A menu taller than the screen shows as much of itself as the
 // screen holds, between two arrow bands that scroll it (resting the pointer on a band, or
-// pressing it, or the wheel); the keys scroll it to keep the selected item in view.
+// pressing it, or the wheel); the keys (Up, Down, Home, End) scroll it to keep the selected
+// item in view. Owner-drawn items are drawn at their places in the whole menu, the DC's
+// origin moved by the scroll.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/text.h"
 #include "platform/user/internal.h"
 #include "platform/user/shown_screen.h"
@@ -243,6 +246,16 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (li >= 0) {
             Level& lv = g_tracker->levels[li];
             const RECT band{0, lv.arrow, 1 << 20, lv.arrow + lv.view};
+            // An owner-drawn item gets its rectangle where it lies in the whole menu, as if
+            // nothing were scrolled: its owner may find the item by that rectangle. The DC's
+            // origin moves it to where it shows, clipped to the part between the arrow bands.
+            const int saved = SaveDC(ps.hdc);
+            if (lv.arrow) {
+                POINT origin{};
+                GetViewportOrgEx(ps.hdc, &origin);
+                SetViewportOrgEx(ps.hdc, origin.x, origin.y + lv.arrow - lv.scroll, nullptr);
+                IntersectClipRect(ps.hdc, 0, lv.scroll, 1 << 20, lv.scroll + lv.view);
+            }
             for (size_t i = 0; i < lv.menu->items.size(); ++i) {
                 MenuItem it = lv.menu->items[i];
                 const RECT shown = shown_rect(lv, it.rect);
@@ -257,7 +270,7 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     dis.itemState = item_state(it, sel);
                     dis.hwndItem = reinterpret_cast<HWND>(lv.menu);
                     dis.hDC = ps.hdc;
-                    dis.rcItem = shown;
+                    dis.rcItem = it.rect;
                     dis.itemData = it.data;
                     SendMessageA(g_tracker->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
                     if (!g_tracker || !IsWindow(hwnd)) return 0;
@@ -268,6 +281,7 @@ LRESULT CALLBACK_menu_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     draw_plain_item(hwnd, it, shown, sel, ps);
                 }
             }
+            RestoreDC(ps.hdc, saved);
             // Drawn last, over any item that reaches into them.
             draw_arrow_bands(hwnd, g_tracker->levels[li], ps);
         }
@@ -488,10 +502,12 @@ void choose(const MenuItem& it) {
     g_tracker->done = true;
 }
 
-void move_selection(Level& lv, size_t li, int step) {
+// Selects the next selectable item after `from` in the direction of `step` (round the end),
+// scrolled into view; from -1, the first (step > 0) or the last (step < 0).
+void move_selection(Level& lv, size_t li, int step, int from) {
     int n = static_cast<int>(lv.menu->items.size());
     if (n == 0) return;
-    int i = lv.selected;
+    int i = from;
     for (int k = 0; k < n; ++k) {
         i = (i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n);
         if (selectable(lv.menu->items[i])) {
@@ -500,6 +516,10 @@ void move_selection(Level& lv, size_t li, int step) {
             return;
         }
     }
+}
+
+void move_selection(Level& lv, size_t li, int step) {
+    move_selection(lv, li, step, lv.selected);
 }
 
 // The pointer on an arrow band scrolls its menu by an item, and on by an item every
@@ -577,6 +597,12 @@ bool menu_filter(const Event& e) {
                     break;
                 case VK_DOWN:
                     move_selection(lv, li, +1);
+                    break;
+                case VK_HOME:
+                    move_selection(lv, li, +1, -1);
+                    break;
+                case VK_END:
+                    move_selection(lv, li, -1, -1);
                     break;
                 case VK_RIGHT:
                     if (lv.selected >= 0 && (lv.menu->items[lv.selected].flags & MF_POPUP)) {

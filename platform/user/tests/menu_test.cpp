@@ -22,6 +22,12 @@ std::vector<Drawn> g_drawn;
 std::vector<WPARAM> g_commands;
 std::vector<WPARAM> g_selected;
 std::deque<std::function<void()>> g_script;  // one step per idle moment of the menu
+// When set, the owner finds the item it draws as an owner of 36-pixel items may: by the top
+// of its rectangle over the item height, and fills it with that position's colour.
+bool g_finds_by_rect = false;
+COLORREF position_colour(int position) {
+    return RGB(20 + 7 * position, 90, 40);
+}
 
 LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
@@ -38,7 +44,8 @@ LRESULT owner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_DRAWITEM: {
             auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
             g_drawn.push_back({dis->itemID, dis->itemState, dis->rcItem, dis->hwndItem, dis->hDC != nullptr});
-            HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 0));
+            const COLORREF plain = g_finds_by_rect ? position_colour(dis->rcItem.top / 36) : RGB(255, 255, 0);
+            HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : plain);
             FillRect(dis->hDC, &dis->rcItem, b);
             DeleteObject(b);
             return 0;
@@ -71,6 +78,7 @@ class Menus : public UserTest {
         g_commands.clear();
         g_selected.clear();
         g_script.clear();
+        g_finds_by_rect = false;
         owner = make(owner_proc, nullptr, RECT{0, 0, 800, 600});
         menu = CreatePopupMenu();
         for (UINT i = 0; i < 3; ++i) AppendMenuA(menu, MF_BYPOSITION | MF_OWNERDRAW, 100 + i, nullptr);
@@ -314,13 +322,135 @@ TEST_F(Menus, AMenuTallerThanTheScreenScrollsToEveryItem) {
         EXPECT_EQ(shown.bottom, 600);
         user::do_events();
         EXPECT_EQ(g_commands, (std::vector<WPARAM>{329}));
-        // The last item was drawn whole between the bands.
-        bool last_shown = false;
+        // The last item was drawn, at its place in the whole menu.
+        bool last_drawn = false;
         for (const Drawn& d : g_drawn)
-            if (d.id == 329 && d.rect.top >= band && d.rect.bottom <= 600 - 2 * frame - band)
-                last_shown = true;
-        EXPECT_TRUE(last_shown);
+            if (d.id == 329) last_drawn = d.rect.top == 29 * 36;
+        EXPECT_TRUE(last_drawn);
     }
+    DestroyMenu(tall);
+}
+
+// Scrolled, an owner-drawn item still gets its rectangle at its place in the whole menu (the
+// DC's origin moved by the scroll), as an owner that finds the item by the rectangle's top
+// needs: each row between the bands shows the item that the pointer and the keys reach there,
+// at the top, at the end, and part way, by the band and by the keys.
+TEST_F(Menus, AScrolledMenuShowsEachItemInTheRowThatChoosesIt) {
+    HMENU tall = CreatePopupMenu();
+    for (UINT i = 0; i < 30; ++i) AppendMenuA(tall, MF_BYPOSITION | MF_OWNERDRAW, 300 + i, nullptr);
+    g_finds_by_rect = true;
+    const int band = 16, view = 600 - 6 - 2 * band;
+    // The rows between the bands, top to bottom: the item each shows (by its colour; -1 for
+    // the selected one), with the client row of its middle, for the rows shown whole.
+    struct Row {
+        int position, middle;
+    };
+    auto rows = [&] {
+        HWND w = menu_window();
+        gdi::Surface* s = user::window_surface(w);
+        const POINT o = user::client_origin_on_surface(w);
+        s->flush();
+        std::vector<Row> out;
+        int start = band, current = -2;
+        auto shown_as = [&](int y) {
+            const uint32_t p = s->row(o.y + y)[o.x + 100] & 0xFFFFFF;
+            if (p == 0x0000FF) return -1;
+            for (int i = 0; i < 30; ++i) {
+                const COLORREF c = position_colour(i);
+                if (p == (uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c)))
+                    return i;
+            }
+            return -3;
+        };
+        for (int y = band; y <= band + view; ++y) {
+            const int now = y < band + view ? shown_as(y) : -4;
+            if (now == current) continue;
+            if (y - start == 36) out.push_back(Row{current, (start + y) / 2});
+            start = y;
+            current = now;
+        }
+        return out;
+    };
+    // Checks the rows against the selected item, then clicks the last one shown whole when
+    // `choose`; the rows are kept for the test to look at.
+    std::vector<std::vector<Row>> seen;
+    std::vector<int> selected_at;
+    auto check = [&] {
+        const std::vector<Row> shown = rows();
+        seen.push_back(shown);
+        const int selected = g_selected.empty() ? -1 : int(LOWORD(g_selected.back())) - 300;
+        selected_at.push_back(selected);
+        ASSERT_GE(shown.size(), 14u);
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const int position = shown[k].position == -1 ? selected : shown[k].position;
+            EXPECT_GE(position, 0) << "row " << k;
+            if (k > 0) {
+                const int before = shown[k - 1].position == -1 ? selected : shown[k - 1].position;
+                EXPECT_EQ(position, before + 1) << "row " << k << " is not the item after the row above it";
+            }
+        }
+    };
+    auto point_at = [](int client_y) {
+        POINT p{100, client_y};
+        ClientToScreen(menu_window(), &p);
+        return p;
+    };
+    // Each step after the first looks at the rows first, where it says so, and then acts: a
+    // step must give the menu something to do, or it closes.
+    auto on_band = [&](int dy) {
+        POINT p = point_at(band + view + band / 2 + dy);
+        user::input_mouse_move(p.x, p.y);
+    };
+    auto on_last_row = [&] {
+        POINT p = point_at(seen.back().back().middle);
+        user::input_mouse_move(p.x, p.y);
+    };
+    g_script = {[] { key(VK_END); },
+                [&] {
+                    check();
+                    key(VK_UP);
+                },
+                [] { key(VK_UP); },
+                [&] {
+                    check();
+                    key(VK_HOME);
+                },
+                [&] {
+                    check();
+                    // Down the band part way: three steps of the pointer on the lower band.
+                    on_band(0);
+                },
+                [&] { on_band(1); }, [&] { on_band(0); },
+                // Off the menu, where the scrolling stops.
+                [] { user::input_mouse_move(700, 500); },
+                [&] {
+                    check();
+                    // The pointer on the last row shown whole selects that row's item.
+                    on_last_row();
+                },
+                [&] {
+                    check();
+                    POINT p = point_at(seen.back().back().middle);
+                    user::input_mouse_button(user::MouseButton::Left, true, p.x, p.y);
+                    user::input_mouse_button(user::MouseButton::Left, false, p.x, p.y);
+                }};
+    TrackPopupMenu(tall, 0, 100, 50, 0, owner, nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    // End: the last item shows selected at the foot; Home: the first at the top.
+    EXPECT_EQ(seen[0].back().position, -1);
+    EXPECT_EQ(selected_at[0], 29);
+    EXPECT_EQ(seen[2].front().position, -1);
+    // Part way down by the band; there the pointer on the last row shown whole selects its item,
+    // and a click chooses it.
+    const int last_row = seen[3].back().position;
+    EXPECT_GT(seen[3].front().position, 0);
+    EXPECT_LT(last_row, 29);
+    EXPECT_EQ(seen[4].back().position, -1);
+    EXPECT_EQ(selected_at[4], last_row);
+    user::do_events();
+    EXPECT_EQ(g_commands, (std::vector<WPARAM>{WPARAM(300 + last_row)}));
+    // Every item drawn had its place in the whole menu.
+    for (const Drawn& d : g_drawn) EXPECT_EQ(d.rect.top, 36 * int(d.id - 300)) << d.id;
     DestroyMenu(tall);
 }
 
