@@ -110,6 +110,15 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     ASSERT_EQ(std::system(install.c_str()), 0) << read(out_ / "install.log");
     const fs::path book_projects = prefix / "share" / "tolvar99" / "program" / "projects";
     ASSERT_TRUE(fs::exists(book_projects / "The Planets.kvq"));
+    // Readable by all, as an install under /usr is, whatever this process's umask.
+    const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
+    const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(out_, all_read | all_enter, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+        if (!e.is_symlink())
+            fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
+                            fs::perm_options::add);
+    fs::permissions(prefix, all_read | all_enter, fs::perm_options::add);
     for (const fs::path& folder : {home, runtime}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
