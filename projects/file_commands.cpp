@@ -3,6 +3,7 @@
 #include "menus/menus_state.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/message_box.h"
@@ -26,6 +27,13 @@ std::string file_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The message of a save that failed names the folder it tried.
+void tell_not_saved(const std::string& file) {
+    const size_t slash = file.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+    MESSAGE_OK(std::string(kNotSaved) + "\r\n\r\nFolder: " + projects::shown_place(folder), 48, ProgramTitle);
+}
+
 }  // namespace
 
 std::string slide_show_form::ask_file(bool save, const std::string& title, const std::string& filter,
@@ -35,7 +43,16 @@ std::string slide_show_form::ask_file(bool save, const std::string& title, const
     CMDialog1.Filter = filter;
     CMDialog1.FileName = initial;
     CMDialog1.DefaultExt = "kvq";
-    CMDialog1.InitDir = AppPath + "\\projects";
+    // The folder new projects go to; the others where projects and tours lie are offered
+    // beside it.
+    CMDialog1.InitDir = projects::own_folder("projects");
+    CMDialog1.Places.clear();
+    for (const char* kind : {"projects", "tours"}) {
+        const std::string book = AppPath + "\\" + kind;
+        for (const std::string& folder : projects::listed_folders(kind))
+            CMDialog1.Places.push_back(
+                {std::string(folder == book ? "The book's " : "Your ") + kind, folder});
+    }
     CMDialog1.Flags = save ? 526342 : 4;
     try {
         if (save)
@@ -80,7 +97,7 @@ void slide_show_form::mnew_Click() {
     RT_SKIP(written = CREATE_PROJECT_FILE(ProjectFile));
     set_heading("Project Details - " + file_name_of(ProjectFile));
     if (!written) {
-        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        tell_not_saved(ProjectFile);
         ProjectChanged = -1;
         msave.Enabled = true;
         return;
@@ -137,11 +154,15 @@ void slide_show_form::msave_click() {
         command3d5_click();
         return;
     }
+    // A project the reader may not write where it lies (one shipped with the book) is saved
+    // as the reader's own copy, which is the open project from then on.
+    const std::string file = projects::writable_file(ProjectFile);
     bool written = false;
-    RT_SKIP(written = WRITE_PROJECT_FILE(ProjectFile, ProjectFile));
+    if (!file.empty()) RT_SKIP(written = WRITE_PROJECT_FILE(file, file));
     if (!written) {
         ProjectChanged = -1;
-        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        const std::string tried = file.empty() ? projects::writable_place(ProjectFile) : file;
+        tell_not_saved(tried.empty() ? ProjectFile : tried);
         return;
     }
     ProjectChanged = 0;
@@ -160,7 +181,7 @@ void slide_show_form::command3d5_click() {
     RT_SKIP(written = WRITE_PROJECT_FILE(chosen, ProjectFile));
     if (!written) {
         ProjectChanged = -1;
-        MESSAGE_OK(kNotSaved, 48, ProgramTitle);
+        tell_not_saved(chosen);
         return;
     }
     ProjectFile = chosen;

@@ -1,6 +1,5 @@
 #include "shell/open_work.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,8 @@
 #include "chrome/chapter_form.h"
 #include "media/vidstart.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/paths.h"
-#include "platform/runtime/text.h"
 #include "platform/user/user.h"
+#include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/message_box.h"
@@ -38,19 +36,6 @@ void return_to_edited_page() {
     set_pointer(forms::vbDefault);
 }
 
-// A file name in `folder` that no file has yet: `stem` & ext, else `stem` & " 2" & ext and so
-// on; "" when the folder cannot be looked into.
-std::string unused_file_name(const std::string& folder, const std::string& stem, const std::string& ext) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = folder + stem + (n == 1 ? std::string() : " " + std::to_string(n)) + ext;
-        std::error_code ec;
-        std::string linux_path;
-        if (!RT_SKIP(linux_path = rt::map_path(name))) return {};
-        if (!std::filesystem::exists(linux_path, ec)) return ec ? std::string() : name;
-    }
-    return {};
-}
-
 // A changed project whose save failed (its folder cannot be written, or is full) is kept
 // under its own name in a folder of the reader's own, and the reader is told where.
 void keep_unsaved_project() {
@@ -61,11 +46,10 @@ void keep_unsaved_project() {
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     std::string kept_as;
     usertools::keep_where_possible([&](const std::string& folder) {
-        kept_as = unused_file_name(folder, stem, ext);
+        kept_as = projects::unused_file_name(folder, stem, ext);
         return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
     });
-    std::string place;
-    if (!kept_as.empty()) RT_SKIP(place = rt::from_utf8(rt::map_path(kept_as)));
+    const std::string place = kept_as.empty() ? std::string() : projects::shown_place(kept_as);
     MESSAGE_OK(place.empty() ? "The project's changes could not be kept anywhere else either."
                              : "The project's changes have been kept in " + place + ".",
                48, ProgramTitle);
@@ -108,23 +92,19 @@ void close_from_desktop() {
 }
 
 void keep_project_at_end() {
-    // A changed project: its question answers "save"; one never saved gets a file of its own.
-    // One that cannot be saved where it belongs is kept in the reader's own folder.
+    // A changed project: its question answers "save"; one never saved gets a file of its own,
+    // one shipped with a book the reader may not write is saved as the reader's copy. One
+    // whose save fails is kept in a file of the reader's own.
     if (ProjectChanged != -1) return;
-    bool named_here = false;
-    if (ProjectFile.empty()) {
-        ProjectFile = unused_file_name(AppPath + "\\projects\\", "Untitled", ".KVQ");
-        named_here = !ProjectFile.empty();
-    }
+    const std::string before = ProjectFile;
+    if (ProjectFile.empty())
+        ProjectFile = projects::unused_file_name(projects::own_folder("projects") + "\\", "Untitled", ".KVQ");
     if (!ProjectFile.empty()) RT_SKIP(projects::project_may_close());
     if (ProjectChanged == -1)
         keep_unsaved_project();
-    else if (named_here) {
-        // The reader is told the file's place on this system, not the book's drive letter.
-        std::string place = ProjectFile;
-        RT_SKIP(place = rt::from_utf8(rt::map_path(ProjectFile)));
-        user::report_unshown_message(ProgramTitle, "The project has been saved as " + place + ".");
-    }
+    else if (ProjectFile != before)  // a new file, or the reader's copy of a shipped project
+        user::report_unshown_message(
+            ProgramTitle, "The project has been saved as " + projects::shown_place(ProjectFile) + ".");
 }
 
 void keep_open_work() {

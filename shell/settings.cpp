@@ -18,6 +18,7 @@
 #include "platform/runtime/profile.h"
 #include "platform/runtime/text.h"
 #include "printing/printing_state.h"
+#include "projects/project_folders.h"
 #include "shell/chapter_table.h"
 #include "shell/helpers.h"
 #include "shell/placement.h"
@@ -172,9 +173,12 @@ void LOAD_SETTINGS() {
     BackgroundSound = 10;
     WindowsDir = GET_WINDOWS_FOLDER() + "\\";
     // What a write killed in an earlier run left beside the user's files, projects and tours
-    // goes; beside the book's own files too when the authoring kit edits them.
-    for (const std::string& folder : {WindowsDir, AppPath + "\\projects", AppPath + "\\tours"})
-        rt::remove_ended_writers_temporaries(folder);
+    // (the book's and the reader's own) goes; beside the book's own files too when the
+    // authoring kit edits them.
+    rt::remove_ended_writers_temporaries(WindowsDir);
+    for (const char* kind : {"projects", "tours"})
+        for (const std::string& folder : projects::listed_folders(kind))
+            rt::remove_ended_writers_temporaries(folder);
     // 2. Contents hot-spot frames and the main window's place.
     RT_SKIP(PLACE_MAIN_WINDOW());
 

@@ -16,6 +16,7 @@
 #include "platform/runtime/text.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
+#include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "shell/dialog_frame.h"
 #include "shell/helpers.h"
@@ -99,8 +100,9 @@ bool note_is_shown(const std::string& note) {
 
 namespace {
 
-// Writes (or, when empty, removes) the note where notes go now; false when it could not.
-bool write_note(const std::string& page_title, const std::string& text, const std::string& project) {
+// Writes (or, when empty, removes) the note in the note file or in `project`'s file; false
+// when it could not.
+bool write_note_into(const std::string& page_title, const std::string& text, const std::string& project) {
     std::string folder = WindowsDir, name = note_file_name(), section = "USERTEXT";
     if (!project.empty()) {
         const size_t slash = project.find_last_of("\\/");
@@ -118,6 +120,17 @@ bool write_note(const std::string& page_title, const std::string& text, const st
                                                   viewer::replace_every(text, "\r\n", "##"), folder + name));
     }
     return stored;
+}
+
+// Writes (or, when empty, removes) the note where notes go now; false when it could not. A
+// project the reader may not write where it lies (one shipped with the book) takes the note
+// in the reader's own copy of it.
+bool write_note(const std::string& page_title, const std::string& text, const std::string& project) {
+    const std::string file = project;  // `project` may be note_project, which the copy moves
+    if (write_note_into(page_title, text, file)) return true;
+    if (file.empty()) return false;
+    const std::string copy = projects::writable_file(file);
+    return !copy.empty() && copy != file && write_note_into(page_title, text, copy);
 }
 
 // Adds the note, headed by its page title, to the end of the reader's own file "<base name>

@@ -1,6 +1,7 @@
 #include "windows/picker.h"
 
 #include <algorithm>
+#include <set>
 
 #include "chrome/chapter_form.h"
 #include "menus/menus_state.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
+#include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_design.h"
@@ -138,35 +140,42 @@ void hgoto_form::Form_Load() {
     shell::set_pointer(forms::vbDefault);
 }
 
-// The titles of the folder's "*.kvq" files: line 1 holds the product title, line 3 is
-// "name=" and the title. Files that cannot be read or carry no title are left out; those
-// of another product (a section line without the title) and untitled ones silently, a
-// damaged one (no section line, no "name=" line, unreadable) named to the reader once.
-void hgoto_form::list_files(const std::string& folder) {
-    const std::string dir = AppPath + "\\" + folder + "\\";
-    std::vector<std::string> names, damaged;
-    RT_SKIP(for (std::string f = rt::Dir(dir + "*.kvq"); !f.empty(); f = rt::Dir()) names.push_back(f));
-    for (const std::string& name : names) {
-        std::string line1, line2, line3;
-        int16_t f = 0;
-        const bool read =
-            RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(dir + name, rt::OpenMode::Input, f)) &&
-            RT_SKIP(rt::LineInput(f, line1)) && RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line2)) &&
-            RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line3));
-        if (f) RT_SKIP(rt::Close(f));
-        const std::string section = rt::Trim(line1);
-        if (!read || section.size() < 2 || section.front() != '[' || section.back() != ']' ||
-            (rt::InStr(line1, ProgramTitle) != 0 && rt::LCase(rt::Left(line3, 5)) != "name=")) {
-            damaged.push_back(dir + name);
-            continue;
+// The titles of the "*.kvq" files of the folders of `kind` ("projects" or "tours"): line 1
+// holds the product title, line 3 is "name=" and the title. The folder new files go to comes
+// first, and its file hides the other folder's of the same name (the reader's copy of a
+// shipped project). Files that cannot be read or carry no title are left out; those of
+// another product (a section line without the title) and untitled ones silently, a damaged
+// one (no section line, no "name=" line, unreadable) named to the reader once.
+void hgoto_form::list_files(const std::string& kind) {
+    std::vector<std::string> damaged;
+    std::set<std::string> taken;  // the names listed so far, in lower case
+    for (const std::string& folder : projects::listed_folders(kind)) {
+        const std::string dir = folder + "\\";
+        std::vector<std::string> names;
+        RT_SKIP(for (std::string f = rt::Dir(dir + "*.kvq"); !f.empty(); f = rt::Dir()) names.push_back(f));
+        for (const std::string& name : names) {
+            if (!taken.insert(rt::LCase(name)).second) continue;
+            std::string line1, line2, line3;
+            int16_t f = 0;
+            const bool read =
+                RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(dir + name, rt::OpenMode::Input, f)) &&
+                RT_SKIP(rt::LineInput(f, line1)) && RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line2)) &&
+                RT_SKIP(if (!rt::Eof(f)) rt::LineInput(f, line3));
+            if (f) RT_SKIP(rt::Close(f));
+            const std::string section = rt::Trim(line1);
+            if (!read || section.size() < 2 || section.front() != '[' || section.back() != ']' ||
+                (rt::InStr(line1, ProgramTitle) != 0 && rt::LCase(rt::Left(line3, 5)) != "name=")) {
+                damaged.push_back(dir + name);
+                continue;
+            }
+            if (rt::InStr(line1, ProgramTitle) == 0) continue;
+            if (rt::Len(line3) <= 5 || rt::Trim(rt::Mid(line3, 6)).empty()) continue;
+            RT_SKIP(List1.AddItem(rt::Mid(line3, 6)));
+            ListedFiles.push_back(dir + name);
         }
-        if (rt::InStr(line1, ProgramTitle) == 0) continue;
-        if (rt::Len(line3) <= 5 || rt::Trim(rt::Mid(line3, 6)).empty()) continue;
-        RT_SKIP(List1.AddItem(rt::Mid(line3, 6)));
-        ListedFiles.push_back(dir + name);
     }
     if (!damaged.empty())
-        shell::report_file_faults(folder == "tours" ? "tour file" : "project file", damaged,
+        shell::report_file_faults(kind == "tours" ? "tour file" : "project file", damaged,
                                   shell::FileFault::Damaged);
 }
 

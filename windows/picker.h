@@ -43,7 +43,7 @@ class hgoto_form : public shell::DialogFrameForm {
     void design() override;
 
   private:
-    void list_files(const std::string& folder);
+    void list_files(const std::string& kind);
     std::string mode_;
 };
 

@@ -29,6 +29,8 @@
 #include "shell/named_words.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "tests/support/unwritable_folder.h"
+#include "tests/support/xvfb_tools.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -579,6 +581,36 @@ TEST_F(Picker, FourModesWithTheirLists) {
     fs::remove_all(program_dir() / "tours");
     EXPECT_TRUE(shown_list("tours").empty());
     EXPECT_EQ(selected_, -1);
+}
+
+// The projects of the book's folder and of the reader's own beside the Windows folder are both
+// listed, those of the folder new projects go to first: the book's while the reader may write
+// it, the reader's while it is read-only (a book installed for all users). A file there hides
+// the other folder's file of the same name: the reader's copy of the book's project.
+TEST_F(Picker, TheBooksAndTheReadersProjectsAreListedTheWritableFolderFirst) {
+    start_on();
+    const std::string head = "[" + ProgramTitle + "]\r\ntitle=Me\r\n";
+    write_kvq("projects", "b.kvq", head + "name=Book Only\r\n");
+    const fs::path own = root_ / "projects";
+    fs::create_directories(own);
+    write_file((own / "The Planets.kvq").string(), head + "name=My Copy of the Planets\r\n");
+    write_file((own / "r.kvq").string(), head + "name=Mine Only\r\n");
+    EXPECT_EQ(shown_list("projects"),
+              (std::vector<std::string>{"Book Only", "A Tour of the Planets", "Mine Only"}));
+
+    test_support::UnwritableFolder refusing(program_dir() / "projects",
+                                            test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    EXPECT_EQ(shown_list("projects"),
+              (std::vector<std::string>{"Mine Only", "My Copy of the Planets", "Book Only"}));
+    NavigationMode = "projects";
+    run_modal<hgoto_form>("hgoto", hgoto, [&](hgoto_form& d) {
+        d.List1.ListIndex = 1;
+        p().click("hgoto.ok");
+    });
+    NavigationMode.clear();
+    EXPECT_EQ(rt::map_path(PendingProjectFile), (own / "The Planets.kvq").string());
+    PendingProjectFile.clear();
 }
 
 TEST_F(Picker, AcceptingATourHandsOnTitleAndFileAndCancelEmptiesBoth) {

@@ -15,6 +15,7 @@
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/paths.h"
 #include "platform/services/common_dialog.h"
 #include "platform/services/process.h"
 #include "printing/print_command.h"
@@ -29,6 +30,8 @@
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
 #include "shell/topic_opener.h"
+#include "tests/support/unwritable_folder.h"
+#include "tests/support/xvfb_tools.h"
 #include "textengine/loop_post.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
@@ -38,6 +41,11 @@ using namespace viewer_test;
 namespace {
 
 enum Answer { kFirst, kSecond, kThird };  // Yes / OK, No, Cancel
+
+// The message of a failed save, before the folder it names.
+constexpr const char* kNotSaved =
+    "The project could not be saved. Please check that the disk is not full or write-protected and try "
+    "again.";
 
 class Projects : public ViewerTest {
   protected:
@@ -421,10 +429,56 @@ TEST_F(Projects, AFailedSaveKeepsTheOldFileAndTellsTheReader) {
     w.msave_click();
     EXPECT_EQ(ProjectChanged, -1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("could not be saved"), std::string::npos);
+    EXPECT_EQ(messages[0], std::string(kNotSaved) + "Folder: " + (root_ / "program" / "projects").string());
     EXPECT_TRUE(fs::is_directory(project_path("blocked.kvq")));
     for (const auto& e : fs::directory_iterator(root_ / "program" / "projects"))
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+// The book's own project changed and saved while the book's projects folder is read-only (a book
+// installed for all users): it is saved as the reader's copy in their own projects folder beside
+// the Windows folder, with its pages and notes, and is the open project from then on; the book's
+// file stays as it was. Where the reader's folder refuses too, the save fails and the message
+// names that folder. Before, the save failed with the book's folder the only place tried.
+TEST_F(Projects, TheBooksProjectSavedWhereTheReaderMayNotWriteBecomesTheirCopy) {
+    start_book();
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    const std::string book_file = read_file(project_path("The Planets.kvq"));
+    auto& w = slide_show();
+    test_support::UnwritableFolder refusing(root_ / "program" / "projects",
+                                            test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    w.Text2.Text = std::string("Changed");
+    p().click("slide_show.msave");
+    EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+    const fs::path own = root_ / "projects", copy = own / "The Planets.kvq";
+    EXPECT_EQ(rt::map_path(ProjectFile), copy.string());
+    EXPECT_EQ(w.frame_header(0).Caption.get(), "Project Details - The Planets.kvq");
+    EXPECT_EQ(ProjectChanged, 0);
+    EXPECT_EQ(
+        read_file(copy.string()),
+        "[Tolvar Encyclopedia 99]\r\ntitle=Sample Reader\r\nname=Changed\r\n"
+        "descript=The inner and the outer planets, from the Sun outwards.##Made with the project window.\r\n"
+        "Mercury00=The Innermost Planet\r\nEarth01=Our Home Planet\r\nJupiter00=The Giant\r\n"
+        "Saturn00=The Ringed Planet\r\n[Notes]\r\n"
+        "\"Saturn\"=Saturn's rings are made of ice.##Look for the gap between them.\r\n");
+    EXPECT_TRUE(read_file(project_path("The Planets.kvq")) == book_file);
+    // Saved again: the same copy.
+    w.Text2.Text = std::string("Changed again");
+    p().click("slide_show.msave");
+    EXPECT_NE(read_file(copy.string()).find("name=Changed again\r\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1);
+
+    // The book's project opened again, the reader's folder refusing too.
+    open_file("D:\\program\\projects\\The Planets.kvq");
+    test_support::UnwritableFolder refusing_own(own, test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing_own.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    slide_show().Text2.Text = std::string("Not kept");
+    answer(kFirst);
+    p().click("slide_show.msave");
+    EXPECT_EQ(ProjectChanged, -1);
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(kNotSaved) + "Folder: " + own.string()});
+    EXPECT_TRUE(read_file(project_path("The Planets.kvq")) == book_file);
 }
 
 TEST_F(Projects, TheClosePromptsAnswers) {

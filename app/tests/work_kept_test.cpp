@@ -57,6 +57,8 @@ class WorkKept : public ViewerTest {
         ASSERT_TRUE(start_and_show());
     }
     fs::path projects() const { return root_ / "program" / "projects"; }
+    // The reader's own projects folder: beside the Windows folder.
+    fs::path own_projects() const { return root_ / "projects"; }
     fs::path tour_file() const { return root_ / "program" / "tours" / "Music Through the Ages.kvq"; }
     std::string users_note(const std::string& title) {
         return rt::profile_string("USERTEXT", "\"" + title + "\"", "", windows_file("tolvar99.uat"));
@@ -80,6 +82,30 @@ class WorkKept : public ViewerTest {
         chapter().TOGGLE_NOTE_OR_EDIT();
         p().type("added_text.Text5", "Remember the rings");
         ASSERT_EQ(NoteChanged, 1);
+    }
+    // The project window holding changes not saved, the termination handler installed: the
+    // book's The Planets opened on Saturn, or a project never saved; `typed` put before its
+    // Project Title.
+    void change_a_project(bool opened, const std::string& typed) {
+        start_book();
+        shell::install_termination_handler();
+        if (opened) {
+            open_page("Saturn");
+            open_project("The Planets.kvq");
+        } else {
+            p().click("chapter.sound", 245, 10);  // PROJECT
+            p().advance(20);
+        }
+        p().type("slide_show.Text2", typed);
+        ASSERT_EQ(ProjectChanged, -1);
+    }
+    // `file` holds the project change_a_project changed, with the book's note for Saturn.
+    void expect_the_changed_project(const std::string& file, bool opened, const std::string& typed) {
+        const std::string text = read_file(file);
+        EXPECT_NE(text.find("name=" + typed + (opened ? "A Tour of the Planets" : "") + "\r\n"),
+                  std::string::npos)
+            << text;
+        if (opened) EXPECT_NE(text.find("[Notes]\r\n\"Saturn\"="), std::string::npos) << text;
     }
     // Lines said on standard error (a termination has no screen to say them on).
     std::vector<std::string> reported_;
@@ -131,42 +157,82 @@ TEST_F(WorkKept, AProjectOpenedOnItsPageShowsItsNote) {
 }
 
 // A termination with the project window holding work its folder refuses (read-only, or
-// full): a project never saved, and an opened project's changes. Each is kept under its
-// name in the reader's Windows folder, and standard error says where.
+// full), the reader's own projects folder too: a project never saved, and an opened project's
+// changes. Each is kept under its name in the reader's Windows folder, and standard error says
+// where.
 TEST_F(WorkKept, AProjectItsFolderRefusesIsKeptAtTheEnd) {
     for (auto kind : {UnwritableFolder::Kind::read_only, UnwritableFolder::Kind::full})
         for (bool opened : {false, true}) {
             SCOPED_TRACE(std::string(kind == UnwritableFolder::Kind::full ? "full" : "read-only") +
                          (opened ? ", opened project" : ", never saved"));
-            start_book();
-            shell::install_termination_handler();
-            if (opened) {
-                open_page("Saturn");
-                open_project("The Planets.kvq");
-            } else {
-                p().click("chapter.sound", 245, 10);  // PROJECT
-                p().advance(20);
-            }
-            p().type("slide_show.Text2", " kept");
-            ASSERT_EQ(ProjectChanged, -1);
+            ASSERT_NO_FATAL_FAILURE(change_a_project(opened, " kept"));
             const std::string name = opened ? "The Planets.kvq" : "Untitled.KVQ";
-            UnwritableFolder refusing(projects(), kind);
-            if (!refusing.ready())
+            UnwritableFolder refusing(projects(), kind), refusing_own(own_projects(), kind);
+            if (!refusing.ready() || !refusing_own.ready())
                 TOLVAR_MISSING("a folder this machine lets nobody write (a full one needs root)");
             hear_reports();
             reported_.clear();
             user::end_at_once();
-            const std::string kept = read_file(windows_file(name));
-            EXPECT_NE(kept.find(opened ? "name= keptA Tour of the Planets\r\n" : "name= kept\r\n"),
-                      std::string::npos)
-                << kept;
-            if (opened) EXPECT_NE(kept.find("[Notes]\r\n\"Saturn\"="), std::string::npos) << kept;
+            expect_the_changed_project(windows_file(name), opened, " kept");
             const std::string said =
                 "Tolvar Encyclopedia 99: The project's changes have been kept in " + windows_file(name) + ".";
             EXPECT_NE(std::find(reported_.begin(), reported_.end(), said), reported_.end())
                 << testing::PrintToString(reported_);
             fs::remove(windows_file(name));
         }
+}
+
+// A termination with the project window holding work, the book's projects folder read-only (a
+// book installed for all users): a project never saved, and the changes of the book's own
+// project, go to the reader's own projects folder beside the Windows folder (the book's file as
+// it was), and standard error says where. Before, both were only kept as unsaved work.
+TEST_F(WorkKept, AProjectTheBooksFolderRefusesGoesToTheReadersOwnFolderAtTheEnd) {
+    for (bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened project" : "never saved");
+        ASSERT_NO_FATAL_FAILURE(change_a_project(opened, " mine"));
+        const std::string book_file = read_file((projects() / "The Planets.kvq").string());
+        UnwritableFolder refusing(projects(), UnwritableFolder::Kind::read_only);
+        if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+        hear_reports();
+        reported_.clear();
+        user::end_at_once();
+        const fs::path saved = own_projects() / (opened ? "The Planets.kvq" : "Untitled.KVQ");
+        expect_the_changed_project(saved.string(), opened, " mine");
+        EXPECT_TRUE(read_file((projects() / "The Planets.kvq").string()) == book_file);
+        const std::string said =
+            "Tolvar Encyclopedia 99: The project has been saved as " + saved.string() + ".";
+        EXPECT_NE(std::find(reported_.begin(), reported_.end(), said), reported_.end())
+            << testing::PrintToString(reported_);
+        fs::remove_all(own_projects());
+    }
+}
+
+// A note added on Saturn to the book's own project while the book's projects folder is
+// read-only: it goes into the reader's copy of the project in their own projects folder, which
+// is the open project from then on (the project window's heading names it); the book's file
+// stays as it was. Before, the note could not be stored and was kept apart as unsaved.
+TEST_F(WorkKept, ANoteOnAProjectTheReaderMayNotWriteGoesIntoTheirCopy) {
+    start_book();
+    const std::string book_file = read_file((projects() / "The Planets.kvq").string());
+    open_page("Saturn");
+    open_project("The Planets.kvq");
+    ASSERT_TRUE(added_text().Visible);
+    UnwritableFolder refusing(projects(), UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    std::vector<std::string> told;
+    note_messages(told, 1);
+    p().type("added_text.Text5", "Cassini saw them. ");
+    open_page("Jupiter");
+    EXPECT_TRUE(told.empty()) << testing::PrintToString(told);
+    const fs::path copy = own_projects() / "The Planets.kvq";
+    EXPECT_EQ(rt::profile_string("Notes", "\"Saturn\"", "", copy.string()),
+              std::string("Cassini saw them. ") +
+                  "Saturn's rings are made of ice.##Look for the gap between them.");
+    EXPECT_NE(read_file(copy.string()).find("Jupiter00=The Giant\r\n"), std::string::npos);
+    EXPECT_EQ(rt::map_path(ProjectFile), copy.string());
+    EXPECT_EQ(slide_show().frame_header(0).Caption.get(), "Project Details - The Planets.kvq");
+    EXPECT_TRUE(read_file((projects() / "The Planets.kvq").string()) == book_file);
+    EXPECT_FALSE(fs::exists(root_ / "windows" / "tolvar99 unsaved notes.txt"));
 }
 
 // A bookmark named while the Windows folder is full: the name and its page are kept in the

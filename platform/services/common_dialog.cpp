@@ -162,6 +162,9 @@ bool show_file_dialog(CommonDialog& d, bool save) {
             f.filters = parse_filter(d.Filter);
             f.filter_index = d.FilterIndex;
             f.initial_name = last_name(d.FileName);
+            for (const CommonDialog::Place& place : d.Places)
+                if (std::string folder = linux_of(place.folder); is_dir(folder))
+                    f.places.emplace_back(place.name, folder);
             // The folder: InitDir, else the folder of FileName, else the current one.
             std::string start = d.InitDir.empty() ? std::string{} : linux_of(d.InitDir);
             if (!is_dir(start)) start.clear();
@@ -320,11 +323,8 @@ void FileDialogForm::design() {
     ok_cancel(OK, Cancel, 262, 258, true);
 
     Folders.DblClick = [this] {
-        int32_t i = Folders.ListIndex;
-        if (i < 0) return;
-        std::string name = Folders.List(i);
-        open_folder(name == ".." ? fs::path(folder).parent_path().string()
-                                 : folder + "/" + rt::to_utf8(name));
+        const int32_t i = Folders.ListIndex;
+        if (i >= 0 && size_t(i) < opened_by_.size()) open_folder(opened_by_[size_t(i)]);
     };
     Files.Click = [this] {
         if (Files.ListIndex >= 0) FileNameBox.Text = std::string(Files.List(Files.ListIndex));
@@ -370,8 +370,15 @@ bool FileDialogForm::open_folder(const std::string& linux_folder) {
               [](const std::string& a, const std::string& b) { return ascii_lower(a) < ascii_lower(b); });
     folder = p.string();
     Folders.Clear();
-    if (p.has_parent_path() && p != p.root_path()) Folders.AddItem("..");
-    for (const auto& n : names) Folders.AddItem(n);
+    opened_by_.clear();
+    auto add = [this](const std::string& entry, const std::string& opens) {
+        Folders.AddItem(entry);
+        opened_by_.push_back(opens);
+    };
+    if (p.has_parent_path() && p != p.root_path()) add("..", p.parent_path().string());
+    for (const auto& [name, place] : places)
+        if (!fs::equivalent(place, p, ec)) add("[" + name + "]", place);
+    for (const auto& n : names) add(n, (p / rt::to_utf8(n)).string());
     Files.Path = rt::windows_form(folder);
     FolderLabel.Caption = rt::windows_form(folder);
     return true;

@@ -48,6 +48,14 @@ class CommonDialog : public forms::Control {
 
     std::string DialogTitle;
     std::string InitDir;
+    // Folders the open and save dialogs offer at the top of their folder list, each under a
+    // name of its own in brackets, however far from the folder shown they lie (one that does
+    // not exist is left out): the places where a program keeps such files.
+    struct Place {
+        std::string name;
+        std::string folder;  // a path of the code
+    };
+    std::vector<Place> Places;
     std::string FileName;
     std::string FileTitle;
     std::string Filter;  // "Description|*.ext|Description|*.a;*.b"
@@ -118,6 +126,7 @@ class FileDialogForm : public forms::Form {
     std::vector<std::pair<std::string, std::string>> filters;  // description, patterns
     int16_t filter_index = 1;
     std::string initial_name;
+    std::vector<std::pair<std::string, std::string>> places;  // name, Linux folder
     // The folder shown (Linux path) and the result.
     std::string folder;
     bool accepted = false;
@@ -132,6 +141,7 @@ class FileDialogForm : public forms::Form {
   private:
     void accept();
     void pick_type();
+    std::vector<std::string> opened_by_;  // the Linux folder each entry of Folders opens
 };
 
 // "ColorDialog": the basic and custom colours, the chosen colour and, unless full open

@@ -270,16 +270,19 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
 }
 
-// The projects folder refuses the save (read-only; as root, whom permissions do not stop,
-// immutable): a termination with The Planets changed keeps the project under its name in
-// the Windows folder, and standard error says where (before, the changes were lost).
+// The projects folders refuse the save, the book's and the reader's own beside the Windows
+// folder (read-only; as root, whom permissions do not stop, immutable): a termination with The
+// Planets changed keeps the project under its name in the Windows folder, and standard error
+// says where (before, the changes were lost).
 class RefusingFolder : public Interruptions {};
 TEST_F(RefusingFolder, AProjectIsKept) {
     ASSERT_TRUE(change_the_planets());
     const fs::path projects = t().drive() / "program" / "projects";
     const std::string before = read(projects / "The Planets.kvq");
     test_support::UnwritableFolder refusing(projects, test_support::UnwritableFolder::Kind::read_only);
-    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    test_support::UnwritableFolder refusing_own(t().run_folder() / "projects",
+                                                test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready() || !refusing_own.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
     EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
     EXPECT_EQ(t().how_it_ended(), "code 0");
     EXPECT_TRUE(read(projects / "The Planets.kvq") == before);

@@ -76,6 +76,37 @@ TEST_F(CommonDialogTest, FoldersOpenByDoubleClickAndMissingFilesAreRefusedWhenTh
     EXPECT_EQ(dlg_.FileName, rt::windows_form(dir_ / "projects/music.kvq"));
 }
 
+// The places head the folder list, under their names, wherever they lie; one that does not exist
+// and the one shown are left out. A double click on a place shows it, and leaves the other places
+// offered.
+TEST_F(CommonDialogTest, PlacesHeadTheFolderListAndOpenByDoubleClick) {
+    std::filesystem::create_directories(dir_ / "elsewhere/shared");
+    testing::write_file(dir_ / "elsewhere/shared/Planets.kvq", "x");
+    dlg_.Filter = "Project Files (*.KVQ)|*.KVQ";
+    dlg_.InitDir = projects();
+    dlg_.Places = {{"Your projects", projects()},
+                   {"The book's projects", rt::windows_form(dir_ / "elsewhere/shared")},
+                   {"Missing", dir_ / "absent"}};
+    on_dialog<FileDialogForm>("FileDialog", [&](FileDialogForm& d) {
+        EXPECT_EQ(items(d.Folders), (std::vector<std::string>{"..", "[The book's projects]", "tours"}));
+        d.Folders.ListIndex = 1;
+        d.Folders.DblClick();
+        EXPECT_EQ(d.folder, dir_ / "elsewhere/shared");
+        EXPECT_EQ(items(d.Files), std::vector<std::string>{"Planets.kvq"});
+        EXPECT_EQ(items(d.Folders), (std::vector<std::string>{"..", "[Your projects]"}));
+        d.Folders.ListIndex = 1;
+        d.Folders.DblClick();
+        EXPECT_EQ(d.folder, dir_ / "projects");
+        d.Folders.ListIndex = 2;  // a folder of its own after the places
+        d.Folders.DblClick();
+        EXPECT_EQ(d.folder, dir_ / "projects/tours");
+        d.FileNameBox.Text = std::string("..\\music.kvq");
+        press(d.OK);
+    });
+    dlg_.ShowOpen();
+    EXPECT_EQ(dlg_.FileName, rt::windows_form(dir_ / "projects/music.kvq"));
+}
+
 TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
     dlg_.DialogTitle = "Save Project File";
     dlg_.Filter = "Projects (*.KVQ)|*.KVQ";
