@@ -452,7 +452,7 @@ TEST_F(AcrossWindows, PrintingBringsBackOnlyASearchWindowThatShowed) {
 TEST_F(AcrossWindows, PrintingASectionGivesTheTextWindowItsRoomBack) {
     ASSERT_NO_FATAL_FAILURE(start_printing_to_files());
     // The pages as they show without the caption window (each shown once before: the first
-    // page after the start draws its counter's frame apart).
+    // page after the start draws its counter before the title strip has its laid-out height).
     open_page("Jupiter");
     open_page("Saturn");
     Shown saturn = shown();
@@ -582,7 +582,7 @@ TEST_F(AcrossWindows, EveryCloseOfTheCaptionWindowGivesTheTextWindowItsRoomBack)
          }},
     };
     // Mars as it shows without the caption window (shown once before: the first page after
-    // the start draws its counter's frame apart).
+    // the start draws its counter before the title strip has its laid-out height).
     open_page("Mars");
     open_page("Jupiter");
     open_page("Mars");
