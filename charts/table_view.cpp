@@ -7,6 +7,7 @@
 #include "charts/charts_state.h"
 #include "charts/pane_area.h"
 #include "chrome/chapter_form.h"
+#include "media/picture_bar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -14,7 +15,6 @@
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "viewer/viewer_state.h"
-#include "windows/ccaption.h"
 
 namespace charts {
 
@@ -103,9 +103,7 @@ void DRAW_TABLE(int16_t firstRow) {
         // The block.
         const bool from_topic = !ChartBlock.empty();
         std::string text = charts::block_text(true);
-        if (!from_topic) {
-            if (auto* f = forms::form_instance<ccaption_form>(); f && f->loaded()) RT_SKIP(forms::Unload(*f));
-        }
+        if (!from_topic) media::close_caption_window();
         charts::LOAD_TABLE_BLOCK(std::move(text));
         RT_SKIP(TableColumnWidth = rt::Integer((area.Xresolution - 30.0) / TableColumnCount - 5));
     }

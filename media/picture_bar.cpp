@@ -284,12 +284,21 @@ namespace media {
 void give_text_window_its_room() {
     chapter_form& m = chapter();
     textarea_form& t = textarea();
-    if (!t.Visible) return;
     const float B = strips_height();
+    // Recorded also while the text is hidden (a picture-only page, Hide Text, a project): the
+    // pages after dock the text window at this height when they show it again.
     RT_SKIP(TextAreaHeight = static_cast<int32_t>(std::lround(m.scale_height() - B - 10 * px())));
+    if (!t.Visible) return;
     RT_SKIP(t.Move(m.Left + static_cast<float>(m.scale_width()) - t.Width - 5 * px(),
                    m.Top + m.Height - static_cast<float>(TextAreaHeight) - 5 * px(), t.Width,
                    static_cast<float>(TextAreaHeight)));
+}
+
+void close_caption_window() {
+    auto* c = forms::form_instance<ccaption_form>();
+    if (!c || !c->loaded()) return;
+    RT_SKIP(c->unload());
+    give_text_window_its_room();
 }
 
 void stop_slide_show() {

@@ -15,10 +15,12 @@ int16_t picbar_hit(float X, float Y);
 // A running picture slide show stops: its timer off, the bar reloaded and the caption strip
 // drawn again without its " in Slide Show".
 void stop_slide_show();
-// The text window, when it shows, back at its full docked height, as the caption window
-// leaves it room when it closes: the height it had under that window is no longer the one
-// the pages dock it at.
+// The text window's docked height back at its full height, and the text window, when it
+// shows, moved there, as the caption window leaves it room when it closes: the height it had
+// under that window is no longer the one the pages dock it at.
 void give_text_window_its_room();
+// The caption window, when it is loaded, unloaded, and the text window given its room back.
+void close_caption_window();
 // The wallpaper file name for a picture file ("" when none can be made safely).
 std::string wallpaper_file_name(const std::string& picture_file);
 

@@ -33,7 +33,6 @@
 #include "usertools/notes.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
-#include "windows/ccaption.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
 #include "windows/windows_state.h"
@@ -82,13 +81,7 @@ struct ReaderHistory {
 };
 
 void clear_screen_for_range(chapter_form& m) {
-    if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) {
-        RT_SKIP(c->unload());
-        // The text window made room for the caption window; it gets that room back as the
-        // Caption button's close gives it, or every page after the run would dock it under
-        // an empty band.
-        media::give_text_window_its_room();
-    }
+    media::close_caption_window();
     RT_SKIP(m.Enabled = false);
     TextVisible = 0;
     shell::set_pointer(forms::vbHourglass);

@@ -6,6 +6,7 @@
 #include "chrome/chrome_state.h"
 #include "chrome/drawing.h"
 #include "media/media_state.h"
+#include "media/picture_bar.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/error.h"
@@ -125,7 +126,7 @@ void show_title_page(bool click_through) {
     auto& w = slide_show();
     LayoutCode.clear();
     MediaFile.clear();
-    RT_SKIP(if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) c->unload());
+    media::close_caption_window();
     RT_SKIP(main.picbuf1.TextMultiLine = false);
     RT_SKIP({
         auto& s = main.panel3d5;

@@ -6,6 +6,7 @@
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "media/media_state.h"
+#include "media/picture_bar.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
@@ -30,7 +31,6 @@
 #include "usertools/notes.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
-#include "windows/ccaption.h"
 #include "windows/textarea.h"
 
 using forms::Screen;
@@ -177,7 +177,7 @@ void slide_show_form::command3d4_click() {
         RT_SKIP(main.picbar.Visible = false);
         RT_SKIP(main.edit_text.Tag = shell::word(NoteButtonTip::add_note));
         RT_SKIP(textarea().Visible = false);
-        RT_SKIP(if (auto* c = forms::form_instance<ccaption_form>(); c && c->loaded()) c->unload());
+        media::close_caption_window();
         ProjectMode = 0;
         PRINT_PROJECT_TITLE_PAGE();
         if (found_list.ListIndex < 0) select_entry(0);

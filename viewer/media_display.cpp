@@ -65,7 +65,11 @@ void reopen_caption_window() {
     PressedButton = "caption";
     bool text_hidden = false;
     RT_SKIP(text_hidden = shell::is(f.maximize.Tag.get(), TextButtonTip::show_text));
-    if (text_hidden) return;
+    if (text_hidden) {
+        // It stays closed: the text window, shown again, takes the room it had made for it.
+        media::give_text_window_its_room();
+        return;
+    }
     RT_SKIP(f.picbar.SelectLeft = 0);
     RT_SKIP(f.picbar.SelectWidth = 0);
     RT_SKIP(f.picbar_mouseup(1, 0, 0, 0));
@@ -390,7 +394,7 @@ void frame_pane(chapter_form& f, const PaneArea& a, ElementKind kind) {
         RT_SKIP(f.picbar.Visible = false);
         RT_SKIP(f.shape1.Move(L + a.px(4), T + H - a.px(2), W, a.px(5)));
         RT_SKIP(f.shape3.Move(L + W, T + a.px(4), a.px(4), H - a.px(1)));
-        if (CaptionWindowOpen != 0) RT_SKIP(ccaption().unload());
+        media::close_caption_window();
     } else {
         RT_SKIP(f.picbar.Visible = true);
         RT_SKIP(f.picbar.Refresh());

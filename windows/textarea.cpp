@@ -78,6 +78,9 @@ void textarea_form::design() {
     aheading.Move(0, 0, 6000, 315);
     aheading.BorderStyle = 0;
     aheading.BackColor = RGB(0, 0, 128);
+    // The pen that frames the page counter's button, white as every counter leaves it: the
+    // first page after the start frames its counter as the later pages do.
+    aheading.ForeColor = RGB(255, 255, 255);
     for (forms::SSCommand* b : {&expand, &min, &max}) {
         b->set_container(&aheading);
         b->Visible = true;

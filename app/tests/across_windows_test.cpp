@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/text.h"
+#include "platform/user/user.h"
 #include "printing/print_dialog.h"
+#include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
@@ -90,6 +93,26 @@ class AcrossWindows : public ViewerTest {
     // Every screen pixel of a rectangle (screen pixels).
     std::vector<uint32_t> screen_area(int left, int top, int width, int height) {
         return p().screen_pixels(RECT{left, top, left + width, top + height});
+    }
+    // The text window's place and size, and the screen where its heading strip stands.
+    struct Shown {
+        float left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint32_t> strip;
+    };
+    static Shown shown() {
+        textarea_form& t = textarea();
+        return Shown{t.Left, t.Top, t.Width, t.Height, {}};
+    }
+    std::vector<uint32_t> strip_at(const Shown& s) {
+        return screen_area(px(s.left), px(s.top), px(s.width), px(textarea().aheading.Height));
+    }
+    // The text window stands where it stood and is as tall as it was, its heading strip on
+    // the screen as it was.
+    void expect_shown_as(const Shown& before) {
+        const Shown now = shown();
+        EXPECT_EQ(now.top, before.top);
+        EXPECT_EQ(now.height, before.height);
+        EXPECT_TRUE(strip_at(before) == before.strip) << "no heading strip where the text window docks";
     }
     // The book started with printing allowed, its prints going to PDF files.
     void start_printing_to_files() {
@@ -428,20 +451,8 @@ TEST_F(AcrossWindows, PrintingBringsBackOnlyASearchWindowThatShowed) {
 // and on the pages after it, as on a page that never had the caption window.
 TEST_F(AcrossWindows, PrintingASectionGivesTheTextWindowItsRoomBack) {
     ASSERT_NO_FATAL_FAILURE(start_printing_to_files());
-    // The text window's place and size, and the screen where its heading strip stands.
-    struct Shown {
-        float left = 0, top = 0, width = 0, height = 0;
-        std::vector<uint32_t> strip;
-    };
-    auto shown = [] {
-        textarea_form& t = textarea();
-        return Shown{t.Left, t.Top, t.Width, t.Height, {}};
-    };
-    auto strip_at = [this](const Shown& s) {
-        return screen_area(px(s.left), px(s.top), px(s.width), px(textarea().aheading.Height));
-    };
     // The pages as they show without the caption window (each shown once before: the first
-    // page after the start draws its counter's frame apart).
+    // page after the start draws its counter before the title strip has its laid-out height).
     open_page("Jupiter");
     open_page("Saturn");
     Shown saturn = shown();
@@ -475,17 +486,122 @@ TEST_F(AcrossWindows, PrintingASectionGivesTheTextWindowItsRoomBack) {
     ASSERT_EQ(PageTitle, "Saturn");
     shot("print_section_after");
     EXPECT_EQ(CaptionWindowOpen, 0);
-    Shown now = shown();
-    EXPECT_EQ(now.top, saturn.top);
-    EXPECT_EQ(now.height, saturn.height);
-    EXPECT_TRUE(strip_at(saturn) == saturn.strip) << "no heading strip where the text window docks";
+    expect_shown_as(saturn);
 
     open_page("Jupiter");
     shot("print_section_next_page");
-    now = shown();
-    EXPECT_EQ(now.top, jupiter.top);
-    EXPECT_EQ(now.height, jupiter.height);
-    EXPECT_TRUE(strip_at(jupiter) == jupiter.strip) << "no heading strip where the text window docks";
+    expect_shown_as(jupiter);
+    EXPECT_TRUE(p().unanswered().empty());
+    forms::Printer().KillDoc();
+    forms::Printer().set_setup({});
+}
+
+// The caption window closed by the page display, a table, a project's run or its printing, or
+// the Caption button or the next picture while the text is hidden: it stays closed, as each
+// of them leaves it, and the text window has the room back that it had made for it: the
+// pages after dock it at its full height, with no empty band above it.
+TEST_F(AcrossWindows, EveryCloseOfTheCaptionWindowGivesTheTextWindowItsRoomBack) {
+    ASSERT_NO_FATAL_FAILURE(start_printing_to_files());
+    auto open_project = [this] {
+        PendingProjectFile = "D:\\program\\projects\\The Planets.kvq";
+        slide_show().request(ProjectRequest::load);  // as Load a Project... opens it
+        PendingProjectFile.clear();
+        slide_show().Visible = true;
+        p().advance(5);
+    };
+    std::vector<std::string> told;
+    p().on_modal("print_form", [this](forms::Form&) {
+        p().advance(5);
+        p().click("print_form.command2");  // Print
+    });
+    p().on_modal("slideshows", [this](forms::Form& f) {
+        auto& d = static_cast<slideshows_form&>(f);
+        p().advance(5);
+        d.Check3D3.Value = true;  // page by page, by clicks
+        p().click("slideshows.Command1");
+    });
+    p().on_modal("amsgbox", [this, &told](forms::Form& f) {
+        told.push_back(static_cast<shell::amsgbox_form&>(f).Label1.Caption.get());
+        p().advance(5);
+        f.unload();
+    });
+    struct Way {
+        const char* name;
+        const char* shot;
+        const char* page;  // where the caption window is opened
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"a picture alone", "alone", "Zoom Gallery: Sixteen Colours",
+         [this] {
+             p().click("chapter.next_step");
+             p().advance(20);
+             ASSERT_EQ(PageTitle, "Zoom Gallery: A Lake in the Mountains");
+             ASSERT_FALSE(m().picbar.Visible);
+         }},
+        {"a table page", "table", "Minerals",
+         [this] {
+             open_page("Zoom on Planetary Data");
+             ASSERT_TRUE(m().Picture1.Visible);
+         }},
+        {"the next picture, the text hidden", "next_picture", "Saturn",
+         [this] {
+             press_bar(9);     // Hide Text
+             press_picbar(1);  // Next Image
+             ASSERT_EQ(MediaIndex, 1);
+             press_bar(9);  // Show Text
+         }},
+        {"the Caption button, the text hidden", "caption_button", "Saturn",
+         [this] {
+             press_bar(9);
+             press_picbar(3);
+             press_bar(9);
+         }},
+        {"a project's run", "project_run", "Minerals",
+         [&] {
+             open_project();
+             p().click("slide_show.Command3D1");  // Run...
+             ASSERT_EQ(PageTitle, "!!Project");
+             p().click("chapter.picbuf1");  // its first page
+             p().advance(20);
+             ASSERT_EQ(PageTitle, "Mercury");
+             p().key(VK_ESCAPE);
+             p().advance(20);
+             ASSERT_EQ(ProjectMode, 0);
+             p().click("slide_show.Command3");  // Hide
+         }},
+        {"a project's printing", "project_printing", "Minerals",
+         [&] {
+             open_project();
+             told.clear();
+             p().click("slide_show.Command3D4");  // Print...
+             p().advance(20);
+             ASSERT_EQ(told.size(), 1u);
+             EXPECT_EQ(told[0].rfind("Printing of this section has been completed!", 0), 0u) << told[0];
+             p().click("slide_show.Command3");
+         }},
+    };
+    // Mars as it shows without the caption window (shown once before: the first page after
+    // the start draws its counter before the title strip has its laid-out height).
+    open_page("Mars");
+    open_page("Jupiter");
+    open_page("Mars");
+    Shown mars = shown();
+    mars.strip = strip_at(mars);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        open_page(way.page);
+        press_picbar(3);  // Caption
+        ASSERT_TRUE(ccaption().Visible);
+        ASSERT_GT(textarea().Top, mars.top);  // the caption window stands above it
+        ASSERT_NO_FATAL_FAILURE(way.close());
+        EXPECT_EQ(CaptionWindowOpen, 0);
+
+        open_page("Mars");
+        shot(std::string("caption_closed_") + way.shot);
+        EXPECT_EQ(CaptionWindowOpen, 0);
+        expect_shown_as(mars);
+    }
     EXPECT_TRUE(p().unanswered().empty());
     forms::Printer().KillDoc();
     forms::Printer().set_setup({});

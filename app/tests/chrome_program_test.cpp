@@ -526,6 +526,33 @@ TEST_F(Chrome, BuildToolbarWhileBusySendsNoLayoutAndDrawPictureButtonsChangesNot
     EXPECT_EQ(m.search.Left.get(), left);
 }
 
+// The page counter's button is framed with the strip's pen, which the counter leaves white:
+// the first page after the start frames it white too, as every page after it does.
+TEST_F(Chrome, TheFirstPageFramesItsCounterAsTheLaterPagesDo) {
+    ASSERT_TRUE(start_on({800, 600, 32, 15}));
+    // The title strip on the screen, without its last two rows: the first counter is drawn
+    // before the text window's first layout sets the strip's height.
+    auto strip = [this] {
+        textarea_form& t = textarea();
+        const POINT at = p().screen_point(t.aheading, 0, 0);
+        return p().screen_pixels(
+            RECT{at.x, at.y, at.x + px_of(t.ScaleWidth), at.y + t.aheading.Yresolution() - 2});
+    };
+    auto corner = [this] {
+        const POINT at = p().screen_point(textarea().aheading, 0, 0);
+        return p().screen_pixel(at.x, at.y);
+    };
+    open_page("Mars");
+    const std::vector<uint32_t> first = strip();
+    EXPECT_EQ(corner() & 0xFFFFFFu, 0xFFFFFFu) << "the counter's frame";
+    shot("counter_first_page");
+    open_page("Jupiter");
+    open_page("Mars");
+    shot("counter_later_page");
+    EXPECT_EQ(corner() & 0xFFFFFFu, 0xFFFFFFu) << "the counter's frame";
+    EXPECT_TRUE(strip() == first) << "the title strip as on the first page";
+}
+
 TEST_F(Chrome, TheCounterCaptionFollowsTheHeadingState) {
     ASSERT_TRUE(start_on({800, 600, 32, 15}, "/p=\"Bach, Johann Sebastian\""));
     CurrentPage = 3;
