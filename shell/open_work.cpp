@@ -60,12 +60,13 @@ void keep_unsaved_project() {
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     std::string kept_as;
-    usertools::keep_where_possible([&](const std::string& folder) {
-        kept_as = unused_file_name(folder, stem, ext);
-        return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
-    });
+    const bool kept = !usertools::keep_where_possible([&](const std::string& folder) {
+                           kept_as = unused_file_name(folder, stem, ext);
+                           return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
+                       }).empty();
+    // Only a file that was written is named: the last folder tried may have refused it.
     std::string place;
-    if (!kept_as.empty()) RT_SKIP(place = rt::from_utf8(rt::map_path(kept_as)));
+    if (kept) RT_SKIP(place = rt::from_utf8(rt::map_path(kept_as)));
     MESSAGE_OK(place.empty() ? "The project's changes could not be kept anywhere else either."
                              : "The project's changes have been kept in " + place + ".",
                48, ProgramTitle);

@@ -124,7 +124,9 @@ void textarea_form::design() {
 }
 
 void textarea_form::keep_at_end() {
-    if (TextEditing != 1) return;
+    // An edit is open until it is written or closed: also one whose save the end cut short
+    // (its failure's box waiting, TextEditing already 0 for the write).
+    if (TextEditing != 1 && !EditedPage) return;
     RT_SKIP(authoring::ask_save_edit());
     if (TextEditing != 1) return;
     // Its page could not take it (the book's folder read-only or full): the edit is kept in
@@ -137,6 +139,8 @@ void textarea_form::keep_at_end() {
     MESSAGE_OK(kept.empty() ? "Your changes to this page could not be kept anywhere else either."
                             : "Your changes to this page have been kept in " + rt::from_utf8(kept) + ".",
                48, ProgramTitle);
+    // Settled: the exit's saving that follows does not ask about it (nor fail) a second time.
+    authoring::close_edit_box();
 }
 
 void textarea_form::Form_Load() {
