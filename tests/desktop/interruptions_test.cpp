@@ -1,8 +1,9 @@
 // Something arriving from outside while a dialog or a question waits on the real viewer: the
 // window manager's close button asks as the program's own close button does (and does nothing while
 // a dialog is open); a termination signal sent from another process keeps what the reader had
-// open (a page's edit, a project's changes, a bookmark's name) and starts nothing a dialog's
-// button would start (the Print dialog prints nothing).
+// open (a page's edit, a project's changes, a bookmark's name, a heading, a font), also where its
+// own folder refuses it, and starts nothing a dialog's button would start (the Print dialog
+// prints nothing).
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -339,10 +340,13 @@ TEST_F(Interruptions, ALostDesktopKeepsABookmarksName) {
 namespace {
 
 // On the 800 x 600 screen: the authoring bar's Heading button; Setup's Change Font... button;
-// the right end of the font dialog's size box; a place in Saturn's text and its menu's "Change Text Font...".
+// the right end of the font dialog's size box; a place in Saturn's text and its menu's
+// "Change Text Font...".
 constexpr int kHeadingX = 286, kHeadingY = 8;
 constexpr int kChangeFontX = 311, kChangeFontY = 149;
 constexpr int kSizeBoxEndX = 532, kSizeBoxY = 152;
+// The boxes typed in: the font dialog's size box and the Heading dialog's.
+constexpr Area kSizeBox{478, 143, 58, 19}, kHeadingBox{252, 210, 294, 18};
 constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextFontItemX = 527, kTextFontItemY = 430;
 // The system message box's icon in the middle of the screen: the page edit's question (a blue
 // question mark) and the save failure (a red stop sign).
@@ -487,8 +491,7 @@ TEST_F(DialogAtEnd, TypedWork) {
     auto type_size = [this](const char* size) {
         t().click(kSizeBoxEndX, kSizeBoxY);
         for (int i = 0; i < 6; ++i) t().key("BackSpace");
-        t().type(size);
-        t().wait(300);
+        return brings(kSizeBox, [&] { t().type(size); });
     };
     auto start_on_saturn = [this] {
         tour::Launch launch;
@@ -509,9 +512,8 @@ TEST_F(DialogAtEnd, TypedWork) {
              chap3_before = read(t().drive() / "tolvar99" / "chap3.inf");
              if (!refuse(t().drive() / "tolvar99")) return false;
              if (!brings(kMiddle, [this] { t().click(kHeadingX, kHeadingY); })) return false;
-             t().type("Glaciers of the World");  // over the old title, selected
-             t().wait(300);
-             return true;
+             // Over the old title, selected.
+             return brings(kHeadingBox, [this] { t().type("Glaciers of the World"); });
          },
          [this] { return t().terminate(15000); },
          [&] {
@@ -528,9 +530,8 @@ TEST_F(DialogAtEnd, TypedWork) {
          [&] {
              if (!start_on_saturn() || !click_and_wait_for_window(kSetupX, kBarY)) return false;
              t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
-             if (!brings(kMiddle, [this] { t().click(kChangeFontX, kChangeFontY); })) return false;
-             type_size("20");
-             return refuse(t().windows(), Kind::full);
+             return brings(kMiddle, [this] { t().click(kChangeFontX, kChangeFontY); }) && type_size("20") &&
+                    refuse(t().windows(), Kind::full);
          },
          [this] { return t().terminate(15000, SIGHUP); },
          [&] {
@@ -553,8 +554,7 @@ TEST_F(DialogAtEnd, TypedWork) {
              if (!brings(item, [this] { t().click(kSaturnTextX, kSaturnTextY, 3); }) ||
                  !brings(kMiddle, [this] { t().click(kTextFontItemX, kTextFontItemY); }))
                  return false;
-             type_size("18");
-             return true;
+             return type_size("18");
          },
          [this] { return t().end_session(15000); },
          [&] {
