@@ -4,7 +4,6 @@
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
-#include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
@@ -59,12 +58,11 @@ void Develop2_form::keep_at_end() {
     if (written) return;
     // The chapter file refused it (the book's folder read-only or full): the heading is kept in
     // the reader's own file beside its page's title, and the reader told where.
-    const std::string kept =
-        usertools::keep_in_own_file(usertools::base_name() + " unsaved headings.txt",
-                                    rt::to_utf8("\"" + old_title + "\"=\"" + heading + "\"\r\n"));
-    MESSAGE_OK(kept.empty() ? "Your new heading for this page could not be kept anywhere else either."
-                            : "Your new heading for this page has been kept in " + rt::from_utf8(kept) + ".",
-               48, ProgramTitle);
+    usertools::keep_in_own_file_and_tell(
+        usertools::base_name() + " unsaved headings.txt",
+        rt::to_utf8("\"" + old_title + "\"=\"" + heading + "\"\r\n"),
+        "Your new heading for this page has been kept in ",
+        "Your new heading for this page could not be kept anywhere else either.");
 }
 
 void Develop2_form::OK_click() {

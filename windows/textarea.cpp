@@ -133,12 +133,10 @@ void textarea_form::keep_at_end() {
     // the reader's own file, headed by its page's title, and the reader told where.
     std::string text;
     RT_SKIP(text = Text3.Text.get());
-    const std::string kept =
-        usertools::keep_in_own_file(usertools::base_name() + " unsaved page edits.txt",
-                                    rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"));
-    MESSAGE_OK(kept.empty() ? "Your changes to this page could not be kept anywhere else either."
-                            : "Your changes to this page have been kept in " + rt::from_utf8(kept) + ".",
-               48, ProgramTitle);
+    usertools::keep_in_own_file_and_tell(usertools::base_name() + " unsaved page edits.txt",
+                                         rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"),
+                                         "Your changes to this page have been kept in ",
+                                         "Your changes to this page could not be kept anywhere else either.");
     // Settled: the exit's saving that follows does not ask about it (nor fail) a second time.
     authoring::close_edit_box();
 }
