@@ -74,7 +74,8 @@ void close_edit_box();
 
 // Heading: the page shown takes the title now in PageTitle in place of `old_title` (its header
 // line rewritten, its element file copied under the new name); an empty title or one with a
-// double quote is refused and PageTitle put back.
-void apply_heading(const std::string& old_title);
+// double quote is refused and PageTitle put back. False when the chapter file could not take
+// the title (the error told, PageTitle put back).
+bool apply_heading(const std::string& old_title);
 
 }  // namespace authoring

@@ -199,14 +199,14 @@ void chapter_form::Command9_Click() {
 }
 
 // The page shown takes the heading now in PageTitle in place of `old_title`.
-void authoring::apply_heading(const std::string& old_title) {
-    if (PageTitle == old_title) return;
+bool authoring::apply_heading(const std::string& old_title) {
+    if (PageTitle == old_title) return true;
     // The header has no escape for a double quote, and an empty title names no page.
     if (PageTitle.empty() || PageTitle.find('"') != std::string::npos) {
         PageTitle = old_title;
         RT_SKIP(forms::MsgBox("A heading cannot be empty or hold a double quote (\"). Nothing was changed.",
                               forms::vbOKOnly | forms::vbCritical, ProgramTitle));
-        return;
+        return true;
     }
     shell::set_pointer(forms::vbHourglass);
     if (TextEditing == 1) RT_SKIP(chapter().SAVE_PAGE_TEXT());
@@ -230,7 +230,7 @@ void authoring::apply_heading(const std::string& old_title) {
     long count = 0;
     if (!rewrite(pass, count)) {
         PageTitle = old_title;
-        return;
+        return false;
     }
     std::string new_name;
     RT_SKIP(new_name = MAKE_ELEMENT_FILE_NAME(PageTitle));
@@ -242,4 +242,5 @@ void authoring::apply_heading(const std::string& old_title) {
     RT_SKIP(t.Picture1.Visible = true);
     RT_SKIP(t.Picture1.Refresh());
     shell::set_pointer(forms::vbDefault);
+    return true;
 }

@@ -45,11 +45,12 @@ void keep_unsaved_project() {
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     std::string kept_as;
-    usertools::keep_where_possible([&](const std::string& folder) {
-        kept_as = projects::unused_file_name(folder, stem, ext);
-        return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
-    });
-    const std::string place = kept_as.empty() ? std::string() : projects::shown_place(kept_as);
+    const bool kept = !usertools::keep_where_possible([&](const std::string& folder) {
+                           kept_as = projects::unused_file_name(folder, stem, ext);
+                           return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
+                       }).empty();
+    // Only a file that was written is named: the last folder tried may have refused it.
+    const std::string place = kept ? projects::shown_place(kept_as) : std::string();
     MESSAGE_OK(place.empty() ? "The project's changes could not be kept anywhere else either."
                              : "The project's changes have been kept in " + place + ".",
                48, ProgramTitle);

@@ -307,7 +307,12 @@ void LOAD_SETTINGS() {
 
 void SAVE_SETTINGS() {
     if (NoIniSwitch == -1) return;
-    const std::string path = shell::path_in(GET_WINDOWS_FOLDER());
+    shell::write_settings(shell::settings_path());
+    shell::set_pointer(forms::vbHourglass);
+}
+
+bool shell::write_settings(const std::string& target) {
+    const std::string path = settings_path();
 
     // The custom colours of [CPREFS] are carried over from the old file.
     std::string colors[16];
@@ -406,33 +411,30 @@ void SAVE_SETTINGS() {
         return false;
     };
     shell::KeptLines kept = shell::lines_not_owned(path, owned);
-    auto print_kept = [&kept](int32_t f, const std::string& section) {
-        for (const std::string& line : kept.of(section)) RT_SKIP(rt::Print(f, {line}));
-    };
 
     // The file is written whole; one that cannot be created leaves the old one as it was.
     int32_t f = 0;
-    if (RT_SKIP(f = rt::FreeFile()) && RT_SKIP(rt::Open(path, rt::OpenMode::Output, f))) {
-        print_kept(f, "");
-        RT_SKIP(rt::Print(f, {"[" + ProgramTitle + "]"}));
-        for (const auto& line : lines)
-            RT_SKIP(rt::Print(f, {line.first + "=" + shell::line_value(line.second)}));
-        print_kept(f, ProgramTitle);
-        RT_SKIP(rt::Print(f, {"[CPREFS]"}));
-        for (int i = 0; i < 16; ++i)
-            if (!colors[i].empty())
-                RT_SKIP(rt::Print(
-                    f, {"COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\""}));
-        print_kept(f, "CPREFS");
-        for (const auto& [name, section_lines] : kept.sections) {
-            const std::string& section = name;  // a plain name: lambdas capture no structured binding
-            if (section.empty() || rt::LCase(section) == rt::LCase(ProgramTitle) ||
-                rt::LCase(section) == "cprefs")
-                continue;
-            RT_SKIP(rt::Print(f, {"[" + section + "]"}));
-            for (const std::string& line : section_lines) RT_SKIP(rt::Print(f, {line}));
-        }
-        RT_SKIP(rt::Close(f));
+    if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(target, rt::OpenMode::Output, f))) return false;
+    bool written = true;
+    auto print = [&](const std::string& line) { written = RT_SKIP(rt::Print(f, {line})) && written; };
+    auto print_kept = [&](const std::string& section) {
+        for (const std::string& line : kept.of(section)) print(line);
+    };
+    print_kept("");
+    print("[" + ProgramTitle + "]");
+    for (const auto& line : lines) print(line.first + "=" + shell::line_value(line.second));
+    print_kept(ProgramTitle);
+    print("[CPREFS]");
+    for (int i = 0; i < 16; ++i)
+        if (!colors[i].empty())
+            print("COLOR" + std::to_string(i) + "=\"" + shell::line_value(colors[i]) + "\"");
+    print_kept("CPREFS");
+    for (const auto& [name, section_lines] : kept.sections) {
+        if (name.empty() || rt::LCase(name) == rt::LCase(ProgramTitle) || rt::LCase(name) == "cprefs")
+            continue;
+        print("[" + name + "]");
+        for (const std::string& line : section_lines) print(line);
     }
-    shell::set_pointer(forms::vbHourglass);
+    // The closing renames the new file over the old; a write that failed leaves the old one.
+    return RT_SKIP(rt::Close(f)) && written;
 }

@@ -24,6 +24,10 @@ namespace shell {
 
 // The settings file's path, built afresh from GET_WINDOWS_FOLDER and ProgramFileName.
 std::string settings_path();
+// Writes what SAVE_SETTINGS writes into the file `target` (what the settings file holds
+// beside the settings carried over into it); false when it could not be written, the file
+// then as it was.
+bool write_settings(const std::string& target);
 
 // One key of the settings file by the reading rule: section ProgramTitle (or the given
 // section), at most 127 characters, blanks and one pair of quotes around the value

@@ -43,6 +43,7 @@
 #include "textengine/loop_post.h"
 #include "usertools/bookmarks.h"
 #include "usertools/notes.h"
+#include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
 #include "windows/ccaption.h"
@@ -122,10 +123,17 @@ void save_at_exit() {
     if (NoIniSwitch == -1 || path.empty()) return;
     std::error_code ec;
     auto after = std::filesystem::last_write_time(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec) || (before && *before == after))
-        MESSAGE_OK_PLAIN("Your settings could not be saved to " + rt::from_utf8(path) +
-                             ". Check that its folder can be written to.",
-                         16, ProgramTitle);
+    if (!ec && std::filesystem::is_regular_file(path, ec) && !(before && *before == after)) return;
+    // Refused (the Windows folder read-only or full): the settings are kept in a file of the
+    // reader's own, which can take the settings file's place.
+    const std::string kept =
+        usertools::keep_own_file(usertools::base_name() + " unsaved settings.ini",
+                                 [](const std::string& file) { return write_settings(file); });
+    MESSAGE_OK_PLAIN(
+        "Your settings could not be saved to " + rt::from_utf8(path) +
+            ". Check that its folder can be written to." +
+            (kept.empty() ? std::string() : " They have been kept in " + rt::from_utf8(kept) + "."),
+        16, ProgramTitle);
 }
 
 void install_termination_handler() {

@@ -42,6 +42,20 @@ void apply_text_font() {
     RT_SKIP(textarea().Picture1.Font.Size = float(TextFontSize));
 }
 
+// The font dialog's choice becomes the text font, its size held within 6 to 30 points.
+void take_dialog_font(const services::CommonDialog& d) {
+    TextFontSize = clamp_font_size(d.FontSize);
+    TextFontName = d.FontName;
+    apply_text_font();
+}
+
+// The font dialog (Action 4) on `d`: an end nobody answers while it waits takes the font its
+// boxes hold, as its OK would, though nothing after the dialog runs then.
+void show_font_dialog(services::CommonDialog& d) {
+    d.KeepChoiceAtEnd = [&d] { take_dialog_font(d); };
+    d.Action = 4;
+}
+
 void design_label(forms::Label& label, const std::string& caption, float left, float top, bool bold = false) {
     label.Move(left, top);
     label.AutoSize = true;
@@ -258,10 +272,8 @@ void Options_form::Command2_Click() {
     CMDialog1.FontName = TextFontName;
     CMDialog1.FontSize = float(TextFontSize);
     CMDialog1.Flags = services::cdlCFScreenFonts;
-    if (!RT_SKIP(CMDialog1.Action = 4)) return;
-    TextFontSize = clamp_font_size(CMDialog1.FontSize);
-    TextFontName = CMDialog1.FontName;
-    apply_text_font();
+    if (!RT_SKIP(show_font_dialog(CMDialog1))) return;
+    take_dialog_font(CMDialog1);
     RT_SKIP(RENDER_ARTICLE_TEXT());
 }
 
@@ -415,14 +427,12 @@ void CHANGE_TEXT_FONT() {
     d.Flags = services::cdlCFScreenFonts;
     bool cancelled = false;
     try {
-        d.Action = 4;
+        show_font_dialog(d);
     } catch (const rt::Error& e) {
         cancelled = e.number() == services::cdlCancel;
     }
     if (cancelled) return;
-    TextFontSize = clamp_font_size(d.FontSize);
-    TextFontName = d.FontName;
-    apply_text_font();
+    take_dialog_font(d);
     const rt::Integer busy = BusyFlag, render = RenderState;
     if (BusyFlag == 0) LayoutSuspended = -1;
     RT_SKIP(RENDER_ARTICLE_TEXT());

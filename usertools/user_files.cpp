@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/screen.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 
@@ -46,18 +48,31 @@ std::string keep_where_possible(const std::function<bool(const std::string& fold
     return {};
 }
 
+std::string keep_own_file(const std::string& name,
+                          const std::function<bool(const std::string& file)>& write) {
+    const std::string folder = keep_where_possible([&](const std::string& f) { return write(f + name); });
+    if (folder.empty()) return {};
+    return folder + (folder.ends_with('/') ? "" : "/") + rt::to_utf8(name);
+}
+
 std::string keep_in_own_file(const std::string& name, const std::string& entry) {
-    const std::string folder = keep_where_possible([&](const std::string& f) {
-        const std::string file = f + name;
+    return keep_own_file(name, [&](const std::string& file) {
         std::error_code missing;
         const auto kind = std::filesystem::status(rt::map_path(file), missing).type();
         if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
             return false;
-        const std::string before = rt::read_file_contents(file).value_or("");
-        return rt::replace_file_contents(file, before + entry, /*private_file=*/true);
+        // What an earlier end kept there stays: a file that cannot be read is not replaced,
+        // the next folder takes the entry.
+        std::optional<std::string> before = std::string();
+        if (kind == std::filesystem::file_type::regular) before = rt::read_file_contents(file);
+        return before && rt::replace_file_contents(file, *before + entry, /*private_file=*/true);
     });
-    if (folder.empty()) return {};
-    return folder + (folder.ends_with('/') ? "" : "/") + rt::to_utf8(name);
+}
+
+void keep_in_own_file_and_tell(const std::string& name, const std::string& entry, const std::string& kept,
+                               const std::string& lost) {
+    const std::string file = keep_in_own_file(name, entry);
+    MESSAGE_OK(file.empty() ? lost : kept + rt::from_utf8(file) + ".", 48, ProgramTitle);
 }
 
 }  // namespace usertools

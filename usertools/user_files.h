@@ -17,9 +17,19 @@ std::string note_file_name();
 // then the temporary folder (each with its closing separator) until it returns true. The
 // Linux path of the folder that took it, or "" when none did.
 std::string keep_where_possible(const std::function<bool(const std::string& folder)>& write);
+// The reader's own file `name`, made by `write` (given its path in each folder in turn, as
+// above) in the first folder where it returns true. The file's Linux path, or "" when no
+// folder took it.
+std::string keep_own_file(const std::string& name, const std::function<bool(const std::string& file)>& write);
 // Adds `entry` (UTF-8) to the end of the reader's own file of that name, kept as above and
-// readable by the reader alone. The file's Linux path, or "" when no folder took it.
+// readable by the reader alone; a folder whose file of that name cannot be read is passed
+// over, so that what it holds is never replaced. The file's Linux path, or "" when no folder
+// took it.
 std::string keep_in_own_file(const std::string& name, const std::string& entry);
+// keep_in_own_file, and the reader told in a message (a box, or standard error at an end):
+// `kept` & the file's place & ".", or `lost` when no folder took it.
+void keep_in_own_file_and_tell(const std::string& name, const std::string& entry, const std::string& kept,
+                               const std::string& lost);
 }  // namespace usertools
 
 // Removes every line that starts with the quoted key (compared without regard to case)

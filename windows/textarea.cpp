@@ -127,19 +127,21 @@ void textarea_form::design() {
 }
 
 void textarea_form::keep_at_end() {
-    if (TextEditing != 1) return;
+    // An edit is open until it is written or closed: also one whose save the end cut short
+    // (its failure's box waiting, TextEditing already 0 for the write).
+    if (TextEditing != 1 && !EditedPage) return;
     RT_SKIP(authoring::ask_save_edit());
     if (TextEditing != 1) return;
     // Its page could not take it (the book's folder read-only or full): the edit is kept in
     // the reader's own file, headed by its page's title, and the reader told where.
     std::string text;
     RT_SKIP(text = Text3.Text.get());
-    const std::string kept =
-        usertools::keep_in_own_file(usertools::base_name() + " unsaved page edits.txt",
-                                    rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"));
-    MESSAGE_OK(kept.empty() ? "Your changes to this page could not be kept anywhere else either."
-                            : "Your changes to this page have been kept in " + rt::from_utf8(kept) + ".",
-               48, ProgramTitle);
+    usertools::keep_in_own_file_and_tell(usertools::base_name() + " unsaved page edits.txt",
+                                         rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"),
+                                         "Your changes to this page have been kept in ",
+                                         "Your changes to this page could not be kept anywhere else either.");
+    // Settled: the exit's saving that follows does not ask about it (nor fail) a second time.
+    authoring::close_edit_box();
 }
 
 void textarea_form::Form_Load() {

@@ -388,7 +388,10 @@ TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
     std::string joined = text;
     for (size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.erase(at, 2);
     EXPECT_EQ(joined, "Your settings could not be saved to " + windows_file("tolvar99.ini") +
-                          ". Check that its folder can be written to.");
+                          ". Check that its folder can be written to. They have been kept in " +
+                          windows_file("tolvar99 unsaved settings.ini") + ".");
+    EXPECT_NE(read_file(windows_file("tolvar99 unsaved settings.ini")).find("[Tolvar Encyclopedia 99]\r\n"),
+              std::string::npos);
     EXPECT_NE(text, joined) << "a long path is broken into lines";
     EXPECT_EQ(misfit, "");
 }
@@ -467,7 +470,8 @@ TEST_F(ShutDown, ANoteThatCannotBeStoredAtTheEndIsKeptAndTheReaderTold) {
         const std::vector<std::string> told = {
             "Your note for \"Saturn\" could not be stored. It has been kept in " + kept + ".",
             "Your settings could not be saved to " + windows_file("tolvar99.ini") +
-                ". Check that its folder can be written to."};
+                ". Check that its folder can be written to. They have been kept in " +
+                windows_file("tolvar99 unsaved settings.ini") + "."};
         if (signal) {
             EXPECT_EQ(boxes, std::vector<std::string>{"A message."});
             std::vector<std::string> expected;

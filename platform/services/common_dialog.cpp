@@ -14,6 +14,7 @@
 #include "platform/services/print_job.h"
 #include "platform/services/printer_service.h"
 #include "platform/services/service_util.h"
+#include "platform/user/user.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +56,15 @@ void run_dialog(Prepare&& prepare, Read&& read) {
     F* f = holder.get();
     prepare(*f);
     f->load();
-    f->Show(forms::vbModal);
+    try {
+        f->Show(forms::vbModal);
+    } catch (...) {
+        // An end nobody answers cut the wait short (a termination signal): a dialog that
+        // keeps its work keeps it now, before the form goes with the unwinding wait.
+        if (user::termination_pending() && f->loaded() && f->work_at_end() == forms::Form::WorkAtEnd::kept)
+            f->keep_at_end();
+        throw;
+    }
     read(*f);
     if (f->loaded()) f->unload(forms::vbAppWindows);
     forms::detail::retire(std::move(holder));
@@ -222,6 +231,10 @@ void CommonDialog::ShowFont() {
         [&](FontDialogForm& f) {
             f.flags = Flags;
             f.title = DialogTitle.empty() ? std::string("Font") : DialogTitle;
+            f.kept_at_end = [this](const forms::FontSpec& kept) {
+                take_font(kept);
+                if (KeepChoiceAtEnd) KeepChoiceAtEnd();
+            };
             if (Flags & cdlCFLimitSize) f.min_size = Min, f.max_size = Max;
             f.font.name = FontName;
             f.font.size = FontSize > 0 ? FontSize : 10;
@@ -235,6 +248,10 @@ void CommonDialog::ShowFont() {
             chosen = f.font;
         });
     if (!accepted) return cancelled();
+    take_font(chosen);
+}
+
+void CommonDialog::take_font(const forms::FontSpec& chosen) {
     FontName = chosen.name;
     FontSize = chosen.size;
     FontBold = chosen.bold;
@@ -583,8 +600,11 @@ void FontDialogForm::design() {
         Sizes.AddItem(std::to_string(s));
     }
 
+    // A name or size typed in its box selects its row, whose click leaves a box that holds it
+    // already as it is: the caret stays where the typing goes on.
     Faces.Click = [this] {
-        if (Faces.ListIndex >= 0) FaceBox.Text = std::string(Faces.List(Faces.ListIndex));
+        if (Faces.ListIndex >= 0 && FaceBox.Text.get() != Faces.List(Faces.ListIndex))
+            FaceBox.Text = std::string(Faces.List(Faces.ListIndex));
         show_sample();
     };
     FaceBox.Change = [this] {
@@ -594,7 +614,8 @@ void FontDialogForm::design() {
     };
     Styles.Click = [this] { show_sample(); };
     Sizes.Click = [this] {
-        if (Sizes.ListIndex >= 0) SizeBox.Text = std::string(Sizes.List(Sizes.ListIndex));
+        if (Sizes.ListIndex >= 0 && SizeBox.Text.get() != Sizes.List(Sizes.ListIndex))
+            SizeBox.Text = std::string(Sizes.List(Sizes.ListIndex));
         show_sample();
     };
     SizeBox.Change = [this] {
@@ -626,36 +647,42 @@ void FontDialogForm::show_sample() {
     Sample.set_font(f);
 }
 
-void FontDialogForm::accept() {
+std::string FontDialogForm::take_boxes() {
     const std::string typed = trim(FaceBox.Text);
     std::string face;
     for (int32_t i = 0; i < Faces.ListCount; ++i)
         if (equals_nocase(Faces.item(i), typed)) face = Faces.item(i);
-    if (face.empty()) {
-        forms::MsgBox("There is no font with that name.\r\nChoose a font from the list of fonts.",
-                      forms::vbExclamation, Caption);
-        return;
-    }
+    if (face.empty()) return "There is no font with that name.\r\nChoose a font from the list of fonts.";
     const std::string size_typed = trim(SizeBox.Text);
-    if (!rt::IsNumeric(size_typed) || rt::Val(size_typed) <= 0 || rt::Val(size_typed) > 1638) {
-        forms::MsgBox("Size must be a number.", forms::vbExclamation, Caption);
-        return;
-    }
+    if (!rt::IsNumeric(size_typed) || rt::Val(size_typed) <= 0 || rt::Val(size_typed) > 1638)
+        return "Size must be a number.";
     const float size = static_cast<float>(rt::Val(size_typed));
-    if ((min_size > 0 && size < min_size) || (max_size > 0 && size > max_size)) {
-        forms::MsgBox(
-            "Size must be between " + size_text(min_size) + " and " + size_text(max_size) + " points.",
-            forms::vbExclamation, Caption);
-        return;
-    }
+    if ((min_size > 0 && size < min_size) || (max_size > 0 && size > max_size))
+        return "Size must be between " + size_text(min_size) + " and " + size_text(max_size) + " points.";
     font.name = face;
     font.size = size;
     font.bold = Styles.ListIndex >= 2;
     font.italic = Styles.ListIndex == 1 || Styles.ListIndex == 3;
     font.underline = Underline.Value == forms::vbChecked;
     font.strikethrough = Strikeout.Value == forms::vbChecked;
+    return {};
+}
+
+void FontDialogForm::accept() {
+    const std::string refused = take_boxes();
+    if (!refused.empty()) {
+        forms::MsgBox(refused, forms::vbExclamation, Caption);
+        return;
+    }
     accepted = true;
     Hide();
+}
+
+void FontDialogForm::keep_at_end() {
+    // Once, and only a choice OK would take: a refused one leaves the font as it was.
+    if (accepted || !take_boxes().empty()) return;
+    accepted = true;
+    if (kept_at_end) kept_at_end(font);
 }
 
 // ---- Printer dialog -----------------------------------------------------------------------------

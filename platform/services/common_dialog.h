@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ class CommonDialog : public forms::Control {
     std::string HelpFile;
     int16_t HelpCommand = 0;
     int32_t HelpContext = 0;
+    // An end nobody answers (a termination signal, the desktop gone) while the font dialog
+    // waits: the font its boxes hold is taken into FontName, FontSize and the rest as OK
+    // takes it, then this runs in place of the caller's steps after the dialog, which do not
+    // run. Unset, the choice goes with the dialog.
+    std::function<void()> KeepChoiceAtEnd;
     // 1 open, 2 save, 3 colour, 4 font, 5 printer, 6 help: setting it shows that dialog.
     FORMS_PROPERTY(CommonDialog, int16_t, Action);
 
@@ -94,6 +100,7 @@ class CommonDialog : public forms::Control {
   private:
     // After a dialog: raises cdlCancel when it was cancelled and CancelError is set.
     void cancelled();
+    void take_font(const forms::FontSpec& chosen);
     int16_t action_ = 0;
 };
 
@@ -207,11 +214,17 @@ class FontDialogForm : public forms::Form {
     float min_size = 0, max_size = 0;
     forms::FontSpec font;
     bool accepted = false;
+    // At an end nobody answers: the font the boxes hold, as OK takes it, goes to this.
+    std::function<void(const forms::FontSpec&)> kept_at_end;
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
   protected:
     void design() override;
 
   private:
+    // The boxes' font into `font`, as OK takes it; the reason it is refused otherwise.
+    std::string take_boxes();
     void accept();
     void show_sample();
 };

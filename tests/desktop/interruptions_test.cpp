@@ -1,13 +1,16 @@
 // Something arriving from outside while a dialog or a question waits on the real viewer: the
 // window manager's close button asks as the program's own close button does (and does nothing while
 // a dialog is open); a termination signal sent from another process keeps what the reader had
-// open (a page's edit, a project's changes, a bookmark's name) and starts nothing a dialog's
-// button would start (the Print dialog prints nothing).
+// open (a page's edit, a project's changes, a bookmark's name, a heading, a font), also where its
+// own folder refuses it, and starts nothing a dialog's button would start (the Print dialog
+// prints nothing).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,10 +63,10 @@ class Interruptions : public ViewerOnDesktop {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Jupiter, PAGE, Create Bookmark..., a name typed in its box.
-    bool name_a_bookmark() {
-        tour::Launch launch;
-        launch.arguments = {"/p=\"Jupiter\""};
+    // Jupiter, PAGE, Create Bookmark..., a name typed in its box; the viewer started as
+    // `launch` says, the page added to its arguments.
+    bool name_a_bookmark(tour::Launch launch = {}) {
+        launch.arguments.push_back("/p=\"Jupiter\"");
         if (!start(launch)) return false;
         t().click(kPageX, kBarY);
         t().wait(1000);
@@ -104,11 +107,11 @@ class Interruptions : public ViewerOnDesktop {
         return out;
     }
     // Mercury with The Planets opened in the project window, Jupiter moved above Earth and
-    // Earth removed: changes not saved yet. The viewer's output goes to `output` when one is given.
-    bool change_the_planets(int output = -1) {
-        tour::Launch launch;
-        launch.arguments = {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""};
-        launch.output = output;
+    // Earth removed: changes not saved yet. The viewer started as `launch` says, the page and
+    // the project added to its arguments.
+    bool change_the_planets(tour::Launch launch = {}) {
+        launch.arguments.insert(launch.arguments.end(),
+                                {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""});
         if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
         t().click(262, 410);  // Open... takes the project named on the command line
         t().wait(1000);
@@ -302,7 +305,9 @@ class GonePipe : public Interruptions {};
 TEST_F(GonePipe, AnEndOutlivesItsOwnOutput) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    const bool changed = change_the_planets(ends[1]);
+    tour::Launch launch;
+    launch.output = ends[1];
+    const bool changed = change_the_planets(launch);
     close(ends[1]);
     close(ends[0]);  // the reader goes
     ASSERT_TRUE(changed);
@@ -373,3 +378,306 @@ TEST_F(Interruptions, ALostDesktopKeepsABookmarksName) {
     EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
     expect_the_bookmark();
 }
+
+// ---- Typed work at an end, where its own folder refuses it -----------------------------------
+
+namespace {
+
+// On the 800 x 600 screen: the authoring bar's Heading button; Setup's Change Font... button;
+// the right end of the font dialog's size box; a place in Saturn's text and its menu's
+// "Change Text Font...".
+constexpr int kHeadingX = 286, kHeadingY = 8;
+constexpr int kChangeFontX = 311, kChangeFontY = 149;
+constexpr int kSizeBoxEndX = 532, kSizeBoxY = 152;
+// The boxes typed in: the font dialog's size box and the Heading dialog's.
+constexpr Area kSizeBox{478, 143, 58, 19}, kHeadingBox{252, 210, 294, 18};
+constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextFontItemX = 527, kTextFontItemY = 430;
+// The system message box's icon in the middle of the screen: the page edit's question (a blue
+// question mark) and the save failure (a red stop sign).
+constexpr Area kQuestionIcon{222, 277, 33, 30}, kStopIcon{303, 277, 34, 30};
+constexpr const char* kEditQuestion = "Would you like to save the changes you have made to this page?";
+constexpr const char* kSaveFailure = "Error saving file - file not saved.";
+
+class AtTheEnd : public Interruptions {
+  protected:
+    using Kind = test_support::UnwritableFolder::Kind;
+    void TearDown() override {
+        refusing_.clear();
+        Interruptions::TearDown();
+    }
+    // `folder` refuses new files until the case is over; false when this machine cannot make it so.
+    bool refuse(const fs::path& folder, Kind kind = Kind::read_only) {
+        refusing_.push_back(std::make_unique<test_support::UnwritableFolder>(folder, kind));
+        return refusing_.back()->ready();
+    }
+    // The case is over: the viewer ended, the folders as they were.
+    void next_case() {
+        t().stop();
+        refusing_.clear();
+    }
+    // Waits until `a` shows at least `least` pixels that `test` picks.
+    bool shows(Area a, bool (*test)(uint32_t), int least = 40) {
+        return forms::harness::wait_for(
+            [&] {
+                const std::vector<uint32_t> now = shown(a);
+                return std::count_if(now.begin(), now.end(), test) >= least;
+            },
+            8000);
+    }
+    static bool strong_blue(uint32_t p) {
+        return (p & 0xFF) > 180 && (p >> 8 & 0xFF) < 90 && (p >> 16 & 0xFF) < 90;
+    }
+    static bool strong_red(uint32_t p) {
+        return (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90;
+    }
+    // Does `act` and waits until what it brings in `a` comes and holds still (its controls drawn).
+    bool brings(Area a, const std::function<void()>& act) {
+        const std::vector<uint32_t> before = shown(a);
+        act();
+        std::vector<uint32_t> last = before;
+        if (!changes(before, a)) return false;
+        return forms::harness::wait_for(
+            [&] {
+                std::vector<uint32_t> now = shown(a);
+                const bool still = now == last;
+                last = std::move(now);
+                if (!still) t().wait(250);
+                return still;
+            },
+            8000);
+    }
+    // The page edit's question shows; Yes (its default button, Return) and the save fails: the
+    // failure's box waits.
+    bool yes_and_the_failure() {
+        if (!shows(kQuestionIcon, strong_blue)) return false;
+        t().key("Return");
+        return shows(kStopIcon, strong_red);
+    }
+    std::string said() { return read(t().run_folder() / "viewer.log"); }
+    static int times(const std::string& text, const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
+    std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing_;
+};
+
+// Each kind of end at the box of a page edit's failed save (the book's folder read-only), the
+// box reached from each place that saves the edit: the edit is kept in the reader's file of
+// unsaved page edits, the chapter file is as it was, and standard error tells the question,
+// the failure and where the edit went, each once. Before, the edit was lost without a word,
+// and an edit kept at an end had its question and its failure told twice.
+class EditAtEnd : public AtTheEnd {};
+TEST_F(EditAtEnd, FailureBox) {
+    struct Case {
+        const char* name;
+        std::function<bool()> reach;  // from the open edit to the failure's box
+        End end;
+    };
+    const Case cases[] = {
+        {"SIGTERM, after NEXT's question",
+         [this] {
+             t().click(kNextX, kBarY);
+             return yes_and_the_failure();
+         },
+         [this] { return t().terminate(15000); }},
+        {"SIGHUP, after Edit Text pressed again",
+         [this] {
+             t().click(kEditTextX, kEditTextY);
+             return shows(kStopIcon, strong_red);
+         },
+         [this] { return t().terminate(15000, SIGHUP); }},
+        {"SIGINT, after the exit's question",
+         [this] {
+             if (!brings(kMiddle, [this] { t().click(kCloseX, kCloseY); })) return false;
+             t().click(kBoxOkX, kBoxY);  // OK to "This will close down ...": the exit asks about the edit
+             return yes_and_the_failure();
+         },
+         [this] { return t().terminate(15000, SIGINT); }},
+        {"the desktop gone, after a poke's question",
+         [this] {
+             t().poke("Saturn");
+             return yes_and_the_failure();
+         },
+         [this] { return t().end_session(15000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(edit_glaciers());
+        const fs::path chap3 = t().drive() / "tolvar99" / "chap3.inf";
+        const std::string before = read(chap3);
+        if (!refuse(chap3.parent_path())) TOLVAR_MISSING("a folder this machine lets nobody write");
+        ASSERT_TRUE(c.reach()) << "no failure's box";
+        t().shot(std::string("failure ") + c.name, 300);
+        EXPECT_TRUE(c.end()) << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        EXPECT_TRUE(read(chap3) == before) << "chap3.inf changed";
+        const fs::path kept = t().windows() / "tolvar99 unsaved page edits.txt";
+        const std::string edit = read(kept);
+        EXPECT_EQ(edit.rfind("\"Glaciers\"\r\n", 0), 0u) << edit;
+        EXPECT_NE(edit.find(" Typed before the signal."), std::string::npos) << "the edit was lost";
+        const std::string log = said();
+        EXPECT_EQ(times(log, kEditQuestion), 1) << log;
+        EXPECT_EQ(times(log, kSaveFailure), 1) << log;
+        EXPECT_EQ(times(log, "Your changes to this page have been kept in " + kept.string() + "."), 1) << log;
+        next_case();
+    }
+}
+
+// What is typed in a dialog is kept at an end as its OK would take it, also where its folder
+// refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
+// a text size typed in the font dialog becomes the text size, from Setup and from the text's
+// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder.
+// Before, the heading and the typed size were lost, and the settings were told lost.
+class DialogAtEnd : public AtTheEnd {};
+TEST_F(DialogAtEnd, TypedWork) {
+    // In the font dialog: the size box emptied from its end, `size` typed in it.
+    auto type_size = [this](const char* size) {
+        t().click(kSizeBoxEndX, kSizeBoxY);
+        for (int i = 0; i < 6; ++i) t().key("BackSpace");
+        return brings(kSizeBox, [&] { t().type(size); });
+    };
+    auto start_on_saturn = [this] {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Saturn\""};
+        return start(launch);
+    };
+    std::string chap3_before;
+    struct Case {
+        const char* name;
+        std::function<bool()> open;
+        End end;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the Heading dialog, the book's folder read-only, SIGTERM",
+         [&] {
+             if (!start_authoring_on("Glaciers")) return false;
+             chap3_before = read(t().drive() / "tolvar99" / "chap3.inf");
+             if (!refuse(t().drive() / "tolvar99")) return false;
+             if (!brings(kMiddle, [this] { t().click(kHeadingX, kHeadingY); })) return false;
+             // Over the old title, selected.
+             return brings(kHeadingBox, [this] { t().type("Glaciers of the World"); });
+         },
+         [this] { return t().terminate(15000); },
+         [&] {
+             const fs::path kept = t().windows() / "tolvar99 unsaved headings.txt";
+             EXPECT_EQ(read(kept), "\"Glaciers\"=\"Glaciers of the World\"\r\n");
+             EXPECT_TRUE(read(t().drive() / "tolvar99" / "chap3.inf") == chap3_before) << "chap3.inf changed";
+             const std::string log = said();
+             EXPECT_EQ(times(log, kSaveFailure), 1) << log;
+             EXPECT_EQ(times(log, "Your new heading for this page has been kept in " + kept.string() + "."),
+                       1)
+                 << log;
+         }},
+        {"Setup's font dialog, the Windows folder full, SIGHUP",
+         [&] {
+             if (!start_on_saturn() || !click_and_wait_for_window(kSetupX, kBarY)) return false;
+             t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
+             return brings(kMiddle, [this] { t().click(kChangeFontX, kChangeFontY); }) && type_size("20") &&
+                    refuse(t().windows(), Kind::full);
+         },
+         [this] { return t().terminate(15000, SIGHUP); },
+         [&] {
+             const fs::path kept = t().run_folder() / "home" / "tolvar99 unsaved settings.ini";
+             const std::string ini = read(kept);
+             EXPECT_NE(ini.find("\nBSOUND=0\r"), std::string::npos) << ini;
+             EXPECT_NE(ini.find("\nFONT_SIZE=20\r"), std::string::npos) << ini;
+             const std::string log = said();
+             EXPECT_NE(
+                 log.find("Your settings could not be saved to " + (t().windows() / "tolvar99.ini").string() +
+                          ". Check that its folder can be written to. They have been kept in " +
+                          kept.string() + "."),
+                 std::string::npos)
+                 << log;
+         }},
+        {"the text menu's font dialog, the desktop gone",
+         [&] {
+             if (!start_on_saturn()) return false;
+             const Area item{kTextFontItemX - 90, kTextFontItemY - 10, 240, 20};
+             if (!brings(item, [this] { t().click(kSaturnTextX, kSaturnTextY, 3); }) ||
+                 !brings(kMiddle, [this] { t().click(kTextFontItemX, kTextFontItemY); }))
+                 return false;
+             return type_size("18");
+         },
+         [this] { return t().end_session(15000); },
+         [&] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             EXPECT_NE(ini.find("\nFONT_SIZE=18\r"), std::string::npos) << ini;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.open()) << "the dialog did not show, or no folder refuses here";
+        t().shot(std::string("before the end ") + c.name, 300);
+        EXPECT_TRUE(c.end()) << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        c.check();
+        next_case();
+    }
+}
+
+// Where no folder takes the work, the reader is told so and never told it was kept: the
+// projects folder full and the Windows, home and temporary folders read-only, a termination with
+// The Planets changed (before, standard error named a file in the temporary folder that did not
+// exist).
+class Fallback : public AtTheEnd {};
+TEST_F(Fallback, NoneTakesIt) {
+    const fs::path home = out_ / "nohome", temp = out_ / "notmp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    tour::Launch launch;
+    launch.environment = {{"HOME", home.string()}, {"TMPDIR", temp.string()}};
+    ASSERT_TRUE(change_the_planets(launch));
+    for (const fs::path& folder : {t().windows(), home, temp})
+        if (!refuse(folder)) TOLVAR_MISSING("a folder this machine lets nobody write");
+    if (!refuse(t().drive() / "program" / "projects", Kind::full))
+        TOLVAR_MISSING("a full folder (it needs root)");
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    for (const fs::path& folder : {t().windows(), home, temp})
+        EXPECT_FALSE(fs::exists(folder / "The Planets.kvq")) << folder;
+    const std::string log = said();
+    EXPECT_EQ(log.find("have been kept in"), std::string::npos) << log;
+    EXPECT_NE(log.find("The project's changes could not be kept anywhere else either."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Your settings could not be saved to " + (t().windows() / "tolvar99.ini").string() +
+                       ". Check that its folder can be written to.\n"),
+              std::string::npos)
+        << log;
+}
+
+// A file of unsaved bookmarks in the home folder that its reader cannot read (left there by
+// another user, root) is never replaced: a bookmark named when the Windows folder refuses it
+// and a termination comes goes to the temporary folder instead, and standard error says so.
+// Root reads every file, so as root the viewer runs as the user nobody. Before, the file was
+// replaced by the new bookmark alone.
+TEST_F(Fallback, UnreadableFileStays) {
+    const fs::path home = out_ / "home", temp = out_ / "tmp", runtime = out_ / "rt";
+    for (const fs::path& p : {home, temp, runtime}) fs::create_directories(p);
+    const fs::path earlier = home / "tolvar99 unsaved bookmarks.txt";
+    const std::string kept_before = "\"Red planet\"=\"Mars\"\r\n";
+    std::ofstream(earlier, std::ios::binary) << kept_before;
+    fs::permissions(earlier, fs::perms::none);
+    tour::Launch launch;
+    launch.environment = {
+        {"HOME", home.string()}, {"TMPDIR", temp.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        for (const fs::path& p : {home, temp, runtime}) ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+        launch.program = "/usr/bin/setpriv";
+        launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                            t().paths().viewer.string()};
+    }
+    ASSERT_TRUE(name_a_bookmark(launch));
+    if (!refuse(t().windows())) TOLVAR_MISSING("a folder this machine lets nobody write");
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    fs::permissions(earlier, fs::perms::owner_read);
+    EXPECT_EQ(read(earlier), kept_before) << "the earlier file was replaced";
+    const fs::path kept = temp / "tolvar99 unsaved bookmarks.txt";
+    EXPECT_EQ(read(kept), "\"Giant planet\"=\"Jupiter\"\r\n");
+    EXPECT_NE(said().find("It has been kept in " + kept.string() + "."), std::string::npos) << said();
+}
+
+}  // namespace
