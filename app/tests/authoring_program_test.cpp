@@ -800,6 +800,40 @@ TEST_F(Authoring, HyperTextAddingOpensOnThePageTheViewerStartedOn) {
     EXPECT_FALSE(m.Command25.Enabled);
 }
 
+// Edit Text does nothing at all on the pages of the book's second chapter (the Encyclopedia
+// A-Z), nor does Edit Cap on any page: no edit box, no message, no file written. Edit Text
+// opens its edit on a page of another chapter.
+TEST_F(Authoring, EditTextRestsOnTheEncyclopediaAToZAndEditCapEverywhere) {
+    start_book_authoring();
+    chapter_form& m = chapter();
+    const std::string chap2 = read_file(data("chap2.inf"));
+    open_page("Curie, Marie");
+    ASSERT_EQ(CurrentChapter, 2);
+    ASSERT_TRUE(m.Command4.Enabled && m.Command8.Enabled);
+    for (const char* button : {"chapter.Command4", "chapter.Command8"}) {
+        p().click(button);
+        p().advance(5);
+        EXPECT_EQ(TextEditing, 0) << button;
+        EXPECT_FALSE(textarea().Text3.Visible) << button;
+        EXPECT_TRUE(textarea().Picture1.Visible) << button;
+    }
+    EXPECT_EQ(read_file(data("chap2.inf")), chap2);
+    EXPECT_FALSE(fs::exists(data("chap2.bak")));
+
+    open_page("Glaciers");
+    p().click("chapter.Command8");
+    p().advance(5);
+    EXPECT_EQ(TextEditing, 0);
+    p().click("chapter.Command4");
+    p().advance(5);
+    EXPECT_EQ(TextEditing, 1);
+    EXPECT_TRUE(textarea().Text3.Visible);
+    p().answer_msgbox(forms::vbNo);  // closed unchanged: its question, No
+    p().click("chapter.Command4");
+    EXPECT_EQ(TextEditing, 0);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {
     start_on("");
     bool ran = false;
