@@ -162,8 +162,8 @@ void chapter_form::design_authoring_bar() {
     Command5.Caption = "MovePage";
     Command19.Move(6255, 225, 960, 225);
     Command19.Caption = "Caption";
-    // The hypertext editor's button, after the other developer buttons; like the page commands
-    // it comes alive once a page shows, the page whose references it edits.
+    // The hypertext editor's button, after the other developer buttons; it is enabled while a
+    // page shows, the page whose references it edits, however that page was reached.
     Command25.Move(7275, 225, 1050, 225);
     Command25.Caption = "HyperText Adding";
     Command25.Enabled = false;
@@ -204,9 +204,8 @@ void chapter_form::design_authoring_bar() {
 // The page commands come alive once a page is shown with the info strip.
 void chapter_form::ENABLE_EDITING_BUTTONS() {
     RAISE_AUTHORING_BAR();
-    for (forms::CommandButton* b :
-         {&Command3, &Command8, &Command4, &Command7, &Command6, &Command9, &Command2, &Command10, &Command11,
-          &Command12, &Command14, &Command15, &Command25})
+    for (forms::CommandButton* b : {&Command3, &Command8, &Command4, &Command7, &Command6, &Command9,
+                                    &Command2, &Command10, &Command11, &Command12, &Command14, &Command15})
         RT_SKIP(b->Enabled = true);
 }
 

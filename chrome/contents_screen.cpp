@@ -328,6 +328,8 @@ void enter_contents_state(chapter_form& m) {
         *v = -1;
     for (chapter_form::Picbuf* b : {&m.edit_text, &m.maximize, &m.begin, &m.back, &m.next_step})
         RT_SKIP(if (b->Enabled) b->Enabled = false);
+    // No page shows: the authoring kit's hypertext editor has no page to work on.
+    RT_SKIP(m.Command25.Enabled = false);
 }
 
 }  // namespace

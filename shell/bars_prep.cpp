@@ -1,5 +1,6 @@
 // chapter.PREPARE_BARS: the start-up look of the main window's bars, the start video at the
 // first run, and the toolbar.
+#include "authoring/authoring.h"
 #include "chrome/chapter_form.h"
 #include "chrome/toolbar.h"
 #include "media/picture_bar.h"
@@ -117,6 +118,9 @@ void chapter_form::PREPARE_BARS() {
     RT_SKIP(max.Refresh());
     RT_SKIP(sound.SetFocus());
     RT_SKIP(sound.ZOrder());
+    // In authoring mode the developer buttons, which reach over the chapter bar's top edge,
+    // stay in front of it.
+    RAISE_AUTHORING_BAR();
     RT_SKIP(panel3d5.Visible = true);
     RT_SKIP(panel3d5.Refresh());
 

@@ -890,6 +890,8 @@ void closing_steps(chapter_form& f, rt::Integer saved_text_visible) {
     RequestedMediaIndex = 0;
     BusyFlag = 0;
     if (CurrentChapter == 8) PageTitle = PageHeading;
+    // The authoring kit's hypertext editor works on the page shown, whatever led to it.
+    RT_SKIP(f.Command25.Enabled = true);
     shell::set_pointer(forms::vbDefault);
     if (TourRunning != 0) TextVisible = saved_text_visible;
     LayoutSuspended = 0;

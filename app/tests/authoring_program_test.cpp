@@ -767,6 +767,73 @@ TEST_F(Authoring, HyperTextAddingOpensFromItsButtonOnThePageShown) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+// Started on a page (/p=), the contents screen never shown: the page commands sleep until a
+// page replaces the contents screen, but the hypertext editor's button is on top of the
+// chapter bar and awake, and opens on that page's references. On the contents screen no page
+// shows and it sleeps again.
+TEST_F(Authoring, HyperTextAddingOpensOnThePageTheViewerStartedOn) {
+    prepare();
+    write_file(windows_file("tolvar99.ini"), "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n");
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint /p=\"Saturn\""));
+    p().advance(20);
+    chapter_form& m = chapter();
+    ASSERT_TRUE(AUTHORING_MODE());
+    ASSERT_EQ(PageTitle, "Saturn");
+    EXPECT_FALSE(m.Command4.Enabled);
+    shot("hypertext_button_on_start_page");
+
+    std::vector<std::string> listed;
+    p().on_modal("hypertext_add", [&](forms::Form& f) {
+        auto& d = dynamic_cast<hypertext_add_form&>(f);
+        for (int32_t i = 0; i < d.List1.ListCount; ++i) listed.emplace_back(d.List1.List(i));
+        p().click("hypertext_add.Command2");  // Exit
+    });
+    p().click("chapter.Command25");
+    p().advance(5);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Jupiter", "The Sun"}));
+    EXPECT_TRUE(p().unanswered().empty());
+
+    p().click("chapter.return_to");
+    p().advance(20);
+    ASSERT_TRUE(m.tcontents.Visible);
+    EXPECT_FALSE(m.Command25.Enabled);
+}
+
+// Edit Text does nothing at all on the pages of the book's second chapter (the Encyclopedia
+// A-Z), nor does Edit Cap on any page: no edit box, no message, no file written. Edit Text
+// opens its edit on a page of another chapter.
+TEST_F(Authoring, EditTextRestsOnTheEncyclopediaAToZAndEditCapEverywhere) {
+    start_book_authoring();
+    chapter_form& m = chapter();
+    const std::string chap2 = read_file(data("chap2.inf"));
+    open_page("Curie, Marie");
+    ASSERT_EQ(CurrentChapter, 2);
+    ASSERT_TRUE(m.Command4.Enabled && m.Command8.Enabled);
+    for (const char* button : {"chapter.Command4", "chapter.Command8"}) {
+        p().click(button);
+        p().advance(5);
+        EXPECT_EQ(TextEditing, 0) << button;
+        EXPECT_FALSE(textarea().Text3.Visible) << button;
+        EXPECT_TRUE(textarea().Picture1.Visible) << button;
+    }
+    EXPECT_EQ(read_file(data("chap2.inf")), chap2);
+    EXPECT_FALSE(fs::exists(data("chap2.bak")));
+
+    open_page("Glaciers");
+    p().click("chapter.Command8");
+    p().advance(5);
+    EXPECT_EQ(TextEditing, 0);
+    p().click("chapter.Command4");
+    p().advance(5);
+    EXPECT_EQ(TextEditing, 1);
+    EXPECT_TRUE(textarea().Text3.Visible);
+    p().answer_msgbox(forms::vbNo);  // closed unchanged: its question, No
+    p().click("chapter.Command4");
+    EXPECT_EQ(TextEditing, 0);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(Authoring, TheChapterListScrollsWithTheWheelAndItsBar) {
     start_on("");
     bool ran = false;

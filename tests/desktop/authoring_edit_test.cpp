@@ -88,4 +88,30 @@ TEST_F(EditTextOnDesktop, BarOnContents) {
     EXPECT_GT(grey, 100) << "no editing toolbar on the contents screen";
 }
 
+// Started on a page, the contents screen never shown: the developer row lies over the chapter
+// bar's top edge, and a click on "HyperText Adding" there opens the hypertext editor.
+TEST_F(EditTextOnDesktop, HyperTextAddingOnTheStartPage) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Yearbook: Asia\"", "noini"};
+    launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
+    ASSERT_TRUE(start(launch));
+    auto grey_share = [&](int x, int y, int w, int h) {
+        return desktop_test::share(t().area(x, y, w, h),
+                                   [](uint32_t p) { return (p & 0xFFFFFF) == 0xC0C0C0; });
+    };
+    // The button's face below its caption, where the chapter bar (from row 21) would show its
+    // own light blue.
+    constexpr int kButtonX = 520, kButtonY = 22;
+    t().shot("asia-authoring");
+    EXPECT_GT(grey_share(kButtonX - 25, 27, 50, 1), 0.9) << "the developer row is behind the chapter bar";
+    // The editor's grey face (its lists are white), over the page's white text window.
+    constexpr int kDialogLeft = 170, kDialogTop = 140, kDialogWidth = 460, kDialogHeight = 230;
+    ASSERT_LT(grey_share(kDialogLeft, kDialogTop, kDialogWidth, kDialogHeight), 0.1);
+    t().click(kButtonX, kButtonY);
+    const bool shown = forms::harness::wait_for(
+        [&] { return grey_share(kDialogLeft, kDialogTop, kDialogWidth, kDialogHeight) > 0.1; }, 5000);
+    t().shot("hypertext-adding");
+    EXPECT_TRUE(shown) << "no hypertext editor";
+}
+
 }  // namespace
