@@ -256,6 +256,7 @@ class Sdl : public Backend {
             show_pieces(screen);
             return;
         }
+        show_whole_screen_for_larger_windows();
         if (!renderer_) {
             // The first frame fills the whole window: what the window showed before it was
             // never drawn (an uncovering then was not redrawn, see redraw). On X the server
@@ -297,7 +298,9 @@ class Sdl : public Backend {
     bool present_windows(const std::vector<user::WindowPart>& parts,
                          const std::vector<RECT>& desktop) override {
         if (main_connection_lost()) return true;
-        if (settings_.fit_to_windows || !x11_pixels_ || !at_view_size()) return false;
+        if (settings_.fit_to_windows) return false;
+        show_whole_screen_for_larger_windows();
+        if (!x11_pixels_ || !at_view_size()) return false;
         // Before the first frame the server has filled the window with the desktop's colour.
         if (shown_)
             for (const RECT& r : desktop)
@@ -531,31 +534,75 @@ class Sdl : public Backend {
         return !renderer_ && w == view_.w && h == view_.h;
     }
 
-    // The window and its frame inside the desktop's work area (the desktop less its panels),
-    // placed in its middle when it does not fit where it opened: a screen larger than that
-    // area shows its middle in a window of the area's size, as it is (not scaled).
-    void fit_into_work_area() {
+    // The desktop's work area (the desktop less its panels) and the window manager's frame
+    // around the window; false when the desktop does not say.
+    struct Room {
+        SDL_Rect area{0, 0, 0, 0};
+        int top = 0, left = 0, bottom = 0, right = 0;  // the frame; none without a window manager
+        // The room for the window inside its frame.
+        int width() const { return area.w - left - right; }
+        int height() const { return area.h - top - bottom; }
+    };
+    bool find_room(Room& r) const {
         const int display = SDL_GetWindowDisplayIndex(window_);
-        SDL_Rect area;
-        if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return;
-        // The window manager's frame around the window; none without one.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
-            top = left = bottom = right = 0;
-        const int room_w = area.w - left - right, room_h = area.h - top - bottom;
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &r.area) != 0) return false;
+        if (SDL_GetWindowBordersSize(window_, &r.top, &r.left, &r.bottom, &r.right) != 0)
+            r.top = r.left = r.bottom = r.right = 0;
+        return true;
+    }
+
+    // The window and its frame inside the desktop's work area, placed in its middle when it
+    // does not fit where it opened: a screen larger than that area shows its middle in a
+    // window of the area's size, as it is (not scaled).
+    void fit_into_work_area() {
+        Room room;
+        if (whole_screen_ || !find_room(room)) return;
+        const SDL_Rect& area = room.area;
+        const int room_w = room.width(), room_h = room.height();
         const int w = std::min(settings_.width, room_w), h = std::min(settings_.height, room_h);
         if (w < 64 || h < 64) return;
         int x = 0, y = 0;
         SDL_GetWindowPosition(window_, &x, &y);
-        const bool inside = x - left >= area.x && y - top >= area.y && x + w + right <= area.x + area.w &&
-                            y + h + bottom <= area.y + area.h;
+        const bool inside = x - room.left >= area.x && y - room.top >= area.y &&
+                            x + w + room.right <= area.x + area.w && y + h + room.bottom <= area.y + area.h;
         if (w == view_.w && h == view_.h && inside) return;
         view_ = SDL_Rect{(settings_.width - w) / 2, (settings_.height - h) / 2, w, h};
         if (x11_pixels_) x11_pixels_->show_part(view_.x, view_.y, view_.w, view_.h);
         int now_w = 0, now_h = 0;
         SDL_GetWindowSize(window_, &now_w, &now_h);
         if (w != now_w || h != now_h) SDL_SetWindowSize(window_, w, h);
-        SDL_SetWindowPosition(window_, area.x + left + (room_w - w) / 2, area.y + top + (room_h - h) / 2);
+        SDL_SetWindowPosition(window_, area.x + room.left + (room_w - w) / 2,
+                              area.y + room.top + (room_h - h) / 2);
+    }
+
+    // A window of the program's own (the main window, a dialog) larger on the screen than the
+    // part shown (the main window on a desktop too small for it) could not be reached whole
+    // there: the window takes the screen's full size, in the work area's middle where it fits
+    // and with its frame at the area's top (or left) where it does not, and the user moves it
+    // with the window manager to show the rest (follow_placement). It keeps that size from
+    // then on. Tool windows do not count: menus, tips and floating windows open inside the
+    // part shown, and a view that covers the whole screen shows its middle.
+    void show_whole_screen_for_larger_windows() {
+        const int sw = settings_.width, sh = settings_.height;
+        if (whole_screen_ || !window_ || renderer_ || (view_.w == sw && view_.h == sh)) return;
+        const std::vector<HWND> windows = user::top_level_windows();
+        if (std::none_of(windows.begin(), windows.end(), [&](HWND w) {
+                RECT r;
+                if ((GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || !user::screen_place(w, &r))
+                    return false;
+                const SDL_Rect place{r.left, r.top, r.right - r.left, r.bottom - r.top}, screen{0, 0, sw, sh};
+                SDL_Rect on;
+                return SDL_IntersectRect(&place, &screen, &on) && (on.w > view_.w || on.h > view_.h);
+            }))
+            return;
+        whole_screen_ = true;
+        view_ = SDL_Rect{0, 0, sw, sh};
+        if (x11_pixels_) x11_pixels_->show_part(0, 0, sw, sh);
+        // The size's change has the window show the whole screen again (redraw).
+        SDL_SetWindowSize(window_, sw, sh);
+        if (Room room; find_room(room))
+            SDL_SetWindowPosition(window_, room.area.x + room.left + std::max(0, (room.width() - sw) / 2),
+                                  room.area.y + room.top + std::max(0, (room.height() - sh) / 2));
     }
 
     // Sends the part `r` of the screen to its place in the window.
@@ -895,6 +942,7 @@ class Sdl : public Backend {
     SDL_Window* window_ = nullptr;           // the one window of the whole screen (not fitted)
     SDL_Rect view_{0, 0, 0, 0};              // the part of the screen it shows as it is
     bool placed_ = false;                    // fitted into the work area with its frame known
+    bool whole_screen_ = false;              // the full screen's size kept for a larger window
     std::unique_ptr<X11Pixels> x11_pixels_;  // on X: the screen sent from its own pixels
     std::vector<Piece> pieces_;              // fitted: one desktop window per shown program window
     HWND top_ = nullptr;                     // fitted: the program window last raised

@@ -1,11 +1,13 @@
 // A menu taller than the part of the screen the desktop shows scrolls between two arrow bands.
-// On a 1024 x 400 desktop, under a window manager, with the viewer's window moved up so that its
-// chapter bar shows, ACTS opens such a menu (twelve rows of 36 pixels; 362 pixels show). Its
-// rows are drawn by the program, which finds each row's item by the top of the rectangle it is
-// handed: scrolled, the rows showed other items' captions and icons, and the row captioned
-// "Sketch Pad..." opened the Tours / Projects sub-menu. Here each row of the scrolled menu must
-// show what it shows at the top, scrolled by the keys and by the arrow bands, and a row chooses
-// what it shows: the command of its caption, the sub-menu of its caption.
+// On a 1024 x 400 desktop, under a window manager, the viewer's window keeps its screen's full
+// size (the main window could not be reached whole in the desktop's height); with the window
+// moved up to the main window's top, ACTS opens such a menu (twelve rows of 36 pixels; 362
+// pixels show). Its rows are drawn by the program, which finds each row's item by the top of
+// the rectangle it is handed: scrolled, the rows showed other items' captions and icons, and
+// the row captioned "Sketch Pad..." opened the Tours / Projects sub-menu. Here each row of the
+// scrolled menu must show what it shows at the top, scrolled by the keys and by the arrow
+// bands, and a row chooses what it shows: the command of its caption, the sub-menu of its
+// caption.
 #include <array>
 #include <fstream>
 #include <optional>
@@ -48,7 +50,8 @@ class ScrollingMenu : public ViewerOnDesktop {
     };
 
     // The viewer's 1024 x 768 screen on a 1024 x 400 desktop under openbox, started once, on
-    // Mercury; its window moved up until the main window's top shows. The place of ACTS.
+    // Mercury; its window moved up until the main window's top is at the desktop's top. The
+    // place of ACTS.
     bool start_small() {
         // The window manager first, so that the viewer starts once, under it.
         tour::Launch waiting;

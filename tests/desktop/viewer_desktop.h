@@ -86,12 +86,14 @@ class ViewerOnDesktop : public ::testing::Test {
     // Starts the viewer on `page` at 1024 x 768 under a window manager of its own (openbox):
     // its frame's title bar above the viewer's desktop window, its close button at the
     // screen's top right. With `panel_height`, a panel reserves that many rows at the foot of
-    // the screen before the viewer starts again. False when something did not start.
-    bool start_under_window_manager(const std::string& page, int panel_height = 0) {
+    // the screen before the viewer starts again; with `desktop_height`, the desktop is that
+    // high and the viewer's screen stays 1024 x 768. False when something did not start.
+    bool start_under_window_manager(const std::string& page, int panel_height = 0, int desktop_height = 768) {
         tour::Launch at_1024;
         at_1024.arguments = {"/p=\"" + page + "\""};
         at_1024.width = 1024;
-        at_1024.height = 768;
+        at_1024.height = desktop_height;
+        at_1024.environment = {{"TOLVAR_SCREEN", "1024x768x32"}};
         if (!start(at_1024)) return false;
         manager_ =
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},

@@ -1,4 +1,5 @@
 // The viewer's window inside the work area the window manager gives.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,48 @@ class WorkArea : public ViewerOnDesktop {
         const size_t at = printed.find(label);
         return at == std::string::npos ? -1 : std::atol(printed.c_str() + at + label.size());
     }
+    // Where the viewer's window (inside its frame) lies on the desktop.
+    Box window_box() {
+        const std::string window = ask_x("xwininfo -name 'Tolvar Encyclopedia 99'");
+        return Box{field(window, "Absolute upper-left X:"), field(window, "Absolute upper-left Y:"),
+                   field(window, "Width:"), field(window, "Height:")};
+    }
+    // The desktop's rows down the column x, 0xRRGGBB.
+    std::vector<uint32_t> column(int x) { return t().area(x, 0, 1, t().height()); }
+    // The first row of the main window below the desktop's colour around it (its top edge, its
+    // title bar below it), -1 when none shows.
+    static int top_edge(const std::vector<uint32_t>& rows) {
+        for (size_t y = 1; y < rows.size(); ++y)
+            if (rows[y - 1] == kDesktop && rows[y] != kDesktop) return int(y);
+        return -1;
+    }
+    // The last row of the main window above the desktop's colour around it (its foot), -1 when
+    // none shows.
+    static int foot(const std::vector<uint32_t>& rows) {
+        for (size_t y = 0; y + 1 < rows.size(); ++y)
+            if (rows[y] != kDesktop && rows[y + 1] == kDesktop) return int(y);
+        return -1;
+    }
+    // The window dragged up by the window manager as a user drags it, with Alt held, from
+    // (x, y): the pointer goes up a few rows at a time until the window has followed it by
+    // `rows`, then lets go. False when the window did not follow.
+    bool drag_window_up_with_alt(int x, int y, int rows) {
+        const long from = window_box().y;
+        const std::string move_to = "xdotool mousemove " + std::to_string(x) + " ";
+        ask_x(move_to + std::to_string(y) + " keydown Alt_L mousedown 1");
+        const bool followed = forms::harness::wait_for(
+            [&] {
+                if (window_box().y <= from - rows) return true;
+                if (y > 4) ask_x(move_to + std::to_string(y -= 4));
+                return false;
+            },
+            10000);
+        ask_x("xdotool mouseup 1 keyup Alt_L");
+        return followed;
+    }
+
+    // The viewer's own desktop around its windows.
+    static constexpr uint32_t kDesktop = 0x008080;
 };
 
 // Under a window manager (openbox) on a 1024 x 768 desktop whose panel reserves the 40 rows at
@@ -61,10 +104,8 @@ TEST_F(WorkArea, TheWindowAndItsFrameFitTheWorkArea) {
     const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
     ASSERT_GE(area.size(), 4u);
     EXPECT_EQ(area[3], 768 - 40) << "the panel reserves no rows";
-    const std::string window = ask_x("xwininfo -name 'Tolvar Encyclopedia 99'");
-    const Box shown{field(window, "Absolute upper-left X:"), field(window, "Absolute upper-left Y:"),
-                    field(window, "Width:"), field(window, "Height:")};
-    ASSERT_GT(shown.w, 0) << window;
+    const Box shown = window_box();
+    ASSERT_GT(shown.w, 0) << "no window named Tolvar Encyclopedia 99";
     // left, right, top, bottom
     const std::vector<long> frame =
         numbers_of(ask_x("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
@@ -94,6 +135,62 @@ TEST_F(WorkArea, TheWindowAndItsFrameFitTheWorkArea) {
     t().key("Return");
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 5000)) << "Enter did not answer OK";
     EXPECT_EQ(t().how_it_ended(), "code 0");
+}
+
+// A netbook's desktop, 1024 x 600, whose panel reserves the 24 rows at its foot, under a window
+// manager (openbox): the viewer's main window (800 x 600, in the middle of its 1024 x 768
+// screen) is taller than the work area. The window takes the screen's full size, its frame's
+// title bar inside the work area, and shows the main window's top with its title bar; dragged
+// up with Alt held, as a user moves a window, it shows the main window's foot above the panel.
+// Before, the window showed the screen's middle in the work area's height: neither the main
+// window's top nor its foot showed wherever the window was moved.
+TEST_F(WorkArea, AMainWindowTallerThanTheWorkAreaIsReachedByMovingTheWindow) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    if (access("/usr/bin/xwininfo", X_OK) != 0 || access("/usr/bin/xprop", X_OK) != 0)
+        TOLVAR_MISSING("xwininfo or xprop is not installed");
+    ASSERT_TRUE(start_under_window_manager("Mercury", 24, 600));
+    t().shot("opened", 3000);
+    const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
+    ASSERT_GE(area.size(), 4u);
+    ASSERT_EQ(area[1] + area[3], 600 - 24) << "the panel reserves no rows";
+    const Box opened = window_box();
+    const std::vector<long> frame =
+        numbers_of(ask_x("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_GE(opened.y - frame[2], area[1]) << "the frame's title bar is above the work area";
+
+    // Between the page's picture and its text window, the main window's rows.
+    const int x = 560;
+    const int top = top_edge(column(x));
+    EXPECT_GT(top, 0) << "the main window's top does not show";
+    EXPECT_LT(top, area[1] + area[3] - 100);
+
+    ASSERT_TRUE(drag_window_up_with_alt(x, 300, 140)) << "the window manager did not move the window";
+    int bottom = -1;
+    EXPECT_TRUE(forms::harness::wait_for(
+        [&] {
+            bottom = foot(column(x));
+            return bottom > 0 && bottom < area[1] + area[3] - 1;
+        },
+        5000))
+        << "the main window's foot does not show above the panel";
+    t().shot("moved-up");
+    ASSERT_GT(bottom, 0);
+    if (top > 0)
+        EXPECT_EQ(bottom - top, 600 - 1 - (opened.y - window_box().y)) << "not the main window's rows";
+    // A click there reaches the main window's foot: its text window's down arrow, 781 pixels
+    // right of the main window's left edge and 18 above its foot, scrolls the page's text.
+    const std::vector<uint32_t> row = t().area(0, bottom - 5, t().width(), 1);
+    const auto desktop = std::find(row.begin(), row.end(), kDesktop);
+    const int left =
+        int(std::find_if(desktop, row.end(), [](uint32_t p) { return p != kDesktop; }) - row.begin());
+    const auto text = [&] { return t().area(left + 515, bottom - 300, 250, 250); };
+    const std::vector<uint32_t> before = text();
+    t().click(left + 781, bottom - 18);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return text() != before; }, 5000))
+        << "the text window's down arrow did not scroll the text";
+    t().shot("scrolled");
+    EXPECT_TRUE(t().running());
 }
 
 }  // namespace
