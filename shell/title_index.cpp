@@ -176,7 +176,7 @@ bool TitleIndex::reopen() {
     return true;
 }
 
-const TitleIndex::ReadRecord& TitleIndex::read_record(int32_t n) {
+TitleIndex::ReadRecord& TitleIndex::read_record(int32_t n) {
     const auto [it, fresh] = records_.try_emplace(n);
     char* at = it->second.bytes.data();
     if (fresh) {
@@ -190,11 +190,18 @@ const TitleIndex::ReadRecord& TitleIndex::read_record(int32_t n) {
         }
         // The last record may be cut short (or the file shortened since it was opened).
         std::fill(at + got, at + TitleRecordSize, '\0');
-        size_t length = TitleWidth;
-        while (length > 0 && at[length - 1] == ' ') --length;
-        it->second.title_length = static_cast<uint8_t>(length);
     }
     return it->second;
+}
+
+std::string_view TitleIndex::trimmed_title(int32_t n) {
+    ReadRecord& r = read_record(n);
+    if (r.title_length == kUnmeasured) {
+        size_t length = TitleWidth;
+        while (length > 0 && r.bytes[length - 1] == ' ') --length;
+        r.title_length = static_cast<uint8_t>(length);
+    }
+    return {r.bytes.data(), r.title_length};
 }
 
 void TitleIndex::scan(int32_t from, int32_t to,

@@ -101,21 +101,20 @@ class TitleIndex {
     }
     bool reopen();
     void close();
-    // A record read: its 133 bytes and the length of its title without trailing blanks.
+    // A record read: its 133 bytes and the length of its title without trailing blanks, found
+    // when the search first compares it (kUnmeasured until then).
+    static constexpr uint8_t kUnmeasured = 0xFF;
     struct ReadRecord {
         std::array<char, TitleRecordSize> bytes;
-        uint8_t title_length = 0;
+        uint8_t title_length = kUnmeasured;
     };
     // Record n (0 <= n < N, or the part of a record that the count rounds away), read from
     // the file on first use; bytes past the end of the file read as NUL, as a fixed-length
     // read past its end gives them.
-    const ReadRecord& read_record(int32_t n);
+    ReadRecord& read_record(int32_t n);
     std::string_view record_bytes(int32_t n) { return {read_record(n).bytes.data(), TitleRecordSize}; }
     // Record n's title without its trailing blanks, for the search's comparisons.
-    std::string_view trimmed_title(int32_t n) {
-        const ReadRecord& r = read_record(n);
-        return {r.bytes.data(), r.title_length};
-    }
+    std::string_view trimmed_title(int32_t n);
 
     std::string path_;
     std::string linux_path_;
