@@ -336,15 +336,16 @@ ColorMapper& mapper_for(const ZPalette& pal) {
 // taken when the first colour needs it.
 class DrawnValues {
   public:
-    explicit DrawnValues(const ZImage& img) : img_(img) {}
+    explicit DrawnValues(const ZImage& img) : img_(img), indexed_(img.bits() <= 8) {}
     uint32_t operator()(int r, int g, int b) {
-        if (img_.bits() > 8) return RGB(r, g, b);
+        if (!indexed_) return RGB(r, g, b);
         if (!mapper_) mapper_ = &mapper_for(img_.palette());
         return static_cast<uint32_t>(mapper_->map(r, g, b));
     }
 
   private:
     const ZImage& img_;
+    const bool indexed_;
     ColorMapper* mapper_ = nullptr;
 };
 }  // namespace
