@@ -56,6 +56,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -798,14 +799,17 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 // The viewer sends what it painted to the server without waiting for it to be drawn: the
 // step's end (the viewer at rest) is then followed by a check that the screen changed.
 // Beside ours, in the same run, the least X program (bench/x_client_floor) under an Xvfb of
-// its own gets the same key after each step, timed the same way: once sending the part of
-// its window that the viewer's step changed (x_client_cpu_us, its server's time
+// its own gets the same key after each step, timed the same way: once sending the parts of
+// its window that the viewer's step changed, as a few rectangles around the changed pixels
+// (the viewer sends the changed areas of whole windows, which hold them; x_client_cpu_us, its server's time
 // x_client_server_cpu_us; ours_vs_x_client_cpu the programs alone and
 // with_server_vs_x_client_cpu each with its server, paired per iteration), once sending nothing
 // (x_client_key_only_cpu_us: what a key's press and release cost any X program that wakes for them). Also
 // beside it: ours against what `sdcv word` costs from the command line, its loading included
 // (ours_vs_sdcv_command_cpu). Only processor times compare: the wall time of a step is mostly the harness's
-// holds.
+// holds. Each is run twice: both X servers sharing memory with their programs (MIT-SHM, the
+// pixels of a frame read from there, as a desktop on the same machine does), then neither
+// (every pixel through the connection, as to a remote server).
 
 // The contents screen's Dictionaries item (the main dictionary is its menu's second entry)
 // and the dictionary window's search box, on the 800 x 600 screen.
@@ -813,11 +817,14 @@ constexpr int kDictionariesX = 162, kDictionariesY = 400, kBoxX = 305, kBoxY = 2
 
 class DesktopDictionary {
   public:
-    explicit DesktopDictionary(const Book& book)
+    // `shared`: the X servers offer their programs shared memory (MIT-SHM).
+    DesktopDictionary(const Book& book, bool shared)
         : out_(fs::temp_directory_path() / ("tolvar-dictionary-desktop-" + std::to_string(::getpid()))),
-          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base()}),
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base(),
+                            server_options(shared)}),
           client_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_ / "client",
-                              bench_display_base()}) {
+                              bench_display_base(), server_options(shared)}),
+          shared_(shared) {
         // A first run writes the settings at its end; the contents screen's music, which
         // plays on under the dictionary window, is turned off in them.
         if (!tour_.start()) {
@@ -871,6 +878,7 @@ class DesktopDictionary {
         fs::remove_all(out_, ec);
     }
     const std::string& error() const { return error_; }
+    bool shared() const { return shared_; }
 
     // The box holds `text`, its caret at the end (untimed: the box emptied and the text typed,
     // unless it holds the text already). Keys alone, no selection: a selection made by the
@@ -914,7 +922,7 @@ class DesktopDictionary {
         if (after == before) return false;
         // The least X program answers the same key, sending the part the step changed, then
         // the key alone.
-        const std::array<int, 4> changed = changed_area(before, after, tour_.width());
+        const std::vector<std::array<int, 4>> changed = changed_parts(before, after, tour_.width());
         if (first) {
             client_cpu_.push_back(0);
             client_key_cpu_.push_back(0);
@@ -922,7 +930,7 @@ class DesktopDictionary {
         if (first) client_server_cpu_.push_back(0);
         double key_server = 0;
         return client_step(changed, client_cpu_.back(), client_server_cpu_.back()) &&
-               client_step({0, 0, 0, 0}, client_key_cpu_.back(), key_server);
+               client_step({}, client_key_cpu_.back(), key_server);
     }
     // A benchmark's figures start anew.
     void begin() {
@@ -953,27 +961,84 @@ class DesktopDictionary {
     static bool settle(tour::Tour& t) { return viewer_at_rest(t); }
     bool settle() { return settle(tour_); }
 
-    // The bounding box (x, y, w, h) of the pixels that differ between two screens.
-    static std::array<int, 4> changed_area(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
-                                           int width) {
-        int left = width, right = -1, top = -1, bottom = -1;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            if (a[i] != b[i]) {
-                const int x = int(i % size_t(width)), y = int(i / size_t(width));
-                left = std::min(left, x);
-                right = std::max(right, x);
-                if (top < 0) top = y;
-                bottom = y;
+    static std::vector<std::string> server_options(bool shared) {
+        if (shared) return {};
+        return {"-extension", "MIT-SHM"};
+    }
+
+    // The parts (x, y, w, h) of the screen that hold every pixel that differs between two
+    // screens and little else: the changed cells of a 16-pixel grid, joined into runs along
+    // each row of cells and into rectangles down the rows, two rectangles joined where their
+    // bounding box adds fewer pixels than a request costs; each then cut to its changed pixels.
+    static std::vector<std::array<int, 4>> changed_parts(const std::vector<uint32_t>& a,
+                                                         const std::vector<uint32_t>& b, int width) {
+        constexpr int kCell = 16, kRequestPixels = 4096;
+        const int height = int(std::min(a.size(), b.size()) / size_t(width));
+        const int columns = (width + kCell - 1) / kCell, rows = (height + kCell - 1) / kCell;
+        std::vector<char> cell(size_t(columns) * size_t(rows), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (a[size_t(y) * size_t(width) + size_t(x)] != b[size_t(y) * size_t(width) + size_t(x)])
+                    cell[size_t(y / kCell) * size_t(columns) + size_t(x / kCell)] = 1;
+        // Rectangles in cells: left, top, right, bottom (exclusive).
+        std::vector<std::array<int, 4>> boxes;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns;) {
+                if (!cell[size_t(r) * size_t(columns) + size_t(c)]) {
+                    ++c;
+                    continue;
+                }
+                const int from = c;
+                while (c < columns && cell[size_t(r) * size_t(columns) + size_t(c)]) ++c;
+                auto above = std::find_if(boxes.begin(), boxes.end(), [&](const std::array<int, 4>& x) {
+                    return x[0] == from && x[2] == c && x[3] == r;
+                });
+                if (above != boxes.end())
+                    (*above)[3] = r + 1;
+                else
+                    boxes.push_back({from, r, c, r + 1});
             }
-        if (right < 0) return {0, 0, 0, 0};
-        return {left, top, right - left + 1, bottom - top + 1};
+        const auto area = [](const std::array<int, 4>& x) {
+            return (x[2] - x[0]) * (x[3] - x[1]) * kCell * kCell;
+        };
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t i = 0; i < boxes.size() && !joined; ++i)
+                for (size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+                    const std::array<int, 4> u = {
+                        std::min(boxes[i][0], boxes[j][0]), std::min(boxes[i][1], boxes[j][1]),
+                        std::max(boxes[i][2], boxes[j][2]), std::max(boxes[i][3], boxes[j][3])};
+                    if (area(u) - area(boxes[i]) - area(boxes[j]) < kRequestPixels) {
+                        boxes[i] = u;
+                        boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                        joined = true;
+                    }
+                }
+        }
+        std::vector<std::array<int, 4>> parts;
+        for (const std::array<int, 4>& box : boxes) {
+            int left = width, right = -1, top = -1, bottom = -1;
+            for (int y = box[1] * kCell; y < std::min(height, box[3] * kCell); ++y)
+                for (int x = box[0] * kCell; x < std::min(width, box[2] * kCell); ++x)
+                    if (a[size_t(y) * size_t(width) + size_t(x)] !=
+                        b[size_t(y) * size_t(width) + size_t(x)]) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            if (right >= 0) parts.push_back({left, top, right - left + 1, bottom - top + 1});
+        }
+        return parts;
     }
 
     // The least X program is told the part to send, then gets the same key as the viewer.
-    bool client_step(const std::array<int, 4>& area, double& cpu, double& server_cpu) {
+    bool client_step(const std::vector<std::array<int, 4>>& parts, double& cpu, double& server_cpu) {
         if (client_areas_ < 0 || !settle(client_)) return false;
-        const std::string line = std::to_string(area[0]) + " " + std::to_string(area[1]) + " " +
-                                 std::to_string(area[2]) + " " + std::to_string(area[3]) + "\n";
+        std::string line;
+        for (const std::array<int, 4>& p : parts)
+            for (int v : p) line += std::to_string(v) + " ";
+        line += "\n";
         if (::write(client_areas_, line.data(), line.size()) != ssize_t(line.size())) return false;
         const double before = cpu_seconds_of(client_.viewer_pid()),
                      server = cpu_seconds_of(client_.server_pid());
@@ -1004,16 +1069,28 @@ class DesktopDictionary {
     tour::Tour client_;  // the least X program
     int client_areas_ = -1;
     std::string error_;
+    bool shared_ = true;
     std::string box_ = kUnknown;  // what the box holds
     std::vector<double> server_cpu_, client_cpu_, client_key_cpu_, client_server_cpu_;
 };
 
-DesktopDictionary& desktop() {
-    static DesktopDictionary* d = [] {
-        auto* made = new DesktopDictionary(setup().generated);
-        std::atexit([] { delete &desktop(); });
+// The viewer and the least X program under X servers that share memory with them or not:
+// one pair at a time, made anew when the other kind is asked for.
+std::unique_ptr<DesktopDictionary>& desktop_made() {
+    static auto* d = [] {
+        auto* made = new std::unique_ptr<DesktopDictionary>;
+        std::atexit([] { desktop_made().reset(); });
         return made;
     }();
+    return *d;
+}
+
+DesktopDictionary& desktop(bool shared) {
+    std::unique_ptr<DesktopDictionary>& d = desktop_made();
+    if (!d || d->shared() != shared) {
+        d.reset();
+        d = std::make_unique<DesktopDictionary>(setup().generated, shared);
+    }
     return *d;
 }
 
@@ -1028,13 +1105,15 @@ std::vector<std::string> first_keystrokes(const std::vector<std::string>& all, s
     return out;
 }
 
+// The pair of the benchmark's second argument (1: memory shared with the X servers).
 bool desktop_ready(benchmark::State& state, const Book& book) {
     if (!peers_ready(state, book)) return false;
-    if (desktop().error().empty()) {
-        desktop().begin();
+    DesktopDictionary& d = desktop(state.range(1) != 0);
+    if (d.error().empty()) {
+        d.begin();
         return true;
     }
-    state.SkipWithError(desktop().error().c_str());
+    state.SkipWithError(d.error().c_str());
     return false;
 }
 
@@ -1042,8 +1121,10 @@ bool desktop_ready(benchmark::State& state, const Book& book) {
 // mostly the key's 40 ms hold, the 40 ms after its release and the 30 ms that show the
 // viewer at rest: only the processor times compare with sdcv.
 void report_desktop(benchmark::State& state, const OwnTimes& own, size_t words) {
+    state.SetLabel(state.range(1) ? "100,000 headwords, memory shared with the X servers"
+                                  : "100,000 headwords, no memory shared with the X servers");
     const double n = double(std::max<size_t>(words, 1));
-    DesktopDictionary& d = desktop();
+    DesktopDictionary& d = desktop(state.range(1) != 0);
     state.counters["x_server_cpu_us"] = InterleavedTimes::median(d.server_cpu()) * 1e6 / n;
     state.counters.erase("ours_vs_sdcv");
     state.counters.erase("ours_vs_floor");
@@ -1084,7 +1165,7 @@ void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
             timed.push_back(k);
     const int rows = Dictionary().RowsPerPage + 1;
     OwnTimes own;
-    DesktopDictionary& d = desktop();
+    DesktopDictionary& d = desktop(state.range(1) != 0);
     time_words(
         state, book, timed,
         [&](const std::string& prefix) {
@@ -1102,7 +1183,7 @@ void BM_RealWindowEveryKeystroke(benchmark::State& state) {
     time_desktop_keystrokes(state, false);
 }
 BENCHMARK(BM_RealWindowEveryKeystroke)
-    ->Arg(kGenerated)
+    ->Args({kGenerated, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -1112,7 +1193,7 @@ void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     state.counters["goal_with_server_vs_x_client_cpu"] = 2;
 }
 BENCHMARK(BM_RealWindowListMovingKeystrokes)
-    ->Arg(kGenerated)
+    ->Args({kGenerated, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -1125,7 +1206,7 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
     const std::vector<std::string> words(book.keys.begin(),
                                          book.keys.begin() + std::min<size_t>(book.keys.size(), 8));
     OwnTimes own;
-    DesktopDictionary& d = desktop();
+    DesktopDictionary& d = desktop(state.range(1) != 0);
     time_words(
         state, book, words,
         [&](const std::string& word) {
@@ -1136,7 +1217,25 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
     state.counters["goal_with_server_vs_x_client_cpu"] = 2.5;
 }
 BENCHMARK(BM_RealWindowEntryLookUp)
-    ->Arg(kGenerated)
+    ->Args({kGenerated, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The same without shared memory, after all of them with it: the two pairs of programs are
+// started once each.
+BENCHMARK(BM_RealWindowEveryKeystroke)
+    ->Args({kGenerated, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_RealWindowListMovingKeystrokes)
+    ->Args({kGenerated, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_RealWindowEntryLookUp)
+    ->Args({kGenerated, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

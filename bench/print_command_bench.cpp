@@ -5,7 +5,7 @@
 //   PDF file, against the same command printing to nothing (sheets of the same size whose
 //   drawing is kept nowhere): in turns in the same run, medians of the runs and of the
 //   paired differences; what the PDF adds is the difference. Two pages in five show a
-//   picture, as in the sample book (64 of its 179 pages): eight of the twenty. Goal: 0.6 s
+//   picture, as in the sample book (64 of its 179 pages): eight of the twenty. Goal: 0.1 s
 //   CPU with pictures;
 // - the Print dialog from the press until its reveal has run.
 #include <benchmark/benchmark.h>
@@ -151,7 +151,7 @@ void BM_PrintTwentyPages(benchmark::State& state) {
     state.counters["pdf_added_cpu_ms"] = InterleavedTimes::median(added) * 1e3;
     double load[1] = {0};
     if (::getloadavg(load, 1) == 1) state.counters["load"] = load[0];
-    if (pictures) state.counters["goal_cpu_ms"] = 600;
+    if (pictures) state.counters["goal_cpu_ms"] = 100;
     state.SetLabel(pictures ? "large pictures, 8 of 20 pages" : "no pictures");
 }
 BENCHMARK(BM_PrintTwentyPages)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);

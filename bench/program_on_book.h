@@ -13,6 +13,7 @@
 #include "platform/runtime/paths.h"
 #include "shell/program_reset.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "tests/support/harness.h"
 
 class ProgramOnSyntheticBook {
@@ -34,6 +35,9 @@ class ProgramOnSyntheticBook {
         ProgramTitle = "Bench Book";
         ProgramFileName = "bench.exe";
         TwipsPerPixel = 15;
+        // The screen's colours as start-up counts them: pictures are fitted to 256 colours
+        // only on a display of 256.
+        ColorCount = shell::display_colour_count();
         chapter();
         std::atexit([] { program::reset(); });  // the forms go before the run time's tables
     }

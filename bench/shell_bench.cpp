@@ -2,7 +2,7 @@
 // loaded on the headless screen.
 // - The title look-up GOTO_TOPIC makes (the index asked whether it changed, the search on
 //   the request's key, the record read), warm, against a floor: a plain binary search over
-//   the same titles held in memory. Goal: 5 us.
+//   the same titles held in memory. Goal: 3 us.
 // - The viewer's first look-up after its start (bench/first_look_up: the viewer started
 //   afresh for each run, its whole start-up on the headless display, then the look-up as
 //   GOTO_TOPIC makes it, with whatever the start-up read already, timed there by wall clock
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/interleaved.h"
@@ -59,12 +60,16 @@ int32_t look_up(shell::TitleIndex& index, const std::string& request) {
     return topic;
 }
 
-// The peer: a binary search over the titles' keys, read once into memory.
+// The peer: a binary search over the titles' keys, read once into memory (by a pass over
+// the file that keeps nothing in the index, as a list of every title reads it: the records
+// the look-up keeps are those its searches read).
 struct PlainTitles {
     std::vector<std::string> keys;
     PlainTitles() {
         auto& index = shell::TitleIndex::program_index();
-        for (int32_t n = 0; n < index.count(); ++n) keys.push_back(shell::title_key(index.title_bytes(n)));
+        index.scan(0, index.count(), [this](int32_t, std::string_view bytes) {
+            keys.push_back(shell::title_key(bytes.substr(0, 100)));
+        });
     }
     int32_t find(const std::string& request) const {
         const std::string key = shell::title_key(request);
@@ -96,7 +101,7 @@ void BM_TitleLookUp_Warm_VsFloorPlainSearch(benchmark::State& state) {
     state.counters["look_up_cpu_us"] = t.median_cpu_us(0) / 100;
     state.counters["floor_plain_search_us"] = t.median_us(1) / 100;
     t.report_ratio(state, "look_up_vs_floor", 0, 1);
-    state.counters["goal_us"] = 5;
+    state.counters["goal_us"] = 3;
     state.counters["records"] = shell::TitleIndex::program_index().count();
 }
 BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)

@@ -16,6 +16,8 @@ holds _vs_); goals, counts and sizes are left out. Every figure is one where les
 Only the program's own figures are flagged: those of a peer or floor (their names begin with
 the peer's or floor's, as sdcv_cpu_us or floor_us do, or a ratio between two of them, as
 x_client_vs_sdcv_cpu) are shown as "peer" and never flagged, as the harness's own CPU time.
+A peer is known by name (PEERS) and by the ratios of the run itself: whatever a figure is
+compared with (the B of an A_vs_B figure) is a peer or floor.
 """
 
 import json
@@ -28,8 +30,9 @@ from pathlib import Path
 SLOWER = 1.10
 TIME_COUNTER = re.compile(r"_(ns|us|ms|s)(_per_\w+)?$")
 # The names that the benchmarks give their peers' and floors' figures begin with.
-PEERS = ("sdcv", "floor", "gnuplot", "djpeg", "empty_program", "plain_", "x_client", "nothing", "one_line",
-         "one_short_line")
+PEERS = ("sdcv", "floor", "gnuplot", "djpeg", "cairo", "empty_program", "plain_", "x_client", "nothing",
+         "one_line", "one_short_line")
+RATIO_SUFFIX = re.compile(r"_cpu$")
 PEAK = re.compile(r"headless (\d+) kB, real window (\d+) kB")
 
 
@@ -78,9 +81,18 @@ def memory_of(path):
     return out
 
 
-def of_peer(figure):
+def peers_of(figures):
+    """PEERS and the names the figures compare with: B of every A_vs_B (or A_vs_B_cpu)."""
+    found = set(PEERS)
+    for figure in figures:
+        if "_vs_" in figure:
+            found.add(RATIO_SUFFIX.sub("", figure.split("_vs_", 1)[1]))
+    return tuple(sorted(found))
+
+
+def of_peer(figure, peers=PEERS):
     """True for a figure of a peer or floor: its name, or a ratio's first side, is theirs."""
-    return figure.split("_vs_")[0].startswith(PEERS)
+    return figure.split("_vs_")[0].startswith(peers)
 
 
 def side(folder):
@@ -114,6 +126,7 @@ def main():
             for k in figures:
                 if k not in keys:
                     keys.append(k)
+    peers = peers_of(figure for _, figure in keys)
     print(f"Benchmarks: {new_name} against {old_name}; {max(len(old), len(new))} run(s) of each side in "
           f"turns; load average at the end {load}.")
     print("new / old: median of the paired ratios (lowest - highest); SLOWER: median above "
@@ -138,7 +151,7 @@ def main():
             print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | - | | |")
             continue
         ratio = statistics.median(ratios)
-        if figure.startswith("harness") or of_peer(figure):
+        if figure.startswith("harness") or of_peer(figure, peers):
             mark = "" if figure.startswith("harness") else "peer"
         else:
             mark = "SLOWER" if ratio > SLOWER else ""

@@ -66,6 +66,19 @@ bool another_instance_running() {
 
 }  // namespace
 
+int32_t display_colour_count() {
+    int32_t count = 0;
+    // A count that does not fit is not taken, rather than raising an overflow.
+    RT_SKIP({
+        HDC dc = GetDC(nullptr);
+        const int bits = GetDeviceCaps(dc, BITSPIXEL), planes = GetDeviceCaps(dc, PLANES);
+        ReleaseDC(nullptr, dc);
+        const double colours = std::pow(std::pow(2.0, bits), planes);
+        if (colours <= std::numeric_limits<int32_t>::max()) count = static_cast<int32_t>(colours);
+    });
+    return count == 0 ? 1000 : count;
+}
+
 int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table) {
     int32_t entries = table.UBound() - table.LBound() + 1;
     int64_t length = 0;
@@ -218,16 +231,7 @@ void startup_form::Form_Load() {
     }
 
     if (first) {
-        // Colour count: (2 ^ bits) ^ planes, 1000 when it does not fit 32 bits (a count that
-        // does not fit is not set, rather than raising an overflow the start would skip).
-        RT_SKIP({
-            HDC dc = GetDC(nullptr);
-            int bits = GetDeviceCaps(dc, BITSPIXEL), planes = GetDeviceCaps(dc, PLANES);
-            ReleaseDC(nullptr, dc);
-            const double colours = std::pow(std::pow(2.0, bits), planes);
-            if (colours <= std::numeric_limits<int32_t>::max()) ColorCount = rt::Long(colours);
-        });
-        if (ColorCount == 0) ColorCount = 1000;
+        ColorCount = display_colour_count();
 
         if (ColorCount < 256) {
             forms::MsgBox("To run this program, Windows must be running in at least 256 colours.",

@@ -46,6 +46,10 @@ startup_form& startup();
 // cannot be read).
 int64_t read_item_table(const std::string& path, rt::Array<int32_t>& table);
 
+// The screen's colour count as start-up sets ColorCount: (2 ^ bits) ^ planes, 1000 when it
+// does not fit 32 bits or cannot be read.
+int32_t display_colour_count();
+
 // The switches of a command line's argument text.
 struct CommandSwitches {
     bool debug = false, noini = false, noprint = false;

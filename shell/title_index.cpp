@@ -66,12 +66,12 @@ size_t comparison_start(std::string_view title, bool strip_lead) {
     return first == '\'' || first == '(' ? 1 : 0;
 }
 
-// How a record's comparison value (its title with trailing blanks removed, lower-cased, and
-// for the search's probes without a leading "'" or "(") sorts against the key: below 0,
-// 0 or above 0. Compared character by character in place, in character-code order.
+// How a record's comparison value (its title, `title` with its trailing blanks removed,
+// lower-cased, and for the search's probes without a leading "'" or "(") sorts against the
+// key: below 0, 0 or above 0. Compared character by character in place, in character-code
+// order.
 int compare_title(std::string_view title, std::string_view key, bool strip_lead) {
-    size_t end = title.size();
-    while (end > 0 && title[end - 1] == ' ') --end;
+    const size_t end = title.size();
     const size_t from = std::min(comparison_start(title, strip_lead), end);
     const size_t length = end - from;
     const size_t common = std::min(length, key.size());
@@ -112,8 +112,12 @@ int16_t title_record_chapter(std::string_view bytes) {
 
 TitleIndex& TitleIndex::program_index() {
     static std::unique_ptr<TitleIndex> index;
-    std::string path = AppPath + "\\encyc.inf";
-    if (!index || index->path_ != path) index = std::make_unique<TitleIndex>(std::move(path));
+    // The same path as the last call's, compared without making it anew.
+    constexpr std::string_view name = "\\encyc.inf";
+    const std::string_view last = index ? std::string_view(index->path_) : std::string_view();
+    if (!index || last.size() != AppPath.size() + name.size() || !last.starts_with(AppPath) ||
+        !last.ends_with(name))
+        index = std::make_unique<TitleIndex>(AppPath + std::string(name));
     index->refresh();
     return *index;
 }
@@ -179,9 +183,9 @@ bool TitleIndex::reopen() {
     return true;
 }
 
-std::string_view TitleIndex::record_bytes(int32_t n) {
+TitleIndex::ReadRecord& TitleIndex::read_record(int32_t n) {
     const auto [it, fresh] = records_.try_emplace(n);
-    char* at = it->second.data();
+    char* at = it->second.bytes.data();
     if (fresh) {
         size_t got = 0;
         while (got < static_cast<size_t>(TitleRecordSize)) {
@@ -194,7 +198,17 @@ std::string_view TitleIndex::record_bytes(int32_t n) {
         // The last record may be cut short (or the file shortened since it was opened).
         std::fill(at + got, at + TitleRecordSize, '\0');
     }
-    return {at, static_cast<size_t>(TitleRecordSize)};
+    return it->second;
+}
+
+std::string_view TitleIndex::trimmed_title(int32_t n) {
+    ReadRecord& r = read_record(n);
+    if (r.title_length == kUnmeasured) {
+        size_t length = TitleWidth;
+        while (length > 0 && r.bytes[length - 1] == ' ') --length;
+        r.title_length = static_cast<uint8_t>(length);
+    }
+    return {r.bytes.data(), r.title_length};
 }
 
 void TitleIndex::scan(int32_t from, int32_t to,
@@ -276,22 +290,22 @@ int32_t TitleIndex::find_title(std::string_view key) {
     // Fewer than two records: the halving below would stop moving before it answers, so
     // the one record (if any) is compared directly and anything else is "past the end".
     if (n < 2) {
-        if (n == 1 &&
-            (compare_title(title_bytes(0), key, true) == 0 || compare_title(title_bytes(0), key, false) == 0))
+        if (n == 1 && (compare_title(trimmed_title(0), key, true) == 0 ||
+                       compare_title(trimmed_title(0), key, false) == 0))
             return 0;
         return n;
     }
     int32_t lo = 0, hi = n;
     for (;;) {
         const int32_t mid = probe(lo, hi);
-        const int order = compare_title(title_bytes(mid), key, true);
+        const int order = compare_title(trimmed_title(mid), key, true);
         if (order == 0) return mid;
         if (order > 0)
             hi = mid;
         else
             lo = mid;
         if (hi == lo + 1) {
-            if (compare_title(title_bytes(lo), key, false) == 0) return lo;
+            if (compare_title(trimmed_title(lo), key, false) == 0) return lo;
             return hi;
         }
     }
@@ -306,7 +320,11 @@ int32_t TitleIndex::probe(int32_t lo, int32_t hi) {
 }
 
 std::string title_key(std::string_view request) {
-    return rt::RTrim(rt::LCase(FOLD_ACCENTS(request)));
+    // Folded, then lowered and trimmed in place.
+    std::string key = FOLD_ACCENTS(request);
+    for (char& c : key) c = rt::lower_char(c);
+    key.erase(std::min(key.size(), key.find_last_not_of(' ') + 1));
+    return key;
 }
 
 bool indexed_page_starts(TitleIndex& index, int32_t chapter, int64_t position) {

@@ -106,10 +106,20 @@ class TitleIndex {
     }
     bool reopen();
     void close();
-    // The 133 bytes of record n (0 <= n < N, or the part of a record that the count rounds
-    // away), read from the file on first use; bytes past the end of the file read as NUL,
-    // as a fixed-length read past its end gives them.
-    std::string_view record_bytes(int32_t n);
+    // A record read: its 133 bytes and the length of its title without trailing blanks, found
+    // when the search first compares it (kUnmeasured until then).
+    static constexpr uint8_t kUnmeasured = 0xFF;
+    struct ReadRecord {
+        std::array<char, TitleRecordSize> bytes;
+        uint8_t title_length = kUnmeasured;
+    };
+    // Record n (0 <= n < N, or the part of a record that the count rounds away), read from
+    // the file on first use; bytes past the end of the file read as NUL, as a fixed-length
+    // read past its end gives them.
+    ReadRecord& read_record(int32_t n);
+    std::string_view record_bytes(int32_t n) { return {read_record(n).bytes.data(), TitleRecordSize}; }
+    // Record n's title without its trailing blanks, for the search's comparisons.
+    std::string_view trimmed_title(int32_t n);
 
     std::string path_;
     std::string linux_path_;
@@ -124,7 +134,7 @@ class TitleIndex {
     // The records read, by number. Each stays where it is until the index is read afresh;
     // kept apart rather than at their places in one buffer of the file's size, whose every
     // first touch of a page (one per record a first search probes) would cost a page fault.
-    std::unordered_map<int32_t, std::array<char, TitleRecordSize>> records_;
+    std::unordered_map<int32_t, ReadRecord> records_;
     // Every record's chapter and article offset, sorted (chapter in the high half), once read.
     std::vector<uint64_t> page_starts_;
     bool page_starts_read_ = false;

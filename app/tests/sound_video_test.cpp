@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/paths.h"
+#include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "search/search_state.h"
@@ -689,6 +690,33 @@ TEST_F(SoundVideo, BackgroundMusicRepeatsExceptTheMenuSound) {
         EXPECT_EQ(music.MciMode.get() == "playing", c.repeats) << c.file;
         music.MciCommand = "close";
     }
+}
+
+// The contents screen's music, heard by no one (no sound device) and shown nowhere, plays on
+// over and over while the program sleeps between its ends: the loop wakes once at each end of
+// the piece, where the music starts again, and not a tick later to report that start.
+TEST_F(SoundVideo, TheContentsMusicWakesTheProgramOnceAtEachEnd) {
+    start_on();
+    services::MediaWindow& music = m().background;
+    music.MciFileName = AppPath + "\\rept1.wav";
+    music.MciCommand = "play";
+    p().advance(1500);  // past the contents screen's idle timer, which stops at its first tick
+    const int32_t length = music.MciLength;
+    ASSERT_GT(length, 0);
+    // Ten seconds of rest, from timer to timer as the loop sleeps: each wait is a wake.
+    constexpr int kRestMs = 10000;
+    int wakes = 0, passed = 0;
+    for (int turns = 0; turns < 1000; ++turns) {
+        const int next = user::next_timer_due_in();
+        if (next < 0 || passed + next > kRestMs) break;
+        p().advance(static_cast<uint32_t>(next));
+        passed += next;
+        if (next > 0) ++wakes;
+    }
+    EXPECT_LE(wakes, kRestMs / length + 1);
+    // The music goes on: started again at each end.
+    EXPECT_EQ(music.MciMode.get(), "playing");
+    EXPECT_EQ(music.MciFileName.get(), AppPath + "\\rept1.wav");
 }
 
 // ---- The title screen -------------------------------------------------------------------------------

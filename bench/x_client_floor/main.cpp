@@ -1,12 +1,12 @@
 // The least an X program does to answer a key: a window of the screen's size that, at each
-// key press, reads "x y w h" (one line) from the file named on its command line (a pipe the
-// benchmark writes before it presses the key), fills that part of its own pixels with a
-// colour other than the last, sends it to the server and flushes, without waiting for the
-// server. It sends as the viewer does: its pixels live in memory shared with the server
-// (MIT-SHM) and go by XShmPutImage, or by XPutImage through the connection where the server
-// cannot share memory. "0 0 0 0" sends
-// nothing: the key's delivery alone (the press and the release each wake the program). The
-// benchmark times it as it times the viewer, in the same run.
+// key press, reads one line of parts "x y w h x y w h ..." from the file named on its command
+// line (a pipe the benchmark writes before it presses the key), fills each part of its own
+// pixels with a colour other than the last, sends the parts to the server and flushes, without
+// waiting for the server. It sends as the viewer does: only the changed parts, its pixels in
+// memory shared with the server (MIT-SHM) sent by XShmPutImage, or by XPutImage through the
+// connection where the server cannot share memory. An empty line sends nothing: the key's
+// delivery alone (the press and the release each wake the program). The benchmark times it
+// as it times the viewer, in the same run.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -71,16 +73,23 @@ int main(int argc, char** argv) {
         char text[8];
         KeySym key = 0;
         XLookupString(&e.xkey, text, sizeof text, &key, nullptr);
-        int x = 0, y = 0, cx = 0, cy = 0;
-        if (std::fscanf(areas, "%d %d %d %d", &x, &y, &cx, &cy) != 4) return 0;
-        if (cx <= 0 || cy <= 0 || x < 0 || y < 0 || x + cx > width || y + cy > height) continue;
+        std::string line;
+        for (int c; (c = std::fgetc(areas)) != '\n';) {
+            if (c == EOF) return 0;
+            line += char(c);
+        }
+        std::istringstream parts(line);
         colour ^= 0x3F3F3F;
-        for (int row = y; row < y + cy; ++row)
-            for (int col = x; col < x + cx; ++col) pixels[size_t(row) * size_t(width) + size_t(col)] = colour;
-        if (shared)
-            XShmPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy), False);
-        else
-            XPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy));
+        for (int x, y, cx, cy; parts >> x >> y >> cx >> cy;) {
+            if (cx <= 0 || cy <= 0 || x < 0 || y < 0 || x + cx > width || y + cy > height) continue;
+            for (int row = y; row < y + cy; ++row)
+                for (int col = x; col < x + cx; ++col)
+                    pixels[size_t(row) * size_t(width) + size_t(col)] = colour;
+            if (shared)
+                XShmPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy), False);
+            else
+                XPutImage(d, w, gc, image, x, y, x, y, unsigned(cx), unsigned(cy));
+        }
         XFlush(d);
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "imagecontrol/engine/zcolor.h"
 
@@ -318,19 +319,34 @@ void to_argb32(const ZImage& img, uint32_t* dst, size_t stride, int32_t x0, int3
 }
 
 namespace {
+// The palette search of the last palette drawn on by this thread, kept for the next drawing
+// on an image of the same palette (a caption strip written page after page): its colours
+// are looked up once, and its tables are not made anew for each drawing.
+ColorMapper& mapper_for(const ZPalette& pal) {
+    thread_local std::optional<std::pair<ZPalette, ColorMapper>> last;
+    if (!last || !(last->first == pal)) {
+        last.reset();
+        last.emplace(pal, ColorMapper(pal));
+    }
+    return last->second;
+}
+
 // Maps drawn colours to the raw values that store them: the nearest palette entry at 8 bits
-// or fewer, else the colour itself (no palette search is set up for those).
+// or fewer, else the colour itself (no palette search is set up for those). The search is
+// taken when the first colour needs it.
 class DrawnValues {
   public:
-    explicit DrawnValues(const ZImage& img) {
-        if (img.bits() <= 8) mapper_.emplace(img.palette());
-    }
+    explicit DrawnValues(const ZImage& img) : img_(img), indexed_(img.bits() <= 8) {}
     uint32_t operator()(int r, int g, int b) {
-        return mapper_ ? static_cast<uint32_t>(mapper_->map(r, g, b)) : RGB(r, g, b);
+        if (!indexed_) return RGB(r, g, b);
+        if (!mapper_) mapper_ = &mapper_for(img_.palette());
+        return static_cast<uint32_t>(mapper_->map(r, g, b));
     }
 
   private:
-    std::optional<ColorMapper> mapper_;
+    const ZImage& img_;
+    const bool indexed_;
+    ColorMapper* mapper_ = nullptr;
 };
 }  // namespace
 

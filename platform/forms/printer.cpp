@@ -513,7 +513,10 @@ HDC PrinterObject::get_hDC() const {
     auto* self = const_cast<PrinterObject*>(this);
     if (!self->page()) return nullptr;
     if (!raster_) {
-        raster_ = gdi::Surface::create(device()->printable_width_px(), device()->printable_height_px());
+        // A whole sheet at printer resolution, of which most jobs draw on little or nothing
+        // (pictures go on the sheet by themselves): its memory is backed where it is drawn.
+        raster_ = gdi::Surface::create(device()->printable_width_px(), device()->printable_height_px(),
+                                       gdi::Surface::Backing::AsDrawn);
         if (!raster_) return nullptr;
         raster_dc_ = gdi::create_surface_dc(raster_.get());
         gdi::track_drawn_area(raster_dc_);

@@ -83,12 +83,14 @@ void unmap_block(void* block) {
     delete b;
 }
 
-// A new image surface; a large one in a reserved block when one is ready.
-cairo_surface_t* new_image(int width, int height) {
+// A new image surface; a large one in a reserved block when one is ready, unless it is to
+// be backed as it is drawn.
+cairo_surface_t* new_image(int width, int height, Surface::Backing backing) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    const bool at_once = backing == Surface::Backing::AtOnce;
     Reserve& r = reserve();
-    if (stride > 0 && bytes >= Surface::kReservedMinBytes) {
+    if (at_once && stride > 0 && bytes >= Surface::kReservedMinBytes) {
         std::lock_guard lock(r.mutex);
         Reserve::Block* best = nullptr;
         // The blocks are for the surfaces of the thread that asked for them (its windows).
@@ -110,9 +112,10 @@ cairo_surface_t* new_image(int width, int height) {
         }
     }
     if (stride > 0 && bytes >= rt::kLargeBytes) {
-        // A mapping of its own, backed at once rather than page by page as it is drawn.
+        // A mapping of its own, backed at once rather than page by page as it is drawn (or
+        // not, as asked).
         auto* block = new LargeBlock;
-        block->data = rt::map_large(bytes, bytes, block->mapped);
+        block->data = rt::map_large(bytes, at_once ? bytes : 0, block->mapped);
         if (block->data) {
             cairo_surface_t* s = cairo_image_surface_create_for_data(
                 static_cast<unsigned char*>(block->data), CAIRO_FORMAT_ARGB32, width, height, stride);
@@ -126,7 +129,7 @@ cairo_surface_t* new_image(int width, int height) {
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     // A large surface's pixels are backed at once rather than page by page as it is drawn.
-    if (bytes >= Surface::kReservedMinBytes && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+    if (at_once && bytes >= Surface::kReservedMinBytes && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
         rt::back_pages(cairo_image_surface_get_data(s), bytes);
     return s;
 }
@@ -210,12 +213,13 @@ bool Surface::size_ok(int64_t width, int64_t height) {
            width * height <= kMaxPixels;
 }
 
-Surface::Surface(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+Surface::Surface(int width, int height, Backing backing)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     if (!size_ok(width_, height_)) {
         width_ = height_ = 1;
         valid_ = false;
     }
-    surface_ = new_image(width_, height_);
+    surface_ = new_image(width_, height_, backing);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) valid_ = false;
     take_pixels();
     live_surfaces.fetch_add(1, std::memory_order_relaxed);
@@ -226,9 +230,9 @@ Surface::~Surface() {
     live_surfaces.fetch_sub(1, std::memory_order_relaxed);
 }
 
-std::unique_ptr<Surface> Surface::create(int width, int height) {
+std::unique_ptr<Surface> Surface::create(int width, int height, Backing backing) {
     if (!size_ok(width, height)) return nullptr;
-    auto s = std::make_unique<Surface>(width, height);
+    auto s = std::make_unique<Surface>(width, height, backing);
     if (!s->valid()) return nullptr;
     return s;
 }
@@ -267,7 +271,7 @@ bool Surface::resize(int width, int height) {
         valid_ = true;
         return true;
     }
-    cairo_surface_t* next = new_image(width, height);
+    cairo_surface_t* next = new_image(width, height, Backing::AtOnce);
     if (cairo_surface_status(next) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(next);
         return false;

@@ -15,14 +15,19 @@ class Surface {
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
 
+    // How a large surface's memory is backed: at once, for pixels about to be filled (a
+    // window's), or page by page as it is first drawn on, for a large layer mostly left
+    // untouched (a printer's sheet, where only the parts drawn on cost memory and time).
+    enum class Backing { AtOnce, AsDrawn };
+
     // Sizes below 1 become 1. A size beyond the limits gives a 1 x 1 surface whose
     // valid() is false; create() reports the same as a null result.
-    Surface(int width, int height);
+    Surface(int width, int height, Backing backing = Backing::AtOnce);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    static std::unique_ptr<Surface> create(int width, int height);
+    static std::unique_ptr<Surface> create(int width, int height, Backing backing = Backing::AtOnce);
     static bool size_ok(int64_t width, int64_t height);
     // Surfaces alive in the process (memory accounting: which objects hold pixels).
     static long live_count();

@@ -381,10 +381,13 @@ void MediaWindow::MciCopyFrame() {
 // deliver. A sound that plays unheard and unseen changes nothing but its position until it
 // stops at its end (one that repeats without end, never): the timer rests until then, and an
 // idle program sleeps.
+bool MediaWindow::unheard_and_unseen() {
+    return !(player_->has_video() || fullscreen_ || (sized_ && Visible) || player_->feeding_audio() ||
+             audio_wanted_ || audio_opening_.pending());
+}
+
 int MediaWindow::next_tick_in() {
-    if (player_->has_video() || fullscreen_ || (sized_ && Visible) || player_->feeding_audio() ||
-        audio_wanted_ || audio_opening_.pending() || player_->notices_pending())
-        return kTickMs;
+    if (!unheard_and_unseen() || player_->notices_pending()) return kTickMs;
     const int64_t turn = player_->ms_to_turn();
     if (turn < 0) return kTickMs;
     return static_cast<int>(std::clamp<int64_t>(turn, kTickMs, kLongestRestMs));
@@ -421,6 +424,11 @@ void MediaWindow::on_timer(HWND, UINT, UINT_PTR id, DWORD) {
 void MediaWindow::tick() {
     take_opened_audio();
     player_->tick();
+    // What a handler's command raised is reported on the next tick; for a sound heard by no one
+    // and shown nowhere (the background music started again at its end) that tick comes at once,
+    // in the same turn of the loop, rather than a tick later: the program wakes once at each end.
+    // One round only, so that handlers answering each other wait a tick as before.
+    if (player_->notices_pending() && unheard_and_unseen()) player_->tick();
     if (player_->has_video() && player_->current_frame() && player_->frame_serial() != shown_serial_) {
         shown_serial_ = player_->frame_serial();
         invalidate();

@@ -94,6 +94,9 @@ class MediaWindow : public forms::Control {
 
   private:
     int next_tick_in();
+    // Nothing needs the timer but the medium's position: no frames, no play bar, no sound to
+    // feed or sound device to wait for.
+    bool unheard_and_unseen();
     void ensure_timer();
     void arm_timer(int wait);
     void stop_timer();

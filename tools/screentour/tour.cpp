@@ -131,7 +131,8 @@ bool Tour::open_server(int width, int height) {
     width_ = width;
     height_ = height;
     xvfb_ = new forms::harness::XvfbServer(paths_.display >= 0 ? paths_.display : 400 + getpid() % 200,
-                                           std::to_string(width) + "x" + std::to_string(height) + "x24");
+                                           std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                           paths_.server_options);
     x_ = new forms::harness::XPointer();
     if (!xvfb_->started() || !x_->libraries() || !x_->complete()) {
         std::cerr << "screen tour: Xvfb or the X libraries (libX11, libXtst) are missing\n";

@@ -28,6 +28,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 struct Paths {
     fs::path viewer, poke, launcher, book, out;
     int display = -1;  // the first X display number to try; -1: one picked by the process id
+    std::vector<std::string> server_options = {};  // given to Xvfb (e.g. "-extension", "MIT-SHM")
 };
 
 // How the viewer is started.
