@@ -132,7 +132,8 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         const std::vector<uint32_t> before = middle();
         t().click(kCloseX, kCloseY);
         ASSERT_TRUE(message_came(before, 5000)) << "no question";
-        t().click(kBoxOkX, kBoxY);
+        // The time to the end is the tests' to measure: the click does not wait for it.
+        t().click_and_go_on(kBoxOkX, kBoxY);
     }
     // The box's text is replaced with `probe` and copied: what another program then reads.
     std::string box_after_typing(const std::string& probe) {
@@ -370,6 +371,8 @@ TEST_F(ClipboardOnDesktop, ACopyStartedWhileTheLastOneEndsRuns) {
     launch.arguments = {"/p=\"Saturn\"", "noini"};
     const pid_t second = t().start_another(launch);
     ASSERT_GT(second, 0);
+    // The inputs wait for the second; the first, stopped, does nothing.
+    t().watch(second);
     skip_start_film();
     // The second shows its main window, not "already running!".
     const bool shown = forms::harness::wait_for([&] { return t().area(0, 0, 800, 90) == bar; }, 15000);

@@ -80,8 +80,8 @@ inline ProcessLook look_at(pid_t pid) {
         if (state != 'S' && state != 'Z') look.sleeping = false;
         if (task.path().filename() == std::to_string(pid)) {
             main_sleeps = state == 'S';
-            // Ended, not yet waited for: it does nothing more.
-            if (state == 'Z' || state == 'X') return ProcessLook{};
+            // Ended and not yet waited for, or stopped: it does nothing (more).
+            if (state == 'Z' || state == 'X' || state == 'T' || state == 't') return ProcessLook{};
         }
         uint64_t run = 0;
         std::ifstream(task.path() / "schedstat") >> run;
@@ -118,7 +118,7 @@ enum class Rest {
 // looks 5 ms apart. The server runs as long as it has events to hand on, and a program it
 // hands them to is woken at once, so all of them asleep means all is done; beyond that, as
 // `rest` says. Up to `ms` (stretched by patience()); false when the program keeps busy that
-// long. A program that has ended is at rest.
+// long. A program that has ended or is stopped is at rest (the others are still waited for).
 inline bool settle(pid_t server, pid_t program, const std::vector<pid_t>& others, int ms,
                    Rest rest = Rest::Now) {
     auto look_all = [&] {
@@ -131,12 +131,11 @@ inline bool settle(pid_t server, pid_t program, const std::vector<pid_t>& others
             const std::vector<ProcessLook> before = look_all();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const std::vector<ProcessLook> now = look_all();
-            if (now[1].gone) return true;
-            bool quiet = now[1].in_poll;
+            bool quiet = now[1].gone || now[1].in_poll;
             for (size_t i = 0; i < now.size(); ++i)
                 quiet = quiet &&
                         (now[i].gone || ((i == 1 || now[i].sleeping) && now[i].run_ns == before[i].run_ns));
-            const bool timer_soon = now[1].poll_ms >= 0 && now[1].poll_ms <= 500;
+            const bool timer_soon = !now[1].gone && now[1].poll_ms >= 0 && now[1].poll_ms <= 500;
             return quiet && (rest == Rest::Now || !timer_soon);
         },
         ms);

@@ -1,6 +1,7 @@
 #include "tools/screentour/tour.h"
 
 #include <cairo.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -191,7 +192,14 @@ std::string Tour::display_name() const {
 bool Tour::running() {
     if (viewer_ <= 0) return false;
     int status = 0;
-    if (waitpid(viewer_, &status, WNOHANG) == viewer_) {
+    const pid_t got = waitpid(viewer_, &status, WNOHANG);
+    if (got < 0 && errno == ECHILD) {
+        // A test waited for it itself: it has ended, how is the test's to know.
+        note("the viewer has ended");
+        viewer_ = -1;
+        return false;
+    }
+    if (got == viewer_) {
         ended_ = WIFEXITED(status) ? "code " + std::to_string(WEXITSTATUS(status))
                                    : "signal " + std::to_string(WTERMSIG(status));
         note(WIFEXITED(status) ? "the viewer ended with code " + std::to_string(WEXITSTATUS(status))
@@ -279,13 +287,14 @@ void Tour::wait(int ms) {
 }
 
 bool Tour::settle(int ms) {
-    if (!running()) return true;
+    // An ended viewer is at rest; the programs watched beside it are still waited for.
+    running();
     if (forms::harness::settle(server_pid(), viewer_, watched_, ms)) return true;
     note("the viewer was still busy after " + std::to_string(ms) + " ms (times the patience)");
     return false;
 }
 bool Tour::settle_until_nothing_due(int ms) {
-    if (!running()) return true;
+    running();
     if (forms::harness::settle(server_pid(), viewer_, watched_, ms, forms::harness::Rest::NothingDue))
         return true;
     note("the viewer still had a timer due after " + std::to_string(ms) + " ms (times the patience)");
