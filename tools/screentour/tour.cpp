@@ -100,8 +100,10 @@ bool Tour::start(const Launch& launch) {
         std::cerr << "screen tour: Xvfb is not installed (scripts/install-deps installs it)\n";
         return false;
     }
-    // A start after a start begins again: a viewer and a server of before go first.
+    // A start after a start begins again: a viewer and a server of before go first, and
+    // the programs watched beside them are forgotten.
     stop();
+    watched_.clear();
     delete x_;
     delete xvfb_;
     x_ = nullptr;
