@@ -157,23 +157,24 @@ class XvfbServer {
                         const std::vector<std::string>& options = {}) {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0) return;
+        // The pipe's end the server writes to, kept open across its start (dup2 clears
+        // close-on-exec); the command line is made before the fork.
+        const int fd = ready[1] == 3 ? 4 : 3;
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fd), "-screen",
+                                         "0",    screen,       "-nolisten",        "tcp"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             // A test that dies leaves no server behind.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            // The pipe's end stays open in the server (dup2 clears close-on-exec).
-            const int fd = ready[1] == 3 ? 4 : 3;
             dup2(ready[1], fd);
             // Its notes on the display numbers it finds taken are no news.
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, 1);
             dup2(quiet, 2);
-            std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fd), "-screen",
-                                             "0",    screen,       "-nolisten",        "tcp"};
-            args.insert(args.end(), options.begin(), options.end());
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
             execv("/usr/bin/Xvfb", argv.data());
             _exit(127);
         }
