@@ -62,7 +62,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_display.h"
 #include "bench/interleaved.h"
 #include "bench/sdcv_peer.h"
 #include "dictionary/dictionary_form.h"
@@ -778,9 +777,8 @@ BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMi
 #ifdef TOUR_VIEWER
 // ---- The real window -------------------------------------------------------------------------
 // The same 100,000-headword dictionary in the viewer itself, in its real window on the sdl
-// backend under an Xvfb of the benchmark's own (display TOLVAR_BENCH_DISPLAY or the first free
-// one after it; the least X program's on the next free one), typed into with real keys (XTest) as its user
-// types. A step is done when the viewer has handled it, painted what it changed on the X
+// backend under an Xvfb of the benchmark's own (the least X program under another), typed into with real keys
+// (XTest) as its user types. A step is done when the viewer has handled it, painted what it changed on the X
 // screen and sleeps again; ours is the viewer's processor time for the step (all its threads,
 // the key's press and release included), what the steps around it take (emptying the box,
 // typing a word before its Enter) left out; the X server's time is beside it
@@ -820,10 +818,9 @@ class DesktopDictionary {
     // `shared`: the X servers offer their programs shared memory (MIT-SHM).
     DesktopDictionary(const Book& book, bool shared)
         : out_(fs::temp_directory_path() / ("tolvar-dictionary-desktop-" + std::to_string(::getpid()))),
-          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base(),
-                            server_options(shared)}),
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, server_options(shared)}),
           client_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_ / "client",
-                              bench_display_base(), server_options(shared)}),
+                              server_options(shared)}),
           shared_(shared) {
         // A first run writes the settings at its end; the contents screen's music, which
         // plays on under the dictionary window, is turned off in them.

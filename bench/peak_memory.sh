@@ -13,8 +13,7 @@
 #   bench/peak_memory.sh [BUILD_DIR] [SECONDS] [RUNS]
 #   (default: build-rel, 600: the most a run may take, 5 pairs; BUILD_DIR relative or absolute)
 #
-# The virtual X server takes display number TOLVAR_BENCH_DISPLAY, or the first free one from
-# there (90 and up unless set).
+# The virtual X server picks a free display number itself.
 #
 # Needs Xvfb and GNU time (scripts/install-deps installs both) and a build with -DTOLVAR_BENCH=ON.
 set -euo pipefail
@@ -40,16 +39,15 @@ printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$wor
 ln -s "$build/samplebook/program" "$work/drive/program"
 ln -s "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
-# A virtual X server of our own on the first free display number from TOLVAR_BENCH_DISPLAY.
-display=""
-first="${TOLVAR_BENCH_DISPLAY:-90}"
-for n in $(seq "$first" $((first + 30))); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "peak_memory: no free X display number" >&2; exit 2; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual X server of our own: it picks a free display number and writes it down the pipe
+# once it takes clients.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
+number=""
+read -r -t 60 number <"$work/display" || true
+[ -n "$number" ] || { echo "peak_memory: Xvfb did not start" >&2; exit 2; }
+display=":$number"
 
 # One run of the walk with the given backend (its output in $work/BACKEND.out, its peak
 # resident memory in kB in $work/BACKEND.peak), walking TOLVAR_WALK_PAGES pages when set.

@@ -13,8 +13,7 @@
 // The reader is a returning one (a settings file as the viewer writes it at exit, so no
 // start video plays; the font files of the book's face names remembered in the user's cache
 // folder by the warm-up runs), on the sample book. With a real window: the sdl backend on an Xvfb
-// of the benchmark's own (display number TOLVAR_BENCH_DISPLAY, or the first free one from
-// there; 400 and up unless set), on the default 1024 x 768 screen (where the main window's
+// of the benchmark's own, on the default 1024 x 768 screen (where the main window's
 // texture gets its outline through the image control) and on an 800 x 600 one (the
 // texture as it is); and the headless display on the default screen, for comparison
 // (against the same empty program in its real window).
@@ -38,7 +37,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_display.h"
 #include "bench/interleaved.h"
 #include "tests/support/xvfb_tools.h"
 
@@ -200,9 +198,8 @@ void StartupToFirstUsableScreen_VsEmptyProgram(benchmark::State& state, const st
     const int width = static_cast<int>(state.range(0));
     BookDrive book;
     // The empty program always opens its window, on the benchmark's own Xvfb.
-    forms::harness::XvfbServer x(bench_display_base());
-    const std::string socket = "/tmp/.X11-unix/X" + x.name().substr(1);
-    if (!forms::harness::wait_for([&] { return fs::exists(socket); }, 10000)) {
+    forms::harness::XvfbServer x;
+    if (!x.started()) {
         state.SkipWithError("no Xvfb could be started");
         return;
     }

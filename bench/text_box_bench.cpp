@@ -23,7 +23,6 @@
 
 #include "bench/interleaved.h"
 #ifdef TOUR_VIEWER
-#include "bench/bench_display.h"
 #include "bench/viewer_at_rest.h"
 #endif
 #include "platform/display/display.h"
@@ -257,7 +256,7 @@ BENCHMARK(BM_PasteLongLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMi
 #ifdef TOUR_VIEWER
 // ---- The real window -------------------------------------------------------------------------
 // The same pastes in the viewer itself: tolvar99 in its real window on the sdl backend under an
-// Xvfb of the benchmark's own (display TOLVAR_BENCH_DISPLAY or the first free one after it), on
+// Xvfb of the benchmark's own, on
 // Mercury with its NOTE window open. Each line is put on the desktop's CLIPBOARD by xclip
 // (`xclip -i -selection clipboard`, as another program's copy) and Ctrl+V pressed as real keys
 // (XTest). Timed from the press until the viewer sleeps again (no processor time for 30 ms):
@@ -275,7 +274,7 @@ class RealNote {
     RealNote()
         : out_(std::filesystem::temp_directory_path() /
                ("tolvar-text-box-desktop-" + std::to_string(::getpid()))),
-          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_, bench_display_base()}) {
+          tour_(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_}) {
         tour::Launch launch;
         launch.arguments = {"/p=\"Mercury\"", "noini"};
         if (!tour_.start(launch)) {

@@ -670,14 +670,18 @@ TEST_F(Authoring, IndexRebuildsTheTitleIndexFromTheEditedFiles) {
     chapter().Command13_Click();
     ASSERT_TRUE(index_rewritten(encyc, stamp));
     EXPECT_EQ(fs::file_size(root_ / "program" / "c3s4n.idx"), 6u * 7u);
-    // Every record leads to a header line of its own title in its chapter file.
+    // Every record leads to a header line of its own title in its chapter file (each file
+    // read once: the book's 1,300 records lie in a few of them).
     const std::string index = read_file(encyc.string());
+    std::map<int, std::string> chapter_files;
     int checked = 0;
     for (size_t at = 0; at + 133 <= index.size(); at += 133) {
         const std::string r = index.substr(at, 133);
         const long offset = std::stol(r.substr(105, 8));
         const int chapter = std::stoi(r.substr(113, 3));
-        const std::string text = read_file(data("chap" + std::to_string(chapter) + ".inf"));
+        if (!chapter_files.count(chapter))
+            chapter_files[chapter] = read_file(data("chap" + std::to_string(chapter) + ".inf"));
+        const std::string& text = chapter_files[chapter];
         ASSERT_GE(offset, 1);
         ASSERT_EQ(text.substr(offset - 1, 1), "\"") << r;
         ++checked;

@@ -532,13 +532,14 @@ TEST_F(PopupMenus, TheUpdateProgramGetsItsArgumentsAsAList) {
     start_book();
     const fs::path out = root_ / "args.txt";
     const fs::path prog = root_ / "program" / "update";
-    write_file(prog.string(),
-               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() + "'\n");
+    // Its list written whole before it shows under its name.
+    write_file(prog.string(), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                  out.string() + ".part' && mv '" + out.string() + ".part' '" + out.string() +
+                                  "'\n");
     fs::permissions(prog, fs::perms::owner_all);
     ProgramTitle = "Tolvar \"99\" Encyclopedia";
     chapter().ItemClicked("Internet Update");
-    for (int i = 0; i < 100 && !fs::exists(out); ++i) usleep(20000);
-    usleep(50000);
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) usleep(20000);
     EXPECT_EQ(read_file(out.string()),
               "Tolvar \"99\" Encyclopedia\nwww.corvane.example\ntarnix\nplumex\n"
               "products/kelma99/updates\nkelma99.upd\n");

@@ -153,22 +153,24 @@ struct Server {
     forms::harness::XPointer pointer;
     _XDisplay* display = nullptr;
     std::string missing;
-    Server(int base, const std::string& screen = "1024x768x24") {
+    explicit Server(const std::string& screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             missing = "Xvfb is not installed";
             return;
         }
-        xvfb = std::make_unique<forms::harness::XvfbServer>(base, screen);
+        xvfb = std::make_unique<forms::harness::XvfbServer>(screen);
         EXPECT_TRUE(xvfb->started());
         if (!pointer.libraries()) {
             missing = "libX11 or libXtst missing";
             return;
         }
         EXPECT_TRUE(pointer.complete());
-        display = pointer.open(xvfb->name(), 10000);
+        display = pointer.open(xvfb->name());
         if (!display) missing = "Xvfb did not start";
     }
     const std::string& name() const { return xvfb->name(); }
+    // Waits until the program `app` has drawn what it shows and rests, the server too.
+    void settle(pid_t app) { forms::harness::settle(xvfb->pid(), app, {}, 5000); }
 };
 
 // Starts the real Lintaro on the server at that screen depth, its output to "output.txt".
@@ -195,7 +197,7 @@ pid_t start_lintaro(const std::string& display, const LauncherFolder& folder, in
 // of the free height down; a real click on OK opens the gateway and ends the program, and
 // nothing it writes holds the gateway's password.
 TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
-    Server server(300 + getpid() % 200);
+    Server server;
     if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
     forms::harness::XPointer& pointer = server.pointer;
     _XDisplay* display = server.display;
@@ -209,7 +211,7 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
     const int left = (1024 - 588) / 2, top = (768 - 319) / 4;
     Shown shown;
     wait_for([&] { return (shown = shown_window(pointer, display, "Lintaro")).found; }, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server.settle(app);
     shown = shown_window(pointer, display, "Lintaro");
     EXPECT_TRUE(shown.found);
     EXPECT_EQ((std::vector<int>{shown.x, shown.y, shown.width, shown.height}),
@@ -238,7 +240,7 @@ TEST(LintaroUnderXvfb, OKOpensTheGatewayAndTheProgramEnds) {
 // Below 256 colours only the "Error" box shows: nothing of the launcher's window is on the
 // screen, where it would stand or anywhere else.
 TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
-    Server server(300 + (getpid() + 97) % 200);
+    Server server;
     if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
     forms::harness::XPointer& pointer = server.pointer;
     _XDisplay* display = server.display;
@@ -248,7 +250,7 @@ TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
     ASSERT_GT(app, 0);
     Shown shown;
     wait_for([&] { return (shown = shown_window(pointer, display, "Lintaro")).found; }, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server.settle(app);
     shown = shown_window(pointer, display, "Lintaro");
     EXPECT_TRUE(shown.found);
     // The box is centred and smaller than the launcher's window.
@@ -272,7 +274,7 @@ TEST(LintaroUnderXvfb, BelowThe256ColoursOnlyTheErrorBoxShows) {
 // OK brings the "no Internet Browser" box whole onto the screen, its text wrapped, with the
 // icon and without an entry of its own.
 TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsShowOnTheDesktop) {
-    Server server(300 + (getpid() + 41) % 200, "800x600x24");
+    Server server("800x600x24");
     if (!server.missing.empty()) TOLVAR_MISSING(server.missing);
     forms::harness::XPointer& pointer = server.pointer;
     _XDisplay* display = server.display;
@@ -284,7 +286,7 @@ TEST(LintaroUnderXvfb, TheNoBrowserBoxFitsASmallScreenAndTheWindowsShowOnTheDesk
     const int left = (800 - 588) / 2, top = (600 - 319) / 4;
     std::vector<std::pair<XWindow, Shown>> shown;
     wait_for([&] { return !(shown = shown_windows(pointer, display, "Lintaro")).empty(); }, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server.settle(app);
     shown = shown_windows(pointer, display, "Lintaro");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(window_icon(pointer, display, shown[0].first), (std::pair<long, long>{32, 32}));

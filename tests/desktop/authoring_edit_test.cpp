@@ -49,7 +49,6 @@ TEST_F(EditTextOnDesktop, NoKeepsTheStrip) {
 TEST_F(EditTextOnDesktop, EscapeDropsCaret) {
     ASSERT_TRUE(start_authoring_on("Glaciers"));
     t().click(kEditTextX, kEditTextY);
-    t().wait(500);
     // The box's text area below the heading strip, left of its scroll bar: red text on
     // white, so its black pixels are the caret's.
     auto caret_pixels = [&] {
@@ -61,15 +60,13 @@ TEST_F(EditTextOnDesktop, EscapeDropsCaret) {
     // Past the end of the text's last line ("... and North America."): the caret goes there.
     const int end_x = 700, end_y = 491;
     t().click(end_x, end_y);
-    t().wait(300);
     t().shot("edit-caret");
     ASSERT_GT(caret_pixels(), 0) << "no caret in the open edit box";
     t().key("Escape");
-    t().wait(500);
     t().shot("edit-after-escape");
     EXPECT_EQ(caret_pixels(), 0) << "the caret stays drawn after Escape";
-    t().click(end_x, end_y);
-    t().wait(500);
+    // Away from the first click, so that the two make no double click however soon they come.
+    t().click(end_x + 40, end_y);
     t().shot("edit-clicked-again");
     EXPECT_GT(caret_pixels(), 0) << "a click in the text gives no caret";
 }

@@ -52,7 +52,6 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         launch.arguments = {"/p=\"Saturn\"", "noini"};
         if (!start(launch)) return false;
         t().click(kSearch, kBarY);
-        t().wait(1000);
         t().click(kTitleX, kTitleY);
         return true;
     }
@@ -133,7 +132,8 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         const std::vector<uint32_t> before = middle();
         t().click(kCloseX, kCloseY);
         ASSERT_TRUE(message_came(before, 5000)) << "no question";
-        t().click(kBoxOkX, kBoxY);
+        // The time to the end is the tests' to measure: the click does not wait for it.
+        t().click_and_go_on(kBoxOkX, kBoxY);
     }
     // The box's text is replaced with `probe` and copied: what another program then reads.
     std::string box_after_typing(const std::string& probe) {
@@ -234,9 +234,8 @@ TEST_F(ClipboardOnDesktop, APasteThatCannotFinishEndsWithAMessage) {
         chord("ctrl+v");
         EXPECT_TRUE(message_came(before, 8000)) << "no message";
         std::printf("%s: the message after %ld ms\n", c.shot, ms_since(pressed));
-        t().shot(c.shot, 500);
+        t().shot(c.shot);
         chord("Return");  // its OK
-        t().wait(500);
         // The selection was replaced by nothing: what is typed next stands alone.
         EXPECT_EQ(box_after_typing("after"), "after");
     }
@@ -248,7 +247,6 @@ TEST_F(ClipboardOnDesktop, ASlowPasteKeepsTheWindowAliveAndATerminationEndsIt) {
     ASSERT_TRUE(start_in_title_box());
     ASSERT_TRUE(start_owner({"slow", "204800", "2000"}));
     chord("ctrl+v");
-    t().wait(1000);
     const int answer = ping();
     std::printf("ping answered after %d ms during the paste\n", answer);
     EXPECT_GE(answer, 0) << "the window did not answer the ping while the paste waited";
@@ -268,11 +266,11 @@ TEST_F(ClipboardOnDesktop, TwoViewersPasteToEachOther) {
     second.environment = {{"XDG_RUNTIME_DIR", (out_ / "second-runtime").string()}};
     const pid_t b = t().start_another(second);
     ASSERT_GT(b, 0);
+    // Each input waits for both viewers: a paste into one waits for the other's copy.
+    t().watch(b);
     skip_start_film();
-    t().wait(1500);
     // B covers A: its search window's title box gets the keys.
     t().click(kSearch, kBarY);
-    t().wait(1000);
     t().click(kTitleX, kTitleY);
     // Brings the viewer `pid` to the front with the keys in its title box.
     auto to_front = [&](pid_t pid) {
@@ -281,7 +279,7 @@ TEST_F(ClipboardOnDesktop, TwoViewersPasteToEachOther) {
         ASSERT_EQ(
             std::system(("DISPLAY=" + display() + " xdotool windowraise " + id + " >/dev/null 2>&1").c_str()),
             0);
-        t().wait(500);
+        t().settle();
         t().click(kTitleX, kTitleY);
     };
     for (int round = 0; round < 2; ++round) {
@@ -373,10 +371,12 @@ TEST_F(ClipboardOnDesktop, ACopyStartedWhileTheLastOneEndsRuns) {
     launch.arguments = {"/p=\"Saturn\"", "noini"};
     const pid_t second = t().start_another(launch);
     ASSERT_GT(second, 0);
+    // The inputs wait for the second; the first, stopped, does nothing.
+    t().watch(second);
     skip_start_film();
     // The second shows its main window, not "already running!".
     const bool shown = forms::harness::wait_for([&] { return t().area(0, 0, 800, 90) == bar; }, 15000);
-    t().shot("started-again", 500);
+    t().shot("started-again");
     kill(first, SIGCONT);
     EXPECT_TRUE(shown) << "the copy started after the close did not run";
     int status = 0;

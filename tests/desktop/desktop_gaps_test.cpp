@@ -79,7 +79,7 @@ TEST_F(ViewerOnDesktop, KeysWorkInASubMenuThePointerOpened) {
     const std::vector<uint32_t> page = t().screen();
     t().click(kActs, kBarY);
     t().move(650, 483);  // "Tours / Projects..."
-    t().shot("sub-menu-opened-by-the-pointer", 1500);
+    t().shot("sub-menu-opened-by-the-pointer");
     const std::vector<uint32_t> menu = t().screen();
     ASSERT_TRUE(differ(page, menu, t().width(), Box{300, 470, 500, 530})) << "no sub-menu opened";
     t().key("Right");
@@ -137,6 +137,7 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
+    const std::vector<uint32_t> viewer_only = t().screen();
     const pid_t lintaro = tour::spawn({t().paths().launcher.string()},
                                       {{"DISPLAY", display()},
                                        {"TOLVAR_DISPLAY", "sdl"},
@@ -147,8 +148,10 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
                                        {"ASAN_OPTIONS", "detect_leaks=0"}},
                                       out_ / "lintaro.log");
     ASSERT_GT(lintaro, 0);
-    t().wait(3000);
-    t().shot("launcher", 3000);
+    t().watch(lintaro);
+    ASSERT_TRUE(forms::harness::wait_for([&] { return t().screen() != viewer_only; }, 10000))
+        << "the launcher shows no window";
+    t().shot("launcher");
     // OK, centred 588 x 319 and a quarter of the free height down.
     const int left = (800 - 588) / 2, top = (600 - 319) / 4;
     t().click(left + 3 + (1845 + 3330 / 2) / 15, top + 3 + (4230 + 420 / 2) / 15);
@@ -157,10 +160,10 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
         forms::harness::wait_for([&] { return waitpid(lintaro, &status, WNOHANG) == lintaro; }, 10000);
     if (!ended) end_beside(lintaro);
     ASSERT_TRUE(ended) << "the launcher did not end";
-    t().shot("launcher-closed", 2000);
+    t().shot("launcher-closed");
     const std::vector<uint32_t> before = t().screen();
     t().key("Next");
-    t().shot("page-down", 2000);
+    t().shot("page-down");
     EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
 }
 
@@ -183,16 +186,16 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
     launch.height = 768;
     ASSERT_TRUE(start(launch));
     t().move(10, 10);
-    t().shot("earth", 2000);
+    t().shot("earth");
     const std::vector<uint32_t> page = t().screen();
     t().move(kEarthCaptX, kEarthCaptY);
-    t().shot("capt-tip", 1500);
+    t().shot("capt-tip");
     t().click(kEarthCaptX, kEarthCaptY);
-    t().shot("caption-window", 2000);
+    t().shot("caption-window");
     constexpr int dx = 100, dy = 55;
     t().drag(kMainX + 300, kMainY + 8, kMainX + 300 + dx, kMainY + 8 + dy);
     t().move(10, 10);
-    t().shot("window-moved", 2000);
+    t().shot("window-moved");
     const std::vector<uint32_t> moved = t().screen();
     EXPECT_TRUE(same_moved(page, moved, t().width(), kEarthBar, dx, dy)) << "the picture bar changed";
 }
@@ -203,11 +206,11 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
 TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
-    t().shot("framed", 3000);
+    t().shot("framed");
     const std::vector<uint32_t> framed = t().screen();
     t().click(kMinX, kMinY);
     t().move(600, 300);
-    t().shot("minimised", 3000);
+    t().shot("minimised");
     const std::vector<uint32_t> minimised = t().screen();
     end_window_manager();
     // The bar: 160 x 24 pixels, 2 from the left; its upper rows are on the X screen too.

@@ -39,7 +39,6 @@ class DialogKeys : public ViewerOnDesktop {
     std::vector<uint32_t> page(const std::string& title) {
         const std::vector<uint32_t> before = t().screen();
         t().poke(title);
-        t().wait(1500);
         t().shot(title);
         std::vector<uint32_t> shown = t().screen();
         EXPECT_GT(changed(before, shown), 0.1) << title << " did not open";
@@ -48,7 +47,6 @@ class DialogKeys : public ViewerOnDesktop {
     // Opens a dialog with the chapter bar's button at `x`; its screen, once its controls show.
     std::vector<uint32_t> open(int x, const std::string& name) {
         t().click(x, kBarY);
-        t().wait(1500);
         t().shot(name);
         return t().screen();
     }
@@ -83,7 +81,6 @@ TEST_F(DialogKeys, EnterGoesToATypedPage) {
     open(kGoToX, "go-to-dialog");
     t().type("2");
     t().key("Return");
-    t().wait(1500);
     t().shot("went-to-page-2");
     EXPECT_LT(changed(mercury, t().screen()), 0.01) << "Enter did not go to Mercury";
 }
@@ -99,18 +96,15 @@ TEST_F(DialogKeys, EnterInSettingsIsOK) {
     auto movie_box = [this] { return t().area(kMovieBoxLeft, kMovieBoxTop, kMovieBoxSize, kMovieBoxSize); };
     const std::vector<uint32_t> box_first = movie_box();
     t().click(kMovieLabelX, kMovieLabelY);
-    t().wait(500);
     t().shot("movie-box-turned-over");
     const std::vector<uint32_t> box_before = movie_box();
     ASSERT_NE(box_first, box_before) << "the label's click did not turn the movie box over";
     t().key("Return");
-    t().wait(1500);
     t().shot("after-enter");
     EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "Enter left a dialog open (the font dialog?)";
     open(kSettingsX, "settings-again");
     EXPECT_EQ(movie_box(), box_before) << "the movie choice made before Enter was not kept";
     t().key("Escape");
-    t().wait(1000);
     EXPECT_TRUE(t().running());
 }
 
@@ -118,26 +112,21 @@ TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {
     ASSERT_TRUE(start());
     const std::vector<uint32_t> jupiter = page("Jupiter");
     t().click(kPageOptionsX, kBarY);
-    t().wait(500);
     for (int i = 0; i < 5; ++i) t().key("Down");  // Create Bookmark..., the menu's fifth item
     t().key("Return");
-    t().wait(1500);
     const std::vector<uint32_t> dialog = t().screen();
     t().shot("create-bookmark");
     ASSERT_GT(changed(jupiter, dialog), 0.1) << "no Create Bookmark dialog";
     t().type("desk mark");
     t().key("Return");
-    t().wait(1000);
     t().shot("after-enter");
     EXPECT_EQ(bookmarks().find("desk mark"), std::string::npos) << "Enter stored the bookmark";
     EXPECT_GT(changed(jupiter, t().screen()), 0.1) << "Enter closed the dialog";
     t().key("Escape");
-    t().wait(1000);
     t().shot("after-escape");
     EXPECT_GT(changed(jupiter, t().screen()), 0.1) << "Escape closed the dialog";
     // Its OK stores the bookmark typed.
     t().click(kBookmarkOKX, kBookmarkOKY);
-    t().wait(1000);
     t().shot("after-ok");
     EXPECT_NE(bookmarks().find("desk mark"), std::string::npos) << "OK stored no bookmark";
     EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "OK left the dialog open";

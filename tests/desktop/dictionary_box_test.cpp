@@ -19,11 +19,9 @@ TEST_F(DictionaryBoxOnDesktop, APastedWordWithBlanksAndALineEndIsFound) {
     launch.arguments = {"noini"};
     ASSERT_TRUE(start(launch));
     t().click(kDictionariesX, kDictionariesY);
-    t().wait(700);
     t().key("Down");
     t().key("Down");
     t().key("Return");
-    t().wait(1500);
     t().shot("dictionary");
     // Enter opens the entry the box finds and writes its key into the box, all selected.
     for (const char* copied : {"  telescope\n", "telescope \r\n", "\ttundra\t", " zenith"}) {
@@ -35,7 +33,6 @@ TEST_F(DictionaryBoxOnDesktop, APastedWordWithBlanksAndALineEndIsFound) {
         ASSERT_TRUE(offer_selection(copied));
         chord("ctrl+v");
         t().key("Return");
-        t().wait(300);
         t().shot("pasted-" + word);
         chord("ctrl+c");
         EXPECT_EQ(read_selection(), word) << "pasted: \"" << copied << "\"";

@@ -64,7 +64,6 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
         {"Saturn", "picture", 68, 458, false, saturn, 0.1},
     };
     ASSERT_TRUE(start_under_window_manager(cases[0].page));
-    t().wait(1500);
     auto below_title_bar = [this] { return t().area(0, kTop, t().width(), t().height() - kTop); };
     // Waits until the screen differs from `before` (true), or is `before` again (false).
     auto waits_for = [&](const std::vector<uint32_t>& before, bool differ) {
@@ -77,11 +76,11 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
             t().poke(c.page);
             ASSERT_TRUE(waits_for(before, true)) << "the page did not show";
         }
-        t().shot(std::string(c.name) + "-page", 3000);
+        t().shot(std::string(c.name) + "-page");
         const std::vector<uint32_t> page = below_title_bar();
         t().click(kMainX + c.bar_x + kEnlarge, kMainY + c.bar_y);
         ASSERT_TRUE(waits_for(page, true)) << "Enlarge did nothing";
-        t().shot(std::string(c.name) + "-enlarged", 3000);
+        t().shot(std::string(c.name) + "-enlarged");
         const std::vector<uint32_t> view = below_title_bar();
         EXPECT_GT(share(view, c.telling), c.least) << "the element does not fill the view";
         if (c.table) {
@@ -97,7 +96,7 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
         }
         t().key("Escape");
         EXPECT_TRUE(waits_for(page, false)) << "Esc did not give back the page";
-        t().shot(std::string(c.name) + "-closed", 1000);
+        t().shot(std::string(c.name) + "-closed");
     }
 }
 

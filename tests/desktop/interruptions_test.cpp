@@ -56,7 +56,7 @@ class Interruptions : public ViewerOnDesktop {
         const std::vector<uint32_t> before = shown(kMiddle);
         t().click(x, y);
         const bool came = changes(before, kMiddle);
-        t().wait(800);  // its controls are revealed a moment after it shows
+        t().settle();  // its controls are revealed a moment after it shows
         return came;
     }
     static std::string read(const fs::path& file) {
@@ -69,10 +69,8 @@ class Interruptions : public ViewerOnDesktop {
         launch.arguments.push_back("/p=\"Jupiter\"");
         if (!start(launch)) return false;
         t().click(kPageX, kBarY);
-        t().wait(1000);
         if (!click_and_wait_for_window(505, 231)) return false;
         t().type("Giant planet");
-        t().wait(300);
         return true;
     }
     void expect_the_bookmark() {
@@ -82,10 +80,8 @@ class Interruptions : public ViewerOnDesktop {
     bool edit_glaciers() {
         if (!start_authoring_on("Glaciers")) return false;
         t().click(kEditTextX, kEditTextY);
-        t().wait(800);
         t().click(kTextEndX, kTextEndY);
         t().type(" Typed before the signal.");
-        t().wait(300);
         return true;
     }
     // The typed words are in Glaciers' text in its chapter file, in no other page.
@@ -114,13 +110,10 @@ class Interruptions : public ViewerOnDesktop {
                                 {"/p=\"Mercury\"", "/a=\"D:\\program\\projects\\The Planets.kvq\""});
         if (!start(launch) || !click_and_wait_for_window(kProjectX, kBarY)) return false;
         t().click(262, 410);  // Open... takes the project named on the command line
-        t().wait(1000);
         t().click(208, 289);  // Jupiter, moved up above Earth
         t().click(480, 289);
-        t().wait(300);
         t().click(208, 289);  // Earth, removed
         t().click(492, 316);
-        t().wait(500);
         return true;
     }
     void expect_the_planets_changed(const fs::path& file) {
@@ -164,10 +157,8 @@ class Interruptions : public ViewerOnDesktop {
              [this] {
                  if (!change_the_planets()) return false;
                  t().click(kCloseX, kCloseY);  // the program's own close button: its question
-                 t().wait(1500);
-                 t().click(kBoxOkX, kBoxY);  // OK: then the project asks about its changes
-                 t().wait(1500);
-                 t().shot("project-question", 500);
+                 t().click(kBoxOkX, kBoxY);    // OK: then the project asks about its changes
+                 t().shot("project-question");
                  return true;
              },
              [this] {
@@ -180,7 +171,6 @@ class Interruptions : public ViewerOnDesktop {
                  launch.arguments = {"/p=\"Saturn\""};
                  if (!start(launch) || !click_and_wait_for_window(kSetupX, kBarY)) return false;
                  t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
-                 t().wait(300);
                  return true;
              },
              // Unticked it keeps the background sound (BSOUND=10); ticked it is off.
@@ -194,7 +184,7 @@ class Interruptions : public ViewerOnDesktop {
             ASSERT_TRUE(c.open()) << "the dialog did not show";
             // The settings file must be written again at the end.
             if (!c.noini) fs::remove(t().windows() / "tolvar99.ini");
-            t().shot(std::string("before-the-end ") + c.name, 300);
+            t().shot(std::string("before-the-end ") + c.name);
             EXPECT_TRUE(end()) << "the viewer still runs";
             EXPECT_EQ(t().how_it_ended(), "code 0");
             c.check();
@@ -239,13 +229,13 @@ TEST_F(TwoEnds, DesktopGoneThenSignal) {
 TEST_F(Interruptions, TitleBarCloseAsks) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
-    t().wait(1500);
+    t().settle();
     const Area middle = kMiddleUnderManager;
     auto click_and_wait = [&](int x, int y) {
         const std::vector<uint32_t> before = shown(middle);
         t().click(x, y);
         const bool came = changes(before, middle);
-        t().wait(800);
+        t().settle();
         return came;
     };
 
@@ -253,17 +243,14 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     t().shot("print-dialog");
     const std::vector<uint32_t> dialog = shown(middle);
     t().click(kTitleCloseX, kTitleCloseY);
-    t().wait(2000);
     t().shot("title-bar-close-over-the-dialog");
     EXPECT_TRUE(t().running());
     EXPECT_TRUE(shown(middle) == dialog) << "the Print dialog did not stay as it was";
     t().click(kMainX + 510, kMainY + 466);  // its Cancel
-    t().wait(1000);
 
     ASSERT_TRUE(click_and_wait(kTitleCloseX, kTitleCloseY)) << "no question";
     t().shot("title-bar-close-asks");
     t().click(kMainX + 436, kMainY + kBoxY);  // Cancel
-    t().wait(1500);
     EXPECT_TRUE(t().running()) << "Cancel ended the viewer";
 
     ASSERT_TRUE(click_and_wait(kTitleCloseX, kTitleCloseY)) << "no question the second time";
@@ -342,12 +329,12 @@ class TitleBarClose : public Interruptions {};
 TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
-    t().wait(1500);
+    t().settle();
     const Area middle = kMiddleUnderManager;
     const std::vector<uint32_t> before = shown(middle);
     t().click(kTitleCloseX, kTitleCloseY);
     ASSERT_TRUE(changes(before, middle)) << "no question";
-    t().wait(800);
+    t().settle();
     t().shot("the-close-question");
     fs::remove(t().windows() / "tolvar99.ini");
     // Two signals at once, as Ctrl+C and a kill from a session's end.
@@ -363,8 +350,9 @@ TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     at_1024.width = 1024;
     at_1024.height = 768;
     ASSERT_TRUE(t().relaunch(at_1024));
-    t().wait(2500);
-    t().shot("the-start-film");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return t().skip_button_row() >= 0; }, 10000))
+        << "no start film";
+    t().shot("the-start-film", 0);
     ASSERT_TRUE(t().running());
     t().click(kTitleCloseX, kTitleCloseY);
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "the close did nothing";
@@ -441,7 +429,7 @@ class AtTheEnd : public Interruptions {
                 std::vector<uint32_t> now = shown(a);
                 const bool still = now == last;
                 last = std::move(now);
-                if (!still) t().wait(250);
+                if (!still) t().settle();
                 return still;
             },
             8000);

@@ -30,7 +30,6 @@ class NoteBox : public ViewerOnDesktop {
         launch.arguments = {"/p=\"Mercury\"", "noini"};
         if (!start(launch)) return false;
         t().click(kNote, kBarY);
-        t().wait(500);
         return true;
     }
     // The note's text as another program pastes it after Ctrl+A and Ctrl+C in it.
@@ -117,7 +116,6 @@ TEST_F(NoteBox, ALongPasteShowsItsEndAndItsThumb) {
         t().shot(std::string(name) + "-pasted");
         EXPECT_GT(ink_in(within, within.top, within.bottom), 0.01) << "the note shows no text";
         chord("ctrl+Home");
-        t().wait(300);
         t().shot(std::string(name) + "-at-its-start");
         const auto [above, below] = thumb_gaps(60, 300);
         EXPECT_LE(above, kThumbTouches) << "the thumb is not at the start";
@@ -142,7 +140,6 @@ TEST_F(NoteBox, AClickAfterTheNoteIsMadeLargerPlacesTheCaret) {
     const Box window = window_around(60, 300);
     ASSERT_TRUE(window.right > 0 && window.bottom > 0) << "no note window around its text";
     t().drag(window.right - 1, window.bottom - 1, window.right + 200, window.bottom + 120);
-    t().wait(500);
     t().shot("note-made-larger");
     const Box grown = window_around(60, 300);
     ASSERT_GT(grown.right, window.right + 150) << "the note's window did not grow";
@@ -156,9 +153,7 @@ TEST_F(NoteBox, AClickAfterTheNoteIsMadeLargerPlacesTheCaret) {
     EXPECT_LE(below, kThumbTouches) << "the scroll thumb is not at the end";
     // A click in the middle of the text, then X typed: one X goes in, nothing goes out.
     t().click((large.left + large.right) / 2 - 40, (large.top + large.bottom) / 2);
-    t().wait(300);
     t().type("X");
-    t().wait(300);
     t().shot("clicked-and-typed");
     const std::string now = note_text();
     EXPECT_EQ(now.size(), typed.size() + 1) << now;

@@ -47,18 +47,13 @@ TEST_F(NoteKeys, ANoteTypedBeforeATourStaysWithItsPage) {
     const fs::path tour_file = t().drive() / "program" / "tours" / "Music Through the Ages.kvq";
     const std::string tour_before = read(tour_file);
     t().click(kNote, kBarY);
-    t().wait(800);
     t().type("Remember the rings");
-    t().wait(300);
     t().click(kActs, kBarY);
     t().move(kToursX, kToursY);
-    t().wait(1500);
     t().key("Right");
     t().key("Return");  // Run a Tour...
-    t().wait(1500);
     t().shot("tour-picker");
     t().key("Return");  // its first tour, started
-    t().wait(3000);
     t().shot("tour-started");
     EXPECT_TRUE(t().terminate(15000));
     const std::string notes = read(t().windows() / "tolvar99.uat");
@@ -72,14 +67,11 @@ TEST_F(NoteKeys, ANoteTypedBeforeATourStaysWithItsPage) {
 TEST_F(NoteKeys, AProjectOpenedOnItsPageShowsItsNote) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kProjectX, kBarY);
-    t().wait(1500);
     t().click(kOpenX, kOpenY);
-    t().wait(1500);
     t().click(kFileNameX, kFileNameY);
     chord("ctrl+a");
     t().type("The Planets.kvq");
     t().key("Return");
-    t().wait(2000);
     t().shot("project-opened");
     // The note window shows (its yellow box), and a click in it gives it the keys.
     const std::vector<uint32_t> screen = t().screen();
@@ -91,13 +83,11 @@ TEST_F(NoteKeys, AProjectOpenedOnItsPageShowsItsNote) {
                 bottom = std::max(bottom, y);
     ASSERT_GT(right - left, 50) << "no note window shows";
     t().click((left + right) / 2, (top + bottom) / 2);
-    t().wait(300);
     t().shot("the-projects-note");
     EXPECT_EQ(copy_all(), "Saturn's rings are made of ice.\nLook for the gap between them.");
     chord("ctrl+End");
     t().type(" Cassini saw them.");
     t().click(kContents, kBarY);  // off the page: the note is saved
-    t().wait(1500);
     const std::string project = read(t().drive() / "program" / "projects" / "The Planets.kvq");
     EXPECT_NE(project.find("\"Saturn\"=Saturn's rings are made of ice.##Look for the gap between them. "
                            "Cassini saw them."),

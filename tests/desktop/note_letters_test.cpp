@@ -21,10 +21,7 @@ constexpr int kPanelX = 290, kPanelY = 240, kPanelW = 220, kPanelH = 120, kOkX =
 class NoteLetters : public ViewerOnDesktop {
   protected:
     // Text typed key by key as a keyboard with those letters types it.
-    void type_letters(const std::string& utf8) {
-        ASSERT_TRUE(t().type_letters(utf8)) << utf8;
-        t().wait(300);
-    }
+    void type_letters(const std::string& utf8) { ASSERT_TRUE(t().type_letters(utf8)) << utf8; }
     // The program's message box shows: its dark blue text panel fills the screen's middle.
     bool message_shows() {
         return share(t().area(kPanelX, kPanelY, kPanelW, kPanelH), [](uint32_t p) { return p == 0x1E3298; }) >
@@ -58,11 +55,9 @@ TEST_F(NoteLetters, TypedOutside1252) {
         launch.arguments = {"/p=\"Mercury\"", "noini"};
         ASSERT_TRUE(start(launch));
         t().click(kSearch, kBarY);
-        t().wait(1000);
         t().click(kTitleX, kTitleY);
         type_letters("\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1");  // Ωμέγα
         t().click(kNote, kBarY);
-        t().wait(800);
         type_letters(c.typed);
         t().shot("typed");
         ASSERT_FALSE(message_shows());
@@ -72,7 +67,6 @@ TEST_F(NoteLetters, TypedOutside1252) {
         t().shot("page-left");
         if (c.told) {
             t().click(kOkX, kOkY);
-            t().wait(1000);
             EXPECT_FALSE(message_shows()) << "a second message";
         }
         EXPECT_NE(stored_notes().find(std::string("\"Mercury\"=") + c.stored + "\r\n"), std::string::npos)
@@ -81,7 +75,6 @@ TEST_F(NoteLetters, TypedOutside1252) {
         // Back on Mercury its note shows again; an x added at its end, then the next page:
         // nothing more is said.
         t().click(kBack, kBarY);
-        t().wait(1500);
         t().click(kNoteTextX, kNoteTextY);
         chord("ctrl+End");
         t().type("x");

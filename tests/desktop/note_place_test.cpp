@@ -49,18 +49,21 @@ TEST_F(Note, FilmPlaysBeside) {
     std::ofstream(t().windows() / "tolvar99.uat", std::ios::binary)
         << "[USERTEXT]\r\n\"Earth\"=A note on the Earth's orbit\r\n";
     t().poke("Earth");
-    t().wait(6000);  // a film that starts with its page has ended by now
+    // A film that starts with its page keeps the viewer busy until it has played.
+    ASSERT_TRUE(t().settle_until_nothing_due());
     t().shot("earth-with-note");
     const Box note = bounds_of(t().screen(), t().width(), 0xFFFF00);
     ASSERT_TRUE(note.found()) << "the note does not show";
     EXPECT_FALSE(note.holds(kPlayX, kPlayY)) << "the note covers the film's play button";
-    // The film stands still until its play button is pressed.
+    // The film stands still until its play button is pressed: the viewer rests, its
+    // picture as it was.
     const std::vector<uint32_t> still = film_picture();
-    t().wait(600);
+    ASSERT_TRUE(t().settle_until_nothing_due());
     ASSERT_EQ(film_picture(), still) << "the film plays before its button is pressed";
-    t().click(kPlayX, kPlayY);
-    t().wait(1200);  // a quarter of an orbit: the film (4 s) shows one orbit
-    EXPECT_NE(film_picture(), still) << "the play button did not start the film";
-    t().shot("earth-film-playing-with-note", 200);
+    // Pressed, it plays (one orbit in 4 s): looked at while it plays, not once it has ended.
+    t().click_and_go_on(kPlayX, kPlayY);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return film_picture() != still; }, 3000))
+        << "the play button did not start the film";
+    t().shot("earth-film-playing-with-note", 0);
     EXPECT_EQ(bounds_of(t().screen(), t().width(), 0xFFFF00).left, note.left) << "the note went away";
 }

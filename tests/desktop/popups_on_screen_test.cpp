@@ -35,19 +35,15 @@ class Popups : public ViewerOnDesktop {
     // The page the last entry opens, opened by its title, for comparison; then Mercury again.
     std::vector<uint32_t> last_entry_page() {
         t().poke(kItsPage);
-        t().wait(2000);
         t().shot("last-entry-by-title");
         std::vector<uint32_t> shown = page_area();
         t().poke("Mercury");
-        t().wait(2000);
         return shown;
     }
     // Opens ITEMS and rests the pointer on "History in General" until its sub-menu shows.
     void open_history() {
         t().click(kItemsX, kBarY);
-        t().wait(500);
         t().move(kHistoryX, kHistoryY);
-        t().wait(1000);
         t().shot("history-sub-menu");
     }
 };
@@ -59,15 +55,12 @@ TEST_F(Popups, LastEntryByKeys) {
     ASSERT_NE(wanted, mercury) << kItsPage << " did not open by its title";
     open_history();
     t().key("Right");  // into the sub-menu, on its first entry
-    t().wait(300);
     auto last_row = [this] { return t().area(kLastEntryX - 90, kLastEntryY - 10, 200, 20); };
     const std::vector<uint32_t> unselected = last_row();
     t().key("Up");  // round to its last entry, which shows selected on the desktop
-    t().wait(300);
     t().shot("last-entry-selected");
     EXPECT_NE(last_row(), unselected) << "the last entry does not show selected at the desktop's foot";
     t().key("Return");
-    t().wait(2000);
     t().shot("last-entry-opened");
     EXPECT_EQ(page_area(), wanted) << "the page opened is not " << kLastEntry;
 }
@@ -78,12 +71,9 @@ TEST_F(Popups, LastEntryByClick) {
     open_history();
     // Along the row into the sub-menu, then down its column to the last entry.
     t().move(kLastEntryX, kHistoryY);
-    t().wait(300);
     t().move(kLastEntryX, kLastEntryY);
-    t().wait(300);
     t().shot("pointer-on-the-last-entry");
     t().click(kLastEntryX, kLastEntryY);
-    t().wait(2000);
     t().shot("last-entry-clicked");
     EXPECT_EQ(page_area(), wanted) << "the page opened is not " << kLastEntry;
 }

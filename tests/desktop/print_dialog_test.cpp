@@ -60,15 +60,11 @@ class PrintPreview : public ViewerOnDesktop {
 TEST_F(PrintPreview, SmallPictureAtRight) {
     ASSERT_TRUE(start());
     t().poke("Jupiter");
-    t().wait(1500);
     t().shot("jupiter");
     t().click(kPrintX, kBarY);
-    t().wait(1500);
     t().click(kPicturesArrowX, kPicturesArrowY);
-    t().wait(300);
     t().key("Down");
     t().key("Return");
-    t().wait(500);
     t().shot("pictures-small");
     const Sheet s = sheet();
     ASSERT_GT(s.right - s.left, 100) << "no preview sheet in the group";

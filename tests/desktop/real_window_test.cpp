@@ -21,7 +21,7 @@ TEST_F(ViewerOnDesktop, ASizedWindowShowsTheWholeScreenAndSizedBackShowsItAsBefo
         return std::system(command.c_str()) == 0;
     };
     ASSERT_TRUE(size(w / 2, h / 2));
-    t().wait(1000);
+    t().settle();
     // The window keeps its place at the screen's corner: each pixel there stands for a block
     // of two by two of the screen, and where such a block is of one colour, it shows that.
     const std::vector<uint32_t> half = t().screen();
@@ -40,7 +40,7 @@ TEST_F(ViewerOnDesktop, ASizedWindowShowsTheWholeScreenAndSizedBackShowsItAsBefo
     ASSERT_GT(blocks, 1000);
     EXPECT_GT(shown, blocks * 9 / 10) << shown << " of " << blocks;
     ASSERT_TRUE(size(w, h));
-    t().wait(1000);
+    t().settle();
     EXPECT_TRUE(t().screen() == before);
 }
 

@@ -38,9 +38,9 @@ class SearchMarks : public ViewerOnDesktop {
     // The search window's Word... search for `word`; the results list.
     void word_search(const std::string& word) {
         t().click(kSearch, kBarY);
-        t().shot("search-window", 2500);
+        t().shot("search-window");
         t().click(kWordX, kWordY);
-        t().shot("word-search-dialog", 2500);
+        t().shot("word-search-dialog");
         t().type(word);
         t().click(kWordOkX, kWordOkY);
         t().shot("found-" + word);
@@ -48,7 +48,6 @@ class SearchMarks : public ViewerOnDesktop {
     // Opens result row `row` (0 the first shown) and hides the search window.
     void open_result(int row) {
         t().click(kRowX, kFirstRowY + row * kRowHeight);
-        t().wait(500);
         t().click(kGoToX, kButtonsY);
         t().shot("result-opened");
         t().click(kHideX, kButtonsY);
@@ -60,7 +59,7 @@ class SearchMarks : public ViewerOnDesktop {
         t().shot(name);
         std::vector<uint32_t> screen = t().screen();
         t().key("Escape");
-        t().shot("zoom-closed", 2500);
+        t().shot("zoom-closed");
         return screen;
     }
     // The current page printed with the Print dialog's settings; the printout's first sheet
@@ -70,14 +69,14 @@ class SearchMarks : public ViewerOnDesktop {
         std::error_code ec;
         fs::remove_all(documents, ec);
         t().click(kPrintX, kBarY);
-        t().shot("print-dialog", 2500);
+        t().shot("print-dialog");
         const fs::path pdf = documents / "Printout.pdf";
         t().click(kPrintButtonX, kPrintButtonY);
         if (!forms::harness::wait_for([&] { return fs::exists(pdf); }, 30000)) return {};
         // The message that says where the printout went.
         t().shot("printed-" + name);
         t().click(kPrintedOkX, kPrintedOkY);
-        t().shot("print-message-closed", 2500);
+        t().shot("print-message-closed");
         const fs::path sheet = out_ / (name + ".png");
         const std::string command =
             "pdftoppm -png -r 50 -singlefile " + pdf.string() + " " + (out_ / name).string() + " 2>/dev/null";
@@ -130,7 +129,7 @@ TEST_F(SearchMarks, TableFoundByTable) {
     word_search("table");
     // Thirteen results; six steps down the list bring the table page to the second row.
     for (int i = 0; i < 6; ++i) t().click(kListDownX, kListDownY);
-    t().shot("results-scrolled", 2500);
+    t().shot("results-scrolled");
     open_result(1);
     EXPECT_TRUE(pane() == plain) << "the table differs from the table opened without a search";
 }

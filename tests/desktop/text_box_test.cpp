@@ -56,7 +56,6 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
     // The search window opened from the chapter bar, and a click at (x, y) in it.
     void click_in_search_window(int x, int y) {
         t().click(desktop_test::kSearch, desktop_test::kBarY);
-        t().wait(1000);
         t().click(x, y);
     }
     bool start_on(const char* page) {
@@ -79,7 +78,6 @@ constexpr int kCopyX = 359, kCopyY = 475, kSearchTitleX = 232, kSearchTitleY = 5
 TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
     ASSERT_TRUE(start_on("Mercury"));
     t().click(kNote, kBarY);
-    t().wait(500);
     const Box note = bounds_of(0xFFFF00);  // the note's yellow box
     ASSERT_GT(note.right - note.left, 50);
     t().type("WWWWWWWW");
@@ -97,11 +95,9 @@ TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
     const std::vector<uint32_t> top = t().screen();
     const int x = (note.left + note.right) / 2, y = (note.top + note.bottom) / 2;
     t().click(x, y, 5);
-    t().wait(300);
     t().shot("note-wheeled");
     EXPECT_GT(changed(top, t().screen(), note).right, 0) << "the wheel did not scroll the note";
     t().click(x, y, 4);
-    t().wait(300);
     EXPECT_LT(changed(top, t().screen(), note).right, 0) << "the wheel did not scroll the note back";
 }
 
@@ -109,7 +105,6 @@ TEST_F(TextBoxOnDesktop, EditTextEnd) {
     ASSERT_TRUE(start_authoring_on("Minerals"));
     t().shot("minerals-for-editing");
     t().click(kEditTextX, kEditTextY);
-    t().wait(500);
     t().click(kInTextX, kInTextY);
     chord("ctrl+End");
     type_lines(14);
@@ -127,7 +122,6 @@ TEST_F(TextBoxOnDesktop, ADraggedParagraphOfCopyTextReachesTheClipboard) {
     t().click(kEdit, kBarY);
     for (int i = 0; i <= 1; ++i) t().key("Down");
     t().key("Return");  // Copy Text to Clipboard...
-    t().wait(1000);
     t().shot("copy-text");
     // From the paragraph's first letter to past the end of its fifth line.
     t().drag(293, 201, 495, 253);
@@ -138,7 +132,6 @@ TEST_F(TextBoxOnDesktop, ADraggedParagraphOfCopyTextReachesTheClipboard) {
         "house.";
     EXPECT_EQ(read_selection("primary"), paragraph);
     t().click(kCopyX, kCopyY);
-    t().wait(500);
     for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
         EXPECT_EQ(read_selection("clipboard", target), paragraph) << target;
 }
@@ -149,9 +142,7 @@ TEST_F(TextBoxOnDesktop, TabMovesOnInWordSearch) {
     constexpr int kWordX = 45, kWordY = 161, kPhraseX = 373, kPhrase1Y = 179, kPhrase2Y = 205;
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kSearch, kBarY);
-    t().wait(1000);
     t().click(kWordX, kWordY);
-    t().wait(1000);
     t().click(kPhraseX, kPhrase1Y);
     chord("ctrl+a");
     t().type("storm");
@@ -170,7 +161,6 @@ TEST_F(TextBoxOnDesktop, TabMovesOnInWordSearch) {
 TEST_F(TextBoxOnDesktop, SearchTitleBoxPastesTheDesktopsTextAndFollowsTheCaret) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kSearch, kBarY);
-    t().wait(1000);
     t().click(kSearchTitleX, kSearchTitleY);
     ASSERT_TRUE(offer_selection("Jupiter\n"));
     chord("ctrl+v");
@@ -199,7 +189,6 @@ namespace {
 TEST_F(TextBoxOnDesktop, TheBoxsMenuSelectsCopiesDeletesAndPastes) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kNote, kBarY);
-    t().wait(500);
     t().type("A note");
     const Box note = bounds_of(0xFFFF00);
     ASSERT_GT(note.right - note.left, 50);
@@ -208,13 +197,10 @@ TEST_F(TextBoxOnDesktop, TheBoxsMenuSelectsCopiesDeletesAndPastes) {
     const int x = (note.left + note.right) / 2, y = note.top + 40;
     auto choose = [&](int below) {
         t().click(x, y, 3);
-        t().wait(300);
         t().click(x + 30, y + below);
-        t().wait(300);
     };
     constexpr int kCopy = 54, kPaste = 72, kDelete = 90, kSelectAll = 116;
     t().click(x, y, 3);
-    t().wait(300);
     t().shot("note-menu");
     t().key("Escape");
     choose(kSelectAll);
@@ -252,7 +238,6 @@ TEST_F(TextBoxOnDesktop, AFiveMegabyteTextCrossesTheClipboardBothWays) {
     ASSERT_TRUE(offer_selection(text));
     chord("ctrl+a");
     chord("ctrl+v");
-    t().wait(1000);
     t().shot("five-megabytes-pasted");
     chord("ctrl+a");
     chord("ctrl+c");
@@ -325,7 +310,6 @@ TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
     ASSERT_TRUE(start_on("Saturn"));
     click_in_search_window(kSearchTitleX, kSearchTitleY);
     t().type("owned");
-    t().wait(2000);
     const pid_t viewer = t().viewer_pid();
     auto idle_wake_ups = [&] {
         const long before = wake_ups(viewer);
@@ -335,7 +319,7 @@ TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
     const long without = idle_wake_ups();
     ASSERT_EQ(copy_all(), "owned");
     ASSERT_EQ(read_selection("primary"), "owned");
-    t().wait(1000);
+    t().settle();
     const long owning = idle_wake_ups();
     EXPECT_LE(owning, without + 10) << "idle for 3 s: " << without << " wake-ups with nothing copied";
     EXPECT_EQ(read_selection(), "owned");
@@ -345,7 +329,6 @@ TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
 TEST_F(TextBoxOnDesktop, EverySelectionReachesPrimary) {
     ASSERT_TRUE(start_on("Mercury"));
     t().click(kNote, kBarY);
-    t().wait(500);
     t().type("first");
     type_lines(30);
     // From the end, Shift+Up and Shift+PgUp select back over the last line break to the end
@@ -389,7 +372,6 @@ constexpr int kFileNameX = 296, kFileNameY = 174;
 TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kProjectX, kBarY);
-    t().wait(1500);
     t().click(kTitleX, kTitleY);
     t().type("Moons");
     const std::vector<uint32_t> heading = t().area(0, 64, 500, 22);
@@ -398,7 +380,6 @@ TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
           "ctrl+End", "ctrl+shift+End", "ctrl+Prior", "ctrl+Next"}) {
         SCOPED_TRACE(keys);
         chord(keys);
-        t().wait(300);
         EXPECT_TRUE(t().area(0, 64, 500, 22) == heading) << "the page changed";
     }
     t().shot("project-title-keys");
@@ -414,23 +395,18 @@ TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
 TEST_F(TextBoxOnDesktop, EscapeOnABoxsMenuClosesOnlyTheMenu) {
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kProjectX, kBarY);
-    t().wait(1500);
     t().click(kOpenX, kOpenY);
-    t().wait(1500);
     t().click(kFileNameX, kFileNameY);
     chord("ctrl+a");
     t().type("planets");
     const std::vector<uint32_t> dialog = t().area(190, 100, 420, 20);  // its title bar
     t().click(kFileNameX, kFileNameY, 3);
-    t().wait(500);
     t().shot("file-name-menu");
     t().key("Escape");
-    t().wait(500);
     t().shot("file-name-menu-escaped");
     EXPECT_TRUE(t().area(190, 100, 420, 20) == dialog) << "the dialog closed with the menu";
     EXPECT_EQ(copy_all(), "planets");
     t().key("Escape");
-    t().wait(500);
     EXPECT_FALSE(t().area(190, 100, 420, 20) == dialog) << "Escape no longer closes the dialog";
 }
 
@@ -440,14 +416,11 @@ TEST_F(TextBoxOnDesktop, KeysReachTheNoteAfterAMinimiseAndRestore) {
     constexpr int kMinX = 762, kMinY = 12, kBarX = 60;
     ASSERT_TRUE(start_on("Saturn"));
     t().click(kNote, kBarY);
-    t().wait(1000);
     t().type("A note");
     chord("shift+Home");
     t().click(kMinX, kMinY);
-    t().wait(1000);
     t().shot("minimised-with-a-note");
     t().click(kBarX, t().height() - 12);
-    t().wait(1000);
     t().type("Typed");
     t().shot("restored-and-typed");
     EXPECT_EQ(copy_all(), "Typed");

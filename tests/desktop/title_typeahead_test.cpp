@@ -26,9 +26,7 @@ TEST_F(TitleTypeAhead, SelectsTheTypedTitleOnAShortList) {
     launch.arguments = {"/p=\"Earth\""};
     ASSERT_TRUE(start(launch));
     t().click(kSearch, kBarY);
-    t().wait(1500);
     t().click(kWordX, kWordY);
-    t().wait(500);
     t().click(kPhraseX, kPhraseY);
     t().type("galileo");
     t().click(kOkX, kOkY);

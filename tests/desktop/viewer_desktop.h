@@ -1,6 +1,6 @@
 // The viewer as a user meets it: the real program on the sdl backend under an Xvfb of the
 // test's own, on a fresh copy of the sample book, driven with real pointer and key input
-// (XTest, and xdotool for keys with modifiers) and read back from the X screen and the X
+// (XTest; xdotool finds and moves windows) and read back from the X screen and the X
 // clipboard (xclip). Without Xvfb, the X libraries, xclip or xdotool the tests are skipped,
 // except under CI, where that is a failure.
 #pragma once
@@ -56,9 +56,8 @@ class ViewerOnDesktop : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(out_, ec);
         fs::create_directories(out_);
-        tour::Paths paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_};
-        paths.display = 300 + getpid() % 300;
-        tour_ = std::make_unique<tour::Tour>(paths);
+        tour_ =
+            std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
     }
     void TearDown() override {
         end_window_manager();
@@ -74,11 +73,10 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
-    // film that plays over every start, and waits until its screen holds still.
+    // film that plays over every start, and waits until it is at rest.
     bool start(const tour::Launch& launch = {}) {
         if (!tour_->start(launch)) return false;
         skip_start_film();
-        tour_->wait(1500);
         tour_->shot("started");
         return tour_->running();
     }
@@ -99,7 +97,8 @@ class ViewerOnDesktop : public ::testing::Test {
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
         if (manager_ <= 0) return false;
-        tour_->wait(2000);
+        tour_->watch(manager_);
+        if (!forms::harness::wait_for([&] { return tour_->window_manager_runs(); }, 10000)) return false;
         if (panel_height > 0) {
             const fs::path ready = out_ / "panel.ready";
             panel_ = tour::spawn({TOUR_PANEL, std::to_string(panel_height), ready.string()},
@@ -137,9 +136,7 @@ class ViewerOnDesktop : public ::testing::Test {
         launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
         if (!start(launch)) return false;
         tour_->click(kContents, kBarY);
-        tour_->wait(1500);
         tour_->poke(page);
-        tour_->wait(1500);
         return true;
     }
 
@@ -156,9 +153,7 @@ class ViewerOnDesktop : public ::testing::Test {
     std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {
         const fs::path file = out_ / "selection.txt";
         // 10 s on a quiet machine, stretched as the harness's waits are on a busy one.
-        const char* patience = std::getenv("TOLVAR_TEST_PATIENCE");
-        const int seconds =
-            std::max(10, 10 * (patience && std::atoi(patience) > 0 ? std::atoi(patience) : 4) / 4);
+        const int seconds = std::max(10, 10 * forms::harness::patience() / 4);
         const std::string command = "DISPLAY=" + display() + " timeout " + std::to_string(seconds) +
                                     " xclip -selection " + selection + " -o -t " + target + " > " +
                                     file.string() + " 2>/dev/null";
@@ -166,22 +161,23 @@ class ViewerOnDesktop : public ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Another program puts `text` on a selection, as a desktop user's copy does.
+    // Another program puts `text` on a selection, as a desktop user's copy does; true once it
+    // owns the selection (xclip goes into the background before its claim reaches the server).
     bool offer_selection(const std::string& text, const char* selection = "clipboard") {
         const fs::path file = out_ / "offered.txt";
         std::ofstream(file, std::ios::binary) << text;
+        const unsigned long before = tour_->selection_owner(selection);
         const std::string command = "DISPLAY=" + display() + " xclip -selection " + selection + " -i " +
                                     file.string() + " >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
+        auto taken = [&] {
+            const unsigned long now = tour_->selection_owner(selection);
+            return now != 0 && now != before;
+        };
+        return std::system(command.c_str()) == 0 && forms::harness::wait_for(taken, 5000);
     }
     std::string display() { return tour_->display_name(); }
     // Keys with modifiers ("ctrl+v", "shift+Insert"), pressed as a keyboard does.
-    void chord(const std::string& keys) {
-        const std::string command =
-            "DISPLAY=" + display() + " xdotool key --delay 40 " + keys + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << keys;
-        tour_->wait(150);
-    }
+    void chord(const std::string& keys) { ASSERT_TRUE(tour_->chord(keys)) << keys; }
 
     fs::path out_;
     std::unique_ptr<tour::Tour> tour_;

@@ -50,7 +50,7 @@ TEST_F(ViewerOnDesktop, AWaitingViewerSleeps) {
     // (well under a millisecond a second) and below what a loop that wakes every 100 ms or
     // less does, on a busy machine too.
     const Used before = used_by(viewer);
-    t().wait(3000);
+    t().wait(3000);  // the time watched, not a wait for anything
     const Used after = used_by(viewer);
     EXPECT_LT(after.main_wakes - before.main_wakes, 15);
     EXPECT_LT(after.cpu_ms - before.cpu_ms, 15.0);
@@ -77,14 +77,16 @@ TEST_F(ViewerOnDesktop, TheViewerSleepsOnTheContentsAndAfterAFilm) {
         std::vector<std::string> arguments;
         std::function<void()> then;
     } cases[] = {
+        // The time its start timer (2 s) runs: the scene watched comes after it.
         {"the contents screen after start", {"noini"}, [this] { t().wait(2000); }},
         {"a film's page once the film has played",
          {"/p=\"Earth\"", "noini"},
          [this] {
-             t().click(122, 383);  // the film's play button; the film lasts 4 s
-             t().wait(1000);
-             t().shot("film-playing");
-             t().wait(4500);
+             // The film's play button; the film lasts 4 s, and the viewer comes to rest once it
+             // has played.
+             t().click(122, 383);
+             ASSERT_TRUE(t().settle_until_nothing_due());
+             t().shot("film-played");
          }},
     };
     bool first = true;
@@ -97,7 +99,6 @@ TEST_F(ViewerOnDesktop, TheViewerSleepsOnTheContentsAndAfterAFilm) {
         } else {
             ASSERT_TRUE(t().relaunch(launch));
             skip_start_film();
-            t().wait(1500);
         }
         first = false;
         c.then();
@@ -105,7 +106,7 @@ TEST_F(ViewerOnDesktop, TheViewerSleepsOnTheContentsAndAfterAFilm) {
         const pid_t viewer = t().viewer_pid();
         ASSERT_GT(viewer, 0);
         const Used before = used_by(viewer);
-        t().wait(3000);
+        t().wait(3000);  // the time watched
         const Used after = used_by(viewer);
         const long wakes = after.main_wakes - before.main_wakes;
         const double cpu_ms = after.cpu_ms - before.cpu_ms;

@@ -5,14 +5,20 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -25,13 +31,17 @@ struct _XDisplay;  // Xlib's Display
 
 namespace forms::harness {
 
+// How much longer than a quiet machine a wait may take: TOLVAR_TEST_PATIENCE, 4 unless set.
+inline int patience() {
+    const char* given = std::getenv("TOLVAR_TEST_PATIENCE");
+    return given && std::atoi(given) > 0 ? std::atoi(given) : 4;
+}
+
 // Waits until `cond` holds, up to `ms` milliseconds as a quiet machine needs them, stretched
-// by TOLVAR_TEST_PATIENCE (4 unless set) for a slow or busy one: a wait that ends in time
-// returns at once, so only a failing wait takes the whole stretch.
+// by patience() for a slow or busy one: a wait that ends in time returns at once, so only a
+// failing wait takes the whole stretch.
 inline bool wait_for(const std::function<bool()>& cond, int ms) {
-    const char* patience = std::getenv("TOLVAR_TEST_PATIENCE");
-    const int stretch = patience && std::atoi(patience) > 0 ? std::atoi(patience) : 4;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(ms) * stretch);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(ms) * patience());
     while (std::chrono::steady_clock::now() < end) {
         if (cond()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -39,34 +49,138 @@ inline bool wait_for(const std::function<bool()>& cond, int ms) {
     return cond();
 }
 
+// What a process is doing, read from /proc: whether all its threads sleep, the processor time
+// they have used, and (for its main thread) whether it sleeps in poll, the wait of an event
+// loop (asleep there), and with what timeout (-1: none).
+struct ProcessLook {
+    bool gone = true;
+    bool sleeping = false;
+    uint64_t run_ns = 0;
+    bool in_poll = false;
+    int poll_ms = -1;
+};
+
+inline ProcessLook look_at(pid_t pid) {
+    ProcessLook look;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    std::filesystem::directory_iterator tasks(proc + "/task", ec);
+    if (ec) return look;
+    look.gone = false;
+    look.sleeping = true;
+    bool main_sleeps = false;
+    for (const auto& task : tasks) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) S ...": the state follows the name's closing parenthesis.
+        const size_t close = line.rfind(')');
+        const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+        // A zombie thread of an ending process is no work left.
+        if (state != 'S' && state != 'Z') look.sleeping = false;
+        if (task.path().filename() == std::to_string(pid)) {
+            main_sleeps = state == 'S';
+            // Ended and not yet waited for, or stopped: it does nothing (more).
+            if (state == 'Z' || state == 'X' || state == 'T' || state == 't') return ProcessLook{};
+        }
+        uint64_t run = 0;
+        std::ifstream(task.path() / "schedstat") >> run;
+        look.run_ns += run;
+    }
+    // "7 0xFDS 0xN 0xTIMEOUT ...": poll and its timeout in milliseconds; ppoll (271) and
+    // epoll_wait (232) counted as waits whose timeout is not read. Unreadable: taken as a wait.
+    std::ifstream syscall(proc + "/task/" + std::to_string(pid) + "/syscall");
+    std::string number, fds, count, timeout;
+    if (!(syscall >> number)) {
+        look.in_poll = true;
+    } else if (number == "7" && syscall >> fds >> count >> timeout) {
+        look.in_poll = true;
+        look.poll_ms = int(int32_t(std::stoull(timeout, nullptr, 16)));
+    } else {
+        look.in_poll = number == "271" || number == "232" || number == "281";
+    }
+    look.in_poll = look.in_poll && main_sleeps;
+    return look;
+}
+
+// What settle() waits for beyond the input taken and drawn.
+enum class Rest {
+    // Nothing more: what a timer draws later (a menu that opens a moment after the pointer
+    // rests, a caret's blink, a film's next frame) is a condition of its own to wait for.
+    Now,
+    // No timer set for within half a second either: a film or an animation has ended.
+    NothingDue,
+};
+
+// Waits until a program on an X server has taken all the input sent to it and the server has
+// drawn what it sent back: the program's main thread sleeps in its event loop's poll, the
+// server and each of `others` (a window manager) sleep, and none of them has run between two
+// looks 5 ms apart. The server runs as long as it has events to hand on, and a program it
+// hands them to is woken at once, so all of them asleep means all is done; beyond that, as
+// `rest` says. Up to `ms` (stretched by patience()); false when the program keeps busy that
+// long. A program that has ended or is stopped is at rest (the others are still waited for).
+inline bool settle(pid_t server, pid_t program, const std::vector<pid_t>& others, int ms,
+                   Rest rest = Rest::Now) {
+    auto look_all = [&] {
+        std::vector<ProcessLook> all{look_at(server), look_at(program)};
+        for (pid_t p : others) all.push_back(look_at(p));
+        return all;
+    };
+    return wait_for(
+        [&] {
+            const std::vector<ProcessLook> before = look_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::vector<ProcessLook> now = look_all();
+            bool quiet = now[1].gone || now[1].in_poll;
+            for (size_t i = 0; i < now.size(); ++i)
+                quiet = quiet &&
+                        (now[i].gone || ((i == 1 || now[i].sleeping) && now[i].run_ns == before[i].run_ns));
+            const bool timer_soon = !now[1].gone && now[1].poll_ms >= 0 && now[1].poll_ms <= 500;
+            return quiet && (rest == Rest::Now || !timer_soon);
+        },
+        ms);
+}
+
 template <class F>
 F sym(void* lib, const char* name) {
     return reinterpret_cast<F>(dlsym(lib, name));
 }
 
-// An Xvfb of its own (1024 x 768 x 24 unless `screen` says otherwise) on the first free
-// display number from `base` on (no socket and no lock file); stopped when it goes out of
-// scope.
+// An Xvfb of its own (1024 x 768 x 24 unless `screen` says otherwise), stopped when it goes
+// out of scope. The server picks a free display number itself and writes it down a pipe once
+// it takes clients (-displayfd): no guess that another server starting at the same moment
+// could take first, and no polling for the server to come up.
 class XvfbServer {
   public:
     // `options` go to Xvfb after the usual ones (e.g. "-extension", "MIT-SHM" to leave one out).
-    explicit XvfbServer(int base, const std::string& screen = "1024x768x24",
+    explicit XvfbServer(const std::string& screen = "1024x768x24",
                         const std::vector<std::string>& options = {}) {
-        int number = base;
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-               std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-            ++number;
-        name_ = ":" + std::to_string(number);
-        std::vector<std::string> args = {"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"};
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        // The pipe's end the server writes to, kept open across its start (dup2 clears
+        // close-on-exec); the command line is made before the fork.
+        const int fd = ready[1] == 3 ? 4 : 3;
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fd), "-screen",
+                                         "0",    screen,       "-nolisten",        "tcp"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
+            // A test that dies leaves no server behind.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(ready[1], fd);
+            // Its notes on the display numbers it finds taken are no news.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
             execv("/usr/bin/Xvfb", argv.data());
             _exit(127);
         }
+        close(ready[1]);
+        if (pid_ > 0) name_ = read_display(ready[0]);
+        close(ready[0]);
     }
     ~XvfbServer() {
         if (pid_ <= 0) return;
@@ -74,18 +188,41 @@ class XvfbServer {
         waitpid(pid_, nullptr, 0);
     }
     XvfbServer(const XvfbServer&) = delete;
-    bool started() const { return pid_ > 0; }
+    // The server runs and takes clients.
+    bool started() const { return pid_ > 0 && !name_.empty(); }
     pid_t pid() const { return pid_; }
+    // ":N" (empty when the server did not start).
     const std::string& name() const { return name_; }
 
   private:
+    // The number the server writes once it is ready, as ":N"; empty when it ends first or
+    // stays silent for 10 s (stretched by patience()).
+    static std::string read_display(int fd) {
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10 * patience());
+        while (number.find('\n') == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) return {};
+            char buf[16];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) return {};
+            number.append(buf, size_t(n));
+        }
+        number.resize(number.find('\n'));
+        return number.empty() ? std::string() : ":" + number;
+    }
+
     std::string name_;
     pid_t pid_ = -1;
 };
 
 // A client of such a server that moves and presses the real pointer and presses real keys
 // (XTest), with libX11 and libXtst opened at run time. Make it after the server: it closes
-// its display when it goes, which needs the server still running.
+// its display when it goes, which needs the server still running. After each press, release
+// and move it waits for what settle_with() names (the program under test at rest, see
+// settle()); without one it goes straight on.
 class XPointer {
   public:
     XPointer() : x11_(dlopen("libX11.so.6", RTLD_NOW)), xtst_(dlopen("libXtst.so.6", RTLD_NOW)) {
@@ -117,43 +254,49 @@ class XPointer {
     }
     void* x11() const { return x11_; }
     _XDisplay* display() const { return display_; }
-    // Opens the server's display, waiting up to `ms` for it; null when it does not answer.
-    _XDisplay* open(const std::string& name, int ms) {
-        wait_for([&] { return (display_ = open_(name.c_str())) != nullptr; }, ms);
+    // Opens the display of a server that takes clients (an XvfbServer once started());
+    // null when it does not answer.
+    _XDisplay* open(const std::string& name) {
+        display_ = open_(name.c_str());
         return display_;
+    }
+    // What the pointer and the keys wait for after each input (none: they go straight on).
+    void settle_with(std::function<void()> settle) { settle_ = std::move(settle); }
+    // The input sent so far has reached the server, and what settle_with() names holds.
+    void sync() {
+        sync_(display_, 0);
+        if (settle_) settle_();
     }
     // The pointer moved to (x, y) on the screen.
     void move(int x, int y) {
         motion_(display_, -1, x, y, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sync();
     }
-    // A press and release of a button (1 the first, 3 the right one) at (x, y) on the screen.
+    // A press and release of a button (1 the first, 3 the right one) at (x, y) on the screen,
+    // sent together: however long the program takes over the press, the button is not held
+    // (a scroll arrow held repeats).
     void click(int x, int y, unsigned button = 1) {
         move(x, y);
         button_(display_, button, 1, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         button_(display_, button, 0, 0);
-        sync_(display_, 0);
+        sync();
     }
     // A press of a button at (x, y) on the screen, and its release (a drag moves between).
     void press(int x, int y, unsigned button = 1) {
         move(x, y);
         button_(display_, button, 1, 0);
-        sync_(display_, 0);
+        sync();
     }
     void release(int x, int y, unsigned button = 1) {
         move(x, y);
         button_(display_, button, 0, 0);
-        sync_(display_, 0);
+        sync();
     }
     // A button pressed (down) or released where the pointer is: 1 the first, 3 the right
     // one, 4 and 5 the wheel's notch away from and towards the user.
     void button(unsigned button, bool down) {
         button_(display_, button, down ? 1 : 0, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        sync();
     }
     // The pointer moved to (x, y) and a button clicked there at once, before the program
     // has had time to take the move.
@@ -161,30 +304,32 @@ class XPointer {
         motion_(display_, -1, x, y, 0);
         button_(display_, button, 1, 0);
         button_(display_, button, 0, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sync();
     }
-    // Two presses of the first button in quick succession.
+    // Two presses of the first button in quick succession: sent together, so that however
+    // slowly the program reads them they come within its double-click time.
     void double_click(int x, int y) {
         move(x, y);
         for (int i = 0; i < 2; ++i) {
             button_(display_, 1, 1, 0);
-            sync_(display_, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
             button_(display_, 1, 0, 0);
-            sync_(display_, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
+        sync();
     }
     // A press and release of a key named by its X keysym name ("Escape", "Return", "a",
     // "F1"), with Shift held when `shift`; false when the server has no such key.
     bool key(const char* name, bool shift = false) { return key_holding(name, shift ? "Shift_L" : nullptr); }
     // The same with the key `held` ("Control_L") held down around it, when not null.
     bool key_holding(const char* name, const char* held) {
-        unsigned char code = keycode_(display_, keysym_(name));
-        unsigned char held_code = held ? keycode_(display_, keysym_(held)) : 0;
-        if (!code || (held && !held_code)) return false;
-        press_key(code, held_code);
+        return key_holding(name, held ? std::vector<std::string>{held} : std::vector<std::string>());
+    }
+    // The same with each of the keys `held` ({"Control_L", "Shift_L"}) held down around it.
+    bool key_holding(const char* name, const std::vector<std::string>& held) {
+        const unsigned char code = keycode_(display_, keysym_(name));
+        std::vector<unsigned char> held_codes;
+        for (const std::string& h : held) held_codes.push_back(keycode_(display_, keysym_(h.c_str())));
+        if (!code || std::count(held_codes.begin(), held_codes.end(), 0)) return false;
+        press_key(code, held_codes);
         return true;
     }
     // Types plain text: letters, digits, blanks and the marks . , ' - / (a capital with Shift).
@@ -241,26 +386,22 @@ class XPointer {
                 if (!code) return false;
                 unsigned long both[2] = {sym, sym};  // the letter with and without Shift
                 change_mapping_(display_, code, 2, both, 1);
-                sync_(display_, 0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                sync();
             }
-            press_key(code, 0);
+            press_key(code);
         }
         return true;
     }
 
   private:
-    // The key `code` pressed, held 40 ms and let go, with the key `held` held around it (0:
-    // none); then 40 ms pass.
-    void press_key(unsigned char code, unsigned char held) {
-        if (held) key_(display_, held, 1, 0);
+    // The key `code` pressed and let go, with the keys `held` held around it, sent together:
+    // a key held while the program works would repeat (the server's autorepeat).
+    void press_key(unsigned char code, const std::vector<unsigned char>& held = {}) {
+        for (unsigned char h : held) key_(display_, h, 1, 0);
         key_(display_, code, 1, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
         key_(display_, code, 0, 0);
-        if (held) key_(display_, held, 0, 0);
-        sync_(display_, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        for (auto h = held.rbegin(); h != held.rend(); ++h) key_(display_, *h, 0, 0);
+        sync();
     }
     // The key that gives `sym` without Shift (0: none does).
     unsigned char unshifted_key(unsigned long sym) {
@@ -305,6 +446,7 @@ class XPointer {
     int (*change_mapping_)(_XDisplay*, int, int, unsigned long*, int) = nullptr;
     int (*free_)(void*) = nullptr;
     _XDisplay* display_ = nullptr;
+    std::function<void()> settle_;
     std::map<unsigned long, unsigned char> letter_keys_;  // the key typing each letter so far
 };
 

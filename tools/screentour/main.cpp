@@ -2,9 +2,9 @@
 // of its own and saves one picture per step (NN-name.png) and a contact sheet of them all.
 // It is for looking at the screens; it checks nothing. scripts/screen-tour builds and runs it.
 //
-// Usage: screen_tour [--out FOLDER] [--viewer FILE] [--poke FILE] [--book FOLDER] [--display N]
-// (the defaults are the build's own programs and sample book, the folder "tour" here, and a
-// free X display number picked from the process id; N is the first number to try).
+// Usage: screen_tour [--out FOLDER] [--viewer FILE] [--poke FILE] [--book FOLDER]
+// (the defaults are the build's own programs and sample book and the folder "tour" here; the
+// X server picks a free display number itself).
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -737,11 +737,8 @@ int main(int argc, char** argv) {
             paths.poke = argv[i + 1];
         else if (opt == "--book")
             paths.book = argv[i + 1];
-        else if (opt == "--display")
-            paths.display = std::atoi(argv[i + 1]);
         else {
-            std::cerr << "usage: screen_tour [--out FOLDER] [--viewer FILE] [--poke FILE] [--book FOLDER] "
-                         "[--display N]\n";
+            std::cerr << "usage: screen_tour [--out FOLDER] [--viewer FILE] [--poke FILE] [--book FOLDER]\n";
             return 2;
         }
     }

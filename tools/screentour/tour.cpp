@@ -1,12 +1,15 @@
 #include "tools/screentour/tour.h"
 
 #include <cairo.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
             const fs::path& log, int output) {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    // A driver that dies leaves no program behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Started as from a terminal: the signals a terminal sends do what they do by default,
     // whatever the test runner ignores.
     for (int sig : {SIGHUP, SIGINT, SIGTERM}) signal(sig, SIG_DFL);
@@ -95,8 +100,10 @@ bool Tour::start(const Launch& launch) {
         std::cerr << "screen tour: Xvfb is not installed (scripts/install-deps installs it)\n";
         return false;
     }
-    // A start after a start begins again: a viewer and a server of before go first.
+    // A start after a start begins again: a viewer and a server of before go first, and
+    // the programs watched beside them are forgotten.
     stop();
+    watched_.clear();
     delete x_;
     delete xvfb_;
     x_ = nullptr;
@@ -130,15 +137,15 @@ bool Tour::relaunch(const Launch& launch) {
 bool Tour::open_server(int width, int height) {
     width_ = width;
     height_ = height;
-    xvfb_ = new forms::harness::XvfbServer(paths_.display >= 0 ? paths_.display : 400 + getpid() % 200,
-                                           std::to_string(width) + "x" + std::to_string(height) + "x24",
+    xvfb_ = new forms::harness::XvfbServer(std::to_string(width) + "x" + std::to_string(height) + "x24",
                                            paths_.server_options);
     x_ = new forms::harness::XPointer();
-    if (!xvfb_->started() || !x_->libraries() || !x_->complete()) {
-        std::cerr << "screen tour: Xvfb or the X libraries (libX11, libXtst) are missing\n";
+    x_->settle_with([this] { settle(); });
+    if (!x_->libraries() || !x_->complete()) {
+        std::cerr << "screen tour: the X libraries (libX11, libXtst) are missing\n";
         return false;
     }
-    if (!x_->open(xvfb_->name(), 10000)) {
+    if (!xvfb_->started() || !x_->open(xvfb_->name())) {
         std::cerr << "screen tour: Xvfb did not start\n";
         return false;
     }
@@ -188,7 +195,14 @@ std::string Tour::display_name() const {
 bool Tour::running() {
     if (viewer_ <= 0) return false;
     int status = 0;
-    if (waitpid(viewer_, &status, WNOHANG) == viewer_) {
+    const pid_t got = waitpid(viewer_, &status, WNOHANG);
+    if (got < 0 && errno == ECHILD) {
+        // A test waited for it itself: it has ended, how is the test's to know.
+        note("the viewer has ended");
+        viewer_ = -1;
+        return false;
+    }
+    if (got == viewer_) {
         ended_ = WIFEXITED(status) ? "code " + std::to_string(WEXITSTATUS(status))
                                    : "signal " + std::to_string(WTERMSIG(status));
         note(WIFEXITED(status) ? "the viewer ended with code " + std::to_string(WEXITSTATUS(status))
@@ -211,6 +225,12 @@ void Tour::stop() {
 
 void Tour::click(int x, int y, unsigned button) {
     x_->click(x, y, button);
+}
+void Tour::click_and_go_on(int x, int y, unsigned button) {
+    x_->move(x, y);
+    x_->settle_with({});
+    x_->click(x, y, button);
+    x_->settle_with([this] { settle(); });
 }
 void Tour::move_and_click_at_once(int x, int y, unsigned button) {
     x_->move_and_click_at_once(x, y, button);
@@ -253,29 +273,92 @@ void Tour::type(const std::string& text) {
 bool Tour::type_letters(const std::string& utf8) {
     return x_->type_letters(utf8);
 }
+bool Tour::chord(const std::string& keys) {
+    std::vector<std::string> held;
+    size_t from = 0;
+    for (size_t plus; (plus = keys.find('+', from)) != std::string::npos; from = plus + 1) {
+        const std::string modifier = keys.substr(from, plus - from);
+        held.push_back(modifier == "ctrl"    ? "Control_L"
+                       : modifier == "shift" ? "Shift_L"
+                       : modifier == "alt"   ? "Alt_L"
+                                             : modifier);
+    }
+    return x_->key_holding(keys.substr(from).c_str(), held);
+}
 void Tour::wait(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Tour::settle(int ms) {
+    // An ended viewer is at rest; the programs watched beside it are still waited for.
+    running();
+    if (forms::harness::settle(server_pid(), viewer_, watched_, ms)) return true;
+    note("the viewer was still busy after " + std::to_string(ms) + " ms (times the patience)");
+    return false;
+}
+bool Tour::settle_until_nothing_due(int ms) {
+    running();
+    if (forms::harness::settle(server_pid(), viewer_, watched_, ms, forms::harness::Rest::NothingDue))
+        return true;
+    note("the viewer still had a timer due after " + std::to_string(ms) + " ms (times the patience)");
+    return false;
+}
+void Tour::watch(pid_t pid) {
+    if (pid > 0) watched_.push_back(pid);
+}
+
+unsigned long Tour::selection_owner(const std::string& selection) {
+    auto intern = sym<Atom (*)(Display*, const char*, int)>(x_->x11(), "XInternAtom");
+    auto owner = sym<XWindow (*)(Display*, Atom)>(x_->x11(), "XGetSelectionOwner");
+    Display* dpy = x_->display();
+    if (!intern || !owner || !dpy) return 0;
+    std::string name = selection;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return owner(dpy, intern(dpy, name.c_str(), 0));
+}
+
+bool Tour::window_manager_runs() {
+    auto intern = sym<Atom (*)(Display*, const char*, int)>(x_->x11(), "XInternAtom");
+    auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
+    auto property = sym<int (*)(Display*, XWindow, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**)>(x_->x11(), "XGetWindowProperty");
+    auto release = sym<int (*)(void*)>(x_->x11(), "XFree");
+    Display* dpy = x_->display();
+    if (!intern || !root || !property || !release || !dpy) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = property(dpy, root(dpy, 0), intern(dpy, "_NET_SUPPORTING_WM_CHECK", 0), 0, 1, 0,
+                                AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+                       items == 1;
+    if (data) release(data);
+    return named;
+}
+
+int Tour::skip_button_row() {
+    // Only the band where the button shows is fetched: it is looked at every 20 ms.
+    const int x = width_ / 2, band = 101, top = height_ / 2;
+    const std::vector<uint32_t> s = area(x - 50, top, band, height_ - top);
+    for (int row = top; row < height_; ++row) {
+        int face = 0;
+        for (int dx = -50; dx <= 50; dx += 5)
+            face += skip_button_face(s.at(size_t(row - top) * size_t(band) + size_t(50 + dx)));
+        if (face > 10) return row;
+    }
+    return -1;
 }
 
 void Tour::skip_start_film() {
     const int x = width_ / 2;
     int y = -1;
-    // Only the band where the button shows is fetched: it is looked at every 20 ms.
-    auto showing = [&] {
-        const int band = 101, top = height_ / 2;
-        const std::vector<uint32_t> s = area(x - 50, top, band, height_ - top);
-        for (int row = top; row < height_; ++row) {
-            int face = 0;
-            for (int dx = -50; dx <= 50; dx += 5)
-                face += skip_button_face(s.at(size_t(row - top) * size_t(band) + size_t(50 + dx)));
-            if (face > 10) {
-                y = row;
-                return true;
-            }
-        }
-        return false;
+    auto showing = [&] { return (y = skip_button_row()) >= 0; };
+    // A start without the film comes to rest without the button, no timer due.
+    auto resting = [&] {
+        return forms::harness::settle(server_pid(), viewer_, watched_, 0, forms::harness::Rest::NothingDue);
     };
-    if (!forms::harness::wait_for(showing, 5000)) return;
+    if (!forms::harness::wait_for([&] { return showing() || resting(); }, 5000) || !showing()) return;
     click(x, y + 4);
     forms::harness::wait_for([&] { return !showing(); }, 2500);
 }
@@ -286,6 +369,8 @@ void Tour::poke(const std::string& title) {
     int status = 0;
     if (p > 0) waitpid(p, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) note("the page \"" + title + "\" could not be poked");
+    // The poke has reached the viewer once the program that sends it has ended.
+    settle();
 }
 
 std::vector<uint32_t> Tour::screen() {
@@ -293,17 +378,9 @@ std::vector<uint32_t> Tour::screen() {
 }
 
 void Tour::shot(const std::string& name, int settle_ms) {
-    // Still: two pictures a quarter of a second apart are the same (a film or a slide show
-    // never holds still, so the wait ends at `settle_ms`).
-    std::vector<uint32_t> last = screen();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(settle_ms);
-    wait(400);
-    while (std::chrono::steady_clock::now() < end) {
-        std::vector<uint32_t> now = screen();
-        if (now == last) break;
-        last = std::move(now);
-        wait(250);
-    }
+    // A film or a slide show never comes to rest: the wait ends at `settle_ms`.
+    settle(settle_ms);
+    const std::vector<uint32_t> last = screen();
     const std::string file = numbered(++count_, name);
     if (save_png(last, width_, height_, screens_ / (file + ".png")))
         shots_.push_back(file);

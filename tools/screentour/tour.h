@@ -27,7 +27,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
     fs::path viewer, poke, launcher, book, out;
-    int display = -1;  // the first X display number to try; -1: one picked by the process id
     std::vector<std::string> server_options = {};  // given to Xvfb (e.g. "-extension", "MIT-SHM")
 };
 
@@ -88,6 +87,9 @@ class Tour {
 
     // ---- Input -------------------------------------------------------------------------
     void click(int x, int y, unsigned button = 1);
+    // A click that goes on once the server has it, without waiting for the viewer to come
+    // to rest: for a click that starts a film, looked at while it plays.
+    void click_and_go_on(int x, int y, unsigned button = 1);
     void double_click(int x, int y);
     // A press at (x0, y0), moves in steps to (x1, y1) and the release there.
     void drag(int x0, int y0, int x1, int y1);
@@ -95,22 +97,48 @@ class Tour {
     void key(const char* name, bool shift = false);
     // A key pressed with another held around it: key_holding("v", "Control_L") is Ctrl+V.
     void key_holding(const char* name, const char* held);
+    // Keys with modifiers written as xdotool writes them ("ctrl+v", "ctrl+shift+End", "Tab");
+    // false when the server has no such key.
+    bool chord(const std::string& keys);
     void type(const std::string& text);
     // UTF-8 letters typed as a keyboard that has them types them; false when they could not be.
     bool type_letters(const std::string& utf8);
     // The start film's Skip button (light blue) below the middle of the screen, wherever a
     // window manager's frame puts it: waits for it and presses it, then for it to go; a start
-    // without the film goes on after the wait.
+    // without the film goes on once the viewer is at rest.
     void skip_start_film();
-    // Opens a page by title in the running viewer, as another program would.
+    // The top row of the start film's Skip button below the middle of the screen; -1 when it
+    // does not show.
+    int skip_button_row();
+    // Opens a page by title in the running viewer, as another program would, and waits
+    // until the viewer has shown it (see settle).
     void poke(const std::string& title);
-    // Real time passes.
+    // Real time passes: the screen tour's pace for a reader to look (a film plays on). The
+    // tests wait for conditions instead.
     void wait(int ms);
 
+    // ---- Waiting -------------------------------------------------------------------------
+    // Waits until the viewer has taken all input sent to it and the server has drawn what
+    // it sent back (forms::harness::settle: the viewer asleep in its event loop, the server
+    // and the watched programs asleep, none having run since the look before), up to `ms`
+    // (stretched by TOLVAR_TEST_PATIENCE); false when the viewer keeps busy that long. Every
+    // input above ends with it. What a timer draws later is a condition of its own.
+    bool settle(int ms = 5000);
+    // The same, and no timer of the viewer due within half a second: a film, a slide show
+    // or another animation has ended (a blinking caret never ends).
+    bool settle_until_nothing_due(int ms = 10000);
+    // Another program on the server (a window manager) that settle() waits for too.
+    void watch(pid_t pid);
+    // A window manager manages the screen: it has named its check window on the root window
+    // (_NET_SUPPORTING_WM_CHECK), as it does once it has taken the screen.
+    bool window_manager_runs();
+    // The window that owns a selection ("clipboard" or "primary"); 0: none.
+    unsigned long selection_owner(const std::string& selection);
+
     // ---- Pictures ------------------------------------------------------------------------
-    // Waits until the screen holds still (or `settle_ms` passes), then saves it as
-    // "NN-name.png".
-    void shot(const std::string& name, int settle_ms = 4000);
+    // Waits until the viewer is at rest (settle(), up to `settle_ms`), then saves the screen
+    // as "NN-name.png".
+    void shot(const std::string& name, int settle_ms = 5000);
     // The screen as 0x00RRGGBB pixels, row by row.
     std::vector<uint32_t> screen();
     // One picture of every shot, in a grid of small copies with their names.
@@ -139,6 +167,7 @@ class Tour {
     forms::harness::XvfbServer* xvfb_ = nullptr;
     forms::harness::XPointer* x_ = nullptr;
     pid_t viewer_ = -1;
+    std::vector<pid_t> watched_;
     std::string ended_;
     int count_ = 0;
     std::vector<std::string> shots_;

@@ -40,13 +40,13 @@ class SdlUnderXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-        xvfb_ = std::make_unique<forms::harness::XvfbServer>(70 + getpid() % 200);
+        xvfb_ = std::make_unique<forms::harness::XvfbServer>();
         ASSERT_TRUE(xvfb_->started());
         if (!pointer_.libraries()) TOLVAR_MISSING("libX11 or libXtst missing");
         get_image_ = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
             pointer_.x11(), "XGetImage");
         ASSERT_TRUE(pointer_.complete() && get_image_);
-        dpy_ = pointer_.open(xvfb_->name(), 10000);
+        dpy_ = pointer_.open(xvfb_->name());
         if (!dpy_) TOLVAR_MISSING("Xvfb did not start");
         dir_ = fs::temp_directory_path() / ("tolvar_e2e_" + std::to_string(getpid()));
         fs::remove_all(dir_);
@@ -63,7 +63,10 @@ class SdlUnderXvfb : public ::testing::Test {
         EXPECT_TRUE(wait_for_file("ready", 15000));
         at = POINT{0, 0};
         std::ifstream(dir_ / "ready") >> at.x >> at.y;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // From here on each input waits until the program has taken it and drawn what it
+        // leads to.
+        pointer_.settle_with([this, app] { forms::harness::settle(xvfb_->pid(), app, {}, 5000); });
+        pointer_.sync();
         return app;
     }
     // Waits for the program's file `name` to appear (up to `ms`).
@@ -134,7 +137,7 @@ TEST_F(SdlUnderXvfb, RealClickPressesTheFormsButton) {
     bool done = ready && wait_for_file("done", 10000);
     EXPECT_TRUE(done);
     if (done) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pointer_.sync();
         // What the X server shows: the form green now, below the button; the button not.
         EXPECT_EQ(x_pixel(bx, by + 60), 0x00C800u);
         EXPECT_NE(x_pixel(bx, by), 0x00C800u);
@@ -266,7 +269,7 @@ TEST_F(DesktopUnderXvfb, KeysGoToTheWindowClickedAndToTheOneBroughtForward) {
     EXPECT_TRUE(state_becomes("keys", "1"));
     ASSERT_TRUE(pointer_.key("Next"));
     EXPECT_TRUE(state_becomes("keys", "2"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pointer_.sync();
     EXPECT_EQ(state("keys"), "2");
 }
 
@@ -275,7 +278,7 @@ TEST_F(DesktopUnderXvfb, KeysGoToTheWindowClickedAndToTheOneBroughtForward) {
 TEST_F(DesktopUnderXvfb, AQuickRightClickLeavesThePopupMenuOpen) {
     pointer_.click(text_.x - 40, text_.y, 3);
     EXPECT_TRUE(state_becomes("menu", "1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pointer_.sync();
     EXPECT_EQ(state("menu"), "1");
     EXPECT_EQ(state("chosen"), "-");
     // "Second" is the second row of plain 18-pixel items below the menu's 3-pixel frame.
@@ -295,12 +298,21 @@ TEST_F(DesktopUnderXvfb, TheWheelAndAHeldArrowScroll) {
     EXPECT_TRUE(state_becomes("scroll", "6"));
     pointer_.move(down_arrow_.x, down_arrow_.y);
     pointer_.button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Held until the repeat has scrolled on: one step for the press, several for the repeat.
+    EXPECT_TRUE(wait_for([&] { return std::atoi(state("scroll").c_str()) >= 6 + 5; }, 5000));
     pointer_.button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const int held = std::atoi(state("scroll").c_str());
-    EXPECT_GE(held, 6 + 5) << "one step for the press, several for the repeat";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GE(held, 6 + 5);
+    // Let go, the repeat stops: the program goes round its loop (every 20 ms) ten times, four
+    // repeats' time, and scrolls no more.
+    auto rounds = [&] {
+        std::ifstream status("/proc/" + std::to_string(app_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.substr(24).c_str());
+        return -1L;
+    };
+    const long let_go = rounds();
+    EXPECT_TRUE(wait_for([&] { return rounds() >= let_go + 10; }, 5000));
     EXPECT_EQ(std::atoi(state("scroll").c_str()), held);
 }
 

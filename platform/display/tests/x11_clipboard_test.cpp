@@ -53,18 +53,14 @@ class X11ClipboardTest : public ::testing::Test {
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
         if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
-        xvfb_ = std::make_unique<forms::harness::XvfbServer>(270 + getpid() % 30);
+        xvfb_ = std::make_unique<forms::harness::XvfbServer>();
         ASSERT_TRUE(xvfb_->started());
         env_ = std::make_unique<forms::harness::ScopedEnv>(
             std::initializer_list<std::pair<const char*, const char*>>{{"DISPLAY", xvfb_->name().c_str()}});
-        ASSERT_TRUE(wait_for(
-            [] {
-                Display* d = XOpenDisplay(nullptr);
-                if (d) XCloseDisplay(d);
-                return d != nullptr;
-            },
-            10000))
-            << "Xvfb did not start";
+        // The server takes clients once it has written its number (XvfbServer waits for it).
+        Display* d = XOpenDisplay(nullptr);
+        ASSERT_TRUE(d) << "Xvfb did not start";
+        XCloseDisplay(d);
         dir_ = fs::temp_directory_path() / ("tolvar_x11_clipboard_" + std::to_string(getpid()));
         fs::create_directories(dir_);
     }

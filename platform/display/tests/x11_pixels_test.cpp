@@ -46,13 +46,12 @@ class X11PixelsTest : public ::testing::TestWithParam<Server> {
   protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
-        xvfb_ = std::make_unique<forms::harness::XvfbServer>(330 + getpid() % 30, "640x480x24",
-                                                             GetParam().options);
+        xvfb_ = std::make_unique<forms::harness::XvfbServer>("640x480x24", GetParam().options);
         ASSERT_TRUE(xvfb_->started());
         env_ = std::make_unique<forms::harness::ScopedEnv>(
             std::initializer_list<std::pair<const char*, const char*>>{{"DISPLAY", xvfb_->name().c_str()}});
-        ASSERT_TRUE(
-            forms::harness::wait_for([&] { return (check_ = XOpenDisplay(nullptr)) != nullptr; }, 10000));
+        check_ = XOpenDisplay(nullptr);
+        ASSERT_TRUE(check_);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window_ = SDL_CreateWindow("pixels", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
         ASSERT_TRUE(window_);
