@@ -79,19 +79,22 @@ function(tolvar_fuzz_coverage target)
 endfunction()
 
 # A fuzz target, registered with CTest; the arguments after the seed folder are the libraries
-# it links. Each run stops after TOLVAR_FUZZ_SECONDS, or once its seeds have run if they take
-# longer (the input running then finishes first).
+# it links. A test run tries its seeds, then ROUNDS inputs generated from them (1000 unless
+# given; a target whose inputs take long, such as those that start the viewer, gives fewer, so
+# that each run takes about a second of CPU time). A number of inputs, not a time: a run does
+# the same work on a busy machine as on a quiet one. With TOLVAR_FUZZ_SECONDS set, each runs
+# that long instead (to fuzz longer).
 #
 # With libFuzzer it is a real fuzzer that starts from its seeds with a fixed seed (cmake/
 # TolvarFuzzRun.cmake runs it). The inputs it adds go to <name>_corpus/ in the build, never into
 # the seed folder; each run empties that folder first, so that a run always starts from the
-# same inputs and takes the same time. An input that crashes, leaks, runs longer than
+# same inputs and tries the same ones. An input that crashes, leaks, runs longer than
 # TOLVAR_FUZZ_INPUT_SECONDS or takes more than TOLVAR_FUZZ_RSS_MB of memory fails the test and
 # is saved in <name>_failures/, which every later run tries again until the fault is mended.
 #
-# Otherwise it is linked with a driver that replays the seed folder, then inputs derived from
-# the seeds (at most ROUNDS, 2000 unless given, and no longer than TOLVAR_FUZZ_SECONDS).
-set(TOLVAR_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the tests")
+# Otherwise it is linked with a driver that replays the seed folder, then ROUNDS inputs derived
+# from the seeds by simple mutations (for TOLVAR_FUZZ_SECONDS instead, when it is set).
+set(TOLVAR_FUZZ_SECONDS 0 CACHE STRING "Seconds each fuzz target runs in the tests (0: its number of inputs)")
 set(TOLVAR_FUZZ_INPUT_SECONDS 60 CACHE STRING "Seconds one fuzz input may run before it counts as a hang")
 set(TOLVAR_FUZZ_RSS_MB 2048 CACHE STRING "Memory (MB) a fuzz target may take before it fails")
 function(tolvar_fuzz name source seeds)
@@ -100,7 +103,7 @@ function(tolvar_fuzz name source seeds)
   endif()
   cmake_parse_arguments(arg "" "ROUNDS" "" ${ARGN})
   if(NOT arg_ROUNDS)
-    set(arg_ROUNDS 2000)
+    set(arg_ROUNDS 1000)
   endif()
   if(TOLVAR_LIBFUZZER)
     add_executable(${name} ${source})
@@ -110,12 +113,15 @@ function(tolvar_fuzz name source seeds)
     add_test(NAME ${name}
              COMMAND ${CMAKE_COMMAND} -D fuzzer=$<TARGET_FILE:${name}> -D seeds=${seeds}
                      -D corpus=${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus
-                     -D failures=${CMAKE_CURRENT_BINARY_DIR}/${name}_failures -D seconds=${TOLVAR_FUZZ_SECONDS}
-                     -D input_seconds=${TOLVAR_FUZZ_INPUT_SECONDS} -D rss_mb=${TOLVAR_FUZZ_RSS_MB}
+                     -D failures=${CMAKE_CURRENT_BINARY_DIR}/${name}_failures -D rounds=${arg_ROUNDS}
+                     -D seconds=${TOLVAR_FUZZ_SECONDS} -D input_seconds=${TOLVAR_FUZZ_INPUT_SECONDS} -D rss_mb=${TOLVAR_FUZZ_RSS_MB}
                      -P ${CMAKE_SOURCE_DIR}/cmake/TolvarFuzzRun.cmake)
   else()
     add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
+    if(TOLVAR_FUZZ_SECONDS GREATER 0)
+      set(arg_ROUNDS 2000000000)
+    endif()
     add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
   endif()
   tolvar_test_code(${name})
