@@ -134,7 +134,9 @@ endfunction()
 # Registers a GoogleTest executable with CTest, one test per suite ("<target>.<suite>"), so that
 # ctest -j runs the suites side by side. The suites are listed after each build of the target.
 # Suites named in the target's TOLVAR_LONG_SUITES property (a few tests that run for a minute
-# or more) start before all others.
+# or more) start before all others. A target whose TOLVAR_MOSTLY_WAITING property is on has
+# suites that mostly wait for other programs (an X server, the viewer they drive): they count
+# as longer, and as a quarter of a core each (cmake/TolvarSuites.cmake).
 function(tolvar_gtest target)
   cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
   tolvar_test_code(${target})
@@ -148,6 +150,7 @@ function(tolvar_gtest target)
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D exe=$<TARGET_FILE:${target}> -D name=${target} -D out=${suites}
             -D timeout=${arg_TIMEOUT} -D "long=$<JOIN:$<TARGET_PROPERTY:${target},TOLVAR_LONG_SUITES>,,>"
+            -D "waiting=$<BOOL:$<TARGET_PROPERTY:${target},TOLVAR_MOSTLY_WAITING>>"
             -P ${CMAKE_SOURCE_DIR}/cmake/TolvarSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
@@ -215,5 +218,5 @@ function(tolvar_fuzz name source seeds)
   # A hang inside one input is caught by the fuzzer itself; this bound is for the rest (the
   # seeds, the end of the run), on a slow or busy machine too.
   math(EXPR timeout "${TOLVAR_FUZZ_SECONDS} + 2 * ${TOLVAR_FUZZ_INPUT_SECONDS} + 900")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz RESOURCE_GROUPS cores:4)
 endfunction()

@@ -187,4 +187,6 @@ if(TOLVAR_TESTS)
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
   add_test(NAME uninstall_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/uninstall_test.sh ${CMAKE_SOURCE_DIR})
   add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
+  # Each takes a core (cmake/TolvarSuites.cmake).
+  set_tests_properties(install_into_prefix uninstall_cases build_run_paths PROPERTIES RESOURCE_GROUPS cores:4)
 endif()
