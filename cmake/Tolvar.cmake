@@ -37,7 +37,8 @@ endfunction()
 # for the tests, are compiled once for each set of compiler flags rather than in each compiler
 # run: the tests' and fuzz targets' sources, unoptimised, took 30-50% less CPU time to build,
 # the ThreadSanitizer build's libraries a quarter less. The sources still include what they
-# use: the builds without it (the run command's among them) check that.
+# use: the builds without it check that (the run command's for the program's sources, the
+# developer's build of README.md's "Tests" for the tests' too).
 option(TOLVAR_PCH "Precompile the standard library's headers (and GoogleTest's) once for all targets" OFF)
 set(tolvar_pch_std <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
                    <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string>
