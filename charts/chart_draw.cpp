@@ -294,8 +294,10 @@ void draw_value_axis(shell::PicbufControl& c, const ChartLayout& g) {
     const bool percent =
         title_lower.find("percent") != std::string::npos || ChartTitle.find('%') != std::string::npos;
     const int32_t last = ChartIncrements;
-    for (int64_t k = 0; k <= last; ++k) {
-        if (last > MaxAxisSteps && k != 0 && k != last) continue;
+    // Past MaxAxisSteps only the top and the bottom step are drawn: the loop goes straight
+    // from one to the other.
+    const bool ends_only = last > MaxAxisSteps;
+    for (int64_t k = 0; k <= last; k = ends_only && k == 0 ? last : k + 1) {
         RT_SKIP(c.ForeColor = 0xFFFFFF);
         RT_SKIP(c.TextAutoSize = false);
         RT_SKIP(c.FontSize = 9);

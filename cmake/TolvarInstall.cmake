@@ -187,10 +187,13 @@ if(TOLVAR_TESTS)
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
   add_test(NAME uninstall_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/uninstall_test.sh ${CMAKE_SOURCE_DIR})
   add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
+  # Each takes a core (cmake/TolvarSuites.cmake).
+  set_tests_properties(install_into_prefix uninstall_cases build_run_paths PROPERTIES RESOURCE_GROUPS cores:4)
   # The table of scripts/bench-compare tells the program's own figures from its peers'.
   find_program(TOLVAR_PYTHON3 python3)
   if(TOLVAR_PYTHON3)
     add_test(NAME bench_table COMMAND ${TOLVAR_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/scripts/bench_table_test.py
                                       ${CMAKE_SOURCE_DIR})
+    set_tests_properties(bench_table PROPERTIES RESOURCE_GROUPS cores:4)
   endif()
 endif()

@@ -2,6 +2,7 @@
 # file that registers one test per suite, "<name>.<suite>", running that suite alone.
 #   -D exe=<executable> -D name=<test name prefix> -D out=<CTest file> -D timeout=<seconds>
 #   -D long=<suites that run for a minute or more, separated by commas>
+#   -D waiting=<true when its suites mostly wait for other programs (an X server, the viewer)>
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${exe} --gtest_list_tests
                 RESULT_VARIABLE result
@@ -28,16 +29,28 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# Larger suites start first (their number of tests is their cost), and the long ones before all.
+# Larger suites start first (their number of tests is their cost; ten times that for a suite
+# that mostly waits, its tests each some seconds of waiting), and the long ones before all. A
+# suite takes four slots of the "cores" resource, one if it mostly waits: with a resource file
+# of four slots a core, ctest runs the waiting ones four to a core beside the others
+# (scripts/run-tests).
 string(REPLACE "," ";" long "${long}")
+set(per_test 1)
+set(slots 4)
+if(waiting)
+  set(per_test 10)
+  set(slots 1)
+endif()
 set(text "")
 foreach(suite IN LISTS suites)
+  math(EXPR cost "${count_${suite}} * ${per_test}")
   if(suite IN_LIST long)
-    set(count_${suite} 1000)
+    set(cost 1000)
   endif()
   set(test "[==[${name}.${suite}]==]")
   string(APPEND text "add_test(${test} [==[${exe}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
-                     "set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${count_${suite}})\n")
+                     "set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${cost} "
+                     "RESOURCE_GROUPS cores:${slots})\n")
 endforeach()
 if(text STREQUAL "")
   message(FATAL_ERROR "${exe} lists no tests")

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,13 @@ class ViewerTest : public ::testing::Test {
     }
 
     std::string windows_file(const std::string& name) const { return (root_ / "windows" / name).string(); }
+    // Read in one block by the stream library: byte by byte through iterators, the tests'
+    // unoptimised code spent most of some suites' time here.
     std::string read_file(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
     void write_file(const std::string& path, const std::string& text) const {
         std::ofstream(path, std::ios::binary) << text;

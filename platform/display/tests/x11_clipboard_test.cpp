@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,9 +44,13 @@ std::string words_of(size_t bytes, int first = 0) {
     return text;
 }
 
+// In one block by the stream library: unoptimised, byte by byte through iterators, a large
+// paste took seconds to read back.
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 class X11ClipboardTest : public ::testing::Test {
