@@ -849,8 +849,9 @@ bool ending_on_request() {
     return loop().ending;
 }
 
-void report_unshown_message(const std::string& title, const std::string& text) {
+void report_unshown_message(const std::string& title, const std::string& text, const std::string& answer) {
     std::string line = title.empty() ? text : title + ": " + text;
+    if (!answer.empty()) line += " [Answered " + answer + ": the program is ending.]";
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
     report_error(line);

@@ -63,6 +63,13 @@ class Interruptions : public ViewerOnDesktop {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // What the viewer said on standard error, and how many times `text` holds `line`.
+    std::string said() { return read(t().run_folder() / "viewer.log"); }
+    static int times(const std::string& text, const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
     // Jupiter, PAGE, Create Bookmark..., a name typed in its box; the viewer started as
     // `launch` says, the page added to its arguments.
     bool name_a_bookmark(tour::Launch launch = {}) {
@@ -170,8 +177,17 @@ class Interruptions : public ViewerOnDesktop {
                  t().shot("project-question", 500);
                  return true;
              },
+             // Standard error tells the question once, and that the end answered it (before,
+             // it read as if the program still asked, and nothing said the project was saved).
              [this] {
                  expect_the_planets_changed(t().drive() / "program" / "projects" / "The Planets.kvq");
+                 const std::string log = said();
+                 EXPECT_EQ(times(log, "Would you like to save them?"), 1) << log;
+                 EXPECT_EQ(times(log,
+                                 "Tolvar Encyclopedia 99: You have made changes to the current project. "
+                                 "Would you like to save them? [Answered Yes: the program is ending.]\n"),
+                           1)
+                     << log;
              }},
             {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
             {"a setting changed in Setup",
@@ -452,12 +468,6 @@ class AtTheEnd : public Interruptions {
         if (!shows(kQuestionIcon, strong_blue)) return false;
         t().key("Return");
         return shows(kStopIcon, strong_red);
-    }
-    std::string said() { return read(t().run_folder() / "viewer.log"); }
-    static int times(const std::string& text, const std::string& line) {
-        int n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-        return n;
     }
     std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing_;
 };
