@@ -540,6 +540,10 @@ void end_at_once();
 // True while the termination handler runs: nobody is there to answer a window, so a modal
 // loop does not wait (run_modal returns at once) and message boxes answer themselves.
 bool ending_on_request();
+// Runs `steps` unattended, as the termination handler's own are: a dialog whose wait a
+// termination cut short keeps its work so before it goes, its message boxes answering
+// themselves.
+void run_unattended(const std::function<void()>& steps);
 // Writes a message that no box can show now on standard error, one line (the error
 // reporter's, when one is set). A question answered by itself names its `answer` (the
 // caption of the button that answered) on the same line, so that it does not read as
