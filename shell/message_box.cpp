@@ -163,11 +163,12 @@ void amsgbox_form::Form_KeyPress(int16_t& KeyAscii) {
 
 namespace {
 
-// While the program ends on a request nobody can answer a box: its text goes to standard
-// error instead and its first button, the one Enter presses, answers.
-bool answered_unshown(const std::string& text, int16_t first_button) {
+// While the program ends on a request nobody can answer a box: its first button, the one
+// Enter presses, answers, and its text goes to standard error instead, a question's with
+// that button's caption.
+bool answered_unshown(const std::string& text, int16_t first_button, const std::string& asked_with = {}) {
     if (!user::ending_on_request()) return false;
-    user::report_unshown_message(ProgramTitle, text);
+    user::report_unshown_message(ProgramTitle, text, asked_with);
     MessageResult = first_button;
     return true;
 }
@@ -193,7 +194,7 @@ void MESSAGE_OK_PLAIN(const std::string& text, rt::Integer, const std::string&) 
 }
 
 rt::Integer ASK_USER(const std::string& text, rt::Integer style, const std::string&) {
-    if (answered_unshown(text, style == 65 ? 1 : 6)) return MessageResult;
+    if (answered_unshown(text, style == 65 ? 1 : 6, style == 65 ? "OK" : "Yes")) return MessageResult;
     shell::amsgbox_form& box = shell::open_box(text);
     auto centre_pair = [&box] {
         float span = shell::round_twips(box.Command3D1.Left + box.Command3D1.Width - box.command3.Left);

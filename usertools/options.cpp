@@ -384,20 +384,31 @@ void Options_form::aheading_MouseDown(int16_t, int16_t, float, float) {
 
 namespace {
 
+// The colour dialog's choice becomes `changed`, unless it is the `other` colour: then the
+// reader is told why and nothing changes. True when it was taken.
+bool take_dialog_colour(const services::CommonDialog& d, rt::Long& changed, const rt::Long& other,
+                        const char* refusal) {
+    if (rt::Long(d.Color) == other) {
+        MESSAGE_OK(refusal, 0, ProgramTitle);
+        return false;
+    }
+    changed = rt::Long(d.Color);
+    return true;
+}
+
 void change_colour(rt::Long& changed, const rt::Long& other, const char* refusal) {
     services::CommonDialog& d = chapter().CMDialog1;
     d.CancelError = true;
     d.Color = COLORREF(changed);
     d.Flags = 5;
     d.Color = COLORREF(changed);
-    if (RT_SKIP(d.Action = 3)) {
-        if (rt::Long(d.Color) == other) {
-            MESSAGE_OK(refusal, 0, ProgramTitle);
-        } else {
-            changed = rt::Long(d.Color);
-            RT_SKIP(RENDER_ARTICLE_TEXT());
-            RenderState = 0;
-        }
+    // An end nobody answers while the dialog waits takes the colour it shows, as OK would.
+    d.KeepChoiceAtEnd = [&d, changing = &changed, against = &other, refusal] {
+        take_dialog_colour(d, *changing, *against, refusal);
+    };
+    if (RT_SKIP(d.Action = 3) && take_dialog_colour(d, changed, other, refusal)) {
+        RT_SKIP(RENDER_ARTICLE_TEXT());
+        RenderState = 0;
     }
     BusyFlag = 0;
 }

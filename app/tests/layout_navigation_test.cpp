@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/tests/viewer_fixture.h"
 #include "charts/charts_state.h"
@@ -85,10 +86,13 @@ TEST_F(MainWindow, HeadingsNameTheChapterSectionAndPage) {
     }
     save("heading_rivers.png");
     // Chapter 2's entries name their source work in the title strip in place of the chapter:
-    // the default work, or the one their source-work line names. A page of another chapter
-    // names its chapter again, and going back draws the entry's work once more.
+    // the default work, or the one their source-work line names. The chapter's first page,
+    // whose text is the viewer's own introduction of the publisher's encyclopedia, names the
+    // publisher. A page of another chapter names its chapter again, and going back draws the
+    // entry's work once more.
     const std::vector<uint32_t> rivers = pixels(chapter().aheading);
     const Case entries[] = {
+        {"About the Encyclopedia", "Tolvar Encyclopedia 99 - Corvane Publishing", "About the Encyclopedia"},
         {"Harp", "Tolvar Encyclopedia 99 - The Thornwick Encyclopedia", "Harp"},
         {"Curie, Marie", "Tolvar Encyclopedia 99 - The Thornwick Dictionary of Scientists", "Curie, Marie"},
     };
@@ -107,8 +111,9 @@ TEST_F(MainWindow, HeadingsNameTheChapterSectionAndPage) {
     ASSERT_NE(GoBackButtonLeft, -1);
     p().click("chapter.panel3d5", int(GoBackButtonLeft) + 2, int(GoBackButtonTop) + 2);  // Go Back
     p().advance(20);
-    ASSERT_EQ(PageTitle, "Curie, Marie");
-    EXPECT_EQ(InfoStripItems(3, 0), entries[1].caption);
+    const Case& last = entries[std::size(entries) - 1];
+    ASSERT_EQ(PageTitle, last.title);
+    EXPECT_EQ(InfoStripItems(3, 0), last.caption);
     EXPECT_EQ(pixels(chapter().aheading), attribution);
     open_page("Planetary Data");  // a table page
     EXPECT_EQ(InfoStripItems(1, 0), "Planetary Data");

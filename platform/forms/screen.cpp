@@ -279,11 +279,16 @@ int16_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& ti
     int16_t r = 0;
     if (user::ending_on_request()) {
         // The program ends on a request and nobody can answer: the box is not shown, its
-        // text goes to standard error and its default button answers.
-        user::report_unshown_message(b->Caption.get(), prompt);
+        // default button answers, and its text goes to standard error with the answer when
+        // it asked.
         CommandButton* btn[3] = {&b->button0, &b->button1, &b->button2};
+        std::string answer;
         for (int i = 0; i < 3; ++i)
-            if (btn[i]->Default.get() && b->codes[i]) r = b->codes[i];
+            if (btn[i]->Default.get() && b->codes[i]) {
+                r = b->codes[i];
+                answer = btn[i]->Caption.get();
+            }
+        user::report_unshown_message(b->Caption.get(), prompt, b->codes[1] ? answer : std::string());
     } else {
         b->Show(vbModal);
         r = b->result;

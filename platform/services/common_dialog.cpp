@@ -60,9 +60,10 @@ void run_dialog(Prepare&& prepare, Read&& read) {
         f->Show(forms::vbModal);
     } catch (...) {
         // An end nobody answers cut the wait short (a termination signal): a dialog that
-        // keeps its work keeps it now, before the form goes with the unwinding wait.
+        // keeps its work keeps it now, before the form goes with the unwinding wait, its
+        // caller's messages told on standard error as the end's own are.
         if (user::termination_pending() && f->loaded() && f->work_at_end() == forms::Form::WorkAtEnd::kept)
-            f->keep_at_end();
+            user::run_unattended([f] { f->keep_at_end(); });
         throw;
     }
     read(*f);
@@ -141,6 +142,10 @@ void CommonDialog::cancelled() {
     if (CancelError) rt::raise(cdlCancel, "Cancel was selected.");
 }
 
+void CommonDialog::kept_at_end() {
+    if (KeepChoiceAtEnd) KeepChoiceAtEnd();
+}
+
 namespace {
 
 // Splits a filter "Description|*.a|Description|*.b;*.c" into its pairs.
@@ -214,6 +219,10 @@ void CommonDialog::ShowColor() {
             f.flags = Flags;
             f.color = (Flags & cdlCCRGBInit) ? (Color & 0xFFFFFF) : 0;
             f.title = DialogTitle.empty() ? std::string("Color") : DialogTitle;
+            f.kept_at_end = [this](COLORREF kept) {
+                Color = kept;
+                kept_at_end();
+            };
         },
         [&](ColorDialogForm& f) {
             accepted = f.accepted;
@@ -233,7 +242,7 @@ void CommonDialog::ShowFont() {
             f.title = DialogTitle.empty() ? std::string("Font") : DialogTitle;
             f.kept_at_end = [this](const forms::FontSpec& kept) {
                 take_font(kept);
-                if (KeepChoiceAtEnd) KeepChoiceAtEnd();
+                kept_at_end();
             };
             if (Flags & cdlCFLimitSize) f.min_size = Min, f.max_size = Max;
             f.font.name = FontName;
@@ -526,6 +535,13 @@ void ColorDialogForm::design() {
     };
     Cancel.Click = [this] { Hide(); };
     show_color();
+}
+
+void ColorDialogForm::keep_at_end() {
+    // Once: the colour shown is what OK would take (the boxes keep it up to date).
+    if (accepted) return;
+    accepted = true;
+    if (kept_at_end) kept_at_end(color);
 }
 
 void ColorDialogForm::paint_swatches(forms::PictureBox& box, const COLORREF* colors, int count) {

@@ -76,10 +76,10 @@ class CommonDialog : public forms::Control {
     std::string HelpFile;
     int16_t HelpCommand = 0;
     int32_t HelpContext = 0;
-    // An end nobody answers (a termination signal, the desktop gone) while the font dialog
-    // waits: the font its boxes hold is taken into FontName, FontSize and the rest as OK
-    // takes it, then this runs in place of the caller's steps after the dialog, which do not
-    // run. Unset, the choice goes with the dialog.
+    // An end nobody answers (a termination signal, the desktop gone) while the font or the
+    // colour dialog waits: the font its boxes hold is taken into FontName, FontSize and the
+    // rest, the colour it shows into Color, as OK takes them; then this runs in place of the
+    // caller's steps after the dialog, which do not run. Unset, the choice goes with the dialog.
     std::function<void()> KeepChoiceAtEnd;
     // 1 open, 2 save, 3 colour, 4 font, 5 printer, 6 help: setting it shows that dialog.
     FORMS_PROPERTY(CommonDialog, int16_t, Action);
@@ -100,6 +100,8 @@ class CommonDialog : public forms::Control {
   private:
     // After a dialog: raises cdlCancel when it was cancelled and CancelError is set.
     void cancelled();
+    // The choice its dialog held at an end, taken as OK takes it: the caller's keeping.
+    void kept_at_end();
     void take_font(const forms::FontSpec& chosen);
     int16_t action_ = 0;
 };
@@ -175,6 +177,10 @@ class ColorDialogForm : public forms::Form {
     int32_t flags = 0;
     COLORREF color = 0;
     bool accepted = false;
+    // At an end nobody answers: the colour it shows, as OK takes it, goes to this.
+    std::function<void(COLORREF)> kept_at_end;
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
     // Chooses a colour as a click on its swatch does.
     void choose(COLORREF c);
     // The swatch grids: 8 columns of 16 x 14 pixels; index of a click, -1 outside.

@@ -849,8 +849,19 @@ bool ending_on_request() {
     return loop().ending;
 }
 
-void report_unshown_message(const std::string& title, const std::string& text) {
+void run_unattended(const std::function<void()>& steps) {
+    struct Ending {
+        Loop& l;
+        bool was;
+        ~Ending() { l.ending = was; }
+    } ending{loop(), loop().ending};
+    ending.l.ending = true;
+    steps();
+}
+
+void report_unshown_message(const std::string& title, const std::string& text, const std::string& answer) {
     std::string line = title.empty() ? text : title + ": " + text;
+    if (!answer.empty()) line += " [Answered " + answer + ": the program is ending.]";
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
     report_error(line);

@@ -540,9 +540,16 @@ void end_at_once();
 // True while the termination handler runs: nobody is there to answer a window, so a modal
 // loop does not wait (run_modal returns at once) and message boxes answer themselves.
 bool ending_on_request();
+// Runs `steps` unattended, as the termination handler's own are: a dialog whose wait a
+// termination cut short keeps its work so before it goes, its message boxes answering
+// themselves.
+void run_unattended(const std::function<void()>& steps);
 // Writes a message that no box can show now on standard error, one line (the error
-// reporter's, when one is set).
-void report_unshown_message(const std::string& title, const std::string& text);
+// reporter's, when one is set). A question answered by itself names its `answer` (the
+// caption of the button that answered) on the same line, so that it does not read as
+// still asking.
+void report_unshown_message(const std::string& title, const std::string& text,
+                            const std::string& answer = {});
 // Readable when a signal arrived or another thread posted a task (-1 before either):
 // backends that block in their own wait watch it, or wake at least every 100 ms.
 int termination_wake_fd();

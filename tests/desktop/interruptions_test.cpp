@@ -63,6 +63,13 @@ class Interruptions : public ViewerOnDesktop {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // What the viewer said on standard error, and how many times `text` holds `line`.
+    std::string said() { return read(t().run_folder() / "viewer.log"); }
+    static int times(const std::string& text, const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
     // Jupiter, PAGE, Create Bookmark..., a name typed in its box; the viewer started as
     // `launch` says, the page added to its arguments.
     bool name_a_bookmark(tour::Launch launch = {}) {
@@ -161,8 +168,17 @@ class Interruptions : public ViewerOnDesktop {
                  t().shot("project-question");
                  return true;
              },
+             // Standard error tells the question once, and that the end answered it (before,
+             // it read as if the program still asked, and nothing said the project was saved).
              [this] {
                  expect_the_planets_changed(t().drive() / "program" / "projects" / "The Planets.kvq");
+                 const std::string log = said();
+                 EXPECT_EQ(times(log, "Would you like to save them?"), 1) << log;
+                 EXPECT_EQ(times(log,
+                                 "Tolvar Encyclopedia 99: You have made changes to the current project. "
+                                 "Would you like to save them? [Answered Yes: the program is ending.]\n"),
+                           1)
+                     << log;
              }},
             {"a bookmark's name", [this] { return name_a_bookmark(); }, [this] { expect_the_bookmark(); }},
             {"a setting changed in Setup",
@@ -373,13 +389,17 @@ namespace {
 
 // On the 800 x 600 screen: the authoring bar's Heading button; Setup's Change Font... button;
 // the right end of the font dialog's size box; a place in Saturn's text and its menu's
-// "Change Text Font...".
+// "Change Text Font...", "Change Text Colour..." and "Change Text Background Colour...".
 constexpr int kHeadingX = 286, kHeadingY = 8;
 constexpr int kChangeFontX = 311, kChangeFontY = 149;
 constexpr int kSizeBoxEndX = 532, kSizeBoxY = 152;
 // The boxes typed in: the font dialog's size box and the Heading dialog's.
 constexpr Area kSizeBox{478, 143, 58, 19}, kHeadingBox{252, 210, 294, 18};
-constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextFontItemX = 527, kTextFontItemY = 430;
+constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextMenuItemX = 527;
+constexpr int kTextFontItemY = 430, kTextColourItemY = 466, kBackColourItemY = 502;
+// The colour dialog's red and black swatches, and its sample of the colour chosen.
+constexpr int kSwatchX = 259, kRedSwatchY = 168, kBlackSwatchY = 232;
+constexpr Area kColourSample{420, 150, 120, 50};
 // The system message box's icon in the middle of the screen: the page edit's question (a blue
 // question mark) and the save failure (a red stop sign).
 constexpr Area kQuestionIcon{222, 277, 33, 30}, kStopIcon{303, 277, 34, 30};
@@ -440,12 +460,6 @@ class AtTheEnd : public Interruptions {
         if (!shows(kQuestionIcon, strong_blue)) return false;
         t().key("Return");
         return shows(kStopIcon, strong_red);
-    }
-    std::string said() { return read(t().run_folder() / "viewer.log"); }
-    static int times(const std::string& text, const std::string& line) {
-        int n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-        return n;
     }
     std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing_;
 };
@@ -515,8 +529,10 @@ TEST_F(EditAtEnd, FailureBox) {
 // What is typed in a dialog is kept at an end as its OK would take it, also where its folder
 // refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
 // a text size typed in the font dialog becomes the text size, from Setup and from the text's
-// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder.
-// Before, the heading and the typed size were lost, and the settings were told lost.
+// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder;
+// a colour chosen in the text menu's colour dialog becomes the text's colour, and a background
+// the colour of the text is refused with OK's message. Before, the heading, the typed size and
+// the colour were lost, and the settings were told lost.
 class DialogAtEnd : public AtTheEnd {};
 TEST_F(DialogAtEnd, TypedWork) {
     // In the font dialog: the size box emptied from its end, `size` typed in it.
@@ -530,6 +546,15 @@ TEST_F(DialogAtEnd, TypedWork) {
         launch.arguments = {"/p=\"Saturn\""};
         return start(launch);
     };
+    // On Saturn, the item of the text's menu at `item_y` clicked: its dialog shows.
+    auto from_the_text_menu = [&](int item_y) {
+        if (!start_on_saturn()) return false;
+        const Area item{kTextMenuItemX - 90, item_y - 10, 240, 20};
+        return brings(item, [this] { t().click(kSaturnTextX, kSaturnTextY, 3); }) &&
+               brings(kMiddle, [&] { t().click(kTextMenuItemX, item_y); });
+    };
+    // In the colour dialog: the swatch at `y` clicked, its colour shown in the sample.
+    auto choose_colour = [&](int y) { return brings(kColourSample, [&] { t().click(kSwatchX, y); }); };
     std::string chap3_before;
     struct Case {
         const char* name;
@@ -580,18 +605,32 @@ TEST_F(DialogAtEnd, TypedWork) {
                  << log;
          }},
         {"the text menu's font dialog, the desktop gone",
-         [&] {
-             if (!start_on_saturn()) return false;
-             const Area item{kTextFontItemX - 90, kTextFontItemY - 10, 240, 20};
-             if (!brings(item, [this] { t().click(kSaturnTextX, kSaturnTextY, 3); }) ||
-                 !brings(kMiddle, [this] { t().click(kTextFontItemX, kTextFontItemY); }))
-                 return false;
-             return type_size("18");
-         },
+         [&] { return from_the_text_menu(kTextFontItemY) && type_size("18"); },
          [this] { return t().end_session(15000); },
          [&] {
              const std::string ini = read(t().windows() / "tolvar99.ini");
              EXPECT_NE(ini.find("\nFONT_SIZE=18\r"), std::string::npos) << ini;
+         }},
+        {"the text menu's colour dialog, red chosen, SIGINT",
+         [&] { return from_the_text_menu(kTextColourItemY) && choose_colour(kRedSwatchY); },
+         [this] { return t().terminate(15000, SIGINT); },
+         [&] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             // Red: a colour value holds blue in its high byte.
+             EXPECT_NE(ini.find("\nFONT_COLOR=255\r"), std::string::npos) << ini;
+         }},
+        {"the text menu's background colour dialog, the text's black chosen, SIGTERM",
+         [&] { return from_the_text_menu(kBackColourItemY) && choose_colour(kBlackSwatchY); },
+         [this] { return t().terminate(15000); },
+         [&] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             EXPECT_NE(ini.find("\nBACK_COLOR=16777215\r"), std::string::npos) << ini;  // white, as it was
+             const std::string log = said();
+             EXPECT_EQ(times(log,
+                             "You cannot set the text background color to the same value as the text "
+                             "foreground color."),
+                       1)
+                 << log;
          }},
     };
     for (const Case& c : cases) {

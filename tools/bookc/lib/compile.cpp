@@ -219,6 +219,12 @@ std::vector<std::string> validate(const Book& book) {
         };
         for (const std::string& line : a.lines) {
             if (trim(line) == "#") err(w, "a text line cannot be \"#\": it ends the page");
+            // The viewer shortens these on every page of chapter 2 ("the R Danube").
+            if (a.chapter == 2)
+                for (const char* water : {"River ", "Lake "})
+                    if (line.find(water) != std::string::npos)
+                        err(w, std::string("a text line of chapter 2 cannot hold \"") + water +
+                                   "\": the viewer shows it as \"" + water[0] + " \"");
             if (!line.empty() && line.back() == '\\') err(w, "a text line cannot end with a backslash");
             for (const std::string& t : link_targets(line))
                 if (!known(t) && !known(strip_link_punctuation(t)) && !link_opens_no_title(t))
