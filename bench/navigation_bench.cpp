@@ -2,6 +2,9 @@
 // painted on a section of 2,000 pages beside 300 update articles, one scroll step of its
 // list, and the project picker listing 1,000 project files.
 // Absolute timings: no peer or floor runs beside them in the same run.
+// The three share one viewer, which ends when the runs are done, before the program's own
+// end: its forms' end runs the exit's saving, which needs the run time's objects (the Err
+// object among them) that go at the program's end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -61,9 +64,15 @@ class Viewer : public SampleBookViewer {
     }
 };
 
-Viewer& viewer() {
-    static Viewer v;
+std::unique_ptr<Viewer>& shared_viewer() {
+    static std::unique_ptr<Viewer> v;
     return v;
+}
+
+Viewer& viewer() {
+    std::unique_ptr<Viewer>& v = shared_viewer();
+    if (!v) v = std::make_unique<Viewer>();
+    return *v;
 }
 
 void BM_GoToPageOpenAndPaint(benchmark::State& state) {
@@ -99,3 +108,12 @@ void BM_PickerListsProjects(benchmark::State& state) {
 BENCHMARK(BM_PickerListsProjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shared_viewer().reset();
+    return 0;
+}
