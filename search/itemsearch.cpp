@@ -48,6 +48,8 @@ HICON book_icon(int book) {
 namespace {
 
 constexpr int16_t kFilterCode[7] = {-1, 0, 1, 3, 2, 4, 5};
+// How much of a title the type-ahead compares.
+constexpr int32_t kTitleKeyChars = 100;
 // The buttons' faces: short words in place of the design's pictures.
 const char* const kFace[7] = {"Word...", "Article", "Picture", "Movie", "Sound", "Media", "Tables"};
 const char* const kTooltip[7] = {"Word...", "Article",   "Picture",        "Movies and Animations",
@@ -1032,10 +1034,13 @@ void itemsearch_form::Text1_Change() {
     } else {
         BusyFlag = -1;
         int32_t lo = 0, hi = count - 1;
-        const std::string key = rt::LCase(Text1.Text.get());
+        // The titles compare by their first 100 characters, so the typed text's first 101
+        // decide every comparison: a pasted text of megabytes is not lowered whole.
+        const std::string key = rt::LCase(rt::Left(Text1.Text.get(), kTitleKeyChars + 1));
         search::TitleIndexReader titles;
         auto title_key = [&](int32_t position, bool drop_first) {
-            std::string t = rt::LCase(rt::RTrim(rt::Left(titles.line(search::result_at(position)), 100)));
+            std::string t =
+                rt::LCase(rt::RTrim(rt::Left(titles.line(search::result_at(position)), kTitleKeyChars)));
             if (drop_first && (rt::Left(t, 1) == "'" || rt::Left(t, 1) == "(")) t = rt::Mid(t, 2);
             return t;
         };

@@ -11,6 +11,7 @@
 #include "imagecontrol/engine/processing.h"
 #include "platform/forms/widget.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
@@ -117,6 +118,10 @@ SIZE TextMeasure::line(const std::string& text) const {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
+RECT TextMeasure::reach(const std::string& text, const RECT& box, UINT format) const {
+    return gdi::draw_text_reach(dc_, text.c_str(), static_cast<int>(text.size()), box, format);
+}
+
 SIZE TextMeasure::measure(const std::string& text, int wrap_width) const {
     if (!multi_) return line(text);
     // Several lines: the widest word, and the height wrapped to the selection's width.
@@ -196,8 +201,8 @@ LONG pen_margin(int16_t draw_width) {
     return std::max<LONG>(draw_width, 1) + 2;
 }
 
-// The selection with the pen around it: all that a TextDraw into the image can touch, as
-// the text is clipped to the selection.
+// The selection with the pen around it: all that a TextDraw with a filled background can
+// touch in the image, as the text is clipped to the selection.
 std::vector<RECT> selection_area(ZCntrl32& c) {
     const LONG m = pen_margin(c.DrawWidth.get());
     const LONG l = c.SelectLeft.get(), t = c.SelectTop.get();
@@ -284,6 +289,19 @@ void ZCntrl32::TextDraw(int16_t destination) {
         TextMeasure m(font(), multi_line_);
         int px = text_height_px(*this, m);
         SIZE size = m.measure(text_, sel_width_);
+        UINT fmt = multi_line_ ? DT_WORDBREAK : DT_SINGLELINE;
+        if (text_alignment_ == 1) fmt |= DT_RIGHT;
+        if (text_alignment_ >= 2) fmt |= DT_CENTER;
+        // The box the text is laid out in: the selection, alignment 3 centring it down.
+        auto text_box = [&](RECT r) {
+            if (text_alignment_ == 3) r.top += std::max<LONG>(0, (r.bottom - r.top - size.cy) / 2);
+            return r;
+        };
+        // Text on the image's own pixels changes only what its lines reach (a heading's text
+        // covers a small part of its strip); with a filled background, the selection and pen.
+        const RECT sel{sel_left_, sel_top_, sel_left_ + sel_width_, sel_top_ + sel_height_};
+        std::vector<RECT> areas =
+            font_transparent_ ? std::vector<RECT>{m.reach(text_, text_box(sel), fmt)} : selection_area(*this);
         draw_to(
             *this, destination,
             [&](HDC dc, RECT r) {
@@ -296,15 +314,12 @@ void ZCntrl32::TextDraw(int16_t destination) {
                 HGDIOBJ old = SelectObject(dc, f);
                 SetTextColor(dc, forms::resolve_color(ForeColor));
                 SetBkMode(dc, TRANSPARENT);
-                UINT fmt = multi_line_ ? DT_WORDBREAK : DT_SINGLELINE;
-                if (text_alignment_ == 1) fmt |= DT_RIGHT;
-                if (text_alignment_ >= 2) fmt |= DT_CENTER;
-                if (text_alignment_ == 3) r.top += std::max<LONG>(0, (r.bottom - r.top - size.cy) / 2);
+                r = text_box(r);
                 DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &r, fmt);
                 SelectObject(dc, old);
                 DeleteObject(f);
             },
-            selection_area(*this));
+            std::move(areas));
     });
 }
 

@@ -47,6 +47,8 @@ class TextMeasure {
     // Selects the font at a pixel height (0: its point size).
     void use(int pixel_height);
     SIZE measure(const std::string& text, int wrap_width) const;
+    // All that DrawTextA of the text in `box` with `format` can change, within the box.
+    RECT reach(const std::string& text, const RECT& box, UINT format) const;
 
   private:
     SIZE line(const std::string& text) const;

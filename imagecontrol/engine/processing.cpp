@@ -353,11 +353,37 @@ class DrawnValues {
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1) {
     if (!clip_to_image(img, x0, y0, x1, y1)) return;
+    auto in_row = [&](int32_t y) {
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
+    };
+    if (img.bits() == 24) {
+        // The colours go straight into the rows: a pixel left as it was gets its own bytes again.
+        for (int32_t y = y0; y < y1; ++y) {
+            uint8_t* p = img.row(y);
+            const uint32_t* s = in_row(y);
+            int32_t x = x0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels into three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+                for (; x + 4 <= x1; x += 4) {
+                    const uint32_t w[3] = {(s[x] & 0xFFFFFFu) | (s[x + 1] << 24),
+                                           ((s[x + 1] >> 8) & 0xFFFFu) | (s[x + 2] << 16),
+                                           ((s[x + 2] >> 16) & 0xFFu) | (s[x + 3] << 8)};
+                    std::memcpy(p + 3 * x, w, sizeof w);
+                }
+            }
+            for (; x < x1; ++x) {
+                p[3 * x] = static_cast<uint8_t>(s[x]);
+                p[3 * x + 1] = static_cast<uint8_t>(s[x] >> 8);
+                p[3 * x + 2] = static_cast<uint8_t>(s[x] >> 16);
+            }
+        }
+        return;
+    }
     std::vector<uint8_t> line(static_cast<size_t>(img.width()) * 3);
     DrawnValues value_of(img);
     for (int32_t y = y0; y < y1; ++y) {
         read_row_bgr(img, y, line.data(), x0, x1);
-        const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + stride * y);
+        const uint32_t* s = in_row(y);
         for (int32_t x = x0; x < x1; ++x) {
             const int r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
             if (line[3 * x] == b && line[3 * x + 1] == g && line[3 * x + 2] == r) continue;

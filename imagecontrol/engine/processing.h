@@ -50,9 +50,9 @@ COLORREF get_color(const ZImage& img, int32_t x, int32_t y);
 // Bridge to 32-bit drawing surfaces (0xAARRGGBB, alpha 255, rows top-down with
 // `stride` bytes each): the control draws on the copy and writes it back.
 void to_argb32(const ZImage& img, uint32_t* dst, size_t stride);
-// Writes back only the pixels whose colour differs from the image's, so untouched
-// palette indices stay as they were; changed pixels of images of 8 bits or fewer take
-// the nearest palette entry.
+// Writes the colours back: a pixel whose colour did not change keeps its stored value, so
+// untouched palette indices stay as they were; changed pixels of images of 8 bits or fewer
+// take the nearest palette entry.
 void from_argb32(ZImage& img, const uint32_t* src, size_t stride);
 // The same for the pixels x0 .. x1 - 1 of rows y0 .. y1 - 1 alone (clipped to the image);
 // `dst` and `src` are whole-image surfaces.

@@ -397,14 +397,7 @@ uint32_t rop3_pixel(DWORD rop, uint32_t dst, uint32_t src) {
 }
 
 void add_drawn(DeviceContext* dc, const RECT& r) {
-    if (!dc->track_drawn || empty(r)) return;
-    RECT& d = dc->drawn;
-    if (empty(d)) {
-        d = r;
-        return;
-    }
-    d = RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
-             std::max(d.bottom, r.bottom)};
+    if (dc->track_drawn && !empty(r)) dc->drawn = unite(dc->drawn, r);
 }
 
 void put_pixel(DeviceContext* dc, const RECT& clip, int x, int y, uint32_t color, int rop2) {

@@ -79,6 +79,13 @@ inline RECT intersect(const RECT& a, const RECT& b) {
 inline bool empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
+// The smallest rectangle holding both; an empty one adds nothing.
+inline RECT unite(const RECT& a, const RECT& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
 
 }  // namespace gdi::detail
 

@@ -46,6 +46,10 @@ struct TextSpan {
 // The lines DrawTextA shows for a text (without & prefixes) in the DC's font in a box
 // `width` pixels wide: word-wrapped with `word_break`, else one per line of the text.
 std::vector<TextSpan> text_lines(HDC hdc, std::string_view text, bool word_break, int width);
+// All that DrawTextA(hdc, text, length, &rect, format) can change, in the rect's
+// coordinates: each line's cell with the font's height around it, within the rect unless
+// DT_NOCLIP. Empty for DT_CALCRECT or a DC without a font.
+RECT draw_text_reach(HDC hdc, LPCSTR text, int length, const RECT& rect, UINT format);
 // The line break at `at` in a text: 2 for CR LF, 1 for a CR or an LF alone, 0 for none. Every
 // box and drawing of text takes its lines apart by this rule, and a CR LF is one step of
 // the caret.

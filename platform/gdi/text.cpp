@@ -371,6 +371,13 @@ void show_glyphs(Surface* s, const RECT& clip, const FontInstance& font, int x, 
     s->flush();
 }
 
+// All that a run of text `width` pixels wide with its cell's top-left at (x, y) can draw on:
+// glyphs may reach beyond their cells (italics, overhangs), and a cell's height on every side
+// covers them; the background, underline and strike-out stay in the cell.
+RECT run_reach(const FontInstance& font, int x, int y, int width) {
+    return RECT{x - font.height, y - font.height, x + width + font.height, y + 2 * font.height};
+}
+
 // Draws a run of text `width` pixels wide with its cell's top-left at (x, y) in device
 // coordinates, and underlines the character at `mark` (an & prefix) when mark >= 0.
 void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, const LOGFONTA& lf, int x, int y,
@@ -383,11 +390,7 @@ void draw_run(DeviceContext* dc, const RECT& clip, const FontInstance& font, con
     uint32_t fg = dc_color(dc, dc->st.text_color);
     int baseline = y + font.ascent;
     if (!empty(clip) && length > 0) {
-        // Glyphs may reach beyond their cells (italics, overhangs): a cell's height on every
-        // side covers them.
-        add_drawn(dc, intersect(RECT{x - font.height, y - font.height, x + width + font.height,
-                                     y + 2 * font.height},
-                                clip));
+        add_drawn(dc, intersect(run_reach(font, x, y, width), clip));
         if (!blit_glyphs(s, clip, font, x, baseline, text, length, fg))
             show_glyphs(s, clip, font, x, baseline, text, length, fg);
     }
@@ -609,6 +612,36 @@ int gdi::text_out_width(HDC hdc, int x, int y, LPCSTR text, int length) {
     return std::max(0, draw_and_measure(hdc, x, y, text, length, drawn));
 }
 
+namespace {
+// The lines of DrawTextA's text laid out in `rect` as it lays them out: `each(line, x, y,
+// width)` for each, with the top-left of its cell in the rect's coordinates. Returns what
+// DrawTextA returns.
+template <class Each>
+int place_lines(const FontInstance& f, const std::vector<Line>& lines, const RECT& rect, UINT format,
+                Each each) {
+    const int line_h = f.height, box_w = rect.right - rect.left;
+    int y = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.bottom - rect.top - line_h) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - line_h;
+    }
+    for (const Line& l : lines) {
+        int w = f.text_width(l.text.data(), static_cast<int>(l.text.size()));
+        int x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + (box_w - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
+        each(l, x, y, w);
+        y += line_h;
+    }
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect.top;
+    return line_h * static_cast<int>(lines.size());
+}
+}  // namespace
+
 int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     DeviceContext* dc = dc_of(hdc);
     if (!dc || !rect || (!text && length != 0)) return 0;
@@ -616,45 +649,38 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format) {
     const LOGFONTA* lf = dc_logfont(dc);
     if (!f || !lf) return 0;
     length = text_length(text, length);
-    int box_w = rect->right - rect->left;
-    std::vector<Line> lines = layout_lines(*f, text, length, format, box_w);
-    int line_h = f->height;
-    int total_h = line_h * static_cast<int>(lines.size());
+    std::vector<Line> lines = layout_lines(*f, text, length, format, rect->right - rect->left);
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& l : lines)
             widest = std::max(widest, f->text_width(l.text.data(), static_cast<int>(l.text.size())));
         if (!(format & DT_WORDBREAK) || lines.size() == 1) rect->right = rect->left + widest;
+        const int total_h = f->height * static_cast<int>(lines.size());
         rect->bottom = rect->top + total_h;
         return total_h;
     }
     if (!target(dc)) return 0;
-    int y = rect->top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - line_h) / 2;
-        else if (format & DT_BOTTOM)
-            y = rect->bottom - line_h;
-    }
+    const POINT o = dc->st.origin;
     RECT clip = clip_box(dc);
-    if (!(format & DT_NOCLIP)) {
-        POINT o = dc->st.origin;
+    if (!(format & DT_NOCLIP))
         clip =
             intersect(clip, RECT{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y});
-    }
-    for (const Line& l : lines) {
-        int w = f->text_width(l.text.data(), static_cast<int>(l.text.size()));
-        int x = rect->left;
-        if (format & DT_CENTER)
-            x = rect->left + (box_w - w) / 2;
-        else if (format & DT_RIGHT)
-            x = rect->right - w;
-        draw_run(dc, clip, *f, *lf, x + dc->st.origin.x, y + dc->st.origin.y, w, l.text.data(),
-                 static_cast<int>(l.text.size()), l.mark);
-        y += line_h;
-    }
-    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
-    return total_h;
+    return place_lines(*f, lines, *rect, format, [&](const Line& l, int x, int y, int w) {
+        draw_run(dc, clip, *f, *lf, x + o.x, y + o.y, w, l.text.data(), static_cast<int>(l.text.size()),
+                 l.mark);
+    });
+}
+
+RECT gdi::draw_text_reach(HDC hdc, LPCSTR text, int length, const RECT& rect, UINT format) {
+    DeviceContext* dc = dc_of(hdc);
+    const FontInstance* f = dc ? dc_font(dc) : nullptr;
+    RECT reach{0, 0, 0, 0};
+    if (!f || (!text && length != 0) || (format & DT_CALCRECT)) return reach;
+    length = text_length(text, length);
+    const std::vector<Line> lines = layout_lines(*f, text, length, format, rect.right - rect.left);
+    place_lines(*f, lines, rect, format,
+                [&](const Line&, int x, int y, int w) { reach = unite(reach, run_reach(*f, x, y, w)); });
+    return format & DT_NOCLIP ? reach : intersect(reach, rect);
 }
 
 const FontInstance* gdi::font_instance_of(HFONT font) {

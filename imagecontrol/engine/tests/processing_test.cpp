@@ -176,6 +176,35 @@ TEST(SurfaceBridge, EveryDepthCopiesItsColoursIntoTheAreaAlone) {
     }
 }
 
+TEST(SurfaceBridge, TrueColourAreaWritesBackItsDrawnColoursAlone) {
+    // 7 pixels across from x 2: 24-bit rows go four pixels at a time, then one by one.
+    for (int bits : {24, 32}) {
+        ZImage img = test::make(bits, 11, 3, [](int32_t x, int32_t y) {
+            return static_cast<uint32_t>(RGB(x * 20 + 5, y * 70 + 9, 255 - x * 11));
+        });
+        const ZImage before = img.clone();
+        std::vector<uint32_t> buf(11 * 3);
+        to_argb32(img, buf.data(), 11 * 4);
+        // Drawn: every pixel of row 1 and the last of row 2, inside the area and out of it.
+        auto drawn = [](int32_t x, int32_t y) { return y == 1 || (y == 2 && x == 10); };
+        auto drawn_colour = [](int32_t x) { return RGB(200 - x * 8, x * 16, 0x7F); };
+        for (int32_t x = 0; x < 11; ++x) {
+            const COLORREF c = drawn_colour(x);
+            const uint32_t argb =
+                0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+            buf[static_cast<size_t>(11 + x)] = argb;
+            if (x == 10) buf[static_cast<size_t>(22 + x)] = argb;
+        }
+        from_argb32(img, buf.data(), 11 * 4, 2, 0, 9, 3);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 11; ++x) {
+                const bool written = drawn(x, y) && x >= 2 && x < 9;
+                const COLORREF want = written ? drawn_colour(x) : before.pixel_color(x, y);
+                EXPECT_EQ(img.pixel_color(x, y), want) << bits << " bits, " << x << "," << y;
+            }
+    }
+}
+
 TEST(SurfaceBridge, ARowPartReadsAsTheWholeRowThere) {
     // Every depth: the pixels x0 .. x1 - 1 read alone equal the whole row's, and nothing
     // outside them is written.

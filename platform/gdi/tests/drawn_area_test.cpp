@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/tests/canvas.h"
 
 using gdi::test::Canvas;
@@ -134,6 +135,69 @@ TEST(DrawnArea, HoldsEveryPixelEachDrawingCallChanges) {
         EXPECT_GE(area.top, 0);
         EXPECT_LE(area.right, 60);
         EXPECT_LE(area.bottom, 40);
+    }
+}
+
+// What DrawTextA says it can reach holds every pixel it changes, in each layout of its
+// lines, and lies inside its rectangle unless it draws unclipped.
+TEST(DrawnArea, DrawTextReachHoldsEveryPixelDrawTextChanges) {
+    struct Case {
+        const char* name;
+        const char* face;
+        int height, weight;
+        bool italic, underline, strike, opaque;
+        const char* text;
+        RECT rect;
+        UINT format;
+    };
+    const Case cases[] = {
+        {"a heading, left", "Arial", -17, FW_BOLD, false, false, false, false, "Tolvar 99 - On This Day",
+         RECT{5, 2, 150, 24}, DT_SINGLELINE},
+        {"centred down and across", "Arial", -13, FW_BOLD, false, false, false, false, "Related Topics",
+         RECT{20, 10, 140, 50}, DT_SINGLELINE | DT_CENTER | DT_VCENTER},
+        {"right and at the bottom", "Arial", -12, FW_NORMAL, false, false, false, false, "7/31",
+         RECT{0, 0, 100, 40}, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM},
+        {"italic overhangs at the edges", "Times New Roman", -24, FW_BOLD, true, false, false, false, "fjW",
+         RECT{0, 0, 160, 60}, DT_SINGLELINE},
+        {"wrapped lines, centred", "Arial", -12, FW_NORMAL, false, false, false, false,
+         "one two three four five six", RECT{10, 5, 70, 60}, DT_WORDBREAK | DT_CENTER},
+        {"line breaks, underlined, struck and opaque", "Arial", -12, FW_NORMAL, false, true, true, true,
+         "&File\r\nE&&dit", RECT{30, 4, 130, 50}, 0},
+        {"unclipped past a small box", "Arial", -16, FW_NORMAL, false, false, false, false, "Wide text",
+         RECT{40, 20, 50, 30}, DT_SINGLELINE | DT_NOCLIP},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(160, 60, true);
+        HFONT f =
+            CreateFontA(k.height, 0, 0, 0, k.weight, k.italic, k.underline, k.strike, 0, 0, 0, 0, 0, k.face);
+        HGDIOBJ old = SelectObject(c.dc, f);
+        SetBkMode(c.dc, k.opaque ? OPAQUE : TRANSPARENT);
+        SetBkColor(c.dc, RGB(0, 255, 0));
+        const RECT reach = gdi::draw_text_reach(c.dc, k.text, -1, k.rect, k.format);
+        const std::vector<uint32_t> before = pixels(c.surface);
+        RECT box = k.rect;
+        DrawTextA(c.dc, k.text, -1, &box, k.format);
+        c.surface.flush();
+        const std::vector<uint32_t> after = pixels(c.surface);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (before[y * 160 + x] != after[y * 160 + x]) {
+                    ++changed;
+                    outside += x < reach.left || x >= reach.right || y < reach.top || y >= reach.bottom;
+                }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(outside, 0) << "of " << changed << " changed pixels, outside " << reach.left << ","
+                              << reach.top << " - " << reach.right << "," << reach.bottom;
+        if (!(k.format & DT_NOCLIP)) {
+            EXPECT_GE(reach.left, k.rect.left);
+            EXPECT_GE(reach.top, k.rect.top);
+            EXPECT_LE(reach.right, k.rect.right);
+            EXPECT_LE(reach.bottom, k.rect.bottom);
+        }
+        SelectObject(c.dc, old);
+        DeleteObject(f);
     }
 }
 
