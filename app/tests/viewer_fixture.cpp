@@ -204,10 +204,12 @@ void ViewerTest::show_picture_in_pane(const std::string& file) {
 }
 
 std::vector<uint32_t> pixels(const shell::PicbufControl& c) {
-    std::vector<uint32_t> out;
     const auto& img = c.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) out.push_back(img.pixel_index(x, y));
+    const int w = std::max(0, static_cast<int>(img.width())), h = std::max(0, static_cast<int>(img.height()));
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    uint32_t* to = out.data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) *to++ = img.pixel_index(x, y);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -37,10 +38,44 @@ int table_entries(const BITMAPINFOHEADER& h) {
     return static_cast<int>(h.biClrUsed);
 }
 
-// One row of 24-bit pixels (blue, green, red bytes) as opaque 32-bit pixels.
-void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
-    for (int x = 0; x < width; ++x, in += 3)
+// 24-bit pixels (blue, green, red bytes) as opaque 32-bit pixels, one at a time.
+void bgr24_pixels_to_argb(const uint8_t* in, uint32_t* out, int n) {
+    for (int x = 0; x < n; ++x, in += 3)
         out[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+}
+
+#if defined(__x86_64__)
+// Four pixels from the first twelve bytes of `bytes`, spread into four words by one shuffle.
+__attribute__((target("ssse3"), always_inline)) inline void bgr24_put4(uint32_t* to, __m128i bytes) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(to),
+        _mm_or_si128(_mm_shuffle_epi8(bytes, spread), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// Sixteen pixels at a time, their 48 bytes in three loads; the rest one at a time.
+__attribute__((target("ssse3"))) void bgr24_row_to_argb_wide(const uint8_t* in, uint32_t* out, int width) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16, in += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32));
+        bgr24_put4(out + x, a);                              // bytes 0-11
+        bgr24_put4(out + x + 4, _mm_alignr_epi8(b, a, 12));  // bytes 12-27
+        bgr24_put4(out + x + 8, _mm_alignr_epi8(c, b, 8));   // bytes 24-39
+        bgr24_put4(out + x + 12, _mm_srli_si128(c, 4));      // bytes 36-47
+    }
+    bgr24_pixels_to_argb(in, out + x, width - x);
+}
+#endif
+
+// One row of 24-bit pixels as opaque 32-bit pixels.
+void bgr24_row_to_argb(const uint8_t* in, uint32_t* out, int width) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("ssse3");
+    if (wide) return bgr24_row_to_argb_wide(in, out, width);
+#endif
+    bgr24_pixels_to_argb(in, out, width);
 }
 
 // Copies a block of `rows` rows of n pixels each, every pixel made opaque (alpha 0xFF); rows
@@ -86,8 +121,9 @@ struct DibSource {
     int bpp = 0;
     size_t stride = 0;
     const uint8_t* bits = nullptr;
+    // The colour table for every index a pixel of up to 8 bits may hold: those past the
+    // DIB's own table read as black.
     uint32_t table[256] = {};
-    int table_count = 0;
     ColorMasks masks;
     bool plain32 = false;  // 32 bits with the standard masks
 
@@ -100,10 +136,14 @@ struct DibSource {
           bpp(l.bits),
           stride(l.stride),
           bits(rows),
-          table_count(std::min(l.colors, 256)),
           masks(l.masks),
           plain32(l.bits == 32 && l.masks == ColorMasks::standard(32)) {
-        for (int i = 0; i < table_count; ++i) {
+        const int count = std::min(l.colors, 256);
+        for (int i = 0; i < 256; ++i) {
+            if (i >= count) {
+                table[i] = 0xFF000000u;
+                continue;
+            }
             const RGBQUAD q = l.color(i);
             table[i] = 0xFF000000u | (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
         }
@@ -134,9 +174,11 @@ struct DibSource {
     void read_run(int x0, int y, int n, uint32_t* out) const {
         const uint8_t* row = bits + stride * static_cast<size_t>(top_down ? y : height - 1 - y);
         switch (bpp) {
-            case 8:
-                for (int i = 0; i < n; ++i) out[i] = lookup(row[x0 + i]);
+            case 8: {
+                const uint8_t* p = row + x0;
+                for (int i = 0; i < n; ++i) out[i] = table[p[i]];
                 return;
+            }
             case 24:
                 bgr24_row_to_argb(row + 3 * static_cast<size_t>(x0), out, n);
                 return;
@@ -158,9 +200,7 @@ struct DibSource {
                 for (int i = 0; i < n; ++i) out[i] = at(x0 + i, y);
         }
     }
-    uint32_t lookup(unsigned i) const {
-        return i < static_cast<unsigned>(table_count) ? table[i] : 0xFF000000u;
-    }
+    uint32_t lookup(unsigned i) const { return table[i & 0xFF]; }
 };
 
 bool fail(std::string* why, const char* text) {
@@ -204,7 +244,6 @@ bool make_source(const BITMAPINFO* info, const void* bits, UINT usage, const det
         DibLayout colourless = layout;
         colourless.colors = 0;
         src = DibSource(colourless, static_cast<const uint8_t*>(bits));
-        src.table_count = layout.colors;
         const uint8_t* t = layout.table;
         for (int i = 0; i < layout.colors; ++i) {
             WORD idx = static_cast<WORD>(t[2 * i] | (t[2 * i + 1] << 8));
@@ -307,6 +346,7 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
     RECT area = detail::intersect(RECT{dl, dt, dl + aw, dt + ah}, detail::clip_box(dc));
     detail::add_drawn(dc, area);
     bool snap = detail::snaps(dc);
+    detail::SystemPaletteSnap snapped;
     std::vector<int> col(static_cast<size_t>(std::max<LONG>(0, area.right - area.left)));
     for (int dx = area.left; dx < area.right; ++dx) {
         int i = dx - dl;
@@ -336,7 +376,7 @@ bool stretch(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, int 
                 continue;
             }
             uint32_t out = copy ? c | 0xFF000000u : detail::rop3_pixel(rop, row[area.left + i], c);
-            row[area.left + i] = snap ? detail::snap_to_system_palette(out) : out;
+            row[area.left + i] = snap ? snapped(out) : out;
         }
         last_row = srow;
         last_full = full;
@@ -363,8 +403,7 @@ bool copy_rows(DeviceContext* dc, int x, int y, int w, int h, int sx, int sy, co
         if (py < 0 || py >= src.height) continue;
         uint32_t* row = s->row(dy) + lo;
         src.read_run(sx + lo - dl, py, hi - lo, row);
-        if (snap)
-            for (int i = 0; i < hi - lo; ++i) row[i] = detail::snap_to_system_palette(row[i]);
+        if (snap) detail::snap_run_to_system_palette(row, static_cast<size_t>(hi - lo));
     }
     s->mark_dirty();
     return true;
@@ -511,18 +550,24 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
     // Device-dependent rows are padded to 2 bytes; 1-bit pixels: 1 = white, 0 = black.
     size_t stride =
         bits_per_pixel == 1 ? ((static_cast<size_t>(width) + 15) / 16) * 2 : static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = s->row(y);
-        for (int x = 0; x < width; ++x) {
-            if (!b) {
-                row[x] = 0xFF000000u;
+    if (b && bits_per_pixel == 32 && reinterpret_cast<uintptr_t>(b) % alignof(uint32_t) == 0) {
+        opaque_copy_rows(s->row(0), s->stride() / 4, reinterpret_cast<const uint32_t*>(b), width, width,
+                         height);
+    } else {
+        for (int y = 0; y < height; ++y) {
+            uint32_t* row = s->row(y);
+            const uint8_t* in = b ? b + stride * static_cast<size_t>(y) : nullptr;
+            if (!in) {
+                std::fill(row, row + width, 0xFF000000u);
             } else if (bits_per_pixel == 1) {
-                bool on = (b[stride * y + x / 8] >> (7 - x % 8)) & 1;
-                row[x] = on ? 0xFFFFFFFFu : 0xFF000000u;
+                for (int x = 0; x < width; ++x)
+                    row[x] = (in[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
             } else {
-                uint32_t v;
-                std::memcpy(&v, b + stride * y + 4 * x, 4);
-                row[x] = v | 0xFF000000u;
+                for (int x = 0; x < width; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, in + 4 * x, 4);
+                    row[x] = v | 0xFF000000u;
+                }
             }
         }
     }
@@ -620,8 +665,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
             std::memcpy(&copy[static_cast<size_t>(yy - sr.top) * (sr.right - sr.left)], ss->row(yy) + sr.left,
                         sizeof(uint32_t) * (sr.right - sr.left));
     }
-    if (rop == SRCCOPY && w == sw && h == sh && w > 0 && h > 0 && !detail::snaps(d)) {
-        // A plain copy without stretching: whole rows at once.
+    const bool snap = detail::snaps(d);
+    if (rop == SRCCOPY && w == sw && h == sh && w > 0 && h > 0 && (!snap || d->device_rects.empty())) {
+        // A plain copy without stretching: whole rows at once, then snapped to the system
+        // palette on a palette display.
         Surface* ds = target(d);
         POINT o = d->st.origin;
         int dl = x + o.x, dt = y + o.y;
@@ -640,6 +687,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
                      : ss->row(sy0) + sx0;
             opaque_copy_rows(ds->row(area.top) + area.left, ds->stride() / 4, from,
                              same ? copy_width : ss->stride() / 4, n, rows);
+            if (snap)
+                for (int dy = area.top; dy < area.bottom; ++dy)
+                    snap_run_to_system_palette(ds->row(dy) + area.left, static_cast<size_t>(n));
         });
         ds->mark_dirty();
         return 1;

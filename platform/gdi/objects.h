@@ -90,6 +90,25 @@ T* as(HGDIOBJ h, Kind k) {
 // palette), and on a palette display the nearest colour of the system palette.
 uint32_t resolve_color(COLORREF color, const PaletteObj* palette, bool snap);
 uint32_t snap_to_system_palette(uint32_t argb);
+// snap_to_system_palette with the last colour kept, for the pixels of one drawing call (the
+// system palette stays as it is meanwhile): a run of one colour is looked up once.
+class SystemPaletteSnap {
+  public:
+    uint32_t operator()(uint32_t argb) {
+        if (!known_ || argb != in_) {
+            in_ = argb;
+            out_ = snap_to_system_palette(argb);
+            known_ = true;
+        }
+        return out_;
+    }
+
+  private:
+    bool known_ = false;
+    uint32_t in_ = 0, out_ = 0;
+};
+// The `n` pixels from `pixels`, each snapped to the system palette.
+void snap_run_to_system_palette(uint32_t* pixels, size_t n);
 // Entry i (0..19) of the 20 static colours every palette display keeps.
 PALETTEENTRY static_palette_entry(int i);
 

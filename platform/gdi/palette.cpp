@@ -3,9 +3,9 @@
 // through a 15-bit look-up table filled on demand.
 #include "platform/gdi/palette.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
-#include <unordered_map>
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/screen.h"
@@ -25,11 +25,23 @@ constexpr BYTE kStatic[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0}, 
 // it does not make the palette, whose colour table a true-colour display never needs).
 unsigned palette_generation = 1;
 
+// The 15-bit cell of a colour 0x..RRGGBB: the top five bits of red, green and blue.
+int cell_of(uint32_t rgb) {
+    return static_cast<int>(((rgb >> 9) & 0x7C00) | ((rgb >> 6) & 0x3E0) | ((rgb >> 3) & 0x1F));
+}
+
+uint32_t rgb_of(const PALETTEENTRY& e) {
+    return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+}
+
 struct SystemPalette {
     std::array<PALETTEENTRY, 256> entries{};
-    int used = 20;                            // entries in force: statics + realised
-    std::array<int16_t, 32768> lut{};         // 15-bit colour -> entry, -1 = not yet known
-    std::unordered_map<uint32_t, int> exact;  // colours the palette holds exactly
+    int used = 20;                              // entries in force: statics + realised
+    std::array<uint32_t, 32768> cell_colour{};  // 15-bit cell -> 0xFFRRGGBB of its entry, 0 = not yet known
+    // The colours the palette holds exactly (0xRRGGBB, sorted), and the cells that hold
+    // any of them: a colour of another cell needs no search.
+    std::vector<uint32_t> exact;
+    std::array<bool, 32768> exact_cells{};
 
     SystemPalette() { fill(); }
     void reset() {
@@ -44,14 +56,21 @@ struct SystemPalette {
         clear_lut();
     }
     void clear_lut() {
-        lut.fill(-1);
+        cell_colour.fill(0);
         exact.clear();
-        for (int i = 0; i < 256; ++i) {
-            if (!in_use(i)) continue;
-            uint32_t key =
-                (uint32_t{entries[i].peRed} << 16) | (uint32_t{entries[i].peGreen} << 8) | entries[i].peBlue;
-            exact.emplace(key, i);
-        }
+        exact_cells.fill(false);
+        for (int i = 0; i < 256; ++i)
+            if (in_use(i)) add_exact(rgb_of(entries[i]));
+    }
+    bool holds(uint32_t rgb) const {
+        return exact_cells[static_cast<size_t>(cell_of(rgb))] &&
+               std::binary_search(exact.begin(), exact.end(), rgb);
+    }
+    void add_exact(uint32_t rgb) {
+        const auto at = std::lower_bound(exact.begin(), exact.end(), rgb);
+        if (at != exact.end() && *at == rgb) return;
+        exact.insert(at, rgb);
+        exact_cells[static_cast<size_t>(cell_of(rgb))] = true;
     }
     bool in_use(int i) const { return i < 10 || i >= 246 || i < 10 + (used - 20); }
 };
@@ -100,8 +119,7 @@ void map_to_system_palette(Surface& screen, const RECT& area) {
     if (detail::empty(r)) return;
     screen.flush();
     for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = screen.row(y);
-        for (int x = r.left; x < r.right; ++x) row[x] = detail::snap_to_system_palette(row[x] | 0xFF000000u);
+        detail::snap_run_to_system_palette(screen.row(y) + r.left, static_cast<size_t>(r.right - r.left));
     }
     screen.mark_dirty();
 }
@@ -119,19 +137,22 @@ PALETTEENTRY static_palette_entry(int i) {
 
 uint32_t snap_to_system_palette(uint32_t argb) {
     SystemPalette& p = sys();
-    int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    auto hit = p.exact.find(argb & 0xFFFFFF);
-    if (hit != p.exact.end()) return 0xFF000000u | (argb & 0xFFFFFF);
-    int key = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-    int16_t idx = p.lut[key];
-    if (idx < 0) {
+    const uint32_t rgb = argb & 0xFFFFFF;
+    if (p.holds(rgb)) return 0xFF000000u | rgb;
+    uint32_t& known = p.cell_colour[static_cast<size_t>(cell_of(rgb))];
+    if (!known) {
         // The cell's centre decides, so one look-up serves every colour of the cell.
-        idx = static_cast<int16_t>(
-            nearest(p.entries.data(), 256, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4, unused_entry));
-        p.lut[key] = idx;
+        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        const int idx =
+            nearest(p.entries.data(), 256, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4, unused_entry);
+        known = 0xFF000000u | rgb_of(p.entries[static_cast<size_t>(idx)]);
     }
-    const PALETTEENTRY& e = p.entries[idx];
-    return 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+    return known;
+}
+
+void snap_run_to_system_palette(uint32_t* pixels, size_t n) {
+    SystemPaletteSnap snap;
+    for (size_t i = 0; i < n; ++i) pixels[i] = snap(pixels[i]);
 }
 
 uint32_t resolve_color(COLORREF color, const PaletteObj* palette, bool snap) {
@@ -206,17 +227,12 @@ UINT RealizePalette(HDC hdc) {
             PALETTEENTRY s = static_palette_entry(i);
             present = s.peRed == e.peRed && s.peGreen == e.peGreen && s.peBlue == e.peBlue;
         }
-        if (background && !present) {
-            uint32_t key = (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-            present = p.exact.count(key) > 0;
-        }
+        if (background && !present) present = p.holds(rgb_of(e));
         if (present) continue;
         PALETTEENTRY copy = e;
         copy.peFlags = 0;
         p.entries[next++] = copy;
-        if (background) {
-            p.exact.emplace((uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue, next - 1);
-        }
+        if (background) p.add_exact(rgb_of(e));
         ++mapped;
     }
     p.used = 20 + (next - 10);
