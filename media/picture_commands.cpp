@@ -13,6 +13,7 @@
 #include "platform/services/wallpaper.h"
 #include "shell/command_channel.h"
 #include "shell/dialog_frame.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
@@ -126,9 +127,7 @@ void SET_PICTURE_AS_WALLPAPER() {
     if (result.ok()) return;
     // The desktop did not take the picture. The bitmap stays (a background set from it
     // earlier may still show it), and the reader is told where it is.
-    std::string where = path;
-    RT_SKIP(where = rt::from_utf8(rt::map_path(path)));
-    MESSAGE_OK(result.message + " The picture was saved as " + where +
+    MESSAGE_OK(result.message + " The picture was saved as " + shell::file_place(path) +
                    "; the desktop's own settings can make it the background.",
                0, ProgramTitle);
 }

@@ -6,6 +6,7 @@
 #include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/file_faults.h"
 #include "shell/message_box.h"
 #include "shell/named_words.h"
 #include "shell/shell_state.h"
@@ -31,7 +32,7 @@ std::string file_name_of(const std::string& path) {
 void tell_not_saved(const std::string& file) {
     const size_t slash = file.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
-    MESSAGE_OK(std::string(kNotSaved) + "\r\n\r\nFolder: " + projects::shown_place(folder), 48, ProgramTitle);
+    MESSAGE_OK(std::string(kNotSaved) + "\r\n\r\nFolder: " + shell::file_place(folder), 48, ProgramTitle);
 }
 
 }  // namespace

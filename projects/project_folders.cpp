@@ -7,7 +7,6 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
-#include "platform/runtime/text.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/shell_state.h"
@@ -98,12 +97,6 @@ std::string unused_file_name(const std::string& folder, const std::string& stem,
         if (!fs::exists(linux_path, ec)) return ec ? std::string() : name;
     }
     return {};
-}
-
-std::string shown_place(const std::string& path) {
-    std::string place = path;
-    RT_SKIP(place = rt::from_utf8(rt::map_path(path)));
-    return place;
 }
 
 }  // namespace projects

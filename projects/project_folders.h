@@ -35,7 +35,4 @@ std::string writable_file(const std::string& file);
 // else `stem` & " 2" & ext and so on; "" when the folder cannot be looked into.
 std::string unused_file_name(const std::string& folder, const std::string& stem, const std::string& ext);
 
-// A path as the reader is told of it: its place on this system, not the book's drive letter.
-std::string shown_place(const std::string& path);
-
 }  // namespace projects

@@ -12,6 +12,7 @@
 #include "projects/project_folders.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/file_faults.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
@@ -50,7 +51,7 @@ void keep_unsaved_project() {
                            return !kept_as.empty() && WRITE_PROJECT_FILE(kept_as, ProjectFile);
                        }).empty();
     // Only a file that was written is named: the last folder tried may have refused it.
-    const std::string place = kept ? projects::shown_place(kept_as) : std::string();
+    const std::string place = kept ? file_place(kept_as) : std::string();
     MESSAGE_OK(place.empty() ? "The project's changes could not be kept anywhere else either."
                              : "The project's changes have been kept in " + place + ".",
                48, ProgramTitle);
@@ -104,8 +105,8 @@ void keep_project_at_end() {
     if (ProjectChanged == -1)
         keep_unsaved_project();
     else if (ProjectFile != before)  // a new file, or the reader's copy of a shipped project
-        user::report_unshown_message(
-            ProgramTitle, "The project has been saved as " + projects::shown_place(ProjectFile) + ".");
+        user::report_unshown_message(ProgramTitle,
+                                     "The project has been saved as " + file_place(ProjectFile) + ".");
 }
 
 void keep_open_work() {
