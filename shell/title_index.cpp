@@ -327,10 +327,6 @@ std::string title_key(std::string_view request) {
     return key;
 }
 
-bool indexed_page_starts(TitleIndex& index, int32_t chapter, int64_t position) {
-    return index.page_starts_at(chapter, position);
-}
-
 std::string page_list_name(int32_t chapter, int32_t section) {
     return "c" + std::to_string(chapter) + "s" + std::to_string(section) + "n.idx";
 }

@@ -83,7 +83,9 @@ class TitleIndex {
     uint64_t reading();
 
     // Whether a record of chapter `chapter` has its page start at 1-based `position` of the
-    // chapter file. The starts of the whole index are read once per reading of the file.
+    // chapter file, whatever its title (a title's look-up drops a leading "'" or "(" and may
+    // land on a neighbour). The starts of the whole index are read once per reading of the
+    // file.
     bool page_starts_at(int32_t chapter, int64_t position);
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
@@ -142,11 +144,6 @@ class TitleIndex {
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.
 std::string title_key(std::string_view request);
-
-// Whether the index says a page starts at 1-based `position` of chapter `chapter`'s file: a
-// record of that chapter and article offset, whatever its title (a title's look-up drops a
-// leading "'" or "(" and may land on a neighbour).
-bool indexed_page_starts(TitleIndex& index, int32_t chapter, int64_t position);
 
 // The page list's name for a chapter and section: "c3s12n.idx".
 std::string page_list_name(int32_t chapter, int32_t section);

@@ -581,7 +581,7 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     if (!src.updates_chapter) {
         const int32_t chapter = CurrentChapter;
         ctx.indexed_page_starts = [chapter](int64_t position) {
-            return shell::indexed_page_starts(shell::TitleIndex::program_index(), chapter, position);
+            return shell::TitleIndex::program_index().page_starts_at(chapter, position);
         };
     }
     viewer::PageLines lines;

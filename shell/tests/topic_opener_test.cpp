@@ -462,12 +462,11 @@ TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
     } cases[] = {{1, 700, true},   {28, 900, true}, {1, 1200, true}, {1, 800, true},
                  {28, 700, false}, {1, 900, false}, {1, 701, false}, {0, 0, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(shell::indexed_page_starts(index, c.chapter, c.position), c.starts)
-            << c.chapter << " " << c.position;
+        EXPECT_EQ(index.page_starts_at(c.chapter, c.position), c.starts) << c.chapter << " " << c.position;
     write_file(program / "encyc.inf", record("'Oumuamua", 750, 1));
     auto& rewritten = shell::TitleIndex::program_index();
-    EXPECT_FALSE(shell::indexed_page_starts(rewritten, 1, 700));
-    EXPECT_TRUE(shell::indexed_page_starts(rewritten, 1, 750));
+    EXPECT_FALSE(rewritten.page_starts_at(1, 700));
+    EXPECT_TRUE(rewritten.page_starts_at(1, 750));
 }
 
 TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
