@@ -1176,24 +1176,22 @@ void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
     report_desktop(state, own, timed.size());
 }
 
+// The settings every real-window benchmark runs with; its second argument is 1 with memory
+// shared with the X servers, 0 without.
+void on_real_window(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
 void BM_RealWindowEveryKeystroke(benchmark::State& state) {
     time_desktop_keystrokes(state, false);
 }
-BENCHMARK(BM_RealWindowEveryKeystroke)
-    ->Args({kGenerated, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_RealWindowEveryKeystroke)->Args({kGenerated, 1})->Apply(on_real_window);
 
 void BM_RealWindowListMovingKeystrokes(benchmark::State& state) {
     time_desktop_keystrokes(state, true);
     state.counters["goal_with_server_vs_x_client_cpu"] = 2;
 }
-BENCHMARK(BM_RealWindowListMovingKeystrokes)
-    ->Args({kGenerated, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_RealWindowListMovingKeystrokes)->Args({kGenerated, 1})->Apply(on_real_window);
 
 // A look-up in the real window: the word typed (untimed), then Enter, until the definition
 // is painted.
@@ -1213,29 +1211,13 @@ void BM_RealWindowEntryLookUp(benchmark::State& state) {
     report_desktop(state, own, words.size());
     state.counters["goal_with_server_vs_x_client_cpu"] = 2.5;
 }
-BENCHMARK(BM_RealWindowEntryLookUp)
-    ->Args({kGenerated, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_RealWindowEntryLookUp)->Args({kGenerated, 1})->Apply(on_real_window);
 
 // The same without shared memory, after all of them with it: the two pairs of programs are
 // started once each.
-BENCHMARK(BM_RealWindowEveryKeystroke)
-    ->Args({kGenerated, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_RealWindowListMovingKeystrokes)
-    ->Args({kGenerated, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_RealWindowEntryLookUp)
-    ->Args({kGenerated, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_RealWindowEveryKeystroke)->Args({kGenerated, 0})->Apply(on_real_window);
+BENCHMARK(BM_RealWindowListMovingKeystrokes)->Args({kGenerated, 0})->Apply(on_real_window);
+BENCHMARK(BM_RealWindowEntryLookUp)->Args({kGenerated, 0})->Apply(on_real_window);
 #endif
 
 }  // namespace
