@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -39,14 +40,29 @@ class PagePoke : public ViewerTest {
 
 // Starts the page-poke tool once for each title, all at once, and runs the message loop until
 // every one has ended; the exit status of each (-1: it had to be stopped).
+//
+// The tools of a burst end without a sanitizer's leak check: scanning a sanitized process's
+// memory at its end took more time than all the rest of its run, a hundred times over. A lone
+// tool keeps the check, and the services' poke tests run the tool with it too.
 std::vector<int> poke_burst(forms::harness::Program& program, const std::vector<std::string>& titles) {
+    std::vector<std::string> env_text;
+    const bool burst = titles.size() > 1;
+    for (char** e = environ; *e; ++e)
+        if (!burst || std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env_text.emplace_back(*e);
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); burst)
+        env_text.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                           "detect_leaks=0");
+    std::vector<char*> env;
+    for (std::string& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+
     std::map<pid_t, size_t> running;
     std::vector<int> status(titles.size(), -1);
     for (size_t n = 0; n < titles.size(); ++n) {
         std::vector<char*> argv = {const_cast<char*>("tolvar-poke"), const_cast<char*>("--"),
                                    const_cast<char*>(titles[n].c_str()), nullptr};
         pid_t pid = 0;
-        if (::posix_spawn(&pid, TOLVAR_POKE_TOOL, nullptr, nullptr, argv.data(), environ) == 0)
+        if (::posix_spawn(&pid, TOLVAR_POKE_TOOL, nullptr, nullptr, argv.data(), env.data()) == 0)
             running[pid] = n;
     }
     for (int k = 0; k < 3000 && !running.empty(); ++k) {

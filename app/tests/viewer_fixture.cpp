@@ -208,8 +208,16 @@ std::vector<uint32_t> pixels(const shell::PicbufControl& c) {
     const int w = std::max(0, static_cast<int>(img.width())), h = std::max(0, static_cast<int>(img.height()));
     std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
     uint32_t* to = out.data();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) *to++ = img.pixel_index(x, y);
+    // The usual depths straight from the rows (what pixel_index gives), the others through it.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = img.row(y);
+        if (img.bits() == 8)
+            for (int x = 0; x < w; ++x) *to++ = row[x];
+        else if (img.bits() == 24)
+            for (int x = 0; x < w; ++x) *to++ = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        else
+            for (int x = 0; x < w; ++x) *to++ = img.pixel_index(x, y);
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -280,25 +281,28 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     RECT clip = clip_box(dc);
     int ox = x + dc->st.origin.x, oy = y + dc->st.origin.y;
     add_drawn(dc, intersect(RECT{ox, oy, ox + ic->width, oy + ic->height}, clip));
-    for (int iy = 0; iy < ic->height; ++iy) {
-        int dy = oy + iy;
-        if (dy < clip.top || dy >= clip.bottom) continue;
+    // The rows and columns of the icon inside the clip box.
+    const int x0 = std::max(ox, static_cast<int>(clip.left)),
+              x1 = std::min(ox + ic->width, static_cast<int>(clip.right));
+    const int y0 = std::max(oy, static_cast<int>(clip.top)),
+              y1 = std::min(oy + ic->height, static_cast<int>(clip.bottom));
+    for (int dy = y0; dy < y1; ++dy) {
         uint32_t* row = s->row(dy);
-        for (int ix = 0; ix < ic->width; ++ix) {
-            int dx = ox + ix;
-            if (dx < clip.left || dx >= clip.right) continue;
-            size_t k = static_cast<size_t>(iy) * ic->width + ix;
-            uint32_t c = ic->color[k];
+        const size_t first = static_cast<size_t>(dy - oy) * static_cast<size_t>(ic->width);
+        const uint32_t* colour = ic->color.data() + first;
+        const uint8_t* kept = ic->and_mask.data() + first;
+        for (int ix = x0 - ox; ix < x1 - ox; ++ix) {
+            const uint32_t c = colour[ix];
             if (ic->has_alpha) {
-                uint32_t a = c >> 24, d = row[dx], out = 0xFF000000u;
+                uint32_t a = c >> 24, d = row[ox + ix], out = 0xFF000000u;
                 for (int sh = 0; sh < 24; sh += 8) {
                     uint32_t cv = (c >> sh) & 0xFF, dv = (d >> sh) & 0xFF;
                     out |= ((cv * a + dv * (255 - a) + 127) / 255) << sh;
                 }
-                row[dx] = out;
+                row[ox + ix] = out;
             } else {
-                uint32_t d = ic->and_mask[k] ? row[dx] : 0xFF000000u;
-                row[dx] = (d ^ (c & 0xFFFFFF)) | 0xFF000000u;
+                uint32_t d = kept[ix] ? row[ox + ix] : 0xFF000000u;
+                row[ox + ix] = (d ^ (c & 0xFFFFFF)) | 0xFF000000u;
             }
         }
     }

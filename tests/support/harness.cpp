@@ -263,11 +263,17 @@ std::vector<uint32_t> Program::screen_pixels(RECT r) {
     user::compose_screen();
     gdi::Surface& s = user::screen_surface();
     s.flush();
-    std::vector<uint32_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            out.push_back(x < 0 || y < 0 || x >= s.width() || y >= s.height() ? 0
-                                                                              : s.row(y)[x] & 0x00FFFFFFu);
+    // Row by row, the part off the screen left 0.
+    const int w = std::max(0, static_cast<int>(r.right - r.left)),
+              h = std::max(0, static_cast<int>(r.bottom - r.top));
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const int x0 = std::max(0, static_cast<int>(r.left)), x1 = std::min(s.width(), static_cast<int>(r.right));
+    for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(s.height(), static_cast<int>(r.bottom));
+         ++y) {
+        const uint32_t* from = s.row(y);
+        uint32_t* to = out.data() + static_cast<size_t>(y - r.top) * static_cast<size_t>(w);
+        for (int x = x0; x < x1; ++x) to[x - r.left] = from[x] & 0x00FFFFFFu;
+    }
     return out;
 }
 
