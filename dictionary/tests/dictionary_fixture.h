@@ -100,10 +100,11 @@ inline std::string record(const std::string& key, int32_t offset, int16_t tag_en
 // "w0001" ... a run of generated words in key order.
 inline std::vector<std::string> numbered_entries(int count) {
     std::vector<std::string> lines;
+    lines.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
-        char w[16];
-        std::snprintf(w, sizeof w, "w%05d", i);
-        lines.push_back(std::string("<hw>") + w + "</hw> \\In.\\i entry " + std::to_string(i) + ".");
+        char line[64];
+        std::snprintf(line, sizeof line, "<hw>w%05d</hw> \\In.\\i entry %d.", i, i);
+        lines.emplace_back(line);
     }
     return lines;
 }

@@ -497,17 +497,20 @@ bool X11Clipboard::offer_text(const std::string& utf8) {
     std::lock_guard<std::mutex> hold(s_->lock);
     if (!s_->open()) return false;
     const Bytes bytes = std::make_shared<std::vector<uint8_t>>(utf8.begin(), utf8.end());
-    // STRING is Latin-1: what lies beyond it reads as "?".
-    auto latin1 = std::make_shared<std::vector<uint8_t>>();
+    // STRING is Latin-1: what lies beyond it reads as "?". No longer than the UTF-8 text:
+    // written through a pointer into a buffer of that size, then cut to what was written.
+    auto latin1 = std::make_shared<std::vector<uint8_t>>(utf8.size());
+    uint8_t* out = latin1->data();
     for (size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         unsigned code = n == 1 ? c : c & (0xFF >> (n + 1));
         for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        latin1->push_back(code <= 0xFF ? static_cast<uint8_t>(code) : '?');
+        *out++ = code <= 0xFF ? static_cast<uint8_t>(code) : '?';
         i += n;
     }
+    latin1->resize(static_cast<size_t>(out - latin1->data()));
     const Atom utf8_string = s_->utf8_string;
     s_->formats.clear();
     s_->formats.push_back(State::Format{utf8_string, utf8_string, bytes});

@@ -35,6 +35,10 @@ void set_device_clip(HDC hdc, const RECT* rect);
 // the rectangles, to put it back after), and that drawing keeps to the bounding box.
 void set_device_clip_rects(HDC hdc, std::vector<RECT> rects, std::function<void()> before_other_drawing);
 
+// The pixels of the rectangle `r` (logical coordinates), row by row, each as GetPixel gives
+// it (CLR_INVALID outside the clip). For readers of many pixels: the DC is looked up once.
+std::vector<COLORREF> get_pixels(HDC hdc, const RECT& r);
+
 // True when the handle is a live DC of this layer.
 bool is_dc(HDC hdc);
 

@@ -5,6 +5,7 @@
 // and each pixel of a shape is touched once.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -757,4 +758,22 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     int dx = x + dc->st.origin.x, dy = y + dc->st.origin.y;
     if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) return CLR_INVALID;
     return argb_to_colorref(surface_of(dc)->row(dy)[dx]);
+}
+
+std::vector<COLORREF> gdi::get_pixels(HDC hdc, const RECT& r) {
+    const int w = std::max(0, r.right - r.left), h = std::max(0, r.bottom - r.top);
+    std::vector<COLORREF> pixels(static_cast<size_t>(w) * h, CLR_INVALID);
+    DeviceContext* dc = dc_of(hdc);
+    Surface* surface = dc ? target(dc) : nullptr;
+    if (!surface) return pixels;
+    const RECT clip = clip_bounds(dc);
+    // The rows and columns of `r` inside the clip, in surface pixels.
+    const int dx = r.left + dc->st.origin.x, dy = r.top + dc->st.origin.y;
+    const int x0 = std::max(dx, clip.left), x1 = std::min(dx + w, clip.right);
+    for (int y = std::max(dy, clip.top); y < std::min(dy + h, clip.bottom); ++y) {
+        const uint32_t* row = surface->row(y);
+        COLORREF* out = pixels.data() + static_cast<size_t>(y - dy) * w;
+        for (int x = x0; x < x1; ++x) out[x - dx] = argb_to_colorref(row[x]);
+    }
+    return pixels;
 }

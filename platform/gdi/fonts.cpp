@@ -487,14 +487,19 @@ namespace {
 void keep_covered(FontInstance::GlyphMask& mask, const unsigned char* data, int stride, int w, int h,
                   int left, int top, const RECT& room) {
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
-    for (int y = 0; data && y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (data[y * stride + x]) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x + 1);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y + 1);
-            }
+    for (int y = 0; data && y < h; ++y) {
+        // The row's first and last covered pixels, looked for from its two ends.
+        const unsigned char* row = data + y * stride;
+        int first = 0;
+        while (first < w && !row[first]) ++first;
+        if (first == w) continue;
+        int last = w;
+        while (!row[last - 1]) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y + 1);
+    }
     if (x0 >= x1) return;
     mask.left = left + x0;
     mask.top = top + y0;

@@ -8,8 +8,8 @@
 # install_manifest_Unspecified.txt, and leaves install_manifest.txt as the prefix install
 # wrote it) and scripts/uninstall undoes the install: what the install put
 # into the prefix goes, and the prefix's other files, the folders that still hold them and
-# cpack's files stay. cpack makes a tar archive here: the Debian package's generator takes the
-# same install step and would add minutes of compression.
+# cpack's files stay. cpack makes a zstd tar archive here: the Debian package's generator takes
+# the same install step and would add minutes of compression, gzip some seconds.
 # Usage: install_test.sh <build folder> <library folder below the prefix> <source folder>
 set -eu
 build=$1
@@ -91,8 +91,10 @@ for program in tolvar99 Lintaro tolvar-poke; do
     grep -q "^Usage: $program" "$work/help.txt" || { cat "$work/help.txt" >&2; fail "$program --help shows no usage"; }
     zcat "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.SH NAME" || fail "$program's manual page has no NAME"
 done
+# What tolvar99 --help writes on standard output, read once for every word.
+run "$prefix/bin/tolvar99" --help >"$work/usage.txt" || :
 for word in '/p=' '/a=' noini noprint debug TOLVAR_PROGRAM_DIR TOLVAR_DISPLAY TOLVAR_WALLPAPER_CMD; do
-    run "$prefix/bin/tolvar99" --help | grep -q -- "$word" || fail "tolvar99 --help does not name $word"
+    grep -q -- "$word" "$work/usage.txt" || fail "tolvar99 --help does not name $word"
 done
 
 # Without a display, and without TOLVAR_DISPLAY=headless, the windowed programs say that no
@@ -123,12 +125,14 @@ echo mine >"$prefix/share/tolvar99/program/reader-notes.txt"
 others=$(printf '%s\n' ./bin/another-program ./share/doc/other/README ./share/tolvar99/program/reader-notes.txt | sort)
 
 cp "$build/install_manifest.txt" "$work/manifest-before"
-(cd "$build" && cpack -G TGZ -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+(cd "$build" && cpack -G TZST -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 cmp -s "$build/install_manifest.txt" "$work/manifest-before" || fail "cpack wrote the build's install_manifest.txt"
 [ -f "$build/install_manifest_Unspecified.txt" ] || fail "cpack's install wrote no install_manifest_Unspecified.txt"
-archive=$(ls "$work/package"/*.tar.gz)
-tar tzf "$archive" | grep -q '/bin/tolvar99$' || fail "the package holds no tolvar99"
-if tar tzf "$archive" | grep -q installed-files; then fail "the package holds the prefix install's list"; fi
+archive=$(ls "$work/package"/*.tar.zst)
+# Listed by the cmake that made it: its archive library reads zstd without a zstd program.
+cmake -E tar tf "$archive" >"$work/package.txt" || fail "the package cannot be read"
+grep -q '/bin/tolvar99$' "$work/package.txt" || fail "the package holds no tolvar99"
+if grep -q installed-files "$work/package.txt"; then fail "the package holds the prefix install's list"; fi
 files_in "$work/package" >"$work/package-before"
 
 sh "$source/scripts/uninstall" "$prefix" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail "uninstall failed"; }

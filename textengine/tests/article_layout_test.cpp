@@ -1,4 +1,6 @@
 // The article layout: line tables, link records and the first page, on small fixtures.
+#include <cmath>
+
 #include "platform/forms/text_metrics.h"
 #include "platform/gdi/fonts.h"
 #include "platform/user/user.h"
@@ -35,10 +37,9 @@ class ArticleLayout : public EngineTest {
     std::vector<uint32_t> first_line_pixels() {
         program->pump();
         POINT o = program->screen_point(textarea().Picture1, 0, 0);
-        std::vector<uint32_t> px;
-        for (int y = 0; y < LineHeight / 15; ++y)
-            for (int x = 0; x < 120; ++x) px.push_back(program->screen_pixel(o.x + x, o.y + y));
-        return px;
+        // The rows y < LineHeight / 15.
+        const int rows = static_cast<int>(std::ceil(LineHeight / 15));
+        return program->screen_pixels(RECT{o.x, o.y, o.x + 120, o.y + rows});
     }
 };
 
@@ -267,9 +268,9 @@ TEST_F(ArticleLayout, AWordWiderThanTheLineGoesOnOverTheNextLines) {
             const POINT o = program->screen_point(w.Picture1, 0, 0);
             const int strip = (TextViewState.LineWidthLimit - width("2") + 14) / 15;
             int inked = 0;
-            for (int y = 0; y < int(w.Picture1.Height / 15); ++y)
-                for (int x = strip; x < strip + 8; ++x)
-                    inked += program->screen_pixel(o.x + x, o.y + y) != 0xFFFFFF;
+            for (uint32_t pixel : program->screen_pixels(
+                     RECT{o.x + strip, o.y, o.x + strip + 8, o.y + int(w.Picture1.Height / 15)}))
+                inked += pixel != 0xFFFFFF;
             EXPECT_EQ(inked, 0);
         }
     }

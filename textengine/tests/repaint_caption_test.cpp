@@ -109,11 +109,8 @@ class Caption : public EngineTest {
         ccaption_form& c = show_caption(caption);
         if (repaint) c.VScroll2_Change();
         program->pump();
-        std::vector<uint32_t> px;
         int x0 = int(c.Left / 15), y0 = int((c.Top + c.HyperText2.Top) / 15);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 100; ++x) px.push_back(program->screen_pixel(x0 + x, y0 + y));
-        return px;
+        return program->screen_pixels(RECT{x0, y0, x0 + 100, y0 + 20});
     }
     Ints caption_starts() {
         Ints v;

@@ -13,14 +13,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/xvfb_tools.h"
@@ -37,10 +40,19 @@ using display::Paste;
 using display::X11Clipboard;
 using forms::harness::wait_for;
 
-// A text of `bytes` bytes on one line, numbered words starting at `first`.
-std::string words_of(size_t bytes, int first = 0) {
-    std::string text;
-    for (int i = first; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+// A text of `bytes` bytes on one line, numbered words starting at `first`. The texts run to
+// megabytes: each is made once for the tests that offer it, appended in place.
+const std::string& words_of(size_t bytes, int first = 0) {
+    static std::map<std::pair<size_t, int>, std::string> made;
+    auto [at, added] = made.try_emplace({bytes, first});
+    std::string& text = at->second;
+    if (!added) return text;
+    text.reserve(bytes + 16);
+    char number[12];
+    for (int i = first; text.size() < bytes; ++i) {
+        const char* end = std::to_chars(number, number + sizeof number, i).ptr;
+        text.append("word", 4).append(number, static_cast<size_t>(end - number)).append(1, ' ');
+    }
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tests/headless_forms.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
@@ -65,9 +66,10 @@ HBITMAP checked_picture(int w, int h) {
 int differing_window_pixels(PictureBox& a, PictureBox& b) {
     const RECT r = a.pixel_rect();
     HDC da = GetDC(detail::host_window(a)), db = GetDC(detail::host_window(b));
+    const RECT at_origin{0, 0, r.right - r.left, r.bottom - r.top};
+    const std::vector<COLORREF> in_a = gdi::get_pixels(da, at_origin), in_b = gdi::get_pixels(db, at_origin);
     int differing = 0;
-    for (int y = 0; y < r.bottom - r.top; ++y)
-        for (int x = 0; x < r.right - r.left; ++x) differing += GetPixel(da, x, y) != GetPixel(db, x, y);
+    for (size_t i = 0; i < in_a.size(); ++i) differing += in_a[i] != in_b[i];
     ReleaseDC(detail::host_window(a), da);
     ReleaseDC(detail::host_window(b), db);
     return differing;

@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tests/headless_forms.h"
 #include "platform/forms/window_binding.h"
+#include "platform/gdi/dc.h"
 #include "platform/user/user.h"
 
 using namespace forms;
@@ -394,9 +395,8 @@ class TwinBoxes : public test::HeadlessForms {
         const POINT a = detail::offset_in_host(f().Edited);
         const RECT r = f().Edited.pixel_rect();
         HDC dc = GetDC(host);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < r.bottom - r.top; ++y)
-            for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(dc, a.x + x, a.y + y));
+        std::vector<COLORREF> pixels =
+            gdi::get_pixels(dc, {a.x, a.y, a.x + r.right - r.left, a.y + r.bottom - r.top});
         ReleaseDC(host, dc);
         return pixels;
     }
@@ -419,10 +419,12 @@ class TwinBoxes : public test::HeadlessForms {
         const POINT a = detail::offset_in_host(f().Edited), b = detail::offset_in_host(f().Fresh);
         const SIZE size = f().Edited.client_pixels();
         HDC edited = GetDC(detail::host_window(f().Edited)), fresh = GetDC(detail::host_window(f().Fresh));
+        const std::vector<COLORREF> in_edited =
+                                        gdi::get_pixels(edited, {a.x, a.y, a.x + size.cx, a.y + size.cy}),
+                                    in_fresh =
+                                        gdi::get_pixels(fresh, {b.x, b.y, b.x + size.cx, b.y + size.cy});
         int differing = 0;
-        for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
-                differing += GetPixel(edited, a.x + x, a.y + y) != GetPixel(fresh, b.x + x, b.y + y);
+        for (size_t i = 0; i < in_edited.size(); ++i) differing += in_edited[i] != in_fresh[i];
         ReleaseDC(detail::host_window(f().Edited), edited);
         ReleaseDC(detail::host_window(f().Fresh), fresh);
         // A click in the middle of each lands on the same place of the text.

@@ -89,6 +89,28 @@ TEST(Clipping, FillsAndCopiesKeepToTheRectanglesOfASeveralRectangleClip) {
     EXPECT_EQ(c.row(3), "############");
 }
 
+// The pixels of a rectangle read at once are GetPixel's, one by one: under a device clip, an
+// application clip and a moved origin, for rectangles inside, across the clip's edges and
+// the surface's, outside both, and empty.
+TEST(Clipping, PixelsReadAtOnceAreGetPixelsOwn) {
+    Canvas c(10, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) SetPixel(c.dc, x, y, RGB(x * 25, y * 30, (x + y) % 2 ? 200 : 10));
+    const RECT device{1, 0, 9, 7};
+    gdi::set_device_clip(c.dc, &device);
+    SetViewportOrgEx(c.dc, 2, 1, nullptr);
+    IntersectClipRect(c.dc, -1, 0, 5, 5);
+    const RECT rects[] = {{0, 0, 3, 3},     {-4, -3, 12, 10}, {3, 2, 9, 4},
+                          {20, 20, 23, 22}, {2, 2, 2, 5},     {4, 4, 1, 1}};
+    for (const RECT& r : rects) {
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+        std::vector<COLORREF> one_by_one;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) one_by_one.push_back(GetPixel(c.dc, x, y));
+        EXPECT_EQ(gdi::get_pixels(c.dc, r), one_by_one);
+    }
+}
+
 TEST(Lines, LineToLeavesOutTheEndPoint) {
     struct Case {
         int x0, y0, x1, y1;

@@ -61,10 +61,15 @@ void draw_with_library(gdi::Surface& surface, const gdi::FontInstance& inst, con
     surface.flush();
 }
 
+// Pixels that differ; a row the same in both is passed over whole.
 int differing_pixels(const gdi::Surface& a, const gdi::Surface& b) {
     int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.row(y)[x] != b.row(y)[x];
+    const size_t row_bytes = size_t(a.width()) * sizeof(uint32_t);
+    for (int y = 0; y < a.height(); ++y) {
+        const uint32_t *in_a = a.row(y), *in_b = b.row(y);
+        if (std::memcmp(in_a, in_b, row_bytes) == 0) continue;
+        for (int x = 0; x < a.width(); ++x) n += in_a[x] != in_b[x];
+    }
     return n;
 }
 
@@ -356,10 +361,13 @@ TEST(Text, GlyphsOverAnyBackgroundMatchTheDrawingLibrarysOwnDrawing) {
         if (k < 11) return 0xFF000000u | uint32_t(x * 2 + y) % 256 * 0x010101u;
         return 0xFF000000u | (uint32_t(x * 37 + y * 91) * 2654435761u >> 8 & 0xFFFFFFu);
     };
+    // Worked out once; each case starts from a copy of it.
+    std::vector<uint32_t> backdrop(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) backdrop[size_t(y) * kW + size_t(x)] = background(x, y);
     auto paint = [&](gdi::Surface& s) {
         s.flush();
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) s.row(y)[x] = background(x, y);
+        for (int y = 0; y < kH; ++y) std::memcpy(s.row(y), &backdrop[size_t(y) * kW], kW * sizeof(uint32_t));
         s.mark_dirty();
     };
     const FontCase fonts[] = {{"Arial", -11, FW_NORMAL, false},

@@ -26,8 +26,9 @@ constexpr const char* kCrLf = "\r\n";
 // "table" or "chart" for a page whose text is a table or chart block, else "".
 std::string block_kind(const Article& a) {
     for (const std::string& l : a.lines) {
-        if (trim(l) == "[TABLE]") return "table";
-        if (trim(l) == "[CHART]") return "chart";
+        const std::string_view t = trimmed(l);
+        if (t == "[TABLE]") return "table";
+        if (t == "[CHART]") return "chart";
     }
     return {};
 }
@@ -218,7 +219,7 @@ std::vector<std::string> validate(const Book& book) {
             return !reads_as_number(t) && keys.count(lcase(rtrim(fold_accents(t)))) > 0;
         };
         for (const std::string& line : a.lines) {
-            if (trim(line) == "#") err(w, "a text line cannot be \"#\": it ends the page");
+            if (trimmed(line) == "#") err(w, "a text line cannot be \"#\": it ends the page");
             // The viewer shortens these on every page of chapter 2 ("the R Danube").
             if (a.chapter == 2)
                 for (const char* water : {"River ", "Lake "})
@@ -340,7 +341,8 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
                 text += quoted_header(a);
                 long body = 0;
                 for (const std::string& l : a.lines) {
-                    text += l + kCrLf;
+                    text += l;
+                    text += kCrLf;
                     body += static_cast<long>(l.size()) + 2;
                 }
                 summary.longest_page = std::max(summary.longest_page, body);
@@ -376,7 +378,10 @@ CompileSummary compile_book(const Book& book, const fs::path& out, const Compile
             {e.title, offsets[e.article], a.chapter, a.section, a.page, media_offsets[e.article]});
         if (e.type == kArticle || e.type == kArticleAndMedia) {
             std::string text = a.title;
-            for (const std::string& l : a.lines) text += " " + markup_words(l);
+            for (const std::string& l : a.lines) {
+                text += ' ';
+                text += markup_words(l);
+            }
             for (const std::string& w : index_words(text, &word_cache))
                 topics_of_word[w].push_back(static_cast<int>(n));
         }

@@ -98,12 +98,16 @@ DictionaryFiles dictionary_files(std::vector<DictionaryEntry> entries) {
                      [](const DictionaryEntry& a, const DictionaryEntry& b) { return a.key < b.key; });
     DictionaryFiles out;
     out.index.reserve(entries.size() * 66);
+    size_t text_size = 0;
+    for (const DictionaryEntry& e : entries) text_size += e.line.size() + 2;
+    out.text.reserve(text_size);
     for (const DictionaryEntry& e : entries) {
         const size_t offset = out.text.size() + 1;
-        out.text += e.line + "\r\n";
-        std::string key = e.key;
-        key.resize(60, ' ');
-        out.index += key;
+        out.text += e.line;
+        out.text += "\r\n";
+        // The key in 60 characters: cut, or filled out with blanks.
+        const size_t key_size = std::min<size_t>(e.key.size(), 60);
+        out.index.append(e.key, 0, key_size).append(60 - key_size, ' ');
         put32(out.index, uint32_t(offset));
         put16(out.index, uint16_t(e.tag_end));
     }

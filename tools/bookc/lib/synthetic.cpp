@@ -2,6 +2,7 @@
 // sample book, with links, related topics and a few shared pictures.
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "book.h"
 
@@ -18,10 +19,11 @@ constexpr int kSectionsPerChapter = 50;
 // Titles differ in their first four letters, so that their page element file names,
 // which keep only eight characters of the title, differ too.
 std::string synthetic_title(int n) {
-    std::string tag;
-    for (int k = 0, v = n; k < 4; ++k, v /= 26) tag.insert(tag.begin(), static_cast<char>('a' + v % 26));
-    tag[0] = static_cast<char>(tag[0] - 32);
-    return tag + " " + kWords[n % 24] + " " + std::to_string(n);
+    std::string title(4, ' ');
+    for (int k = 3, v = n; k >= 0; --k, v /= 26) title[size_t(k)] = static_cast<char>('a' + v % 26);
+    title[0] = static_cast<char>(title[0] - 32);
+    title.append(" ").append(kWords[n % 24]).append(" ").append(std::to_string(n));
+    return title;
 }
 
 }  // namespace
@@ -65,12 +67,13 @@ Book synthetic_book(int count, int pictures_in_five) {
             for (int w = 0; w < 14; ++w) {
                 if (w) line += ' ';
                 if (w == 7 && p % 2 == 0)
-                    line += "\\J" + synthetic_title(static_cast<int>(rng() % count)) + "\\j";
+                    line.append("\\J").append(synthetic_title(static_cast<int>(rng() % count))).append("\\j");
                 else
                     line += kWords[rng() % 24];
             }
-            a.lines.push_back(line + ".");
-            a.lines.push_back("");
+            line += '.';
+            a.lines.push_back(std::move(line));
+            a.lines.emplace_back();
         }
         a.lines.pop_back();
         // Words of a few hundred articles each, for searches that meet in some of them.

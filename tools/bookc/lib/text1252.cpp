@@ -106,10 +106,15 @@ std::string rtrim(std::string_view s) {
     return std::string(s.substr(0, n));
 }
 
+std::string_view trimmed(std::string_view s) {
+    size_t a = 0, n = s.size();
+    while (a < n && s[a] == ' ') ++a;
+    while (n > a && s[n - 1] == ' ') --n;
+    return s.substr(a, n - a);
+}
+
 std::string trim(std::string_view s) {
-    size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    return rtrim(s.substr(a));
+    return std::string(trimmed(s));
 }
 
 std::string fold_accents(std::string_view s) {

@@ -15,6 +15,8 @@ std::string cp1252_to_utf8(std::string_view text);
 std::string lcase(std::string_view text);
 std::string rtrim(std::string_view text);
 std::string trim(std::string_view text);
+// What trim gives, as a view into `text` (for comparisons, without a copy).
+std::string_view trimmed(std::string_view text);
 
 // The accent folding of the title look-up: accented letters become plain ones,
 // dashes become "-", blanks are trimmed from both ends.

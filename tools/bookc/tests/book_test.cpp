@@ -126,7 +126,8 @@ TEST(CompileBook, ABlockPageNamedByAnElementIsListedThroughIt) {
           "The longest rivers.\n"},
          {"b.txt", "title: River Figures\nsection: Waves\npage: 2\n\n[TABLE]\nA\tB\nNile\t6650\n"},
          {"c.txt", "title: Peaks\nsection: Waves\npage: 3\n\n[TABLE]\nA\tB\nEverest\t8849\n"}});
-    compile_book(load_book(src), tmp.path / "out");
+    // Nothing drawn: this test reads the records; the first one draws the pictures and bitmaps.
+    compile_book(load_book(src), tmp.path / "out", {false, false});
     std::vector<std::string> titles;
     for (const auto& r : check_store(tmp.path / "out", "testbk")) titles.push_back(r.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Peaks", "Peaks (table):(1", "River Figures", "Rivers",
@@ -142,7 +143,7 @@ TEST(CompileBook, APicturePageWithoutTextKeepsOneEmptyTextLine) {
         src, "Sky", "Planets", "pics\\ring.jpg = planet 64x48 rings\n",
         {{"a.txt", "title: Alone\nsection: Planets\npage: 1\nlayout: e\nelement: ring.jpg | 0 | \n\n\n"},
          {"b.txt", "title: Beside\nsection: Planets\npage: 2\nelement: ring.jpg | 0 | \n"}});
-    compile_book(load_book(src), tmp.path / "out");
+    compile_book(load_book(src), tmp.path / "out", {false, false});
     EXPECT_EQ(read_file(tmp.path / "out/cd/testbk/chap1.inf"),
               "1#\r\n1,0\r\n\"Alone\",1,ring.jpg,e,0\r\n\r\n#\r\n\"Beside\",2,ring.jpg,a,0\r\n#\r\n"
               "!,!,!,!,!\r\n");

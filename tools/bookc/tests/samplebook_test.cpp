@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "lib/book.h"
@@ -38,9 +39,16 @@ Page read_page(const std::string& chapter_file, long offset) {
 }
 
 struct SampleBook : ::testing::Test {
-    static void SetUpTestSuite() { index = new std::vector<Record>(check_store(kOut, "tolvar99")); }
-    static void TearDownTestSuite() { delete index; }
+    static void SetUpTestSuite() {
+        index = new std::vector<Record>(check_store(kOut, "tolvar99"));
+        all_pages = new std::vector<Page>(read_pages());
+    }
+    static void TearDownTestSuite() {
+        delete index;
+        delete all_pages;
+    }
     static std::vector<Record>* index;
+    static std::vector<Page>* all_pages;
 
     static bool finds(const std::string& request) {
         std::string key = lcase(rtrim(fold_accents(request)));
@@ -48,17 +56,23 @@ struct SampleBook : ::testing::Test {
             if (title_sort_key(r.title) == key) return true;
         return false;
     }
-    static std::vector<Page> pages() {
+    // Every page the index points at, once; each chapter file is read once.
+    static std::vector<Page> read_pages() {
         std::vector<Page> out;
         std::set<std::pair<int, long>> seen;
-        for (const Record& r : *index)
-            if (seen.insert({r.chapter, r.offset}).second)
-                out.push_back(
-                    read_page(read_file(kData / ("chap" + std::to_string(r.chapter) + ".inf")), r.offset));
+        std::map<int, std::string> chapters;
+        for (const Record& r : *index) {
+            if (!seen.insert({r.chapter, r.offset}).second) continue;
+            auto [at, added] = chapters.try_emplace(r.chapter);
+            if (added) at->second = read_file(kData / ("chap" + std::to_string(r.chapter) + ".inf"));
+            out.push_back(read_page(at->second, r.offset));
+        }
         return out;
     }
+    static const std::vector<Page>& pages() { return *all_pages; }
 };
 std::vector<Record>* SampleBook::index = nullptr;
+std::vector<Page>* SampleBook::all_pages = nullptr;
 
 }  // namespace
 
