@@ -19,8 +19,8 @@ struct Area {
 };
 
 // The pixels of an area of a screen picture `screen_width` wide.
-std::vector<uint32_t> pixels_of(const std::vector<uint32_t>& screen, int screen_width, Area a) {
-    std::vector<uint32_t> out;
+tour::Pixels pixels_of(const tour::Pixels& screen, int screen_width, Area a) {
+    tour::Pixels out;
     out.reserve(size_t(a.width) * size_t(a.height));
     for (int y = a.top; y < a.top + a.height; ++y)
         for (int x = a.left; x < a.left + a.width; ++x)
@@ -64,12 +64,12 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
         // The screen, as fast as it can be read, until the film's window has come and gone.
-        std::set<std::vector<uint32_t>> frames;  // distinct pictures of the film with its button
+        std::set<tour::Pixels> frames;  // distinct pictures of the film with its button
         bool skipped = false, gone = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end && t().running()) {
-            const std::vector<uint32_t> s = t().screen();
-            const std::vector<uint32_t> film = pixels_of(s, c.width, window.film());
+            const tour::Pixels s = t().screen();
+            const tour::Pixels film = pixels_of(s, c.width, window.film());
             const bool button =
                 share(pixels_of(s, c.width, window.skip_button()), desktop_test::skip_button_face) > 0.5;
             if (button && share(film, dark) > 0.4) frames.insert(film);
@@ -91,7 +91,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         // the top of the window (800 x 600, centred).
         t().shot("contents-after-the-start-film");
         const Area title{(c.width - 800) / 2 + 4, (c.height - 600) / 2 + 4, 300, 14};
-        const std::vector<uint32_t> strip = pixels_of(t().screen(), c.width, title);
+        const tour::Pixels strip = pixels_of(t().screen(), c.width, title);
         EXPECT_GT(share(strip, [](uint32_t p) { return channel(p, 0) > 120 && channel(p, 16) < 100; }), 0.5);
         EXPECT_GT(share(strip, light), 0.02);
     }
@@ -111,15 +111,15 @@ TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
     bool seen = false, background = false;  // the last reading showed the background
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end && t().running()) {
-        const std::vector<uint32_t> column = t().area(x, top, 1, bottom - top);
-        const std::vector<uint32_t> button_rows(column.end() - button.height, column.end());
+        const tour::Pixels column = t().area(x, top, 1, bottom - top);
+        const tour::Pixels button_rows(column.end() - button.height, column.end());
         if (share(button_rows, desktop_test::skip_button_face) <= 0.5) {
             if (seen) break;  // the film's window has gone
             continue;
         }
         seen = true;
         ++samples;
-        const std::vector<uint32_t> picture(column.begin(), column.begin() + film.height);
+        const tour::Pixels picture(column.begin(), column.begin() + film.height);
         // Background counts only between two pictures of the film: the window's closing, read
         // half drawn, is no frame.
         if (background && share(picture, dark) > 0.4) ++cream;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,7 +37,7 @@ inline int channel(uint32_t p, int shift) {
 
 // The share of pixels (0 to 1) that meet `test`.
 template <class Test>
-double share(const std::vector<uint32_t>& pixels, Test test) {
+double share(const tour::Pixels& pixels, Test test) {
     if (pixels.empty()) return 0;
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
@@ -142,10 +143,12 @@ class ViewerOnDesktop : public ::testing::Test {
 
     void skip_start_film() { tour_->skip_start_film(); }
 
-    // A pixel of the X screen, 0xRRGGBB.
+    // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {
-        const std::vector<uint32_t> s = tour_->screen();
-        return s.at(size_t(y) * size_t(tour_->width()) + size_t(x));
+        if (x < 0 || y < 0 || x >= tour_->width() || y >= tour_->height())
+            throw std::out_of_range("pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                    " is off the screen");
+        return tour_->area(x, y, 1, 1).at(0);
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;
