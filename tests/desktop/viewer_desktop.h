@@ -59,12 +59,14 @@ class ViewerOnDesktop : public ::testing::Test {
         fs::create_directories(out_);
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
+        tour_->hold_shots();
     }
     void TearDown() override {
         end_window_manager();
         if (tour_) tour_->stop();
         // The pictures and the viewer's output stay for a look when the test failed.
         if (HasFailure()) {
+            tour_->write_shots();
             std::printf("desktop test: the screens and the viewer's output are in %s\n", out_.c_str());
             return;
         }

@@ -238,9 +238,14 @@ void give_back_pixel_block(void* block, size_t bytes) noexcept {
 Pixels::Pixels(std::initializer_list<uint32_t> values) : Pixels(values.begin(), values.end()) {}
 
 Pixels::Pixels(const uint32_t* first, const uint32_t* last) {
-    reserve(size_t(last - first));
-    if (first != last) std::memcpy(data_, first, size_t(last - first) * sizeof(uint32_t));
-    size_ = size_t(last - first);
+    append(first, last);
+}
+
+void Pixels::append(const uint32_t* first, const uint32_t* last) {
+    const size_t n = size_t(last - first);
+    if (size_ + n > capacity_) reserve(std::max(size_ + n, 2 * capacity_));
+    if (n) std::memcpy(data_ + size_, first, n * sizeof(uint32_t));
+    size_ += n;
 }
 
 Pixels::~Pixels() {
@@ -350,6 +355,7 @@ bool Tour::start(const Launch& launch) {
     std::error_code ec;
     fs::remove_all(run_, ec);
     fs::remove_all(screens_, ec);
+    held_.clear();
     fs::remove(paths_.out / "tour.log", ec);
     fs::create_directories(screens_);
     for (const char* sub : {"drive", "windows", "home/Documents", "runtime"})
@@ -614,13 +620,21 @@ Pixels Tour::screen() {
 void Tour::shot(const std::string& name, int settle_ms) {
     // A film or a slide show never comes to rest: the wait ends at `settle_ms`.
     settle(settle_ms);
-    const Pixels last = screen();
-    const std::string file = numbered(++count_, name);
-    if (save_png(last, width_, height_, screens_ / (file + ".png")))
-        shots_.push_back(file);
-    else
-        note("could not write " + (screens_ / (file + ".png")).string());
-    note(file + (running() ? "" : "  (the viewer is not running)"));
+    Held shot{numbered(++count_, name), width_, height_, screen()};
+    note(shot.file + (running() ? "" : "  (the viewer is not running)"));
+    held_.push_back(std::move(shot));
+    if (!hold_) write_shots();
+}
+
+void Tour::write_shots() {
+    for (const Held& shot : held_) {
+        const fs::path file = screens_ / (shot.file + ".png");
+        if (save_png(shot.pixels, shot.width, shot.height, file))
+            shots_.push_back(shot.file);
+        else
+            note("could not write " + file.string());
+    }
+    held_.clear();
 }
 
 void Tour::note(const std::string& line) {

@@ -62,6 +62,8 @@ class Pixels {
     const uint32_t& at(size_t i) const;
     const uint32_t& front() const { return at(0); }
     void reserve(size_t n);
+    // The pixels [first, last) added at the end.
+    void append(const uint32_t* first, const uint32_t* last);
     void push_back(uint32_t p) {
         if (size_ == capacity_) reserve(capacity_ ? 2 * capacity_ : 16);
         data_[size_++] = p;
@@ -199,8 +201,13 @@ class Tour {
 
     // ---- Pictures ------------------------------------------------------------------------
     // Waits until the viewer is at rest (settle(), up to `settle_ms`), then saves the screen
-    // as "NN-name.png".
+    // as "NN-name.png" (or holds it, see hold_shots).
     void shot(const std::string& name, int settle_ms = 5000);
+    // From now on the shots are held as they are and written only by write_shots(): a test
+    // keeps its pictures only when it failed.
+    void hold_shots() { hold_ = true; }
+    // Writes the shots held so far.
+    void write_shots();
     // The screen as 0x00RRGGBB pixels, row by row.
     Pixels screen();
     // One picture of every shot, in a grid of small copies with their names.
@@ -238,6 +245,13 @@ class Tour {
     std::string ended_;
     int count_ = 0;
     std::vector<std::string> shots_;
+    struct Held {
+        std::string file;
+        int width, height;
+        Pixels pixels;
+    };
+    bool hold_ = false;
+    std::vector<Held> held_;
 };
 
 }  // namespace tour
