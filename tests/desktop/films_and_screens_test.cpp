@@ -18,13 +18,14 @@ struct Area {
     int left, top, width, height;
 };
 
-// The pixels of an area of a screen picture `screen_width` wide.
+// The pixels of an area of a screen picture `screen_width` wide, row by row.
 tour::Pixels pixels_of(const tour::Pixels& screen, int screen_width, Area a) {
     tour::Pixels out;
     out.reserve(size_t(a.width) * size_t(a.height));
-    for (int y = a.top; y < a.top + a.height; ++y)
-        for (int x = a.left; x < a.left + a.width; ++x)
-            out.push_back(screen.at(size_t(y) * screen_width + x));
+    for (int y = a.top; y < a.top + a.height; ++y) {
+        const size_t row = size_t(y) * screen_width + a.left;
+        out.append(&screen.at(row), &screen.at(row + a.width - 1) + 1);
+    }
     return out;
 }
 
@@ -63,15 +64,24 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         launch.height = c.height;
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
-        // The screen, as fast as it can be read, until the film's window has come and gone.
+        // The screen, as fast as it can be read, until the film's window has come and gone:
+        // the part of it from the film down to the Skip button, each time one picture.
+        const Area in_film = window.film(), in_button = window.skip_button();
+        const Area looked_at{in_film.left, in_film.top, in_film.width,
+                             in_button.top + in_button.height - in_film.top};
+        ASSERT_TRUE(in_button.left >= in_film.left &&
+                    in_button.left + in_button.width <= in_film.left + in_film.width);
+        auto within = [&](Area a) {
+            return Area{a.left - looked_at.left, a.top - looked_at.top, a.width, a.height};
+        };
         std::set<tour::Pixels> frames;  // distinct pictures of the film with its button
         bool skipped = false, gone = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end && t().running()) {
-            const tour::Pixels s = t().screen();
-            const tour::Pixels film = pixels_of(s, c.width, window.film());
+            const tour::Pixels s = t().area(looked_at.left, looked_at.top, looked_at.width, looked_at.height);
+            const tour::Pixels film = pixels_of(s, looked_at.width, within(in_film));
             const bool button =
-                share(pixels_of(s, c.width, window.skip_button()), desktop_test::skip_button_face) > 0.5;
+                share(pixels_of(s, looked_at.width, within(in_button)), desktop_test::skip_button_face) > 0.5;
             if (button && share(film, dark) > 0.4) frames.insert(film);
             if (!frames.empty() && !button) {
                 gone = true;
