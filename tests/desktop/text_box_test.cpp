@@ -224,7 +224,8 @@ using namespace desktop_test;
 // A text of `bytes` bytes on one line: numbered words.
 std::string words_of(size_t bytes) {
     std::string text;
-    for (int i = 0; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i) text.append("word").append(std::to_string(i)).append(" ");
     return text;
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -163,8 +164,11 @@ class ViewerOnDesktop : public ::testing::Test {
                                     " xclip -selection " + selection + " -o -t " + target + " > " +
                                     file.string() + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
+        // Read whole by the library, not letter by letter: a test reads megabytes so.
         std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        if (in.peek() != std::ifstream::traits_type::eof()) text << in.rdbuf();
+        return text.str();
     }
     // Another program puts `text` on a selection, as a desktop user's copy does; true once it
     // owns the selection (xclip goes into the background before its claim reaches the server).
