@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -182,33 +182,45 @@ class Tour::Grabber {
 
 namespace {
 
-// Blocks given back, by size; at most kKeptBytes of them.
+// Blocks given back, the latest last; at most kKeptBytes of them, the oldest let go first
+// (a test's pictures change size as it goes).
 class KeptBlocks {
   public:
     static constexpr size_t kKeptBytes = size_t(32) << 20;
     void* take(size_t bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = kept_.find(bytes);
-        if (found == kept_.end()) return nullptr;
-        void* block = found->second;
-        kept_.erase(found);
-        total_ -= bytes;
-        ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-        return block;
+        for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) {
+            if (kept->bytes != bytes) continue;
+            void* block = kept->block;
+            kept_.erase(std::next(kept).base());
+            total_ -= bytes;
+            ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+            return block;
+        }
+        return nullptr;
     }
     bool keep(void* block, size_t bytes) {
+        if (bytes > kKeptBytes) return false;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (total_ + bytes > kKeptBytes) return false;
+        for (; total_ + bytes > kKeptBytes; kept_.pop_front()) {
+            ASAN_UNPOISON_MEMORY_REGION(kept_.front().block, kept_.front().bytes);
+            ::operator delete(kept_.front().block);
+            total_ -= kept_.front().bytes;
+        }
         // Poisoned while kept: a test that reads a picture it let go is still caught.
         ASAN_POISON_MEMORY_REGION(block, bytes);
-        kept_.emplace(bytes, block);
+        kept_.push_back({bytes, block});
         total_ += bytes;
         return true;
     }
 
   private:
+    struct Kept {
+        size_t bytes;
+        void* block;
+    };
     std::mutex mutex_;
-    std::multimap<size_t, void*> kept_;
+    std::deque<Kept> kept_;
     size_t total_ = 0;
 };
 
