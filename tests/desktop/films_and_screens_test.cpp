@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
@@ -64,8 +65,9 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         launch.height = c.height;
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
-        // The screen, as fast as it can be read, until the film's window has come and gone:
-        // the part of it from the film down to the Skip button, each time one picture.
+        // The screen, every 5 ms (many looks at each of the film's frames, a tenth of a second
+        // each), until the film's window has come and gone: the part of it from the film down
+        // to the Skip button, each time one picture.
         const Area in_film = window.film(), in_button = window.skip_button();
         const Area looked_at{in_film.left, in_film.top, in_film.width,
                              in_button.top + in_button.height - in_film.top};
@@ -93,6 +95,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
                 t().click(middle.x, middle.y);
                 skipped = true;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_GE(frames.size(), 3u) << "the film's frames did not reach the screen";
         EXPECT_TRUE(gone) << "the film's window did not close";
