@@ -694,7 +694,8 @@ Pixels Tour::area(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return {};
     Pixels pixels = Pixels::unwritten(size_t(w) * size_t(h));
     if (!grabber_ && x_ && x_->display()) grabber_ = new Grabber(*x_, width_, height_);
-    if (grabber_ && !grabber_->grab(x, y, w, h, pixels.data())) std::fill(pixels.begin(), pixels.end(), 0);
+    // No picture (no display, or none from the server): all black.
+    if (!grabber_ || !grabber_->grab(x, y, w, h, pixels.data())) std::fill(pixels.begin(), pixels.end(), 0);
     return pixels;
 }
 
