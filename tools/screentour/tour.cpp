@@ -6,6 +6,7 @@
 #include <sanitizer/asan_interface.h>
 #include <signal.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -182,6 +184,16 @@ class Tour::Grabber {
 
 namespace {
 
+// A large block of its own, left out of the copy that fork() makes of this process: the
+// tests start programs often, and after each fork every page of memory that the child shares
+// faults on the parent's next write to it, and a grab writes every page of its block.
+void* map_block(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    madvise(block, bytes, MADV_DONTFORK);
+    return block;
+}
+
 // Blocks given back, the latest last; at most kKeptBytes of them, the oldest let go first
 // (a test's pictures change size as it goes).
 class KeptBlocks {
@@ -199,19 +211,21 @@ class KeptBlocks {
         }
         return nullptr;
     }
-    bool keep(void* block, size_t bytes) {
-        if (bytes > kKeptBytes) return false;
+    void keep(void* block, size_t bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (; total_ + bytes > kKeptBytes; kept_.pop_front()) {
+        for (; !kept_.empty() && total_ + bytes > kKeptBytes; kept_.pop_front()) {
             ASAN_UNPOISON_MEMORY_REGION(kept_.front().block, kept_.front().bytes);
-            ::operator delete(kept_.front().block);
+            munmap(kept_.front().block, kept_.front().bytes);
             total_ -= kept_.front().bytes;
+        }
+        if (bytes > kKeptBytes) {
+            munmap(block, bytes);
+            return;
         }
         // Poisoned while kept: a test that reads a picture it let go is still caught.
         ASAN_POISON_MEMORY_REGION(block, bytes);
         kept_.push_back({bytes, block});
         total_ += bytes;
-        return true;
     }
 
   private:
@@ -235,14 +249,17 @@ constexpr size_t kKeptFrom = size_t(64) << 10;
 
 // A block for `bytes` of pixels, and one given back.
 void* take_pixel_block(size_t bytes) {
-    if (bytes >= kKeptFrom)
-        if (void* block = kept_blocks().take(bytes)) return block;
-    return ::operator new(bytes);
+    if (bytes < kKeptFrom) return ::operator new(bytes);
+    void* block = kept_blocks().take(bytes);
+    return block ? block : map_block(bytes);
 }
 
 void give_back_pixel_block(void* block, size_t bytes) noexcept {
-    if (!block || (bytes >= kKeptFrom && kept_blocks().keep(block, bytes))) return;
-    ::operator delete(block);
+    if (!block) return;
+    if (bytes < kKeptFrom)
+        ::operator delete(block);
+    else
+        kept_blocks().keep(block, bytes);
 }
 
 }  // namespace
