@@ -69,7 +69,7 @@ inline bool read_proc_file(const char* path, char (&buf)[512]) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const ssize_t n = read(fd, buf, sizeof buf - 1);
-    close(fd);
+    ::close(fd);
     buf[n > 0 ? n : 0] = 0;
     return n >= 0;
 }
@@ -78,34 +78,41 @@ inline ProcessLook look_at(pid_t pid) {
     ProcessLook look;
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
-    DIR* tasks = opendir(path);
-    if (!tasks) return look;
+    // The thread list read straight into a buffer on the stack (opendir takes a new block of
+    // 32 KiB for each list).
+    const int tasks = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) return look;
     look.gone = false;
     look.sleeping = true;
     bool main_sleeps = false;
     char text[512];
-    while (const dirent* task = readdir(tasks)) {
-        const int tid = std::atoi(task->d_name);
-        if (tid <= 0) continue;  // "." and ".."
-        std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", int(pid), tid);
-        const bool read = read_proc_file(path, text);
-        // "pid (name) S ...": the state follows the name's closing parenthesis.
-        const char* close = read ? std::strrchr(text, ')') : nullptr;
-        const char state = close && close[1] == ' ' && close[2] ? close[2] : '?';
-        // A zombie thread of an ending process is no work left.
-        if (state != 'S' && state != 'Z') look.sleeping = false;
-        if (tid == pid) {
-            main_sleeps = state == 'S';
-            // Ended and not yet waited for, or stopped: it does nothing (more).
-            if (state == 'Z' || state == 'X' || state == 'T' || state == 't') {
-                closedir(tasks);
-                return ProcessLook{};
+    alignas(dirent64) char entries[4096];
+    for (ssize_t n; (n = getdents64(tasks, entries, sizeof entries)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* task = reinterpret_cast<const dirent64*>(entries + at);
+            at += task->d_reclen;
+            const int tid = std::atoi(task->d_name);
+            if (tid <= 0) continue;  // "." and ".."
+            std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", int(pid), tid);
+            const bool read = read_proc_file(path, text);
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const char* close = read ? std::strrchr(text, ')') : nullptr;
+            const char state = close && close[1] == ' ' && close[2] ? close[2] : '?';
+            // A zombie thread of an ending process is no work left.
+            if (state != 'S' && state != 'Z') look.sleeping = false;
+            if (tid == pid) {
+                main_sleeps = state == 'S';
+                // Ended and not yet waited for, or stopped: it does nothing (more).
+                if (state == 'Z' || state == 'X' || state == 'T' || state == 't') {
+                    ::close(tasks);
+                    return ProcessLook{};
+                }
             }
+            std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", int(pid), tid);
+            if (read_proc_file(path, text)) look.run_ns += std::strtoull(text, nullptr, 10);
         }
-        std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", int(pid), tid);
-        if (read_proc_file(path, text)) look.run_ns += std::strtoull(text, nullptr, 10);
     }
-    closedir(tasks);
+    ::close(tasks);
     // "7 0xFDS 0xN 0xTIMEOUT ...": poll and its timeout in milliseconds; ppoll (271) and
     // epoll_wait (232) counted as waits whose timeout is not read. Unreadable: taken as a wait.
     std::snprintf(path, sizeof path, "/proc/%d/task/%d/syscall", int(pid), int(pid));
