@@ -19,13 +19,13 @@ constexpr int kTabY = 164, kPeopleX = 110, kEconomyX = 294;
 class AtlasTabs : public ViewerOnDesktop {
   protected:
     // Clicks at (x, y) and waits until the screen holds still; the screen then.
-    std::vector<uint32_t> click_and_look(int x, int y, const std::string& name) {
+    tour::Pixels click_and_look(int x, int y, const std::string& name) {
         t().click(x, y);
         t().shot(name);
         return t().screen();
     }
     // Whether two screens are the same, pixel for pixel.
-    static bool same(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) { return a == b; }
+    static bool same(const tour::Pixels& a, const tour::Pixels& b) { return a == b; }
 };
 
 // The section "Atlas": the atlas, the Indian Ocean, Costa Rica, Kazakhstan. Costa Rica's
@@ -36,18 +36,18 @@ TEST_F(AtlasTabs, NextAndBackAfterATabGoOnFromTheCountryPage) {
     tour::Launch launch;
     launch.arguments = {"/p=\"World Oceans Atlas\""};
     ASSERT_TRUE(start(launch));
-    const std::vector<uint32_t> indian_ocean = click_and_look(kNextX, kBarY, "indian ocean");
-    const std::vector<uint32_t> costa_rica = click_and_look(kNextX, kBarY, "costa rica");
-    const std::vector<uint32_t> kazakhstan = click_and_look(kNextX, kBarY, "kazakhstan");
+    const tour::Pixels indian_ocean = click_and_look(kNextX, kBarY, "indian ocean");
+    const tour::Pixels costa_rica = click_and_look(kNextX, kBarY, "costa rica");
+    const tour::Pixels kazakhstan = click_and_look(kNextX, kBarY, "kazakhstan");
     ASSERT_FALSE(same(kazakhstan, costa_rica));
     ASSERT_TRUE(same(click_and_look(kBackX, kBarY, "costa rica again"), costa_rica));
 
-    const std::vector<uint32_t> people = click_and_look(kPeopleX, kTabY, "costa rica people");
+    const tour::Pixels people = click_and_look(kPeopleX, kTabY, "costa rica people");
     ASSERT_FALSE(same(people, costa_rica));
     EXPECT_TRUE(same(click_and_look(kNextX, kBarY, "next after people"), kazakhstan));
 
     ASSERT_TRUE(same(click_and_look(kBackX, kBarY, "costa rica once more"), costa_rica));
-    const std::vector<uint32_t> economy = click_and_look(kEconomyX, kTabY, "costa rica economy");
+    const tour::Pixels economy = click_and_look(kEconomyX, kTabY, "costa rica economy");
     ASSERT_FALSE(same(economy, costa_rica));
     EXPECT_TRUE(same(click_and_look(kBackX, kBarY, "back after economy"), indian_ocean));
     EXPECT_TRUE(t().running());

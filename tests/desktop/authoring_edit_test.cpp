@@ -19,9 +19,9 @@ constexpr int kStripLeft = 513, kStripTop = 99, kStripRight = 791, kStripBottom 
 
 class EditTextOnDesktop : public ViewerOnDesktop {
   protected:
-    std::vector<uint32_t> strip() {
-        const std::vector<uint32_t> s = t().screen();
-        std::vector<uint32_t> out;
+    tour::Pixels strip() {
+        const tour::Pixels s = t().screen();
+        tour::Pixels out;
         for (int y = kStripTop; y < kStripBottom; ++y)
             for (int x = kStripLeft; x < kStripRight; ++x)
                 out.push_back(s.at(size_t(y) * size_t(t().width()) + size_t(x)));
@@ -32,7 +32,7 @@ class EditTextOnDesktop : public ViewerOnDesktop {
 TEST_F(EditTextOnDesktop, NoKeepsTheStrip) {
     ASSERT_TRUE(start_authoring_on("Glaciers"));
     t().shot("glaciers");
-    const std::vector<uint32_t> before = strip();
+    const tour::Pixels before = strip();
     t().click(kEditTextX, kEditTextY);
     t().shot("editing");
     t().click(kEditTextX, kEditTextY);

@@ -122,14 +122,14 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         return id;
     }
     // The middle of the screen, where the program's message box comes.
-    std::vector<uint32_t> middle() { return t().area(250, 300, 300, 120); }
+    tour::Pixels middle() { return t().area(250, 300, 300, 120); }
     // Waits until the message box shows over what `before` held, up to `ms`.
-    bool message_came(const std::vector<uint32_t>& before, int ms) {
+    bool message_came(const tour::Pixels& before, int ms) {
         return forms::harness::wait_for([&] { return middle() != before; }, ms);
     }
     // The program's own close button, and OK to its question.
     void close_viewer() {
-        const std::vector<uint32_t> before = middle();
+        const tour::Pixels before = middle();
         t().click(kCloseX, kCloseY);
         ASSERT_TRUE(message_came(before, 5000)) << "no question";
         // The time to the end is the tests' to measure: the click does not wait for it.
@@ -228,7 +228,7 @@ TEST_F(ClipboardOnDesktop, APasteThatCannotFinishEndsWithAMessage) {
         SCOPED_TRACE(c.shot);
         t().type("kept");
         ASSERT_TRUE(start_owner(c.owner));
-        const std::vector<uint32_t> before = middle();
+        const tour::Pixels before = middle();
         const auto pressed = Clock::now();
         chord("ctrl+a");
         chord("ctrl+v");
@@ -359,7 +359,7 @@ TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
 TEST_F(ClipboardOnDesktop, ACopyStartedWhileTheLastOneEndsRuns) {
     ASSERT_TRUE(start_in_title_box());
     // The chapter bar and the page's title, as a start shows them.
-    const std::vector<uint32_t> bar = t().area(0, 0, 800, 90);
+    const tour::Pixels bar = t().area(0, 0, 800, 90);
     // A copy to hand over at the end, to a manager that holds the end up.
     paste_and_copy(words_of(1 << 20));
     ASSERT_TRUE(start_owner({"manager"}));

@@ -32,7 +32,7 @@ constexpr int kArticleButtonX = 90, kArticleButtonY = 161, kRowX = 100, kRowY = 
 constexpr Box kResults{25, 320, 336, 495}, kArticleText{515, 125, 770, 580};
 
 // Whether two screens of `width` pixels differ inside `r`.
-bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Box& r) {
+bool differ(const tour::Pixels& a, const tour::Pixels& b, int width, const Box& r) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
             if (a.at(size_t(y) * size_t(width) + size_t(x)) != b.at(size_t(y) * size_t(width) + size_t(x)))
@@ -41,8 +41,7 @@ bool differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int 
 }
 
 // Whether `r` of screen `a` shows again in screen `b` moved by (dx, dy).
-bool same_moved(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Box& r,
-                int dx, int dy) {
+bool same_moved(const tour::Pixels& a, const tour::Pixels& b, int width, const Box& r, int dx, int dy) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
             if (a.at(size_t(y) * size_t(width) + size_t(x)) !=
@@ -61,10 +60,10 @@ TEST_F(ViewerOnDesktop, WheelTurnsTheWindowUnderThePointerAfterAQuickMove) {
     t().click(kArticleButtonX, kArticleButtonY);  // every article: a list that can scroll
     t().move(kRowX, kRowY);
     t().shot("results");
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     t().move_and_click_at_once(740, 450, 5);
     t().shot("wheel-turned-on-the-text");
-    const std::vector<uint32_t> after = t().screen();
+    const tour::Pixels after = t().screen();
     EXPECT_TRUE(differ(before, after, t().width(), kArticleText)) << "the article text did not scroll";
     EXPECT_FALSE(differ(before, after, t().width(), kResults)) << "the search results scrolled";
 }
@@ -76,16 +75,16 @@ TEST_F(ViewerOnDesktop, KeysWorkInASubMenuThePointerOpened) {
     tour::Launch launch;
     launch.arguments = {"/p=\"Mercury\""};
     ASSERT_TRUE(start(launch));
-    const std::vector<uint32_t> page = t().screen();
+    const tour::Pixels page = t().screen();
     t().click(kActs, kBarY);
     t().move(650, 483);  // "Tours / Projects..."
     t().shot("sub-menu-opened-by-the-pointer");
-    const std::vector<uint32_t> menu = t().screen();
+    const tour::Pixels menu = t().screen();
     ASSERT_TRUE(differ(page, menu, t().width(), Box{300, 470, 500, 530})) << "no sub-menu opened";
     t().key("Right");
     t().key("Return");
     t().shot("tour-picker");
-    const std::vector<uint32_t> picker = t().screen();
+    const tour::Pixels picker = t().screen();
     // The menus are gone and the picker stands over the article: its title bar and list.
     EXPECT_FALSE(differ(page, picker, t().width(), Box{600, 80, 780, 120})) << "the menu is still open";
     EXPECT_TRUE(differ(page, picker, t().width(), Box{210, 120, 590, 140})) << "no tour picker";
@@ -137,7 +136,7 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const std::vector<uint32_t> viewer_only = t().screen();
+    const tour::Pixels viewer_only = t().screen();
     const pid_t lintaro = tour::spawn({t().paths().launcher.string()},
                                       {{"DISPLAY", display()},
                                        {"TOLVAR_DISPLAY", "sdl"},
@@ -161,7 +160,7 @@ TEST_F(ViewerOnDesktop, KeysComeBackToTheViewerWhenTheLauncherCloses) {
     if (!ended) end_beside(lintaro);
     ASSERT_TRUE(ended) << "the launcher did not end";
     t().shot("launcher-closed");
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     t().key("Next");
     t().shot("page-down");
     EXPECT_TRUE(differ(before, t().screen(), t().width(), kArticleText)) << "PgDn did not scroll the article";
@@ -187,7 +186,7 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
     ASSERT_TRUE(start(launch));
     t().move(10, 10);
     t().shot("earth");
-    const std::vector<uint32_t> page = t().screen();
+    const tour::Pixels page = t().screen();
     t().move(kEarthCaptX, kEarthCaptY);
     t().shot("capt-tip");
     t().click(kEarthCaptX, kEarthCaptY);
@@ -196,7 +195,7 @@ TEST_F(ViewerOnDesktop, NoTipStaysOverThePictureBarWhenTheWindowMoves) {
     t().drag(kMainX + 300, kMainY + 8, kMainX + 300 + dx, kMainY + 8 + dy);
     t().move(10, 10);
     t().shot("window-moved");
-    const std::vector<uint32_t> moved = t().screen();
+    const tour::Pixels moved = t().screen();
     EXPECT_TRUE(same_moved(page, moved, t().width(), kEarthBar, dx, dy)) << "the picture bar changed";
 }
 
@@ -207,11 +206,11 @@ TEST_F(ViewerOnDesktop, AMinimisedWindowsBarStaysOnTheScreenUnderAWindowManager)
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().shot("framed");
-    const std::vector<uint32_t> framed = t().screen();
+    const tour::Pixels framed = t().screen();
     t().click(kMinX, kMinY);
     t().move(600, 300);
     t().shot("minimised");
-    const std::vector<uint32_t> minimised = t().screen();
+    const tour::Pixels minimised = t().screen();
     end_window_manager();
     // The bar: 160 x 24 pixels, 2 from the left; its upper rows are on the X screen too.
     EXPECT_TRUE(differ(framed, minimised, t().width(), Box{10, 768 - 24, 150, 768 - 12}))

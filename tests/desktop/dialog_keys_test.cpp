@@ -27,7 +27,7 @@ constexpr int kLeft = 240, kTop = 150, kRight = 560, kBottom = 430;
 class DialogKeys : public ViewerOnDesktop {
   protected:
     // The share of the middle's pixels that differ between two screens.
-    double changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    double changed(const tour::Pixels& a, const tour::Pixels& b) {
         const size_t w = size_t(t().width());
         int differ = 0, all = 0;
         for (int y = kTop; y < kBottom; ++y)
@@ -36,16 +36,16 @@ class DialogKeys : public ViewerOnDesktop {
         return double(differ) / all;
     }
     // The page shown and let settle; its screen, which is not the one before.
-    std::vector<uint32_t> page(const std::string& title) {
-        const std::vector<uint32_t> before = t().screen();
+    tour::Pixels page(const std::string& title) {
+        const tour::Pixels before = t().screen();
         t().poke(title);
         t().shot(title);
-        std::vector<uint32_t> shown = t().screen();
+        tour::Pixels shown = t().screen();
         EXPECT_GT(changed(before, shown), 0.1) << title << " did not open";
         return shown;
     }
     // Opens a dialog with the chapter bar's button at `x`; its screen, once its controls show.
-    std::vector<uint32_t> open(int x, const std::string& name) {
+    tour::Pixels open(int x, const std::string& name) {
         t().click(x, kBarY);
         t().shot(name);
         return t().screen();
@@ -58,15 +58,15 @@ class DialogKeys : public ViewerOnDesktop {
 
 TEST_F(DialogKeys, EscapeClosesPrintAndGoTo) {
     ASSERT_TRUE(start());
-    const std::vector<uint32_t> jupiter = page("Jupiter");
+    const tour::Pixels jupiter = page("Jupiter");
 
-    const std::vector<uint32_t> print = open(kPrintX, "print-dialog");
+    const tour::Pixels print = open(kPrintX, "print-dialog");
     ASSERT_GT(changed(jupiter, print), 0.3) << "no Print dialog";
     t().key("Escape");
     t().shot("print-escaped");
     EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "Escape left the Print dialog open";
 
-    const std::vector<uint32_t> go_to = open(kGoToX, "go-to-dialog");
+    const tour::Pixels go_to = open(kGoToX, "go-to-dialog");
     ASSERT_GT(changed(jupiter, go_to), 0.3) << "no Go To Page dialog";
     t().key("Escape");
     t().shot("go-to-escaped");
@@ -76,7 +76,7 @@ TEST_F(DialogKeys, EscapeClosesPrintAndGoTo) {
 
 TEST_F(DialogKeys, EnterGoesToATypedPage) {
     ASSERT_TRUE(start());
-    const std::vector<uint32_t> mercury = page("Mercury");  // page 2 of the section
+    const tour::Pixels mercury = page("Mercury");  // page 2 of the section
     page("Jupiter");
     open(kGoToX, "go-to-dialog");
     t().type("2");
@@ -90,14 +90,14 @@ TEST_F(DialogKeys, EnterGoesToATypedPage) {
 // never the font dialog of the "Change Font..." button.
 TEST_F(DialogKeys, EnterInSettingsIsOK) {
     ASSERT_TRUE(start());
-    const std::vector<uint32_t> jupiter = page("Jupiter");
-    const std::vector<uint32_t> first = open(kSettingsX, "settings");
+    const tour::Pixels jupiter = page("Jupiter");
+    const tour::Pixels first = open(kSettingsX, "settings");
     ASSERT_GT(changed(jupiter, first), 0.1) << "no Settings dialog";
     auto movie_box = [this] { return t().area(kMovieBoxLeft, kMovieBoxTop, kMovieBoxSize, kMovieBoxSize); };
-    const std::vector<uint32_t> box_first = movie_box();
+    const tour::Pixels box_first = movie_box();
     t().click(kMovieLabelX, kMovieLabelY);
     t().shot("movie-box-turned-over");
-    const std::vector<uint32_t> box_before = movie_box();
+    const tour::Pixels box_before = movie_box();
     ASSERT_NE(box_first, box_before) << "the label's click did not turn the movie box over";
     t().key("Return");
     t().shot("after-enter");
@@ -110,11 +110,11 @@ TEST_F(DialogKeys, EnterInSettingsIsOK) {
 
 TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {
     ASSERT_TRUE(start());
-    const std::vector<uint32_t> jupiter = page("Jupiter");
+    const tour::Pixels jupiter = page("Jupiter");
     t().click(kPageOptionsX, kBarY);
     for (int i = 0; i < 5; ++i) t().key("Down");  // Create Bookmark..., the menu's fifth item
     t().key("Return");
-    const std::vector<uint32_t> dialog = t().screen();
+    const tour::Pixels dialog = t().screen();
     t().shot("create-bookmark");
     ASSERT_GT(changed(jupiter, dialog), 0.1) << "no Create Bookmark dialog";
     t().type("desk mark");

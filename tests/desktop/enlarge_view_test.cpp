@@ -66,22 +66,22 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
     ASSERT_TRUE(start_under_window_manager(cases[0].page));
     auto below_title_bar = [this] { return t().area(0, kTop, t().width(), t().height() - kTop); };
     // Waits until the screen differs from `before` (true), or is `before` again (false).
-    auto waits_for = [&](const std::vector<uint32_t>& before, bool differ) {
+    auto waits_for = [&](const tour::Pixels& before, bool differ) {
         return forms::harness::wait_for([&] { return (below_title_bar() != before) == differ; }, 15000);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         if (&c != &cases[0]) {
-            const std::vector<uint32_t> before = below_title_bar();
+            const tour::Pixels before = below_title_bar();
             t().poke(c.page);
             ASSERT_TRUE(waits_for(before, true)) << "the page did not show";
         }
         t().shot(std::string(c.name) + "-page");
-        const std::vector<uint32_t> page = below_title_bar();
+        const tour::Pixels page = below_title_bar();
         t().click(kMainX + c.bar_x + kEnlarge, kMainY + c.bar_y);
         ASSERT_TRUE(waits_for(page, true)) << "Enlarge did nothing";
         t().shot(std::string(c.name) + "-enlarged");
-        const std::vector<uint32_t> view = below_title_bar();
+        const tour::Pixels view = below_title_bar();
         EXPECT_GT(share(view, c.telling), c.least) << "the element does not fill the view";
         if (c.table) {
             // Not a black screen: the heading row across the top, and the rows' writing on
@@ -90,7 +90,7 @@ TEST_F(Enlarge, ShowsTheElementAlone) {
             // The heading row's top, above its words: the screen's rows from 13, just below
             // the frame's title bar.
             EXPECT_GT(share(t().area(100, 21, 800, 4), heading), 0.8) << "no heading row";
-            const std::vector<uint32_t> rows = t().area(100, 160, 800, 300);
+            const tour::Pixels rows = t().area(100, 160, 800, 300);
             EXPECT_GT(share(rows, cell), 0.6);
             EXPECT_GT(share(rows, writing), 0.01) << "the rows show no writing";
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
@@ -18,13 +19,14 @@ struct Area {
     int left, top, width, height;
 };
 
-// The pixels of an area of a screen picture `screen_width` wide.
-std::vector<uint32_t> pixels_of(const std::vector<uint32_t>& screen, int screen_width, Area a) {
-    std::vector<uint32_t> out;
+// The pixels of an area of a screen picture `screen_width` wide, row by row.
+tour::Pixels pixels_of(const tour::Pixels& screen, int screen_width, Area a) {
+    tour::Pixels out;
     out.reserve(size_t(a.width) * size_t(a.height));
-    for (int y = a.top; y < a.top + a.height; ++y)
-        for (int x = a.left; x < a.left + a.width; ++x)
-            out.push_back(screen.at(size_t(y) * screen_width + x));
+    for (int y = a.top; y < a.top + a.height; ++y) {
+        const size_t row = size_t(y) * screen_width + a.left;
+        out.append(&screen.at(row), &screen.at(row + a.width - 1) + 1);
+    }
     return out;
 }
 
@@ -63,15 +65,25 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         launch.height = c.height;
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
-        // The screen, as fast as it can be read, until the film's window has come and gone.
-        std::set<std::vector<uint32_t>> frames;  // distinct pictures of the film with its button
+        // The screen, every 5 ms (many looks at each of the film's frames, a tenth of a second
+        // each), until the film's window has come and gone: the part of it from the film down
+        // to the Skip button, each time one picture.
+        const Area in_film = window.film(), in_button = window.skip_button();
+        const Area looked_at{in_film.left, in_film.top, in_film.width,
+                             in_button.top + in_button.height - in_film.top};
+        ASSERT_TRUE(in_button.left >= in_film.left &&
+                    in_button.left + in_button.width <= in_film.left + in_film.width);
+        auto within = [&](Area a) {
+            return Area{a.left - looked_at.left, a.top - looked_at.top, a.width, a.height};
+        };
+        std::set<tour::Pixels> frames;  // distinct pictures of the film with its button
         bool skipped = false, gone = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end && t().running()) {
-            const std::vector<uint32_t> s = t().screen();
-            const std::vector<uint32_t> film = pixels_of(s, c.width, window.film());
+            const tour::Pixels s = t().area(looked_at.left, looked_at.top, looked_at.width, looked_at.height);
+            const tour::Pixels film = pixels_of(s, looked_at.width, within(in_film));
             const bool button =
-                share(pixels_of(s, c.width, window.skip_button()), desktop_test::skip_button_face) > 0.5;
+                share(pixels_of(s, looked_at.width, within(in_button)), desktop_test::skip_button_face) > 0.5;
             if (button && share(film, dark) > 0.4) frames.insert(film);
             if (!frames.empty() && !button) {
                 gone = true;
@@ -83,6 +95,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
                 t().click(middle.x, middle.y);
                 skipped = true;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_GE(frames.size(), 3u) << "the film's frames did not reach the screen";
         EXPECT_TRUE(gone) << "the film's window did not close";
@@ -91,7 +104,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         // the top of the window (800 x 600, centred).
         t().shot("contents-after-the-start-film");
         const Area title{(c.width - 800) / 2 + 4, (c.height - 600) / 2 + 4, 300, 14};
-        const std::vector<uint32_t> strip = pixels_of(t().screen(), c.width, title);
+        const tour::Pixels strip = pixels_of(t().screen(), c.width, title);
         EXPECT_GT(share(strip, [](uint32_t p) { return channel(p, 0) > 120 && channel(p, 16) < 100; }), 0.5);
         EXPECT_GT(share(strip, light), 0.02);
     }
@@ -111,15 +124,15 @@ TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
     bool seen = false, background = false;  // the last reading showed the background
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end && t().running()) {
-        const std::vector<uint32_t> column = t().area(x, top, 1, bottom - top);
-        const std::vector<uint32_t> button_rows(column.end() - button.height, column.end());
+        const tour::Pixels column = t().area(x, top, 1, bottom - top);
+        const tour::Pixels button_rows(column.end() - button.height, column.end());
         if (share(button_rows, desktop_test::skip_button_face) <= 0.5) {
             if (seen) break;  // the film's window has gone
             continue;
         }
         seen = true;
         ++samples;
-        const std::vector<uint32_t> picture(column.begin(), column.begin() + film.height);
+        const tour::Pixels picture(column.begin(), column.begin() + film.height);
         // Background counts only between two pictures of the film: the window's closing, read
         // half drawn, is no frame.
         if (background && share(picture, dark) > 0.4) ++cream;

@@ -18,9 +18,9 @@ constexpr int kStripRow = 81, kStripFrom = 300, kStripTo = 797;
 class InfoStrip : public ViewerOnDesktop {
   protected:
     // The colours along the row, each run once, without the buttons' white edges.
-    std::vector<uint32_t> runs() {
-        const std::vector<uint32_t> row = t().area(kStripFrom, kStripRow, kStripTo - kStripFrom, 1);
-        std::vector<uint32_t> out;
+    tour::Pixels runs() {
+        const tour::Pixels row = t().area(kStripFrom, kStripRow, kStripTo - kStripFrom, 1);
+        tour::Pixels out;
         uint32_t last = 0xFFFFFFFF;
         for (uint32_t p : row) {
             if (p != last && p != 0xFFFFFF) out.push_back(p);
@@ -31,7 +31,7 @@ class InfoStrip : public ViewerOnDesktop {
     // How many buttons the row crosses; -1 when two buttons' faces meet without the strip
     // between them (a button of the last drawing shows in the gap).
     int buttons() {
-        const std::vector<uint32_t> r = runs();
+        const tour::Pixels r = runs();
         if (r.empty()) return 0;
         const uint32_t strip = r.front();
         int count = 0;

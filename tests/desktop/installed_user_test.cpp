@@ -42,7 +42,7 @@ class InstalledViewer : public ViewerOnDesktop {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    std::vector<uint32_t> shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
+    tour::Pixels shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
     // The share of `a` (0 to 1) in `colour`.
     double share_in(Area a, uint32_t colour) {
         return desktop_test::share(shown(a), [colour](uint32_t p) { return p == colour; });
@@ -58,7 +58,7 @@ class InstalledViewer : public ViewerOnDesktop {
     // Does `act`, then waits until `a` of the screen shows something else and holds still;
     // false when it stays as it was.
     bool changes(const std::function<void()>& act, Area a, const std::string& name) {
-        const std::vector<uint32_t> before = shown(a);
+        const tour::Pixels before = shown(a);
         act();
         const bool changed = forms::harness::wait_for([&] { return shown(a) != before; }, 10000);
         t().shot(changed ? name : name + "-unchanged");
@@ -146,7 +146,7 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     ASSERT_TRUE(t().start(launch));
     t().skip_start_film();
     t().shot("jupiter");
-    const std::vector<uint32_t> jupiters_heading = shown(kHeading);
+    const tour::Pixels jupiters_heading = shown(kHeading);
 
     // PROJECT, a title typed, Add Page: "You must name your project..." Yes; the Save As dialog,
     // the name typed; the page's heading typed in its dialog. Then Save.

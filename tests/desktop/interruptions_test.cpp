@@ -47,13 +47,13 @@ constexpr Area kMiddleUnderManager{kMainX + 260, kMainY + 180, 280, 240};
 class Interruptions : public ViewerOnDesktop {
   protected:
     // Waits until `area` of the screen differs from `before` (a window came or went).
-    bool changes(const std::vector<uint32_t>& before, Area a, int ms = 8000) {
+    bool changes(const tour::Pixels& before, Area a, int ms = 8000) {
         return forms::harness::wait_for([&] { return t().area(a.x, a.y, a.w, a.h) != before; }, ms);
     }
-    std::vector<uint32_t> shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
+    tour::Pixels shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
     // Clicks at (x, y) and waits until a window shows in the middle of the screen.
     bool click_and_wait_for_window(int x, int y) {
-        const std::vector<uint32_t> before = shown(kMiddle);
+        const tour::Pixels before = shown(kMiddle);
         t().click(x, y);
         const bool came = changes(before, kMiddle);
         t().settle();  // its controls are revealed a moment after it shows
@@ -248,7 +248,7 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     t().settle();
     const Area middle = kMiddleUnderManager;
     auto click_and_wait = [&](int x, int y) {
-        const std::vector<uint32_t> before = shown(middle);
+        const tour::Pixels before = shown(middle);
         t().click(x, y);
         const bool came = changes(before, middle);
         t().settle();
@@ -257,7 +257,7 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
 
     ASSERT_TRUE(click_and_wait(kMainX + kPrintX, kMainY + kBarY)) << "no Print dialog";
     t().shot("print-dialog");
-    const std::vector<uint32_t> dialog = shown(middle);
+    const tour::Pixels dialog = shown(middle);
     t().click(kTitleCloseX, kTitleCloseY);
     t().shot("title-bar-close-over-the-dialog");
     EXPECT_TRUE(t().running());
@@ -347,7 +347,7 @@ TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     ASSERT_TRUE(start_under_window_manager("Mercury"));
     t().settle();
     const Area middle = kMiddleUnderManager;
-    const std::vector<uint32_t> before = shown(middle);
+    const tour::Pixels before = shown(middle);
     t().click(kTitleCloseX, kTitleCloseY);
     ASSERT_TRUE(changes(before, middle)) << "no question";
     t().settle();
@@ -427,7 +427,7 @@ class AtTheEnd : public Interruptions {
     bool shows(Area a, bool (*test)(uint32_t), int least = 40) {
         return forms::harness::wait_for(
             [&] {
-                const std::vector<uint32_t> now = shown(a);
+                const tour::Pixels now = shown(a);
                 return std::count_if(now.begin(), now.end(), test) >= least;
             },
             8000);
@@ -440,13 +440,13 @@ class AtTheEnd : public Interruptions {
     }
     // Does `act` and waits until what it brings in `a` comes and holds still (its controls drawn).
     bool brings(Area a, const std::function<void()>& act) {
-        const std::vector<uint32_t> before = shown(a);
+        const tour::Pixels before = shown(a);
         act();
-        std::vector<uint32_t> last = before;
+        tour::Pixels last = before;
         if (!changes(before, a)) return false;
         return forms::harness::wait_for(
             [&] {
-                std::vector<uint32_t> now = shown(a);
+                tour::Pixels now = shown(a);
                 const bool still = now == last;
                 last = std::move(now);
                 if (!still) t().settle();

@@ -41,7 +41,7 @@ class NoteBox : public ViewerOnDesktop {
     // The note window's outer edges right of and below a point of its text: its dark outer
     // border (-1 when not found).
     Box window_around(int x, int y) {
-        const std::vector<uint32_t> s = t().screen();
+        const tour::Pixels s = t().screen();
         auto at = [&](int px, int py) { return s[size_t(py) * size_t(t().width()) + size_t(px)]; };
         Box b{x, y, -1, -1};
         for (int px = x; px < t().width() && b.right < 0; ++px)
@@ -52,7 +52,7 @@ class NoteBox : public ViewerOnDesktop {
     }
     // The share of the note's yellow that its text covers (dark pixels) in a band of rows.
     double ink_in(const Box& b, int top, int bottom) {
-        const std::vector<uint32_t> s = t().area(b.left, top, b.width(), bottom - top);
+        const tour::Pixels s = t().area(b.left, top, b.width(), bottom - top);
         return share(s, [](uint32_t p) { return channel(p, 16) < 100 && channel(p, 8) < 100; });
     }
     // The note's vertical scroll bar, between its yellow text area and its window's right
@@ -63,7 +63,7 @@ class NoteBox : public ViewerOnDesktop {
     std::pair<int, int> thumb_gaps(int x, int y) {
         const int right = window_around(x, y).right;
         if (right < 0) return {-1, -1};
-        const std::vector<uint32_t> s = t().screen();
+        const tour::Pixels s = t().screen();
         auto at = [&](int px, int py) { return s[size_t(py) * size_t(t().width()) + size_t(px)]; };
         constexpr uint32_t kYellow = 0xFFFF00, kFace = 0xC0C0C0;
         int bar = right, top = y, bottom = y;

@@ -74,7 +74,7 @@ TEST_F(NoteKeys, AProjectOpenedOnItsPageShowsItsNote) {
     t().key("Return");
     t().shot("project-opened");
     // The note window shows (its yellow box), and a click in it gives it the keys.
-    const std::vector<uint32_t> screen = t().screen();
+    const tour::Pixels screen = t().screen();
     int left = t().width(), top = t().height(), right = -1, bottom = -1;
     for (int y = 0; y < t().height(); ++y)
         for (int x = 0; x < t().width(); ++x)

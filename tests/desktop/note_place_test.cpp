@@ -19,7 +19,7 @@ struct Box {
     bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Box bounds_of(const std::vector<uint32_t>& screen, int width, uint32_t colour) {
+Box bounds_of(const tour::Pixels& screen, int width, uint32_t colour) {
     Box b;
     for (size_t i = 0; i < screen.size(); ++i) {
         if (screen[i] != colour) continue;
@@ -37,7 +37,7 @@ constexpr int kPlayX = 122, kPlayY = 383;
 
 class Note : public ViewerOnDesktop {
   protected:
-    std::vector<uint32_t> film_picture() {
+    tour::Pixels film_picture() {
         return t().area(kFilmLeft, kFilmTop, kFilmRight - kFilmLeft, kFilmBottom - kFilmTop);
     }
 };
@@ -57,7 +57,7 @@ TEST_F(Note, FilmPlaysBeside) {
     EXPECT_FALSE(note.holds(kPlayX, kPlayY)) << "the note covers the film's play button";
     // The film stands still until its play button is pressed: the viewer rests, its
     // picture as it was.
-    const std::vector<uint32_t> still = film_picture();
+    const tour::Pixels still = film_picture();
     ASSERT_TRUE(t().settle_until_nothing_due());
     ASSERT_EQ(film_picture(), still) << "the film plays before its button is pressed";
     // Pressed, it plays (one orbit in 4 s): looked at while it plays, not once it has ended.

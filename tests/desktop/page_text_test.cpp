@@ -22,11 +22,10 @@ TEST_F(ViewerOnDesktop, AWordWiderThanTheTextPaneIsBrokenWithinIt) {
     ASSERT_TRUE(start(launch));
     t().shot("rainfall page");
     // The page's text is there, on the pane's white.
-    const std::vector<uint32_t> text =
-        t().area(kPaneLeft, kPaneTop, kStripLeft - kPaneLeft, kPaneBottom - kPaneTop);
+    const tour::Pixels text = t().area(kPaneLeft, kPaneTop, kStripLeft - kPaneLeft, kPaneBottom - kPaneTop);
     ASSERT_EQ(pixel(kStripLeft - 1, kPaneTop), 0xFFFFFFu);
     ASSERT_GT(std::count_if(text.begin(), text.end(), [](uint32_t p) { return p != 0xFFFFFFu; }), 1000);
-    const std::vector<uint32_t> strip =
+    const tour::Pixels strip =
         t().area(kStripLeft, kPaneTop, kStripRight - kStripLeft, kPaneBottom - kPaneTop);
     EXPECT_EQ(std::count(strip.begin(), strip.end(), 0xFFFFFFu), std::ptrdiff_t(strip.size()));
 }

@@ -31,12 +31,12 @@ class Popups : public ViewerOnDesktop {
     }
     // The desktop below the page's title strip (whose buttons show how the page was opened),
     // where its text and pictures show.
-    std::vector<uint32_t> page_area() { return t().area(0, 95, 800, 505); }
+    tour::Pixels page_area() { return t().area(0, 95, 800, 505); }
     // The page the last entry opens, opened by its title, for comparison; then Mercury again.
-    std::vector<uint32_t> last_entry_page() {
+    tour::Pixels last_entry_page() {
         t().poke(kItsPage);
         t().shot("last-entry-by-title");
-        std::vector<uint32_t> shown = page_area();
+        tour::Pixels shown = page_area();
         t().poke("Mercury");
         return shown;
     }
@@ -50,13 +50,13 @@ class Popups : public ViewerOnDesktop {
 
 TEST_F(Popups, LastEntryByKeys) {
     ASSERT_TRUE(start_on_small_desktop());
-    const std::vector<uint32_t> wanted = last_entry_page();
-    const std::vector<uint32_t> mercury = page_area();
+    const tour::Pixels wanted = last_entry_page();
+    const tour::Pixels mercury = page_area();
     ASSERT_NE(wanted, mercury) << kItsPage << " did not open by its title";
     open_history();
     t().key("Right");  // into the sub-menu, on its first entry
     auto last_row = [this] { return t().area(kLastEntryX - 90, kLastEntryY - 10, 200, 20); };
-    const std::vector<uint32_t> unselected = last_row();
+    const tour::Pixels unselected = last_row();
     t().key("Up");  // round to its last entry, which shows selected on the desktop
     t().shot("last-entry-selected");
     EXPECT_NE(last_row(), unselected) << "the last entry does not show selected at the desktop's foot";
@@ -67,7 +67,7 @@ TEST_F(Popups, LastEntryByKeys) {
 
 TEST_F(Popups, LastEntryByClick) {
     ASSERT_TRUE(start_on_small_desktop());
-    const std::vector<uint32_t> wanted = last_entry_page();
+    const tour::Pixels wanted = last_entry_page();
     open_history();
     // Along the row into the sub-menu, then down its column to the last entry.
     t().move(kLastEntryX, kHistoryY);

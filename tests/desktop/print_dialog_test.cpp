@@ -25,7 +25,7 @@ class PrintPreview : public ViewerOnDesktop {
     // The preview sheet in the group: the box inside the black frame behind it, and where the
     // picture's dark pixels lie in the sheet's upper half (text lines are grey, the title blue).
     Sheet sheet() {
-        const std::vector<uint32_t> a = t().area(kGroupX, kGroupY, kGroupW, kGroupH);
+        const tour::Pixels a = t().area(kGroupX, kGroupY, kGroupW, kGroupH);
         auto at = [&](int x, int y) { return a.at(size_t(y) * size_t(kGroupW) + size_t(x)); };
         const int row = kGroupH / 2;
         Sheet s;

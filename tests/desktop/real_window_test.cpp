@@ -13,7 +13,7 @@ using desktop_test::ViewerOnDesktop;
 TEST_F(ViewerOnDesktop, ASizedWindowShowsTheWholeScreenAndSizedBackShowsItAsBefore) {
     ASSERT_TRUE(start());
     const int w = t().width(), h = t().height();
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     auto size = [&](int width, int height) {
         const std::string command = "DISPLAY=" + display() +
                                     " xdotool search --name 'Tolvar Encyclopedia 99' windowsize " +
@@ -24,10 +24,8 @@ TEST_F(ViewerOnDesktop, ASizedWindowShowsTheWholeScreenAndSizedBackShowsItAsBefo
     t().settle();
     // The window keeps its place at the screen's corner: each pixel there stands for a block
     // of two by two of the screen, and where such a block is of one colour, it shows that.
-    const std::vector<uint32_t> half = t().screen();
-    auto at = [&](const std::vector<uint32_t>& s, int x, int y) {
-        return s.at(size_t(y) * size_t(w) + size_t(x));
-    };
+    const tour::Pixels half = t().screen();
+    auto at = [&](const tour::Pixels& s, int x, int y) { return s.at(size_t(y) * size_t(w) + size_t(x)); };
     int blocks = 0, shown = 0;
     for (int y = 0; y + 1 < h; y += 6)
         for (int x = 0; x + 1 < w; x += 6) {

@@ -127,7 +127,7 @@ class ScrollingMenu : public ViewerOnDesktop {
         return found;
     }
     std::optional<Menu> find_menu() {
-        const std::vector<uint32_t> s = t().screen();
+        const tour::Pixels s = t().screen();
         const int w = t().width(), h = t().height();
         auto at = [&](int px, int py) { return s[size_t(py) * size_t(w) + size_t(px)]; };
         // Across the middle: the rows' background runs from the menu's left edge to its right.
@@ -156,7 +156,7 @@ class ScrollingMenu : public ViewerOnDesktop {
     static int row_top(const Menu& m, int i, bool at_end) {
         return m.top + kRow * i - (at_end ? kItems * kRow - m.view() : 0);
     }
-    std::vector<uint32_t> row(const Menu& m, int i, bool at_end) {
+    tour::Pixels row(const Menu& m, int i, bool at_end) {
         return t().area(m.left, row_top(m, i, at_end), kWidth, kRow);
     }
     bool selected(const Menu& m, int i, bool at_end) {
@@ -176,7 +176,7 @@ class ScrollingMenu : public ViewerOnDesktop {
         for (int i = 0; i < kItems; ++i) {
             const int top = row_top(m, i, at_end);
             if (top < m.top || top + kRow > m.bottom || selected(m, i, at_end)) continue;
-            const std::vector<uint32_t> shown = row(m, i, at_end);
+            const tour::Pixels shown = row(m, i, at_end);
             ++checked;
             if (!looks_[size_t(i)].empty()) {
                 EXPECT_TRUE(shown == looks_[size_t(i)]) << "the row of item " << i << " shows another item";
@@ -193,8 +193,8 @@ class ScrollingMenu : public ViewerOnDesktop {
     // lies (its icon and caption, not the arrow at the right end of a row that opens a
     // sub-menu); -1 when none is.
     int row_showing(const Menu& m, int item) {
-        const std::vector<uint32_t> s = t().screen();
-        const std::vector<uint32_t>& look = looks_[size_t(item)];
+        const tour::Pixels s = t().screen();
+        const tour::Pixels& look = looks_[size_t(item)];
         for (int top = m.top; top + kRow <= m.bottom; ++top) {
             bool same = true;
             for (int y = 0; y < kRow && same; ++y)
@@ -217,30 +217,30 @@ class ScrollingMenu : public ViewerOnDesktop {
     bool sub_menu_shows(int top, uint32_t colour) {
         return forms::harness::wait_for(
             [&] {
-                const std::vector<uint32_t> band = t().area(0, top + kRow / 2, t().width(), 1);
+                const tour::Pixels band = t().area(0, top + kRow / 2, t().width(), 1);
                 return std::count(band.begin(), band.end(), colour) > 100;
             },
             5000);
     }
     bool shows_colour(int top, uint32_t colour) {
-        const std::vector<uint32_t> band = t().area(0, top + kRow / 2, t().width(), 1);
+        const tour::Pixels band = t().area(0, top + kRow / 2, t().width(), 1);
         return std::count(band.begin(), band.end(), colour) > 100;
     }
     // Clicks a point and waits for what the command shows, the screen settled.
-    std::vector<uint32_t> click_and_see(Spot p, const std::string& name) {
-        const std::vector<uint32_t> before = t().screen();
+    tour::Pixels click_and_see(Spot p, const std::string& name) {
+        const tour::Pixels before = t().screen();
         t().click(p.x, p.y);
         forms::harness::wait_for([&] { return t().screen() != before; }, 10000);
         t().shot(name);
         return t().screen();
     }
     // Closes the message box the command showed and waits for the page without it.
-    bool close_box(const std::vector<uint32_t>& page) {
+    bool close_box(const tour::Pixels& page) {
         t().key("Return");
         return forms::harness::wait_for([&] { return t().screen() == page; }, 10000);
     }
     void key_and_settle(const char* name, const std::string& shot) {
-        const std::vector<uint32_t> before = t().screen();
+        const tour::Pixels before = t().screen();
         t().key(name);
         forms::harness::wait_for([&] { return t().screen() != before; }, 5000);
         t().shot(shot);
@@ -248,12 +248,12 @@ class ScrollingMenu : public ViewerOnDesktop {
 
     std::string window_;
     Spot acts_{};
-    std::array<std::vector<uint32_t>, kItems> looks_;
+    std::array<tour::Pixels, kItems> looks_;
 };
 
 TEST_F(ScrollingMenu, ShowsAndRunsTheItemOfEachRowScrolledToBothEnds) {
     ASSERT_TRUE(start_small()) << "the viewer did not start on the small desktop under openbox";
-    const std::vector<uint32_t> page = t().screen();
+    const tour::Pixels page = t().screen();
 
     // At the top: what each row looks like; "Sketch Pad..." clicked there shows its message.
     std::optional<Menu> m = open_acts();
@@ -269,7 +269,7 @@ TEST_F(ScrollingMenu, ShowsAndRunsTheItemOfEachRowScrolledToBothEnds) {
     for (int i = 0; i <= kSketchPad; ++i) ASSERT_FALSE(looks_[size_t(i)].empty()) << "row " << i;
     const Spot sketch_pad_at_top{m->left + 150, row_top(*m, kSketchPad, false) + kRow / 2};
     t().move(sketch_pad_at_top.x, sketch_pad_at_top.y);
-    const std::vector<uint32_t> sketch_pad = click_and_see(sketch_pad_at_top, "sketch-pad-from-the-top");
+    const tour::Pixels sketch_pad = click_and_see(sketch_pad_at_top, "sketch-pad-from-the-top");
     ASSERT_FALSE(sketch_pad == page) << "Sketch Pad... showed nothing";
     ASSERT_TRUE(close_box(page));
 

@@ -32,7 +32,7 @@ constexpr int kPaneLeft = 0, kPaneTop = 90, kPaneRight = 505, kPaneBottom = 600;
 class SearchMarks : public ViewerOnDesktop {
   protected:
     // The picture pane's pixels.
-    std::vector<uint32_t> pane() {
+    tour::Pixels pane() {
         return t().area(kPaneLeft, kPaneTop, kPaneRight - kPaneLeft, kPaneBottom - kPaneTop);
     }
     // The search window's Word... search for `word`; the results list.
@@ -54,10 +54,10 @@ class SearchMarks : public ViewerOnDesktop {
         t().shot("search-window-hidden");
     }
     // The full screen view of the shown chart or table, then Escape.
-    std::vector<uint32_t> zoomed(const std::string& name) {
+    tour::Pixels zoomed(const std::string& name) {
         t().click(kZoomX, kZoomY);
         t().shot(name);
-        std::vector<uint32_t> screen = t().screen();
+        tour::Pixels screen = t().screen();
         t().key("Escape");
         t().shot("zoom-closed");
         return screen;
@@ -95,8 +95,8 @@ TEST_F(SearchMarks, ChartTextsAsStored) {
     launch.arguments = {"/p=\"" + page + "\""};
     ASSERT_TRUE(start(launch));
     t().shot("chart-opened-without-a-search");
-    const std::vector<uint32_t> plain = pane();
-    const std::vector<uint32_t> plain_zoom = zoomed("chart-zoomed-without-a-search");
+    const tour::Pixels plain = pane();
+    const tour::Pixels plain_zoom = zoomed("chart-zoomed-without-a-search");
     const std::string plain_print = printed("chart-printed-without-a-search");
     ASSERT_FALSE(plain_print.empty()) << "no printout";
 
@@ -122,7 +122,7 @@ TEST_F(SearchMarks, TableFoundByTable) {
     launch.arguments = {"/p=\"" + page + "\""};
     ASSERT_TRUE(start(launch));
     t().shot("table-opened-without-a-search");
-    const std::vector<uint32_t> plain = pane();
+    const tour::Pixels plain = pane();
 
     t().poke("Mercury");
     t().shot("another-page");

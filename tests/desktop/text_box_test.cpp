@@ -18,7 +18,7 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
     };
     // The smallest rectangle that holds every pixel of this colour.
     Box bounds_of(uint32_t colour) {
-        const std::vector<uint32_t> s = t().screen();
+        const tour::Pixels s = t().screen();
         Box b{t().width(), t().height(), -1, -1};
         for (int y = 0; y < t().height(); ++y)
             for (int x = 0; x < t().width(); ++x)
@@ -29,7 +29,7 @@ class TextBoxOnDesktop : public desktop_test::ViewerOnDesktop {
         return b;
     }
     // Where two screens differ inside `within` (right < left when they do not).
-    Box changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Box within) {
+    Box changed(const tour::Pixels& a, const tour::Pixels& b, Box within) {
         Box d{within.right, within.bottom, -1, -1};
         for (int y = within.top; y < within.bottom; ++y)
             for (int x = within.left; x < within.right; ++x)
@@ -84,7 +84,7 @@ TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
     type_lines(14);
     t().shot("note-of-fifteen-lines");
     // What is typed on the fifteenth line shows, in the box's last rows.
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     t().type("WWWWWWWW");
     t().shot("note-end-typed");
     const Box typed = changed(before, t().screen(), note);
@@ -92,7 +92,7 @@ TEST_F(TextBoxOnDesktop, LongNoteShowsItsEndAndTheWheelScrollsIt) {
     EXPECT_GT(typed.top, note.top + (note.bottom - note.top) * 2 / 3);
     // The wheel over the note scrolls it: a notch towards the reader and one back.
     chord("ctrl+Home");
-    const std::vector<uint32_t> top = t().screen();
+    const tour::Pixels top = t().screen();
     const int x = (note.left + note.right) / 2, y = (note.top + note.bottom) / 2;
     t().click(x, y, 5);
     t().shot("note-wheeled");
@@ -109,7 +109,7 @@ TEST_F(TextBoxOnDesktop, EditTextEnd) {
     chord("ctrl+End");
     type_lines(14);
     t().shot("edit-text-fourteen-lines");
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     t().type("WWWWWWWW");
     t().shot("edit-text-end-typed");
     const Box typed = changed(before, t().screen(), Box{0, 0, t().width(), t().height()});
@@ -173,7 +173,7 @@ TEST_F(TextBoxOnDesktop, SearchTitleBoxPastesTheDesktopsTextAndFollowsTheCaret) 
     // Typed past the box's width, the end of the text shows.
     chord("End");
     t().type(" and a long way on past the end of the box");
-    const std::vector<uint32_t> before = t().screen();
+    const tour::Pixels before = t().screen();
     t().type("WWW");
     t().shot("search-title-long");
     const Box typed = changed(before, t().screen(), Box{0, 0, t().width(), t().height()});
@@ -224,7 +224,8 @@ using namespace desktop_test;
 // A text of `bytes` bytes on one line: numbered words.
 std::string words_of(size_t bytes) {
     std::string text;
-    for (int i = 0; text.size() < bytes; ++i) text += "word" + std::to_string(i) + " ";
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i) text.append("word").append(std::to_string(i)).append(" ");
     return text;
 }
 
@@ -374,7 +375,7 @@ TEST_F(TextBoxOnDesktop, TheProjectWindowsBoxesKeepTheEditingKeys) {
     t().click(kProjectX, kBarY);
     t().click(kTitleX, kTitleY);
     t().type("Moons");
-    const std::vector<uint32_t> heading = t().area(0, 64, 500, 22);
+    const tour::Pixels heading = t().area(0, 64, 500, 22);
     for (const char* keys :
          {"Home", "End", "Prior", "Next", "shift+Home", "shift+End", "shift+Prior", "shift+Next", "ctrl+Home",
           "ctrl+End", "ctrl+shift+End", "ctrl+Prior", "ctrl+Next"}) {
@@ -399,7 +400,7 @@ TEST_F(TextBoxOnDesktop, EscapeOnABoxsMenuClosesOnlyTheMenu) {
     t().click(kFileNameX, kFileNameY);
     chord("ctrl+a");
     t().type("planets");
-    const std::vector<uint32_t> dialog = t().area(190, 100, 420, 20);  // its title bar
+    const tour::Pixels dialog = t().area(190, 100, 420, 20);  // its title bar
     t().click(kFileNameX, kFileNameY, 3);
     t().shot("file-name-menu");
     t().key("Escape");

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,7 +38,7 @@ inline int channel(uint32_t p, int shift) {
 
 // The share of pixels (0 to 1) that meet `test`.
 template <class Test>
-double share(const std::vector<uint32_t>& pixels, Test test) {
+double share(const tour::Pixels& pixels, Test test) {
     if (pixels.empty()) return 0;
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
@@ -58,12 +60,14 @@ class ViewerOnDesktop : public ::testing::Test {
         fs::create_directories(out_);
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
+        tour_->hold_shots();
     }
     void TearDown() override {
         end_window_manager();
         if (tour_) tour_->stop();
         // The pictures and the viewer's output stay for a look when the test failed.
         if (HasFailure()) {
+            tour_->write_shots();
             std::printf("desktop test: the screens and the viewer's output are in %s\n", out_.c_str());
             return;
         }
@@ -142,10 +146,12 @@ class ViewerOnDesktop : public ::testing::Test {
 
     void skip_start_film() { tour_->skip_start_film(); }
 
-    // A pixel of the X screen, 0xRRGGBB.
+    // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {
-        const std::vector<uint32_t> s = tour_->screen();
-        return s.at(size_t(y) * size_t(tour_->width()) + size_t(x));
+        if (x < 0 || y < 0 || x >= tour_->width() || y >= tour_->height())
+            throw std::out_of_range("pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                    " is off the screen");
+        return tour_->area(x, y, 1, 1).at(0);
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;
@@ -158,8 +164,11 @@ class ViewerOnDesktop : public ::testing::Test {
                                     " xclip -selection " + selection + " -o -t " + target + " > " +
                                     file.string() + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
+        // Read whole by the library, not letter by letter: a test reads megabytes so.
         std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        if (in.peek() != std::ifstream::traits_type::eof()) text << in.rdbuf();
+        return text.str();
     }
     // Another program puts `text` on a selection, as a desktop user's copy does; true once it
     // owns the selection (xclip goes into the background before its claim reaches the server).

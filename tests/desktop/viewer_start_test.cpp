@@ -10,7 +10,7 @@ TEST_F(ViewerOnDesktop, StartsOnThePageAskedForAndDrawsIt) {
     launch.arguments = {"/p=\"Mercury\"", "noini"};
     ASSERT_TRUE(start(launch));
     // Something other than one flat colour fills the screen.
-    const std::vector<uint32_t> s = t().screen();
+    const tour::Pixels s = t().screen();
     size_t differing = 0;
     for (uint32_t p : s) differing += p != s.front();
     EXPECT_GT(differing, s.size() / 10);

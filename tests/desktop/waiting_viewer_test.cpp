@@ -56,7 +56,7 @@ TEST_F(ViewerOnDesktop, AWaitingViewerSleeps) {
     EXPECT_LT(after.cpu_ms - before.cpu_ms, 15.0);
 
     // A poke wakes it: its page shows.
-    const std::vector<uint32_t> jupiter = t().screen();
+    const tour::Pixels jupiter = t().screen();
     t().poke("Saturn");
     EXPECT_TRUE(forms::harness::wait_for([&] { return t().screen() != jupiter; }, 3000));
     t().shot("poked");

@@ -51,17 +51,17 @@ class WorkArea : public ViewerOnDesktop {
                    field(window, "Width:"), field(window, "Height:")};
     }
     // The desktop's rows down the column x, 0xRRGGBB.
-    std::vector<uint32_t> column(int x) { return t().area(x, 0, 1, t().height()); }
+    tour::Pixels column(int x) { return t().area(x, 0, 1, t().height()); }
     // The first row of the main window below the desktop's colour around it (its top edge, its
     // title bar below it), -1 when none shows.
-    static int top_edge(const std::vector<uint32_t>& rows) {
+    static int top_edge(const tour::Pixels& rows) {
         for (size_t y = 1; y < rows.size(); ++y)
             if (rows[y - 1] == kDesktop && rows[y] != kDesktop) return int(y);
         return -1;
     }
     // The last row of the main window above the desktop's colour around it (its foot), -1 when
     // none shows.
-    static int foot(const std::vector<uint32_t>& rows) {
+    static int foot(const tour::Pixels& rows) {
         for (size_t y = 0; y + 1 < rows.size(); ++y)
             if (rows[y] != kDesktop && rows[y + 1] == kDesktop) return int(y);
         return -1;
@@ -123,11 +123,11 @@ TEST_F(WorkArea, TheWindowAndItsFrameFitTheWorkArea) {
     ASSERT_GE(main_y + 600, 0);
     EXPECT_LE(main_y + 600, area[1] + area[3]) << "the main window's foot is not shown";
     const auto question = [&] { return t().area(main_x + 260, main_y + 180, 280, 240); };
-    const std::vector<uint32_t> page = question();
+    const tour::Pixels page = question();
     t().click(main_x + 781, main_y + 12);  // the main window's own close button
     ASSERT_TRUE(forms::harness::wait_for([&] { return question() != page; }, 5000)) << "no question";
     t().shot("the-close-question", 2000);
-    const std::vector<uint32_t> asked = question();
+    const tour::Pixels asked = question();
     t().key("Escape");
     t().shot("after-escape", 1500);
     EXPECT_TRUE(t().running());
@@ -180,12 +180,12 @@ TEST_F(WorkArea, AMainWindowTallerThanTheWorkAreaIsReachedByMovingTheWindow) {
         EXPECT_EQ(bottom - top, 600 - 1 - (opened.y - window_box().y)) << "not the main window's rows";
     // A click there reaches the main window's foot: its text window's down arrow, 781 pixels
     // right of the main window's left edge and 18 above its foot, scrolls the page's text.
-    const std::vector<uint32_t> row = t().area(0, bottom - 5, t().width(), 1);
+    const tour::Pixels row = t().area(0, bottom - 5, t().width(), 1);
     const auto desktop = std::find(row.begin(), row.end(), kDesktop);
     const int left =
         int(std::find_if(desktop, row.end(), [](uint32_t p) { return p != kDesktop; }) - row.begin());
     const auto text = [&] { return t().area(left + 515, bottom - 300, 250, 250); };
-    const std::vector<uint32_t> before = text();
+    const tour::Pixels before = text();
     t().click(left + 781, bottom - 18);
     EXPECT_TRUE(forms::harness::wait_for([&] { return text() != before; }, 5000))
         << "the text window's down arrow did not scroll the text";

@@ -4,6 +4,7 @@
 // CI variable is set).
 #pragma once
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,44 +62,72 @@ struct ProcessLook {
     int poll_ms = -1;
 };
 
+// The text of a small file of /proc (its first 511 bytes) in `buf`, ended with a 0; false
+// when it cannot be read. Plain system calls: settle() reads a few dozen of these files every
+// 25 ms, and a stream for each cost more than the reading.
+inline bool read_proc_file(const char* path, char (&buf)[512]) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    buf[n > 0 ? n : 0] = 0;
+    return n >= 0;
+}
+
 inline ProcessLook look_at(pid_t pid) {
     ProcessLook look;
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::error_code ec;
-    std::filesystem::directory_iterator tasks(proc + "/task", ec);
-    if (ec) return look;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
+    // The thread list read straight into a buffer on the stack (opendir takes a new block of
+    // 32 KiB for each list).
+    const int tasks = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) return look;
     look.gone = false;
     look.sleeping = true;
     bool main_sleeps = false;
-    for (const auto& task : tasks) {
-        std::ifstream stat(task.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (name) S ...": the state follows the name's closing parenthesis.
-        const size_t close = line.rfind(')');
-        const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-        // A zombie thread of an ending process is no work left.
-        if (state != 'S' && state != 'Z') look.sleeping = false;
-        if (task.path().filename() == std::to_string(pid)) {
-            main_sleeps = state == 'S';
-            // Ended and not yet waited for, or stopped: it does nothing (more).
-            if (state == 'Z' || state == 'X' || state == 'T' || state == 't') return ProcessLook{};
+    char text[512];
+    alignas(dirent64) char entries[4096];
+    for (ssize_t n; (n = getdents64(tasks, entries, sizeof entries)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* task = reinterpret_cast<const dirent64*>(entries + at);
+            at += task->d_reclen;
+            const int tid = std::atoi(task->d_name);
+            if (tid <= 0) continue;  // "." and ".."
+            std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", int(pid), tid);
+            const bool read = read_proc_file(path, text);
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const char* close = read ? std::strrchr(text, ')') : nullptr;
+            const char state = close && close[1] == ' ' && close[2] ? close[2] : '?';
+            // A zombie thread of an ending process is no work left.
+            if (state != 'S' && state != 'Z') look.sleeping = false;
+            if (tid == pid) {
+                main_sleeps = state == 'S';
+                // Ended and not yet waited for, or stopped: it does nothing (more).
+                if (state == 'Z' || state == 'X' || state == 'T' || state == 't') {
+                    ::close(tasks);
+                    return ProcessLook{};
+                }
+            }
+            std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", int(pid), tid);
+            if (read_proc_file(path, text)) look.run_ns += std::strtoull(text, nullptr, 10);
         }
-        uint64_t run = 0;
-        std::ifstream(task.path() / "schedstat") >> run;
-        look.run_ns += run;
     }
+    ::close(tasks);
     // "7 0xFDS 0xN 0xTIMEOUT ...": poll and its timeout in milliseconds; ppoll (271) and
     // epoll_wait (232) counted as waits whose timeout is not read. Unreadable: taken as a wait.
-    std::ifstream syscall(proc + "/task/" + std::to_string(pid) + "/syscall");
-    std::string number, fds, count, timeout;
-    if (!(syscall >> number)) {
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/syscall", int(pid), int(pid));
+    char number[16] = "", fds[24], count[24], timeout[24];
+    const int fields = read_proc_file(path, text)
+                           ? std::sscanf(text, "%15s %23s %23s %23s", number, fds, count, timeout)
+                           : 0;
+    if (fields < 1) {
         look.in_poll = true;
-    } else if (number == "7" && syscall >> fds >> count >> timeout) {
+    } else if (std::strcmp(number, "7") == 0 && fields == 4) {
         look.in_poll = true;
-        look.poll_ms = int(int32_t(std::stoull(timeout, nullptr, 16)));
+        look.poll_ms = int(int32_t(std::strtoull(timeout, nullptr, 16)));
     } else {
-        look.in_poll = number == "271" || number == "232" || number == "281";
+        const std::string n = number;
+        look.in_poll = n == "271" || n == "232" || n == "281";
     }
     look.in_poll = look.in_poll && main_sleeps;
     return look;

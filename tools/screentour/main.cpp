@@ -154,7 +154,7 @@ Launch viewer(std::vector<std::string> arguments, std::string settings = {}, int
 void wait_for_start_film(Tour& t) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
-        const std::vector<uint32_t> s = t.screen();
+        const tour::Pixels s = t.screen();
         int light = 0;
         for (int x = 360; x < 440; ++x) {
             const uint32_t p = s.at(size_t(447) * size_t(t.width()) + size_t(x));

@@ -3,8 +3,12 @@
 #include <cairo.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sanitizer/asan_interface.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +17,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 // X's own "Window" type kept apart from any other of that name.
 #define Window XWindow
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #undef Window
 
 namespace tour {
@@ -35,7 +45,7 @@ std::string numbered(int n, const std::string& name) {
     return std::string(buf) + "-" + name;
 }
 
-bool save_png(const std::vector<uint32_t>& pixels, int w, int h, const fs::path& path) {
+bool save_png(const Pixels& pixels, int w, int h, const fs::path& path) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -49,7 +59,260 @@ bool save_png(const std::vector<uint32_t>& pixels, int w, int h, const fs::path&
     return ok;
 }
 
+// Copies `n` pixels of 32 bits as this machine stores them, less their top byte (the server
+// leaves there what was drawn). Left out of the address checks: it reads the server's image
+// row by row, many times a second, and checked each word took several times as long.
+__attribute__((no_sanitize("address"))) void copy_pixels(const char* from, size_t n, uint32_t* to) {
+    const auto* words = reinterpret_cast<const uint32_t*>(from);
+    for (size_t i = 0; i < n; ++i) to[i] = words[i] & 0xFFFFFF;
+}
+
 }  // namespace
+
+// Pictures of the screen, taken through memory shared with the server (MIT-SHM) where it
+// offers it: the server writes the pixels straight into it, with no copy through the
+// connection and no new block for each picture. Else (a server without it) with XGetImage.
+class Tour::Grabber {
+  public:
+    Grabber(forms::harness::XPointer& x, int width, int height) {
+        dpy_ = x.display();
+        get_image_ = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+            x.x11(), "XGetImage");
+        auto root = sym<XWindow (*)(Display*, int)>(x.x11(), "XRootWindow");
+        if (!dpy_ || !root) return;
+        root_ = root(dpy_, 0);
+        share(x, size_t(width) * size_t(height) * 4);
+    }
+    // The server lets the memory go when the connection closes (after this).
+    ~Grabber() {
+        if (segment_.shmaddr) shmdt(segment_.shmaddr);
+    }
+    Grabber(const Grabber&) = delete;
+
+    // The part (x, y, w, h) of the screen as 0x00RRGGBB pixels, row by row, into `to`; false
+    // when the server gave no picture.
+    bool grab(int x, int y, int w, int h, uint32_t* to) {
+        if (!dpy_ || !root_) return false;
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (segment_.shmaddr && bytes <= shared_bytes_) {
+            XImage* img = create_image_(dpy_, DefaultVisual(dpy_, 0), unsigned(DefaultDepth(dpy_, 0)),
+                                        ZPixmap, segment_.shmaddr, &segment_, unsigned(w), unsigned(h));
+            if (img) {
+                const bool got = get_shared_(dpy_, root_, img, x, y, AllPlanes) != 0;
+                if (got) copy(img, w, h, to);
+                img->data = nullptr;  // the shared memory's
+                XDestroyImage(img);
+                if (got) return true;
+            }
+        }
+        if (!get_image_) return false;
+        XImage* img = get_image_(dpy_, root_, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        if (!img) return false;
+        copy(img, w, h, to);
+        XDestroyImage(img);
+        return true;
+    }
+
+  private:
+    // Memory of `bytes` shared with the server, if it takes it.
+    void share(forms::harness::XPointer& x, size_t bytes) {
+        void* xext = dlopen("libXext.so.6", RTLD_NOW);
+        if (!xext) return;
+        auto query = sym<int (*)(Display*)>(xext, "XShmQueryExtension");
+        auto attach = sym<int (*)(Display*, XShmSegmentInfo*)>(xext, "XShmAttach");
+        create_image_ =
+            sym<XImage* (*)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned, unsigned)>(
+                xext, "XShmCreateImage");
+        get_shared_ =
+            sym<int (*)(Display*, Drawable, XImage*, int, int, unsigned long)>(xext, "XShmGetImage");
+        auto on_error = sym<int (*(*)(int (*)(Display*, XErrorEvent*)))(Display*, XErrorEvent*)>(
+            x.x11(), "XSetErrorHandler");
+        auto sync = sym<int (*)(Display*, int)>(x.x11(), "XSync");
+        if (!query || !attach || !create_image_ || !get_shared_ || !on_error || !sync || !query(dpy_)) return;
+        segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (segment_.shmid < 0) return;
+        segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+        segment_.readOnly = False;
+        bool attached = false;
+        if (segment_.shmaddr != reinterpret_cast<char*>(-1)) {
+            // A server that cannot reach the memory answers with an error: noted, not fatal.
+            attach_failed_ = false;
+            auto before = on_error([](Display*, XErrorEvent*) {
+                attach_failed_ = true;
+                return 0;
+            });
+            attached = attach(dpy_, &segment_) != 0;
+            sync(dpy_, 0);
+            on_error(before);
+            attached = attached && !attach_failed_;
+        }
+        // Gone from the system once both sides have let it go.
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        if (!attached) {
+            if (segment_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment_.shmaddr);
+            segment_.shmaddr = nullptr;
+            return;
+        }
+        shared_bytes_ = bytes;
+    }
+
+    static void copy(XImage* img, int w, int h, uint32_t* to) {
+        const uint32_t probe = 1;
+        const bool lsb_first = *reinterpret_cast<const uint8_t*>(&probe) == 1;
+        if (img->bits_per_pixel == 32 && img->byte_order == (lsb_first ? LSBFirst : MSBFirst)) {
+            // Words as this machine stores them: the rows are read as they are.
+            for (int row = 0; row < h; ++row)
+                copy_pixels(img->data + size_t(row) * size_t(img->bytes_per_line), size_t(w),
+                            to + size_t(row) * size_t(w));
+        } else {
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col)
+                    to[size_t(row) * size_t(w) + size_t(col)] = XGetPixel(img, col, row) & 0xFFFFFF;
+        }
+    }
+
+    static inline bool attach_failed_ = false;
+    Display* dpy_ = nullptr;
+    XWindow root_ = 0;
+    XImage* (*get_image_)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    XImage* (*create_image_)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
+                             unsigned) = nullptr;
+    int (*get_shared_)(Display*, Drawable, XImage*, int, int, unsigned long) = nullptr;
+    XShmSegmentInfo segment_{};
+    size_t shared_bytes_ = 0;
+};
+
+namespace {
+
+// A large block of its own, left out of the copy that fork() makes of this process: the
+// tests start programs often, and after each fork every page of memory that the child shares
+// faults on the parent's next write to it, and a grab writes every page of its block.
+void* map_block(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    madvise(block, bytes, MADV_DONTFORK);
+    return block;
+}
+
+// Blocks given back, the latest last; at most kKeptBytes of them, the oldest let go first
+// (a test's pictures change size as it goes).
+class KeptBlocks {
+  public:
+    static constexpr size_t kKeptBytes = size_t(32) << 20;
+    void* take(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) {
+            if (kept->bytes != bytes) continue;
+            void* block = kept->block;
+            kept_.erase(std::next(kept).base());
+            total_ -= bytes;
+            ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+            return block;
+        }
+        return nullptr;
+    }
+    void keep(void* block, size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (; !kept_.empty() && total_ + bytes > kKeptBytes; kept_.pop_front()) {
+            ASAN_UNPOISON_MEMORY_REGION(kept_.front().block, kept_.front().bytes);
+            munmap(kept_.front().block, kept_.front().bytes);
+            total_ -= kept_.front().bytes;
+        }
+        if (bytes > kKeptBytes) {
+            munmap(block, bytes);
+            return;
+        }
+        // Poisoned while kept: a test that reads a picture it let go is still caught.
+        ASAN_POISON_MEMORY_REGION(block, bytes);
+        kept_.push_back({bytes, block});
+        total_ += bytes;
+    }
+
+  private:
+    struct Kept {
+        size_t bytes;
+        void* block;
+    };
+    std::mutex mutex_;
+    std::deque<Kept> kept_;
+    size_t total_ = 0;
+};
+
+// Never destroyed: a picture may be let go as late as the end of the program.
+KeptBlocks& kept_blocks() {
+    static KeptBlocks* kept = new KeptBlocks;
+    return *kept;
+}
+
+// Smaller blocks come as cheaply new from the allocator.
+constexpr size_t kKeptFrom = size_t(64) << 10;
+
+// A block for `bytes` of pixels, and one given back.
+void* take_pixel_block(size_t bytes) {
+    if (bytes < kKeptFrom) return ::operator new(bytes);
+    void* block = kept_blocks().take(bytes);
+    return block ? block : map_block(bytes);
+}
+
+void give_back_pixel_block(void* block, size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kKeptFrom)
+        ::operator delete(block);
+    else
+        kept_blocks().keep(block, bytes);
+}
+
+}  // namespace
+
+Pixels::Pixels(std::initializer_list<uint32_t> values) : Pixels(values.begin(), values.end()) {}
+
+Pixels::Pixels(const uint32_t* first, const uint32_t* last) {
+    append(first, last);
+}
+
+void Pixels::append(const uint32_t* first, const uint32_t* last) {
+    const size_t n = size_t(last - first);
+    if (size_ + n > capacity_) reserve(std::max(size_ + n, 2 * capacity_));
+    if (n) std::memcpy(data_ + size_, first, n * sizeof(uint32_t));
+    size_ += n;
+}
+
+Pixels::~Pixels() {
+    give_back_pixel_block(data_, capacity_ * sizeof(uint32_t));
+}
+
+Pixels Pixels::unwritten(size_t n) {
+    Pixels p;
+    p.reserve(n);
+    p.size_ = n;
+    return p;
+}
+
+const uint32_t& Pixels::at(size_t i) const {
+    if (i >= size_)
+        throw std::out_of_range("Pixels::at: " + std::to_string(i) + " >= " + std::to_string(size_));
+    return data_[i];
+}
+
+void Pixels::reserve(size_t n) {
+    if (n <= capacity_) return;
+    auto* grown = static_cast<uint32_t*>(take_pixel_block(n * sizeof(uint32_t)));
+    if (size_) std::memcpy(grown, data_, size_ * sizeof(uint32_t));
+    give_back_pixel_block(data_, capacity_ * sizeof(uint32_t));
+    data_ = grown;
+    capacity_ = n;
+}
+
+bool operator==(const Pixels& a, const Pixels& b) {
+    return a.size_ == b.size_ &&
+           (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_ * sizeof(uint32_t)) == 0);
+}
+
+std::strong_ordering operator<=>(const Pixels& a, const Pixels& b) {
+    const auto [in_a, in_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (in_a != a.end() && in_b != b.end()) return *in_a <=> *in_b;
+    return a.size_ <=> b.size_;
+}
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
             const fs::path& log, int output) {
@@ -81,8 +344,20 @@ Tour::Tour(Paths paths) : paths_(std::move(paths)) {
 
 Tour::~Tour() {
     stop();
+    close_server();
+}
+
+void Tour::close_display() {
+    delete grabber_;
+    grabber_ = nullptr;
     delete x_;
+    x_ = nullptr;
+}
+
+void Tour::close_server() {
+    close_display();
     delete xvfb_;
+    xvfb_ = nullptr;
 }
 
 bool Tour::start(const Launch& launch) {
@@ -104,14 +379,12 @@ bool Tour::start(const Launch& launch) {
     // the programs watched beside them are forgotten.
     stop();
     watched_.clear();
-    delete x_;
-    delete xvfb_;
-    x_ = nullptr;
-    xvfb_ = nullptr;
+    close_server();
     // A fresh copy of the book laid out as the run script lays it: D:\program and D:\tolvar99.
     std::error_code ec;
     fs::remove_all(run_, ec);
     fs::remove_all(screens_, ec);
+    held_.clear();
     fs::remove(paths_.out / "tour.log", ec);
     fs::create_directories(screens_);
     for (const char* sub : {"drive", "windows", "home/Documents", "runtime"})
@@ -125,10 +398,7 @@ bool Tour::start(const Launch& launch) {
 bool Tour::relaunch(const Launch& launch) {
     stop();
     if (launch.width != width_ || launch.height != height_) {
-        delete x_;
-        delete xvfb_;
-        x_ = nullptr;
-        xvfb_ = nullptr;
+        close_server();
         if (!open_server(launch.width, launch.height)) return false;
     }
     return launch_viewer(launch);
@@ -243,8 +513,7 @@ bool Tour::terminate(int ms, int sig) {
 bool Tour::end_session(int ms, bool viewer_first) {
     if (!xvfb_ || viewer_ <= 0) return false;
     // The driver's own connection closes first: no input follows.
-    delete x_;
-    x_ = nullptr;
+    close_display();
     if (viewer_first) kill(viewer_, SIGTERM);
     kill(xvfb_->pid(), SIGTERM);
     if (!viewer_first) kill(viewer_, SIGTERM);
@@ -340,7 +609,7 @@ bool Tour::window_manager_runs() {
 int Tour::skip_button_row() {
     // Only the band where the button shows is fetched: it is looked at every 20 ms.
     const int x = width_ / 2, band = 101, top = height_ / 2;
-    const std::vector<uint32_t> s = area(x - 50, top, band, height_ - top);
+    const Pixels s = area(x - 50, top, band, height_ - top);
     for (int row = top; row < height_; ++row) {
         int face = 0;
         for (int dx = -50; dx <= 50; dx += 5)
@@ -373,20 +642,28 @@ void Tour::poke(const std::string& title) {
     settle();
 }
 
-std::vector<uint32_t> Tour::screen() {
+Pixels Tour::screen() {
     return area(0, 0, width_, height_);
 }
 
 void Tour::shot(const std::string& name, int settle_ms) {
     // A film or a slide show never comes to rest: the wait ends at `settle_ms`.
     settle(settle_ms);
-    const std::vector<uint32_t> last = screen();
-    const std::string file = numbered(++count_, name);
-    if (save_png(last, width_, height_, screens_ / (file + ".png")))
-        shots_.push_back(file);
-    else
-        note("could not write " + (screens_ / (file + ".png")).string());
-    note(file + (running() ? "" : "  (the viewer is not running)"));
+    Held shot{numbered(++count_, name), width_, height_, screen()};
+    note(shot.file + (running() ? "" : "  (the viewer is not running)"));
+    held_.push_back(std::move(shot));
+    if (!hold_) write_shots();
+}
+
+void Tour::write_shots() {
+    for (const Held& shot : held_) {
+        const fs::path file = screens_ / (shot.file + ".png");
+        if (save_png(shot.pixels, shot.width, shot.height, file))
+            shots_.push_back(shot.file);
+        else
+            note("could not write " + file.string());
+    }
+    held_.clear();
 }
 
 void Tour::note(const std::string& line) {
@@ -430,32 +707,12 @@ bool Tour::contact_sheet() {
     return ok;
 }
 
-std::vector<uint32_t> Tour::area(int x, int y, int w, int h) {
+Pixels Tour::area(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return {};
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
-    auto get_image = sym<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-        x_->x11(), "XGetImage");
-    auto root = sym<XWindow (*)(Display*, int)>(x_->x11(), "XRootWindow");
-    Display* dpy = x_->display();
-    if (!get_image || !root || !dpy) return pixels;
-    XImage* img = get_image(dpy, root(dpy, 0), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (!img) return pixels;
-    const uint32_t probe = 1;
-    const bool lsb_first = *reinterpret_cast<const uint8_t*>(&probe) == 1;
-    if (img->bits_per_pixel == 32 && img->byte_order == (lsb_first ? LSBFirst : MSBFirst)) {
-        // Words as this machine stores them: the rows are read as they are.
-        for (int row = 0; row < h; ++row) {
-            const auto* from =
-                reinterpret_cast<const uint32_t*>(img->data + size_t(row) * size_t(img->bytes_per_line));
-            uint32_t* to = pixels.data() + size_t(row) * size_t(w);
-            for (int col = 0; col < w; ++col) to[col] = from[col] & 0xFFFFFF;
-        }
-    } else {
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col)
-                pixels[size_t(row) * size_t(w) + col] = XGetPixel(img, col, row) & 0xFFFFFF;
-    }
-    XDestroyImage(img);
+    Pixels pixels = Pixels::unwritten(size_t(w) * size_t(h));
+    if (!grabber_ && x_ && x_->display()) grabber_ = new Grabber(*x_, width_, height_);
+    // No picture (no display, or none from the server): all black.
+    if (!grabber_ || !grabber_->grab(x, y, w, h, pixels.data())) std::fill(pixels.begin(), pixels.end(), 0);
     return pixels;
 }
 

@@ -6,8 +6,11 @@
 
 #include <csignal>
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,67 @@
 namespace tour {
 
 namespace fs = std::filesystem;
+
+// Pixels of the screen, 0x00RRGGBB, row by row: a vector of them whose large blocks are kept,
+// once let go, for the next picture of that size. Tests look at the screen many times a
+// second, and a new large block each time cost more than the look (under AddressSanitizer
+// each is fresh pages from the system, poisoned when let go). Copies, comparisons and growth
+// are whole blocks at a time, however the code using it is built.
+class Pixels {
+  public:
+    using value_type = uint32_t;
+    using size_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = uint32_t&;
+    using const_reference = const uint32_t&;
+    using iterator = uint32_t*;
+    using const_iterator = const uint32_t*;
+
+    Pixels() = default;
+    Pixels(std::initializer_list<uint32_t> values);
+    Pixels(const uint32_t* first, const uint32_t* last);
+    Pixels(const Pixels& other) : Pixels(other.begin(), other.end()) {}
+    Pixels(Pixels&& other) noexcept { swap(other); }
+    Pixels& operator=(Pixels other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~Pixels();
+    // `n` pixels left as they are, for a grab that writes them all.
+    static Pixels unwritten(size_t n);
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint32_t* data() { return data_; }
+    const uint32_t* data() const { return data_; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    uint32_t& operator[](size_t i) { return data_[i]; }
+    const uint32_t& operator[](size_t i) const { return data_[i]; }
+    const uint32_t& at(size_t i) const;
+    const uint32_t& front() const { return at(0); }
+    void reserve(size_t n);
+    // The pixels [first, last) added at the end.
+    void append(const uint32_t* first, const uint32_t* last);
+    void push_back(uint32_t p) {
+        if (size_ == capacity_) reserve(capacity_ ? 2 * capacity_ : 16);
+        data_[size_++] = p;
+    }
+    void swap(Pixels& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    friend bool operator==(const Pixels& a, const Pixels& b);
+    friend std::strong_ordering operator<=>(const Pixels& a, const Pixels& b);
+
+  private:
+    uint32_t* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+};
 
 // Starts a program (`argv[0]` its path) with `env` added to its environment; its output
 // goes to the end of `log`, or to the descriptor `output` when one is given. The child's
@@ -137,10 +201,15 @@ class Tour {
 
     // ---- Pictures ------------------------------------------------------------------------
     // Waits until the viewer is at rest (settle(), up to `settle_ms`), then saves the screen
-    // as "NN-name.png".
+    // as "NN-name.png" (or holds it, see hold_shots).
     void shot(const std::string& name, int settle_ms = 5000);
+    // From now on the shots are held as they are and written only by write_shots(): a test
+    // keeps its pictures only when it failed.
+    void hold_shots() { hold_ = true; }
+    // Writes the shots held so far.
+    void write_shots();
     // The screen as 0x00RRGGBB pixels, row by row.
-    std::vector<uint32_t> screen();
+    Pixels screen();
     // One picture of every shot, in a grid of small copies with their names.
     bool contact_sheet();
     const fs::path& screens() const { return screens_; }
@@ -155,10 +224,14 @@ class Tour {
     bool end_session(int ms, bool viewer_first = false);
     // A part of the screen, `w` x `h` pixels from (x, y), as 0x00RRGGBB pixels row by row: a
     // look at a few pixels without fetching the whole screen from the server.
-    std::vector<uint32_t> area(int x, int y, int w, int h);
+    Pixels area(int x, int y, int w, int h);
 
   private:
+    class Grabber;
     bool open_server(int width, int height);
+    // The driver's connection closed (and the server ended, close_server).
+    void close_display();
+    void close_server();
     bool launch_viewer(const Launch& launch);
 
     Paths paths_;
@@ -166,11 +239,19 @@ class Tour {
     int width_ = 0, height_ = 0;
     forms::harness::XvfbServer* xvfb_ = nullptr;
     forms::harness::XPointer* x_ = nullptr;
+    Grabber* grabber_ = nullptr;  // made at the first picture
     pid_t viewer_ = -1;
     std::vector<pid_t> watched_;
     std::string ended_;
     int count_ = 0;
     std::vector<std::string> shots_;
+    struct Held {
+        std::string file;
+        int width, height;
+        Pixels pixels;
+    };
+    bool hold_ = false;
+    std::vector<Held> held_;
 };
 
 }  // namespace tour
