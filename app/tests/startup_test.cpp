@@ -399,6 +399,9 @@ TEST_F(ShutDown, ASettingsFileThatCannotBeWrittenIsReported) {
 // SIGTERM and SIGINT end the program at any moment as closing its window does: an open
 // message box closes, and what the exit saves is saved without its question.
 TEST_F(ShutDown, ATerminationSignalWhileAMessageBoxIsOpenSavesAndEnds) {
+    // A test run started in the background by a script inherits SIGINT ignored, and the program
+    // leaves a signal ignored at its start ignored (as under nohup): here it is to reach it.
+    std::signal(SIGINT, SIG_DFL);
     for (int signal : {SIGTERM, SIGINT}) {
         prepare();
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
