@@ -214,6 +214,47 @@ TEST_F(TopicOpener, EmptyRequestWithoutAPagedChapterShowsTheCurrentPageAgain) {
     EXPECT_EQ(sent, std::vector<std::string>{"nso"});
 }
 
+// A title that sorts after every title reads no record: the position stays, and the current
+// page is shown again from its own start, each time. The display of a page leaves
+// ArticleOffset at the next page's header, as it is set here; showing from there would open
+// the next page. In the update articles the page display goes by the page number alone, and
+// in mode 1 nothing is shown and no block is read.
+TEST_F(TopicOpener, ATitleAfterEveryTitleShowsTheCurrentPageAgain) {
+    open("Planetary Data");
+    const int32_t next_page_header = ArticleOffset;
+    open("Saturn");
+    ASSERT_EQ(ArticleOffset, 4386);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ArticleOffset = next_page_header;
+        sent.clear();
+        EXPECT_EQ(open("Zzzz"), std::to_string(RecordCount));  // the search ends past the end
+        EXPECT_EQ(CurrentChapter, 1);
+        EXPECT_EQ(CurrentSection, 1);
+        EXPECT_EQ(CurrentPage, 7);
+        EXPECT_EQ(PageCount, 10);
+        EXPECT_EQ(ArticleOffset, 4386);
+        EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+    }
+
+    ChartBlock = "old";
+    sent.clear();
+    open("Zzzz", 1);
+    EXPECT_EQ(ChartBlock, "");
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(ArticleOffset, 4386);
+    EXPECT_TRUE(sent.empty());
+
+    ContentsNames(0, 0) = "Editorial and Internet Updates";
+    ArticleOffset = next_page_header;
+    sent.clear();
+    open("Zzzz");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(ArticleOffset, next_page_header);
+    EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+}
+
 TEST_F(TopicOpener, NextPageAfterTheLastPageOpensThePageOpenedLastAgain) {
     CurrentChapter = 1;
     CurrentSection = 1;
