@@ -504,6 +504,17 @@ TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
                  {28, 700, false}, {1, 900, false}, {1, 701, false}, {0, 0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(index.page_starts_at(c.chapter, c.position), c.starts) << c.chapter << " " << c.position;
+    // A run of positions, its end left out: a start of that chapter inside it or none.
+    struct Run {
+        int chapter;
+        int64_t from, to;
+        bool starts;
+    } runs[] = {{1, 698, 701, true},     {1, 701, 800, false},   {1, 701, 801, true},
+                {28, 1000, 2000, false}, {1, 1201, 3000, false}, {1, -5, 700, false},
+                {1, 1200, 1200, false},  {1, 0, 1LL << 40, true}};
+    for (const Run& r : runs)
+        EXPECT_EQ(index.page_starts_in(r.chapter, r.from, r.to), r.starts)
+            << r.chapter << " " << r.from << " " << r.to;
     write_file(program / "encyc.inf", record("'Oumuamua", 750, 1));
     auto& rewritten = shell::TitleIndex::program_index();
     EXPECT_FALSE(rewritten.page_starts_at(1, 700));
