@@ -269,7 +269,7 @@ std::optional<TitleRecord> TitleIndex::record(int32_t n) {
     return parse_title_record(record_bytes(n));
 }
 
-bool TitleIndex::page_starts_at(int32_t chapter, int64_t position) {
+bool TitleIndex::page_starts_in(int32_t chapter, int64_t from, int64_t to) {
     load_once();
     auto key = [](int64_t c, int64_t offset) { return (uint64_t(c) << 32) | uint32_t(offset); };
     if (!page_starts_read_) {
@@ -280,8 +280,12 @@ bool TitleIndex::page_starts_at(int32_t chapter, int64_t position) {
         });
         std::sort(page_starts_.begin(), page_starts_.end());
     }
-    if (chapter < 0 || position < 1 || position > std::numeric_limits<int32_t>::max()) return false;
-    return std::binary_search(page_starts_.begin(), page_starts_.end(), key(chapter, position));
+    // Offsets lie from 1 to the largest 32-bit number.
+    from = std::max<int64_t>(from, 1);
+    to = std::min<int64_t>(to, int64_t(std::numeric_limits<int32_t>::max()) + 1);
+    if (chapter < 0 || from >= to) return false;
+    const auto first = std::lower_bound(page_starts_.begin(), page_starts_.end(), key(chapter, from));
+    return first != page_starts_.end() && *first < key(chapter, to);
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {

@@ -86,7 +86,11 @@ class TitleIndex {
     // chapter file, whatever its title (a title's look-up drops a leading "'" or "(" and may
     // land on a neighbour). The starts of the whole index are read once per reading of the
     // file.
-    bool page_starts_at(int32_t chapter, int64_t position);
+    bool page_starts_at(int32_t chapter, int64_t position) {
+        return page_starts_in(chapter, position, position + 1);
+    }
+    // The same for any position from `from` up to `to` - 1.
+    bool page_starts_in(int32_t chapter, int64_t from, int64_t to);
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first

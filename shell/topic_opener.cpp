@@ -83,6 +83,19 @@ bool names_section_page(shell::TitleIndex& index, const std::string& entry, int1
     return !entry.empty() && r && r->Chapter == chapter && r->Section == section && r->Page == k + 1;
 }
 
+// The current section's page list.
+std::string current_page_list() {
+    return AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection);
+}
+
+// The topic of page k + 1 of the current section from record k of its page list, whose text
+// `entry` takes; nothing when the record does not name that page.
+std::optional<int32_t> listed_page_topic(shell::TitleIndex& index, int32_t k, std::string& entry) {
+    entry = shell::page_list_entry(current_page_list(), k);
+    if (!names_section_page(index, entry, CurrentChapter, CurrentSection, k)) return std::nullopt;
+    return topic_number_of(entry);
+}
+
 // The pages of a section: the length of its page list in records, when its last record
 // names the section's last page. A list that cannot say it (missing or empty), or whose
 // last record names another page (records added, lost or out of order), is named to the
@@ -230,21 +243,18 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             shell::send_command(shell::Command::show_page);
             shell::set_pointer(forms::vbDefault);
             open_topic = false;
+        } else if (auto next = listed_page_topic(index, CurrentPage, request)) {
+            // 7.2 The page list's record of the next page.
+            topic = *next;
         } else {
-            // 7.2 The page list's record of the next page. A list that does not name that
-            // page there (missing, empty, cut short or of other records) is named, and the
-            // page opened last opens again.
-            const std::string list = AppPath + "\\" + shell::page_list_name(CurrentChapter, CurrentSection);
-            request = shell::page_list_entry(list, CurrentPage);
-            topic = topic_number_of(request);
-            if (!names_section_page(index, request, CurrentChapter, CurrentSection, CurrentPage)) {
-                shell::report_unusable_file("page list", list);
-                if (shell::is_chapter_number(OpenedTopicChapter)) {
-                    topic = OpenedTopic;
-                } else {
-                    shell::set_pointer(forms::vbDefault);
-                    open_topic = false;
-                }
+            // A list that does not name that page there (missing, empty, cut short or of
+            // other records) is named, and the page opened last opens again.
+            shell::report_unusable_file("page list", current_page_list());
+            if (shell::is_chapter_number(OpenedTopicChapter)) {
+                topic = OpenedTopic;
+            } else {
+                shell::set_pointer(forms::vbDefault);
+                open_topic = false;
             }
         }
 
@@ -252,6 +262,15 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
             // 6. Reading the record; a number past the end reads nothing.
             NavigationMode = "";
             std::optional<shell::TitleRecord> rec = usable_record(index, topic);
+            // A title that sorts after every title names no record, and the current page shows
+            // again. The display has moved ArticleOffset on to the next page's header, so the
+            // page is opened from its own record, the one its page list names.
+            const bool past_the_end = index.count() > 0 && topic >= index.count();
+            if (!rec && past_the_end && mode == 0 && in_paged_chapter()) {
+                std::string entry;
+                if (auto current = listed_page_topic(index, CurrentPage - 1, entry))
+                    rec = usable_record(index, topic = *current);
+            }
             const std::string chapter_path =
                 rec ? DataDir + "\\chap" + std::to_string(rec->Chapter) + ".inf" : std::string();
             if (mode == 0) {

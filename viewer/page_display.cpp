@@ -580,8 +580,8 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
     if (!src.updates_chapter) {
         const int32_t chapter = CurrentChapter;
-        ctx.indexed_page_starts = [chapter](int64_t position) {
-            return shell::TitleIndex::program_index().page_starts_at(chapter, position);
+        ctx.indexed_page_starts = [chapter](int64_t from, int64_t to) {
+            return shell::TitleIndex::program_index().page_starts_in(chapter, from, to);
         };
     }
     viewer::PageLines lines;

@@ -326,13 +326,17 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
     size_t last_line_start = 0, last_line_end = 0;  // the last line copied as it stood
     for (int64_t before = src.tell(); src.next(line); before = src.tell()) {
         // The next page's header where the title index says that page starts, or the
-        // section's end marker: this page's "#" line is damaged, and the page ends here. A line
-        // of one character just before it is that damaged "#" and is not the page's.
+        // section's end marker: this page's "#" line is damaged, and the page ends here. A "#"
+        // line emptied or removed moves the header back by the bytes it lost: a line of the
+        // header's whole form that holds that start ends the page as well. A line of at most
+        // one character just before it is the damaged "#" and is not the page's.
         if (line == "!,!,!,!,!" ||
-            (ctx.indexed_page_starts && opens_as_page_header(line) && ctx.indexed_page_starts(before))) {
+            (ctx.indexed_page_starts && opens_as_page_header(line) &&
+             (ctx.indexed_page_starts(before, before + 1) ||
+              (is_page_header(line) && ctx.indexed_page_starts(before + 1, src.tell()))))) {
             src.seek(before);
             out.end_line_missing = true;
-            if (out.text.size() == last_line_end && last_line_end - last_line_start == 3)
+            if (out.text.size() == last_line_end && last_line_end - last_line_start <= 3)
                 out.text.resize(last_line_start);
             break;
         }

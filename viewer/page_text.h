@@ -93,10 +93,10 @@ struct TextReadContext {
     std::string coordinate2;   // CoordinateText2 as it was
     std::string picture;       // PictureFile as read from the header
     bool source_drawn = true;  // a source-work line is made (nothing prints, no project is open)
-    // Whether the title index says a page starts at this position of the source (as `tell`
-    // gives it). Only there does a line of header form end the page; a source without an
-    // index (an update article) ends its pages at "#" alone.
-    std::function<bool(int64_t position)> indexed_page_starts;
+    // Whether the title index says a page starts at a position of the source (as `tell`
+    // gives it) from `from` up to `to` - 1. Only there does a line of header form end the
+    // page; a source without an index (an update article) ends its pages at "#" alone.
+    std::function<bool(int64_t from, int64_t to)> indexed_page_starts;
 };
 
 // What reading the page's lines gives.
@@ -116,7 +116,9 @@ struct PageLines {
 // Reads the page's lines up to the line "#" (or the end of the source, the last line
 // included) and leaves the source after the "#" line. A page whose "#" line is damaged ends
 // before the next indexed page's header or the section's end marker, which is left to be
-// read; any other line is the page's text, whatever its form.
+// read; any other line is the page's text, whatever its form. A "#" line shortened or
+// removed moves the next header back by the bytes it lost: a header line that holds the
+// index's page start further in ends the page too.
 PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std::string& program_title,
                           int32_t current_page);
 

@@ -184,9 +184,10 @@ TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
 // lies where the title index says the page starts: a paragraph elsewhere is Saturn's text
 // whatever its form (a quoted word, commas, numbers, the whole form of a header, even the
 // next page's header word for word), and nothing is told. The "#" line after Saturn's text
-// with one bit flipped is damage: Saturn shows its own text and picture up to the next
-// indexed header, nothing of the next page's text or table, and the chapter file is named
-// as damaged, once; Next Page still opens the table page whole.
+// with one bit flipped, made blank, emptied or removed is damage: Saturn shows its own text
+// and picture up to the next indexed header (which the lost bytes of an emptied or removed
+// line move back), nothing of the next page's text or table, and the chapter file is named as
+// damaged, once; Next Page still opens the table page whole.
 TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     prepare();
     start_with("noprint");
@@ -217,26 +218,29 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         "\"Voyager 1\", 1980, flew past Saturn in November, then, left the planets behind for good.";
     struct Case {
         const char* name;
-        std::string line;  // the second paragraph's place ("" to keep it)
-        char flipped;      // what the "#" after Saturn's text becomes (0 to keep it)
+        std::string line;      // the second paragraph's place ("" to keep it)
+        const char* end_line;  // the "#" line after Saturn's text, line end included (null: kept)
     } cases[] = {
         {"a year after the name",
-         "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", 0},
-        {"quoted speech", "\"Rings,\" said Galileo, 1610, \"or ears?\"", 0},
-        {"no page number", "\"Titan\",the largest,0,a,0", 0},
-        {"three fields", "\"Cassini\",1997,2017", 0},
-        {"six fields", "\"Moons\",146,0,a,0,and counting", 0},
-        {"a layout of words", "\"Titan\",1655,0,a few,0", 0},
-        {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", 0},
+         "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", nullptr},
+        {"quoted speech", "\"Rings,\" said Galileo, 1610, \"or ears?\"", nullptr},
+        {"no page number", "\"Titan\",the largest,0,a,0", nullptr},
+        {"three fields", "\"Cassini\",1997,2017", nullptr},
+        {"six fields", "\"Moons\",146,0,a,0,and counting", nullptr},
+        {"a layout of words", "\"Titan\",1655,0,a few,0", nullptr},
+        {"five fields", "\"Titan\", 1655, Huygens found it, in a small telescope, then", nullptr},
         // Lines of the whole form of a header, none where the index has a page start.
-        {"the form of a header", voyager, 0},
-        {"its own header", saturn_header, 0},
-        {"the next page's header", next_header, 0},
+        {"the form of a header", voyager, nullptr},
+        {"its own header", saturn_header, nullptr},
+        {"the next page's header", next_header, nullptr},
         // Real damage.
-        {"# became c", "", 'c'},
-        {"# became a quote", "", '"'},
-        {"# became c after a line of header form", voyager, 'c'},
-        {"# became c after the next page's header", next_header, 'c'},
+        {"# became c", "", "c\r\n"},
+        {"# became a quote", "", "\"\r\n"},
+        {"# became c after a line of header form", voyager, "c\r\n"},
+        {"# became c after the next page's header", next_header, "c\r\n"},
+        {"# made blank", "", " \r\n"},
+        {"# emptied", "", "\r\n"},
+        {"# line removed", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,10 +257,10 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
             bytes.replace(at, paragraph_length, line);
             expected.replace(paragraph_text, paragraph_shown, line);
         }
-        if (c.flipped) {
+        if (c.end_line) {
             const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\"");
             ASSERT_NE(end_line, std::string::npos);
-            bytes[end_line + 2] = c.flipped;
+            bytes.replace(end_line + 2, 3, c.end_line);
         }
         write_file(chapter_file, bytes);
         start_with("noprint");
@@ -267,12 +271,11 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         EXPECT_EQ(PageText.find("The eight planets"), std::string::npos);  // the next page's text
         EXPECT_EQ(PageText, expected);
         EXPECT_NE(PageText.find("lakes of liquid methane"), std::string::npos);  // the last paragraph
-        if (!c.flipped) {
+        if (!c.end_line) {
             EXPECT_TRUE(told_.empty()) << told_.front();
             continue;
         }
-        ASSERT_EQ(told_.size(), 1u);
-        EXPECT_EQ(told_[0], "The chapter file " + chapter_file + " is damaged.");
+        EXPECT_EQ(told_, std::vector<std::string>{"The chapter file " + chapter_file + " is damaged."});
         open_page("Saturn");  // told once
         EXPECT_EQ(told_.size(), 1u);
         chapter().next_step_mousedown(1, 0, 0, 0);

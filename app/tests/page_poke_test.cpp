@@ -20,10 +20,13 @@
 #include "platform/services/page_pokes.h"
 #include "platform/services/poke.h"
 #include "platform/services/process.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/title_index.h"
+#include "textengine/textengine_state.h"
 #include "viewer/headings.h"
 #include "viewer/viewer_state.h"
+#include "windows/textarea.h"
 
 using namespace viewer_test;
 
@@ -154,6 +157,71 @@ TEST_F(PagePoke, ATitlePokedWhileTheProgramStartsOpensOnceStartUpHasFinished) {
     // From then on a poke opens at once.
     shell::open_poked_title("Saturn");
     EXPECT_EQ(PageTitle, "Saturn");
+}
+
+// A title that sorts after every title of the index, poked by another program or followed as
+// a link of the page (Saturn's link to Jupiter made one to "Zzzzzzz", of the same length so
+// that every offset holds): the page on screen shows again, its text, its picture and the
+// text window as they were, each time; the poke is taken (the tool ends with 0). It does not
+// open the next page of the section, where the display left the chapter file's position.
+TEST_F(PagePoke, ATitleAfterEveryTitleShowsThePageOnScreenAgain) {
+    prepare();
+    const std::string chapter_file = (root_ / "tolvar99" / "chap1.inf").string();
+    std::string bytes = read_file(chapter_file);
+    const size_t link = bytes.find("\\JJupiter\\j", bytes.find("\"Saturn\","));
+    ASSERT_NE(link, std::string::npos);
+    bytes.replace(link, 11, "\\JZzzzzzz\\j");
+    write_file(chapter_file, bytes);
+    p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+    ASSERT_TRUE(start_and_show("noprint"));
+    auto& index = shell::TitleIndex::program_index();
+    ASSERT_EQ(index.find_title(shell::title_key("Zzzzzzz")), index.count());
+    // Saturn opened from the contents screen, then from itself: the page as it shows when it
+    // is asked for again by its own title (after the contents screen the page counter's box
+    // is drawn otherwise).
+    open_page("Saturn");
+    open_page("Saturn");
+    ASSERT_EQ(PageTitle, "Saturn");
+    const std::string text = PageText;
+    ASSERT_NE(text.find("Zzzzzzz"), std::string::npos);
+    auto text_window = [this] {
+        RECT r;
+        GetWindowRect(textarea().window(), &r);
+        return p().screen_pixels(r);
+    };
+    const std::vector<uint32_t> shown = text_window();
+
+    struct Road {
+        const char* name;
+        std::function<void()> ask;
+    } roads[] = {
+        {"poked by another program",
+         [&] {
+             EXPECT_EQ(poke_burst(p(), {"Zzzz"}), std::vector<int>{0});
+             p().advance(services::kPagePokeIntervalMs);
+         }},
+        {"a link of the page",
+         [&] {
+             int found = -1;
+             for (int i = LinkAreas.LBound(); i <= LinkAreas.UBound(); ++i)
+                 if (LinkAreas(i).LinkText.rfind("Zzzzzzz", 0) == 0) found = i;
+             ASSERT_GE(found, 0);
+             const LinkAreaRecord r = LinkAreas(found);
+             textarea().Picture1_MouseDown(1, 0, float(r.Left + r.Right) / 2, float(r.Top + r.Bottom) / 2);
+             p().advance(20);
+         }},
+    };
+    for (const Road& road : roads) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(std::string(road.name) + ", time " + std::to_string(n));
+            road.ask();
+            EXPECT_EQ(PageTitle, "Saturn");
+            EXPECT_EQ(CurrentPage, 7);
+            EXPECT_EQ(PictureFile, "saturn.jpg");
+            EXPECT_EQ(PageText, text);
+            EXPECT_TRUE(text_window() == shown);
+        }
+    }
 }
 
 // tolvar-poke's exit status against what the viewer did, and against its own --help: a title

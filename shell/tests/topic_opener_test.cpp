@@ -214,6 +214,47 @@ TEST_F(TopicOpener, EmptyRequestWithoutAPagedChapterShowsTheCurrentPageAgain) {
     EXPECT_EQ(sent, std::vector<std::string>{"nso"});
 }
 
+// A title that sorts after every title reads no record: the position stays, and the current
+// page is shown again from its own start, each time. The display of a page leaves
+// ArticleOffset at the next page's header, as it is set here; showing from there would open
+// the next page. In the update articles the page display goes by the page number alone, and
+// in mode 1 nothing is shown and no block is read.
+TEST_F(TopicOpener, ATitleAfterEveryTitleShowsTheCurrentPageAgain) {
+    open("Planetary Data");
+    const int32_t next_page_header = ArticleOffset;
+    open("Saturn");
+    ASSERT_EQ(ArticleOffset, 4386);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ArticleOffset = next_page_header;
+        sent.clear();
+        EXPECT_EQ(open("Zzzz"), std::to_string(RecordCount));  // the search ends past the end
+        EXPECT_EQ(CurrentChapter, 1);
+        EXPECT_EQ(CurrentSection, 1);
+        EXPECT_EQ(CurrentPage, 7);
+        EXPECT_EQ(PageCount, 10);
+        EXPECT_EQ(ArticleOffset, 4386);
+        EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+    }
+
+    ChartBlock = "old";
+    sent.clear();
+    open("Zzzz", 1);
+    EXPECT_EQ(ChartBlock, "");
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(ArticleOffset, 4386);
+    EXPECT_TRUE(sent.empty());
+
+    ContentsNames(0, 0) = "Editorial and Internet Updates";
+    ArticleOffset = next_page_header;
+    sent.clear();
+    open("Zzzz");
+    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentPage, 7);
+    EXPECT_EQ(ArticleOffset, next_page_header);
+    EXPECT_EQ(sent, std::vector<std::string>{"nso"});
+}
+
 TEST_F(TopicOpener, NextPageAfterTheLastPageOpensThePageOpenedLastAgain) {
     CurrentChapter = 1;
     CurrentSection = 1;
@@ -463,6 +504,17 @@ TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
                  {28, 700, false}, {1, 900, false}, {1, 701, false}, {0, 0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(index.page_starts_at(c.chapter, c.position), c.starts) << c.chapter << " " << c.position;
+    // A run of positions, its end left out: a start of that chapter inside it or none.
+    struct Run {
+        int chapter;
+        int64_t from, to;
+        bool starts;
+    } runs[] = {{1, 698, 701, true},     {1, 701, 800, false},   {1, 701, 801, true},
+                {28, 1000, 2000, false}, {1, 1201, 3000, false}, {1, -5, 700, false},
+                {1, 1200, 1200, false},  {1, 0, 1LL << 40, true}};
+    for (const Run& r : runs)
+        EXPECT_EQ(index.page_starts_in(r.chapter, r.from, r.to), r.starts)
+            << r.chapter << " " << r.from << " " << r.to;
     write_file(program / "encyc.inf", record("'Oumuamua", 750, 1));
     auto& rewritten = shell::TitleIndex::program_index();
     EXPECT_FALSE(rewritten.page_starts_at(1, 700));

@@ -13,20 +13,14 @@ namespace {
 using namespace desktop_test;
 
 // On the 800 x 600 screen: the chapter bar's BACK and NEXT, the search window's Go To Page
-// Named box, a point of the note's text, and the program's message box: the middle of its
-// text panel and its OK.
+// Named box, a point of the note's text, and the program's message box's OK.
 constexpr int kBack = 318, kNext = 373, kTitleX = 232, kTitleY = 513, kNoteTextX = 120, kNoteTextY = 300;
-constexpr int kPanelX = 290, kPanelY = 240, kPanelW = 220, kPanelH = 120, kOkX = 400, kOkY = 394;
+constexpr int kOkX = 400, kOkY = 394;
 
 class NoteLetters : public ViewerOnDesktop {
   protected:
     // Text typed key by key as a keyboard with those letters types it.
     void type_letters(const std::string& utf8) { ASSERT_TRUE(t().type_letters(utf8)) << utf8; }
-    // The program's message box shows: its dark blue text panel fills the screen's middle.
-    bool message_shows() {
-        return share(t().area(kPanelX, kPanelY, kPanelW, kPanelH), [](uint32_t p) { return p == 0x1E3298; }) >
-               0.5;
-    }
     std::string stored_notes() {
         std::ifstream in(t().windows() / "tolvar99.uat", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,17 +1,25 @@
-// The page text on a real X server: a word wider than the text pane shows whole.
+// The page text on a real X server: a word wider than the text pane shows whole; a page whose
+// end line is damaged shows its own text alone and names its chapter file.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/desktop/viewer_desktop.h"
 
 namespace {
 
+using desktop_test::kBarY;
 using desktop_test::ViewerOnDesktop;
+namespace fs = std::filesystem;
 
 // On the 800 x 600 screen the text pane's picture runs from x 512 to its scroll bar at x 773
 // and from y 120 to 589; a line ends at least the width of a digit left of x 769. The strip
 // from x 766 to the scroll bar is the text picture's background on every row.
 constexpr int kPaneLeft = 512, kStripLeft = 766, kStripRight = 773, kPaneTop = 120, kPaneBottom = 590;
+// The right edge of the text pane's scroll bar, and the chapter bar's NEXT.
+constexpr int kBarRight = 792, kNext = 373;
 
 // The chart page's line of series names, "Winter,Spring,Summer,Northeast-Monsoon", has no
 // blank and is wider than the pane: it goes on over the next line, and nothing of it runs
@@ -28,6 +36,64 @@ TEST_F(ViewerOnDesktop, AWordWiderThanTheTextPaneIsBrokenWithinIt) {
     const tour::Pixels strip =
         t().area(kStripLeft, kPaneTop, kStripRight - kStripLeft, kPaneBottom - kPaneTop);
     EXPECT_EQ(std::count(strip.begin(), strip.end(), 0xFFFFFFu), std::ptrdiff_t(strip.size()));
+}
+
+// A short name: the test's folder holds the page-poke socket, whose path has a length limit.
+class PageEnd : public ViewerOnDesktop {
+  protected:
+    // The text pane below the page counter, with its scroll bar.
+    tour::Pixels text_pane() {
+        return t().area(kPaneLeft, kPaneTop, kBarRight - kPaneLeft, kPaneBottom - kPaneTop);
+    }
+    // The wheel turned over the text until its end shows.
+    void scroll_to_the_end() {
+        for (int turn = 0; turn < 100; ++turn) {
+            const tour::Pixels before = text_pane();
+            t().move_and_click_at_once(640, 400, 5);
+            if (text_pane() == before) return;
+        }
+        ADD_FAILURE() << "the text did not come to its end";
+    }
+};
+
+// In a copy of the sample book, the "#" line that ends Saturn's text emptied: the bytes after
+// it move back by one, and the title index no longer places the next page's header at its
+// start. Saturn shows its own text to its end, as in the sound book, nothing of the next
+// page's, and a message names the chapter file as damaged; Next opens the next page whole, and
+// nothing is told again.
+TEST_F(PageEnd, AnEmptiedEndLineEndsThePage) {
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    ASSERT_EQ(t().poke("Saturn"), 0);
+    scroll_to_the_end();
+    t().shot("saturn-end");
+    const tour::Pixels saturn_end = text_pane();
+    t().click(kNext, kBarY);
+    t().shot("next");
+    const tour::Pixels next = text_pane();
+
+    const fs::path chapter_file = t().drive() / "tolvar99" / "chap1.inf";
+    std::ostringstream read;
+    read << std::ifstream(chapter_file, std::ios::binary).rdbuf();
+    std::string bytes = read.str();
+    const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\",");
+    ASSERT_NE(end_line, std::string::npos);
+    bytes.erase(end_line + 2, 1);
+    std::ofstream(chapter_file, std::ios::binary) << bytes;
+
+    ASSERT_EQ(t().poke("Saturn"), 0);
+    t().shot("told");
+    EXPECT_TRUE(message_shows()) << "the damaged file is not named";
+    t().key("Return");
+    EXPECT_FALSE(message_shows());
+    scroll_to_the_end();
+    t().shot("damaged-saturn-end");
+    EXPECT_TRUE(text_pane() == saturn_end) << "Saturn's text does not end as its own";
+    t().click(kNext, kBarY);
+    t().shot("damaged-next");
+    EXPECT_FALSE(message_shows()) << "told again";
+    EXPECT_TRUE(text_pane() == next) << "the next page is not whole";
 }
 
 }  // namespace

@@ -154,6 +154,12 @@ class ViewerOnDesktop : public ::testing::Test {
         return tour_->area(x, y, 1, 1).at(0);
     }
 
+    // The program's message box shows on the 800 x 600 screen: its dark blue text panel fills
+    // the screen's middle.
+    bool message_shows() {
+        return share(t().area(290, 240, 220, 120), [](uint32_t p) { return p == 0x1E3298; }) > 0.5;
+    }
+
     // What another program reads from a selection ("clipboard" or "primary") as `target`;
     // empty when nothing is offered.
     std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {

@@ -632,14 +632,17 @@ void Tour::skip_start_film() {
     forms::harness::wait_for([&] { return !showing(); }, 2500);
 }
 
-void Tour::poke(const std::string& title) {
-    pid_t p = spawn({paths_.poke.string(), title}, {{"XDG_RUNTIME_DIR", (run_ / "runtime").string()}},
+int Tour::poke(const std::string& title) {
+    // "--": a title may begin with "-".
+    pid_t p = spawn({paths_.poke.string(), "--", title}, {{"XDG_RUNTIME_DIR", (run_ / "runtime").string()}},
                     run_ / "poke.log");
     int status = 0;
     if (p > 0) waitpid(p, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) note("the page \"" + title + "\" could not be poked");
+    const int code = p > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code != 0) note("the page \"" + title + "\" could not be poked");
     // The poke has reached the viewer once the program that sends it has ended.
     settle();
+    return code;
 }
 
 Pixels Tour::screen() {

@@ -175,8 +175,9 @@ class Tour {
     // does not show.
     int skip_button_row();
     // Opens a page by title in the running viewer, as another program would, and waits
-    // until the viewer has shown it (see settle).
-    void poke(const std::string& title);
+    // until the viewer has shown it (see settle). The poke tool's exit status (-1 when it did
+    // not end by itself).
+    int poke(const std::string& title);
     // Real time passes: the screen tour's pace for a reader to look (a film plays on). The
     // tests wait for conditions instead.
     void wait(int ms);

@@ -2,6 +2,9 @@
 // update text, the atlas mask, the element file and the "See Also" block.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "viewer/page_text.h"
 
 using namespace viewer;
@@ -142,9 +145,11 @@ TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
 
 // A page ends at its "#" line. When that line is damaged the page ends before the next page's
 // header where the title index says that page starts, or before the section's end marker,
-// which is left to be read; a one-character line just before it (the damaged "#") goes with
-// it. Every other line is the page's text, whatever its form: lines of header form that the
-// index does not place there included.
+// which is left to be read; a line of at most one character just before it (the damaged "#")
+// goes with it. A "#" line emptied or removed moves the header back by the bytes it lost: the
+// index's start then lies inside the header line, which ends the page as well. Every other
+// line is the page's text, whatever its form: lines of header form that the index does not
+// place there included, and a quoted line that holds a page start.
 TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     const std::string next = "\"Next\",8,0,a,0";
     const std::string voyager =
@@ -153,6 +158,9 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         const char* name;
         std::string body, text, left;  // the page's text, and the next line left to read
         bool ended_early;
+        // Where the index places the next page: at the first byte of this text in the body
+        // (by default the line that is exactly the next page's header; nowhere when absent).
+        std::optional<std::string> indexed = std::nullopt;
     } cases[] = {
         {"next page", "a" + CRLF + "c" + CRLF + next + CRLF + "b", "a" + CRLF, next, true},
         {"section end", "a" + CRLF + "ab" + CRLF + "!,!,!,!,!" + CRLF, "a" + CRLF + "ab" + CRLF, "!,!,!,!,!",
@@ -167,29 +175,37 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
          "\"Next\",8,0,a,0 " + CRLF, "x", false},
         {"header form, then the end line damaged", voyager + CRLF + "c" + CRLF + next + CRLF + "b",
          voyager + CRLF, next, true},
+        {"end line blanked", "a" + CRLF + " " + CRLF + next + CRLF + "b", "a" + CRLF, next, true},
+        {"end line emptied", "a" + CRLF + CRLF + next + CRLF + "b", "a" + CRLF, next, true, next.substr(1)},
+        {"end line removed", "a" + CRLF + "ab" + CRLF + next + CRLF + "b", "a" + CRLF + "ab" + CRLF, next,
+         true, next.substr(3)},
+        {"quoted speech over a page start", "\"Yes,\" she said." + CRLF + "#" + CRLF + "x",
+         "\"Yes,\" she said." + CRLF, "x", false, "she said."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The index places "Next" at the start of the line that is exactly its header.
-        const size_t at = c.body.find(next + CRLF);
+        const size_t at = c.body.find(c.indexed.value_or(next + CRLF));
         const int64_t next_start = at == std::string::npos ? -1 : int64_t(at) + 1;
         StringLineSource src(c.body);
         TextReadContext ctx;
         ctx.chapter = 1;
         ctx.title = "Page";
         std::vector<int64_t> asked;
-        ctx.indexed_page_starts = [&](int64_t position) {
-            asked.push_back(position);
-            return position == next_start;
+        ctx.indexed_page_starts = [&](int64_t from, int64_t to) {
+            asked.push_back(from);
+            return next_start >= from && next_start < to;
         };
         PageLines r = read_page_lines(src, ctx, "", 1);
         EXPECT_EQ(r.text, c.text);
         EXPECT_EQ(r.end_line_missing, c.ended_early);
         std::string line;
-        ASSERT_TRUE(src.next(line));
+        EXPECT_TRUE(src.next(line));
         EXPECT_EQ(line, c.left);
         // Only lines that open with a quote are looked up.
-        for (int64_t at : asked) EXPECT_EQ(c.body.at(size_t(at - 1)), '"') << at;
+        for (int64_t from : asked) {
+            const size_t line_start = from < 2 ? 0 : c.body.rfind('\n', size_t(from - 2)) + 1;
+            EXPECT_EQ(c.body.at(line_start), '"') << from;
+        }
     }
     // Without an index (an update article) only "#" and the end marker end a page.
     StringLineSource src("a" + CRLF + next + CRLF + "#" + CRLF + "x");

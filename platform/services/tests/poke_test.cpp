@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,8 +10,11 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/services/tests/test_support.h"
 
@@ -130,6 +134,66 @@ TEST_F(PokeTest, ClientProgramAnswersHelpAndVersionWithoutPoking) {
     auto [quiet, titles] = run({"--", "--version"}, true);
     EXPECT_EQ(quiet, "");
     EXPECT_EQ(titles, std::vector<std::string>{"--version"});
+}
+
+// The client's command line. Before "--" a word that starts with "-" is an option: one the
+// client does not know, and --server or --topic without a name, are a wrong command line
+// (status 2, the reason on standard error) and nothing reaches the viewer. A title that
+// starts with "-" goes after "--"; a title with no option before it is poked as it was.
+TEST_F(PokeTest, ClientProgramRefusesAWrongCommandLine) {
+    const std::string client = std::string(TOLVAR_BINARY_DIR) + "/tools/poke/tolvar-poke";
+    const std::string errors = runtime_.path() + "/errors.txt";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* said;                 // in what it wrote on standard error
+        std::vector<std::string> titles;  // what reached the viewer
+    } cases[] = {
+        {{"--bogus"}, 2, "unknown option \"--bogus\"", {}},
+        {{"-x"}, 2, "unknown option \"-x\"", {}},
+        {{"-"}, 2, "unknown option \"-\"", {}},
+        {{"Jupiter", "--bogus"}, 2, "unknown option \"--bogus\"", {}},
+        {{"Jupiter", "--server"}, 2, "--server needs a name", {}},
+        {{"Jupiter", "--topic"}, 2, "--topic needs a name", {}},
+        {{"--"}, 2, "Usage: tolvar-poke", {}},
+        {{"--", "--bogus"}, 0, "", {"--bogus"}},
+        {{"--", "-ology", "-x"}, 0, "", {"-ology -x"}},
+        {{"--topic", "ddemsg", "Mars", "--", "--server"}, 0, "", {"Mars --server"}},
+        {{"Saturn", "V"}, 0, "", {"Saturn V"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv = {const_cast<char*>(client.c_str())};
+        for (std::string& a : c.args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(::posix_spawn(&pid, client.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // The viewer's end answers while the client runs, so that a poke never waits.
+        std::vector<std::string> titles;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
+        while (::waitpid(pid, &status, WNOHANG) != pid) {
+            for (auto& t : server_->poll()) titles.push_back(t);
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (auto& t : server_->poll()) titles.push_back(t);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        const std::string said = testing::read_file(errors);
+        if (*c.said)
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "");
+        EXPECT_EQ(titles, c.titles);
+    }
 }
 
 TEST_F(PokeTest, TextIsCleanedAndConvertedToWindows1252) {
