@@ -51,8 +51,6 @@ class FieldReader {
     size_t at_;
 };
 
-constexpr const char* kError = "Error saving file - file not saved.";
-
 }  // namespace
 
 namespace authoring {
@@ -206,8 +204,7 @@ void hypertext_add_form::command3_click() {
     }
     text = authoring::rewrite_references(text, PageTitle, refs);
     if (!rt::replace_file_contents(path, text)) {
-        shell::set_pointer(forms::vbDefault);
-        RT_SKIP(forms::MsgBox(kError, forms::vbOKOnly | forms::vbCritical, ProgramTitle));
+        authoring::error_saving(path);
         return;
     }
     shell::set_pointer(forms::vbDefault);

@@ -201,8 +201,7 @@ void popup_editor_form::Command1_Click() {
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::OmitWhenEmpty, elements,
                                        authoring::related_topics())) {
         // The typed caption stays in the dialog; nothing on disc changed.
-        RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
-                              ProgramTitle));
+        authoring::error_saving(DataDir + "\\data\\" + ElementFileName);
         return;
     }
     RequestedMediaIndex = MediaIndex;
