@@ -66,7 +66,7 @@ void page_not_found();
 // reader's own file of its kind ("<base name> unsaved page edits.txt" and so on, see
 // usertools::keep_in_own_file), and the reader told where, or that no folder took it (a box,
 // or standard error at an end).
-enum class UnsavedWork { page_edit, heading };
+enum class UnsavedWork { page_edit, heading, caption, hypertext_references };
 // Adds `entry` (in the program's text, its lines ended by CR LF) to the file of its kind. With
 // `failure`, the message of the save that failed, both are told in one box, the work kept
 // before the box shows: a box that an end cuts short loses nothing.

@@ -129,6 +129,10 @@ constexpr UnsavedKind kUnsavedKinds[] = {
      "Your changes to this page could not be kept anywhere else either."},
     {" unsaved headings.txt", "Your new heading for this page has been kept in ",
      "Your new heading for this page could not be kept anywhere else either."},
+    {" unsaved captions.txt", "Your caption for this picture has been kept in ",
+     "Your caption for this picture could not be kept anywhere else either."},
+    {" unsaved hypertext references.txt", "Your hypertext references for this page have been kept in ",
+     "Your hypertext references for this page could not be kept anywhere else either."},
 };
 
 }  // namespace

@@ -819,11 +819,22 @@ TEST_F(OwnClose, KeepsAFailedEdit) {
 // A heading OK'd where the book's folder refuses it is kept in the reader's file of unsaved
 // headings as the failure's box shows (that box names the folder and the file), so that a
 // signal at the box or the program's own close after it loses nothing, and the file holds it
-// once. Before, the heading was lost once its dialog closed.
+// once. A caption typed in the caption editor, open or after its OK failed, is kept at an end
+// in the reader's file of unsaved captions, and HyperText Adding's picked references are
+// written at an end as Write HyperText Code writes them, or kept in the reader's file of
+// unsaved hypertext references where the program folder refuses them; standard error says
+// where. Before, the heading was lost once its dialog closed, the caption at any end, and the
+// references at every end.
 class RefusedDialog : public AtTheEnd {};
 TEST_F(RefusedDialog, TypedWorkIsKept) {
-    const fs::path book = t().drive() / "tolvar99";
-    std::string chap3_before;
+    // The caption window's text and the caption editor's text box, its end, and its OK.
+    constexpr int kCaptionButtonX = 160, kCaptionButtonY = 458, kCaptionTextX = 600, kCaptionTextY = 130;
+    constexpr int kCaptionEndX = 400, kCaptionEndY = 99, kCaptionOkX = 249, kCaptionOkY = 482;
+    constexpr Area kCaptionEditor{110, 60, 380, 440};
+    // HyperText Adding: its button on the developer row, and the first topic found.
+    constexpr int kHyperTextX = 520, kHyperTextY = 22, kFirstTopicX = 210, kFirstTopicY = 213;
+    const fs::path book = t().drive() / "tolvar99", program = t().drive() / "program";
+    std::string chap3_before, hytext_before;
     auto heading_ok = [&] {
         if (!start_authoring_on("Glaciers")) return false;
         chap3_before = read(book / "chap3.inf");
@@ -838,6 +849,35 @@ TEST_F(RefusedDialog, TypedWorkIsKept) {
                   "\"Glaciers\"=\"Glaciers of the World\"\r\n");
         EXPECT_TRUE(read(book / "chap3.inf") == chap3_before) << "chap3.inf changed";
     };
+    auto caption_typed = [&] {
+        if (!start_authoring_on("Glaciers")) return false;
+        t().click(kCaptionButtonX, kCaptionButtonY);
+        if (!brings(kCaptionEditor, [&] { t().click(kCaptionTextX, kCaptionTextY); })) return false;
+        t().click(kCaptionEndX, kCaptionEndY);
+        t().type(" seen from the air");
+        return refuse(book / "data" / "G");
+    };
+    auto expect_the_caption = [&] {
+        const fs::path kept = t().windows() / "tolvar99 unsaved captions.txt";
+        EXPECT_EQ(read(kept),
+                  "\"Glaciers\",\"glacier.bmp\"=\"A valley glacier between mountain peaks seen from "
+                  "the air \\H\"\r\n");
+        const std::string log = said();
+        EXPECT_EQ(times(log, std::string(kSaveFailure) + "    Folder: " + (book / "data" / "G").string()), 1)
+            << log;
+        EXPECT_EQ(times(log, "Your caption for this picture has been kept in " + kept.string() + "."), 1)
+            << log;
+    };
+    auto topic_picked = [&](bool refusing) {
+        if (!start_authoring_on("Glaciers")) return false;
+        hytext_before = read(program / "hytext.inf");
+        if (!brings(kMiddle, [this] { t().click(kHyperTextX, kHyperTextY); })) return false;
+        t().type("mountain b");
+        t().key("Return");                      // Search
+        t().click(kFirstTopicX, kFirstTopicY);  // Mountain Building, taken into the page's list
+        return !refusing || refuse(program);
+    };
+    const std::string glaciers_block = "\"Glaciers#.\"\r\n\"Mountain Building\"\r\n#\r\n";
     const std::vector<EndCase> cases = {
         {"the Heading dialog's OK refused, SIGTERM at its failure's box", heading_ok,
          [this] { return t().terminate(15000); }, expect_the_heading},
@@ -849,6 +889,34 @@ TEST_F(RefusedDialog, TypedWorkIsKept) {
              return forms::harness::wait_for([&] { return !t().running(); }, 15000);
          },
          expect_the_heading},
+        {"the caption editor open, SIGHUP", caption_typed, [this] { return t().terminate(15000, SIGHUP); },
+         expect_the_caption},
+        {"the caption editor's OK refused, SIGINT",
+         [&] {
+             if (!caption_typed()) return false;
+             t().click(kCaptionOkX, kCaptionOkY);
+             // The failure's box; the dialog stays open with the caption once it is answered.
+             return shows(kStopIcon, strong_red) && ok_to_the_failure();
+         },
+         [this] { return t().terminate(15000, SIGINT); }, expect_the_caption},
+        {"HyperText Adding, a topic picked, the program folder read-only, SIGTERM",
+         [&] { return topic_picked(true); }, [this] { return t().terminate(15000); },
+         [&] {
+             const fs::path kept = t().windows() / "tolvar99 unsaved hypertext references.txt";
+             EXPECT_EQ(read(kept), glaciers_block);
+             EXPECT_TRUE(read(program / "hytext.inf") == hytext_before) << "hytext.inf changed";
+             const std::string log = said();
+             EXPECT_EQ(times(log, "Your hypertext references for this page have been kept in " +
+                                      kept.string() + "."),
+                       1)
+                 << log;
+         }},
+        {"HyperText Adding, a topic picked, the desktop gone", [&] { return topic_picked(false); },
+         [this] { return t().end_session(15000); },
+         [&] {
+             EXPECT_EQ(read(program / "hytext.inf"), hytext_before + glaciers_block);
+             EXPECT_FALSE(fs::exists(t().windows() / "tolvar99 unsaved hypertext references.txt"));
+         }},
     };
     run_end_cases(cases);
 }
