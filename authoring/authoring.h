@@ -51,10 +51,26 @@ std::string chapter_path(int chapter);
 std::optional<Lines> read_chapter(int chapter);
 std::string current_chapter_path();
 std::optional<Lines> read_current_chapter();
-// The "Error saving file - file not saved." message with the default pointer.
-void error_saving();
+// The message of a save that wrote nothing: "Error saving file - file not saved.", naming the
+// folder of `file` when one is given (the reader learns where to look: read-only, or full).
+std::string saving_error(const std::string& file = {});
+// Such a message in the system's box with the critical-stop icon, the pointer back to default.
+void tell_not_saved(const std::string& message);
+// tell_not_saved(saving_error(file)).
+void error_saving(const std::string& file = {});
 // A rewrite pass that found no header for the page: nothing was written.
+extern const char* const kPageNotFound;
 void page_not_found();
+
+// Typed work of the kit that its file refused (its folder read-only or full), kept in the
+// reader's own file of its kind ("<base name> unsaved page edits.txt" and so on, see
+// usertools::keep_in_own_file), and the reader told where, or that no folder took it (a box,
+// or standard error at an end).
+enum class UnsavedWork { page_edit, heading, caption, hypertext_references };
+// Adds `entry` (in the program's text, its lines ended by CR LF) to the file of its kind. With
+// `failure`, the message of the save that failed, both are told in one box, the work kept
+// before the box shows: a box that an end cuts short loses nothing.
+void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string& failure = {});
 // Shows page X of the current section from its header in the chapter file (through the topic
 // opener when the file has no such page).
 void show_page(long page);
@@ -71,11 +87,15 @@ enum class EditOutcome { saved, dropped, kept_open };
 EditOutcome ask_save_edit();
 // The edit box closes and the article shows in its place (the edit's text is left as it is).
 void close_edit_box();
+// An edit whose save failed is kept in the reader's file of unsaved page edits, headed by its
+// page's title, and the edit box closes: nothing asks about it (or fails) again.
+void keep_unsaved_edit();
 
 // Heading: the page shown takes the title now in PageTitle in place of `old_title` (its header
 // line rewritten, its element file copied under the new name); an empty title or one with a
 // double quote is refused and PageTitle put back. False when the chapter file could not take
-// the title (the error told, PageTitle put back).
+// the title: the error told, the new title kept in the reader's file of unsaved headings, and
+// PageTitle put back.
 bool apply_heading(const std::string& old_title);
 
 }  // namespace authoring

@@ -3,9 +3,7 @@
 #include "authoring/authoring.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/text.h"
 #include "shell/shell_state.h"
-#include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
 
 Develop2_form& Develop2() {
@@ -50,19 +48,11 @@ void Develop2_form::Form_KeyDown(int16_t& KeyCode, int16_t) {
 }
 
 void Develop2_form::keep_at_end() {
+    // The heading renames the page as OK does; one the chapter file refuses (the book's folder
+    // read-only or full) goes to the reader's own file, and the reader is told where.
     const std::string old_title = PageTitle;
     RT_SKIP(OK_click());
-    const std::string heading = PageTitle;
-    bool written = true;
-    if (heading != old_title) RT_SKIP(written = authoring::apply_heading(old_title));
-    if (written) return;
-    // The chapter file refused it (the book's folder read-only or full): the heading is kept in
-    // the reader's own file beside its page's title, and the reader told where.
-    usertools::keep_in_own_file_and_tell(
-        usertools::base_name() + " unsaved headings.txt",
-        rt::to_utf8("\"" + old_title + "\"=\"" + heading + "\"\r\n"),
-        "Your new heading for this page has been kept in ",
-        "Your new heading for this page could not be kept anywhere else either.");
+    RT_SKIP(authoring::apply_heading(old_title));
 }
 
 void Develop2_form::OK_click() {

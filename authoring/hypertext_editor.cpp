@@ -51,8 +51,6 @@ class FieldReader {
     size_t at_;
 };
 
-constexpr const char* kError = "Error saving file - file not saved.";
-
 }  // namespace
 
 namespace authoring {
@@ -151,6 +149,7 @@ void hypertext_add_form::Form_Load() {
     Left = forms::Screen.Width / forms::Screen.TwipsPerPixelX >= 641 ? (forms::Screen.Width - Width) / 2 : 0;
     Top =
         forms::Screen.Height / forms::Screen.TwipsPerPixelY >= 481 ? (forms::Screen.Height - Height) / 3 : 0;
+    stored_.clear();
     const std::string path = AppPath + "\\hytext.inf";
     if (!FILE_EXISTS(path)) return;
     int32_t start = 1;
@@ -158,6 +157,27 @@ void hypertext_add_form::Form_Load() {
     if (at <= 0) return;
     for (const std::string& r : authoring::page_references(rt::read_file_contents(path).value_or(""), at))
         List1.AddItem(r);
+    stored_ = references();
+}
+
+std::vector<std::string> hypertext_add_form::references() {
+    std::vector<std::string> refs;
+    for (int32_t i = 0; i < List1.ListCount; ++i) refs.push_back(List1.List(i));
+    return refs;
+}
+
+void hypertext_add_form::keep_at_end() {
+    // The references picked or removed are written as Write HyperText Code writes them (an
+    // empty list writes nothing); ones the file refuses go to the reader's own file, in the
+    // block the reference file would hold.
+    std::vector<std::string> refs;
+    RT_SKIP(refs = references());
+    if (refs.empty() || refs == stored_) return;
+    bool written = false;
+    RT_SKIP(written = write_references());
+    if (written) return;
+    authoring::keep_unsaved(authoring::UnsavedWork::hypertext_references,
+                            authoring::rewrite_references({}, PageTitle, refs));
 }
 
 void hypertext_add_form::Command1_Click() {
@@ -188,9 +208,13 @@ void hypertext_add_form::Command4_Click() {
 
 void hypertext_add_form::command3_click() {
     if (List1.ListCount == 0) return;
+    if (write_references()) RT_SKIP(forms::Unload(*this));
+}
+
+bool hypertext_add_form::write_references() {
     shell::set_pointer(forms::vbHourglass);
     std::vector<std::string> refs;
-    for (int32_t i = 0; i < List1.ListCount; ++i) refs.push_back(List1.List(i));
+    RT_SKIP(refs = references());
     const std::string path = AppPath + "\\hytext.inf";
     std::string text = "[HYTEXT]\r\n";
     if (auto old = rt::read_file_contents(path)) {
@@ -200,18 +224,17 @@ void hypertext_add_form::command3_click() {
             shell::set_pointer(forms::vbDefault);
             RT_SKIP(forms::MsgBox("The file " + path + " does not begin with [HYTEXT]; it was left as it is.",
                                   forms::vbOKOnly | forms::vbExclamation, ProgramTitle));
-            return;
+            return false;
         }
         if (!old->empty()) text = *old;
     }
     text = authoring::rewrite_references(text, PageTitle, refs);
     if (!rt::replace_file_contents(path, text)) {
-        shell::set_pointer(forms::vbDefault);
-        RT_SKIP(forms::MsgBox(kError, forms::vbOKOnly | forms::vbCritical, ProgramTitle));
-        return;
+        authoring::error_saving(path);
+        return false;
     }
     shell::set_pointer(forms::vbDefault);
-    RT_SKIP(forms::Unload(*this));
+    return true;
 }
 
 void hypertext_add_form::Command2_Click() {

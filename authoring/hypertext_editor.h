@@ -11,8 +11,11 @@
 class hypertext_add_form : public forms::Form {
   public:
     hypertext_add_form() : Form("hypertext_add") {}
-    // Nothing an end keeps: a subject to search for; the references are written by Write HyperText Code only.
-    WorkAtEnd work_at_end() const override { return WorkAtEnd::none; }
+    // At an end nobody answers: the references picked or removed are written, as Write
+    // HyperText Code writes them; ones the file refuses are kept in the reader's file of
+    // unsaved hypertext references.
+    WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
+    void keep_at_end() override;
 
     forms::Label Label1{this, "Label1"};
     forms::TextBox Text1{this, "Text1"};              // the subject
@@ -33,6 +36,14 @@ class hypertext_add_form : public forms::Form {
 
   protected:
     void design() override;
+
+  private:
+    // The references List1 holds, in its order.
+    std::vector<std::string> references();
+    // Writes them as the page's block of hytext.inf; false (the reader told) when the file
+    // was not written.
+    bool write_references();
+    std::vector<std::string> stored_;  // the page's references as the dialog loaded them
 };
 
 inline hypertext_add_form& hypertext_add() {

@@ -13,11 +13,13 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "shell/command_channel.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
+#include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
@@ -88,16 +90,61 @@ std::optional<Lines> read_current_chapter() {
     return read_chapter(CurrentChapter);
 }
 
-void error_saving() {
-    shell::set_pointer(forms::vbDefault);
-    RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
-                          ProgramTitle));
+std::string saving_error(const std::string& file) {
+    std::string text = "Error saving file - file not saved.";
+    if (!file.empty()) {
+        const size_t slash = file.find_last_of("\\/");
+        text +=
+            "\r\n\r\nFolder: " + shell::file_place(slash == std::string::npos ? "." : file.substr(0, slash));
+    }
+    return text;
 }
 
-void page_not_found() {
+void tell_not_saved(const std::string& message) {
     shell::set_pointer(forms::vbDefault);
-    RT_SKIP(forms::MsgBox("This step was not found in its chapter file - file not saved.",
-                          forms::vbOKOnly | forms::vbCritical, ProgramTitle));
+    RT_SKIP(forms::MsgBox(message, forms::vbOKOnly | forms::vbCritical, ProgramTitle));
+}
+
+void error_saving(const std::string& file) {
+    tell_not_saved(saving_error(file));
+}
+
+const char* const kPageNotFound = "This step was not found in its chapter file - file not saved.";
+
+void page_not_found() {
+    tell_not_saved(kPageNotFound);
+}
+
+namespace {
+
+// Each kind of unsaved work: its file's name after the program's base name, and what the
+// reader is told when it was kept and when no folder took it.
+struct UnsavedKind {
+    const char* file;
+    const char* kept;
+    const char* lost;
+};
+constexpr UnsavedKind kUnsavedKinds[] = {
+    {" unsaved page edits.txt", "Your changes to this page have been kept in ",
+     "Your changes to this page could not be kept anywhere else either."},
+    {" unsaved headings.txt", "Your new heading for this page has been kept in ",
+     "Your new heading for this page could not be kept anywhere else either."},
+    {" unsaved captions.txt", "Your caption for this picture has been kept in ",
+     "Your caption for this picture could not be kept anywhere else either."},
+    {" unsaved hypertext references.txt", "Your hypertext references for this page have been kept in ",
+     "Your hypertext references for this page could not be kept anywhere else either."},
+};
+
+}  // namespace
+
+void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string& failure) {
+    const UnsavedKind& k = kUnsavedKinds[static_cast<size_t>(kind)];
+    const std::string file = usertools::keep_in_own_file(usertools::base_name() + k.file, rt::to_utf8(entry));
+    const std::string said = file.empty() ? std::string(k.lost) : k.kept + rt::from_utf8(file) + ".";
+    if (failure.empty())
+        MESSAGE_OK(said, 48, ProgramTitle);
+    else
+        tell_not_saved(failure + "\r\n\r\n" + said);
 }
 
 // The page is opened at its header's place in the rewritten file: the title index still
@@ -139,6 +186,13 @@ void close_edit_box() {
     // would otherwise cover until the next page.
     t.place_article_picture();
     RT_SKIP(t.Picture1.Visible = true);
+}
+
+void keep_unsaved_edit() {
+    std::string text;
+    RT_SKIP(text = textarea().Text3.Text.get());
+    keep_unsaved(UnsavedWork::page_edit, "\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n");
+    close_edit_box();
 }
 
 namespace {
@@ -257,9 +311,10 @@ void chapter_form::SAVE_PAGE_TEXT() {
     std::string text;
     RT_SKIP(text = textarea().Text3.Text.get());
     const authoring::EditPlace place = authoring::edit_target();
+    const std::string path = authoring::chapter_path(place.chapter);
     auto lines = authoring::read_chapter(place.chapter);
     if (!lines) {
-        authoring::error_saving();
+        authoring::error_saving(path);
         return;
     }
     // A page whose header is not in its section is not written anywhere.
@@ -268,9 +323,8 @@ void chapter_form::SAVE_PAGE_TEXT() {
         authoring::page_not_found();
         return;
     }
-    if (!authoring::replace_with_backup(authoring::chapter_path(place.chapter),
-                                        authoring::join_lines(*edited))) {
-        authoring::error_saving();
+    if (!authoring::replace_with_backup(path, authoring::join_lines(*edited))) {
+        authoring::error_saving(path);
         return;
     }
     PageSaveFailed = 0;

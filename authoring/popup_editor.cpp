@@ -168,7 +168,20 @@ void popup_editor_form::Combo1_Click() {
 }
 
 void popup_editor_form::keep_at_end() {
-    RT_SKIP(Command1_Click());
+    if (NavigationMode != "caption") {
+        RT_SKIP(Command1_Click());
+        return;
+    }
+    // The caption is written as OK writes it; one the page element file refuses (the book's
+    // folder read-only or full) goes to the reader's own file beside its page and picture.
+    const std::string caption = typed_caption();
+    bool written = false;
+    RT_SKIP(written = save_caption(caption));
+    if (written) return;
+    std::string picture;
+    RT_SKIP(picture = MediaItems(MediaIndex, 0));
+    authoring::keep_unsaved(authoring::UnsavedWork::caption,
+                            "\"" + PageTitle + "\",\"" + picture + "\"=\"" + caption + "\"\r\n");
 }
 
 void popup_editor_form::Command1_Click() {
@@ -181,19 +194,22 @@ void popup_editor_form::Command1_Click() {
         RT_SKIP(forms::Unload(*this));
         return;
     }
-    std::string caption;
-    if (sibling_title()) {
-        caption = REPLACE_ALL(Text1.Text.get(), "\"", "'");
-    } else {
-        authoring::CaptionParts p;
-        for (int k = 0; k < 5; ++k)
-            if (option(k).Value) p.kind = k;
-        p.body = Text1.Text;
-        p.holder = Text2.Text;
-        p.sound = Check1.Value == forms::vbChecked;
-        p.sound_holder = Text3.Text;
-        caption = authoring::compose_caption(p);
-    }
+    save_caption(typed_caption());
+}
+
+std::string popup_editor_form::typed_caption() {
+    if (sibling_title()) return REPLACE_ALL(Text1.Text.get(), "\"", "'");
+    authoring::CaptionParts p;
+    for (int k = 0; k < 5; ++k)
+        if (option(k).Value) p.kind = k;
+    p.body = Text1.Text;
+    p.holder = Text2.Text;
+    p.sound = Check1.Value == forms::vbChecked;
+    p.sound_holder = Text3.Text;
+    return authoring::compose_caption(p);
+}
+
+bool popup_editor_form::save_caption(const std::string& caption) {
     std::vector<authoring::ElementLine> elements;
     for (int i = 0; i < MediaCount; ++i)
         RT_SKIP(elements.push_back(
@@ -201,9 +217,8 @@ void popup_editor_form::Command1_Click() {
     if (!authoring::write_element_file(ElementFileName, authoring::CountLine::OmitWhenEmpty, elements,
                                        authoring::related_topics())) {
         // The typed caption stays in the dialog; nothing on disc changed.
-        RT_SKIP(forms::MsgBox("Error saving file - file not saved.", forms::vbOKOnly | forms::vbCritical,
-                              ProgramTitle));
-        return;
+        authoring::error_saving(DataDir + "\\data\\" + ElementFileName);
+        return false;
     }
     RequestedMediaIndex = MediaIndex;
     std::string title = PageTitle;
@@ -213,6 +228,7 @@ void popup_editor_form::Command1_Click() {
     NavigationMode = "caption";
     RequestedMediaIndex = 0;
     RT_SKIP(forms::Unload(*this));
+    return true;
 }
 
 void popup_editor_form::Command2_Click() {

@@ -11,7 +11,8 @@
 class popup_editor_form : public forms::Form {
   public:
     popup_editor_form() : Form("popup_editor") {}
-    // At an end nobody answers: the caption typed is written, as OK writes it.
+    // At an end nobody answers: the caption typed is written, as OK writes it; one its file
+    // refuses is kept in the reader's file of unsaved captions.
     WorkAtEnd work_at_end() const override { return WorkAtEnd::kept; }
     void keep_at_end() override;
 
@@ -41,6 +42,11 @@ class popup_editor_form : public forms::Form {
     void design() override;
 
   private:
+    // The caption the dialog's fields make, as OK stores it.
+    std::string typed_caption();
+    // Writes it for the element shown into the page element file, reopens the page with it and
+    // closes the dialog; false (the error told, the dialog left open) when the file refused it.
+    bool save_caption(const std::string& caption);
     bool splitting_ = false;  // on while the editor writes into Text1 itself
     forms::OptionButton& option(int k);
 };

@@ -28,25 +28,27 @@ std::string field_or_zero(const std::string& s) {
     return s.empty() ? "0" : s;
 }
 
-// Runs a pass over the current chapter file and writes the result; false (with its message)
-// when the file cannot be read, the page's header is missing or the file cannot be replaced.
-bool rewrite(const authoring::StepPass& pass, long& new_count) {
+// Runs a pass over the current chapter file and writes the result. When nothing could be
+// written (the file cannot be read, the page's header is missing or the file cannot be
+// replaced), the message that says so; empty when written.
+std::string try_rewrite(const authoring::StepPass& pass, long& new_count) {
+    const std::string path = authoring::current_chapter_path();
     auto lines = authoring::read_current_chapter();
-    if (!lines) {
-        authoring::error_saving();
-        return false;
-    }
+    if (!lines) return authoring::saving_error(path);
     authoring::StepResult r = authoring::step_pass(*lines, pass);
-    if (!r.header_found) {
-        authoring::page_not_found();
-        return false;
-    }
-    if (!authoring::replace_with_backup(authoring::current_chapter_path(), authoring::join_lines(r.lines))) {
-        authoring::error_saving();
-        return false;
-    }
+    if (!r.header_found) return authoring::kPageNotFound;
+    if (!authoring::replace_with_backup(path, authoring::join_lines(r.lines)))
+        return authoring::saving_error(path);
     new_count = r.page_count;
-    return true;
+    return {};
+}
+
+// The same, the failure told; false when nothing was written.
+bool rewrite(const authoring::StepPass& pass, long& new_count) {
+    const std::string failure = try_rewrite(pass, new_count);
+    if (failure.empty()) return true;
+    authoring::tell_not_saved(failure);
+    return false;
 }
 
 void write_sparts(long count) {
@@ -127,7 +129,7 @@ void chapter_form::Command5_Click() {
     if (answer.empty()) return;
     auto lines = authoring::read_current_chapter();
     if (!lines) {
-        authoring::error_saving();
+        authoring::error_saving(authoring::current_chapter_path());
         return;
     }
     const long pages = authoring::pages_in_section(*lines, CurrentSection);
@@ -169,7 +171,7 @@ void chapter_form::Command5_Click() {
     }
     if (!authoring::replace_with_backup(authoring::current_chapter_path(),
                                         authoring::join_lines(second.lines))) {
-        authoring::error_saving();
+        authoring::error_saving(authoring::current_chapter_path());
         return;
     }
     authoring::show_page(t > p ? t - 1 : t);
@@ -228,8 +230,14 @@ bool authoring::apply_heading(const std::string& old_title) {
     }
     pass.header = "\"" + PageTitle + "\"" + fields;
     long count = 0;
-    if (!rewrite(pass, count)) {
+    const std::string failure = try_rewrite(pass, count);
+    if (!failure.empty()) {
+        // The title typed is not lost with the dialog that took it: it is kept beside the
+        // page's title in the reader's own file, and the failure's box says where.
+        const std::string heading = PageTitle;
         PageTitle = old_title;
+        authoring::keep_unsaved(authoring::UnsavedWork::heading,
+                                "\"" + old_title + "\"=\"" + heading + "\"\r\n", failure);
         return false;
     }
     std::string new_name;

@@ -25,8 +25,9 @@ void close_from_desktop();
 
 // The program ends on a request nobody can answer (a termination signal, the desktop gone):
 // each loaded form keeps the work it holds as its OK would (Form::keep_at_end: a bookmark's
-// name, settings, a caption, a page heading, a project page's title, the note, the page's
-// edit, a changed project). The settings file follows in the exit's own saving.
+// name, settings, a caption, a page heading, a page's hypertext references, a project page's
+// title, the note, the page's edit, a changed project). The settings file follows in the
+// exit's own saving.
 void keep_open_work();
 // The project window's part of it: a changed project is saved (one never saved gets a new
 // file in the projects folder); one its folder refuses is kept in the reader's own folder,

@@ -106,7 +106,12 @@ void save_at_exit() {
     if (main && main->loaded()) {
         RT_SKIP(usertools::save_note_at_exit());
         RT_SKIP(main->picture7a.MciCommand = "close");
-        if (TextEditing == 1) RT_SKIP(main->ASK_SAVE_EDIT());
+        if (TextEditing == 1) {
+            RT_SKIP(main->ASK_SAVE_EDIT());
+            // Its save failed (the failure told): the edit goes to the reader's own file
+            // rather than with the program, and the reader is told where.
+            if (TextEditing == 1) RT_SKIP(authoring::keep_unsaved_edit());
+        }
     }
     // The settings writer skips a file it cannot write; the reader is told rather than
     // finding the settings gone at the next start.

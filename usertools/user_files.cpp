@@ -12,7 +12,6 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
-#include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 
@@ -67,12 +66,6 @@ std::string keep_in_own_file(const std::string& name, const std::string& entry) 
         if (kind == std::filesystem::file_type::regular) before = rt::read_file_contents(file);
         return before && rt::replace_file_contents(file, *before + entry, /*private_file=*/true);
     });
-}
-
-void keep_in_own_file_and_tell(const std::string& name, const std::string& entry, const std::string& kept,
-                               const std::string& lost) {
-    const std::string file = keep_in_own_file(name, entry);
-    MESSAGE_OK(file.empty() ? lost : kept + rt::from_utf8(file) + ".", 48, ProgramTitle);
 }
 
 }  // namespace usertools

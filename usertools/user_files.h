@@ -26,10 +26,6 @@ std::string keep_own_file(const std::string& name, const std::function<bool(cons
 // over, so that what it holds is never replaced. The file's Linux path, or "" when no folder
 // took it.
 std::string keep_in_own_file(const std::string& name, const std::string& entry);
-// keep_in_own_file, and the reader told in a message (a box, or standard error at an end):
-// `kept` & the file's place & ".", or `lost` when no folder took it.
-void keep_in_own_file_and_tell(const std::string& name, const std::string& entry, const std::string& kept,
-                               const std::string& lost);
 }  // namespace usertools
 
 // Removes every line that starts with the quoted key (compared without regard to case)

@@ -27,7 +27,6 @@
 #include "shell/shell_state.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
-#include "usertools/user_files.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/windows_state.h"
@@ -133,15 +132,9 @@ void textarea_form::keep_at_end() {
     RT_SKIP(authoring::ask_save_edit());
     if (TextEditing != 1) return;
     // Its page could not take it (the book's folder read-only or full): the edit is kept in
-    // the reader's own file, headed by its page's title, and the reader told where.
-    std::string text;
-    RT_SKIP(text = Text3.Text.get());
-    usertools::keep_in_own_file_and_tell(usertools::base_name() + " unsaved page edits.txt",
-                                         rt::to_utf8("\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n"),
-                                         "Your changes to this page have been kept in ",
-                                         "Your changes to this page could not be kept anywhere else either.");
-    // Settled: the exit's saving that follows does not ask about it (nor fail) a second time.
-    authoring::close_edit_box();
+    // the reader's own file, and settled, so that the exit's saving that follows does not ask
+    // about it (nor fail) a second time.
+    authoring::keep_unsaved_edit();
 }
 
 void textarea_form::Form_Load() {

@@ -273,7 +273,8 @@ TEST_F(AuthoringEditorsTest, CaptionEditorShowsItsFieldsAndCancelWritesNothing) 
     EXPECT_EQ(element_file(), original);
 }
 
-// A page element file that cannot be written keeps the typed caption in the open dialog.
+// A page element file that cannot be written keeps the typed caption in the open dialog, and
+// the message names the folder that refused it.
 TEST_F(AuthoringEditorsTest, CaptionEditorSaysSoWhenItCannotWrite) {
     const std::string original = element_file();
     ElementFileName = "no such folder\\x.000";
@@ -286,7 +287,8 @@ TEST_F(AuthoringEditorsTest, CaptionEditorSaysSoWhenItCannotWrite) {
         EXPECT_EQ(e.Text1.Text.get(), "Kept");
         e.Command2.Click();
     });
-    EXPECT_EQ(shown, "Error saving file - file not saved.");
+    EXPECT_EQ(shown, "Error saving file - file not saved.\r\n\r\nFolder: " +
+                         rt::map_path(DataDir + "\\data\\no such folder"));
     EXPECT_EQ(element_file(), original);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/startup_tail.h"
@@ -333,6 +334,67 @@ TEST_F(OpenWorkAtTheEnd, ASignalAtAPokesQuestionSavesIntoTheEditedPage) {
     EXPECT_TRUE(ends_program([] { shell::open_poked_title("Saturn"); }));
     EXPECT_EQ(page_text(3), kTyped + glaciers);
     EXPECT_TRUE(read_file(data("chap1.inf")) == chap1) << "Saturn's chapter file changed";
+}
+
+// The program's own close with an edit whose save the book's folder refuses (read-only; for
+// root, immutable): Yes at the exit's question, the failure's box names the folder, and the
+// close goes on with the edit kept in the reader's file of unsaved page edits and a box that
+// says where. (The real window's close is the desktop tests'; here, the boxes' words.)
+TEST_F(OpenEdit, TheProgramsOwnCloseKeepsAnEditItsFolderRefuses) {
+    start_book_authoring();
+    const std::string before = chap3();
+    edit_glaciers();
+    test_support::UnwritableFolder refusing(root_ / "tolvar99",
+                                            test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    // The program's own boxes: "This will close down ...", then where the edit went; OK to each.
+    std::vector<std::string> told;
+    for (int i = 0; i < 2; ++i)
+        p().on_modal("amsgbox", [&told](forms::Form& f) {
+            auto& box = static_cast<shell::amsgbox_form&>(f);
+            std::string text = box.Label1.Caption;
+            std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });  // its breaks in long paths
+            told.push_back(text);
+            box.command3_click();
+        });
+    answer_questions(forms::vbYes);
+    EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));  // the close button
+    const std::string kept = windows_file("tolvar99 unsaved page edits.txt");
+    EXPECT_EQ(asked_,
+              (std::vector<std::string>{kQuestion, "Error saving file - file not saved.\r\n\r\nFolder: " +
+                                                       (root_ / "tolvar99").string()}));
+    EXPECT_EQ(told, (std::vector<std::string>{"This will close down Tolvar Encyclopedia 99.",
+                                              "Your changes to this page have been kept in " + kept + "."}));
+    EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+    EXPECT_EQ(read_file(kept).rfind("\"Glaciers\"\r\n" + std::string(kTyped), 0), 0u) << read_file(kept);
+}
+
+// A heading OK'd where the book's folder refuses it: the page keeps its title, the heading is
+// kept in the reader's file of unsaved headings, and one box tells the failure, the folder
+// and where the heading went.
+TEST_F(OpenEdit, AHeadingItsFolderRefusesIsKeptAtItsOK) {
+    start_book_authoring();
+    open_page("Glaciers");
+    const std::string before = chap3();
+    test_support::UnwritableFolder refusing(root_ / "tolvar99",
+                                            test_support::UnwritableFolder::Kind::read_only);
+    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    p().on_modal("Develop2", [](forms::Form& f) {
+        auto& d = static_cast<Develop2_form&>(f);
+        d.Text1.Text = std::string("Glaciers of the World");
+        d.OK.Click();
+    });
+    answer_questions(forms::vbOK);
+    p().click("chapter.Command9");  // Heading
+    const std::string kept = windows_file("tolvar99 unsaved headings.txt");
+    EXPECT_EQ(asked_,
+              std::vector<std::string>{
+                  "Error saving file - file not saved.\r\n\r\nFolder: " + (root_ / "tolvar99").string() +
+                  "\r\n\r\nYour new heading for this page has been kept in " + kept + "."});
+    EXPECT_EQ(read_file(kept), "\"Glaciers\"=\"Glaciers of the World\"\r\n");
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+    EXPECT_TRUE(p().unanswered().empty());
 }
 
 // The book's folder refuses the edit's save (read-only, as an installed book is for its

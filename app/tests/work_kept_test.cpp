@@ -322,6 +322,7 @@ TEST(EveryForm, SaysWhatAnEndKeeps) {
     EXPECT_TRUE(unsaid.empty()) << "forms that hold the reader's work and say nothing of it at an end: "
                                 << testing::PrintToString(unsaid);
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, (std::vector<std::string>{"Bookmark", "Develop2", "Options", "added_text", "namepage",
-                                              "popup_editor", "slide_show", "textarea"}));
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"Bookmark", "Develop2", "Options", "added_text", "hypertext_add",
+                                        "namepage", "popup_editor", "slide_show", "textarea"}));
 }

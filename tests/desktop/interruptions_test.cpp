@@ -32,6 +32,8 @@ constexpr int kCloseX = 781, kCloseY = 12;
 constexpr int kBoxOkX = 364, kBoxY = 394;
 // The authoring bar's Edit Text button, and a place past the end of Glaciers' text.
 constexpr int kEditTextX = 146, kEditTextY = 9, kTextEndX = 700, kTextEndY = 491;
+// The chapter bar's TEXT button, which hides the text (and asks about its open edit first).
+constexpr int kTextX = 555;
 
 struct Area {
     int x, y, w, h;
@@ -86,10 +88,15 @@ class Interruptions : public ViewerOnDesktop {
     // The authoring kit on Glaciers, Edit Text, words typed at the end of its text.
     bool edit_glaciers() {
         if (!start_authoring_on("Glaciers")) return false;
-        t().click(kEditTextX, kEditTextY);
-        t().click(kTextEndX, kTextEndY);
-        t().type(" Typed before the signal.");
+        type_into_glaciers();
         return true;
+    }
+    // Edit Text on Glaciers, shown; words typed at the end of its text. `dx`, `dy`: where the
+    // viewer's screen lies.
+    void type_into_glaciers(int dx = 0, int dy = 0) {
+        t().click(dx + kEditTextX, dy + kEditTextY);
+        t().click(dx + kTextEndX, dy + kTextEndY);
+        t().type(" Typed before the signal.");
     }
     // The typed words are in Glaciers' text in its chapter file, in no other page.
     void expect_the_glaciers_edit() {
@@ -401,8 +408,9 @@ constexpr int kTextFontItemY = 430, kTextColourItemY = 466, kBackColourItemY = 5
 constexpr int kSwatchX = 259, kRedSwatchY = 168, kBlackSwatchY = 232;
 constexpr Area kColourSample{420, 150, 120, 50};
 // The system message box's icon in the middle of the screen: the page edit's question (a blue
-// question mark) and the save failure (a red stop sign).
-constexpr Area kQuestionIcon{222, 277, 33, 30}, kStopIcon{303, 277, 34, 30};
+// question mark) and the save failure (a red stop sign), whose box is as wide as the folder it
+// names: its icon is looked for along the row, left of the article's red text.
+constexpr Area kQuestionIcon{222, 277, 33, 30}, kStopIcon{100, 250, 300, 80};
 constexpr const char* kEditQuestion = "Would you like to save the changes you have made to this page?";
 constexpr const char* kSaveFailure = "Error saving file - file not saved.";
 
@@ -438,6 +446,14 @@ class AtTheEnd : public Interruptions {
     static bool strong_red(uint32_t p) {
         return (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90;
     }
+    // The reader's file of unsaved page edits holds the edit of Glaciers, headed by its title.
+    fs::path expect_the_kept_edit() {
+        const fs::path kept = t().windows() / "tolvar99 unsaved page edits.txt";
+        const std::string edit = read(kept);
+        EXPECT_EQ(edit.rfind("\"Glaciers\"\r\n", 0), 0u) << edit;
+        EXPECT_NE(edit.find(" Typed before the signal."), std::string::npos) << "the edit was lost";
+        return kept;
+    }
     // Does `act` and waits until what it brings in `a` comes and holds still (its controls drawn).
     bool brings(Area a, const std::function<void()>& act) {
         const tour::Pixels before = shown(a);
@@ -454,12 +470,50 @@ class AtTheEnd : public Interruptions {
             },
             8000);
     }
+    // Waits until `a` shows fewer than `least` pixels that `test` picks (a box went).
+    bool goes(Area a, bool (*test)(uint32_t), int least = 40) {
+        return forms::harness::wait_for(
+            [&] {
+                const tour::Pixels now = shown(a);
+                return std::count_if(now.begin(), now.end(), test) < least;
+            },
+            8000);
+    }
+    // An area of the 800 x 600 screen where the viewer's screen lies `dx`, `dy` further.
+    static Area moved(Area a, int dx, int dy) { return {a.x + dx, a.y + dy, a.w, a.h}; }
     // The page edit's question shows; Yes (its default button, Return) and the save fails: the
-    // failure's box waits.
-    bool yes_and_the_failure() {
-        if (!shows(kQuestionIcon, strong_blue)) return false;
+    // failure's box waits. `dx`, `dy`: where the viewer's screen lies.
+    bool yes_and_the_failure(int dx = 0, int dy = 0) {
+        if (!shows(moved(kQuestionIcon, dx, dy), strong_blue)) return false;
         t().key("Return");
-        return shows(kStopIcon, strong_red);
+        return shows(moved(kStopIcon, dx, dy), strong_red);
+    }
+    // The failure's box answered with OK (Return): it goes.
+    bool ok_to_the_failure(int dx = 0, int dy = 0) {
+        t().key("Return");
+        return goes(moved(kStopIcon, dx, dy), strong_red);
+    }
+    // The program's own message box, its deep blue text field, in the middle of the screen.
+    static bool box_field(uint32_t p) { return (p & 0xFFFFFF) == 0x1E3298; }
+    bool program_box_shows(int dx = 0, int dy = 0) { return shows(moved(kMiddle, dx, dy), box_field, 2000); }
+    // A dialog brought up holding typed work, the viewer ended from outside while it waits,
+    // and what was kept checked; each case on a viewer of its own.
+    struct EndCase {
+        const char* name;
+        std::function<bool()> open;  // false when the dialog did not show, or no folder refuses here
+        End end;
+        std::function<void()> check;
+    };
+    void run_end_cases(const std::vector<EndCase>& cases) {
+        for (const EndCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(c.open()) << "the dialog did not show, or no folder refuses here";
+            t().shot(std::string("before the end ") + c.name, 300);
+            EXPECT_TRUE(c.end()) << "the viewer still runs";
+            EXPECT_EQ(t().how_it_ended(), "code 0");
+            c.check();
+            next_case();
+        }
     }
     std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing_;
 };
@@ -514,10 +568,7 @@ TEST_F(EditAtEnd, FailureBox) {
         EXPECT_TRUE(c.end()) << "the viewer still runs";
         EXPECT_EQ(t().how_it_ended(), "code 0");
         EXPECT_TRUE(read(chap3) == before) << "chap3.inf changed";
-        const fs::path kept = t().windows() / "tolvar99 unsaved page edits.txt";
-        const std::string edit = read(kept);
-        EXPECT_EQ(edit.rfind("\"Glaciers\"\r\n", 0), 0u) << edit;
-        EXPECT_NE(edit.find(" Typed before the signal."), std::string::npos) << "the edit was lost";
+        const fs::path kept = expect_the_kept_edit();
         const std::string log = said();
         EXPECT_EQ(times(log, kEditQuestion), 1) << log;
         EXPECT_EQ(times(log, kSaveFailure), 1) << log;
@@ -556,13 +607,7 @@ TEST_F(DialogAtEnd, TypedWork) {
     // In the colour dialog: the swatch at `y` clicked, its colour shown in the sample.
     auto choose_colour = [&](int y) { return brings(kColourSample, [&] { t().click(kSwatchX, y); }); };
     std::string chap3_before;
-    struct Case {
-        const char* name;
-        std::function<bool()> open;
-        End end;
-        std::function<void()> check;
-    };
-    const Case cases[] = {
+    const std::vector<EndCase> cases = {
         {"the Heading dialog, the book's folder read-only, SIGTERM",
          [&] {
              if (!start_authoring_on("Glaciers")) return false;
@@ -633,15 +678,7 @@ TEST_F(DialogAtEnd, TypedWork) {
                  << log;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.open()) << "the dialog did not show, or no folder refuses here";
-        t().shot(std::string("before the end ") + c.name, 300);
-        EXPECT_TRUE(c.end()) << "the viewer still runs";
-        EXPECT_EQ(t().how_it_ended(), "code 0");
-        c.check();
-        next_case();
-    }
+    run_end_cases(cases);
 }
 
 // Where no folder takes the work, the reader is told so and never told it was kept: the
@@ -705,6 +742,183 @@ TEST_F(Fallback, UnreadableFileStays) {
     const fs::path kept = temp / "tolvar99 unsaved bookmarks.txt";
     EXPECT_EQ(read(kept), "\"Giant planet\"=\"Jupiter\"\r\n");
     EXPECT_NE(said().find("It has been kept in " + kept.string() + "."), std::string::npos) << said();
+}
+
+// ---- Typed work that its folder refuses, at the program's own close ------------------------
+
+// The program's own close at the box of a page edit's failed save (the book's folder
+// read-only): the close goes on, the edit kept in the reader's file of unsaved page edits and a
+// box saying where, then the viewer ends. Reached from the main window's close button, from
+// TEXT's failed save followed by that close, and from the window manager's title-bar close.
+// Before, the viewer ended with the typed words in no file, and nothing said.
+class OwnClose : public AtTheEnd {};
+TEST_F(OwnClose, KeepsAFailedEdit) {
+    const bool manager = access("/usr/bin/openbox", X_OK) == 0;
+    struct Case {
+        const char* name;
+        bool under_manager;
+        std::function<bool()> close;  // from the open edit to the close's failure box
+    };
+    auto main_close = [this] {
+        if (!brings(kMiddle, [this] { t().click(kCloseX, kCloseY); })) return false;
+        t().click(kBoxOkX, kBoxY);  // OK to "This will close down ...": the exit asks about the edit
+        return yes_and_the_failure();
+    };
+    const Case cases[] = {
+        {"the main window's close", false, main_close},
+        {"TEXT's save failed, then the main window's close", false,
+         [&] {
+             t().click(kTextX, kBarY);  // TEXT hides the text; its edit asks first
+             return yes_and_the_failure() && ok_to_the_failure() && main_close();
+         }},
+        {"the window manager's close", true,
+         [this] {
+             if (!brings(kMiddleUnderManager, [this] { t().click(kTitleCloseX, kTitleCloseY); }))
+                 return false;
+             t().click(kMainX + kBoxOkX, kMainY + kBoxY);
+             return yes_and_the_failure(kMainX, kMainY);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The last case: those before it have run.
+        if (c.under_manager && !manager) TOLVAR_MISSING("openbox is not installed");
+        const int dx = c.under_manager ? kMainX : 0, dy = c.under_manager ? kMainY : 0;
+        if (c.under_manager) {
+            ASSERT_TRUE(start_under_window_manager("Glaciers", 0, 768, /*authoring=*/true));
+            // The page buttons wake when a page replaces the contents screen.
+            t().click(dx + desktop_test::kContents, dy + kBarY);
+            t().poke("Glaciers");
+            type_into_glaciers(dx, dy);
+        } else {
+            ASSERT_TRUE(edit_glaciers());
+        }
+        const fs::path chap3 = t().drive() / "tolvar99" / "chap3.inf";
+        const std::string before = read(chap3);
+        if (!refuse(chap3.parent_path())) TOLVAR_MISSING("a folder this machine lets nobody write");
+        ASSERT_TRUE(c.close()) << "no failure's box";
+        t().shot(std::string("failure ") + c.name, 300);
+        t().key("Return");  // OK to the failure: the close goes on
+        EXPECT_TRUE(program_box_shows(dx, dy)) << "no box says where the edit went";
+        t().shot(std::string("kept ") + c.name, 300);
+        EXPECT_TRUE(fs::exists(t().windows() / "tolvar99 unsaved page edits.txt"))
+            << "not kept before its box shows";
+        t().key("Return");
+        EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000))
+            << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        EXPECT_TRUE(read(chap3) == before) << "chap3.inf changed";
+        expect_the_kept_edit();
+        end_window_manager();
+        next_case();
+    }
+}
+
+// ---- The authoring dialogs' typed work, where its folder refuses it --------------------------
+
+// A heading OK'd where the book's folder refuses it is kept in the reader's file of unsaved
+// headings as the failure's box shows (that box names the folder and the file), so that a
+// signal at the box or the program's own close after it loses nothing, and the file holds it
+// once. A caption typed in the caption editor, open or after its OK failed, is kept at an end
+// in the reader's file of unsaved captions, and HyperText Adding's picked references are
+// written at an end as Write HyperText Code writes them, or kept in the reader's file of
+// unsaved hypertext references where the program folder refuses them; standard error says
+// where. Before, the heading was lost once its dialog closed, the caption at any end, and the
+// references at every end.
+class RefusedDialog : public AtTheEnd {};
+TEST_F(RefusedDialog, TypedWorkIsKept) {
+    // The caption window's text and the caption editor's text box, its end, and its OK.
+    constexpr int kCaptionButtonX = 160, kCaptionButtonY = 458, kCaptionTextX = 600, kCaptionTextY = 130;
+    constexpr int kCaptionEndX = 400, kCaptionEndY = 99, kCaptionOkX = 249, kCaptionOkY = 482;
+    constexpr Area kCaptionEditor{110, 60, 380, 440};
+    // HyperText Adding: its button on the developer row, and the first topic found.
+    constexpr int kHyperTextX = 520, kHyperTextY = 22, kFirstTopicX = 210, kFirstTopicY = 213;
+    const fs::path book = t().drive() / "tolvar99", program = t().drive() / "program";
+    std::string chap3_before, hytext_before;
+    auto heading_ok = [&] {
+        if (!start_authoring_on("Glaciers")) return false;
+        chap3_before = read(book / "chap3.inf");
+        if (!refuse(book)) return false;
+        if (!brings(kMiddle, [this] { t().click(kHeadingX, kHeadingY); })) return false;
+        if (!brings(kHeadingBox, [this] { t().type("Glaciers of the World"); })) return false;
+        t().key("Return");  // OK
+        return shows(kStopIcon, strong_red);
+    };
+    auto expect_the_heading = [&] {
+        EXPECT_EQ(read(t().windows() / "tolvar99 unsaved headings.txt"),
+                  "\"Glaciers\"=\"Glaciers of the World\"\r\n");
+        EXPECT_TRUE(read(book / "chap3.inf") == chap3_before) << "chap3.inf changed";
+    };
+    auto caption_typed = [&] {
+        if (!start_authoring_on("Glaciers")) return false;
+        t().click(kCaptionButtonX, kCaptionButtonY);
+        if (!brings(kCaptionEditor, [&] { t().click(kCaptionTextX, kCaptionTextY); })) return false;
+        t().click(kCaptionEndX, kCaptionEndY);
+        t().type(" seen from the air");
+        return refuse(book / "data" / "G");
+    };
+    auto expect_the_caption = [&] {
+        const fs::path kept = t().windows() / "tolvar99 unsaved captions.txt";
+        EXPECT_EQ(read(kept),
+                  "\"Glaciers\",\"glacier.bmp\"=\"A valley glacier between mountain peaks seen from "
+                  "the air \\H\"\r\n");
+        const std::string log = said();
+        EXPECT_EQ(times(log, std::string(kSaveFailure) + "    Folder: " + (book / "data" / "G").string()), 1)
+            << log;
+        EXPECT_EQ(times(log, "Your caption for this picture has been kept in " + kept.string() + "."), 1)
+            << log;
+    };
+    auto topic_picked = [&](bool refusing) {
+        if (!start_authoring_on("Glaciers")) return false;
+        hytext_before = read(program / "hytext.inf");
+        if (!brings(kMiddle, [this] { t().click(kHyperTextX, kHyperTextY); })) return false;
+        t().type("mountain b");
+        t().key("Return");                      // Search
+        t().click(kFirstTopicX, kFirstTopicY);  // Mountain Building, taken into the page's list
+        return !refusing || refuse(program);
+    };
+    const std::string glaciers_block = "\"Glaciers#.\"\r\n\"Mountain Building\"\r\n#\r\n";
+    const std::vector<EndCase> cases = {
+        {"the Heading dialog's OK refused, SIGTERM at its failure's box", heading_ok,
+         [this] { return t().terminate(15000); }, expect_the_heading},
+        {"the Heading dialog's OK refused, then the program's own close",
+         [&] { return heading_ok() && ok_to_the_failure(); },
+         [this] {
+             if (!brings(kMiddle, [this] { t().click(kCloseX, kCloseY); })) return false;
+             t().click(kBoxOkX, kBoxY);
+             return forms::harness::wait_for([&] { return !t().running(); }, 15000);
+         },
+         expect_the_heading},
+        {"the caption editor open, SIGHUP", caption_typed, [this] { return t().terminate(15000, SIGHUP); },
+         expect_the_caption},
+        {"the caption editor's OK refused, SIGINT",
+         [&] {
+             if (!caption_typed()) return false;
+             t().click(kCaptionOkX, kCaptionOkY);
+             // The failure's box; the dialog stays open with the caption once it is answered.
+             return shows(kStopIcon, strong_red) && ok_to_the_failure();
+         },
+         [this] { return t().terminate(15000, SIGINT); }, expect_the_caption},
+        {"HyperText Adding, a topic picked, the program folder read-only, SIGTERM",
+         [&] { return topic_picked(true); }, [this] { return t().terminate(15000); },
+         [&] {
+             const fs::path kept = t().windows() / "tolvar99 unsaved hypertext references.txt";
+             EXPECT_EQ(read(kept), glaciers_block);
+             EXPECT_TRUE(read(program / "hytext.inf") == hytext_before) << "hytext.inf changed";
+             const std::string log = said();
+             EXPECT_EQ(times(log, "Your hypertext references for this page have been kept in " +
+                                      kept.string() + "."),
+                       1)
+                 << log;
+         }},
+        {"HyperText Adding, a topic picked, the desktop gone", [&] { return topic_picked(false); },
+         [this] { return t().end_session(15000); },
+         [&] {
+             EXPECT_EQ(read(program / "hytext.inf"), hytext_before + glaciers_block);
+             EXPECT_FALSE(fs::exists(t().windows() / "tolvar99 unsaved hypertext references.txt"));
+         }},
+    };
+    run_end_cases(cases);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 61
 
 class ViewerOnDesktop : public ::testing::Test {
   protected:
+    // The settings file that turns the authoring kit on.
+    static constexpr const char* kAuthoringSettings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) TOLVAR_MISSING("Xvfb is not installed");
         if (access("/usr/bin/xclip", X_OK) != 0) TOLVAR_MISSING("xclip is not installed");
@@ -89,10 +91,16 @@ class ViewerOnDesktop : public ::testing::Test {
     // its frame's title bar above the viewer's desktop window, its close button at the
     // screen's top right. With `panel_height`, a panel reserves that many rows at the foot of
     // the screen before the viewer starts again; with `desktop_height`, the desktop is that
-    // high and the viewer's screen stays 1024 x 768. False when something did not start.
-    bool start_under_window_manager(const std::string& page, int panel_height = 0, int desktop_height = 768) {
+    // high and the viewer's screen stays 1024 x 768. With `authoring`, the viewer has the
+    // authoring kit on (its settings file kept as it is). False when something did not start.
+    bool start_under_window_manager(const std::string& page, int panel_height = 0, int desktop_height = 768,
+                                    bool authoring = false) {
         tour::Launch at_1024;
         at_1024.arguments = {"/p=\"" + page + "\""};
+        if (authoring) {
+            at_1024.arguments.push_back("noini");
+            at_1024.settings = kAuthoringSettings;
+        }
         at_1024.width = 1024;
         at_1024.height = desktop_height;
         at_1024.environment = {{"TOLVAR_SCREEN", "1024x768x32"}};
@@ -137,7 +145,7 @@ class ViewerOnDesktop : public ::testing::Test {
     bool start_authoring_on(const std::string& page) {
         tour::Launch launch;
         launch.arguments = {"/p=\"" + page + "\"", "noini"};
-        launch.settings = "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\n";
+        launch.settings = kAuthoringSettings;
         if (!start(launch)) return false;
         tour_->click(kContents, kBarY);
         tour_->poke(page);
