@@ -20,6 +20,7 @@
 namespace {
 
 using desktop_test::kBarY;
+using desktop_test::kNote;
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
@@ -525,6 +526,29 @@ TEST_F(EditAtEnd, FailureBox) {
         EXPECT_EQ(times(log, "Your changes to this page have been kept in " + kept.string() + "."), 1) << log;
         next_case();
     }
+}
+
+// A note the Windows folder refuses (read-only) is kept in the reader's file of unsaved notes in
+// the home folder when the reader leaves its page (NEXT), and a box says so; a termination while
+// that box waits keeps nothing more: the note is in the file once, and standard error tells of
+// no second keeping. Before, the end kept the same note a second time.
+class NoteAtEnd : public AtTheEnd {};
+TEST_F(NoteAtEnd, KeptOnceWhenASignalComesAtItsBox) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Jupiter\""};
+    ASSERT_TRUE(start(launch));
+    if (!refuse(t().windows())) TOLVAR_MISSING("a folder this machine lets nobody write");
+    t().click(kNote, kBarY);
+    t().type("Watch the Great Red Spot");
+    ASSERT_TRUE(brings(kMiddle, [this] { t().click(kNextX, kBarY); })) << "no box";
+    t().shot("note kept box", 300);
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    const fs::path kept = t().run_folder() / "home" / "tolvar99 unsaved notes.txt";
+    const std::string notes = read(kept);
+    EXPECT_EQ(times(notes, "\"Jupiter\"\r\nWatch the Great Red Spot\r\n"), 1) << notes;
+    const std::string log = said();
+    EXPECT_EQ(times(log, "Your note for \"Jupiter\" could not be stored."), 0) << log;
 }
 
 // What is typed in a dialog is kept at an end as its OK would take it, also where its folder
