@@ -7,6 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/user_folders.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "shell/shell_state.h"
@@ -36,11 +37,17 @@ bool same_folder(const std::string& a, const std::string& b) {
     return fs::equivalent(linux_of(a), linux_of(b), ec);
 }
 
-// The reader's own folder of `kind`: beside the Windows folder.
-std::string readers_folder(const std::string& kind) {
+// The reader's own folder of `kind`: beside the Windows folder, made (with `make`) as the
+// Windows folder is, 0700; the files made in it are the reader's alone.
+std::string readers_folder(const std::string& kind, bool make = false) {
     std::string windows;
     RT_SKIP(windows = rt::windows_dir_linux());
-    return rt::windows_form((fs::path(windows).parent_path() / kind).string());
+    const std::string folder = (fs::path(windows).parent_path() / kind).string();
+    if (make) rt::make_own_folders(folder);
+    const std::string mine = rt::windows_form(folder);
+    // Where it is the book's own folder too, its files stay the book's.
+    if (!windows.empty() && !same_folder(mine, AppPath + "\\" + kind)) rt::add_own_folder(folder);
+    return mine;
 }
 
 }  // namespace
@@ -48,10 +55,7 @@ std::string readers_folder(const std::string& kind) {
 std::string own_folder(const std::string& kind) {
     const std::string book = AppPath + "\\" + kind;
     if (may_write_into(book)) return book;
-    const std::string mine = readers_folder(kind);
-    std::error_code ec;
-    fs::create_directories(linux_of(mine), ec);
-    return mine;
+    return readers_folder(kind, /*make=*/true);
 }
 
 std::vector<std::string> listed_folders(const std::string& kind) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -238,6 +239,18 @@ void startup_form::Form_Load() {
                           forms::vbCritical + forms::vbOKOnly, "Error");
             unload();
             throw rt::EndProgram{0};
+        }
+        // A folder for the reader's settings, notes and bookmarks that another user made first
+        // (in a shared place, without a home) would give them to that user: nothing is kept
+        // there, and the program ends saying why.
+        if (const std::string why = rt::windows_dir_refusal(); !why.empty()) {
+            const std::string text =
+                "Your settings, notes and bookmarks cannot be kept: " + rt::from_utf8(why) +
+                ". Start the program with HOME set to a folder of your own.";
+            std::fprintf(stderr, "tolvar99: %s\n", rt::to_utf8(text).c_str());
+            forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, "Error");
+            unload();
+            throw rt::EndProgram{1};
         }
         DialogBitmap = ColorCount == 256 ? "\\dback256.bmp" : "\\dback.bmp";
         ButtonBitmap = ColorCount == 256 ? "\\bback256.bmp" : "\\bback.bmp";

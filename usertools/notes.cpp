@@ -178,6 +178,9 @@ bool store_note(const std::string& page_title, const std::string& text, const st
     // The note window's text may go next (another page, the contents screen, the end of the
     // program): a note that cannot be stored is kept apart, and the reader told where.
     const std::string kept = text.empty() ? std::string() : keep_unsaved_note(page_title, text);
+    // Kept: nothing of the note on screen waits to be saved, so that an end that comes while
+    // the box below waits does not add it to the file a second time.
+    if (!kept.empty()) NoteChanged = 0;
     std::string message = "Your note for \"" + page_title + "\" could not be stored.";
     if (!kept.empty())
         message += " It has been kept in " + rt::from_utf8(kept) + ".";

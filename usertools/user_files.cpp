@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/user_folders.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
 
@@ -31,18 +31,24 @@ std::string note_file_name() {
 }
 
 std::string keep_where_possible(const std::function<bool(const std::string& folder)>& write) {
-    std::vector<std::string> folders = {WindowsDir};
-    if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(rt::from_utf8(home) + "/");
-    std::error_code ec;
-    const std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (!ec) folders.push_back(rt::from_utf8(temp) + "/");
-    for (const std::string& folder : folders) {
+    // The temporary folder's part is the user's private folder there: a fixed name in a
+    // shared folder could be made first by another user, who would read what it takes.
+    // Each folder is found when its turn comes: the private one is made only when needed.
+    auto linux_folder_as_code = [](const std::string& linux_folder) {
+        return linux_folder.empty() ? std::string() : rt::from_utf8(linux_folder) + "/";
+    };
+    const std::function<std::string()> folders[] = {
+        [] { return WindowsDir; }, [&] { return linux_folder_as_code(rt::home_folder()); },
+        [&] { return linux_folder_as_code(rt::private_temp_folder()); }};
+    for (const auto& next_folder : folders) {
+        const std::string folder = next_folder();
+        std::string linux_folder;
+        if (folder.empty() || !RT_SKIP(linux_folder = rt::map_path(folder))) continue;
+        // What is kept there is the user's alone.
+        const rt::OwnFolder own(linux_folder);
         bool written = false;
         RT_SKIP(written = write(folder));
-        if (!written) continue;
-        std::string linux_folder;
-        RT_SKIP(linux_folder = rt::map_path(folder));
-        return linux_folder;
+        if (written) return linux_folder;
     }
     return {};
 }

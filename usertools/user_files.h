@@ -14,8 +14,9 @@ std::string bookmark_file();
 std::string note_file_name();
 // Work that cannot go where it belongs (its folder cannot be written, or is full) is kept in
 // a file of the reader's own: `write` is tried with the Windows folder, then the home folder,
-// then the temporary folder (each with its closing separator) until it returns true. The
-// Linux path of the folder that took it, or "" when none did.
+// then the reader's private folder in the temporary folder (rt::private_temp_folder; each with
+// its closing separator) until it returns true. The files it makes there are the reader's
+// alone (0600). The Linux path of the folder that took it, or "" when none did.
 std::string keep_where_possible(const std::function<bool(const std::string& folder)>& write);
 // The reader's own file `name`, made by `write` (given its path in each folder in turn, as
 // above) in the first folder where it returns true. The file's Linux path, or "" when no

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <system_error>
 
 #include "platform/runtime/path_internal.h"
+#include "platform/runtime/user_folders.h"
 
 namespace gdi {
 
@@ -125,17 +125,15 @@ void FontNameMemory::add(const std::string& key, const RememberedFont& font) {
         text += k + "\t" + (f.ok ? "1" : "0") + "\t" + f.file + "\t" + std::to_string(f.index) + "\t" +
                 f.family + "\t" + (f.symbol ? "1" : "0") + "\t" + (f.synth_bold ? "1" : "0") + "\t" +
                 (f.synth_italic ? "1" : "0") + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    rt::make_own_folders(std::filesystem::path(path_).parent_path().string());
     rt::detail::replace_linux_file(path_, text);
 }
 
 std::string font_names_path() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache && *cache == '/') return std::string(cache) + "/tolvar99/font-names";
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::string(home) + "/.cache/tolvar99/font-names";
-    return {};
+    const std::string home = rt::home_folder();
+    return home.empty() ? std::string() : home + "/.cache/tolvar99/font-names";
 }
 
 }  // namespace gdi

@@ -43,7 +43,8 @@ class FontNameMemory {
     std::map<std::string, RememberedFont> fonts_;
 };
 
-// The file in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), or "" without either.
+// The file in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache of rt::home_folder), or ""
+// without either. Folders it makes are 0700.
 std::string font_names_path();
 
 }  // namespace gdi

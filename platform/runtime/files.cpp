@@ -249,8 +249,7 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             if (exists && ::access(lp.c_str(), W_OK) != 0) fail(errnum::PermissionDenied);
             // A new file beside the old one, renamed over it at Close.
             f->temp_path = detail::temp_path_beside(lp);
-            fd = ::open(f->temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        exists ? (st.st_mode & 07777) : 0666);
+            fd = detail::create_replacement(f->temp_path, lp);
             // No temporary file, no rewrite: writing the old file in place would leave
             // half a file if the program stopped midway.
             if (fd < 0) {
@@ -262,7 +261,7 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             break;
         }
         case OpenMode::Append:
-            fd = ::open(lp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            fd = ::open(lp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, detail::new_file_mode(lp));
             f->can_write = true;
             break;
         case OpenMode::Binary:
@@ -272,7 +271,7 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
                 f->can_read = true;
             } else {
                 int flags = (access == OpenAccess::Write ? O_WRONLY : O_RDWR) | O_CREAT | O_CLOEXEC;
-                fd = ::open(lp.c_str(), flags, 0666);
+                fd = ::open(lp.c_str(), flags, detail::new_file_mode(lp));
                 f->can_read = access != OpenAccess::Write;
                 f->can_write = true;
                 if (fd < 0 && exists && access == OpenAccess::Default &&

@@ -22,13 +22,31 @@ namespace rt {
 
 namespace detail {
 
-bool replace_linux_file(const std::string& linux_path, std::string_view content, std::optional<mode_t> mode) {
+int create_replacement(const std::string& temp, const std::string& target, bool private_file) {
+    struct stat old {};
+    const bool replaces = !private_file && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Closed to others until its mode is set: nobody opens it in between.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          private_file || replaces ? 0600 : new_file_mode(target));
+    if (fd < 0 || !replaces) return fd;
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(070);
+    if (::fchmod(fd, mode) == 0) return fd;
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = err;
+    return -1;
+}
+
+bool replace_linux_file(const std::string& linux_path, std::string_view content, bool private_file) {
     const std::string temp = temp_path_beside(linux_path);
-    // No temporary of a name that already exists (O_EXCL), no write.
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode.value_or(0666));
+    const int fd = create_replacement(temp, linux_path, private_file);
     if (fd < 0) return false;
-    bool ok = !mode || ::fchmod(fd, *mode) == 0;
+    bool ok = true;
     for (size_t done = 0; ok && done < content.size();) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -91,14 +109,9 @@ bool replace_file_contents(std::string_view path, std::string_view content, bool
     } catch (const Error&) {
         return false;
     }
-    std::optional<mode_t> mode;
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
-    if (private_file) mode = 0600;
-    const bool ok = detail::replace_linux_file(target, content, mode);
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    const bool ok = detail::replace_linux_file(target, content, private_file);
     detail::forget_path(target);
     return ok;
 }

@@ -53,9 +53,10 @@ void FileCopy(std::string_view source, std::string_view destination);
 // go to a new hidden temporary file beside it, are flushed to disk and then renamed over
 // it, so the file holds either its old contents or all of the new, whenever the program is
 // stopped. Temporaries that ended processes left beside the file are removed first. An
-// existing file keeps its permissions, a new one gets the usual ones; a `private_file` is
-// readable and writable by its owner alone. False when it could not be written (the file
-// is then as it was); the one writer of every file that is replaced whole.
+// existing file keeps its permissions and group; a new one gets the usual permissions, or is
+// its owner's alone in one of the user's own folders (user_folders.h); a `private_file` is
+// readable and writable by its owner alone. False when it could not be written (the file is
+// then as it was); the one writer of every file that is replaced whole.
 bool replace_file_contents(std::string_view path, std::string_view content, bool private_file = false);
 
 // The contents of the file `path`, whole or its first `max_bytes` bytes, with its whole

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,14 +19,26 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
 
+// Forgets the user's own folders added for good (add_own_folder): reset_paths starts again.
+void forget_own_folders();
+
+// The mode a new file at `linux_path` is created with: 0600 directly in one of the user's own
+// folders (user_folders.h), else 0666 less the umask.
+mode_t new_file_mode(const std::string& linux_path);
+
+// Creates (exclusively, never through a link) the temporary `temp` that a rename puts in
+// place of the file `target`: with the mode `target` has, and its group, so that a rewrite
+// opens the file to nobody new (where the group cannot be kept, the group's rights go); a
+// new file gets new_file_mode; a `private_file` is 0600 whatever `target` was. The open
+// descriptor for writing, or -1 with errno set.
+int create_replacement(const std::string& temp, const std::string& target, bool private_file = false);
+
 // Writes `content` as the whole new contents of the file at `linux_path`: into a new hidden
 // temporary beside it (temp_path_beside, which first removes those that ended processes
-// left there), flushed to disk, then renamed over it, so the file holds its old contents or
-// all of the new. The file gets `mode` exactly, or without one the usual permissions of a
-// new file. False when it could not be written; the file is then as it was and no
-// temporary stays.
-bool replace_linux_file(const std::string& linux_path, std::string_view content,
-                        std::optional<mode_t> mode = std::nullopt);
+// left there; made by create_replacement), flushed to disk, then renamed over it, so the
+// file holds its old contents or all of the new. False when it could not be written; the
+// file is then as it was and no temporary stays.
+bool replace_linux_file(const std::string& linux_path, std::string_view content, bool private_file = false);
 
 // Reads the file at `linux_path` into `out`, whole or its first `max_bytes` bytes, and its
 // whole length into `length`; false when it cannot be opened or read, or is a folder.

@@ -19,6 +19,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/path_internal.h"
 #include "platform/runtime/text.h"
+#include "platform/runtime/user_folders.h"
 
 namespace rt {
 
@@ -29,6 +30,7 @@ struct PathState {
     std::array<std::string, 26> drives;  // Linux folder per letter, empty = unmapped
     std::string app_path;                // Windows form; empty = "C:"
     std::string windows_linux;           // Linux folder of the Windows folder
+    std::string windows_refusal;         // why the user's own was refused, "" when it was not
     bool windows_made = false;
     // Windows path -> Linux path of files that existed when mapped.
     std::unordered_map<std::string, std::string> mapped;
@@ -83,6 +85,7 @@ void load(PathState& s) {
     }
     s.app_path.clear();
     s.windows_linux.clear();
+    s.windows_refusal.clear();
     s.windows_made = false;
     s.mapped.clear();
 }
@@ -419,36 +422,87 @@ void set_app_path(std::string_view path) {
     s.app_path = p;
 }
 
+namespace {
+
+// The Windows folder the environment gives, and why it was refused (then the folder is one
+// for this run alone).
+struct WindowsFolder {
+    std::string folder, refusal;
+};
+
+// A new private folder for this run alone, where the user's folder is refused: what the
+// program writes there is read by nobody else; nowhere at all when none can be made.
+std::string folder_for_this_run() {
+    std::string pattern = temp_folder() + "/tolvar99-" + std::to_string(::geteuid()) + "-XXXXXX";
+    if (::mkdtemp(pattern.data())) return pattern;
+    return "/dev/null/tolvar99";
+}
+
+// $TOLVAR_WINDOWS_DIR as it is; else "tolvar99/windows" in the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share; without a home, a private folder in the temporary
+// folder), whose folders are made the user's own and must be theirs: one another user made
+// first (as anyone may in a shared folder) is refused.
+WindowsFolder choose_windows_folder() {
+    if (const char* env = std::getenv("TOLVAR_WINDOWS_DIR"); env && *env) {
+        const std::string folder = trim_trailing_slashes(env);
+        make_own_folders(folder);
+        return {folder, {}};
+    }
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        base = trim_trailing_slashes(xdg);
+    } else {
+        std::string home = home_folder(), why;
+        if (home.empty() && (home = private_temp_folder(&why)).empty()) return {folder_for_this_run(), why};
+        base = trim_trailing_slashes(home) + "/.local/share";
+    }
+    auto theirs = [](const std::string& folder) {
+        struct stat st {};
+        return ::stat(folder.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    };
+    auto refused = [](const std::string& folder) {
+        return WindowsFolder{folder_for_this_run(), folder + " belongs to another user"};
+    };
+    // Nothing is made inside a folder of another user's.
+    const std::string data = base + "/tolvar99", windows = data + "/windows";
+    if (theirs(data)) return refused(data);
+    make_own_folders(windows);
+    if (theirs(windows)) return refused(windows);
+    return {windows, {}};
+}
+
+}  // namespace
+
 std::string windows_dir_linux() {
     std::string folder;
     {
         auto lock = detail::lock_paths();
         PathState& s = state();
         load(s);
-        if (s.windows_linux.empty()) {
-            const char* env = std::getenv("TOLVAR_WINDOWS_DIR");
-            if (env && *env) {
-                s.windows_linux = env;
-            } else {
-                const char* xdg = std::getenv("XDG_DATA_HOME");
-                std::string base;
-                if (xdg && *xdg == '/') {
-                    base = xdg;
-                } else {
-                    const char* home = std::getenv("HOME");
-                    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-                }
-                s.windows_linux = base + "/tolvar99/windows";
-            }
-            s.windows_linux = trim_trailing_slashes(s.windows_linux);
-        }
+        if (s.windows_made) return s.windows_linux;
         folder = s.windows_linux;
-        if (s.windows_made) return folder;
+    }
+    // Made (or chosen) outside the lock: the folder functions map no paths.
+    WindowsFolder chosen{folder, {}};
+    if (folder.empty())
+        chosen = choose_windows_folder();
+    else
+        make_own_folders(folder);
+    add_own_folder(chosen.folder);
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    if (!s.windows_made && s.windows_linux == folder) {
+        s.windows_linux = chosen.folder;
+        s.windows_refusal = chosen.refusal;
         s.windows_made = true;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder;
+    return s.windows_linux;
+}
+
+std::string windows_dir_refusal() {
+    windows_dir_linux();
+    auto lock = detail::lock_paths();
+    return state().windows_refusal;
 }
 
 std::string windows_dir() {
@@ -460,10 +514,12 @@ void set_windows_dir(std::string_view linux_folder) {
     PathState& s = state();
     load(s);
     s.windows_linux = trim_trailing_slashes(std::string(linux_folder));
+    s.windows_refusal.clear();
     s.windows_made = false;
 }
 
 void reset_paths() {
+    detail::forget_own_folders();
     auto lock = detail::lock_paths();
     PathState& s = state();
     s.loaded = false;

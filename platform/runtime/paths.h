@@ -23,7 +23,10 @@
 // The program folder is the folder of the running executable until set_app_path() changes
 // it (the programs set it from TOLVAR_PROGRAM_DIR at start). The Windows folder is a
 // per-user folder: $TOLVAR_WINDOWS_DIR, else $XDG_DATA_HOME/tolvar99/windows
-// (~/.local/share/...), created on first use.
+// (~/.local/share/..., the home from the password database without HOME, and without any
+// home the user's private folder in the temporary folder), created on first use with the
+// folders above it that are missing, each 0700. Files the program creates in it are the
+// user's alone (user_folders.h).
 #pragma once
 
 #include <cstdint>
@@ -63,9 +66,14 @@ void set_app_path(std::string_view path);
 std::string windows_dir();
 std::string windows_dir_linux();
 void set_windows_dir(std::string_view linux_folder);
+// Why the user's own Windows folder could not be had ("<folder> belongs to another user":
+// another user made it first), "" when it could. While refused, the Windows folder is a new
+// private folder for this run alone, so that nothing of the user's goes where others read it.
+std::string windows_dir_refusal();
 
 // Back to the start state: drive table, program folder and Windows folder are taken from
-// the environment again on their next use (tests change the environment and call this).
+// the environment again on their next use, and no folder is the user's own until added again
+// (tests change the environment and call this).
 void reset_paths();
 
 namespace detail {

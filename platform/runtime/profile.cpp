@@ -309,8 +309,7 @@ bool change_profile(std::string_view section, std::string_view key, std::string_
     std::optional<std::string> out = detail::edit_profile_text(text, section, key, value, change);
     if (!out) return false;
     if (exists && *out == text) return true;
-    bool ok = detail::replace_linux_file(path, *out,
-                                         exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt);
+    bool ok = detail::replace_linux_file(path, *out);
     detail::forget_path(path);
     return ok;
 }

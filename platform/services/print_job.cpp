@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/runtime/text.h"
+#include "platform/runtime/user_folders.h"
 #include "platform/services/process.h"
 #include "platform/services/service_util.h"
 
@@ -61,7 +62,10 @@ std::string file_base(std::string_view name) {
 }
 
 bool make_folders(const std::string& path, std::string& why) {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        why = "no home folder";
+        return false;
+    }
     std::string sofar;
     size_t pos = 0;
     while (pos < path.size()) {
@@ -219,8 +223,10 @@ std::optional<std::string> default_print_queue() {
 }
 
 std::string documents_folder() {
-    const char* home_env = std::getenv("HOME");
-    std::string home = home_env && *home_env ? home_env : "/tmp";
+    // Without a home, the user's private folder: never a shared one others could read.
+    std::string home = rt::home_folder();
+    if (home.empty()) home = rt::private_temp_folder();
+    if (home.empty()) return {};
     RunResult r = run_and_wait({"xdg-user-dir", "DOCUMENTS"}, std::chrono::seconds(5));
     if (r.succeeded()) {
         std::string dir = trim_line(r.output);

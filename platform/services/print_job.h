@@ -58,7 +58,9 @@ struct PrintResult {
 std::vector<std::string> print_queues();
 // The system's default queue (lpstat -d), else the first queue; nothing when none.
 std::optional<std::string> default_print_queue();
-// The user's documents folder: `xdg-user-dir DOCUMENTS`, else ~/Documents.
+// The user's documents folder: `xdg-user-dir DOCUMENTS`, else ~/Documents (the home as
+// rt::home_folder gives it; without one, in the user's private temporary folder); "" when
+// there is none.
 std::string documents_folder();
 
 class PrintJob {

@@ -1,11 +1,10 @@
 #include "platform/services/service_util.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/runtime/user_folders.h"
 
 namespace services {
 namespace {
@@ -20,28 +19,6 @@ void append_escaped(std::string& out, unsigned char c) {
     out += '%';
     out += kHex[c >> 4];
     out += kHex[c & 15];
-}
-
-// A folder that only this user can use: created 0700 when missing, else checked.
-bool private_folder(const std::string& path, std::string* why) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (why) *why = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (why) *why = path + " is not a folder";
-        return false;
-    }
-    if (st.st_uid != ::geteuid()) {
-        if (why) *why = path + " belongs to another user";
-        return false;
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
-        if (why) *why = path + " is open to other users";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -68,7 +45,7 @@ std::optional<std::string> runtime_folder(std::string* why) {
     } else {
         path = "/tmp/tolvar99-" + std::to_string(::geteuid());
     }
-    if (!private_folder(path, why)) return std::nullopt;
+    if (!rt::private_folder(path, why)) return std::nullopt;
     return path;
 }
 

@@ -1,9 +1,11 @@
 // The installed viewer as a reader who owns nothing of the install: the build installed into a
 // prefix of the test's own with `cmake --install`, the installed viewer started from there with
-// none of the developer's variables, by another user than the one who installed it (the system
-// user nobody, as CI runs as root) with a home of its own. Its projects go to the reader's own
-// folder, beside the Windows folder, and those shipped with the book still list.
+// none of the developer's variables, by another user than the one who installed it (as CI runs
+// as root: the system user nobody with a home of its own, and readers made for the test). Its
+// projects go to the reader's own folder, beside the Windows folder, and those shipped with the
+// book still list. What a reader keeps is theirs alone, with a home or without.
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -17,12 +19,16 @@ namespace {
 
 using desktop_test::kActs;
 using desktop_test::kBarY;
+using desktop_test::kNote;
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
 // On the 800 x 600 screen: the chapter bar's PROJECT button; the project window's Project Title
 // box and its Add Page, Save and Run... buttons.
 constexpr int kProjectX = 246, kAddPageX = 575, kAddPageY = 316, kSaveX = 309, kRunX = 468, kOptionsY = 410;
+// The chapter bar's PAGE button, its menu's Create Bookmark... and that dialog's OK button.
+constexpr int kPageX = 665, kCreateBookmarkX = 505, kCreateBookmarkY = 231, kBookmarkOKX = 323,
+              kBookmarkOKY = 308;
 
 struct Area {
     int x, y, w, h;
@@ -34,15 +40,121 @@ constexpr Area kScreen{0, 0, 800, 600};
 constexpr Area kMiddle{260, 180, 280, 240}, kHeading{0, 64, 800, 22}, kTitle{258, 143, 136, 16};
 constexpr Area kSaveAsTitle{200, 104, 380, 8}, kHeadingBox{284, 225, 30, 2};
 constexpr Area kFirstRow{240, 176, 320, 8}, kSecondRow{240, 189, 320, 8};
+// The title bar of a start-up error's box, right of its title.
+constexpr Area kErrorTitle{300, 244, 300, 10};
 constexpr uint32_t kWhite = 0xFFFFFF, kNavy = 0x000080;  // boxes; title bars and selections
+
+// A reader made for the test with `useradd`, in the group "users" that other readers share, and
+// a home (0755, as useradd makes homes here) in the test's folder; removed again at its end.
+class Reader {
+  public:
+    Reader(const std::string& name, const fs::path& home) : name_(name), home_(home) {
+        const std::string add = "/usr/sbin/useradd -M -N -g users -s /usr/sbin/nologin -d " + home.string() +
+                                " " + name + " 2>/dev/null";
+        if (std::system(add.c_str()) != 0) return;
+        added_ = true;
+        if (const passwd* p = getpwnam(name.c_str())) {
+            uid_ = p->pw_uid;
+            gid_ = p->pw_gid;
+        }
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms(0755));
+        if (chown(home.c_str(), uid_, gid_) != 0) uid_ = 0;
+    }
+    ~Reader() {
+        // Also while a viewer of theirs still runs (a test that stopped early): the fixture ends it.
+        if (added_) std::system(("/usr/sbin/userdel -f " + name_ + " 2>/dev/null").c_str());
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    bool ready() const { return uid_ != 0; }
+    uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
+    const fs::path& home() const { return home_; }
+
+  private:
+    std::string name_;
+    fs::path home_;
+    bool added_ = false;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
 
 class InstalledViewer : public ViewerOnDesktop {
   protected:
+    // The build installed into a prefix of the test's own, readable by all as an install under
+    // /usr is (whatever this process's umask).
+    void install_for_everyone() {
+        prefix_ = out_ / "prefix";
+        const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
+                                    prefix_.string() + " > " + (out_ / "install.log").string() + " 2>&1";
+        ASSERT_EQ(std::system(install.c_str()), 0) << read(out_ / "install.log");
+        const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
+        const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(out_, all_read | all_enter, fs::perm_options::add);
+        for (const auto& e : fs::recursive_directory_iterator(prefix_))
+            if (!e.is_symlink())
+                fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
+                                fs::perm_options::add);
+        fs::permissions(prefix_, all_read | all_enter, fs::perm_options::add);
+    }
+    // The installed viewer on Jupiter as the user `uid` (group `gid`), with none of the
+    // developer's variables and no HOME, `settings` ("NAME=VALUE") added to its environment.
+    tour::Launch installed_as(uid_t uid, gid_t gid, const std::vector<std::string>& settings) const {
+        tour::Launch launch;
+        launch.program = "/usr/bin/env";
+        launch.arguments = {"-u", "TOLVAR_DRIVES",
+                            "-u", "TOLVAR_PROGRAM_DIR",
+                            "-u", "TOLVAR_WINDOWS_DIR",
+                            "-u", "XDG_DATA_HOME",
+                            "-u", "HOME"};
+        launch.arguments.insert(launch.arguments.end(), settings.begin(), settings.end());
+        for (const std::string& a : {std::string("/usr/bin/setpriv"), "--reuid=" + std::to_string(uid),
+                                     "--regid=" + std::to_string(gid), std::string("--clear-groups"),
+                                     (prefix_ / "bin" / "tolvar99").string(), std::string("/p=\"Jupiter\"")})
+            launch.arguments.push_back(a);
+        return launch;
+    }
+    // A folder of `uid`'s that only it may enter, for its runtime files.
+    fs::path runtime_of(uid_t uid, gid_t gid) {
+        const fs::path folder = out_ / ("runtime-" + std::to_string(uid));
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        if (chown(folder.c_str(), uid, gid) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
+        return folder;
+    }
+    // Whether the user `uid` can open `file` for reading or writing: tried as that user.
+    static bool reachable_by(uid_t uid, gid_t gid, const fs::path& file) {
+        const std::string as = "/usr/bin/setpriv --reuid=" + std::to_string(uid) +
+                               " --regid=" + std::to_string(gid) +
+                               " --clear-groups /bin/sh -c '( : < \"$0\" ) 2>/dev/null || ( : >> \"$0\" ) "
+                               "2>/dev/null' '" +
+                               file.string() + "'";
+        return std::system(as.c_str()) == 0;
+    }
+    // The folders and files below `top`, with their modes; `top` itself first.
+    static std::vector<std::pair<fs::path, fs::perms>> modes_below(const fs::path& top) {
+        std::error_code ec;
+        if (!fs::exists(top, ec)) {
+            ADD_FAILURE() << top << " does not exist";
+            return {};
+        }
+        std::vector<std::pair<fs::path, fs::perms>> out{{top, fs::status(top).permissions()}};
+        for (const auto& e : fs::recursive_directory_iterator(top, ec))
+            out.emplace_back(e.path(), fs::symlink_status(e.path()).permissions());
+        return out;
+    }
+    // The share of the screen in the note window's yellow: the note of the page shown.
+    double note_shown() {
+        return desktop_test::share(t().screen(), [](uint32_t p) { return p == 0xFFFF00; });
+    }
+
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     tour::Pixels shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
+    fs::path prefix_;
     // The share of `a` (0 to 1) in `colour`.
     double share_in(Area a, uint32_t colour) {
         return desktop_test::share(shown(a), [colour](uint32_t p) { return p == colour; });
@@ -104,45 +216,18 @@ class InstalledViewer : public ViewerOnDesktop {
 TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as the user nobody");
-    const fs::path prefix = out_ / "prefix", home = out_ / "reader", runtime = out_ / "reader-runtime";
-    const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
-                                prefix.string() + " > " + (out_ / "install.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << read(out_ / "install.log");
-    const fs::path book_projects = prefix / "share" / "tolvar99" / "program" / "projects";
+    const fs::path home = out_ / "reader", runtime = out_ / "reader-runtime";
+    install_for_everyone();
+    const fs::path book_projects = prefix_ / "share" / "tolvar99" / "program" / "projects";
     ASSERT_TRUE(fs::exists(book_projects / "The Planets.kvq"));
-    // Readable by all, as an install under /usr is, whatever this process's umask.
-    const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
-    const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
-    fs::permissions(out_, all_read | all_enter, fs::perm_options::add);
-    for (const auto& e : fs::recursive_directory_iterator(prefix))
-        if (!e.is_symlink())
-            fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
-                            fs::perm_options::add);
-    fs::permissions(prefix, all_read | all_enter, fs::perm_options::add);
     for (const fs::path& folder : {home, runtime}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
         ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
 
-    tour::Launch launch;
-    launch.program = "/usr/bin/env";
-    launch.arguments = {"-u",
-                        "TOLVAR_DRIVES",
-                        "-u",
-                        "TOLVAR_PROGRAM_DIR",
-                        "-u",
-                        "TOLVAR_WINDOWS_DIR",
-                        "-u",
-                        "XDG_DATA_HOME",
-                        "HOME=" + home.string(),
-                        "XDG_RUNTIME_DIR=" + runtime.string(),
-                        "/usr/bin/setpriv",
-                        "--reuid=" + std::to_string(nobody->pw_uid),
-                        "--regid=" + std::to_string(nobody->pw_gid),
-                        "--clear-groups",
-                        (prefix / "bin" / "tolvar99").string(),
-                        "/p=\"Jupiter\""};
+    const tour::Launch launch = installed_as(
+        nobody->pw_uid, nobody->pw_gid, {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string()});
     ASSERT_TRUE(t().start(launch));
     t().skip_start_film();
     t().shot("jupiter");
@@ -177,6 +262,9 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     std::vector<std::string> in_the_book;
     for (const auto& e : fs::directory_iterator(book_projects)) in_the_book.push_back(e.path().filename());
     EXPECT_EQ(in_the_book, std::vector<std::string>{"The Planets.kvq"});
+    // What the reader keeps is theirs alone: the folders the viewer made, 0700; the project, 0600.
+    for (const auto& [path, perms] : modes_below(home / ".local"))
+        EXPECT_EQ(perms, fs::is_directory(path) ? fs::perms(0700) : fs::perms(0600)) << path;
 
     // The picker lists the reader's project first, then the book's: the second opens the book's.
     ASSERT_TRUE(open_the_project_picker("picker"));
@@ -189,4 +277,134 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     ASSERT_TRUE(changes([this] { t().key("Return"); }, kHeading, "playing"));
     EXPECT_NE(shown(kHeading), jupiters_heading);
     EXPECT_TRUE(t().running()) << read(t().run_folder() / "viewer.log");
+}
+
+// Two readers made with useradd (a home of 0755 each, one group for both), each running the
+// installed viewer without HOME, as a service or `env -i` runs it: Ann's note, bookmark and
+// settings go to her home as the password database gives it, in folders only she may enter
+// (0700) and files only she may read (0600); Bob cannot open any of them, and his viewer on
+// the same page shows no note of hers; nothing of either goes to the shared temporary folder.
+// Before, both went to /tmp/.local/share/tolvar99 (0755, files 0644): Bob's viewer showed Ann's
+// note as his own.
+TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
+    if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
+        TOLVAR_MISSING("root and useradd, to make two readers");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    fs::create_directories(out_ / "homes");
+    fs::permissions(out_ / "homes", fs::perms(0755));
+    const std::string tag = std::to_string(getpid());
+    const Reader ann("tolvar-ann-" + tag, out_ / "homes" / "ann"),
+        bob("tolvar-bob-" + tag, out_ / "homes" / "bob");
+    if (!ann.ready() || !bob.ready()) TOLVAR_MISSING("readers made by useradd");
+    // A temporary folder as /tmp is: open to all, sticky.
+    const fs::path temp = out_ / "tmp";
+    fs::create_directories(temp);
+    fs::permissions(temp, fs::perms(01777));
+    auto launch_for = [&](const Reader& r) {
+        return installed_as(
+            r.uid(), r.gid(),
+            {"TMPDIR=" + temp.string(), "XDG_RUNTIME_DIR=" + runtime_of(r.uid(), r.gid()).string()});
+    };
+
+    // Ann: a note on Jupiter and a bookmark; a termination keeps the note and writes the settings.
+    ASSERT_TRUE(t().start(launch_for(ann)));
+    t().skip_start_film();
+    t().click(kNote, kBarY);
+    t().type("Ann's own thoughts");
+    t().click(kPageX, kBarY);
+    ASSERT_TRUE(changes([this] { t().click(kCreateBookmarkX, kCreateBookmarkY); }, kMiddle, "ann-bookmark"));
+    t().type("Ann's planet");
+    t().click(kBookmarkOKX, kBookmarkOKY);
+    ASSERT_TRUE(t().terminate(15000)) << "Ann's viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    const fs::path anns = ann.home() / ".local" / "share" / "tolvar99" / "windows";
+    EXPECT_NE(read(anns / "tolvar99.uat").find("\"Jupiter\"=Ann's own thoughts"), std::string::npos);
+    EXPECT_NE(read(anns / "tolvar99.bok").find("\"Ann's planet\"=\"Jupiter\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(anns / "tolvar99.ini"));
+    for (const auto& [path, perms] : modes_below(ann.home() / ".local")) {
+        EXPECT_EQ(perms, fs::is_directory(path) ? fs::perms(0700) : fs::perms(0600)) << path;
+        EXPECT_FALSE(reachable_by(bob.uid(), bob.gid(), path)) << path;
+    }
+    EXPECT_TRUE(fs::is_empty(temp)) << "something went to the shared temporary folder";
+
+    // Bob on Jupiter: no note shows; what he keeps is in his own home, out of Ann's reach.
+    ASSERT_TRUE(t().relaunch(launch_for(bob)));
+    t().skip_start_film();
+    t().shot("bob-on-jupiter");
+    EXPECT_EQ(note_shown(), 0) << "a note shows on Bob's Jupiter";
+    ASSERT_TRUE(t().terminate(15000)) << "Bob's viewer still runs";
+    const fs::path bobs = bob.home() / ".local" / "share" / "tolvar99" / "windows" / "tolvar99.ini";
+    EXPECT_TRUE(fs::exists(bobs));
+    EXPECT_FALSE(reachable_by(ann.uid(), ann.gid(), bobs));
+    EXPECT_TRUE(fs::is_empty(temp)) << "something went to the shared temporary folder";
+
+    // Ann on Jupiter again: her note shows.
+    ASSERT_TRUE(t().relaunch(launch_for(ann)));
+    t().skip_start_film();
+    t().shot("ann-on-jupiter-again");
+    EXPECT_GT(note_shown(), 0.01) << "Ann's note does not show";
+}
+
+// A reader with no home at all (no HOME, no entry in the password database: a process run
+// under a bare user id) keeps what is theirs in a folder of their own in the temporary folder,
+// 0700, its files 0600. Where another user made that folder first (open to all, with a forged
+// note file in it), the viewer keeps nothing there: it says why in a box and on standard error,
+// and ends with code 1 when the box is answered; the other user's folder is as they left it.
+// Before, the reader's notes went silently into the other user's folder, and the forged note
+// showed as the reader's own.
+TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    uid_t homeless = 61000;
+    while (getpwuid(homeless)) ++homeless;
+    const gid_t users = 100;
+    const fs::path temp = out_ / "tmp";
+    fs::create_directories(temp);
+    fs::permissions(temp, fs::perms(01777));
+    const tour::Launch launch =
+        installed_as(homeless, users,
+                     {"TMPDIR=" + temp.string(), "XDG_RUNTIME_DIR=" + runtime_of(homeless, users).string()});
+    const fs::path own = temp / ("tolvar99-" + std::to_string(homeless));
+    const fs::path notes = own / ".local" / "share" / "tolvar99" / "windows" / "tolvar99.uat";
+
+    ASSERT_TRUE(t().start(launch));
+    t().skip_start_film();
+    t().click(kNote, kBarY);
+    t().type("Nobody's home");
+    ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    EXPECT_NE(read(notes).find("\"Jupiter\"=Nobody's home"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, homeless);
+    for (const auto& [path, perms] : modes_below(own))
+        EXPECT_EQ(perms, fs::is_directory(path) ? fs::perms(0700) : fs::perms(0600)) << path;
+
+    // The user nobody makes the folder first, open to all, with a note file for Jupiter.
+    fs::remove_all(own);
+    fs::create_directories(notes.parent_path());
+    std::ofstream(notes, std::ios::binary) << "[USERTEXT]\r\n\"Jupiter\"=Forged\r\n";
+    for (const auto& [path, perms] : modes_below(own)) {
+        fs::permissions(path, fs::is_directory(path) ? fs::perms(0777) : fs::perms(0666));
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const auto planted = modes_below(own);
+    const std::string forged = read(notes);
+    ASSERT_NE(forged.find("Forged"), std::string::npos);
+
+    ASSERT_TRUE(t().relaunch(launch));
+    const std::string said =
+        "tolvar99: Your settings, notes and bookmarks cannot be kept: " + own.string() +
+        " belongs to another user. Start the program with HOME set to a folder of your own.\n";
+    const fs::path log = t().run_folder() / "viewer.log";
+    ASSERT_TRUE(forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
+        << read(log);
+    // The box shows, its title bar across the middle of the screen.
+    EXPECT_TRUE(shows(kErrorTitle, kNavy, "refused"));
+    t().key("Return");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 10000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 1");
+    EXPECT_EQ(modes_below(own), planted) << "the other user's folder changed";
+    EXPECT_EQ(read(notes), forged);
 }

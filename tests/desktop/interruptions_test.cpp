@@ -20,6 +20,7 @@
 namespace {
 
 using desktop_test::kBarY;
+using desktop_test::kNote;
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
@@ -285,8 +286,8 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
 
 // The projects folders refuse the save, the book's and the reader's own beside the Windows
 // folder (read-only; as root, whom permissions do not stop, immutable): a termination with The
-// Planets changed keeps the project under its name in the Windows folder, and standard error
-// says where (before, the changes were lost).
+// Planets changed keeps the project under its name in the Windows folder, the reader's alone
+// (0600), and standard error says where (before, the changes were lost).
 class RefusingFolder : public Interruptions {};
 TEST_F(RefusingFolder, AProjectIsKept) {
     ASSERT_TRUE(change_the_planets());
@@ -300,6 +301,7 @@ TEST_F(RefusingFolder, AProjectIsKept) {
     EXPECT_EQ(t().how_it_ended(), "code 0");
     EXPECT_TRUE(read(projects / "The Planets.kvq") == before);
     expect_the_planets_changed(t().windows() / "The Planets.kvq");
+    EXPECT_EQ(fs::status(t().windows() / "The Planets.kvq").permissions(), fs::perms(0600));
     const std::string log = read(t().run_folder() / "viewer.log");
     EXPECT_NE(
         log.find("The project's changes have been kept in " + (t().windows() / "The Planets.kvq").string()),
@@ -577,13 +579,36 @@ TEST_F(EditAtEnd, FailureBox) {
     }
 }
 
+// A note the Windows folder refuses (read-only) is kept in the reader's file of unsaved notes in
+// the home folder when the reader leaves its page (NEXT), and a box says so; a termination while
+// that box waits keeps nothing more: the note is in the file once, and standard error tells of
+// no second keeping. Before, the end kept the same note a second time.
+class NoteAtEnd : public AtTheEnd {};
+TEST_F(NoteAtEnd, KeptOnceWhenASignalComesAtItsBox) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Jupiter\""};
+    ASSERT_TRUE(start(launch));
+    if (!refuse(t().windows())) TOLVAR_MISSING("a folder this machine lets nobody write");
+    t().click(kNote, kBarY);
+    t().type("Watch the Great Red Spot");
+    ASSERT_TRUE(brings(kMiddle, [this] { t().click(kNextX, kBarY); })) << "no box";
+    t().shot("note kept box", 300);
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    const fs::path kept = t().run_folder() / "home" / "tolvar99 unsaved notes.txt";
+    const std::string notes = read(kept);
+    EXPECT_EQ(times(notes, "\"Jupiter\"\r\nWatch the Great Red Spot\r\n"), 1) << notes;
+    const std::string log = said();
+    EXPECT_EQ(times(log, "Your note for \"Jupiter\" could not be stored."), 0) << log;
+}
+
 // What is typed in a dialog is kept at an end as its OK would take it, also where its folder
 // refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
 // a text size typed in the font dialog becomes the text size, from Setup and from the text's
-// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder;
-// a colour chosen in the text menu's colour dialog becomes the text's colour, and a background
-// the colour of the text is refused with OK's message. Before, the heading, the typed size and
-// the colour were lost, and the settings were told lost.
+// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder,
+// the reader's alone (0600); a colour chosen in the text menu's colour dialog becomes the text's
+// colour, and a background the colour of the text is refused with OK's message. Before, the
+// heading, the typed size and the colour were lost, and the settings were told lost.
 class DialogAtEnd : public AtTheEnd {};
 TEST_F(DialogAtEnd, TypedWork) {
     // In the font dialog: the size box emptied from its end, `size` typed in it.
@@ -639,6 +664,7 @@ TEST_F(DialogAtEnd, TypedWork) {
          [&] {
              const fs::path kept = t().run_folder() / "home" / "tolvar99 unsaved settings.ini";
              const std::string ini = read(kept);
+             EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
              EXPECT_NE(ini.find("\nBSOUND=0\r"), std::string::npos) << ini;
              EXPECT_NE(ini.find("\nFONT_SIZE=20\r"), std::string::npos) << ini;
              const std::string log = said();
@@ -713,9 +739,9 @@ TEST_F(Fallback, NoneTakesIt) {
 
 // A file of unsaved bookmarks in the home folder that its reader cannot read (left there by
 // another user, root) is never replaced: a bookmark named when the Windows folder refuses it
-// and a termination comes goes to the temporary folder instead, and standard error says so.
-// Root reads every file, so as root the viewer runs as the user nobody. Before, the file was
-// replaced by the new bookmark alone.
+// and a termination comes goes to the reader's private folder in the temporary folder instead
+// (0700, the file 0600), and standard error says so. Root reads every file, so as root the viewer
+// runs as the user nobody. Before, the file was replaced by the new bookmark alone.
 TEST_F(Fallback, UnreadableFileStays) {
     const fs::path home = out_ / "home", temp = out_ / "tmp", runtime = out_ / "rt";
     for (const fs::path& p : {home, temp, runtime}) fs::create_directories(p);
@@ -739,8 +765,11 @@ TEST_F(Fallback, UnreadableFileStays) {
     EXPECT_EQ(t().how_it_ended(), "code 0");
     fs::permissions(earlier, fs::perms::owner_read);
     EXPECT_EQ(read(earlier), kept_before) << "the earlier file was replaced";
-    const fs::path kept = temp / "tolvar99 unsaved bookmarks.txt";
+    const fs::path own = temp / ("tolvar99-" + std::to_string(geteuid() == 0 ? 65534 : geteuid()));
+    const fs::path kept = own / "tolvar99 unsaved bookmarks.txt";
     EXPECT_EQ(read(kept), "\"Giant planet\"=\"Jupiter\"\r\n");
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
     EXPECT_NE(said().find("It has been kept in " + kept.string() + "."), std::string::npos) << said();
 }
 
