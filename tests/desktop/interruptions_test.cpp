@@ -485,6 +485,9 @@ constexpr int kSizeBoxEndX = 532, kSizeBoxY = 152;
 constexpr Area kSizeBox{478, 143, 58, 19}, kHeadingBox{252, 210, 294, 18};
 constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextMenuItemX = 527;
 constexpr int kTextFontItemY = 430, kTextColourItemY = 466, kBackColourItemY = 502;
+// The Print dialog's "Select Printer Font..." button, and the font dialog's font box.
+constexpr int kPrinterFontX = 233, kPrinterFontY = 466, kFontBoxX = 260, kFontBoxY = 152;
+constexpr Area kFontBox{172, 143, 178, 19};
 // The colour dialog's red and black swatches, and its sample of the colour chosen.
 constexpr int kSwatchX = 259, kRedSwatchY = 168, kBlackSwatchY = 232;
 constexpr Area kColourSample{420, 150, 120, 50};
@@ -617,10 +620,11 @@ TEST_F(EditAtEnd, FailureBox) {
 // What is typed in a dialog is kept at an end as its OK would take it, also where its folder
 // refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
 // a text size typed in the font dialog becomes the text size, from Setup and from the text's
-// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder;
-// a colour chosen in the text menu's colour dialog becomes the text's colour, and a background
-// the colour of the text is refused with OK's message. Before, the heading, the typed size and
-// the colour were lost, and the settings were told lost.
+// menu, and a font typed in the Print dialog's font dialog the printer's font; the settings the
+// Windows folder refuses (full) go to a settings file in the home folder; a colour chosen in the
+// text menu's colour dialog becomes the text's colour, and a background the colour of the text
+// is refused with OK's message. Before, the heading, the typed size, the printer's font and the
+// colour were lost, and the settings were told lost.
 class DialogAtEnd : public AtTheEnd {};
 TEST_F(DialogAtEnd, TypedWork) {
     // In the font dialog: the size box emptied from its end, `size` typed in it.
@@ -706,6 +710,19 @@ TEST_F(DialogAtEnd, TypedWork) {
              const std::string ini = read(t().windows() / "tolvar99.ini");
              // Red: a colour value holds blue in its high byte.
              EXPECT_NE(ini.find("\nFONT_COLOR=255\r"), std::string::npos) << ini;
+         }},
+        {"the Print dialog's font dialog, a font typed, SIGTERM",
+         [&] {
+             if (!start_on_saturn() || !click_and_wait_for_window(kPrintX, kBarY)) return false;
+             if (!brings(kMiddle, [this] { t().click(kPrinterFontX, kPrinterFontY); })) return false;
+             t().click(kFontBoxX, kFontBoxY);
+             chord("ctrl+a");
+             return brings(kFontBox, [this] { t().type("Tahoma"); });
+         },
+         [this] { return t().terminate(15000); },
+         [&] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             EXPECT_NE(ini.find("\nPRINTER_FONT=Tahoma\r"), std::string::npos) << ini;
          }},
         {"the text menu's background colour dialog, the text's black chosen, SIGTERM",
          [&] { return from_the_text_menu(kBackColourItemY) && choose_colour(kBlackSwatchY); },
