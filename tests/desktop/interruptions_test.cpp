@@ -413,9 +413,7 @@ TEST_F(StoppedServer, AnEndWhileItDraws) {
                 c.draw();
                 ASSERT_TRUE(waits_for_the_server()) << "the viewer does not wait for the server";
             }
-            kill(t().viewer_pid(), SIGTERM);
-            EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 5000))
-                << "the viewer waits for the stopped server";
+            EXPECT_TRUE(t().terminate(5000)) << "the viewer waits for the stopped server";
         }
         ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000));
         EXPECT_EQ(t().how_it_ended(), "code 0");
