@@ -431,6 +431,9 @@ void print_form_form::command3_click() {
 void print_form_form::Command4_Click() {
     CmDialog1.Flags = services::cdlCFScalableOnly | services::cdlCFBoth;
     CmDialog1.FontName = PrinterFontName;
+    // An end nobody answers while the font dialog waits takes the font its box holds, as OK
+    // would: the steps below do not run then.
+    CmDialog1.KeepChoiceAtEnd = [this] { PrinterFontName = CmDialog1.FontName; };
     RT_SKIP({
         CmDialog1.Action = 4;
         PrinterFontName = CmDialog1.FontName;

@@ -305,10 +305,11 @@ void LOAD_SETTINGS() {
     if (VideoSpeed < 100) VideoSpeed = 1000;
 }
 
-void SAVE_SETTINGS() {
-    if (NoIniSwitch == -1) return;
-    shell::write_settings(shell::settings_path());
+bool SAVE_SETTINGS() {
+    if (NoIniSwitch == -1) return false;
+    const bool written = shell::write_settings(shell::settings_path());
     shell::set_pointer(forms::vbHourglass);
+    return written;
 }
 
 bool shell::write_settings(const std::string& target) {

@@ -17,8 +17,9 @@
 // DataDir and loads the chapter table. Runs once while the main window loads.
 void LOAD_SETTINGS();
 // chapter.SAVE_SETTINGS: rewrites the settings file from the variables, unless the
-// command line held noini. Runs once at exit.
-void SAVE_SETTINGS();
+// command line held noini. Runs once at exit. True when it wrote the file; false with noini
+// and when the file could not be written (it is then as it was).
+bool SAVE_SETTINGS();
 
 namespace shell {
 

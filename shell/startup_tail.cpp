@@ -5,7 +5,6 @@
 #include <malloc.h>
 #include <signal.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "authoring/authoring.h"
@@ -113,22 +112,13 @@ void save_at_exit() {
             if (TextEditing == 1) RT_SKIP(authoring::keep_unsaved_edit());
         }
     }
-    // The settings writer skips a file it cannot write; the reader is told rather than
-    // finding the settings gone at the next start.
-    std::string path;
-    std::optional<std::filesystem::file_time_type> before;
-    RT_SKIP({
-        path = rt::map_path(settings_path());
-        std::error_code ec;
-        auto t = std::filesystem::last_write_time(path, ec);
-        if (!ec) before = t;
-    });
-    RT_SKIP(SAVE_SETTINGS());
+    // SAVE_SETTINGS says whether it wrote the file: where it could not, the reader is told
+    // rather than finding the settings gone at the next start.
+    bool written = false;
+    RT_SKIP(written = SAVE_SETTINGS());
     unfinished.finished = true;
-    if (NoIniSwitch == -1 || path.empty()) return;
-    std::error_code ec;
-    auto after = std::filesystem::last_write_time(path, ec);
-    if (!ec && std::filesystem::is_regular_file(path, ec) && !(before && *before == after)) return;
+    std::string path;
+    if (NoIniSwitch == -1 || written || !RT_SKIP(path = rt::map_path(settings_path()))) return;
     // Refused (the Windows folder read-only or full): the settings are kept in a file of the
     // reader's own, which can take the settings file's place.
     const std::string kept =

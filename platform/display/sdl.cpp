@@ -111,6 +111,7 @@ class Sdl : public Backend {
   public:
     explicit Sdl(const Settings& s) { settings_ = s; }
     ~Sdl() override {
+        user::set_unblocker(nullptr);
         // A server that has gone, or that does not answer within a short while (stopped), is
         // left as it is: the program's work is kept by now, and the end does not wait for it.
         if (main_connection_lost() || !answers_within(any_window(), kEndWaitMs)) {
@@ -151,8 +152,11 @@ class Sdl : public Backend {
         const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
         if (no_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (started != 0) return false;
-        if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
+        if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0) {
             handle_lost_connections([] { user::end_at_once(); }, user::ending_on_request);
+            // A termination that finds the loop held in a write to a server that does not read.
+            user::set_unblocker(&let_go_of_main_connection);
+        }
         // When no desktop answers, SDL falls back to drawing off screen: nobody would see
         // the program then, unless SDL_VIDEODRIVER asked for that.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -215,7 +219,7 @@ class Sdl : public Backend {
     const char* name() const override { return "sdl"; }
 
     void poll() override {
-        if (main_connection_lost()) return;
+        if (silent()) return;
         // One read of what the desktop sent (SDL_PollEvent reads again at every call); none
         // when the wait has just read it all and no request went out since (see drained).
         if (!drained()) handle_pending();
@@ -224,7 +228,7 @@ class Sdl : public Backend {
 
     bool wait(int timeout_ms) override {
         // The clipboard's requests are answered on its own thread: nothing here waits for them.
-        if (user::termination_pending() || main_connection_lost()) return true;
+        if (silent()) return true;
         // On X the program sleeps until the server sends something, the loop's wake (a
         // termination signal) or the timeout: it costs nothing while nothing happens.
         // Elsewhere SDL waits, waking at least every 100 ms to notice a signal.
@@ -250,7 +254,7 @@ class Sdl : public Backend {
     uint32_t now_ms() override { return static_cast<uint32_t>(rt::tick_ms()); }
 
     void present(gdi::Surface& screen, const RECT& dirty) override {
-        if (main_connection_lost()) return;
+        if (silent()) return;
         screen.flush();
         if (settings_.fit_to_windows) {
             show_pieces(screen);
@@ -297,7 +301,7 @@ class Sdl : public Backend {
     // On X at the screen's size the windows' pixels go to the server as they are.
     bool present_windows(const std::vector<user::WindowPart>& parts,
                          const std::vector<RECT>& desktop) override {
-        if (main_connection_lost()) return true;
+        if (silent()) return true;
         if (settings_.fit_to_windows) return false;
         show_whole_screen_for_larger_windows();
         if (!x11_pixels_ || !at_view_size()) return false;
@@ -315,7 +319,7 @@ class Sdl : public Backend {
     }
 
     void show_cursor(const user::Cursor& c) override {
-        if (main_connection_lost()) return;
+        if (silent()) return;
         if (c.shape == user::CursorShape::Custom && !c.argb.empty()) {
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width, c.height,
@@ -372,7 +376,7 @@ class Sdl : public Backend {
     }
 
     void warp_mouse(int x, int y) override {
-        if (main_connection_lost()) return;
+        if (silent()) return;
         if (settings_.fit_to_windows) {
             const SDL_Point at{x, y};
             for (const Piece& p : pieces_)
@@ -456,6 +460,10 @@ class Sdl : public Backend {
     }
 
   private:
+    // Nothing more goes to the desktop once it is lost or the program ends: a server that does
+    // not read (stopped) would hold the end in a write, and the end shows nothing anyway.
+    static bool silent() { return main_connection_lost() || user::end_begun(); }
+
     // While a paste waits for another program the window goes on: the desktop's events are
     // read (SDL answers the window manager's pings), input waits in the queue for after the
     // paste, and what was uncovered shows again. A termination ends the wait.
@@ -491,7 +499,7 @@ class Sdl : public Backend {
     }
 
     void title_changed() override {
-        if (main_connection_lost()) return;
+        if (silent()) return;
         if (window_) SDL_SetWindowTitle(window_, settings_.title.c_str());
         for (const Piece& p : pieces_) SDL_SetWindowTitle(p.window, settings_.title.c_str());
     }

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,11 @@ namespace display {
 namespace {
 
 std::atomic<_XDisplay*> g_main{nullptr};
+std::atomic<int> g_main_fd{-1};
 std::atomic<bool> g_main_lost{false};
+// The program shut the main connection down itself (let_go_of_main_connection).
+std::atomic<bool> g_let_go{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 // The window layer's: the termination handler run at once, and whether it runs already.
 void (*g_end_now)() = nullptr;
 bool (*g_ending)() = nullptr;
@@ -42,8 +47,9 @@ int on_lost_connection(Display* dpy) {
                 return 0;
             }
     }
-    // Lost again, or lost while the termination handler saves: that handler goes on.
-    if (g_main_lost.exchange(true) || (g_ending && g_ending())) return 0;
+    // Lost again, let go for a termination the loop has yet to take up, or lost while the
+    // termination handler saves: the loop, or that handler, goes on.
+    if (g_main_lost.exchange(true) || g_let_go.load() || (g_ending && g_ending())) return 0;
     if (g_end_now) g_end_now();
     _exit(0);
 }
@@ -62,11 +68,19 @@ void adopt_main_connection(SDL_Window* window) {
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* main = info.info.x11.display;
     if (!main || g_main.exchange(main) == main) return;
+    g_main_fd.store(ConnectionNumber(main));
     XSetIOErrorExitHandler(main, return_to_caller, nullptr);
 }
 
 bool main_connection_lost() {
-    return g_main_lost.load();
+    return g_main_lost.load() || g_let_go.load();
+}
+
+void let_go_of_main_connection() {
+    const int fd = g_main_fd.load();
+    if (fd < 0) return;
+    g_let_go.store(true);
+    ::shutdown(fd, SHUT_RDWR);
 }
 
 bool answers_within(SDL_Window* window, int ms) {
@@ -81,10 +95,14 @@ bool answers_within(SDL_Window* window, int ms) {
     probe.xclient.type = ClientMessage;
     probe.xclient.window = info.info.x11.window;
     probe.xclient.format = 32;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // The request goes out once the connection has room: a server that does not read (what
+    // earlier frames sent still waits there) leaves none, and the write would wait for it.
+    pollfd room{ConnectionNumber(dpy), POLLOUT, 0};
+    if (::poll(&room, 1, ms) != 1 || room.revents != POLLOUT) return false;
     const unsigned long sent = NextRequest(dpy);
     if (!XSendEvent(dpy, info.info.x11.window, False, NoEventMask, &probe)) return false;
     XFlush(dpy);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         // What has come is read without waiting (it may have come while the request went out).
         XEventsQueued(dpy, QueuedAfterReading);

@@ -3,6 +3,7 @@
 // move loop, DefWindowProcA.
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +69,8 @@ struct Loop {
     // A termination request noticed and not yet delivered: modal loops end, and the
     // outermost loop runs the handler (empty: the loop ends).
     bool terminating = false;
+    // A termination was taken up (or the desktop lost): the program ends (end_begun).
+    bool end_begun = false;
     std::function<void()> on_terminate;
     // The termination handler runs (the program ends on a request, unattended).
     bool ending = false;
@@ -85,6 +88,33 @@ std::atomic<bool> g_signalled{false};
 int g_wake_pipe[2] = {-1, -1};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+// What lets a main thread go that is held in a call that does not return (set_unblocker), and
+// the timer that runs it, kTakeUpMs after a termination signal, when the thread has not taken
+// the signal up by then. Both are used from signal handlers: atomics and a timer made once.
+constexpr long kTakeUpMs = 1000;
+std::atomic<void (*)()> g_unblock{nullptr};
+timer_t g_unblock_timer{};
+std::atomic<bool> g_unblock_timer_made{false};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+void on_unblock_timer(int) {
+    const int saved = errno;
+    if (g_signalled.load())
+        if (void (*unblock)() = g_unblock.load()) unblock();
+    errno = saved;
+}
+
+// Sets the timer to run (once) kTakeUpMs from now, or stops it.
+void set_unblock_timer(bool run) {
+    if (!g_unblock_timer_made.load()) return;
+    itimerspec when{};
+    if (run) {
+        when.it_value.tv_sec = kTakeUpMs / 1000;
+        when.it_value.tv_nsec = kTakeUpMs % 1000 * 1000000L;
+    }
+    timer_settime(g_unblock_timer, 0, &when, nullptr);
+}
+
 void on_termination_signal(int) {
     int saved = errno;
     g_signalled.store(true);
@@ -92,6 +122,7 @@ void on_termination_signal(int) {
         char b = 1;
         [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &b, 1);
     }
+    set_unblock_timer(true);
     errno = saved;
 }
 
@@ -425,6 +456,7 @@ bool notice_termination() {
     Loop& l = loop();
     if (g_signalled.exchange(false)) {
         l.terminating = true;
+        l.end_begun = true;
         if (g_wake_pipe[0] >= 0) {
             char buf[64];
             while (::read(g_wake_pipe[0], buf, sizeof buf) > 0) {
@@ -612,6 +644,7 @@ void reset_queue() {
     l.quit = false;
     l.quit_code = 0;
     l.terminating = false;
+    l.end_begun = false;
     l.ending = false;
     l.close_requested = false;
     l.exit_when_ready = false;
@@ -816,6 +849,7 @@ void end_at_once() {
     if (!l.on_terminate) return;
     l.ending = true;
     l.terminating = true;
+    l.end_begun = true;
     try {
         l.on_terminate();
     } catch (...) {
@@ -843,6 +877,29 @@ void request_termination() {
 
 bool termination_pending() {
     return g_signalled.load() || loop().terminating;
+}
+
+bool end_begun() {
+    return g_signalled.load() || loop().end_begun;
+}
+
+void set_unblocker(void (*unblock)()) {
+    static std::once_flag made;
+    if (unblock)
+        std::call_once(made, [] {
+            struct sigaction sa {};
+            sa.sa_handler = on_unblock_timer;
+            sa.sa_flags = SA_RESTART;
+            sigemptyset(&sa.sa_mask);
+            sigaction(SIGRTMIN, &sa, nullptr);
+            sigevent event{};
+            event.sigev_notify = SIGEV_SIGNAL;
+            event.sigev_signo = SIGRTMIN;
+            if (timer_create(CLOCK_MONOTONIC, &event, &g_unblock_timer) == 0)
+                g_unblock_timer_made.store(true);
+        });
+    g_unblock.store(unblock);
+    if (!unblock) set_unblock_timer(false);
 }
 
 bool ending_on_request() {

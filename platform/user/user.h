@@ -533,6 +533,15 @@ void request_close();
 // A termination request as a signal makes it (for tests and the backends).
 void request_termination();
 bool termination_pending();
+// True from the moment a termination signal arrives (or the desktop is lost) to the program's
+// end: the backends send nothing more to the desktop, so that the end never waits on one that
+// does not read (a stopped X server) while it keeps the work.
+bool end_begun();
+// `unblock` runs (from a signal handler, on any thread) when a termination signal has waited
+// a second without the main thread taking it up: that thread is held in a call that does not
+// return (a write to a desktop that does not read), and `unblock` makes the call fail, using
+// only what a signal handler may use. Null: nothing is done for such a thread.
+void set_unblocker(void (*unblock)());
 // The desktop is gone (its connection lost): runs the termination handler at once, as a
 // termination signal would, so that what it saves is saved; the caller then ends the
 // process (nothing can be shown any more).

@@ -237,7 +237,7 @@ TEST_F(Settings, RoundTripKeepsEverySetting) {
     BackPages(1) = "Mars";
     BackIndex = 2;
     NoColorWarning = -1;
-    SAVE_SETTINGS();
+    EXPECT_TRUE(SAVE_SETTINGS());
     std::string written = read_file(ini());
     EXPECT_EQ(written.rfind("[Tolvar Encyclopedia 99]\r\npath=", 0), 0u) << written;
     EXPECT_NE(written.find("\r\nFONT_SIZE=14.25\r\n"), std::string::npos);
@@ -355,16 +355,16 @@ TEST_F(Settings, KeysAndSectionsTheWriterDoesNotOwnSurvive) {
 
 TEST_F(Settings, NoIniLeavesTheFileExactlyAsItWas) {
     NoIniSwitch = -1;
-    SAVE_SETTINGS();
+    EXPECT_FALSE(SAVE_SETTINGS());
     EXPECT_FALSE(fs::exists(ini()));
     write_file(ini(), "odd\r\ncontent");
-    SAVE_SETTINGS();
+    EXPECT_FALSE(SAVE_SETTINGS());
     EXPECT_EQ(read_file(ini()), "odd\r\ncontent");
 }
 
 TEST_F(Settings, SettingsPathThatCannotBeWrittenIsLeftAlone) {
     fs::create_directories(ini());  // a folder where the file should be
-    SAVE_SETTINGS();
+    EXPECT_FALSE(SAVE_SETTINGS());
     EXPECT_TRUE(fs::is_directory(ini()));
     EXPECT_TRUE(fs::is_empty(ini()));
 }
@@ -375,7 +375,7 @@ TEST_F(Settings, UnwritableWindowsFolderKeepsTheOldFileWithoutAMessage) {
     std::string old = read_file(ini());
     fs::permissions(windows, fs::perms::owner_read | fs::perms::owner_exec);
     SoundOn = 1;
-    SAVE_SETTINGS();
+    EXPECT_FALSE(SAVE_SETTINGS());
     fs::permissions(windows, fs::perms::owner_all);
     EXPECT_EQ(read_file(ini()), old);
 }

@@ -86,9 +86,10 @@ class Interruptions : public ViewerOnDesktop {
     void expect_the_bookmark() {
         EXPECT_EQ(read(t().windows() / "tolvar99.bok"), "[BOOKMARK]\r\n\"Giant planet\"=\"Jupiter\"\r\n");
     }
-    // The authoring kit on Glaciers, Edit Text, words typed at the end of its text.
-    bool edit_glaciers() {
-        if (!start_authoring_on("Glaciers")) return false;
+    // The authoring kit on Glaciers, Edit Text, words typed at the end of its text; with
+    // `noini` the settings file is not written.
+    bool edit_glaciers(bool noini = true) {
+        if (!start_authoring_on("Glaciers", noini)) return false;
         type_into_glaciers();
         return true;
     }
@@ -332,7 +333,35 @@ TEST_F(GonePipe, AnEndOutlivesItsOwnOutput) {
 // is told to end: the bookmark's name is kept and the viewer ends without waiting for the
 // server to run again (before, it waited in the display's teardown for as long as the server
 // stayed stopped). The wait here is generous; the viewer waits for the server a short while.
-class StoppedServer : public Interruptions {};
+class StoppedServer : public Interruptions {
+  protected:
+    // The server stopped until the case is over.
+    struct Stop {
+        explicit Stop(pid_t server) : server(server) { stopped = kill(server, SIGSTOP) == 0; }
+        ~Stop() { kill(server, SIGCONT); }
+        pid_t server;
+        bool stopped;
+    };
+    // The viewer's main thread waits in the X library for the server (a write to a connection
+    // the server does not read, or its answer): in poll on that one connection, for good. Its
+    // own loop waits on two.
+    bool waits_for_the_server() {
+        return forms::harness::wait_for(
+            [&] {
+                const forms::harness::ProcessLook look = forms::harness::look_at(t().viewer_pid());
+                return look.in_poll && look.poll_fds == 1 && look.poll_ms == -1;
+            },
+            8000);
+    }
+    // Asks the viewer for a page as another program does, without waiting for it to be shown.
+    void poke_at_once(const char* title) {
+        const pid_t poke = tour::spawn({t().paths().poke.string(), title},
+                                       {{"XDG_RUNTIME_DIR", (t().run_folder() / "runtime").string()}},
+                                       t().run_folder() / "poke.log");
+        int status = 0;
+        if (poke > 0) forms::harness::wait_for([&] { return waitpid(poke, &status, WNOHANG) == poke; }, 5000);
+    }
+};
 TEST_F(StoppedServer, AnEndDoesNotWaitForIt) {
     ASSERT_TRUE(name_a_bookmark());
     const pid_t server = t().server_pid();
@@ -344,6 +373,63 @@ TEST_F(StoppedServer, AnEndDoesNotWaitForIt) {
     if (!ended) ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000));
     EXPECT_EQ(t().how_it_ended(), "code 0");
     expect_the_bookmark();
+}
+
+// The server stops while the viewer draws: pages poked by another program or The Planets run
+// as a tour, the project changed and not saved (what the viewer sends fills the connection, and
+// its main thread waits in the X library for the server to read when SIGTERM comes); or an open
+// page edit, which the end saves and shows. The viewer ends without waiting for the server,
+// the work kept and the settings written (before, it waited for as long as the server stayed
+// stopped, and a kill lost it all).
+TEST_F(StoppedServer, AnEndWhileItDraws) {
+    struct Case {
+        const char* name;
+        std::function<bool()> open;   // with the server running
+        std::function<void()> draw;   // with the server stopped, before the signal
+        std::function<void()> check;  // afterwards, on the files
+    };
+    const auto the_planets = [this] {
+        expect_the_planets_changed(t().drive() / "program" / "projects" / "The Planets.kvq");
+    };
+    const Case cases[] = {
+        {"pages poked", [this] { return change_the_planets(); },
+         [this] {
+             for (const char* title : {"Saturn", "Jupiter", "Mars"}) poke_at_once(title);
+         },
+         the_planets},
+        {"the project run as a tour",
+         [this] {
+             if (!change_the_planets()) return false;
+             t().click(208, 263);  // Mercury, where the run starts
+             t().click(468, 410);  // Run...
+             t().click(236, 223);  // Documentary Mode's "Continually loop documentary"
+             t().click(358, 415);  // its OK
+             t().shot("the-tour-runs", 300);
+             return true;
+         },
+         [] {}, the_planets},
+        {"a page edit saved by the end", [this] { return edit_glaciers(/*noini=*/false); }, nullptr,
+         [this] { expect_the_glaciers_edit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.open());
+        fs::remove(t().windows() / "tolvar99.ini");
+        {
+            Stop stop(t().server_pid());
+            ASSERT_TRUE(stop.stopped);
+            if (c.draw) {
+                c.draw();
+                ASSERT_TRUE(waits_for_the_server()) << "the viewer does not wait for the server";
+            }
+            EXPECT_TRUE(t().terminate(5000)) << "the viewer waits for the stopped server";
+        }
+        ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000));
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        c.check();
+        EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
+        t().stop();
+    }
 }
 
 // Under a window manager: a termination signal while the title-bar close's question waits
@@ -406,6 +492,9 @@ constexpr int kSizeBoxEndX = 532, kSizeBoxY = 152;
 constexpr Area kSizeBox{478, 143, 58, 19}, kHeadingBox{252, 210, 294, 18};
 constexpr int kSaturnTextX = 700, kSaturnTextY = 300, kTextMenuItemX = 527;
 constexpr int kTextFontItemY = 430, kTextColourItemY = 466, kBackColourItemY = 502;
+// The Print dialog's "Select Printer Font..." button, and the font dialog's font box.
+constexpr int kPrinterFontX = 233, kPrinterFontY = 466, kFontBoxX = 260, kFontBoxY = 152;
+constexpr Area kFontBox{172, 143, 178, 19};
 // The colour dialog's red and black swatches, and its sample of the colour chosen.
 constexpr int kSwatchX = 259, kRedSwatchY = 168, kBlackSwatchY = 232;
 constexpr Area kColourSample{420, 150, 120, 50};
@@ -605,10 +694,11 @@ TEST_F(NoteAtEnd, KeptOnceWhenASignalComesAtItsBox) {
 // What is typed in a dialog is kept at an end as its OK would take it, also where its folder
 // refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
 // a text size typed in the font dialog becomes the text size, from Setup and from the text's
-// menu; the settings the Windows folder refuses (full) go to a settings file in the home folder,
-// the reader's alone (0600); a colour chosen in the text menu's colour dialog becomes the text's
-// colour, and a background the colour of the text is refused with OK's message. Before, the
-// heading, the typed size and the colour were lost, and the settings were told lost.
+// menu, and a font typed in the Print dialog's font dialog the printer's font; the settings the
+// Windows folder refuses (full) go to a settings file in the home folder, the reader's alone
+// (0600); a colour chosen in the text menu's colour dialog becomes the text's colour, and a
+// background the colour of the text is refused with OK's message. Before, the heading, the typed
+// size, the printer's font and the colour were lost, and the settings were told lost.
 class DialogAtEnd : public AtTheEnd {};
 TEST_F(DialogAtEnd, TypedWork) {
     // In the font dialog: the size box emptied from its end, `size` typed in it.
@@ -689,6 +779,19 @@ TEST_F(DialogAtEnd, TypedWork) {
              const std::string ini = read(t().windows() / "tolvar99.ini");
              // Red: a colour value holds blue in its high byte.
              EXPECT_NE(ini.find("\nFONT_COLOR=255\r"), std::string::npos) << ini;
+         }},
+        {"the Print dialog's font dialog, a font typed, SIGTERM",
+         [&] {
+             if (!start_on_saturn() || !click_and_wait_for_window(kPrintX, kBarY)) return false;
+             if (!brings(kMiddle, [this] { t().click(kPrinterFontX, kPrinterFontY); })) return false;
+             t().click(kFontBoxX, kFontBoxY);
+             chord("ctrl+a");
+             return brings(kFontBox, [this] { t().type("Tahoma"); });
+         },
+         [this] { return t().terminate(15000); },
+         [&] {
+             const std::string ini = read(t().windows() / "tolvar99.ini");
+             EXPECT_NE(ini.find("\nPRINTER_FONT=Tahoma\r"), std::string::npos) << ini;
          }},
         {"the text menu's background colour dialog, the text's black chosen, SIGTERM",
          [&] { return from_the_text_menu(kBackColourItemY) && choose_colour(kBlackSwatchY); },

@@ -141,10 +141,11 @@ class ViewerOnDesktop : public ::testing::Test {
         manager_ = -1;
     }
     // Starts the viewer with the authoring kit on `page`, its page buttons woken: they wake
-    // when a page replaces the contents screen.
-    bool start_authoring_on(const std::string& page) {
+    // when a page replaces the contents screen. With `noini` the settings file is not written.
+    bool start_authoring_on(const std::string& page, bool noini = true) {
         tour::Launch launch;
-        launch.arguments = {"/p=\"" + page + "\"", "noini"};
+        launch.arguments = {"/p=\"" + page + "\""};
+        if (noini) launch.arguments.push_back("noini");
         launch.settings = kAuthoringSettings;
         if (!start(launch)) return false;
         tour_->click(kContents, kBarY);

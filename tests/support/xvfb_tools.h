@@ -53,12 +53,13 @@ inline bool wait_for(const std::function<bool()>& cond, int ms) {
 
 // What a process is doing, read from /proc: whether all its threads sleep, the processor time
 // they have used, and (for its main thread) whether it sleeps in poll, the wait of an event
-// loop (asleep there), and with what timeout (-1: none).
+// loop (asleep there), on how many descriptors and with what timeout (-1: none).
 struct ProcessLook {
     bool gone = true;
     bool sleeping = false;
     uint64_t run_ns = 0;
     bool in_poll = false;
+    int poll_fds = 0;
     int poll_ms = -1;
 };
 
@@ -124,6 +125,7 @@ inline ProcessLook look_at(pid_t pid) {
         look.in_poll = true;
     } else if (std::strcmp(number, "7") == 0 && fields == 4) {
         look.in_poll = true;
+        look.poll_fds = int(std::strtoull(count, nullptr, 16));
         look.poll_ms = int(int32_t(std::strtoull(timeout, nullptr, 16)));
     } else {
         const std::string n = number;

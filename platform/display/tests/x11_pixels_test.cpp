@@ -1,8 +1,9 @@
 // The screen's pixels sent to a real X server (an Xvfb of the test's own), with memory shared
 // with the server and, on a server without that extension, through the connection: every
 // frame shows as sent, also when the server is held up while frames come one after another
-// (a frame must not overwrite shared memory the server has not read yet). Without Xvfb the
-// tests are skipped, except under CI.
+// (a frame must not overwrite shared memory the server has not read yet), and the end's look
+// whether a held-up server answers does not wait on the frames it has not read. Without Xvfb
+// the tests are skipped, except under CI.
 #include "platform/display/x11_pixels.h"
 
 #include <SDL.h>
@@ -11,11 +12,14 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/display/x11_lost.h"
 #include "tests/support/xvfb_tools.h"
 
 #define Window XWindow
@@ -147,6 +151,30 @@ TEST_P(X11PixelsTest, FramesShowAsSentAlsoWhileTheServerIsHeldUp) {
     send(0, 0, 40, 40);
     pixels_->flush();
     EXPECT_EQ(shown(10, 10, 0x445566), 0x445566u);
+}
+
+// The end's look whether the server answers (answers_within) while the server is held up
+// and a frame it has not read fills a good part of the connection, as a page sent just before
+// it stopped does: the look gives up at its time (before, its request waited for room on the
+// connection for as long as the server stayed stopped).
+TEST_P(X11PixelsTest, AHeldUpServerIsGivenUpWithAFrameUnread) {
+    SDL_GetGlobalMouseState(nullptr, nullptr);
+    ASSERT_EQ(kill(xvfb_->pid(), SIGSTOP), 0);
+    // 100 KiB through the connection (a first frame never goes through shared memory): half
+    // of what a local connection holds, so the frame is taken whole, and more than a quarter,
+    // beyond which the connection takes nothing more.
+    fill(0, 0, 160, 160, 0x808080);
+    pixels_->put_first(screen_.data(), kWidth * 4, kWidth, kHeight);
+    std::atomic<bool> looked{false}, answered{false};
+    std::thread look([&] {
+        answered = display::answers_within(window_, 300);
+        looked = true;
+    });
+    const bool in_time = forms::harness::wait_for([&] { return looked.load(); }, 3000);
+    ASSERT_EQ(kill(xvfb_->pid(), SIGCONT), 0);
+    look.join();
+    EXPECT_TRUE(in_time) << "the look waited for the held-up server";
+    EXPECT_FALSE(answered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, X11PixelsTest,
