@@ -468,6 +468,10 @@ WindowsFolder choose_windows_folder() {
     if (theirs(data)) return refused(data);
     make_own_folders(windows);
     if (theirs(windows)) return refused(windows);
+    // The program's folder is closed to others, also one an earlier version made open to them:
+    // everything the reader keeps lies below it.
+    struct stat st {};
+    if (::stat(data.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(data.c_str(), st.st_mode & 0700);
     return {windows, {}};
 }
 

@@ -250,6 +250,15 @@ TEST_F(UserFolders, AWindowsFolderAnotherUserMadeIsRefused) {
     for (const char* made : {"home/.local", "home/.local/share", "home/.local/share/tolvar99",
                              "home/.local/share/tolvar99/windows"})
         EXPECT_EQ(mode_of(made), 0700u) << made;
+    // A data folder an earlier version left open to others is closed; the folders above it,
+    // which are not the program's, keep their modes.
+    fs::permissions(at("home/.local/share"), fs::perms(0755));
+    fs::permissions(at("home/.local/share/tolvar99"), fs::perms(0755));
+    fs::permissions(at("home/.local/share/tolvar99/windows"), fs::perms(0755));
+    rt::reset_paths();
+    EXPECT_EQ(rt::windows_dir_linux(), at("home/.local/share/tolvar99/windows"));
+    EXPECT_EQ(mode_of("home/.local/share/tolvar99"), 0700u);
+    EXPECT_EQ(mode_of("home/.local/share"), 0755u);
     if (::geteuid() != 0) return;
 
     fs::remove_all(at("home/.local"));
