@@ -108,7 +108,8 @@ void slide_show_form::mnew_Click() {
 }
 
 void slide_show_form::mload_click() {
-    if (!PendingProjectFile.empty()) {
+    const bool pending = !PendingProjectFile.empty();
+    if (pending) {
         ProjectFile = PendingProjectFile;
         if (NavigationMode != "projects" && RenderState != 0) {
             std::string title = PageTitle;
@@ -126,6 +127,8 @@ void slide_show_form::mload_click() {
     int32_t page_lines = 0;
     RT_SKIP(read = READ_PROJECT_FILE(ProjectFile, &page_lines));
     if (!read) {
+        // A file waiting for Open that cannot be opened waits no longer: the next Open asks.
+        if (pending) PendingProjectFile.clear();
         MESSAGE_OK("This project is incompatible with this program.", 0, ProgramTitle);
         set_heading("Project Details:");
         ProjectFile.clear();
