@@ -19,6 +19,8 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
+// The length of the longest name temp_path_beside gives beside `linux_path`.
+size_t longest_temp_name(const std::string& linux_path);
 
 // Writes `content` as the whole new contents of the file at `linux_path`: into a new hidden
 // temporary beside it (temp_path_beside, which first removes those that ended processes
