@@ -344,9 +344,9 @@ void chapter_form::return_to_mousedown(int16_t, int16_t, float, float) {
     }
     // The page whose text is open for editing is not left before the edit is asked about.
     if (shell::settle_edit_before_page_change() == shell::PageChange::stay) return;
-    // A parked return is done now; a project file named at start-up stays for the project
-    // window.
-    if (PendingProjectFile == "contents") PendingProjectFile.clear();
+    // A parked return is done now, and a project or tour file named on the command line is
+    // forgotten: the project window's Open asks for its file from here on.
+    PendingProjectFile.clear();
     RT_SKIP(Timer2.Enabled = false);
     ContentsHighlight = -1;
 

@@ -167,6 +167,14 @@ void run_tour() {
     if (!reload_project_window(false)) return;
     RT_SKIP(slide_show().Command3D1.Tag = std::to_string(slide_show().found_list.ListIndex.get()));
     if (RenderState != 0) return;
+    // A tour file the project window refused (it said so) leaves nothing to play, and the
+    // window, loaded hidden for the tour, goes as it does when a tour ends.
+    if (ProjectFile.empty()) {
+        RT_SKIP(slide_show().unload());
+        NavigationMode.clear();
+        default_pointer();
+        return;
+    }
     RT_SKIP({
         auto& list = slide_show().found_list;
         int32_t i = list.ListIndex < 0 ? 0 : list.ListIndex.get();

@@ -2,6 +2,7 @@
 // its command channel Label1.
 #include "menus/menus_state.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/text.h"
 #include "projects/project_folders.h"
 #include "projects/projects_state.h"
@@ -28,11 +29,20 @@ std::string file_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The message of a save that failed names the folder it tried.
+const char* const kNameTooLong =
+    "The project could not be saved, because its file name is too long for the disk. Please save it under a "
+    "shorter name.";
+
+// The message of a save that failed says why when the name was the cause, and names the folder
+// it tried.
 void tell_not_saved(const std::string& file) {
     const size_t slash = file.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
-    MESSAGE_OK(std::string(kNotSaved) + "\r\n\r\nFolder: " + shell::file_place(folder), 48, ProgramTitle);
+    bool too_long = false;
+    RT_SKIP(too_long = rt::name_too_long(file));
+    MESSAGE_OK(
+        std::string(too_long ? kNameTooLong : kNotSaved) + "\r\n\r\nFolder: " + shell::file_place(folder), 48,
+        ProgramTitle);
 }
 
 }  // namespace
@@ -108,7 +118,8 @@ void slide_show_form::mnew_Click() {
 }
 
 void slide_show_form::mload_click() {
-    if (!PendingProjectFile.empty()) {
+    const bool pending = !PendingProjectFile.empty();
+    if (pending) {
         ProjectFile = PendingProjectFile;
         if (NavigationMode != "projects" && RenderState != 0) {
             std::string title = PageTitle;
@@ -126,6 +137,8 @@ void slide_show_form::mload_click() {
     int32_t page_lines = 0;
     RT_SKIP(read = READ_PROJECT_FILE(ProjectFile, &page_lines));
     if (!read) {
+        // A file waiting for Open that cannot be opened waits no longer: the next Open asks.
+        if (pending) PendingProjectFile.clear();
         MESSAGE_OK("This project is incompatible with this program.", 0, ProgramTitle);
         set_heading("Project Details:");
         ProjectFile.clear();

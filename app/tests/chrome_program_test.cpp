@@ -592,9 +592,11 @@ TEST_F(Chrome, InfoStripLinkRectanglesFollowWhatIsDue) {
     EXPECT_TRUE(rt::IsNumeric(chapter().panel3d5.Tag.get()));
 }
 
-TEST_F(Chrome, AProjectFileNamedAtStartUpIsKeptAndTheNoteIsSavedBeforeItsWindowGoes) {
+// The contents screen at start forgets a project file named on the command line: the project
+// window's Open asks for its file.
+TEST_F(Chrome, AProjectFileNamedAtStartUpIsForgottenAndTheNoteIsSavedBeforeItsWindowGoes) {
     ASSERT_TRUE(start_on({800, 600, 32, 15}, "/a=\"Tours\\Planets.prj\""));
-    EXPECT_EQ(PendingProjectFile, "Tours\\Planets.prj");
+    EXPECT_EQ(PendingProjectFile, "");
     // A page, the note shown and changed, then back to the contents screen.
     chapter_form& m = chapter();
     std::string title = "Bach, Johann Sebastian";

@@ -435,6 +435,34 @@ TEST_F(Projects, AFailedSaveKeepsTheOldFileAndTellsTheReader) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
+// A name longer than the disk takes, given to Save As or to New in their dialogs: the message
+// says that the name is too long and asks for a shorter one (not that the disk may be full or
+// write-protected), and no file is made.
+TEST_F(Projects, ANameTooLongForTheDiskIsToldAsSuch) {
+    const std::string told =
+        "The project could not be saved, because its file name is too long for the disk. Please save it "
+        "under "
+        "a shorter name.Folder: " +
+        (root_ / "program" / "projects").string();
+    const std::string name(260, 'x');
+    for (const char* button : {"slide_show.command3d5", "slide_show.mnew"}) {
+        SCOPED_TRACE(button);
+        start_book();
+        open_file("D:\\program\\projects\\The Planets.kvq");
+        slide_show().Text2.Text = std::string("Changed");
+        messages.clear();
+        if (std::string(button) == "slide_show.mnew") answer(kSecond);  // not saved first
+        choose_file(name);
+        answer(kFirst);
+        p().click(button);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), told);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(root_ / "program" / "projects"), fs::directory_iterator()),
+            1);
+    }
+}
+
 // The book's own project changed and saved while the book's projects folder is read-only (a book
 // installed for all users): it is saved as the reader's copy in their own projects folder beside
 // the Windows folder, with its pages and notes, and is the open project from then on; the book's

@@ -44,6 +44,12 @@ Settings settings_from_env() {
     return s;
 }
 
+ScreenSize screen_for_desktop(int width, int height) {
+    for (ScreenSize s : {ScreenSize{1024, 768}, ScreenSize{800, 600}})
+        if (width >= s.width && height >= s.height) return s;
+    return ScreenSize{640, 480};
+}
+
 std::string backend_from_env() {
     const char* chosen = std::getenv("TOLVAR_DISPLAY");
     return chosen && std::string(chosen) == "headless" ? "headless" : "sdl";

@@ -10,7 +10,9 @@
 //   TOLVAR_DISPLAY=headless|sdl   default: sdl, on the desktop that DISPLAY or
 //                                 WAYLAND_DISPLAY names; a program runs headless only
 //                                 when asked, and without a desktop it fails to start
-//   TOLVAR_SCREEN=WIDTHxHEIGHT[xBITS]   default 1024x768x32 (8 emulates 256 colours)
+//   TOLVAR_SCREEN=WIDTHxHEIGHT[xBITS]   default 1024x768x32 (8 emulates 256 colours); the
+//                                 sdl backend takes the size from the desktop instead
+//                                 (screen_for_desktop) when this names none
 //   TOLVAR_TWIPS=15|12            twips per pixel; 12 is "large fonts". Default 15.
 // A program may ask for the sdl window to fit its windows instead (Settings::fit_to_windows).
 // These settings fill the window layer's screen and the drawing layer's screen facts
@@ -45,6 +47,15 @@ struct Settings {
 
 // Settings from TOLVAR_SCREEN and TOLVAR_TWIPS; bad values keep the defaults.
 Settings settings_from_env();
+
+// The screen a program laid out for the screens of its day takes on a desktop of `width` x
+// `height` pixels: the largest of 1024 x 768, 800 x 600 and 640 x 480 that the desktop holds
+// whole, and 640 x 480 on a desktop smaller than all three.
+struct ScreenSize {
+    int width = 0, height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+ScreenSize screen_for_desktop(int width, int height);
 // The backend name from TOLVAR_DISPLAY: "headless" only when it says so, else "sdl".
 std::string backend_from_env();
 

@@ -183,6 +183,14 @@ class Sdl : public Backend {
             SDL_StartTextInput();
             return true;
         }
+        // Without a size of its own the screen is the one of the day that the desktop holds:
+        // an 800 x 600 desktop gets the 800 x 600 screen whole, not the middle of a larger one.
+        if (SDL_DisplayMode mode; !settings_.size_given && SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+                                  mode.w >= 64 && mode.h >= 64) {
+            const ScreenSize chosen = screen_for_desktop(mode.w, mode.h);
+            settings_.width = chosen.width;
+            settings_.height = chosen.height;
+        }
         window_ =
             SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,22 @@ bool replace_file_contents(std::string_view path, std::string_view content, bool
     const bool ok = detail::replace_linux_file(target, content, private_file);
     detail::forget_path(target);
     return ok;
+}
+
+bool name_too_long(std::string_view path) {
+    std::string target;
+    try {
+        target = map_path(path);
+    } catch (const Error&) {
+        return false;
+    }
+    if (target.size() >= PATH_MAX) return true;
+    const std::filesystem::path p(target);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (most <= 0) most = NAME_MAX;
+    const size_t longest = std::max(p.filename().string().size(), detail::longest_temp_name(target));
+    return longest > static_cast<size_t>(most);
 }
 
 namespace {

@@ -59,6 +59,11 @@ void FileCopy(std::string_view source, std::string_view destination);
 // then as it was); the one writer of every file that is replaced whole.
 bool replace_file_contents(std::string_view path, std::string_view content, bool private_file = false);
 
+// True when the file system cannot take `path` for a file that replace_file_contents writes:
+// its name, or the name of the temporary written beside it, is longer than its folder takes, or
+// the whole path is longer than a path may be.
+bool name_too_long(std::string_view path);
+
 // The contents of the file `path`, whole or its first `max_bytes` bytes, with its whole
 // length in `length`; none when it is missing, a folder or cannot be read. The one reader
 // of whole files, beside replace_file_contents.

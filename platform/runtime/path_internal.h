@@ -18,6 +18,8 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
+// The length of the longest name temp_path_beside gives beside `linux_path`.
+size_t longest_temp_name(const std::string& linux_path);
 
 // Forgets the user's own folders added for good (add_own_folder): reset_paths starts again.
 void forget_own_folders();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -301,16 +302,27 @@ void remove_stale_temps(const std::filesystem::path& p) {
     remove_stale_temps_in(p.parent_path().string(), "." + p.filename().string() + ".~");
 }
 
+// The name of the `count`th temporary beside the file named `file_name`.
+std::string temp_name(const std::string& file_name, unsigned count) {
+    std::string name(1, '.');
+    name.append(file_name).append(".~").append(std::to_string(::getpid()));
+    name.append(1, '-').append(std::to_string(count)).append(".tmp");
+    return name;
+}
+
 }  // namespace
 
 std::string temp_path_beside(const std::string& linux_path) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path p(linux_path);
     remove_stale_temps(p);
-    std::string name(1, '.');
-    name.append(p.filename().string()).append(".~").append(std::to_string(::getpid()));
-    name.append(1, '-').append(std::to_string(counter++)).append(".tmp");
-    return (p.parent_path() / name).string();
+    return (p.parent_path() / temp_name(p.filename().string(), counter++)).string();
+}
+
+size_t longest_temp_name(const std::string& linux_path) {
+    return temp_name(std::filesystem::path(linux_path).filename().string(),
+                     std::numeric_limits<unsigned>::max())
+        .size();
 }
 
 int open_error(const std::string& linux_path, int err) {

@@ -544,6 +544,11 @@ TEST_F(TopicOpener, RequestDuringARenderIsParkedAndReplayed) {
 }
 
 TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
+    // A tour of one page, which the project window reads.
+    write_file(
+        program / "tours" / "planets.tou",
+        "[Tolvar Encyclopedia 99]\r\ntitle=Planets\r\nname=Reader\r\ndescript=A tour\r\nSaturn00=Saturn\r\n");
+    const std::string tour = AppPath + "\\tours\\planets.tou";
     struct Case {
         const char* pending_project;
         const char* last_command;
@@ -551,7 +556,7 @@ TEST_F(TopicOpener, ParkedContentsOrTourIsHandedOn) {
     };
     const Case cases[] = {
         {"contents", "rtc", ""},
-        {"C:\\tours\\planets.tou", "nso", "C:\\tours\\planets.tou"},
+        {tour.c_str(), "nso", tour.c_str()},
     };
     for (const auto& c : cases) {
         sent.clear();

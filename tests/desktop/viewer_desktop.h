@@ -104,7 +104,13 @@ class ViewerOnDesktop : public ::testing::Test {
         at_1024.width = 1024;
         at_1024.height = desktop_height;
         at_1024.environment = {{"TOLVAR_SCREEN", "1024x768x32"}};
-        if (!start(at_1024)) return false;
+        return start_under_window_manager(at_1024, panel_height);
+    }
+    // Starts the viewer as `launch` says under a window manager of its own (openbox), with a
+    // panel reserving `panel_height` rows at the screen's foot when that is not 0. False when
+    // something did not start.
+    bool start_under_window_manager(const tour::Launch& launch, int panel_height) {
+        if (!start(launch)) return false;
         manager_ =
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
@@ -119,7 +125,7 @@ class ViewerOnDesktop : public ::testing::Test {
                 return false;
         }
         // The viewer starts again under the window manager.
-        if (!tour_->relaunch(at_1024)) return false;
+        if (!tour_->relaunch(launch)) return false;
         skip_start_film();
         return true;
     }

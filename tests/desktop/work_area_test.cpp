@@ -84,6 +84,18 @@ class WorkArea : public ViewerOnDesktop {
         return followed;
     }
 
+    // The main window's own close button, at (x, y) on the desktop, asks its question, and Enter
+    // answers OK: the viewer ends well.
+    void ends_by_its_close_button(int x, int y, const std::string& shot) {
+        const tour::Pixels page = t().screen();
+        t().click(x, y);
+        ASSERT_TRUE(forms::harness::wait_for([&] { return t().screen() != page; }, 5000)) << "no question";
+        t().shot(shot);
+        t().key("Return");
+        EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 5000)) << "OK did not end it";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+    }
+
     // The viewer's own desktop around its windows.
     static constexpr uint32_t kDesktop = 0x008080;
 };
@@ -191,6 +203,95 @@ TEST_F(WorkArea, AMainWindowTallerThanTheWorkAreaIsReachedByMovingTheWindow) {
         << "the text window's down arrow did not scroll the text";
     t().shot("scrolled");
     EXPECT_TRUE(t().running());
+}
+
+// The places the reader reaches on the main window's bars, in pixels from its top left corner:
+// its title strip's help and close buttons and its chapter bar's ITEMS and ACTS buttons, as they
+// are laid out on a screen of `width` x `height`.
+struct Bars {
+    int width, height;
+    int title_y, help_x, close_x;
+    int bar_y, items_x, acts_x;
+};
+constexpr Bars k800{800, 600, 12, 732, 781, 43, 720, 775}, k640{640, 480, 11, 572, 626, 39, 576, 620};
+
+// Without TOLVAR_SCREEN the viewer takes the largest screen of its day that the desktop holds,
+// the 800 x 600 one on an 800 x 600 desktop and the 640 x 480 one on a 640 x 480 desktop, with
+// or without a window manager: its window shows that screen whole, and the main window's
+// buttons at its top answer the pointer: ACTS, ITEMS and help open their menus, and close asks
+// its question, whose OK ends the viewer. Before, the screen was 1024 x 768 whatever the
+// desktop, and under a window manager its window took that size: ITEMS, ACTS, help and close
+// lay beyond the desktop's right edge.
+TEST_F(WorkArea, TheScreenIsTheLargestOfItsDayThatTheDesktopHolds) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    if (access("/usr/bin/xwininfo", X_OK) != 0) TOLVAR_MISSING("xwininfo is not installed");
+    struct Case {
+        const Bars& bars;
+        bool window_manager;
+    };
+    for (const Case& c : {Case{k800, false}, Case{k800, true}, Case{k640, true}}) {
+        const Bars& b = c.bars;
+        const std::string name = std::to_string(b.width) + "x" + std::to_string(b.height) +
+                                 (c.window_manager ? "-under-a-window-manager" : "");
+        SCOPED_TRACE(name);
+        tour::Launch launch;
+        launch.width = b.width;
+        launch.height = b.height;
+        launch.screen_named = false;
+        end_window_manager();
+        ASSERT_TRUE(c.window_manager ? start_under_window_manager(launch, 0) : start(launch));
+        t().shot(name, 3000);
+        const Box shown = window_box();
+        EXPECT_EQ(shown.w, b.width) << "the window does not show the screen whole";
+        EXPECT_EQ(shown.h, b.height) << "the window does not show the screen whole";
+        // The main window fills the screen: its top left corner is the window's.
+        const auto at = [&](int x, int y) { return std::pair{int(shown.x) + x, int(shown.y) + y}; };
+        ASSERT_LE(at(b.close_x, b.title_y).first, t().width()) << "the close button is off the desktop";
+        const auto opens = [&](int x, int y, const std::string& what) {
+            const auto [sx, sy] = at(x, y);
+            const tour::Pixels before = t().screen();
+            t().click(sx, sy);
+            const bool opened = forms::harness::wait_for([&] { return t().screen() != before; }, 5000);
+            t().shot(name + "-" + what);
+            t().key("Escape");
+            EXPECT_TRUE(forms::harness::wait_for([&] { return t().screen() == before; }, 5000))
+                << what << " stays after Escape";
+            return opened;
+        };
+        EXPECT_TRUE(opens(b.acts_x, b.bar_y, "acts")) << "ACTS opened no menu";
+        EXPECT_TRUE(opens(b.items_x, b.bar_y, "items")) << "ITEMS opened no menu";
+        EXPECT_TRUE(opens(b.help_x, b.title_y, "help")) << "help opened no menu";
+        const auto [close_x, close_y] = at(b.close_x, b.title_y);
+        ends_by_its_close_button(close_x, close_y, name + "-the-close-question");
+    }
+}
+
+// A 1024 x 768 desktop whose panel reserves the 40 rows at its foot, under a window manager,
+// without TOLVAR_SCREEN: the screen is the desktop's own 1024 x 768, not one made to fit the
+// work area. The window shows its middle inside the work area, the viewer's own desktop round
+// the 800 x 600 main window, and the main window's close button answers.
+TEST_F(WorkArea, ADesktopOf1024x768WithAPanelKeepsThe1024x768Screen) {
+    if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
+    if (access("/usr/bin/xwininfo", X_OK) != 0 || access("/usr/bin/xprop", X_OK) != 0)
+        TOLVAR_MISSING("xwininfo or xprop is not installed");
+    tour::Launch launch;
+    launch.width = 1024;
+    launch.height = 768;
+    launch.screen_named = false;
+    ASSERT_TRUE(start_under_window_manager(launch, 40));
+    t().shot("opened", 3000);
+    const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
+    ASSERT_GE(area.size(), 4u);
+    ASSERT_EQ(area[3], 768 - 40) << "the panel reserves no rows";
+    const Box shown = window_box();
+    EXPECT_LE(shown.y + shown.h, area[1] + area[3]) << "the window reaches under the panel";
+    // The screen's middle: the main window stands at (112, 84) of it, the viewer's desktop
+    // left and right of it.
+    const int main_x = int(shown.x - (1024 - shown.w) / 2) + 112,
+              main_y = int(shown.y - (768 - shown.h) / 2) + 84;
+    EXPECT_EQ(pixel(main_x - 50, main_y + 300), kDesktop) << "no desktop left of the main window";
+    EXPECT_EQ(pixel(main_x + 800 + 50, main_y + 300), kDesktop) << "no desktop right of the main window";
+    ends_by_its_close_button(main_x + k800.close_x, main_y + k800.title_y, "the-close-question");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // The restart and parking protocol, driven through the layout's event pump: requests
 // that arrive while the rest of a long article is measured.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "menus/menus_state.h"
 #include "platform/user/user.h"
 #include "printing/printing_state.h"
@@ -100,7 +106,14 @@ TEST_F(RenderProtocol, ATopicRequestedMidLayoutIsParkedAndTakenUp) {
 
 TEST_F(RenderProtocol, AParkedContentsOrTourLeftByAnotherCallerIsTakenUpWhole) {
     show_article(300, 200);
-    for (const std::string parked : {"contents", "tour.prj"}) {
+    // A tour of one page, which the project window reads.
+    ProgramTitle = "Tolvar Encyclopedia 99";
+    const std::filesystem::path tour = std::filesystem::temp_directory_path() /
+                                       ("render_protocol_tour_" + std::to_string(::getpid()) + ".prj");
+    std::ofstream(tour, std::ios::binary)
+        << "[Tolvar Encyclopedia 99]\r\ntitle=Planets\r\nname=Reader\r\ndescript=A "
+           "tour\r\nSaturn00=Saturn\r\n";
+    for (const std::string& parked : {std::string("contents"), tour.string()}) {
         SCOPED_TRACE(parked);
         std::vector<std::string> sent;
         on_command([&](const std::string& w) { sent.push_back(w); });
@@ -125,6 +138,7 @@ TEST_F(RenderProtocol, AParkedContentsOrTourLeftByAnotherCallerIsTakenUpWhole) {
         EXPECT_GT(TextViewState.LineCount, TextViewState.LinesPerPage + 5);
     }
     PendingProjectFile.clear();
+    std::filesystem::remove(tour);
 }
 
 TEST_F(RenderProtocol, ATopicOpenerThatStartedTheLayoutReplaysTheParkedTopic) {

@@ -315,7 +315,7 @@ std::strong_ordering operator<=>(const Pixels& a, const Pixels& b) {
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log, int output) {
+            const fs::path& log, int output, const std::vector<std::string>& unset) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     // A driver that dies leaves no program behind.
@@ -324,6 +324,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
     // whatever the test runner ignores.
     for (int sig : {SIGHUP, SIGINT, SIGTERM}) signal(sig, SIG_DFL);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    for (const std::string& k : unset) unsetenv(k.c_str());
     int fd = output >= 0 ? dup(output) : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
         dup2(fd, 1);
@@ -441,7 +442,6 @@ pid_t Tour::start_another(const Launch& launch) {
     std::vector<std::pair<std::string, std::string>> env{
         {"DISPLAY", xvfb_->name()},
         {"TOLVAR_DISPLAY", "sdl"},
-        {"TOLVAR_SCREEN", std::to_string(width_) + "x" + std::to_string(height_) + "x32"},
         {"TOLVAR_DRIVES", "D=" + (run_ / "drive").string()},
         {"TOLVAR_PROGRAM_DIR", "D:\\program"},
         {"TOLVAR_WINDOWS_DIR", (run_ / "windows").string()},
@@ -449,8 +449,12 @@ pid_t Tour::start_another(const Launch& launch) {
         {"XDG_RUNTIME_DIR", (run_ / "runtime").string()},
         // The X libraries keep blocks until exit that no leak check can name.
         {"ASAN_OPTIONS", "detect_leaks=0"}};
+    if (launch.screen_named)
+        env.emplace_back("TOLVAR_SCREEN", std::to_string(width_) + "x" + std::to_string(height_) + "x32");
     env.insert(env.end(), launch.environment.begin(), launch.environment.end());
-    const pid_t viewer = spawn(argv, env, run_ / "viewer.log", launch.output);
+    const pid_t viewer =
+        spawn(argv, env, run_ / "viewer.log", launch.output,
+              launch.screen_named ? std::vector<std::string>{} : std::vector<std::string>{"TOLVAR_SCREEN"});
     std::string line = program.filename().string() + " started on " + xvfb_->name() + " (" +
                        std::to_string(width_) + "x" + std::to_string(height_) + ")";
     for (const std::string& a : launch.arguments) line += " " + a;

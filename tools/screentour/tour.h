@@ -82,11 +82,11 @@ class Pixels {
     size_t size_ = 0, capacity_ = 0;
 };
 
-// Starts a program (`argv[0]` its path) with `env` added to its environment; its output
-// goes to the end of `log`, or to the descriptor `output` when one is given. The child's
-// process id, or -1.
+// Starts a program (`argv[0]` its path) with `env` added to its environment and the variables
+// `unset` taken out of it; its output goes to the end of `log`, or to the descriptor `output`
+// when one is given. The child's process id, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log, int output = -1);
+            const fs::path& log, int output = -1, const std::vector<std::string>& unset = {});
 
 // Where the programs and the book are, and where the tour writes.
 struct Paths {
@@ -100,6 +100,9 @@ struct Launch {
     std::vector<std::string> arguments;  // its command line
     std::string settings;                // the settings file's text; empty: the file is removed
     int width = 800, height = 600;       // the screen's size
+    // TOLVAR_SCREEN names that size to the viewer; false: it is left out, and the viewer
+    // takes its screen from the desktop's size.
+    bool screen_named = true;
     std::vector<std::pair<std::string, std::string>> environment;  // added to its environment
     int output = -1;  // where its standard output and error go (a pipe's end); -1: its log
 };

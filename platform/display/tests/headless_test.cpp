@@ -83,6 +83,24 @@ TEST_F(Headless, ScreenFactsComeFromTheSettings) {
     unsetenv("TOLVAR_DISPLAY");
 }
 
+// Without TOLVAR_SCREEN the real display takes the largest screen of the program's day that the
+// desktop holds whole: both sides count, and a desktop smaller than all gets the smallest.
+TEST(ScreenForDesktop, TheLargestScreenOfTheDayThatTheDesktopHolds) {
+    struct Case {
+        int width, height;
+        display::ScreenSize screen;
+    };
+    const Case cases[] = {
+        {1920, 1080, {1024, 768}}, {1024, 768, {1024, 768}}, {1023, 768, {800, 600}},
+        {1024, 767, {800, 600}},   {1024, 600, {800, 600}},  {800, 600, {800, 600}},
+        {800, 599, {640, 480}},    {640, 480, {640, 480}},   {320, 200, {640, 480}},
+    };
+    for (const Case& c : cases) {
+        const display::ScreenSize got = display::screen_for_desktop(c.width, c.height);
+        EXPECT_EQ(got, c.screen) << c.width << "x" << c.height << " gave " << got.width << "x" << got.height;
+    }
+}
+
 // Without a desktop a program runs headless only when asked to: the real display is the
 // default, and a program that cannot open its window says so and gets no display at all.
 TEST_F(Headless, WithoutADesktopTheRealDisplayFailsWithItsReason) {

@@ -128,6 +128,24 @@ TEST_F(Dirs, FoldersAndFileFacts) {
     EXPECT_EQ(error_of([] { rt::RmDir("C:\\projects"); }), 76);
 }
 
+// A name is too long when the folder cannot take it or the temporary written beside it (its
+// name with up to 25 characters more); a name that fits is written, one that does not is not.
+TEST_F(Dirs, ANameTooLongForTheFolderOrItsTemporaryIsToldSo) {
+    struct Case {
+        size_t length;
+        bool too_long;
+    };
+    for (const Case c : {Case{8, false}, Case{200, false}, Case{250, true}, Case{260, true}}) {
+        SCOPED_TRACE(c.length);
+        const std::string name(c.length, 'n');
+        const std::string path = "C:\\tours\\" + name;
+        EXPECT_EQ(rt::name_too_long(path), c.too_long);
+        EXPECT_EQ(rt::replace_file_contents(path, "x"), !c.too_long);
+    }
+    EXPECT_FALSE(rt::name_too_long("C:\\no such folder\\short.kvq"));
+    EXPECT_TRUE(rt::name_too_long("C:\\" + std::string(5000, 'n')));
+}
+
 TEST_F(Dirs, AFileIsReadWholeOrItsFirstBytes) {
     write("app/tours/crlf.txt", std::string("a\r\nb\0c\x93", 7));
     EXPECT_EQ(rt::read_file_contents("C:\\TOURS\\CRLF.TXT"), std::string("a\r\nb\0c\x93", 7));
