@@ -943,3 +943,47 @@ TEST_F(EditedChapterFile, ThePagesAfterAnEditedPageOpenWhole) {
     expect_page("Glossary of Earth Science", "A glossary of the words", "5/5");
     EXPECT_TRUE(p().unanswered().empty());
 }
+
+// Glaciers' text edited so that a line opening with a quote starts where the title index, not
+// rebuilt since, still places Rivers and Deltas: that line is Glaciers' text like any other.
+// Glaciers shows its edited text whole and nothing is named as damaged; Next opens Rivers
+// and Deltas whole.
+TEST_F(EditedChapterFile, AQuotedLineWhereTheIndexPlacedTheNextPageIsText) {
+    start_authoring();
+    open_page("Rivers and Deltas");
+    const std::string rivers = PageText;
+    shell::TitleIndex index((root_ / "program" / "encyc.inf").string());
+    const auto record = index.record(index.find_title(shell::title_key("Rivers and Deltas")));
+    ASSERT_TRUE(record);
+    const std::string sound = read_file(data("chap3.inf"));
+    ASSERT_EQ(sound.compare(size_t(record->ArticleOffset - 1), 20, "\"Rivers and Deltas\","), 0);
+    const size_t text_from = sound.find("\r\n", sound.find("\r\n\"Glaciers\",3,") + 2) + 2;
+    // A first line as long as puts the quoted line at the index's start of Rivers and Deltas.
+    const size_t first_line = size_t(record->ArticleOffset - 1) - text_from - 2;
+    std::string edited;
+    while (edited.size() < first_line) edited += "Ice flows. ";
+    edited.resize(first_line);
+    const std::string quoted = "\"Ice,\" wrote the explorer, \"moves.\"";
+    edited += "\r\n" + quoted + "\r\nIt moves a few metres a day.";
+
+    std::vector<std::string> told;
+    note_messages(told);
+    open_page("Glaciers");
+    p().click("chapter.Command4");
+    ASSERT_TRUE(textarea().Text3.Visible);
+    textarea().Text3.Text = edited;
+    p().click("chapter.Command4");
+    p().advance(20);
+    const std::string after = read_file(data("chap3.inf"));
+    ASSERT_EQ(after.compare(size_t(record->ArticleOffset - 1), quoted.size(), quoted), 0);
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_NE(PageText.find(quoted), std::string::npos);
+    EXPECT_NE(PageText.find("It moves a few metres a day."), std::string::npos);
+    EXPECT_TRUE(told.empty()) << told.front();
+    p().click("chapter.next_step");
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Rivers and Deltas");
+    EXPECT_EQ(PageText, rivers);
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_TRUE(p().unanswered().empty());
+}
