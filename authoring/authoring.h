@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "authoring/authoring_state.h"
@@ -46,8 +47,12 @@ bool write_element_file(const std::string& element_file_name, CountLine form,
 std::vector<std::string> related_topics();
 
 // A chapter file's path, and its lines (nothing when it cannot be read or is empty); the same
-// for the current chapter.
+// for the current chapter. A page whose "#" line is damaged ends where the page display ends
+// it, and is read closed by a "#" line, so that no rewrite takes the next page or section for
+// its text; the file is named as damaged. chapter_lines reads so the text of chapter file
+// `chapter`.
 std::string chapter_path(int chapter);
+Lines chapter_lines(int chapter, std::string_view text);
 std::optional<Lines> read_chapter(int chapter);
 std::string current_chapter_path();
 std::optional<Lines> read_current_chapter();

@@ -83,7 +83,7 @@ std::optional<int> marker_number(std::string_view line) {
     return n;
 }
 
-std::vector<LineInfo> classify(const Lines& lines) {
+std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end) {
     enum class Expect { Marker, Count, Header, Text };
     std::vector<LineInfo> info(lines.size());
     Expect expect = Expect::Marker;
@@ -122,14 +122,47 @@ std::vector<LineInfo> classify(const Lines& lines) {
                 if (l == "#") {
                     kind = LineKind::PageEnd;
                     expect = Expect::Header;
-                } else {
-                    kind = LineKind::Text;
+                    break;
                 }
+                if (const EarlyEnd end = early_end ? early_end(i) : EarlyEnd::None; end != EarlyEnd::None) {
+                    // The page ends before this line: the next page's header or the section's end.
+                    if (end == EarlyEnd::BeforeDamagedLine && info[i - 1].kind == LineKind::Text)
+                        info[i - 1].kind = LineKind::PageEnd;
+                    const bool section_end = l == kSectionEnd;
+                    kind = section_end ? LineKind::SectionEnd : LineKind::Header;
+                    expect = section_end ? Expect::Marker : Expect::Text;
+                    break;
+                }
+                kind = LineKind::Text;
                 break;
         }
         info[i] = {kind, section};
     }
     return info;
+}
+
+Lines close_pages(const Lines& lines, const EarlyPageEnd& early_end, size_t& closed) {
+    const std::vector<LineInfo> info = classify(lines, early_end);
+    closed = 0;
+    Lines out;
+    out.reserve(lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineKind kind = info[i].kind;
+        if (kind == LineKind::PageEnd && lines[i] != "#") {
+            out.emplace_back("#");  // the damaged end line
+            ++closed;
+            continue;
+        }
+        // A header or the section's end straight after a page's header or text: the page's
+        // "#" line was lost.
+        if ((kind == LineKind::Header || kind == LineKind::SectionEnd) && i > 0 &&
+            (info[i - 1].kind == LineKind::Header || info[i - 1].kind == LineKind::Text)) {
+            out.emplace_back("#");
+            ++closed;
+        }
+        out.push_back(lines[i]);
+    }
+    return out;
 }
 
 bool holds_header_key(std::string_view line, long page) {

@@ -8,6 +8,7 @@
 // one ("3#", a quoted line holding ",2,") are copied as text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,21 @@ struct LineInfo {
     int section = 0;  // the section the line belongs to (the marker's number), 0 before the first
 };
 
-// The place of each line in the structure.
-std::vector<LineInfo> classify(const Lines& lines);
+// How a line of a page's text ends the page when no "#" line has ended it (that line damaged
+// or lost), as the program's page readers find it: not at all, before the line (which opens
+// the next page or ends the section), or before it and the line ahead of it, which is the
+// damaged "#" line itself.
+enum class EarlyEnd { None, Before, BeforeDamagedLine };
+using EarlyPageEnd = std::function<EarlyEnd(size_t line)>;
+
+// The place of each line in the structure. Without `early_end` only "#" ends a page; with
+// it, a line it names ends the page too, and a damaged "#" line is the page's PageEnd.
+std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end = {});
+
+// The lines with every page closed by a "#" line: a damaged "#" line that `early_end` names
+// becomes "#", and one goes in before the line that ends a page whose "#" line was lost. The
+// number of pages closed so in `closed`. The rewrites below take pages closed so.
+Lines close_pages(const Lines& lines, const EarlyPageEnd& early_end, size_t& closed);
 
 // The section number of a marker line "<n>#", or nothing.
 std::optional<int> marker_number(std::string_view line);

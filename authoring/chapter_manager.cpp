@@ -149,7 +149,7 @@ bool change_sections(int c, int chapters,
         return false;
     }
     shell::set_pointer(forms::vbHourglass);
-    authoring::Lines lines = file_change(authoring::split_lines(*old_text));
+    authoring::Lines lines = file_change(authoring::chapter_lines(c + 1, *old_text));
     if (lines.empty() || !rt::replace_file_contents(path, authoring::join_lines(lines))) {
         file_error();
         return false;

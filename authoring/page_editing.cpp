@@ -18,8 +18,10 @@
 #include "shell/message_box.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "usertools/user_files.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 #include "windows/text_windows.h"
 #include "windows/textarea.h"
@@ -76,10 +78,28 @@ std::string chapter_path(int chapter) {
     return DataDir + "\\chap" + std::to_string(chapter) + ".inf";
 }
 
+Lines chapter_lines(int chapter, std::string_view text) {
+    const Lines lines = split_lines(text);
+    const std::vector<long> starts = line_offsets(text);
+    const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
+    size_t closed = 0;
+    Lines out = close_pages(
+        lines,
+        [&](size_t i) {
+            const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
+            if (!viewer::ends_page_early(lines[i], starts[i], to, indexed)) return EarlyEnd::None;
+            return viewer::is_damaged_end_line(lines[i - 1]) ? EarlyEnd::BeforeDamagedLine : EarlyEnd::Before;
+        },
+        closed);
+    if (closed > 0)
+        shell::report_file_fault("chapter file", chapter_path(chapter), shell::FileFault::Damaged);
+    return out;
+}
+
 std::optional<Lines> read_chapter(int chapter) {
     auto text = rt::read_file_contents(chapter_path(chapter));
     if (!text || text->empty()) return std::nullopt;
-    return split_lines(*text);
+    return chapter_lines(chapter, *text);
 }
 
 std::string current_chapter_path() {

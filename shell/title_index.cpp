@@ -269,14 +269,15 @@ std::optional<TitleRecord> TitleIndex::record(int32_t n) {
     return parse_title_record(record_bytes(n));
 }
 
-bool TitleIndex::page_starts_in(int32_t chapter, int64_t from, int64_t to) {
+bool TitleIndex::page_starts_in(int32_t chapter, int64_t from, int64_t to,
+                                std::optional<std::string_view> title) {
     load_once();
     auto key = [](int64_t c, int64_t offset) { return (uint64_t(c) << 32) | uint32_t(offset); };
     if (!page_starts_read_) {
         page_starts_read_ = true;
         page_starts_.reserve(size_t(count_));
-        scan(0, count_, [&](int32_t, std::string_view bytes) {
-            page_starts_.push_back(key(title_record_chapter(bytes), article_offset_field(bytes)));
+        scan(0, count_, [&](int32_t n, std::string_view bytes) {
+            page_starts_.emplace_back(key(title_record_chapter(bytes), article_offset_field(bytes)), n);
         });
         std::sort(page_starts_.begin(), page_starts_.end());
     }
@@ -284,8 +285,12 @@ bool TitleIndex::page_starts_in(int32_t chapter, int64_t from, int64_t to) {
     from = std::max<int64_t>(from, 1);
     to = std::min<int64_t>(to, int64_t(std::numeric_limits<int32_t>::max()) + 1);
     if (chapter < 0 || from >= to) return false;
-    const auto first = std::lower_bound(page_starts_.begin(), page_starts_.end(), key(chapter, from));
-    return first != page_starts_.end() && *first < key(chapter, to);
+    if (title) title = title->substr(0, title->find_last_not_of(' ') + 1);
+    for (auto at =
+             std::lower_bound(page_starts_.begin(), page_starts_.end(), std::pair(key(chapter, from), 0));
+         at != page_starts_.end() && at->first < key(chapter, to); ++at)
+        if (!title || trimmed_title(at->second) == *title) return true;
+    return false;
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {
@@ -329,6 +334,12 @@ std::string title_key(std::string_view request) {
     for (char& c : key) c = rt::lower_char(c);
     key.erase(std::min(key.size(), key.find_last_not_of(' ') + 1));
     return key;
+}
+
+std::function<bool(std::string_view title, int64_t from, int64_t to)> indexed_page_starts(int32_t chapter) {
+    return [chapter](std::string_view title, int64_t from, int64_t to) {
+        return TitleIndex::program_index().page_starts_in(chapter, from, to, title);
+    };
 }
 
 std::string page_list_name(int32_t chapter, int32_t section) {

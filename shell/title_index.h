@@ -89,8 +89,11 @@ class TitleIndex {
     bool page_starts_at(int32_t chapter, int64_t position) {
         return page_starts_in(chapter, position, position + 1);
     }
-    // The same for any position from `from` up to `to` - 1.
-    bool page_starts_in(int32_t chapter, int64_t from, int64_t to);
+    // The same for any position from `from` up to `to` - 1; with a title, only a record of
+    // that title counts (compared as stored, trailing blanks aside): the page that a header
+    // line of that title opens.
+    bool page_starts_in(int32_t chapter, int64_t from, int64_t to,
+                        std::optional<std::string_view> title = std::nullopt);
 
     // The binary search of the topic opener on a key (folded, lower-cased, right-trimmed
     // request): the number of the record whose title equals the key, else of the first
@@ -141,13 +144,19 @@ class TitleIndex {
     // kept apart rather than at their places in one buffer of the file's size, whose every
     // first touch of a page (one per record a first search probes) would cost a page fault.
     std::unordered_map<int32_t, ReadRecord> records_;
-    // Every record's chapter and article offset, sorted (chapter in the high half), once read.
-    std::vector<uint64_t> page_starts_;
+    // Every record's chapter and article offset (chapter in the high half) with its number,
+    // sorted, once read.
+    std::vector<std::pair<uint64_t, int32_t>> page_starts_;
     bool page_starts_read_ = false;
 };
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.
 std::string title_key(std::string_view request);
+
+// The page starts that the program's title index holds for chapter file `chapter`, as the
+// readers of a page's lines ask them (viewer::ends_page_early): whether the page titled
+// `title` starts at a position from `from` up to `to` - 1. The index is asked afresh each time.
+std::function<bool(std::string_view title, int64_t from, int64_t to)> indexed_page_starts(int32_t chapter);
 
 // The page list's name for a chapter and section: "c3s12n.idx".
 std::string page_list_name(int32_t chapter, int32_t section);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "chrome/chapter_form.h"
@@ -26,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
 #include "textengine/textengine_state.h"
+#include "viewer/page_text.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -164,24 +166,42 @@ std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32
 }
 
 // Mode 1: the page's block, from the line after its header up to and including the line
-// "#"; reading also stops at the end of the file.
-void read_chart_block(const std::string& chapter_path, int32_t start) {
+// "#"; reading also stops at the end of the file. A page whose "#" line is damaged ends where
+// the page display ends it: the block is the page's own lines without the damaged line, and
+// the chapter file is named as damaged.
+void read_chart_block(const std::string& chapter_path, int32_t chapter, int32_t start) {
     ChartBlock.clear();
     int32_t f = 0;
     if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Input, f))) return;
+    bool damaged = false;
     if (RT_SKIP(rt::Seek(f, start))) {
+        const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
         std::string line;
         RT_SKIP(rt::LineInput(f, line));  // the header
+        size_t last_line = 0;             // where the last line taken starts in ChartBlock
         while (!rt::Eof(f)) {
+            int64_t from = 0, to = 0;
+            RT_SKIP(from = rt::Seek(f));
             if (!RT_SKIP(rt::LineInput(f, line))) break;
-            if (ChartBlock.empty())
+            RT_SKIP(to = rt::Seek(f));
+            if (viewer::ends_page_early(line, from, to, indexed)) {
+                damaged = true;
+                if (viewer::is_damaged_end_line(std::string_view(ChartBlock).substr(last_line)))
+                    ChartBlock.resize(last_line < 2 ? 0 : last_line - 2);
+                break;
+            }
+            if (ChartBlock.empty()) {
                 ChartBlock = line;
-            else
+                last_line = 0;
+            } else {
                 ChartBlock += "\r\n" + line;
+                last_line = ChartBlock.size() - line.size();
+            }
             if (line == "#") break;
         }
     }
     RT_SKIP(rt::Close(f));
+    if (damaged) shell::report_file_fault("chapter file", chapter_path, shell::FileFault::Damaged);
 }
 
 }  // namespace
@@ -307,7 +327,7 @@ void GOTO_TOPIC(std::string& request, rt::Integer mode) {
                 if (auto start = asked_page ? checked_page_start(chapter_path, rec->ArticleOffset, "\",",
                                                                  "\"" + title + "\"")
                                             : std::nullopt)
-                    read_chart_block(chapter_path, *start);
+                    read_chart_block(chapter_path, rec->Chapter, *start);
                 else
                     ChartBlock.clear();
             } else {

@@ -578,12 +578,7 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     ctx.coordinate2 = CoordinateText2;
     ctx.picture = PictureFile;
     ctx.source_drawn = PrintRunning == 0 && ProjectMode == 0;
-    if (!src.updates_chapter) {
-        const int32_t chapter = CurrentChapter;
-        ctx.indexed_page_starts = [chapter](int64_t from, int64_t to) {
-            return shell::TitleIndex::program_index().page_starts_in(chapter, from, to);
-        };
-    }
+    if (!src.updates_chapter) ctx.indexed_page_starts = shell::indexed_page_starts(CurrentChapter);
     viewer::PageLines lines;
     if (src.fn) {
         FileLineSource file(src.fn);

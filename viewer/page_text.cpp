@@ -181,6 +181,17 @@ bool opens_as_page_header(std::string_view line) {
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 
+bool ends_page_early(std::string_view line, int64_t from, int64_t to, const IndexedPageStarts& indexed) {
+    if (line == "!,!,!,!,!") return true;
+    if (!indexed || !opens_as_page_header(line)) return false;
+    const std::string title = parse_header(line).title;
+    return indexed(title, from, from + 1) || (is_page_header(line) && indexed(title, from + 1, to));
+}
+
+bool is_damaged_end_line(std::string_view line) {
+    return line.size() <= 1;
+}
+
 int32_t header_page_number(std::string_view field) {
     if (!rt::IsNumeric(field)) return 0;
     double v = rt::Val(field);
@@ -325,18 +336,14 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
     bool last_appended = false;
     size_t last_line_start = 0, last_line_end = 0;  // the last line copied as it stood
     for (int64_t before = src.tell(); src.next(line); before = src.tell()) {
-        // The next page's header where the title index says that page starts, or the
-        // section's end marker: this page's "#" line is damaged, and the page ends here. A "#"
-        // line emptied or removed moves the header back by the bytes it lost: a line of the
-        // header's whole form that holds that start ends the page as well. A line of at most
-        // one character just before it is the damaged "#" and is not the page's.
-        if (line == "!,!,!,!,!" ||
-            (ctx.indexed_page_starts && opens_as_page_header(line) &&
-             (ctx.indexed_page_starts(before, before + 1) ||
-              (is_page_header(line) && ctx.indexed_page_starts(before + 1, src.tell()))))) {
+        // This page's "#" line is damaged: the page ends here, without that line when it is
+        // the last line copied.
+        if (ends_page_early(line, before, src.tell(), ctx.indexed_page_starts)) {
             src.seek(before);
             out.end_line_missing = true;
-            if (out.text.size() == last_line_end && last_line_end - last_line_start <= 3)
+            if (last_line_end > last_line_start && out.text.size() == last_line_end &&
+                is_damaged_end_line(std::string_view(out.text).substr(
+                    last_line_start, last_line_end - last_line_start - kCrLf.size())))
                 out.text.resize(last_line_start);
             break;
         }

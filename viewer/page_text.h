@@ -55,6 +55,26 @@ bool opens_as_page_header(std::string_view line);
 // The page number as a whole number, or 0 when the field is no number.
 int32_t header_page_number(std::string_view field);
 
+// ---- Where a page ends -----------------------------------------------------------------------
+
+// The title index's page starts in the source a page is read from: whether the index places
+// the page titled `title` (as a header line holds it) at a position from `from` up to `to` - 1
+// (1-based byte positions of the source).
+using IndexedPageStarts = std::function<bool(std::string_view title, int64_t from, int64_t to)>;
+
+// Whether a line read after a page's header and before its "#" line, standing from position
+// `from` up to `to` (past its line end), ends the page there: the page's "#" line is damaged
+// or lost. So it is at the section's end marker, and at the next page's header where the title
+// index places the page of that title: at the line's first byte, or further in on a line of a
+// header's whole form (a "#" line emptied or removed moves the header back by the bytes it
+// lost). Any other line is the page's text, whatever its form; a source without an index (an
+// update article) ends its pages at "#" and the end marker alone. Every reader of a page's
+// lines ends the page by this test.
+bool ends_page_early(std::string_view line, int64_t from, int64_t to, const IndexedPageStarts& indexed);
+// The line just before a line that ends the page early is the damaged "#" line itself, not
+// the page's text, when it holds at most one character.
+bool is_damaged_end_line(std::string_view line);
+
 // ---- The page's lines ----------------------------------------------------------------------
 
 // Where the page's lines come from: one line at a time, with the look-ahead of the date runs
@@ -93,10 +113,9 @@ struct TextReadContext {
     std::string coordinate2;   // CoordinateText2 as it was
     std::string picture;       // PictureFile as read from the header
     bool source_drawn = true;  // a source-work line is made (nothing prints, no project is open)
-    // Whether the title index says a page starts at a position of the source (as `tell`
-    // gives it) from `from` up to `to` - 1. Only there does a line of header form end the
-    // page; a source without an index (an update article) ends its pages at "#" alone.
-    std::function<bool(int64_t from, int64_t to)> indexed_page_starts;
+    // The title index's page starts in the source (positions as `tell` gives them), for
+    // ends_page_early; none for a source without an index (an update article).
+    IndexedPageStarts indexed_page_starts;
 };
 
 // What reading the page's lines gives.
@@ -115,10 +134,8 @@ struct PageLines {
 
 // Reads the page's lines up to the line "#" (or the end of the source, the last line
 // included) and leaves the source after the "#" line. A page whose "#" line is damaged ends
-// before the next indexed page's header or the section's end marker, which is left to be
-// read; any other line is the page's text, whatever its form. A "#" line shortened or
-// removed moves the next header back by the bytes it lost: a header line that holds the
-// index's page start further in ends the page too.
+// before the line that ends_page_early finds (the next page's header or the section's end
+// marker), which is left to be read, and without the damaged "#" line itself.
 PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std::string& program_title,
                           int32_t current_page);
 

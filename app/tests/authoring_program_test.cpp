@@ -535,6 +535,38 @@ TEST_F(Authoring, ChapterManagerCommands) {
     }
 }
 
+// The "#" line of section 1's last page in chapter 3 made "c", before the section's end and
+// section 2's marker: removing section 2 removes that section alone, the later sections
+// renumbered, and the damaged line is the page's "#" again. The chapter file is named as
+// damaged.
+TEST_F(Authoring, ChapterManagerRemovesTheSectionAfterAPageWhoseEndLineIsDamaged) {
+    start_on("");
+    const std::string sound = read_file(data("chap3.inf"));
+    const size_t end_line = sound.find("\r\n#\r\n!,!,!,!,!\r\n2#\r\n");
+    ASSERT_NE(end_line, std::string::npos);
+    std::string damaged = sound;
+    damaged[end_line + 2] = 'c';
+    write_file(data("chap3.inf"), damaged);
+    // The sound file without section 2, the later markers one lower.
+    const size_t second = sound.find("\r\n2#\r\n") + 2, third = sound.find("\r\n3#\r\n") + 2;
+    std::string expected = sound.substr(0, second) + "2#" + sound.substr(third + 2);
+    expected.replace(expected.find("\r\n4#\r\n"), 6, "\r\n3#\r\n");
+    std::vector<std::string> told;
+    note_messages(told);
+    p().on_modal("chapter_man", [&](forms::Form& f) {
+        auto& man = static_cast<chapter_man_form&>(f);
+        man.List1.ListIndex = 2;
+        man.List2.ListIndex = 1;
+        p().answer_msgbox(forms::vbOK);
+        man.Command4_Click();
+        man.Command7_Click();
+    });
+    chapter().Command1_Click();
+    EXPECT_EQ(read_file(data("chap3.inf")), expected);
+    EXPECT_EQ(told, std::vector<std::string>{"The chapter file " + data("chap3.inf") + " is damaged."});
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
 TEST_F(Authoring, ChapterManagerRefusesAMenuFileItCannotReadWhole) {
     start_on("");
     const std::string damaged =
@@ -941,5 +973,122 @@ TEST_F(EditedChapterFile, ThePagesAfterAnEditedPageOpenWhole) {
     EXPECT_TRUE(index_offset_is_right("Glossary of Earth Science"));
     open_page("Glossary of Earth Science");
     expect_page("Glossary of Earth Science", "A glossary of the words", "5/5");
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// Glaciers' "#" line made "c", blank, emptied or removed, Rivers and Deltas the page after it.
+// Edit Text opens Glaciers' own text as the sound file holds it, and the edit saved stands as
+// Glaciers' text, closed by "#" where the damaged line stood: the rest of the file is as it
+// was, and Next opens Rivers and Deltas whole. Delete Step on the damaged page removes that
+// page alone. The chapter file is named as damaged, once.
+TEST_F(EditedChapterFile, AnEditOfAPageWhoseEndLineIsDamagedLeavesTheNextPage) {
+    start_authoring();
+    open_page("Rivers and Deltas");
+    const std::string rivers = PageText;
+    const std::string sound = read_file(data("chap3.inf"));
+    const size_t header = sound.find("\r\n\"Glaciers\",3,") + 2;
+    const size_t text_from = sound.find("\r\n", header) + 2;
+    const size_t end_line = sound.find("\r\n#\r\n\"Rivers and Deltas\",4,", header) + 2;
+    ASSERT_GT(end_line, text_from);
+    const std::string glaciers = sound.substr(text_from, end_line - 2 - text_from);
+    for (const auto& [damage, end] : kEndLineDamages) {
+        SCOPED_TRACE(damage);
+        start_authoring();
+        std::string damaged = sound;
+        damaged.replace(end_line, 3, end);
+        write_file(data("chap3.inf"), damaged);
+        std::vector<std::string> told;
+        note_messages(told);
+        open_page("Glaciers");
+        const std::vector<std::string> named{"The chapter file " + data("chap3.inf") + " is damaged."};
+        EXPECT_EQ(told, named);
+        p().click("chapter.Command4");
+        ASSERT_TRUE(textarea().Text3.Visible);
+        EXPECT_EQ(textarea().Text3.Text.get(), glaciers);
+        p().type("textarea.Text3", "Ice moves.");
+        const std::string edited = textarea().Text3.Text;
+        ASSERT_NE(edited, glaciers);
+        p().click("chapter.Command4");
+        EXPECT_FALSE(textarea().Text3.Visible);
+        std::string expected = sound;
+        expected.replace(text_from, glaciers.size(), edited);
+        EXPECT_EQ(read_file(data("chap3.inf")), expected);
+        EXPECT_EQ(pages(read_file(data("chap3.inf")), 4), kSection4);
+        expect_page("Glaciers", edited.substr(0, 10), "3/5");
+        p().click("chapter.next_step");
+        p().advance(20);
+        EXPECT_EQ(PageTitle, "Rivers and Deltas");
+        EXPECT_EQ(PageText, rivers);
+        EXPECT_EQ(told, named);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
+
+    // Delete Step on the damaged page.
+    start_authoring();
+    std::string damaged = sound;
+    damaged.replace(end_line, 1, "c");
+    write_file(data("chap3.inf"), damaged);
+    std::vector<std::string> told;
+    note_messages(told);
+    open_page("Glaciers");
+    p().answer_msgbox(forms::vbOK);
+    p().click("chapter.Command7");
+    p().advance(20);
+    const std::string after = read_file(data("chap3.inf"));
+    EXPECT_EQ(pages(after, 4),
+              (std::vector<std::string>{"Maps and Projections:1", "World Map:2", "Rivers and Deltas:3",
+                                        "Glossary of Earth Science:4"}));
+    const size_t rivers_at = sound.find("\r\n", end_line + 3);
+    const size_t rivers_end = sound.find("\r\n#\r\n\"Glossary of Earth Science\",", rivers_at);
+    EXPECT_NE(after.find(sound.substr(rivers_at, rivers_end - rivers_at)), std::string::npos)
+        << "the text of Rivers and Deltas is gone";
+    EXPECT_EQ(after.find("\"Glaciers\","), std::string::npos);
+    EXPECT_EQ(PageTitle, "Rivers and Deltas");
+    EXPECT_EQ(PageText, rivers);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(p().unanswered().empty());
+}
+
+// Glaciers' text edited so that a line opening with a quote starts where the title index, not
+// rebuilt since, still places Rivers and Deltas: that line is Glaciers' text like any other.
+// Glaciers shows its edited text whole and nothing is named as damaged; Next opens Rivers
+// and Deltas whole.
+TEST_F(EditedChapterFile, AQuotedLineWhereTheIndexPlacedTheNextPageIsText) {
+    start_authoring();
+    open_page("Rivers and Deltas");
+    const std::string rivers = PageText;
+    shell::TitleIndex index((root_ / "program" / "encyc.inf").string());
+    const auto record = index.record(index.find_title(shell::title_key("Rivers and Deltas")));
+    ASSERT_TRUE(record);
+    const std::string sound = read_file(data("chap3.inf"));
+    ASSERT_EQ(sound.compare(size_t(record->ArticleOffset - 1), 20, "\"Rivers and Deltas\","), 0);
+    const size_t text_from = sound.find("\r\n", sound.find("\r\n\"Glaciers\",3,") + 2) + 2;
+    // A first line as long as puts the quoted line at the index's start of Rivers and Deltas.
+    const size_t first_line = size_t(record->ArticleOffset - 1) - text_from - 2;
+    std::string edited;
+    while (edited.size() < first_line) edited += "Ice flows. ";
+    edited.resize(first_line);
+    const std::string quoted = "\"Ice,\" wrote the explorer, \"moves.\"";
+    edited += "\r\n" + quoted + "\r\nIt moves a few metres a day.";
+
+    std::vector<std::string> told;
+    note_messages(told);
+    open_page("Glaciers");
+    p().click("chapter.Command4");
+    ASSERT_TRUE(textarea().Text3.Visible);
+    textarea().Text3.Text = edited;
+    p().click("chapter.Command4");
+    p().advance(20);
+    const std::string after = read_file(data("chap3.inf"));
+    ASSERT_EQ(after.compare(size_t(record->ArticleOffset - 1), quoted.size(), quoted), 0);
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_NE(PageText.find(quoted), std::string::npos);
+    EXPECT_NE(PageText.find("It moves a few metres a day."), std::string::npos);
+    EXPECT_TRUE(told.empty()) << told.front();
+    p().click("chapter.next_step");
+    p().advance(20);
+    EXPECT_EQ(PageTitle, "Rivers and Deltas");
+    EXPECT_EQ(PageText, rivers);
+    EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_TRUE(p().unanswered().empty());
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/tests/viewer_fixture.h"
+#include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
 #include "media/picture_bar.h"
 #include "menus/menus_state.h"
@@ -339,6 +340,76 @@ TEST_F(DamagedBookFiles, AnEndLineDamagedBeforeATitleWithAQuoteOrParenthesis) {
         EXPECT_EQ(PageText, next);
         EXPECT_EQ(told_.size(), 1u);
         EXPECT_TRUE(p().unanswered().empty());
+    }
+}
+
+// The table and the chart that an article shows from a page of "Tables and Charts" (Zoom on
+// Rivers shows the table of Zoom on Longest Rivers, a table page after it; Zoom on Sunshine the
+// chart of Zoom on Sunshine Hours, a chart page after it), the "#" line after that page's
+// block made "c", blank, emptied or removed: the article's pane draws the block page's own
+// table or chart, cell for cell and value for value as in the sound book, on the same screen,
+// nothing of the next page's block; the chapter file is named as damaged, once. The next block
+// page still opens whole.
+TEST_F(DamagedBookFiles, ATableOrChartOfAnotherPageEndsWithThatPage) {
+    struct Block {
+        const char* article;
+        const char* page;  // the block page the article's element names
+        const char* next;  // the block page after it
+    } blocks[] = {
+        {"Zoom on Rivers", "Zoom on Longest Rivers", "Zoom on Peak Heights"},
+        {"Zoom on Sunshine", "Zoom on Sunshine Hours", "Zoom on Rainfall by Season"},
+    };
+    // What the pane draws: the table's cells row by row, or the chart's title, names and values.
+    auto drawn = [] {
+        std::vector<std::string> out;
+        if (PictureFile.ends_with("tbl")) {
+            out.push_back(std::to_string(TableColumnCount) + " columns, " + std::to_string(TableRowCount));
+            for (int r = 0; r <= TableRowCount - 3; ++r)
+                for (int c = 0; c < TableColumnCount; ++c) out.push_back(TableCells(r, c));
+        } else {
+            out.push_back(ChartTitle + ", " + std::to_string(ChartRowCount) + " rows");
+            for (int s = 0; s < ChartSeriesCount; ++s) out.push_back(ChartSeriesNames(s));
+            for (int r = 0; r < ChartRowCount; ++r)
+                for (int c = 0; c <= ChartSeriesCount; ++c) out.push_back(ChartData(r, c));
+        }
+        return out;
+    };
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.article);
+        prepare();
+        start_with("noprint");
+        open_page(b.article);
+        ASSERT_EQ(PageTitle, b.article);
+        ASSERT_TRUE(chapter().picbuf1.Visible);
+        const std::vector<std::string> sound = drawn();
+        const std::vector<uint32_t> sound_screen = p().screen().pixels;
+        ASSERT_GT(sound.size(), 10u);
+        open_page(b.next);
+        const std::string next_text = PageText;
+        ASSERT_TRUE(told_.empty()) << told_.front();
+        for (const auto& [damage, end_line] : kEndLineDamages) {
+            SCOPED_TRACE(damage);
+            prepare();
+            const std::string chapter_file = (cd() / "chap33.inf").string();
+            std::string bytes = read_file(chapter_file);
+            const size_t at = bytes.find("\r\n#\r\n\"" + std::string(b.next) + "\",");
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at + 2, 3, end_line);
+            write_file(chapter_file, bytes);
+            start_with("noprint");
+            open_page(b.article);
+            save(std::string(b.article) + "_" + damage);
+            EXPECT_EQ(PageTitle, b.article);
+            EXPECT_EQ(drawn(), sound);
+            EXPECT_TRUE(p().screen().pixels == sound_screen) << "the pane does not show the sound block";
+            EXPECT_EQ(told_, std::vector<std::string>{"The chapter file " + chapter_file + " is damaged."});
+            open_page(b.article);  // told once
+            EXPECT_EQ(told_.size(), 1u);
+            open_page(b.next);
+            EXPECT_EQ(PageText, next_text);
+            EXPECT_EQ(told_.size(), 1u);
+            EXPECT_TRUE(p().unanswered().empty());
+        }
     }
 }
 

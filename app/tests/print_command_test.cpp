@@ -105,9 +105,12 @@ class PrintCommand : public ViewerTest {
         ViewerTest::TearDown();
     }
 
-    // The book started on a page, printing to PDF files, every printed line watched.
-    void start_on(const std::string& title, const std::string& arguments = {}) {
+    // The book started on a page, printing to PDF files, every printed line watched;
+    // `before_start` runs on the fresh copy of the book before the program starts.
+    void start_on(const std::string& title, const std::string& arguments = {},
+                  const std::function<void()>& before_start = {}) {
         prepare();
+        if (before_start) before_start();
         ASSERT_TRUE(start_and_show(arguments));
         forms::PrinterSetup setup;
         setup.to_file = true;
@@ -911,6 +914,56 @@ TEST_F(PrintCommand, AChartElementPrintsItsLastValue) {
     const std::string message = print({0, 0});
     EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
     EXPECT_EQ(cairo, (std::vector<std::string>{"Cairo", "15", "5", "0", "4"}));
+}
+
+// A page's "#" line made "c" in a copy of the book: Saturn's, printed with its section, and
+// that of the chart page whose chart Zoom on Sunshine shows, printed with that page. The
+// printout is the sound book's, sheet for sheet and value for value of the chart as it goes
+// out: Saturn's sheet holds Saturn's text alone, the chart has its last value. The chapter file
+// is named as damaged once, on the way (the chart's when the page shows).
+TEST_F(PrintCommand, APageWhoseEndLineIsDamagedPrintsAsInTheSoundBook) {
+    struct Case {
+        const char* page;       // the page printing starts from
+        Dialog dialog;          // what is printed
+        const char* chapter;    // the chapter file damaged
+        const char* next_page;  // the page after the damaged "#" line
+    } cases[] = {
+        {"Jupiter", {1}, "chap1.inf", "Planetary Data"},
+        {"Zoom on Sunshine", {0, 0}, "chap33.inf", "Zoom on Rainfall by Season"},
+    };
+    // The chart's values as each picture goes out.
+    std::vector<std::string> charts;
+    watched_.on_picture = [&] {
+        for (int r = 0; r < ChartRowCount && ChartData.dimensioned(); ++r)
+            for (int s = 0; s <= ChartSeriesCount; ++s)
+                charts.emplace_back(charts::trim_number(ChartData(r, s)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        start_on(c.page);
+        charts.clear();
+        EXPECT_EQ(print(c.dialog).rfind("Printing of this section has been completed!", 0), 0u);
+        const std::string sound = all_text();
+        const std::vector<std::string> sound_charts = charts;
+        EXPECT_FALSE(sound_charts.empty() && c.dialog.range == 0) << "no chart printed";
+
+        const std::string chapter_file = (root_ / "tolvar99" / c.chapter).string();
+        std::string damaged;
+        start_on(c.page, {}, [&] {
+            std::string bytes = read_file(chapter_file);
+            const size_t end_line = bytes.find("\r\n#\r\n\"" + std::string(c.next_page) + "\",");
+            ASSERT_NE(end_line, std::string::npos);
+            bytes[end_line + 2] = 'c';
+            write_file(chapter_file, bytes);
+            catch_message(damaged);
+        });
+        charts.clear();
+        const std::string done = print(c.dialog);
+        EXPECT_EQ(damaged, "The chapter file " + chapter_file + " is damaged.");
+        EXPECT_EQ(done.rfind("Printing of this section has been completed!", 0), 0u) << done;
+        EXPECT_EQ(all_text(), sound);
+        EXPECT_EQ(charts, sound_charts);
+    }
 }
 
 TEST_F(PrintCommand, ThePagesBoxIsChangedWithThePointer) {

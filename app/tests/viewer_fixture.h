@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chrome/chapter_form.h"
@@ -106,5 +107,9 @@ class ViewerTest : public ::testing::Test {
 
 // Every pixel of an image control's image.
 std::vector<uint32_t> pixels(const shell::PicbufControl& c);
+
+// The ways of damaging a page's "#" line, by name: what the "#" and its line end become.
+inline constexpr std::pair<const char*, const char*> kEndLineDamages[] = {
+    {"# became c", "c\r\n"}, {"# made blank", " \r\n"}, {"# emptied", "\r\n"}, {"# line removed", ""}};
 
 }  // namespace viewer_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "authoring/input_fields.h"
 
 namespace authoring {
@@ -102,6 +104,43 @@ TEST(ChapterFile, LastPageWithoutClosingHashEndsTheFileAfterTheText) {
     auto after = replace_page_text(l, 1, 1, "new");
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, (Lines{"1#", "1,0", "\"A\",1,0,0,0", "new", "#"}));
+}
+
+// Pages whose "#" line was damaged or lost end where the readers' test says (here: before
+// the lines it names): page 2's "#" became "c", page 4's was lost, page 5's (the last of the
+// section) was emptied. Without the test only "#" ends a page, and the headers after a damaged
+// line, the section's end and the next section's marker read as text. With it every page and
+// section is found, the damaged lines are the pages' ends, and closing the pages gives the
+// sound file back.
+TEST(ChapterFile, PagesEndingWithoutTheirEndLineAreClosed) {
+    const Lines sound = five_pages();
+    Lines damaged = sound;
+    // Lines 2 + 3k are the headers, 4 + 3k the "#" lines of pages k + 1.
+    damaged[7] = "c";
+    damaged[16] = "";
+    damaged.erase(damaged.begin() + 13);
+    // Page 3's header, page 5's header and the section's end follow a damaged or lost line.
+    const std::map<size_t, EarlyEnd> ends = {
+        {8, EarlyEnd::BeforeDamagedLine}, {13, EarlyEnd::Before}, {16, EarlyEnd::BeforeDamagedLine}};
+    const EarlyPageEnd early_end = [&](size_t i) {
+        const auto at = ends.find(i);
+        return at == ends.end() ? EarlyEnd::None : at->second;
+    };
+    EXPECT_EQ(headers_of_section_1(damaged), (std::vector<std::string>{"Page 1:1", "Page 2:2", "Page 4:4"}));
+    EXPECT_EQ(classify(damaged)[17].kind, LineKind::Text);  // the next section's marker
+
+    const std::vector<LineInfo> info = classify(damaged, early_end);
+    for (size_t i : {size_t(7), size_t(15)}) EXPECT_EQ(info[i].kind, LineKind::PageEnd) << i;
+    for (size_t i : {size_t(8), size_t(13)}) EXPECT_EQ(info[i].kind, LineKind::Header) << i;
+    EXPECT_EQ(info[16].kind, LineKind::SectionEnd);
+    EXPECT_EQ(info[17].kind, LineKind::Marker);
+    EXPECT_EQ(info[19].section, 2);
+
+    size_t closed = 0;
+    EXPECT_EQ(close_pages(damaged, early_end, closed), sound);
+    EXPECT_EQ(closed, 3u);
+    EXPECT_EQ(close_pages(sound, {}, closed), sound);
+    EXPECT_EQ(closed, 0u);
 }
 
 TEST(ChapterFile, StepPasses) {

@@ -485,7 +485,9 @@ TEST_F(TopicOpener, IndexCutShortWhileOpenReadsTheLostRecordsAsEmpty) {
 }
 
 // A page start is found by chapter and article offset alone: also for a title whose look-up
-// drops its leading "'" or "(", and afresh once the index is rewritten.
+// drops its leading "'" or "(", and afresh once the index is rewritten. Asked with a title,
+// only a record of that title counts, among the records that share a start (a page and its
+// media items).
 TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
     auto record = [](const std::string& title, int offset, int chapter) {
         char numbers[34];
@@ -493,9 +495,10 @@ TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
         return title + std::string(100 - title.size(), ' ') + "     " + numbers;
     };
     write_file(program / "encyc.inf", record("'Oumuamua", 700, 1) + record("(The) Four Seasons", 900, 28) +
-                                          record("Comets", 1200, 1) + record("Oumuamua", 800, 1));
+                                          record("Comet (picture):(1", 1200, 1) + record("Comets", 1200, 1) +
+                                          record("Oumuamua", 800, 1));
     auto& index = shell::TitleIndex::program_index();
-    ASSERT_EQ(index.count(), 4);
+    ASSERT_EQ(index.count(), 5);
     struct Case {
         int chapter;
         int64_t position;
@@ -515,6 +518,25 @@ TEST_F(TopicOpener, PageStartsAreFoundByChapterAndOffset) {
     for (const Run& r : runs)
         EXPECT_EQ(index.page_starts_in(r.chapter, r.from, r.to), r.starts)
             << r.chapter << " " << r.from << " " << r.to;
+    struct Titled {
+        int chapter;
+        int64_t from, to;
+        const char* title;
+        bool starts;
+    } titled[] = {{1, 700, 701, "'Oumuamua", true},
+                  {1, 700, 701, "Oumuamua", false},
+                  {1, 701, 900, "Oumuamua", true},
+                  {1, 1200, 1201, "Comets", true},
+                  {1, 1200, 1201, "Comets  ", true},
+                  {1, 1200, 1201, "comets", false},
+                  {1, 1200, 1201, "Comet", false},
+                  {1, 1200, 1201, "Comet (picture):(1", true},
+                  {1, 1, 1LL << 40, "(The) Four Seasons", false},
+                  {28, 899, 901, "(The) Four Seasons", true},
+                  {1, 1, 1LL << 40, "", false}};
+    for (const Titled& t : titled)
+        EXPECT_EQ(index.page_starts_in(t.chapter, t.from, t.to, t.title), t.starts)
+            << t.chapter << " " << t.from << " " << t.to << " " << t.title;
     write_file(program / "encyc.inf", record("'Oumuamua", 750, 1));
     auto& rewritten = shell::TitleIndex::program_index();
     EXPECT_FALSE(rewritten.page_starts_at(1, 700));

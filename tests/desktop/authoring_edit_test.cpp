@@ -1,6 +1,7 @@
 // The authoring kit's Edit Text on the desktop, with real clicks and keys: an edit closed
 // at its save question leaves the article window's heading strip on the screen; Escape in
-// the edit box takes the keys away from it, and its caret with them.
+// the edit box takes the keys away from it, and its caret with them; an edit of a page whose
+// "#" line is damaged is saved as that page's text alone.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ using desktop_test::ViewerOnDesktop;
 // "Glaciers" (the page counter and the window's buttons) above its bottom line.
 constexpr int kEditTextX = 146, kEditTextY = 9;
 constexpr int kStripLeft = 513, kStripTop = 99, kStripRight = 791, kStripBottom = 120;
+// In Glaciers' edit box, past the end of its text's last line ("... and North America."): a
+// click there puts the caret at the text's end. The chapter bar's NEXT.
+constexpr int kTextEndX = 700, kTextEndY = 491, kNext = 373;
 
 class EditTextOnDesktop : public ViewerOnDesktop {
   protected:
@@ -57,8 +61,7 @@ TEST_F(EditTextOnDesktop, EscapeDropsCaret) {
         for (uint32_t p : t().area(left, top, w, h)) black += (p & 0xFFFFFF) == 0;
         return black;
     };
-    // Past the end of the text's last line ("... and North America."): the caret goes there.
-    const int end_x = 700, end_y = 491;
+    const int end_x = kTextEndX, end_y = kTextEndY;
     t().click(end_x, end_y);
     t().shot("edit-caret");
     ASSERT_GT(caret_pixels(), 0) << "no caret in the open edit box";
@@ -109,6 +112,46 @@ TEST_F(EditTextOnDesktop, HyperTextAddingOnTheStartPage) {
         [&] { return grey_share(kDialogLeft, kDialogTop, kDialogWidth, kDialogHeight) > 0.1; }, 5000);
     t().shot("hypertext-adding");
     EXPECT_TRUE(shown) << "no hypertext editor";
+}
+
+// A short name: the test's folder holds the page-poke socket, whose path has a length limit.
+class EditEnd : public EditTextOnDesktop {};
+
+// In a copy of the sample book, Glaciers' "#" line made "c" before Rivers and Deltas: the
+// page shows with a message that names the chapter file as damaged; Edit Text opens Glaciers'
+// own text, words typed at its end, and Edit Text again saves it. The file holds Glaciers'
+// text with the words, closed by "#", and everything after it as it was; Next shows Rivers and
+// Deltas as before.
+TEST_F(EditEnd, ADamagedEndLineLeavesTheNextPage) {
+    ASSERT_TRUE(start_authoring_on("Glaciers"));
+    t().click(kNext, kBarY);
+    t().shot("rivers");
+    // Rivers and Deltas is a text page: its text window below the strips.
+    const tour::Pixels rivers = t().area(0, kStripBottom, t().width(), t().height() - kStripBottom);
+
+    const std::string sound = change_end_line("chap3.inf", "Rivers and Deltas",
+                                              [](std::string& bytes, size_t line) { bytes[line] = 'c'; });
+    const size_t end_line = sound.find("\r\n#\r\n\"Rivers and Deltas\",");
+    ASSERT_NE(end_line, std::string::npos);
+
+    ASSERT_EQ(t().poke("Glaciers"), 0);
+    t().shot("told");
+    EXPECT_TRUE(message_shows()) << "the damaged file is not named";
+    t().key("Return");
+    t().click(kEditTextX, kEditTextY);
+    t().click(kTextEndX, kTextEndY);
+    t().type(" Ice moves.");
+    t().shot("typed");
+    t().click(kEditTextX, kEditTextY);
+    t().shot("saved");
+    EXPECT_FALSE(message_shows()) << "told again";
+    const std::string saved = chapter_bytes("chap3.inf");
+    EXPECT_TRUE(saved == sound.substr(0, end_line) + " Ice moves." + sound.substr(end_line))
+        << "Glaciers' end as saved: " << saved.substr(end_line - 40, 160);
+    t().click(kNext, kBarY);
+    t().shot("next");
+    EXPECT_TRUE(t().area(0, kStripBottom, t().width(), t().height() - kStripBottom) == rivers)
+        << "Rivers and Deltas is not as it was";
 }
 
 }  // namespace

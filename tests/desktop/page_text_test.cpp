@@ -1,8 +1,7 @@
 // The page text on a real X server: a word wider than the text pane shows whole; a page whose
-// end line is damaged shows its own text alone and names its chapter file.
+// end line is damaged shows its own text alone, a table read from such a page its own rows
+// alone, and each names its chapter file.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@ namespace {
 
 using desktop_test::kBarY;
 using desktop_test::ViewerOnDesktop;
-namespace fs = std::filesystem;
 
 // On the 800 x 600 screen the text pane's picture runs from x 512 to its scroll bar at x 773
 // and from y 120 to 589; a line ends at least the width of a digit left of x 769. The strip
@@ -41,6 +39,8 @@ TEST_F(ViewerOnDesktop, AWordWiderThanTheTextPaneIsBrokenWithinIt) {
 // A short name: the test's folder holds the page-poke socket, whose path has a length limit.
 class PageEnd : public ViewerOnDesktop {
   protected:
+    // The picture pane left of the text pane.
+    tour::Pixels picture_pane() { return t().area(0, kPaneTop, kPaneLeft, kPaneBottom - kPaneTop); }
     // The text pane below the page counter, with its scroll bar.
     tour::Pixels text_pane() {
         return t().area(kPaneLeft, kPaneTop, kBarRight - kPaneLeft, kPaneBottom - kPaneTop);
@@ -73,14 +73,9 @@ TEST_F(PageEnd, AnEmptiedEndLineEndsThePage) {
     t().shot("next");
     const tour::Pixels next = text_pane();
 
-    const fs::path chapter_file = t().drive() / "tolvar99" / "chap1.inf";
-    std::ostringstream read;
-    read << std::ifstream(chapter_file, std::ios::binary).rdbuf();
-    std::string bytes = read.str();
-    const size_t end_line = bytes.find("\r\n#\r\n\"Planetary Data\",");
-    ASSERT_NE(end_line, std::string::npos);
-    bytes.erase(end_line + 2, 1);
-    std::ofstream(chapter_file, std::ios::binary) << bytes;
+    ASSERT_FALSE(change_end_line("chap1.inf", "Planetary Data", [](std::string& bytes, size_t line) {
+                     bytes.erase(line, 1);
+                 }).empty());
 
     ASSERT_EQ(t().poke("Saturn"), 0);
     t().shot("told");
@@ -94,6 +89,31 @@ TEST_F(PageEnd, AnEmptiedEndLineEndsThePage) {
     t().shot("damaged-next");
     EXPECT_FALSE(message_shows()) << "told again";
     EXPECT_TRUE(text_pane() == next) << "the next page is not whole";
+}
+
+// In a copy of the sample book, the "#" line after the table page Zoom on Longest Rivers made
+// "c", the table page Zoom on Peak Heights after it: Zoom on Rivers, whose picture pane shows
+// the table of Zoom on Longest Rivers, shows it as in the sound book, its own rows and no
+// more, and a message names the chapter file as damaged.
+TEST_F(PageEnd, ATableOfAnotherPageEndsWithThatPage) {
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    ASSERT_EQ(t().poke("Zoom on Rivers"), 0);
+    t().shot("rivers");
+    const tour::Pixels table = picture_pane();
+
+    ASSERT_FALSE(change_end_line("chap33.inf", "Zoom on Peak Heights", [](std::string& bytes, size_t line) {
+                     bytes[line] = 'c';
+                 }).empty());
+
+    ASSERT_EQ(t().poke("Zoom on Rivers"), 0);
+    t().shot("told");
+    EXPECT_TRUE(message_shows()) << "the damaged file is not named";
+    t().key("Return");
+    EXPECT_FALSE(message_shows());
+    t().shot("damaged-rivers");
+    EXPECT_TRUE(picture_pane() == table) << "the table is not the sound book's";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -173,6 +174,26 @@ class ViewerOnDesktop : public ::testing::Test {
     // the screen's middle.
     bool message_shows() {
         return share(t().area(290, 240, 220, 120), [](uint32_t p) { return p == 0x1E3298; }) > 0.5;
+    }
+
+    // A chapter file of the viewer's copy of the book ("chap1.inf"), read whole.
+    std::string chapter_bytes(const std::string& name) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(tour_->drive() / "tolvar99" / name, std::ios::binary).rdbuf();
+        return bytes.str();
+    }
+    // That chapter file with the "#" line before the page titled `next` changed: `change` gets
+    // the file's bytes and where that line starts. The bytes before the change; "" when the file
+    // has no such line.
+    std::string change_end_line(const std::string& name, const std::string& next,
+                                const std::function<void(std::string& bytes, size_t line)>& change) {
+        const std::string before = chapter_bytes(name);
+        const size_t end_line = before.find("\r\n#\r\n\"" + next + "\",");
+        if (end_line == std::string::npos) return {};
+        std::string bytes = before;
+        change(bytes, end_line + 2);
+        std::ofstream(tour_->drive() / "tolvar99" / name, std::ios::binary) << bytes;
+        return before;
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;

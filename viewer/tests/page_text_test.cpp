@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "viewer/page_text.h"
 
@@ -149,7 +150,9 @@ TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
 // goes with it. A "#" line emptied or removed moves the header back by the bytes it lost: the
 // index's start then lies inside the header line, which ends the page as well. Every other
 // line is the page's text, whatever its form: lines of header form that the index does not
-// place there included, and a quoted line that holds a page start.
+// place there included, a quoted line that holds a page start, and a quoted line where the
+// index places a page of another title (as it does for the pages after one that the authoring
+// kit made longer, until the index is rebuilt).
 TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     const std::string next = "\"Next\",8,0,a,0";
     const std::string voyager =
@@ -181,6 +184,14 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
          true, next.substr(3)},
         {"quoted speech over a page start", "\"Yes,\" she said." + CRLF + "#" + CRLF + "x",
          "\"Yes,\" she said." + CRLF, "x", false, "she said."},
+        {"quoted speech where the index places the next page", "\"Yes,\" she said." + CRLF + "#" + CRLF + "x",
+         "\"Yes,\" she said." + CRLF, "x", false, "\"Yes"},
+        {"another page's header where the index places the next page",
+         "a" + CRLF + "\"Other\",8,0,a,0" + CRLF + "#" + CRLF + "x", "a" + CRLF + "\"Other\",8,0,a,0" + CRLF,
+         "x", false, "\"Other"},
+        {"the next page's header emptied before it, another title inside it",
+         "a" + CRLF + CRLF + "\"Other\",8,0,a,0" + CRLF + "#" + CRLF + "x",
+         "a" + CRLF + CRLF + "\"Other\",8,0,a,0" + CRLF, "x", false, "Other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,9 +202,10 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         ctx.chapter = 1;
         ctx.title = "Page";
         std::vector<int64_t> asked;
-        ctx.indexed_page_starts = [&](int64_t from, int64_t to) {
+        // The index places the page titled "Next" there.
+        ctx.indexed_page_starts = [&](std::string_view title, int64_t from, int64_t to) {
             asked.push_back(from);
-            return next_start >= from && next_start < to;
+            return title == "Next" && next_start >= from && next_start < to;
         };
         PageLines r = read_page_lines(src, ctx, "", 1);
         EXPECT_EQ(r.text, c.text);
