@@ -899,7 +899,7 @@ class DesktopDictionary {
     // Types `key` (an X key name) as one timed step; `typed` is what the box holds after it.
     bool step(const char* key, const std::string& typed, OwnTimes& own, bool first) {
         if (!settle()) return false;
-        const std::vector<uint32_t> before = tour_.screen();
+        const tour::Pixels before = tour_.screen();
         const double cpu = cpu_seconds_of(tour_.viewer_pid()), server = cpu_seconds_of(tour_.server_pid());
         const auto began = std::chrono::steady_clock::now();
         tour_.key(key);
@@ -915,7 +915,7 @@ class DesktopDictionary {
         server_cpu_.back() += cpu_seconds_of(tour_.server_pid()) - server;
         box_ = typed;
         // Something changed on the X screen.
-        const std::vector<uint32_t> after = tour_.screen();
+        const tour::Pixels after = tour_.screen();
         if (after == before) return false;
         // The least X program answers the same key, sending the part the step changed, then
         // the key alone.
@@ -967,8 +967,8 @@ class DesktopDictionary {
     // screens and little else: the changed cells of a 16-pixel grid, joined into runs along
     // each row of cells and into rectangles down the rows, two rectangles joined where their
     // bounding box adds fewer pixels than a request costs; each then cut to its changed pixels.
-    static std::vector<std::array<int, 4>> changed_parts(const std::vector<uint32_t>& a,
-                                                         const std::vector<uint32_t>& b, int width) {
+    static std::vector<std::array<int, 4>> changed_parts(const tour::Pixels& a, const tour::Pixels& b,
+                                                         int width) {
         constexpr int kCell = 16, kRequestPixels = 4096;
         const int height = int(std::min(a.size(), b.size()) / size_t(width));
         const int columns = (width + kCell - 1) / kCell, rows = (height + kCell - 1) / kCell;

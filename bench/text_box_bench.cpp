@@ -303,7 +303,7 @@ class RealNote {
         const std::filesystem::path file = out_ / "line.txt";
         std::ofstream(file, std::ios::binary) << line;
         if (!xclip("-i " + file.string()) || !viewer_at_rest(tour_)) return false;
-        const std::vector<uint32_t> empty = note_area();
+        const tour::Pixels empty = note_area();
         const double cpu_before = cpu_seconds_of(tour_.viewer_pid());
         const double server_before = cpu_seconds_of(tour_.server_pid());
         const auto began = std::chrono::steady_clock::now();
@@ -326,7 +326,7 @@ class RealNote {
 
   private:
     // The part of the screen where the note shows.
-    std::vector<uint32_t> note_area() { return tour_.area(0, 190, 250, 250); }
+    tour::Pixels note_area() { return tour_.area(0, 190, 250, 250); }
     bool xclip(const std::string& rest) {
         const std::string command = "DISPLAY=" + tour_.display_name() +
                                     " timeout 60 xclip -selection clipboard " + rest + " 2>/dev/null";
