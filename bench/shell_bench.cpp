@@ -27,6 +27,7 @@
 
 #include "bench/interleaved.h"
 #include "bench/program_on_book.h"
+#include "bench/smoke.h"
 #include "platform/runtime/text.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
@@ -107,7 +108,7 @@ void BM_TitleLookUp_Warm_VsFloorPlainSearch(benchmark::State& state) {
 BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200);
+    ->Iterations(bench_iterations(200));
 
 // One run of the viewer's first look-up (bench_first_look_up) or of its floor
 // (bench_first_look_up_floor) on the book: the wall and CPU seconds of the look-up; false
@@ -170,7 +171,7 @@ void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) 
 BENCHMARK(BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(100);
+    ->Iterations(bench_iterations(100));
 
 // A whole request by title: the look-up and the page display.
 void BM_GotoTopicByTitle_WithPageDisplay(benchmark::State& state) {
@@ -190,10 +191,11 @@ BENCHMARK(BM_GotoTopicByTitle_WithPageDisplay)->Unit(benchmark::kMicrosecond);
 void BM_GotoTopicByNumber(benchmark::State& state) {
     book();
     GOTO_TOPIC("1", 0);
+    const int32_t articles = shell::TitleIndex::program_index().count();
     int32_t n = 0;
     for (auto _ : state) {
         std::string request = std::to_string(n);
-        n = (n + 7919) % kArticles;
+        n = (n + 7919) % articles;
         GOTO_TOPIC(request, 0);
         benchmark::DoNotOptimize(CurrentPage);
     }
