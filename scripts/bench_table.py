@@ -14,9 +14,10 @@ program's own, shown as "harness cpu_time" and never flagged), and each counter 
 ends in _ns, _us, _ms or _s, or has _per_ after one) or a ratio to a peer or floor (its name
 holds _vs_); goals, counts and sizes are left out. Every figure is one where less is better.
 
-A figure is flagged SLOWER when the median of its paired ratios is above 1.10 and, with more
-than one pair, its lowest ratio is above 1 (every pair slower: a spread that reaches below 1 is
-noise), and only when it is one of these:
+A figure is flagged SLOWER when every one of its paired ratios is above 1.10 (its whole spread:
+one pair slower and another not is noise), with two pairs at the least: a figure above 1.10 in
+the one pair of a single run is marked "one pair", to be run again. It is flagged only when it
+is one of these:
 - the program's own: those of a peer or floor (their names begin with the peer's or floor's,
   as sdcv_cpu_us or floor_us do, or a ratio between two of them, as x_client_vs_sdcv_cpu) are
   shown as "peer" and never flagged, as the harness's own CPU time. A peer is known by name
@@ -158,12 +159,17 @@ def paired_ratios(old, new, bench, figure):
 
 
 def slower(ratios):
-    """Slower as a user sees it: the median ratio above SLOWER, and every pair slower."""
-    return statistics.median(ratios) > SLOWER and (len(ratios) < 2 or min(ratios) > 1)
+    """Slower as a user sees it: every pair, two at the least, slower by more than SLOWER."""
+    return len(ratios) >= 2 and min(ratios) > SLOWER
+
+
+def one_pair_slower(ratios):
+    """Slower in the one pair there is: no spread to tell it from noise."""
+    return len(ratios) == 1 and ratios[0] > SLOWER
 
 
 def marks(keys, old, new, peers):
-    """{(benchmark, figure): mark}: "SLOWER", "wall only", "peer", "difference" or ""."""
+    """{(benchmark, figure): mark}: "SLOWER", "wall only", "one pair", "peer", "difference" or ""."""
     ratios = {k: paired_ratios(old, new, *k) for k in keys if k[1] != "error"}
     out = {}
     for bench, figure in ratios:
@@ -175,22 +181,26 @@ def marks(keys, old, new, peers):
             out[(bench, figure)] = "difference"
         elif not is_wall(figure):
             r = ratios[(bench, figure)]
-            out[(bench, figure)] = "SLOWER" if r and slower(r) else ""
+            out[(bench, figure)] = "SLOWER" if slower(r) else "one pair" if one_pair_slower(r) else ""
     # Wall figures, once every CPU figure has its mark.
     for (bench, figure), r in ratios.items():
         if (bench, figure) in out:
             continue
-        if not r or not slower(r):
+        if not slower(r) and not one_pair_slower(r):
             out[(bench, figure)] = ""
             continue
         twin = (bench, cpu_twin(figure))
         if ratios.get(twin):
             judges = [twin]
         else:
-            judges = [k for k in ratios if k[0] == bench and is_cpu(k[1]) and out.get(k) in ("", "SLOWER")
-                      and ratios[k]]
-        cpu_slower = any(out.get(k) == "SLOWER" for k in judges)
-        out[(bench, figure)] = "SLOWER" if cpu_slower or not judges else "wall only"
+            judges = [k for k in ratios if k[0] == bench and is_cpu(k[1])
+                      and out.get(k) in ("", "SLOWER", "one pair") and ratios[k]]
+        if judges and not any(out.get(k) in ("SLOWER", "one pair") for k in judges):
+            out[(bench, figure)] = "wall only"
+        elif slower(r) and (not judges or any(out.get(k) == "SLOWER" for k in judges)):
+            out[(bench, figure)] = "SLOWER"
+        else:
+            out[(bench, figure)] = "one pair"
     return out
 
 
@@ -208,7 +218,8 @@ def main():
     print(f"Benchmarks: {new_name} against {old_name}; {max(len(old), len(new))} run(s) of each side in "
           f"turns; load average at the end {load}.")
     print("new / old: median of the paired ratios (lowest - highest); SLOWER: the program's own CPU time "
-          f"(or a wall time whose CPU time agrees) with its median above {SLOWER:.2f} and every pair slower; "
+          f"(or a wall time whose CPU time agrees) above {SLOWER:.2f} in every pair, two at the least; "
+          f"one pair: above {SLOWER:.2f} in the one pair there is, no spread to tell it from noise (run more); "
           "wall only: the wall time grew but not the CPU time of the same work (the machine's load); "
           "difference: the difference of two figures, which are judged on their own. "
           "Every figure is one where less is better.")
@@ -237,10 +248,14 @@ def main():
         print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | {ratio:.2f} | "
               f"{spread} | {mark} |")
     print()
-    print(f"{len(flagged)} figure(s) slower (median above {SLOWER:.2f}, every pair slower)"
+    print(f"{len(flagged)} figure(s) slower (above {SLOWER:.2f} in every pair)"
           f"{':' if flagged else '.'}")
     for f in flagged:
         print(f"- {f}")
+    unsure = sum(mark == "one pair" for mark in mark_of.values())
+    if unsure:
+        print(f"{unsure} figure(s) above {SLOWER:.2f} in their one pair: run them again with --runs 3 or more "
+              "(--only PROGRAM) to tell.")
 
 
 if __name__ == "__main__":
