@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/program_on_book.h"
+#include "shell/title_index.h"
 #include "shell/topic_opener.h"
 #include "textengine/textengine_state.h"
 #include "viewer/viewer_state.h"
@@ -73,10 +74,11 @@ BENCHMARK(BM_PointerMoveOver300Links)->Unit(benchmark::kMicrosecond);
 
 void BM_ClickTitleLinkToNewArticle(benchmark::State& state) {
     book();
+    const int articles = shell::TitleIndex::program_index().count();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        show(std::to_string(n = (n + 7919) % 30000));
+        show(std::to_string(n = (n + 7919) % articles));
         const LinkAreaRecord link = LinkAreas(LinkAreas.LBound());
         state.ResumeTiming();
         textarea().Picture1_MouseDown(1, 0, float(link.Left + link.Right) / 2,

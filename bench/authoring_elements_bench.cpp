@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/program_on_book.h"
+#include "bench/smoke.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
 #include "platform/runtime/paths.h"
@@ -91,6 +92,6 @@ void BM_CheckTenThousandTitles(benchmark::State& state) {
     state.counters["titles"] = 10000;
     state.counters["missing"] = missing;  // the half that the book does not hold
 }
-BENCHMARK(BM_CheckTenThousandTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CheckTenThousandTitles)->Unit(benchmark::kMillisecond)->Iterations(bench_iterations(3));
 
 }  // namespace

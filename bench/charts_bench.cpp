@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "bench/smoke.h"
 
 #include "charts/charts.h"
 #include "charts/charts_state.h"
@@ -184,7 +185,10 @@ void BM_ShowChart_VsGnuplot(benchmark::State& state) {
     state.counters["gnuplot_starting_cpu_ms"] = InterleavedTimes::median(starting_cpu) * 1e3;
     state.counters["goal_ours_cpu_us"] = 15000;
 }
-BENCHMARK(BM_ShowChart_VsGnuplot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ShowChart_VsGnuplot)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench_iterations(15));
 
 void BM_DrawTableNewDisplay(benchmark::State& state) {
     prepare();

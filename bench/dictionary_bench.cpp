@@ -64,6 +64,7 @@
 
 #include "bench/interleaved.h"
 #include "bench/sdcv_peer.h"
+#include "bench/smoke.h"
 #include "dictionary/dictionary_form.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/entry_format.h"
@@ -84,6 +85,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHeadwords = 100000;
+// A smoke run's dictionary and real-window steps: few, so that the sanitized build runs each
+// benchmark in a moment.
+constexpr int kSmokeHeadwords = 5000;
+size_t real_window_steps(size_t measured) {
+    return bench_smoke_run() ? std::min<size_t>(measured, 2) : measured;
+}
 
 // The peer: a command-line dictionary that keeps both files mapped, searches the index by
 // halving and prints what it finds to its output (here /dev/null).
@@ -223,7 +230,8 @@ struct Book {
 
 struct Setup {
     fs::path base = fs::temp_directory_path() / ("tolvar-dictionary-bench-" + std::to_string(::getpid()));
-    Book generated{base / "generated", 'D', test_support::mixed_dictionary(kHeadwords), 97, 499};
+    Book generated{base / "generated", 'D',
+                   test_support::mixed_dictionary(bench_smoke_run() ? kSmokeHeadwords : kHeadwords), 97, 499};
     Book rich{base / "rich", 'E', test_support::coded_dictionary(2000), 10, 19};
     Kind shown = kGenerated;
     forms::harness::Program* screen = nullptr;
@@ -371,7 +379,7 @@ BENCHMARK(BM_TypingEveryKeystroke)
     ->Arg(kRich)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(bench_iterations(9));
 
 // The same keystrokes, only those that move the list.
 void BM_TypingListMovingKeystrokes(benchmark::State& state) {
@@ -383,7 +391,7 @@ BENCHMARK(BM_TypingListMovingKeystrokes)
     ->Arg(kRich)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(bench_iterations(9));
 
 // The worst keystroke: a far-apart prefix pasted each time, so every page differs.
 void BM_PastingFarApartPrefixes(benchmark::State& state) {
@@ -393,7 +401,7 @@ BENCHMARK(BM_PastingFarApartPrefixes)
     ->Arg(kGenerated)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(bench_iterations(9));
 
 // Looking an entry up by its word, as the user sees it (a link click does the same): found,
 // listed, its row selected, formatted and painted.
@@ -417,7 +425,7 @@ BENCHMARK(BM_EntryLookUp)
     ->Arg(kRich)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(bench_iterations(9));
 
 // The first half of a look-up: the entry found by its word, read, its accents folded and
 // formatted into the definition's mark-up, nothing drawn; against sdcv, which finds an entry
@@ -442,7 +450,7 @@ BENCHMARK(BM_EntryLookUp_FindAndFormat)
     ->Arg(kRich)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(bench_iterations(9));
 
 // The pieces of a laid-out definition's first page as cairo draws them: each line's runs of
 // text in one font and colour, drawn one after the other from the line's left margin.
@@ -660,7 +668,7 @@ BENCHMARK(BM_EntryLookUp_PaintDefinition_VsCairo)
     ->Arg(kRich)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(300);
+    ->Iterations(bench_iterations(300));
 
 // Times `ours` against the floor printing the entry, on entries of the 24 KB dictionary in turn,
 // each looked up beforehand (untimed), and reports both sides; no runs when the bench failed.
@@ -698,7 +706,10 @@ void BM_EntryFormat_VsFloor(benchmark::State& state) {
     state.counters["entry_bytes"] = double(d.RawDefinition.size());
     state.counters["ours_cpu_ns_per_byte"] = t.median_cpu_us(0) * 1e3 / double(d.RawDefinition.size());
 }
-BENCHMARK(BM_EntryFormat_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_EntryFormat_VsFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench_iterations(300));
 
 // Laying out and painting an entry of the 24 KB dictionary, looked up beforehand (untimed), as
 // the window does on a look-up: the first page painted, the whole definition measured into the
@@ -715,7 +726,10 @@ void BM_EntryLayout_VsFloor(benchmark::State& state) {
     state.counters["formatted_bytes"] = double(d.DefinitionText.size());
     state.counters["lines"] = double(d.pane.LineCount);
 }
-BENCHMARK(BM_EntryLayout_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_EntryLayout_VsFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench_iterations(300));
 
 // Reading an entry by its word: what the window reads from its files to show an entry, with
 // no drawing; against the floor only (sdcv's look-up always prints).
@@ -772,7 +786,10 @@ void BM_RowClickToALongEntry_VsFloor(benchmark::State& state) {
     state.counters["entry_bytes"] = double(d.RawDefinition.size());
     state.counters["load"] = load_average();
 }
-BENCHMARK(BM_RowClickToALongEntry_VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_RowClickToALongEntry_VsFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench_iterations(300));
 
 #ifdef TOUR_VIEWER
 // ---- The real window -------------------------------------------------------------------------
@@ -899,7 +916,7 @@ class DesktopDictionary {
     // Types `key` (an X key name) as one timed step; `typed` is what the box holds after it.
     bool step(const char* key, const std::string& typed, OwnTimes& own, bool first) {
         if (!settle()) return false;
-        const std::vector<uint32_t> before = tour_.screen();
+        const tour::Pixels before = tour_.screen();
         const double cpu = cpu_seconds_of(tour_.viewer_pid()), server = cpu_seconds_of(tour_.server_pid());
         const auto began = std::chrono::steady_clock::now();
         tour_.key(key);
@@ -915,7 +932,7 @@ class DesktopDictionary {
         server_cpu_.back() += cpu_seconds_of(tour_.server_pid()) - server;
         box_ = typed;
         // Something changed on the X screen.
-        const std::vector<uint32_t> after = tour_.screen();
+        const tour::Pixels after = tour_.screen();
         if (after == before) return false;
         // The least X program answers the same key, sending the part the step changed, then
         // the key alone.
@@ -967,8 +984,8 @@ class DesktopDictionary {
     // screens and little else: the changed cells of a 16-pixel grid, joined into runs along
     // each row of cells and into rectangles down the rows, two rectangles joined where their
     // bounding box adds fewer pixels than a request costs; each then cut to its changed pixels.
-    static std::vector<std::array<int, 4>> changed_parts(const std::vector<uint32_t>& a,
-                                                         const std::vector<uint32_t>& b, int width) {
+    static std::vector<std::array<int, 4>> changed_parts(const tour::Pixels& a, const tour::Pixels& b,
+                                                         int width) {
         constexpr int kCell = 16, kRequestPixels = 4096;
         const int height = int(std::min(a.size(), b.size()) / size_t(width));
         const int columns = (width + kCell - 1) / kCell, rows = (height + kCell - 1) / kCell;
@@ -1155,7 +1172,7 @@ void report_desktop(benchmark::State& state, const OwnTimes& own, size_t words) 
 void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
     Book& book = setup().generated;
     if (!desktop_ready(state, book)) return;
-    const std::vector<std::string> typed = first_keystrokes(book.keystrokes, 40);
+    const std::vector<std::string> typed = first_keystrokes(book.keystrokes, real_window_steps(40));
     std::vector<std::string> timed;
     for (const std::string& k : typed)
         if (!moving_only || std::find(book.moving.begin(), book.moving.end(), k) != book.moving.end())
@@ -1179,7 +1196,7 @@ void time_desktop_keystrokes(benchmark::State& state, bool moving_only) {
 // The settings every real-window benchmark runs with; its second argument is 1 with memory
 // shared with the X servers, 0 without.
 void on_real_window(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_iterations(5));
 }
 
 void BM_RealWindowEveryKeystroke(benchmark::State& state) {
@@ -1198,8 +1215,8 @@ BENCHMARK(BM_RealWindowListMovingKeystrokes)->Args({kGenerated, 1})->Apply(on_re
 void BM_RealWindowEntryLookUp(benchmark::State& state) {
     Book& book = setup().generated;
     if (!desktop_ready(state, book)) return;
-    const std::vector<std::string> words(book.keys.begin(),
-                                         book.keys.begin() + std::min<size_t>(book.keys.size(), 8));
+    const std::vector<std::string> words(
+        book.keys.begin(), book.keys.begin() + std::min<size_t>(book.keys.size(), real_window_steps(8)));
     OwnTimes own;
     DesktopDictionary& d = desktop(state.range(1) != 0);
     time_words(
@@ -1221,3 +1238,10 @@ BENCHMARK(BM_RealWindowEntryLookUp)->Args({kGenerated, 0})->Apply(on_real_window
 #endif
 
 }  // namespace
+
+// The sanitized build's leak checker: the font faces that cairo's toy font API makes for the
+// cairo peer stay in cairo's cache, with the fontconfig patterns they hold, to the end of the
+// program.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

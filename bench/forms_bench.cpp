@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "platform/display/display.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -103,7 +104,7 @@ void BM_FormOf100LabelsAndButtons(benchmark::State& state) {
     state.counters["surfaces"] = static_cast<double>(surfaces);
     display::stop();
 }
-BENCHMARK(BM_FormOf100LabelsAndButtons)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormOf100LabelsAndButtons)->Iterations(bench_iterations(3))->Unit(benchmark::kMillisecond);
 
 void BM_Compose800x600With50Controls(benchmark::State& state) {
     start_screen();

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "bench/interleaved.h"
+#include "bench/smoke.h"
 #include "imagecontrol/engine/image_file.h"
 #include "imagecontrol/engine/processing.h"
 #include "imagecontrol/engine/zcolor.h"
@@ -159,6 +160,9 @@ void JpegLoad1600x1200_VsDjpeg(benchmark::State& state) {
     state.counters["ours_vs_djpeg_cpu"] =
         InterleavedTimes::median_of_ratios(t.cpu_samples[0], decoding(t.cpu_samples));
 }
-BENCHMARK(JpegLoad1600x1200_VsDjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(JpegLoad1600x1200_VsDjpeg)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench_iterations(60));
 
 }  // namespace

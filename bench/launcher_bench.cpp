@@ -12,6 +12,7 @@
 
 #include "launcher/launcher_form.h"
 #include "launcher/launcher_state.h"
+#include "platform/forms/form.h"
 #include "platform/runtime/paths.h"
 #include "tests/support/harness.h"
 #include "weblink/web_service.h"
@@ -52,6 +53,7 @@ void BM_StartToGatewayPainted(benchmark::State& state) {
         benchmark::DoNotOptimize(launcher::internet_linker().pane.LineCount);
         state.PauseTiming();
         forms::release<launcher::internet_linker_form>();
+        forms::collect_released_forms();  // as the message loop does next
         launcher::reset_state();
         state.ResumeTiming();
     }
@@ -66,6 +68,7 @@ void BM_OKToOpenerStarted(benchmark::State& state) {
     const std::string gateway = weblink::gateway_address(LauncherWebService);
     for (auto _ : state) w.GOTO_INTERNET(gateway);
     forms::release<launcher::internet_linker_form>();
+    forms::collect_released_forms();
     launcher::reset_state();
 }
 BENCHMARK(BM_OKToOpenerStarted)->Unit(benchmark::kMillisecond);

@@ -15,12 +15,17 @@
 #
 # The virtual X server picks a free display number itself.
 #
+# With TOLVAR_BENCH_SMOKE set (the test command's smoke run, on its sanitized build), every run
+# walks 5 pages, one pair, and the sizes, which then measure nothing, decide nothing.
+#
 # Needs Xvfb and GNU time (scripts/install-deps installs both) and a build with -DTOLVAR_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(cd "${1:-build-rel}" 2>/dev/null && pwd)" || { echo "peak_memory: no build folder ${1:-build-rel}" >&2; exit 2; }
 seconds="${2:-600}"
 runs="${3:-5}"
+smoke="${TOLVAR_BENCH_SMOKE:-}"
+[ -n "$smoke" ] && runs=1
 viewer="$build/bench/bench_page_walk"
 [ -x "$viewer" ] || { echo "peak_memory: no $viewer (build bench_page_walk first)" >&2; exit 2; }
 [ -d "$build/samplebook/program" ] || { echo "peak_memory: no sample book in $build" >&2; exit 2; }
@@ -60,11 +65,16 @@ walk() {
 }
 
 # The uncounted first run: the font-name cache, and the walk's length.
-walk headless
-grep -q "memory settled: yes" "$work/headless.out" ||
-  { echo "peak_memory: the first run's memory did not settle:" >&2; tail -5 "$work/headless.out" >&2; exit 1; }
+if [ -n "$smoke" ]; then
+  TOLVAR_WALK_PAGES=5 walk headless
+else
+  walk headless
+  grep -q "memory settled: yes" "$work/headless.out" ||
+    { echo "peak_memory: the first run's memory did not settle:" >&2; tail -5 "$work/headless.out" >&2; exit 1; }
+fi
 pages=$(sed -n 's/^pages opened: //p' "$work/headless.out")
-echo "first run (not counted, fills the font-name cache): settled after $pages pages; every run walks them" >&2
+[ -n "$pages" ] || { echo "peak_memory: the first run did not end:" >&2; tail -5 "$work/headless.out" >&2; exit 1; }
+echo "first run (not counted, fills the font-name cache): $pages pages; every run walks them" >&2
 
 # Peak resident memory (kB) of one counted run with the given backend; fails unless it
 # walked the whole walk and ended by itself.
@@ -94,4 +104,5 @@ window=$(median <"$work/sdl.all")
 ratio=$(median <"$work/ratios")
 ratio=$(awk -v r="$ratio" 'BEGIN { printf "%.2f", r }')
 echo "peak memory (median of $runs pairs): headless ${headless} kB, real window ${window} kB, ratio ${ratio}"
+[ -n "$smoke" ] && exit 0
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' || { echo "peak_memory: the real-window run takes more than 1.5 x headless" >&2; exit 1; }

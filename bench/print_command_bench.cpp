@@ -21,6 +21,7 @@
 
 #include "bench/interleaved.h"
 #include "bench/program_on_book.h"
+#include "bench/smoke.h"
 #include "platform/forms/printer.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -154,7 +155,12 @@ void BM_PrintTwentyPages(benchmark::State& state) {
     if (pictures) state.counters["goal_cpu_ms"] = 100;
     state.SetLabel(pictures ? "large pictures, 8 of 20 pages" : "no pictures");
 }
-BENCHMARK(BM_PrintTwentyPages)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_PrintTwentyPages)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench_iterations(7));
 
 // The press until the dialog has been revealed; then Cancel.
 void BM_PrintDialogRevealed(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/smoke.h"
 #include "chrome/chapter_form.h"
 #include "platform/forms/printer.h"
 #include "printing/page_print.h"
@@ -86,7 +87,7 @@ void BM_PrintLongArticleModeZero(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintLongArticleModeZero)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
+    ->Iterations(bench_iterations(10))
     ->MeasureProcessCPUTime();
 
 void BM_PrintPictureModeOne(benchmark::State& state) {
@@ -104,6 +105,9 @@ void BM_PrintPictureModeOne(benchmark::State& state) {
         forms::Printer().EndDoc();
     }
 }
-BENCHMARK(BM_PrintPictureModeOne)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
+BENCHMARK(BM_PrintPictureModeOne)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench_iterations(10))
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "bench/smoke.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/profile.h"
@@ -168,7 +169,7 @@ void ProfileRead_EveryKeyByName_VsPlainStatAndLookup(benchmark::State& state) {
 BENCHMARK(ProfileRead_EveryKeyByName_VsPlainStatAndLookup)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(bench_iterations(40));
 
 // The whole file parsed, the sides in turns. Ours: one GetPrivateProfileString after the
 // file's time has changed (so the cache is not used: read, parse, lookup). "plain_parse_ms":
@@ -200,7 +201,7 @@ void ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap(benchmark::State& stat
 BENCHMARK(ProfileParse_WholeFileAfterAChange_VsIfstreamIntoMap)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(bench_iterations(40));
 
 void TextFile_Baseline_IfstreamGetline(benchmark::State& state) {
     auto& f = text_fixture();

@@ -1,8 +1,9 @@
 // The topic opener on a synthetic 99,000-article book, in the program with its main window
 // loaded on the headless screen.
 // - The title look-up GOTO_TOPIC makes (the index asked whether it changed, the search on
-//   the request's key, the record read), warm, against a floor: a plain binary search over
-//   the same titles held in memory. Goal: 3 us.
+//   the request's key, the record read), warm (the index open and searched before), of
+//   titles spread over the whole index, each looked up once, against a floor: a plain binary
+//   search over the same titles held in memory. Goal: 3 us.
 // - The viewer's first look-up after its start (bench/first_look_up: the viewer started
 //   afresh for each run, its whole start-up on the headless display, then the look-up as
 //   GOTO_TOPIC makes it, with whatever the start-up read already, timed there by wall clock
@@ -21,12 +22,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/interleaved.h"
 #include "bench/program_on_book.h"
+#include "bench/smoke.h"
 #include "platform/runtime/text.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
@@ -41,10 +44,22 @@ constexpr int kArticles = 99000;
 struct SyntheticBook {
     ProgramOnSyntheticBook program{"tolvar-shell-bench", kArticles};
     fs::path root = program.root();
-    std::vector<std::string> titles;  // a spread of the index's titles
+    std::vector<std::string> titles;  // a spread of the index's titles, every 997th
+    // Every title of the index, in an order that jumps over the whole of it (a step of 7919
+    // records, or the next step with no factor in common with the count), as a reader's
+    // look-ups do. Read by a pass that keeps no record in the index.
+    std::vector<std::string> every_title;
     SyntheticBook() {
         auto& index = shell::TitleIndex::program_index();
-        for (int32_t n = 0; n < index.count(); n += 997) titles.push_back(rt::RTrim(index.record(n)->Title));
+        std::vector<std::string> in_order;
+        index.scan(0, index.count(), [&in_order](int32_t, std::string_view bytes) {
+            in_order.push_back(rt::RTrim(bytes.substr(0, 100)));
+        });
+        const size_t count = in_order.size();
+        for (size_t n = 0; n < count; n += 997) titles.push_back(in_order[n]);
+        size_t step = 7919;
+        while (count > 1 && std::gcd(step, count) != 1) ++step;
+        for (size_t k = 0, n = 0; k < count; ++k, n = (n + step) % count) every_title.push_back(in_order[n]);
     }
 };
 
@@ -78,10 +93,13 @@ struct PlainTitles {
 };
 
 void BM_TitleLookUp_Warm_VsFloorPlainSearch(benchmark::State& state) {
-    auto& titles = book().titles;
+    auto& titles = book().every_title;
     static const PlainTitles plain;
+    // Warm: the index open and asked once. Each timed title is then one not looked up before
+    // in the run, far from the one before it, as a reader's next look-up is: the records of the
+    // search's first steps are kept from earlier searches, those near its end mostly not.
     look_up(shell::TitleIndex::program_index(), titles[0]);
-    size_t i = 0, j = 0;
+    size_t i = 1, j = 1;
     const InterleavedTimes t =
         run_interleaved(state, {{"the look-up",
                                  [&] {
@@ -107,7 +125,7 @@ void BM_TitleLookUp_Warm_VsFloorPlainSearch(benchmark::State& state) {
 BENCHMARK(BM_TitleLookUp_Warm_VsFloorPlainSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200);
+    ->Iterations(bench_iterations(200));
 
 // One run of the viewer's first look-up (bench_first_look_up) or of its floor
 // (bench_first_look_up_floor) on the book: the wall and CPU seconds of the look-up; false
@@ -170,7 +188,7 @@ void BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch(benchmark::State& state) 
 BENCHMARK(BM_FirstTitleLookUp_AfterStart_VsFloorPreadSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(100);
+    ->Iterations(bench_iterations(100));
 
 // A whole request by title: the look-up and the page display.
 void BM_GotoTopicByTitle_WithPageDisplay(benchmark::State& state) {
@@ -190,10 +208,11 @@ BENCHMARK(BM_GotoTopicByTitle_WithPageDisplay)->Unit(benchmark::kMicrosecond);
 void BM_GotoTopicByNumber(benchmark::State& state) {
     book();
     GOTO_TOPIC("1", 0);
+    const int32_t articles = shell::TitleIndex::program_index().count();
     int32_t n = 0;
     for (auto _ : state) {
         std::string request = std::to_string(n);
-        n = (n + 7919) % kArticles;
+        n = (n + 7919) % articles;
         GOTO_TOPIC(request, 0);
         benchmark::DoNotOptimize(CurrentPage);
     }

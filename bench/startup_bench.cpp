@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "bench/smoke.h"
 #include "tests/support/xvfb_tools.h"
 
 extern char** environ;
@@ -254,7 +255,7 @@ BENCHMARK(StartupToFirstUsableScreen_RealWindow_VsEmptyProgram)
     ->Arg(800)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(bench_iterations(30));
 
 // The viewer on the headless display against the empty program in its real window: what
 // the real window adds to the viewer's start.
@@ -266,6 +267,6 @@ BENCHMARK(StartupToFirstUsableScreen_Headless_VsEmptyProgram)
     ->Arg(1024)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(bench_iterations(30));
 
 }  // namespace

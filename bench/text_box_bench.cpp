@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "bench/smoke.h"
 #ifdef TOUR_VIEWER
 #include "bench/viewer_at_rest.h"
 #endif
@@ -168,7 +169,7 @@ void BM_Keystroke(benchmark::State& state) {
                 g_screen->type("x");
         });
 }
-BENCHMARK(BM_Keystroke)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)->Iterations(bench_iterations(400))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A click in the line of the case's place, at a third or two thirds of the box's width in
 // turn.
@@ -180,7 +181,7 @@ void BM_Click(benchmark::State& state) {
             g_screen->click(p.x, p.y);
         });
 }
-BENCHMARK(BM_Click)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Click)->Iterations(bench_iterations(400))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A step of a drag that selects along the line of the case's place: the button went down at
 // a quarter of the box's width (untimed) and the pointer moves to a half or three quarters
@@ -204,7 +205,7 @@ void BM_DragStep(benchmark::State& state) {
     g_screen->mouse_up(p.x, p.y);
     user::do_events();
 }
-BENCHMARK(BM_DragStep)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->Iterations(bench_iterations(400))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A line of `bytes` bytes: numbered words, as a long paragraph copied from elsewhere.
 std::string long_line(size_t bytes, int round) {
@@ -251,7 +252,7 @@ void BM_PasteLongLine(benchmark::State& state) {
     t.report_ratio(state, "paste_800kb_vs_400kb", 2, 1);
     t.report_ratio(state, "paste_400kb_vs_200kb", 1, 0);
 }
-BENCHMARK(BM_PasteLongLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteLongLine)->Iterations(bench_iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef TOUR_VIEWER
 // ---- The real window -------------------------------------------------------------------------
@@ -303,7 +304,7 @@ class RealNote {
         const std::filesystem::path file = out_ / "line.txt";
         std::ofstream(file, std::ios::binary) << line;
         if (!xclip("-i " + file.string()) || !viewer_at_rest(tour_)) return false;
-        const std::vector<uint32_t> empty = note_area();
+        const tour::Pixels empty = note_area();
         const double cpu_before = cpu_seconds_of(tour_.viewer_pid());
         const double server_before = cpu_seconds_of(tour_.server_pid());
         const auto began = std::chrono::steady_clock::now();
@@ -326,7 +327,7 @@ class RealNote {
 
   private:
     // The part of the screen where the note shows.
-    std::vector<uint32_t> note_area() { return tour_.area(0, 190, 250, 250); }
+    tour::Pixels note_area() { return tour_.area(0, 190, 250, 250); }
     bool xclip(const std::string& rest) {
         const std::string command = "DISPLAY=" + tour_.display_name() +
                                     " timeout 60 xclip -selection clipboard " + rest + " 2>/dev/null";
@@ -379,7 +380,10 @@ void BM_RealWindowPasteLongLine(benchmark::State& state) {
     double load[1] = {0};
     if (::getloadavg(load, 1) == 1) state.counters["load"] = load[0];
 }
-BENCHMARK(BM_RealWindowPasteLongLine)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealWindowPasteLongLine)
+    ->Iterations(bench_iterations(15))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

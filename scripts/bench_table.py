@@ -3,8 +3,8 @@
 RESULTS/new (Google Benchmark's JSON output, PROGRAM.RUN.json, and the peak-memory
 benchmark's output, peak_memory.RUN.log) and prints, for every figure both sides gave, the
 median of each side, the median of the paired ratios new / old (runs of the same number were
-made one after the other) with their lowest and highest, and "SLOWER" where that median is
-above 1.10.
+made one after the other) with their lowest and highest, and "SLOWER" where the program's own
+work got slower as its user would see it.
 
     bench_table.py RESULTS OLD_NAME NEW_NAME LOAD
 
@@ -13,11 +13,25 @@ side's wall time there) and CPU time ("cpu_time"; in a benchmark timed by hand, 
 program's own, shown as "harness cpu_time" and never flagged), and each counter that is a time (its name
 ends in _ns, _us, _ms or _s, or has _per_ after one) or a ratio to a peer or floor (its name
 holds _vs_); goals, counts and sizes are left out. Every figure is one where less is better.
-Only the program's own figures are flagged: those of a peer or floor (their names begin with
-the peer's or floor's, as sdcv_cpu_us or floor_us do, or a ratio between two of them, as
-x_client_vs_sdcv_cpu) are shown as "peer" and never flagged, as the harness's own CPU time.
-A peer is known by name (PEERS) and by the ratios of the run itself: whatever a figure is
-compared with (the B of an A_vs_B figure) is a peer or floor.
+
+A figure is flagged SLOWER when every one of its paired ratios is above 1.10 (its whole spread:
+one pair slower and another not is noise), with two pairs at the least: a figure above 1.10 in
+the one pair of a single run is marked "one pair", to be run again. It is flagged only when it
+is one of these:
+- the program's own: those of a peer or floor (their names begin with the peer's or floor's,
+  as sdcv_cpu_us or floor_us do, or a ratio between two of them, as x_client_vs_sdcv_cpu) are
+  shown as "peer" and never flagged, as the harness's own CPU time. A peer is known by name
+  (PEERS) and by the ratios of the run itself: whatever a figure is compared with (the B of an
+  A_vs_B figure) is a peer or floor;
+- a time the user waits for, not the difference of two (a name holding _added_, as
+  pdf_added_cpu_ms, the PDF's cost beyond printing to nothing): a small difference of two
+  large figures swings by more than either, so it is shown as "difference" and never flagged,
+  while the two figures it comes from are judged on their own;
+- a CPU time, or a wall time whose CPU time agrees: on a busy machine a process waits for a
+  processor, and its wall time grows with the load. A wall figure is judged by its CPU twin
+  (real_time by cpu_time, X_us by X_cpu_us, A_vs_B by A_vs_B_cpu) or, without one, by the
+  benchmark's own CPU figures: it is flagged only when they are too; otherwise it is shown
+  as "wall only". A benchmark without any CPU figure is judged by its wall times.
 """
 
 import json
@@ -33,6 +47,7 @@ TIME_COUNTER = re.compile(r"_(ns|us|ms|s)(_per_\w+)?$")
 PEERS = ("sdcv", "floor", "gnuplot", "djpeg", "cairo", "empty_program", "plain_", "x_client", "nothing",
          "one_line", "one_short_line")
 RATIO_SUFFIX = re.compile(r"_cpu$")
+UNIT_SUFFIX = re.compile(r"_(ns|us|ms|s)((_per_\w+)?)$")
 PEAK = re.compile(r"headless (\d+) kB, real window (\d+) kB")
 
 
@@ -117,6 +132,78 @@ def number(v):
     return f"{v:.3g}"
 
 
+def is_cpu(figure):
+    """True for a CPU time, or a ratio of CPU times."""
+    return figure.startswith("cpu_time") or "_cpu" in figure
+
+
+def is_wall(figure):
+    """True for a wall-clock time, or a ratio of wall times (not a memory size)."""
+    return not is_cpu(figure) and not figure.startswith("harness") and "(kB)" not in figure
+
+
+def cpu_twin(figure):
+    """The CPU figure of the same work as a wall figure: cpu_time (UNIT) of real_time (UNIT),
+    X_cpu_us of X_us, A_vs_B_cpu of A_vs_B."""
+    if figure.startswith("real_time"):
+        return figure.replace("real_time", "cpu_time", 1)
+    if "_vs_" in figure:
+        return figure + "_cpu"
+    return UNIT_SUFFIX.sub(r"_cpu_\1\2", figure)
+
+
+def paired_ratios(old, new, bench, figure):
+    pairs = [(old[r][(bench, figure)], new[r][(bench, figure)]) for r in sorted(set(old) & set(new))
+             if old[r].get((bench, figure)) is not None and new[r].get((bench, figure)) is not None]
+    return [n / o for o, n in pairs if o > 0]
+
+
+def slower(ratios):
+    """Slower as a user sees it: every pair, two at the least, slower by more than SLOWER."""
+    return len(ratios) >= 2 and min(ratios) > SLOWER
+
+
+def one_pair_slower(ratios):
+    """Slower in the one pair there is: no spread to tell it from noise."""
+    return len(ratios) == 1 and ratios[0] > SLOWER
+
+
+def marks(keys, old, new, peers):
+    """{(benchmark, figure): mark}: "SLOWER", "wall only", "one pair", "peer", "difference" or ""."""
+    ratios = {k: paired_ratios(old, new, *k) for k in keys if k[1] != "error"}
+    out = {}
+    for bench, figure in ratios:
+        if figure.startswith("harness"):
+            out[(bench, figure)] = ""
+        elif of_peer(figure, peers):
+            out[(bench, figure)] = "peer"
+        elif "_added_" in figure:
+            out[(bench, figure)] = "difference"
+        elif not is_wall(figure):
+            r = ratios[(bench, figure)]
+            out[(bench, figure)] = "SLOWER" if slower(r) else "one pair" if one_pair_slower(r) else ""
+    # Wall figures, once every CPU figure has its mark.
+    for (bench, figure), r in ratios.items():
+        if (bench, figure) in out:
+            continue
+        if not slower(r) and not one_pair_slower(r):
+            out[(bench, figure)] = ""
+            continue
+        twin = (bench, cpu_twin(figure))
+        if ratios.get(twin):
+            judges = [twin]
+        else:
+            judges = [k for k in ratios if k[0] == bench and is_cpu(k[1])
+                      and out.get(k) in ("", "SLOWER", "one pair") and ratios[k]]
+        if judges and not any(out.get(k) in ("SLOWER", "one pair") for k in judges):
+            out[(bench, figure)] = "wall only"
+        elif slower(r) and (not judges or any(out.get(k) == "SLOWER" for k in judges)):
+            out[(bench, figure)] = "SLOWER"
+        else:
+            out[(bench, figure)] = "one pair"
+    return out
+
+
 def main():
     results, old_name, new_name, load = Path(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     old, new = side(results / "old"), side(results / "new")
@@ -127,39 +214,48 @@ def main():
                 if k not in keys:
                     keys.append(k)
     peers = peers_of(figure for _, figure in keys)
+    mark_of = marks(keys, old, new, peers)
     print(f"Benchmarks: {new_name} against {old_name}; {max(len(old), len(new))} run(s) of each side in "
           f"turns; load average at the end {load}.")
-    print("new / old: median of the paired ratios (lowest - highest); SLOWER: median above "
-          f"{SLOWER:.2f}. Every figure is one where less is better.")
+    print("new / old: median of the paired ratios (lowest - highest); SLOWER: the program's own CPU time "
+          f"(or a wall time whose CPU time agrees) above {SLOWER:.2f} in every pair, two at the least; "
+          f"one pair: above {SLOWER:.2f} in the one pair there is, no spread to tell it from noise (run more); "
+          "wall only: the wall time grew but not the CPU time of the same work (the machine's load); "
+          "difference: the difference of two figures, which are judged on their own. "
+          "Every figure is one where less is better.")
     print()
     print("| benchmark | figure | old | new | new / old | spread | |")
     print("|---|---|---|---|---|---|---|")
-    flagged = 0
+    flagged = []
     for bench, figure in keys:
         if figure == "error":
             print(f"| {bench} | failed on the "
                   f"{'old' if any((bench, 'error') in f for f in old.values()) else 'new'} side | | | | | ERROR |")
             continue
-        pairs = [(old[r][(bench, figure)], new[r][(bench, figure)]) for r in sorted(set(old) & set(new))
-                 if old[r].get((bench, figure)) is not None and new[r].get((bench, figure)) is not None]
+        ratios = paired_ratios(old, new, bench, figure)
         olds = [o for r in old.values() if (o := r.get((bench, figure))) is not None]
         news = [n for r in new.values() if (n := r.get((bench, figure))) is not None]
-        ratios = [n / o for o, n in pairs if o > 0]
         old_median = statistics.median(olds) if olds else None
         new_median = statistics.median(news) if news else None
         if not ratios:
             print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | - | | |")
             continue
         ratio = statistics.median(ratios)
-        if figure.startswith("harness") or of_peer(figure, peers):
-            mark = "" if figure.startswith("harness") else "peer"
-        else:
-            mark = "SLOWER" if ratio > SLOWER else ""
-        flagged += mark == "SLOWER"
+        mark = mark_of.get((bench, figure), "")
+        spread = f"{min(ratios):.2f} - {max(ratios):.2f}"
+        if mark == "SLOWER":
+            flagged.append(f"{bench}: {figure} {ratio:.2f}x ({spread})")
         print(f"| {bench} | {figure} | {number(old_median)} | {number(new_median)} | {ratio:.2f} | "
-              f"{min(ratios):.2f} - {max(ratios):.2f} | {mark} |")
+              f"{spread} | {mark} |")
     print()
-    print(f"{flagged} figure(s) more than {round((SLOWER - 1) * 100)}% slower.")
+    print(f"{len(flagged)} figure(s) slower (above {SLOWER:.2f} in every pair)"
+          f"{':' if flagged else '.'}")
+    for f in flagged:
+        print(f"- {f}")
+    unsure = sum(mark == "one pair" for mark in mark_of.values())
+    if unsure:
+        print(f"{unsure} figure(s) above {SLOWER:.2f} in their one pair: run them again with --runs 3 or more "
+              "(--only PROGRAM) to tell.")
 
 
 if __name__ == "__main__":
