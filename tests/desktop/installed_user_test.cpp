@@ -104,21 +104,12 @@ class InstalledViewer : public ViewerOnDesktop {
 TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as the user nobody");
+    if (const std::string closed = closed_to_others(); !closed.empty())
+        GTEST_SKIP() << closed << " lets no other user through: the user nobody could not reach the install";
     const fs::path prefix = out_ / "prefix", home = out_ / "reader", runtime = out_ / "reader-runtime";
-    const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
-                                prefix.string() + " > " + (out_ / "install.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << read(out_ / "install.log");
+    ASSERT_TRUE(install_for_all(prefix)) << read(out_ / "install.log");
     const fs::path book_projects = prefix / "share" / "tolvar99" / "program" / "projects";
     ASSERT_TRUE(fs::exists(book_projects / "The Planets.kvq"));
-    // Readable by all, as an install under /usr is, whatever this process's umask.
-    const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
-    const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
-    fs::permissions(out_, all_read | all_enter, fs::perm_options::add);
-    for (const auto& e : fs::recursive_directory_iterator(prefix))
-        if (!e.is_symlink())
-            fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
-                            fs::perm_options::add);
-    fs::permissions(prefix, all_read | all_enter, fs::perm_options::add);
     for (const fs::path& folder : {home, runtime}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,34 @@ class ViewerOnDesktop : public ::testing::Test {
         return std::system(command.c_str()) == 0 && forms::harness::wait_for(taken, 5000);
     }
     std::string display() { return tour_->display_name(); }
+    // The build installed into `prefix` with `cmake --install` (its output in install.log),
+    // the install and the test's folder readable and enterable by every user, as an install
+    // under /usr is, whatever this process's umask: a program another user runs from there
+    // reaches all it needs wherever the build folder lies (one under a folder only its owner
+    // may enter is closed to them). False when the install failed.
+    bool install_for_all(const fs::path& prefix) {
+        const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
+                                    prefix.string() + " > " + (out_ / "install.log").string() + " 2>&1";
+        if (std::system(install.c_str()) != 0) return false;
+        const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
+        const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
+        for (const auto& e : fs::recursive_directory_iterator(prefix))
+            if (!e.is_symlink())
+                fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
+                                fs::perm_options::add);
+        for (const fs::path& folder : {out_, prefix})
+            fs::permissions(folder, all_read | all_enter, fs::perm_options::add);
+        return true;
+    }
+    // The first folder above the test's own that other users may not pass through (the
+    // temporary folder under one only its owner may enter); empty when they may pass them all.
+    std::string closed_to_others() const {
+        for (fs::path p = out_.parent_path();; p = p.parent_path()) {
+            struct stat st {};
+            if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return p.string();
+            if (p == p.parent_path()) return {};
+        }
+    }
     // Keys with modifiers ("ctrl+v", "shift+Insert"), pressed as a keyboard does.
     void chord(const std::string& keys) { ASSERT_TRUE(tour_->chord(keys)) << keys; }
 
