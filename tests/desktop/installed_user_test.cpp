@@ -110,6 +110,9 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     ASSERT_TRUE(install_for_all(prefix)) << read(out_ / "install.log");
     const fs::path book_projects = prefix / "share" / "tolvar99" / "program" / "projects";
     ASSERT_TRUE(fs::exists(book_projects / "The Planets.kvq"));
+    // The installed book plays the tests' start film, which waits for its Skip button.
+    fs::copy_file(start_film(), prefix / "share" / "tolvar99" / "tolvar99" / "movies" / "startupi.avi",
+                  fs::copy_options::overwrite_existing);
     for (const fs::path& folder : {home, runtime}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);

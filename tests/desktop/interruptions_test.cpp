@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/media.h"
 #include "tests/desktop/viewer_desktop.h"
 #include "tests/support/unwritable_folder.h"
 
@@ -341,19 +340,9 @@ TEST_F(StoppedServer, AnEndDoesNotWaitForIt) {
 // Under a window manager: a termination signal while the title-bar close's question waits
 // ends the viewer with its settings written (they were lost in 2 of 7 runs); the title-bar
 // close while the start film plays ends the viewer (it did nothing before), as the README says
-// of a close during start-up.
-class TitleBarClose : public Interruptions {
-  protected:
-    // The book's start film (five seconds) replaced by one of ten minutes, a plain dark
-    // picture: on a busy machine the book's own could end before the close reaches the
-    // viewer, which then asks as it does once started.
-    void lengthen_the_start_film() {
-        const bookc::Image frame(320, 240, {24, 24, 64});
-        std::ofstream(t().drive() / "tolvar99" / "movies" / "startupi.avi",
-                      std::ios::binary | std::ios::trunc)
-            << bookc::encode_avi(320, 240, 1, 600, bookc::AviCodec::Mjpeg, [&](int) { return frame; });
-    }
-};
+// of a close during start-up. The tests' start film lasts minutes: the close comes while it
+// plays, whatever the machine's pace.
+class TitleBarClose : public Interruptions {};
 TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury"));
@@ -373,7 +362,6 @@ TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
 
     // Started again; the start film plays (nothing skips it) when the title-bar close comes.
-    lengthen_the_start_film();
     tour::Launch at_1024;
     at_1024.arguments = {"/p=\"Mercury\""};
     at_1024.width = 1024;

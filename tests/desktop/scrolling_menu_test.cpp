@@ -60,6 +60,9 @@ class ScrollingMenu : public ViewerOnDesktop {
         waiting.arguments = {"600"};
         waiting.width = 1024;
         waiting.height = 400;
+        // The book's own start film, which ends by itself: its Skip button lies below the
+        // desktop's foot.
+        t().use_start_film({});
         if (!t().start(waiting)) return "the X server";
         manager_ =
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},
@@ -81,9 +84,8 @@ class ScrollingMenu : public ViewerOnDesktop {
                 },
                 10000))
             return "the viewer's window";
-        // The start film plays over the main window with its Skip button below the desktop's
-        // foot: the page shows once the film has ended by itself, the main window's title
-        // strip drawn above it.
+        // The start film plays over the main window: the page shows once the film has ended,
+        // the main window's title strip drawn above it.
         std::optional<Spot> before;
         if (!forms::harness::wait_for([&] { return (before = window_place()) && page_shows(*before); },
                                       20000))

@@ -24,6 +24,7 @@
 #include <system_error>
 #include <vector>
 
+#include "lib/media.h"
 #include "tools/screentour/tour.h"
 
 namespace desktop_test {
@@ -44,6 +45,18 @@ double share(const tour::Pixels& pixels, Test test) {
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
 
+// The start film the tests' book plays: five minutes of a plain dark picture, made once. The
+// book's own lasts five seconds, and on a busy machine it could end between the look that saw
+// its Skip button and the click, which then landed on the page beneath (and opened a table's
+// menu there), or before a close meant for it came.
+inline const std::string& long_start_film() {
+    static const std::string avi = [] {
+        const bookc::Image frame(320, 240, {24, 24, 64});
+        return bookc::encode_avi(320, 240, 1, 300, bookc::AviCodec::Mjpeg, [&](int) { return frame; });
+    }();
+    return avi;
+}
+
 // The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
 constexpr int kBarY = 43, kSearch = 81, kNote = 191, kContents = 428, kEdit = 610, kActs = 775;
 
@@ -62,6 +75,8 @@ class ViewerOnDesktop : public ::testing::Test {
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
         tour_->hold_shots();
+        std::ofstream(start_film(), std::ios::binary) << long_start_film();
+        tour_->use_start_film(start_film());
     }
     void TearDown() override {
         end_window_manager();
@@ -146,6 +161,9 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     void skip_start_film() { tour_->skip_start_film(); }
+    // The start film of the tests' book (see long_start_film()); a test of the book's own
+    // film, or one that waits for the film to end by itself, calls t().use_start_film({}).
+    fs::path start_film() const { return out_ / "start-film.avi"; }
 
     // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {
