@@ -83,7 +83,9 @@ class PieceReader {
         clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
         utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
         incr_ = XInternAtom(dpy_, "INCR", False);
-        property_ = XInternAtom(dpy_, "PIECE_READER", False);
+        // The property xclip reads into: what the owner kept for this reader after its end
+        // would meet the next xclip, whose window the server may number as this one's.
+        property_ = XInternAtom(dpy_, "XCLIP_OUT", False);
     }
     ~PieceReader() {
         if (dpy_) XCloseDisplay(dpy_);
