@@ -45,9 +45,10 @@ ln -s "$build/samplebook/program" "$work/drive/program"
 ln -s "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
 # A virtual X server of our own: it picks a free display number and writes it down the pipe
-# once it takes clients.
+# once it takes clients. It does not reset when a run's viewer, its last client, ends: the
+# next run's connection would be refused while it did.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 number=""
 read -r -t 60 number <"$work/display" || true

@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/desktop/viewer_desktop.h"
 
@@ -85,7 +83,8 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         ASSERT_TRUE(offered) << "xclip did not offer the text";
         ASSERT_TRUE(taken) << "the viewer did not take the clipboard";
     }
-    // The hostile owner started as `arguments` say, once it owns its selection.
+    // The hostile program started as `arguments` say, once it is ready: an owner owns its
+    // selection, a reader has taken its pieces.
     bool start_owner(std::vector<std::string> arguments) {
         const fs::path ready = out_ / "owner.ready";
         std::error_code ec;
@@ -147,64 +146,23 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
     pid_t owner_ = -1;
 };
 
-// The fields of process `pid`'s /proc stat after its name: its state first, its minor faults
-// (the pages it has taken in, which grow with what xclip holds of a text it reads) eighth.
-// They stay readable once it has ended, until it is reaped.
-std::vector<std::string> process_stat(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> fields;
-    const size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos) return fields;
-    std::istringstream rest(stat.substr(name_end + 1));
-    for (std::string field; rest >> field;) fields.push_back(field);
-    return fields;
-}
-long pages_taken(pid_t pid) {
-    const std::vector<std::string> fields = process_stat(pid);
-    return fields.size() > 7 ? std::atol(fields[7].c_str()) : -1;
-}
-bool ended_unreaped(pid_t pid) {
-    const std::vector<std::string> fields = process_stat(pid);
-    return !fields.empty() && fields[0] == "Z";
-}
-
-// A copy of 5 MB, a reader stopped once the first pieces have come and killed 5 ms later,
-// then a new copy of 1.1 MB: the next reader (whose window the server numbers as the dead
-// one's) gets the new text whole, read once.
+// A copy of 5 MB, a reader killed once it has taken the first two pieces (and waits for no
+// more), then a new copy of 1.1 MB: the next reader (whose window the server numbers as the
+// dead one's) gets the new text whole, read once.
 TEST_F(ClipboardOnDesktop, AReaderKilledMidCopyNeverGetsItsTextToTheNext) {
     ASSERT_TRUE(start_in_title_box());
     const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
-    // The pages xclip takes in before any text comes: those of one that asks for a
-    // selection nobody owns, once it has ended.
-    const pid_t probe = tour::spawn({"/usr/bin/xclip", "-selection", "secondary", "-o"},
-                                    {{"DISPLAY", display()}}, out_ / "probe.txt");
-    ASSERT_TRUE(forms::harness::wait_for([&] { return ended_unreaped(probe); }, 10000));
-    const long before_text = pages_taken(probe);
-    waitpid(probe, nullptr, 0);
-    ASSERT_GT(before_text, 0);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         paste_and_copy(old_text);
-        const fs::path killed = out_ / "killed.txt";
-        std::error_code ec;
-        fs::remove(killed, ec);
-        const pid_t reader = tour::spawn({"/usr/bin/xclip", "-selection", "clipboard", "-o"},
-                                         {{"DISPLAY", display()}}, killed);
-        // Looked at every millisecond until it holds 512 KB more than before any text: the
-        // first pieces of the 5 MB are in.
-        bool reading = false;
-        for (const auto until = Clock::now() + std::chrono::seconds(20); !reading && Clock::now() < until;) {
-            reading = pages_taken(reader) > before_text + 128;
-            if (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        kill(reader, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        kill(reader, SIGKILL);
-        waitpid(reader, nullptr, 0);
-        ASSERT_TRUE(reading) << "the reader took nothing";
-        // xclip writes what it read at its end: killed before it, it wrote nothing.
-        ASSERT_EQ(fs::file_size(killed), 0u) << "the reader finished before it was killed";
+        ASSERT_TRUE(start_owner({"reader", "2"})) << "the reader did not take two pieces";
+        size_t taken = 0;
+        std::ifstream(out_ / "owner.ready") >> taken;
+        EXPECT_GT(taken, 0u);
+        EXPECT_LT(taken, old_text.size());
+        kill(owner_, SIGKILL);
+        waitpid(owner_, nullptr, 0);
+        owner_ = -1;
         paste_and_copy(new_text);
         const std::string got = read_selection();
         EXPECT_EQ(got.size(), new_text.size());

@@ -82,21 +82,16 @@ class Reader {
 
 class InstalledViewer : public ViewerOnDesktop {
   protected:
-    // The build installed into a prefix of the test's own, readable by all as an install under
-    // /usr is (whatever this process's umask).
+    // The build installed into a prefix of the test's own that every user reaches (skipped where
+    // the temporary folder lies under one that others may not enter). The installed book plays
+    // the tests' start film, which waits for its Skip button.
     void install_for_everyone() {
+        if (const std::string closed = closed_to_others(); !closed.empty())
+            GTEST_SKIP() << closed << " lets no other user through: they could not reach the install";
         prefix_ = out_ / "prefix";
-        const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
-                                    prefix_.string() + " > " + (out_ / "install.log").string() + " 2>&1";
-        ASSERT_EQ(std::system(install.c_str()), 0) << read(out_ / "install.log");
-        const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
-        const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
-        fs::permissions(out_, all_read | all_enter, fs::perm_options::add);
-        for (const auto& e : fs::recursive_directory_iterator(prefix_))
-            if (!e.is_symlink())
-                fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
-                                fs::perm_options::add);
-        fs::permissions(prefix_, all_read | all_enter, fs::perm_options::add);
+        ASSERT_TRUE(install_for_all(prefix_)) << read(out_ / "install.log");
+        fs::copy_file(start_film(), prefix_ / "share" / "tolvar99" / "tolvar99" / "movies" / "startupi.avi",
+                      fs::copy_options::overwrite_existing);
     }
     // The installed viewer on Jupiter as the user `uid` (group `gid`), with none of the
     // developer's variables and no HOME, `settings` ("NAME=VALUE") added to its environment.
@@ -216,8 +211,9 @@ class InstalledViewer : public ViewerOnDesktop {
 TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as the user nobody");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
     const fs::path home = out_ / "reader", runtime = out_ / "reader-runtime";
-    install_for_everyone();
     const fs::path book_projects = prefix_ / "share" / "tolvar99" / "program" / "projects";
     ASSERT_TRUE(fs::exists(book_projects / "The Planets.kvq"));
     for (const fs::path& folder : {home, runtime}) {
@@ -290,6 +286,7 @@ TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
     if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
         TOLVAR_MISSING("root and useradd, to make two readers");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
     fs::create_directories(out_ / "homes");
     fs::permissions(out_ / "homes", fs::perms(0755));
     const std::string tag = std::to_string(getpid());
@@ -356,6 +353,7 @@ TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
     uid_t homeless = 61000;
     while (getpwuid(homeless)) ++homeless;
     const gid_t users = 100;

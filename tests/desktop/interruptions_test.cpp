@@ -435,7 +435,8 @@ TEST_F(StoppedServer, AnEndWhileItDraws) {
 // Under a window manager: a termination signal while the title-bar close's question waits
 // ends the viewer with its settings written (they were lost in 2 of 7 runs); the title-bar
 // close while the start film plays ends the viewer (it did nothing before), as the README says
-// of a close during start-up.
+// of a close during start-up. The tests' start film lasts minutes: the close comes while it
+// plays, whatever the machine's pace.
 class TitleBarClose : public Interruptions {};
 TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     if (access("/usr/bin/openbox", X_OK) != 0) TOLVAR_MISSING("openbox is not installed");
@@ -844,7 +845,8 @@ TEST_F(Fallback, NoneTakesIt) {
 // another user, root) is never replaced: a bookmark named when the Windows folder refuses it
 // and a termination comes goes to the reader's private folder in the temporary folder instead
 // (0700, the file 0600), and standard error says so. Root reads every file, so as root the viewer
-// runs as the user nobody. Before, the file was replaced by the new bookmark alone.
+// runs as the user nobody, installed into a prefix of the test's own that nobody reaches (the
+// build folder may lie where it cannot). Before, the file was replaced by the new bookmark alone.
 TEST_F(Fallback, UnreadableFileStays) {
     const fs::path home = out_ / "home", temp = out_ / "tmp", runtime = out_ / "rt";
     for (const fs::path& p : {home, temp, runtime}) fs::create_directories(p);
@@ -856,11 +858,16 @@ TEST_F(Fallback, UnreadableFileStays) {
     launch.environment = {
         {"HOME", home.string()}, {"TMPDIR", temp.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
     if (geteuid() == 0) {
+        if (const std::string closed = closed_to_others(); !closed.empty())
+            GTEST_SKIP() << closed
+                         << " lets no other user through: the user nobody could not start the viewer";
+        const fs::path prefix = out_ / "prefix";
+        ASSERT_TRUE(install_for_all(prefix)) << read(out_ / "install.log");
         constexpr uid_t kNobody = 65534;
         for (const fs::path& p : {home, temp, runtime}) ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
         launch.program = "/usr/bin/setpriv";
         launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                            t().paths().viewer.string()};
+                            (prefix / "bin" / "tolvar99").string()};
     }
     ASSERT_TRUE(name_a_bookmark(launch));
     if (!refuse(t().windows())) TOLVAR_MISSING("a folder this machine lets nobody write");

@@ -51,46 +51,67 @@ class ScrollingMenu : public ViewerOnDesktop {
 
     // The viewer's 1024 x 768 screen on a 1024 x 400 desktop under openbox, started once, on
     // Mercury; its window moved up until the main window's top is at the desktop's top. The
-    // place of ACTS.
-    bool start_small() {
-        // The window manager first, so that the viewer starts once, under it.
+    // place of ACTS. What did not come when something fails; empty when all did.
+    std::string start_small() {
+        // The window manager first, so that the viewer starts once, under it. The waits for
+        // rest wait for it too: while it frames and maps the viewer's window, the viewer sleeps.
         tour::Launch waiting;
         waiting.program = "/bin/sleep";
         waiting.arguments = {"600"};
         waiting.width = 1024;
         waiting.height = 400;
-        if (!t().start(waiting)) return false;
+        // The book's own start film, which ends by itself: its Skip button lies below the
+        // desktop's foot.
+        t().use_start_film({});
+        if (!t().start(waiting)) return "the X server";
         manager_ =
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
-        if (manager_ <= 0 || !forms::harness::wait_for(
-                                 [&] { return !x("xprop -root _NET_SUPPORTING_WM_CHECK").empty(); }, 10000))
-            return false;
+        if (manager_ <= 0 || !forms::harness::wait_for([&] { return t().window_manager_runs(); }, 10000))
+            return "openbox";
+        t().watch(manager_);
         tour::Launch launch = waiting;
         launch.program.clear();
         launch.arguments = {"/p=\"Mercury\""};
         launch.environment = {{"TOLVAR_SCREEN", "1024x768x32"}};
-        if (!t().relaunch(launch)) return false;
-        skip_start_film();
+        if (!t().relaunch(launch)) return "the viewer";
+        // Its window once the window manager has framed and shown it.
         if (!forms::harness::wait_for(
                 [&] {
-                    return !(window_ =
-                                 first_word(x("xdotool search --pid " + std::to_string(t().viewer_pid()))))
+                    return !(window_ = first_word(
+                                 x("xdotool search --onlyvisible --pid " + std::to_string(t().viewer_pid()))))
                                 .empty();
                 },
                 10000))
-            return false;
-        // The main window (800 x 600) lies at (112, 84) of the viewer's screen.
-        const std::optional<Spot> before = window_place();
-        if (!before) return false;
+            return "the viewer's window";
+        // The start film plays over the main window: the page shows once the film has ended,
+        // the main window's title strip drawn above it.
+        std::optional<Spot> before;
+        if (!forms::harness::wait_for([&] { return (before = window_place()) && page_shows(*before); },
+                                      20000))
+            return "the page after the start film";
+        t().settle_until_nothing_due();
         x("xdotool windowmove " + window_ + " 0 -84");
         std::optional<Spot> after;
-        if (!forms::harness::wait_for([&] { return (after = window_place()) && after->y != before->y; },
-                                      10000))
-            return false;
+        if (!forms::harness::wait_for(
+                [&] { return (after = window_place()) && after->y != before->y && page_shows(*after); },
+                10000))
+            return "the page moved up";
         acts_ = Spot{after->x + 112 + 775, after->y + 84 + 43};
         t().shot("moved-up");
-        return acts_.y > 0 && acts_.y < 200 && t().running();
+        if (acts_.y <= 0 || acts_.y >= 200)
+            return "ACTS on the desktop (it is at " + std::to_string(acts_.y) + ")";
+        return t().running() ? "" : "the viewer running";
+    }
+    // The main window's title strip shows, blue, with the viewer's window's corner at `place`:
+    // the main window (800 x 600) lies at (112, 84) of the viewer's screen.
+    bool page_shows(Spot place) {
+        const int y = place.y + 84 + 6;
+        if (y < 0 || y >= t().height()) return false;
+        const tour::Pixels strip = t().area(place.x + 112, y, 800, 1);
+        return desktop_test::share(strip, [](uint32_t p) {
+                   return desktop_test::channel(p, 0) > desktop_test::channel(p, 16) + 60;
+               }) > 0.6;
     }
 
     // Output of an X tool run on the test's display.
@@ -252,7 +273,8 @@ class ScrollingMenu : public ViewerOnDesktop {
 };
 
 TEST_F(ScrollingMenu, ShowsAndRunsTheItemOfEachRowScrolledToBothEnds) {
-    ASSERT_TRUE(start_small()) << "the viewer did not start on the small desktop under openbox";
+    const std::string missing = start_small();
+    ASSERT_EQ(missing, "") << "the viewer did not start on the small desktop under openbox";
     const tour::Pixels page = t().screen();
 
     // At the top: what each row looks like; "Sketch Pad..." clicked there shows its message.

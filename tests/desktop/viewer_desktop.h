@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "lib/media.h"
 #include "tools/screentour/tour.h"
 
 namespace desktop_test {
@@ -42,6 +44,18 @@ template <class Test>
 double share(const tour::Pixels& pixels, Test test) {
     if (pixels.empty()) return 0;
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
+}
+
+// The start film the tests' book plays: five minutes of a plain dark picture, made once. The
+// book's own lasts five seconds, and on a busy machine it could end between the look that saw
+// its Skip button and the click, which then landed on the page beneath (and opened a table's
+// menu there), or before a close meant for it came.
+inline const std::string& long_start_film() {
+    static const std::string avi = [] {
+        const bookc::Image frame(320, 240, {24, 24, 64});
+        return bookc::encode_avi(320, 240, 1, 300, bookc::AviCodec::Mjpeg, [&](int) { return frame; });
+    }();
+    return avi;
 }
 
 // The chapter bar's row and the middles of its buttons on the 800 x 600 screen.
@@ -64,6 +78,8 @@ class ViewerOnDesktop : public ::testing::Test {
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
         tour_->hold_shots();
+        std::ofstream(start_film(), std::ios::binary) << long_start_film();
+        tour_->use_start_film(start_film());
     }
     void TearDown() override {
         end_window_manager();
@@ -161,6 +177,9 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     void skip_start_film() { tour_->skip_start_film(); }
+    // The start film of the tests' book (see long_start_film()); a test of the book's own
+    // film, or one that waits for the film to end by itself, calls t().use_start_film({}).
+    fs::path start_film() const { return out_ / "start-film.avi"; }
 
     // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {
@@ -227,6 +246,34 @@ class ViewerOnDesktop : public ::testing::Test {
         return std::system(command.c_str()) == 0 && forms::harness::wait_for(taken, 5000);
     }
     std::string display() { return tour_->display_name(); }
+    // The build installed into `prefix` with `cmake --install` (its output in install.log),
+    // the install and the test's folder readable and enterable by every user, as an install
+    // under /usr is, whatever this process's umask: a program another user runs from there
+    // reaches all it needs wherever the build folder lies (one under a folder only its owner
+    // may enter is closed to them). False when the install failed.
+    bool install_for_all(const fs::path& prefix) {
+        const std::string install = std::string(TOUR_CMAKE) + " --install " + TOUR_BUILD + " --prefix " +
+                                    prefix.string() + " > " + (out_ / "install.log").string() + " 2>&1";
+        if (std::system(install.c_str()) != 0) return false;
+        const fs::perms all_read = fs::perms::group_read | fs::perms::others_read;
+        const fs::perms all_enter = fs::perms::group_exec | fs::perms::others_exec;
+        for (const auto& e : fs::recursive_directory_iterator(prefix))
+            if (!e.is_symlink())
+                fs::permissions(e.path(), e.is_directory() ? all_read | all_enter : all_read,
+                                fs::perm_options::add);
+        for (const fs::path& folder : {out_, prefix})
+            fs::permissions(folder, all_read | all_enter, fs::perm_options::add);
+        return true;
+    }
+    // The first folder above the test's own that other users may not pass through (the
+    // temporary folder under one only its owner may enter); empty when they may pass them all.
+    std::string closed_to_others() const {
+        for (fs::path p = out_.parent_path();; p = p.parent_path()) {
+            struct stat st {};
+            if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return p.string();
+            if (p == p.parent_path()) return {};
+        }
+    }
     // Keys with modifiers ("ctrl+v", "shift+Insert"), pressed as a keyboard does.
     void chord(const std::string& keys) { ASSERT_TRUE(tour_->chord(keys)) << keys; }
 

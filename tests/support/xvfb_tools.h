@@ -181,7 +181,10 @@ F sym(void* lib, const char* name) {
 // An Xvfb of its own (1024 x 768 x 24 unless `screen` says otherwise), stopped when it goes
 // out of scope. The server picks a free display number itself and writes it down a pipe once
 // it takes clients (-displayfd): no guess that another server starting at the same moment
-// could take first, and no polling for the server to come up.
+// could take first, and no polling for the server to come up. It never resets (-noreset):
+// by default a server resets when its last client leaves, and a connection opened while it
+// does is refused, so a test that opened and closed a connection (a probe, a program that
+// ended) would find the next one refused at random.
 class XvfbServer {
   public:
     // `options` go to Xvfb after the usual ones (e.g. "-extension", "MIT-SHM" to leave one out).
@@ -192,8 +195,8 @@ class XvfbServer {
         // The pipe's end the server writes to, kept open across its start (dup2 clears
         // close-on-exec); the command line is made before the fork.
         const int fd = ready[1] == 3 ? 4 : 3;
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fd), "-screen",
-                                         "0",    screen,       "-nolisten",        "tcp"};
+        std::vector<std::string> args = {
+            "Xvfb", "-displayfd", std::to_string(fd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

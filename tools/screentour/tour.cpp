@@ -393,6 +393,9 @@ bool Tour::start(const Launch& launch) {
     fs::permissions(run_ / "runtime", fs::perms::owner_all);
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
+    if (!start_film_.empty())
+        fs::copy_file(start_film_, run_ / "drive" / "tolvar99" / "movies" / "startupi.avi",
+                      fs::copy_options::overwrite_existing);
     return open_server(launch.width, launch.height) && launch_viewer(launch);
 }
 

@@ -122,6 +122,9 @@ class Tour {
     // Starts the server, lays the book out and starts the viewer (anew, after a start
     // before); false (with the reason on stderr) when something the tour needs is missing.
     bool start(const Launch& launch = {});
+    // The film the book's copy plays at the start from the next start() on, in place of the
+    // book's own (empty: the book's own).
+    void use_start_film(fs::path film) { start_film_ = std::move(film); }
     // Ends the viewer and starts it again as `launch` says, on the book as the runs before
     // left it (on a new server when the screen's size changes).
     bool relaunch(const Launch& launch);
@@ -255,6 +258,7 @@ class Tour {
         Pixels pixels;
     };
     bool hold_ = false;
+    fs::path start_film_;
     std::vector<Held> held_;
 };
 

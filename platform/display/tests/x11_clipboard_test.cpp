@@ -1,6 +1,8 @@
 // The program's X selections against real programs on an Xvfb of the test's own: xclip
-// reading what we offer (killed, stopped, many at once, while another takes the clipboard),
-// another selection of ours pasting from us and back, and an owner that never answers. The
+// reading what we offer (many at once, after a reader that left mid-copy), a reader of the
+// test's own that takes a large copy's pieces one at a time (one that leaves mid-copy, one
+// that stops taking them, one still reading when another takes the clipboard), another
+// selection of ours pasting from us and back, and an owner that never answers. The
 // selection's own thread answers while the test's thread offers, pastes and asks; these
 // tests also run under ThreadSanitizer (scripts/run-tests). Without Xvfb or xclip they are
 // skipped, except under CI.
@@ -8,6 +10,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,13 +25,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/support/xvfb_tools.h"
 
 #define Window XWindow
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #undef Window
 
@@ -64,6 +67,103 @@ std::string read_file(const fs::path& p) {
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+// A pasting program of the test's own, on a connection of its own, that asks for the
+// clipboard's text and takes a large copy's pieces only when told, one at a time: caught in
+// the middle of a copy however fast the machine hands the pieces over (xclip takes a copy of
+// megabytes whole before a test can look). To the owner and the server it is any other
+// reader: one that takes no more pieces has stopped, and its connection closing (the reader
+// going out of scope) is a program that was killed.
+class PieceReader {
+  public:
+    PieceReader() : dpy_(XOpenDisplay(nullptr)) {
+        if (!dpy_) return;
+        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(dpy_, window_, PropertyChangeMask);
+        clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
+        incr_ = XInternAtom(dpy_, "INCR", False);
+        // The property xclip reads into: what the owner kept for this reader after its end
+        // would meet the next xclip, whose window the server may number as this one's.
+        property_ = XInternAtom(dpy_, "XCLIP_OUT", False);
+    }
+    ~PieceReader() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    PieceReader(const PieceReader&) = delete;
+
+    // Asks for the clipboard as UTF8_STRING; true once the owner has answered that the text
+    // comes in pieces (INCR). No piece comes before the first take_piece().
+    bool ask() {
+        if (!dpy_) return false;
+        XConvertSelection(dpy_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XEvent e;
+        if (!next_event(e, [&](const XEvent& ev) { return ev.type == SelectionNotify; })) return false;
+        return e.xselection.property == property_ && read_property(nullptr) == incr_;
+    }
+    // Deletes the property, which asks for the next piece, and waits for the piece; false
+    // when none comes. An empty piece ends the text (complete()).
+    bool take_piece() {
+        XDeleteProperty(dpy_, window_, property_);
+        XEvent e;
+        if (!next_event(e, [&](const XEvent& ev) {
+                return ev.type == PropertyNotify && ev.xproperty.atom == property_ &&
+                       ev.xproperty.state == PropertyNewValue;
+            }))
+            return false;
+        std::string piece;
+        read_property(&piece);
+        complete_ = piece.empty();
+        text_ += piece;
+        return true;
+    }
+    // Takes the pieces left; the text taken, whole when complete().
+    const std::string& take_rest() {
+        while (!complete_ && take_piece()) {
+        }
+        return text_;
+    }
+    bool complete() const { return complete_; }
+
+  private:
+    // The next event that `wanted` takes, the others dropped; false when none comes within
+    // 5 s (stretched by the patience).
+    template <class Wanted>
+    bool next_event(XEvent& e, Wanted wanted) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(5000 * forms::harness::patience());
+        for (;;) {
+            while (XPending(dpy_)) {
+                XNextEvent(dpy_, &e);
+                if (wanted(e)) return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&p, 1, int(left.count()));
+        }
+    }
+    // The property's type, its bytes appended to `bytes` when given; it stays on the window.
+    Atom read_property(std::string* bytes) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy_, window_, property_, 0, LONG_MAX / 4, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) != Success)
+            return None;
+        if (bytes && data && format == 8) bytes->append(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        return type;
+    }
+
+    Display* dpy_;
+    XWindow window_ = 0;
+    Atom clipboard_ = 0, utf8_ = 0, incr_ = 0, property_ = 0;
+    std::string text_;
+    bool complete_ = false;
+};
 
 class X11ClipboardTest : public ::testing::Test {
   protected:
@@ -109,11 +209,6 @@ class X11ClipboardTest : public ::testing::Test {
         std::erase(readers_, pid);
         return read_file(out);
     }
-    void end_reader(pid_t pid) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        std::erase(readers_, pid);
-    }
 
     std::unique_ptr<forms::harness::XvfbServer> xvfb_;
     std::unique_ptr<forms::harness::ScopedEnv> env_;
@@ -121,20 +216,23 @@ class X11ClipboardTest : public ::testing::Test {
     std::vector<pid_t> readers_;
 };
 
-// A reader killed a few milliseconds into a large copy leaves nothing behind: the next
-// reader (whose window the server may number as the dead one's) gets the newer copy whole,
-// and no transfer is kept for the dead one's window.
+// A reader killed a few pieces into a large copy leaves nothing behind: the next reader
+// (whose window the server may number as the dead one's) gets the newer copy whole, and no
+// transfer is kept for the dead one's window.
 TEST_F(X11ClipboardTest, AReaderKilledMidCopyNeverPassesItsTextToTheNext) {
     X11Clipboard clipboard;
     const std::string old_text = words_of(5 << 20), new_text = words_of(1100 << 10, 1000000);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(clipboard.offer_text(old_text));
-        const pid_t reader = start_reader(dir_ / "killed.txt");
-        // Until the reader has begun taking pieces, then a few milliseconds more.
-        wait_for([&] { return clipboard.transfers() > 0; }, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        end_reader(reader);
+        {
+            PieceReader killed;
+            ASSERT_TRUE(killed.ask());
+            ASSERT_TRUE(killed.take_piece());
+            ASSERT_TRUE(killed.take_piece());
+            ASSERT_FALSE(killed.complete());
+            ASSERT_EQ(clipboard.transfers(), 1u);
+        }
         ASSERT_TRUE(wait_for([&] { return clipboard.transfers() == 0; }, 2000))
             << "the dead reader's copy stays";
         ASSERT_TRUE(clipboard.offer_text(new_text));
@@ -170,19 +268,21 @@ TEST_F(X11ClipboardTest, ReadersAtOnceEachGetTheWholeText) {
     EXPECT_EQ(clipboard.transfers(), 0u);
 }
 
-// A reader that stops taking pieces has its transfer dropped once it has stalled.
+// A reader that stops taking pieces has its transfer dropped once it has stalled, and not
+// before: no sooner than kTransferStallMs after it asked for the last piece it took.
 TEST_F(X11ClipboardTest, AStalledReadersTransferIsDropped) {
     X11Clipboard clipboard;
     ASSERT_TRUE(clipboard.offer_text(words_of(5 << 20)));
-    const pid_t reader = start_reader(dir_ / "stopped.txt");
-    ASSERT_TRUE(wait_for([&] { return clipboard.transfers() > 0; }, 5000));
-    kill(reader, SIGSTOP);
+    PieceReader reader;
+    ASSERT_TRUE(reader.ask());
+    ASSERT_TRUE(reader.take_piece());
+    const auto last_asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(reader.take_piece());
+    ASSERT_FALSE(reader.complete());
     EXPECT_EQ(clipboard.transfers(), 1u);
-    const auto stopped = std::chrono::steady_clock::now();
-    EXPECT_TRUE(wait_for([&] { return clipboard.transfers() == 0; }, display::kTransferStallMs / 2));
-    EXPECT_GE(std::chrono::steady_clock::now() - stopped,
-              std::chrono::milliseconds(display::kTransferStallMs - 1000));
-    end_reader(reader);
+    EXPECT_TRUE(wait_for([&] { return clipboard.transfers() == 0; }, display::kTransferStallMs + 2000));
+    EXPECT_GE(std::chrono::steady_clock::now() - last_asked,
+              std::chrono::milliseconds(display::kTransferStallMs));
 }
 
 // A reader in the middle of a large copy when another program takes the clipboard (as a
@@ -192,19 +292,15 @@ TEST_F(X11ClipboardTest, ATransferGoesOnAfterAnotherTakesTheClipboard) {
     X11Clipboard clipboard, other;
     const std::string text = words_of(5 << 20);
     ASSERT_TRUE(clipboard.offer_text(text));
-    const fs::path out = dir_ / "read.txt";
-    const pid_t reader = start_reader(out);
-    ASSERT_TRUE(wait_for([&] { return clipboard.transfers() > 0; }, 5000));
-    kill(reader, SIGSTOP);
-    ASSERT_EQ(clipboard.transfers(), 1u) << "the reader finished before it was stopped";
+    PieceReader reader;
+    ASSERT_TRUE(reader.ask());
+    ASSERT_TRUE(reader.take_piece());
+    ASSERT_FALSE(reader.complete());
+    ASSERT_EQ(clipboard.transfers(), 1u);
     ASSERT_TRUE(other.offer_text("taken"));
     EXPECT_FALSE(clipboard.owns());
-    kill(reader, SIGCONT);
-    int status = 0;
-    EXPECT_TRUE(wait_for([&] { return waitpid(reader, &status, WNOHANG) == reader; }, 15000))
-        << "the reader waits for pieces that never come";
-    std::erase(readers_, reader);
-    const std::string got = read_file(out);
+    const std::string got = reader.take_rest();
+    EXPECT_TRUE(reader.complete()) << "the reader waits for pieces that never come";
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text) << "not the text the reader asked for";
     EXPECT_EQ(clipboard.transfers(), 0u);

@@ -1,6 +1,6 @@
 // The other program of the desktop tests' clipboard cases, behaving as badly as a program can
 // without breaking the conventions outright. It owns CLIPBOARD (or CLIPBOARD_MANAGER) and
-// then, as MODE says:
+// then, as MODE says (or, in the last two modes, owns nothing):
 //
 //   hostile_owner silent READY            never answers a paste
 //   hostile_owner slow BYTES MS READY     sends its text in pieces of BYTES every MS ms, no end
@@ -10,8 +10,12 @@
 //                                         over and never takes its pieces
 //   hostile_owner ping WINDOW             sends the window manager's ping to WINDOW and prints
 //                                         the milliseconds until the answer (-1: none in 10 s)
+//   hostile_owner reader PIECES READY     asks for CLIPBOARD's text, takes PIECES of the pieces
+//                                         it comes in and then no more: a reader stopped in the
+//                                         middle of a large copy, whatever the machine's pace
 //
-// It writes READY once it owns the selection, and ends after two minutes or with its display.
+// It writes READY once it owns the selection (the reader: the bytes it took, once it has
+// taken its pieces), and ends after two minutes or with its display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -97,6 +101,54 @@ int ping(Window target) {
     return -1;
 }
 
+// Reads CLIPBOARD's text as UTF8_STRING, which must come in pieces, up to `pieces` of them,
+// then writes the bytes taken to `ready` and takes no more until it ends. 1 when the text did
+// not come in pieces or ended first.
+int read_pieces(int pieces, const std::string& ready, Clock::time_point end) {
+    self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, self, PropertyChangeMask);
+    // The property xclip reads into: what the owner kept for this reader after its end would
+    // meet the next xclip, whose window the server may number as this one's.
+    const Atom property = XInternAtom(dpy, "XCLIP_OUT", False);
+    XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "UTF8_STRING", False),
+                      property, self, CurrentTime);
+    XFlush(dpy);
+    // The property's type and size in bytes; it stays on the window.
+    auto look = [&](unsigned long& bytes) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, self, property, 0, LONG_MAX / 4, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data);
+        if (data) XFree(data);
+        bytes = count * static_cast<unsigned long>(format / 8);
+        return type;
+    };
+    XEvent e;
+    do
+        if (!next_event(e, end)) return 1;
+    while (e.type != SelectionNotify);
+    unsigned long bytes = 0, taken = 0;
+    if (e.xselection.property != property || look(bytes) != XInternAtom(dpy, "INCR", False)) return 1;
+    for (int i = 0; i < pieces; ++i) {
+        // The deletion asks for the next piece.
+        XDeleteProperty(dpy, self, property);
+        XFlush(dpy);
+        do
+            if (!next_event(e, end)) return 1;
+        while (e.type != PropertyNotify || e.xproperty.atom != property ||
+               e.xproperty.state != PropertyNewValue);
+        look(bytes);
+        if (bytes == 0) return 1;
+        taken += bytes;
+    }
+    std::ofstream(ready) << taken << "\n";
+    while (next_event(e, end)) {
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +163,8 @@ int main(int argc, char** argv) {
         return ms < 0 ? 1 : 0;
     }
     const std::string ready = argv[argc - 1];
+    const auto end = Clock::now() + std::chrono::minutes(2);
+    if (mode == "reader") return argc == 4 ? read_pieces(std::atoi(argv[2]), ready, end) : 2;
     self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(dpy, self, PropertyChangeMask);
     const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False),
@@ -121,7 +175,6 @@ int main(int argc, char** argv) {
     XSetSelectionOwner(dpy, owned, self, CurrentTime);
     if (XGetSelectionOwner(dpy, owned) != self) return 1;
     std::ofstream(ready) << "ready\n";
-    const auto end = Clock::now() + std::chrono::minutes(2);
     XEvent e;
     while (next_event(e, end)) {
         if (e.type != SelectionRequest) continue;
