@@ -41,8 +41,10 @@ mkdir -p "$work/drive" "$work/home" "$work/cache" "$work/runtime" "$work/windows
 chmod 700 "$work/runtime"
 # A returning reader: the movie folder is known, so the start video does not play.
 printf '[Tolvar Encyclopedia 99]\r\nMOVIE_DIR=D:\\tolvar99\\movies\\\r\n' >"$work/windows/tolvar99.ini"
-ln -s "$build/samplebook/program" "$work/drive/program"
-ln -s "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
+# A copy of the book: the viewer makes folders in the book's data folder as it opens pages, and
+# the build's own book is what the install and the tests take as it was compiled.
+cp -R "$build/samplebook/program" "$work/drive/program"
+cp -R "$build/samplebook/cd/tolvar99" "$work/drive/tolvar99"
 
 # A virtual X server of our own: it picks a free display number and writes it down the pipe
 # once it takes clients. It does not reset when a run's viewer, its last client, ends: the

@@ -11,6 +11,11 @@ program="${1:?usage: bench/smoke.sh PROGRAM}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export TOLVAR_BENCH_SMOKE=1
+# A home of its own: what a bench's program keeps for its reader (settings, caches) goes into
+# the smoke run's folder, not into the home of whoever runs the suite.
+mkdir -p "$out/home"
+export HOME="$out/home" XDG_DATA_HOME="$out/home/.local/share" XDG_CACHE_HOME="$out/home/.cache" \
+  XDG_CONFIG_HOME="$out/home/.config"
 listed=$("$program" --benchmark_list_tests | grep -c .)
 "$program" --benchmark_min_time=0 --benchmark_out="$out/run.json" --benchmark_out_format=json
 ran=$(grep -c '"run_type": "iteration"' "$out/run.json" || true)

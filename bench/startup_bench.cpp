@@ -56,9 +56,11 @@ struct BookDrive {
     fs::path settings = root / "windows" / "tolvar99.ini";
     BookDrive() {
         fs::create_directories(root / "drive");
-        fs::create_directory_symlink(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program", root / "drive" / "program");
-        fs::create_directory_symlink(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "cd" / "tolvar99",
-                                     root / "drive" / "tolvar99");
+        // A copy of the book: what the viewer writes into it stays out of the build's own.
+        fs::copy(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "program", root / "drive" / "program",
+                 fs::copy_options::recursive);
+        fs::copy(fs::path(TOLVAR_SAMPLEBOOK_DIR) / "cd" / "tolvar99", root / "drive" / "tolvar99",
+                 fs::copy_options::recursive);
         fs::create_directories(root / "windows");
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);

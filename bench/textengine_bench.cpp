@@ -39,7 +39,9 @@ std::string article_32k() {
 struct Setup {
     Setup() {
         program::reset();
-        program = std::make_unique<forms::harness::Program>();
+        // The headless screen is kept to the end: destroyed with this object, it would
+        // unload the forms as a closing program does, saving settings nobody asked for.
+        program = new forms::harness::Program();
         TwipsPerPixel = 15;
         TextFontName = "Arial";
         TextFontSize = 12;
@@ -52,7 +54,7 @@ struct Setup {
         PageText = article_32k();
         std::atexit([] { program::reset(); });  // forms go before the run time's tables
     }
-    std::unique_ptr<forms::harness::Program> program;
+    forms::harness::Program* program;
 };
 Setup& setup() {
     static Setup s;

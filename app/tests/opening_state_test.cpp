@@ -131,6 +131,7 @@ class OpeningState : public ViewerTest {
 
 TEST_F(OpeningState, TheReadersWindowsAndDialogsShowNoDesignNames) {
     prepare();
+    home_in_test_folder();  // the print button prints into the home's Documents folder
     look_at_modal_forms();
     ASSERT_TRUE(start_and_show());
     look("start");

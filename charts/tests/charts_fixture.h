@@ -35,6 +35,7 @@ inline constexpr std::array<Entry, 9> ChartEntries{{{37, 0x808080},
 
 class ChartsFixture : public ::testing::Test {
   protected:
+    forms::harness::OwnWindowsFolder windows_folder;
     std::unique_ptr<forms::harness::Program> screen;
 
     void SetUp() override {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "platform/display/display.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/screen.h"
+#include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 
 namespace forms::harness {
@@ -275,6 +280,18 @@ std::vector<uint32_t> Program::screen_pixels(RECT r) {
         for (int x = x0; x < x1; ++x) to[x - r.left] = from[x] & 0x00FFFFFFu;
     }
     return out;
+}
+
+OwnWindowsFolder::OwnWindowsFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-test-windows-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary Windows folder: " + pattern);
+    folder_ = pattern;
+    rt::set_windows_dir(folder_);
+}
+
+OwnWindowsFolder::~OwnWindowsFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
 }
 
 }  // namespace forms::harness

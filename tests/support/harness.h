@@ -127,4 +127,18 @@ class Program {
     display::Headless* headless_ = nullptr;
 };
 
+// A Windows folder of the test's own, in the temporary folder: a program whose main window
+// loads reads its settings there and writes them there, not in the home of whoever runs the
+// tests. Removed with the object; set before the main window loads.
+class OwnWindowsFolder {
+  public:
+    OwnWindowsFolder();
+    ~OwnWindowsFolder();
+    OwnWindowsFolder(const OwnWindowsFolder&) = delete;
+    OwnWindowsFolder& operator=(const OwnWindowsFolder&) = delete;
+
+  private:
+    std::string folder_;
+};
+
 }  // namespace forms::harness

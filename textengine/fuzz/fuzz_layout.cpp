@@ -27,6 +27,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
+    static forms::harness::OwnWindowsFolder windows_folder;  // the settings the main window reads
     if (!ready) program::reset();
     static auto* screen = new forms::harness::Program();  // the headless screen, kept to the end
     if (!ready) {

@@ -27,6 +27,7 @@
 
 class EngineTest : public ::testing::Test {
   protected:
+    forms::harness::OwnWindowsFolder windows_folder;
     void SetUp() override {
         program::reset();
         program = std::make_unique<forms::harness::Program>();
