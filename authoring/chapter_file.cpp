@@ -1,7 +1,9 @@
 #include "authoring/chapter_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 namespace authoring {
 
@@ -36,18 +38,27 @@ size_t header_key_at(std::string_view line, long page) {
 
 }  // namespace
 
-// Calls f(start, length) for each line of the text.
+// Calls f(start, length) for each line of the text (ended by CR LF, CR or LF). The ends are
+// found with memchr, a chapter file being megabytes of long lines.
 template <class F>
 void for_each_line(std::string_view text, F&& f) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            f(start, i - start);
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
+    const size_t n = text.size();
+    // The next place of c at or after `from`, or n.
+    auto next = [&](char c, size_t from) {
+        const void* at = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : n;
+    };
+    size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
+    while (start < n) {
+        if (cr < start) cr = next('\r', start);
+        if (lf < start) lf = next('\n', start);
+        size_t i = std::min(cr, lf);
+        if (i == n) break;
+        f(start, i - start);
+        if (i == cr && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    if (start < text.size()) f(start, text.size() - start);
+    if (start < n) f(start, n - start);
 }
 
 Lines split_lines(std::string_view text) {
@@ -141,28 +152,32 @@ std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end
     return info;
 }
 
-Lines close_pages(const Lines& lines, const EarlyPageEnd& early_end, size_t& closed) {
+size_t close_pages(Lines& lines, const EarlyPageEnd& early_end) {
     const std::vector<LineInfo> info = classify(lines, early_end);
-    closed = 0;
-    Lines out;
-    out.reserve(lines.size() + 1);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // Whether line i is a damaged end line, or a header or section end straight after a page's
+    // header or text (the page's "#" line lost): each closes a page.
+    auto damaged_end = [&](size_t i) { return info[i].kind == LineKind::PageEnd && lines[i] != "#"; };
+    auto lost_end = [&](size_t i) {
         const LineKind kind = info[i].kind;
-        if (kind == LineKind::PageEnd && lines[i] != "#") {
-            out.emplace_back("#");  // the damaged end line
-            ++closed;
+        return (kind == LineKind::Header || kind == LineKind::SectionEnd) && i > 0 &&
+               (info[i - 1].kind == LineKind::Header || info[i - 1].kind == LineKind::Text);
+    };
+    size_t closed = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (damaged_end(i) || lost_end(i)) ++closed;
+    if (closed == 0) return 0;  // a sound file stays as it is, uncopied
+    Lines out;
+    out.reserve(lines.size() + closed);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (damaged_end(i)) {
+            out.emplace_back("#");
             continue;
         }
-        // A header or the section's end straight after a page's header or text: the page's
-        // "#" line was lost.
-        if ((kind == LineKind::Header || kind == LineKind::SectionEnd) && i > 0 &&
-            (info[i - 1].kind == LineKind::Header || info[i - 1].kind == LineKind::Text)) {
-            out.emplace_back("#");
-            ++closed;
-        }
-        out.push_back(lines[i]);
+        if (lost_end(i)) out.emplace_back("#");
+        out.push_back(std::move(lines[i]));
     }
-    return out;
+    lines = std::move(out);
+    return closed;
 }
 
 bool holds_header_key(std::string_view line, long page) {

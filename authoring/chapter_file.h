@@ -51,10 +51,10 @@ using EarlyPageEnd = std::function<EarlyEnd(size_t line)>;
 // it, a line it names ends the page too, and a damaged "#" line is the page's PageEnd.
 std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end = {});
 
-// The lines with every page closed by a "#" line: a damaged "#" line that `early_end` names
-// becomes "#", and one goes in before the line that ends a page whose "#" line was lost. The
-// number of pages closed so in `closed`. The rewrites below take pages closed so.
-Lines close_pages(const Lines& lines, const EarlyPageEnd& early_end, size_t& closed);
+// Closes every page of the lines by a "#" line: a damaged "#" line that `early_end` names
+// becomes "#", and one goes in before the line that ends a page whose "#" line was lost.
+// Returns the number of pages closed so. The rewrites below take pages closed so.
+size_t close_pages(Lines& lines, const EarlyPageEnd& early_end);
 
 // The section number of a marker line "<n>#", or nothing.
 std::optional<int> marker_number(std::string_view line);

@@ -79,21 +79,17 @@ std::string chapter_path(int chapter) {
 }
 
 Lines chapter_lines(int chapter, std::string_view text) {
-    const Lines lines = split_lines(text);
+    Lines lines = split_lines(text);
     const std::vector<long> starts = line_offsets(text);
     const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
-    size_t closed = 0;
-    Lines out = close_pages(
-        lines,
-        [&](size_t i) {
-            const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
-            if (!viewer::ends_page_early(lines[i], starts[i], to, indexed)) return EarlyEnd::None;
-            return viewer::is_damaged_end_line(lines[i - 1]) ? EarlyEnd::BeforeDamagedLine : EarlyEnd::Before;
-        },
-        closed);
+    const size_t closed = close_pages(lines, [&](size_t i) {
+        const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
+        if (!viewer::ends_page_early(lines[i], starts[i], to, indexed)) return EarlyEnd::None;
+        return viewer::is_damaged_end_line(lines[i - 1]) ? EarlyEnd::BeforeDamagedLine : EarlyEnd::Before;
+    });
     if (closed > 0)
         shell::report_file_fault("chapter file", chapter_path(chapter), shell::FileFault::Damaged);
-    return out;
+    return lines;
 }
 
 std::optional<Lines> read_chapter(int chapter) {

@@ -136,11 +136,12 @@ TEST(ChapterFile, PagesEndingWithoutTheirEndLineAreClosed) {
     EXPECT_EQ(info[17].kind, LineKind::Marker);
     EXPECT_EQ(info[19].section, 2);
 
-    size_t closed = 0;
-    EXPECT_EQ(close_pages(damaged, early_end, closed), sound);
-    EXPECT_EQ(closed, 3u);
-    EXPECT_EQ(close_pages(sound, {}, closed), sound);
-    EXPECT_EQ(closed, 0u);
+    Lines closed = damaged;
+    EXPECT_EQ(close_pages(closed, early_end), 3u);
+    EXPECT_EQ(closed, sound);
+    Lines kept = sound;
+    EXPECT_EQ(close_pages(kept, {}), 0u);
+    EXPECT_EQ(kept, sound);
 }
 
 TEST(ChapterFile, StepPasses) {
