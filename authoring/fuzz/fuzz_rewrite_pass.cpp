@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lines closed_lines = lines;
     const size_t closed = authoring::close_pages(closed_lines, [&](size_t i) {
         if (!lines[i].starts_with('"')) return authoring::EarlyEnd::None;
-        return lines[i - 1].size() <= 1 ? authoring::EarlyEnd::BeforeDamagedLine : authoring::EarlyEnd::Before;
+        return lines[i - 1].size() <= 1 ? authoring::EarlyEnd::BeforeDamagedLine
+                                        : authoring::EarlyEnd::Before;
     });
     if (closed_lines.size() < lines.size() || closed_lines.size() > lines.size() + closed) std::abort();
     return 0;
