@@ -79,8 +79,8 @@ std::string chapter_path(int chapter) {
 }
 
 Lines chapter_lines(int chapter, std::string_view text) {
-    Lines lines = split_lines(text);
-    const std::vector<long> starts = line_offsets(text);
+    std::vector<long> starts;
+    Lines lines = split_lines(text, starts);
     const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
     const size_t closed = close_pages(lines, [&](size_t i) {
         const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
@@ -168,9 +168,10 @@ void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string&
 void show_page(long page) {
     long offset = 0;
     if (auto text = rt::read_file_contents(current_chapter_path())) {
-        const Lines lines = split_lines(*text);
+        std::vector<long> starts;
+        const Lines lines = split_lines(*text, starts);
         if (auto span = find_page(lines, classify(lines), CurrentSection, page))
-            offset = line_offsets(*text)[span->header];
+            offset = starts[span->header];
     }
     TargetPage = static_cast<int16_t>(page);
     if (offset == 0) {
