@@ -76,6 +76,10 @@ enum class UnsavedWork { page_edit, heading, caption, hypertext_references };
 // `failure`, the message of the save that failed, both are told in one box, the work kept
 // before the box shows: a box that an end cuts short loses nothing.
 void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string& failure = {});
+// Its two steps: the entry added to the file of its kind (the file's path, "" when no folder
+// took it), then the reader told where, or that none took it, after `failure` when given.
+std::string keep_in_unsaved_file(UnsavedWork kind, const std::string& entry);
+void tell_where_kept(UnsavedWork kind, const std::string& file, const std::string& failure = {});
 // Shows page X of the current section from its header in the chapter file (through the topic
 // opener when the file has no such page).
 void show_page(long page);
@@ -92,14 +96,21 @@ enum class EditOutcome { saved, dropped, kept_open };
 EditOutcome ask_save_edit();
 // The edit box closes and the article shows in its place (the edit's text is left as it is).
 void close_edit_box();
+// What becomes of an edit that no folder took.
+enum class Unkept {
+    closes,      // the program ends: the edit box closes all the same
+    stays_open,  // the reader stays with it, the edit box open with its text
+};
 // An edit whose save failed is kept in the reader's file of unsaved page edits, headed by its
-// page's title, and the edit box closes: nothing asks about it (or fails) again.
-void keep_unsaved_edit();
+// page's title, and the edit box closes before the box that says where shows: nothing asks
+// about it (or keeps it) again. False when no folder took it.
+bool keep_unsaved_edit(Unkept unkept = Unkept::closes);
 
 // Heading: the page shown takes the title now in PageTitle in place of `old_title` (its header
 // line rewritten, its element file copied under the new name); an empty title or one with a
-// double quote is refused and PageTitle put back. False when the chapter file could not take
-// the title: the error told, the new title kept in the reader's file of unsaved headings, and
+// double quote is refused and PageTitle put back. False when the chapter file or the element
+// file's folder could not take the title: nothing of it written, the error told with the
+// folder that refused, the new title kept in the reader's file of unsaved headings, and
 // PageTitle put back.
 bool apply_heading(const std::string& old_title);
 

@@ -54,4 +54,9 @@ bool file_present(const std::string& path) {
     return fs::is_regular_file(real(path), ec);
 }
 
+bool folder_present(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(real(path), ec);
+}
+
 }  // namespace authoring

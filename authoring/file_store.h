@@ -23,5 +23,6 @@ bool replace_with_backup(const std::string& path, const std::string& text);
 bool rename_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool file_present(const std::string& path);
+bool folder_present(const std::string& path);
 
 }  // namespace authoring

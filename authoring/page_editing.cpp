@@ -153,14 +153,22 @@ constexpr UnsavedKind kUnsavedKinds[] = {
 
 }  // namespace
 
-void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string& failure) {
+std::string keep_in_unsaved_file(UnsavedWork kind, const std::string& entry) {
     const UnsavedKind& k = kUnsavedKinds[static_cast<size_t>(kind)];
-    const std::string file = usertools::keep_in_own_file(usertools::base_name() + k.file, rt::to_utf8(entry));
+    return usertools::keep_in_own_file(usertools::base_name() + k.file, rt::to_utf8(entry));
+}
+
+void tell_where_kept(UnsavedWork kind, const std::string& file, const std::string& failure) {
+    const UnsavedKind& k = kUnsavedKinds[static_cast<size_t>(kind)];
     const std::string said = file.empty() ? std::string(k.lost) : k.kept + rt::from_utf8(file) + ".";
     if (failure.empty())
         MESSAGE_OK(said, 48, ProgramTitle);
     else
         tell_not_saved(failure + "\r\n\r\n" + said);
+}
+
+void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string& failure) {
+    tell_where_kept(kind, keep_in_unsaved_file(kind, entry), failure);
 }
 
 // The page is opened at its header's place in the rewritten file: the title index still
@@ -205,11 +213,16 @@ void close_edit_box() {
     RT_SKIP(t.Picture1.Visible = true);
 }
 
-void keep_unsaved_edit() {
+bool keep_unsaved_edit(Unkept unkept) {
     std::string text;
     RT_SKIP(text = textarea().Text3.Text.get());
-    keep_unsaved(UnsavedWork::page_edit, "\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n");
-    close_edit_box();
+    const std::string file =
+        keep_in_unsaved_file(UnsavedWork::page_edit, "\"" + PageTitle + "\"\r\n" + text + "\r\n\r\n");
+    // Settled before the box: an end that comes while it waits finds no edit open to keep a
+    // second time, nor to ask about again.
+    if (!file.empty() || unkept == Unkept::closes) close_edit_box();
+    tell_where_kept(UnsavedWork::page_edit, file);
+    return !file.empty();
 }
 
 namespace {

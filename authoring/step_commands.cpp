@@ -1,6 +1,7 @@
 // The step commands of the main window: Add Step, Delete Step, MovePage, Heading and Edit Cap.
 // Each rewrites the current section of the chapter file in one pass (through the .tmp, the old
 // file kept as .bak) and shows a page again through the topic opener.
+#include <optional>
 #include <string>
 
 #include "authoring/authoring.h"
@@ -49,6 +50,45 @@ bool rewrite(const authoring::StepPass& pass, long& new_count) {
     if (failure.empty()) return true;
     authoring::tell_not_saved(failure);
     return false;
+}
+
+// The page element file copied under a new title's name, and how to take the copy back.
+struct ElementCopy {
+    std::string failure;                 // the message when the copy could not be made
+    std::string target;                  // the copy made; empty when none was needed
+    bool replaced = false;               // a file of that name was there before
+    std::optional<std::string> earlier;  // what it held
+    void undo() const {
+        if (target.empty()) return;
+        if (!replaced)
+            authoring::remove_file(target);
+        else if (earlier)
+            rt::replace_file_contents(target, *earlier);
+    }
+};
+
+// The current page's element file, copied to the name that `title` gives (its letter folder
+// made). Nothing is copied when the page has no element file or the name stays the same.
+ElementCopy copy_element_file(const std::string& title) {
+    ElementCopy copy;
+    std::string new_name;
+    RT_SKIP(new_name = MAKE_ELEMENT_FILE_NAME(title));
+    const std::string folder = DataDir + "\\data\\";
+    if (new_name.empty() || new_name == ElementFileName || !authoring::file_present(folder + ElementFileName))
+        return copy;
+    const std::string target = folder + new_name;
+    copy.replaced = authoring::file_present(target);
+    if (copy.replaced) copy.earlier = rt::read_file_contents(target);
+    if (!RT_SKIP(rt::FileCopy(folder + ElementFileName, target))) {
+        // The folder that refused: the letter folder, or the data folder where that could
+        // not be made.
+        const std::string letter_folder = target.substr(0, target.find_last_of('\\'));
+        copy.failure =
+            authoring::saving_error(authoring::folder_present(letter_folder) ? target : letter_folder);
+        return copy;
+    }
+    copy.target = target;
+    return copy;
 }
 
 void write_sparts(long count) {
@@ -229,8 +269,16 @@ bool authoring::apply_heading(const std::string& old_title) {
         if (at != std::string::npos) fields = header.substr(at + 1);
     }
     pass.header = "\"" + PageTitle + "\"" + fields;
+    // The page takes its heading whole or not at all: its element file (pictures, captions,
+    // See Also) is copied under the new title's name first, and the copy undone when the
+    // chapter file then refuses the title.
+    ElementCopy copy = copy_element_file(PageTitle);
+    std::string failure = copy.failure;
     long count = 0;
-    const std::string failure = try_rewrite(pass, count);
+    if (failure.empty()) {
+        failure = try_rewrite(pass, count);
+        if (!failure.empty()) copy.undo();
+    }
     if (!failure.empty()) {
         // The title typed is not lost with the dialog that took it: it is kept beside the
         // page's title in the reader's own file, and the failure's box says where.
@@ -240,11 +288,6 @@ bool authoring::apply_heading(const std::string& old_title) {
                                 "\"" + old_title + "\"=\"" + heading + "\"\r\n", failure);
         return false;
     }
-    std::string new_name;
-    RT_SKIP(new_name = MAKE_ELEMENT_FILE_NAME(PageTitle));
-    const std::string folder = DataDir + "\\data\\";
-    if (!new_name.empty() && authoring::file_present(folder + ElementFileName))
-        RT_SKIP(rt::FileCopy(folder + ElementFileName, folder + new_name));
     authoring::show_page(p);
     textarea_form& t = textarea();
     RT_SKIP(t.Picture1.Visible = true);

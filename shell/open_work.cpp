@@ -80,6 +80,12 @@ PageChange settle_edit_before_page_change() {
     return PageChange::go_on;
 }
 
+bool edit_may_close() {
+    if (TextEditing != 1) return true;
+    if (authoring::ask_save_edit() != authoring::EditOutcome::kept_open) return true;
+    return authoring::keep_unsaved_edit(authoring::Unkept::stays_open);
+}
+
 void close_from_desktop() {
     chapter_form* main = forms::form_instance<chapter_form>();
     if (!main || !main->loaded() || forms::loaded_form<media::vidstart_form>()) {

@@ -19,6 +19,12 @@ enum class PageChange {
 // page it was opened on. An edit a step command has just written closes without a question.
 PageChange settle_edit_before_page_change();
 
+// The program's own close (and the desktop's), before anything closes: the page's open edit
+// is asked about and saved into its page; one whose save fails is kept in the reader's own
+// file. False when no folder took it: the edit stays open, and the program with it, as it
+// does for a changed project whose save fails.
+bool edit_may_close();
+
 // The desktop's close button works as the program's own: its question first, and nothing
 // while a dialog waits for its answer or a command runs.
 void close_from_desktop();

@@ -105,6 +105,8 @@ void save_at_exit() {
     if (main && main->loaded()) {
         RT_SKIP(usertools::save_note_at_exit());
         RT_SKIP(main->picture7a.MciCommand = "close");
+        // The program's own close has settled the edit before closing anything
+        // (edit_may_close); an end that closes every window at once asks about it here.
         if (TextEditing == 1) {
             RT_SKIP(main->ASK_SAVE_EDIT());
             // Its save failed (the failure told): the edit goes to the reader's own file
@@ -236,8 +238,10 @@ void chapter_form::QUIT_PROGRAM() {
         RT_SKIP(PLAY_OR_PAUSE_MEDIA());
         BusyFlag = -1;
     }
+    // A changed project and an open page edit are settled before anything closes: one that
+    // stays unsaved keeps the program open with it.
     if (ASK_USER("This will close down " + ProgramTitle + ".", 65, "Exit " + ProgramTitle) != 1 ||
-        !projects::project_may_close()) {
+        !projects::project_may_close() || !shell::edit_may_close()) {
         BusyFlag = 0;
         shell::set_pointer(forms::vbDefault);
         return;

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,48 @@ class OpenEdit : public ViewerTest {
         p().click("chapter.sound", x, 10);
         p().advance(5);
     }
+    // The program's own boxes ("This will close down ...", where the edit went) answered with
+    // OK, their texts kept in `told` without the breaks the box puts into long paths; box
+    // `signal_at` (counted from 0) gets a termination signal while it waits instead.
+    void answer_own_boxes(std::vector<std::string>& told, int boxes, int signal_at = -1) {
+        for (int i = 0; i < boxes; ++i)
+            p().on_modal("amsgbox", [&told, i, signal_at](forms::Form& f) {
+                auto& box = static_cast<shell::amsgbox_form&>(f);
+                std::string text = box.Label1.Caption;
+                std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+                told.push_back(text);
+                if (i == signal_at)
+                    std::raise(SIGTERM);
+                else
+                    box.command3_click();
+            });
+    }
+    // The book's folder read-only (for root, immutable) while the object lives.
+    std::unique_ptr<test_support::UnwritableFolder> book_refusing() {
+        return std::make_unique<test_support::UnwritableFolder>(
+            root_ / "tolvar99", test_support::UnwritableFolder::Kind::read_only);
+    }
+    // The failure of a save that the book's folder refused.
+    std::string book_refused() const {
+        return "Error saving file - file not saved.\r\n\r\nFolder: " + (root_ / "tolvar99").string();
+    }
+    // Texts without their line breaks: the box breaks a long path where it is too wide.
+    static std::vector<std::string> unbroken(std::vector<std::string> texts) {
+        for (std::string& t : texts)
+            for (size_t at; (at = t.find("\r\n")) != std::string::npos;) t.erase(at, 2);
+        return texts;
+    }
     std::vector<std::string> asked_;
 };
+
+// What `folder` holds, its folders and files at every depth, by their paths within it, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        names.push_back(e.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 struct Way {
     const char* name;
@@ -344,25 +386,15 @@ TEST_F(OpenEdit, TheProgramsOwnCloseKeepsAnEditItsFolderRefuses) {
     start_book_authoring();
     const std::string before = chap3();
     edit_glaciers();
-    test_support::UnwritableFolder refusing(root_ / "tolvar99",
-                                            test_support::UnwritableFolder::Kind::read_only);
-    if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    const auto refusing = book_refusing();
+    if (!refusing->ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
     // The program's own boxes: "This will close down ...", then where the edit went; OK to each.
     std::vector<std::string> told;
-    for (int i = 0; i < 2; ++i)
-        p().on_modal("amsgbox", [&told](forms::Form& f) {
-            auto& box = static_cast<shell::amsgbox_form&>(f);
-            std::string text = box.Label1.Caption;
-            std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });  // its breaks in long paths
-            told.push_back(text);
-            box.command3_click();
-        });
+    answer_own_boxes(told, 2);
     answer_questions(forms::vbYes);
     EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));  // the close button
     const std::string kept = windows_file("tolvar99 unsaved page edits.txt");
-    EXPECT_EQ(asked_,
-              (std::vector<std::string>{kQuestion, "Error saving file - file not saved.\r\n\r\nFolder: " +
-                                                       (root_ / "tolvar99").string()}));
+    EXPECT_EQ(asked_, (std::vector<std::string>{kQuestion, book_refused()}));
     EXPECT_EQ(told, (std::vector<std::string>{"This will close down Tolvar Encyclopedia 99.",
                                               "Your changes to this page have been kept in " + kept + "."}));
     EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
@@ -376,6 +408,7 @@ TEST_F(OpenEdit, AHeadingItsFolderRefusesIsKeptAtItsOK) {
     start_book_authoring();
     open_page("Glaciers");
     const std::string before = chap3();
+    const std::vector<std::string> element_files = names_in(root_ / "tolvar99" / "data");
     test_support::UnwritableFolder refusing(root_ / "tolvar99",
                                             test_support::UnwritableFolder::Kind::read_only);
     if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
@@ -394,7 +427,166 @@ TEST_F(OpenEdit, AHeadingItsFolderRefusesIsKeptAtItsOK) {
     EXPECT_EQ(read_file(kept), "\"Glaciers\"=\"Glaciers of the World\"\r\n");
     EXPECT_EQ(PageTitle, "Glaciers");
     EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+    // The element file copied under the new title's name before the chapter file refused the
+    // title is taken back.
+    EXPECT_EQ(names_in(root_ / "tolvar99" / "data"), element_files);
     EXPECT_TRUE(p().unanswered().empty());
+}
+
+namespace {
+
+// An environment variable set while the object lives.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+// The program's own close with an edit that no folder takes (the book's, the Windows, home and
+// temporary folders all read-only): after the failure and the box that says the edit could
+// not be kept, the program stays open on Glaciers with the edit open and its text, as it does
+// for a project whose save fails; closed again once the book's folder takes it, the edit goes
+// into Glaciers. Before, the program ended and the typed words were gone.
+TEST_F(OpenEdit, TheProgramsOwnCloseStaysOpenWithAnEditNoFolderTakes) {
+    start_book_authoring();
+    const std::string glaciers = page_text(3);
+    const std::string before = chap3();
+    edit_glaciers();
+    const std::string typed = textarea().Text3.Text.get();
+    const fs::path home = root_ / "home", temp = root_ / "temp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    ScopedVariable home_variable("HOME", home.string()), temp_variable("TMPDIR", temp.string());
+    std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing;
+    for (const fs::path& folder : {root_ / "tolvar99", root_ / "windows", home, temp}) {
+        refusing.push_back(std::make_unique<test_support::UnwritableFolder>(
+            folder, test_support::UnwritableFolder::Kind::read_only));
+        if (!refusing.back()->ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    }
+    std::vector<std::string> told;
+    answer_own_boxes(told, 2);
+    answer_questions(forms::vbYes);
+    EXPECT_FALSE(ends_program([this] { p().click("chapter.max"); }));  // the close button
+    p().advance(200);
+    EXPECT_EQ(unbroken(asked_), unbroken({kQuestion, book_refused()}));
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "This will close down Tolvar Encyclopedia 99.",
+                        "Your changes to this page could not be kept anywhere else either."}));
+    EXPECT_EQ(TextEditing, 1);
+    EXPECT_TRUE(textarea().Text3.Visible);
+    EXPECT_EQ(textarea().Text3.Text.get(), typed);
+    EXPECT_EQ(PageTitle, "Glaciers");
+    EXPECT_EQ(BusyFlag, 0);
+    EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+    EXPECT_FALSE(fs::exists(home / "tolvar99 unsaved page edits.txt"));
+
+    // The book's folder takes it now: the close writes the edit into Glaciers and ends.
+    refusing.clear();
+    told.clear();
+    answer_own_boxes(told, 1);
+    answer_questions(forms::vbYes);
+    EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));
+    EXPECT_EQ(asked_, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(page_text(3), kTyped + glaciers);
+}
+
+// A signal from another process while the program's own close shows where the edit that its
+// folder refused has been kept: the edit was settled before that box, so the end keeps
+// nothing more and asks nothing again (the one question was answered on screen). Before, the
+// end asked about the edit on standard error and added it to the file a second time.
+TEST_F(OpenWorkAtTheEnd, ASignalAtTheOwnClosesKeptBoxKeepsTheEditOnce) {
+    start_book_authoring();
+    const std::string before = chap3();
+    edit_glaciers();
+    const auto refusing = book_refusing();
+    if (!refusing->ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+    shell::install_termination_handler();
+    std::vector<std::string> told, reported;
+    answer_own_boxes(told, 2, 1);  // the signal at "... have been kept in ..."
+    answer_questions(forms::vbYes);
+    user::set_error_reporter([&reported](const std::string& line) { reported.push_back(line); });
+    EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));
+    user::set_error_reporter({});
+    const std::string kept = windows_file("tolvar99 unsaved page edits.txt");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "Your changes to this page have been kept in " + kept + ".");
+    const std::string file = read_file(kept);
+    EXPECT_EQ(file.rfind("\"Glaciers\"\r\n" + std::string(kTyped), 0), 0u) << file;
+    EXPECT_EQ(file.find("\"Glaciers\"\r\n", 1), std::string::npos) << "kept twice: " << file;
+    EXPECT_EQ(unbroken(asked_), unbroken({kQuestion, book_refused()}));
+    for (const std::string& line : reported) {
+        EXPECT_EQ(line.find(kQuestion), std::string::npos) << line;
+        EXPECT_EQ(line.find("have been kept in"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+}
+
+// A heading whose page element file cannot be copied under the new title's name is not
+// applied: the chapter file keeps the page's title, the heading is kept in the reader's file
+// of unsaved headings, and one box tells the failure with the folder that refused it: the
+// title's letter folder (read-only), or the data folder where that letter has no folder and
+// one cannot be made there. Glaciers, opened again, shows its pictures and See Also. Before,
+// the chapter file took the title with no element file under it, and the page showed none.
+TEST_F(OpenEdit, AHeadingWhoseElementFileItsFolderRefusesIsNotApplied) {
+    struct Case {
+        const char* refusing;  // the folder made read-only, within the book's folder
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"data/G", "Glaciers of the World"}, {"data", "Underground Glaciers"},  // the book has no folder U
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusing);
+        start_book_authoring();
+        open_page("Glaciers");
+        const std::string before = chap3();
+        const int media = MediaCount, related = RelatedCount;
+        const std::vector<std::string> element_files = names_in(root_ / "tolvar99" / "data");
+        ASSERT_GT(media, 0);
+        ASSERT_GT(related, 0);
+        const fs::path folder = root_ / "tolvar99" / c.refusing;
+        test_support::UnwritableFolder refusing(folder, test_support::UnwritableFolder::Kind::read_only);
+        if (!refusing.ready()) TOLVAR_MISSING("a folder this machine lets nobody write");
+        p().on_modal("Develop2", [&c](forms::Form& f) {
+            auto& d = static_cast<Develop2_form&>(f);
+            d.Text1.Text = std::string(c.heading);
+            d.OK.Click();
+        });
+        answer_questions(forms::vbOK);
+        p().click("chapter.Command9");  // Heading
+        p().advance(200);
+        const std::string kept = windows_file("tolvar99 unsaved headings.txt");
+        EXPECT_EQ(unbroken(asked_),
+                  unbroken({"Error saving file - file not saved.\r\n\r\nFolder: " + folder.string() +
+                            "\r\n\r\nYour new heading for this page has been kept in " + kept + "."}));
+        EXPECT_EQ(read_file(kept), "\"Glaciers\"=\"" + std::string(c.heading) + "\"\r\n");
+        EXPECT_EQ(PageTitle, "Glaciers");
+        EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
+        EXPECT_EQ(names_in(root_ / "tolvar99" / "data"), element_files);
+        open_page("Saturn");
+        open_page("Glaciers");
+        p().advance(200);
+        EXPECT_EQ(PageTitle, "Glaciers");
+        EXPECT_EQ(MediaCount, media);
+        EXPECT_EQ(RelatedCount, related);
+        EXPECT_TRUE(p().unanswered().empty());
+    }
 }
 
 // The book's folder refuses the edit's save (read-only, as an installed book is for its

@@ -890,7 +890,23 @@ TEST_F(Fallback, UnreadableFileStays) {
 // box saying where, then the viewer ends. Reached from the main window's close button, from
 // TEXT's failed save followed by that close, and from the window manager's title-bar close.
 // Before, the viewer ended with the typed words in no file, and nothing said.
-class OwnClose : public AtTheEnd {};
+class OwnClose : public AtTheEnd {
+  protected:
+    // The main window's close button, OK to "This will close down ...": the exit asks about the
+    // edit, Yes, and the save fails: its failure's box waits.
+    bool close_to_the_failure() {
+        if (!brings(kMiddle, [this] { t().click(kCloseX, kCloseY); })) return false;
+        t().click(kBoxOkX, kBoxY);
+        return yes_and_the_failure();
+    }
+    // The failure's box answered (OK): the program's own box that says what became of the edit
+    // shows.
+    bool ok_to_the_failure_and_told() {
+        t().key("Return");
+        return program_box_shows();
+    }
+    fs::path chap3() { return t().drive() / "tolvar99" / "chap3.inf"; }
+};
 TEST_F(OwnClose, KeepsAFailedEdit) {
     const bool manager = access("/usr/bin/openbox", X_OK) == 0;
     struct Case {
@@ -898,11 +914,7 @@ TEST_F(OwnClose, KeepsAFailedEdit) {
         bool under_manager;
         std::function<bool()> close;  // from the open edit to the close's failure box
     };
-    auto main_close = [this] {
-        if (!brings(kMiddle, [this] { t().click(kCloseX, kCloseY); })) return false;
-        t().click(kBoxOkX, kBoxY);  // OK to "This will close down ...": the exit asks about the edit
-        return yes_and_the_failure();
-    };
+    auto main_close = [this] { return close_to_the_failure(); };
     const Case cases[] = {
         {"the main window's close", false, main_close},
         {"TEXT's save failed, then the main window's close", false,
@@ -949,6 +961,130 @@ TEST_F(OwnClose, KeepsAFailedEdit) {
         EXPECT_TRUE(read(chap3) == before) << "chap3.inf changed";
         expect_the_kept_edit();
         end_window_manager();
+        next_case();
+    }
+}
+
+// The program's own close with an edit that no folder takes (the book's, the Windows, home and
+// temporary folders all read-only): after the failure's box and the box saying the edit could
+// not be kept anywhere else either, the viewer stays open with the edit open, its red text on
+// screen; closed again once the book's folder takes it, the edit goes into Glaciers and the
+// viewer ends. Before, the viewer ended after that box, and the typed words were gone.
+TEST_F(OwnClose, StaysOpenWithAnEditNoFolderTakes) {
+    // The article window's text, where the edit box shows the page's text in red.
+    constexpr Area kArticleText{400, 300, 380, 200};
+    const fs::path home = out_ / "nohome", temp = out_ / "notmp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    tour::Launch launch;
+    launch.environment = {{"HOME", home.string()}, {"TMPDIR", temp.string()}};
+    ASSERT_TRUE(start_authoring_on("Glaciers", true, launch));
+    type_into_glaciers();
+    const std::string before = read(chap3());
+    for (const fs::path& folder : {chap3().parent_path(), t().windows(), home, temp})
+        if (!refuse(folder)) TOLVAR_MISSING("a folder this machine lets nobody write");
+    ASSERT_TRUE(close_to_the_failure()) << "no failure's box";
+    ASSERT_TRUE(ok_to_the_failure_and_told()) << "no box says what became of the edit";
+    t().shot("could not be kept", 300);
+    t().key("Return");
+    EXPECT_TRUE(goes(kMiddle, box_field, 2000)) << "the box stays";
+    t().settle();
+    ASSERT_TRUE(t().running()) << "the viewer ended with the edit";
+    EXPECT_TRUE(shows(kArticleText, strong_red)) << "the edit box is gone";
+    t().shot("still open", 300);
+    for (const fs::path& folder : {t().windows(), home, temp})
+        EXPECT_FALSE(fs::exists(folder / "tolvar99 unsaved page edits.txt")) << folder;
+    EXPECT_TRUE(read(chap3()) == before) << "chap3.inf changed";
+
+    // The book's folder takes it now: the close writes the edit into Glaciers and ends.
+    refusing_.clear();
+    ASSERT_TRUE(brings(kMiddle, [this] { t().click(kCloseX, kCloseY); }));
+    t().click(kBoxOkX, kBoxY);
+    ASSERT_TRUE(shows(kQuestionIcon, strong_blue)) << "the edit is not asked about";
+    t().key("Return");  // Yes
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    expect_the_glaciers_edit();
+}
+
+// A termination sent from another process while the program's own close shows where it kept an
+// edit its folder refused (the book's folder read-only): the edit was settled before that box,
+// so the end keeps nothing more and asks nothing again: the reader's file holds the edit once,
+// and standard error neither asks about the edit (its one question was answered on screen) nor
+// tells of another keeping. Before, the end asked about the edit again on standard error and
+// wrote it into the file a second time.
+TEST_F(OwnClose, ASignalAtItsKeptBoxKeepsTheEditOnce) {
+    ASSERT_TRUE(edit_glaciers());
+    const std::string before = read(chap3());
+    if (!refuse(chap3().parent_path())) TOLVAR_MISSING("a folder this machine lets nobody write");
+    ASSERT_TRUE(close_to_the_failure()) << "no failure's box";
+    ASSERT_TRUE(ok_to_the_failure_and_told()) << "no box says where the edit went";
+    t().shot("kept box", 300);
+    EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    EXPECT_TRUE(read(chap3()) == before) << "chap3.inf changed";
+    const fs::path kept = expect_the_kept_edit();
+    const std::string edits = read(kept);
+    EXPECT_EQ(times(edits, "\"Glaciers\"\r\n"), 1) << edits;
+    EXPECT_EQ(times(edits, " Typed before the signal."), 1) << edits;
+    const std::string log = said();
+    EXPECT_EQ(times(log, kEditQuestion), 0) << log;
+    EXPECT_EQ(times(log, kSaveFailure), 0) << log;
+    EXPECT_EQ(times(log, "have been kept in"), 0) << log;
+}
+
+// A heading whose page element file its letter folder refuses (the book's data\G read-only, the
+// chapter file's folder writable) is not applied, OK'd or at an end: the chapter file keeps the
+// page's title and the heading goes to the reader's file of unsaved headings. OK'd, the
+// failure's box shows, and once it is answered the page is on screen as it was, its title,
+// picture and caption; at a termination with the Heading dialog open, standard error names
+// data\G as the folder that refused. Before, the chapter file took the new title with no
+// element file under it, and the page showed no picture, caption or See Also, with nothing said.
+class HeadingRefused : public AtTheEnd {};
+TEST_F(HeadingRefused, ByItsElementFolder) {
+    // The page below the bars: its title strip, picture, caption and text.
+    constexpr Area kPage{0, 62, 800, 538};
+    const fs::path book = t().drive() / "tolvar99", letter = book / "data" / "G";
+    std::string chap3_before;
+    tour::Pixels page_before;
+    // The Heading dialog shows, the new title typed over the old one.
+    auto heading_typed = [&] {
+        if (!start_authoring_on("Glaciers")) return false;
+        chap3_before = read(book / "chap3.inf");
+        page_before = shown(kPage);
+        if (!refuse(letter)) return false;
+        if (!brings(kMiddle, [this] { t().click(kHeadingX, kHeadingY); })) return false;
+        return brings(kHeadingBox, [this] { t().type("Glaciers of the World"); });
+    };
+    auto expect_the_heading_kept = [&] {
+        const fs::path kept = t().windows() / "tolvar99 unsaved headings.txt";
+        EXPECT_EQ(read(kept), "\"Glaciers\"=\"Glaciers of the World\"\r\n");
+        EXPECT_TRUE(read(book / "chap3.inf") == chap3_before) << "chap3.inf changed";
+        return kept;
+    };
+    {
+        SCOPED_TRACE("OK");
+        ASSERT_TRUE(heading_typed()) << "the dialog did not show, or no folder refuses here";
+        t().key("Return");  // OK
+        ASSERT_TRUE(shows(kStopIcon, strong_red)) << "no failure's box";
+        t().shot("heading refused", 300);
+        EXPECT_TRUE(ok_to_the_failure());
+        EXPECT_TRUE(forms::harness::wait_for([&] { return shown(kPage) == page_before; }, 8000))
+            << "the page is not shown as it was";
+        t().shot("page as it was", 300);
+        expect_the_heading_kept();
+        next_case();
+    }
+    {
+        SCOPED_TRACE("SIGTERM with the dialog open");
+        ASSERT_TRUE(heading_typed()) << "the dialog did not show, or no folder refuses here";
+        EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        const fs::path kept = expect_the_heading_kept();
+        const std::string log = said();
+        EXPECT_EQ(times(log, std::string(kSaveFailure) + "    Folder: " + letter.string()), 1) << log;
+        EXPECT_EQ(times(log, "Your new heading for this page has been kept in " + kept.string() + "."), 1)
+            << log;
         next_case();
     }
 }

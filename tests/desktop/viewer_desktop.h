@@ -164,10 +164,10 @@ class ViewerOnDesktop : public ::testing::Test {
         manager_ = -1;
     }
     // Starts the viewer with the authoring kit on `page`, its page buttons woken: they wake
-    // when a page replaces the contents screen. With `noini` the settings file is not written.
-    bool start_authoring_on(const std::string& page, bool noini = true) {
-        tour::Launch launch;
-        launch.arguments = {"/p=\"" + page + "\""};
+    // when a page replaces the contents screen. With `noini` the settings file is not written;
+    // `launch` adds to the start (its environment).
+    bool start_authoring_on(const std::string& page, bool noini = true, tour::Launch launch = {}) {
+        launch.arguments.push_back("/p=\"" + page + "\"");
         if (noini) launch.arguments.push_back("noini");
         launch.settings = kAuthoringSettings;
         if (!start(launch)) return false;
