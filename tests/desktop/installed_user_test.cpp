@@ -4,6 +4,7 @@
 // as root: the system user nobody with a home of its own, and readers made for the test). Its
 // projects go to the reader's own folder, beside the Windows folder, and those shipped with the
 // book still list. What a reader keeps is theirs alone, with a home or without.
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -503,6 +504,8 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
     const Reader reader("tolvar-rdr-" + tag, out_ / "homes" / "reader"),
         other("tolvar-oth-" + tag, out_ / "homes" / "other");
     if (!reader.ready() || !other.ready()) TOLVAR_MISSING("users made by useradd");
+    const group* nogroup = getgrnam("nogroup");
+    if (!nogroup) TOLVAR_MISSING("the group nogroup");
     const std::string uid = std::to_string(reader.uid());
     struct Case {
         const char* name;
@@ -528,14 +531,15 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
             fs::permissions(folder, fs::perms(0777));
             ASSERT_EQ(chown(folder.c_str(), other.uid(), other.gid()), 0);
         }
-        // The other user's folder, with their note for Saturn.
+        // The other user's folder, with their note for Saturn, in a group the reader is not in:
+        // what others may do with it, the reader may.
         fs::create_directories(theirs / c.windows);
         std::ofstream(theirs / c.windows / "tolvar99.uat", std::ios::binary)
             << "[USERTEXT]\r\n\"Saturn\"=Forged\r\n";
         for (const auto& [path, perms] : modes_below(theirs)) {
             fs::permissions(
                 path, fs::is_directory(path) ? fs::perms(path == theirs ? 0755 : 0777) : fs::perms(0606));
-            ASSERT_EQ(chown(path.c_str(), other.uid(), other.gid()), 0);
+            ASSERT_EQ(chown(path.c_str(), other.uid(), nogroup->gr_gid), 0);
         }
         if (c.homeless) fs::remove_all(reader.home());  // the home the user list gives does not exist
         std::vector<std::string> settings = {"XDG_RUNTIME_DIR=" +
@@ -570,7 +574,7 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
         EXPECT_NE(read(notes).find("\"Jupiter\"=The reader's own thoughts\r\n"), std::string::npos)
             << read(notes);
         struct stat st {};
-        ASSERT_EQ(stat(notes.c_str(), &st), 0);
+        EXPECT_EQ(stat(notes.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, reader.uid());
         EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(everything_below(theirs), before) << "the other user's folder changed";
