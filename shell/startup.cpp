@@ -246,7 +246,8 @@ void startup_form::Form_Load() {
         if (const std::string why = rt::windows_dir_refusal(); !why.empty()) {
             const std::string text =
                 "Your settings, notes and bookmarks cannot be kept: " + rt::from_utf8(why) +
-                ". Start the program with HOME set to a folder of your own.";
+                ". Start the program with " + rt::windows_dir_refusal_variable() +
+                " set to a folder of your own.";
             std::fprintf(stderr, "tolvar99: %s\n", rt::to_utf8(text).c_str());
             forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, "Error");
             unload();

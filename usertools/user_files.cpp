@@ -1,8 +1,5 @@
 #include "usertools/user_files.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -62,14 +59,12 @@ std::string keep_own_file(const std::string& name,
 
 std::string keep_in_own_file(const std::string& name, const std::string& entry) {
     return keep_own_file(name, [&](const std::string& file) {
-        std::error_code missing;
-        const auto kind = std::filesystem::status(rt::map_path(file), missing).type();
-        if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
-            return false;
+        const rt::FileKind kind = rt::file_kind(file);
+        if (kind == rt::FileKind::other) return false;
         // What an earlier end kept there stays: a file that cannot be read is not replaced,
         // the next folder takes the entry.
         std::optional<std::string> before = std::string();
-        if (kind == std::filesystem::file_type::regular) before = rt::read_file_contents(file);
+        if (kind == rt::FileKind::file) before = rt::read_file_contents(file);
         return before && rt::replace_file_contents(file, *before + entry, /*private_file=*/true);
     });
 }
@@ -115,10 +110,10 @@ bool DELETE_FILE_ENTRY(const std::string& folder, const std::string& fileName, c
     const std::string path = rt::map_path(folder + fileName);
     std::string kept;
     bool dropped = false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    const rt::FileKind kind = rt::file_kind(path);
+    if (kind == rt::FileKind::none) {
         done = true;  // no file, no entry
-    } else if (S_ISREG(st.st_mode) && copy_without(folder + fileName, key, kept, dropped)) {
+    } else if (kind == rt::FileKind::file && copy_without(folder + fileName, key, kept, dropped)) {
         // The file is replaced whole by the one writer of user files (a unique temporary,
         // synced, then renamed), so two viewers never share a temporary and a kill leaves
         // the old file or the new.

@@ -180,13 +180,14 @@ TEST_F(UserTools, DeletingAnEntryDropsOnlyLinesStartingWithTheQuotedKey) {
     EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "none.ini", "Saturn"));
     EXPECT_FALSE(fs::exists(windows_file("none.ini")));
     // A temporary of another viewer sharing the folder ("temp.!!!", the name it once had) is
-    // left alone; the file keeps its permissions, and nothing is left beside it.
+    // left alone; the file is the reader's alone, as every file written in the Windows folder,
+    // and nothing is left beside it.
     write_file(windows_file("temp.!!!"), "another viewer's");
     write_file(windows_file("x.ini"), "[A]\r\n\"k\"=v\r\n\"j\"=w\r\n");
     fs::permissions(windows_file("x.ini"), fs::perms(0640));
     EXPECT_TRUE(DELETE_FILE_ENTRY(WindowsDir, "x.ini", "k"));
     EXPECT_EQ(read_file(windows_file("x.ini")), "[A]\r\n\"j\"=w\r\n");
-    EXPECT_EQ(fs::status(windows_file("x.ini")).permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(windows_file("x.ini")).permissions(), fs::perms(0600));
     EXPECT_EQ(read_file(windows_file("temp.!!!")), "another viewer's");
     for (const auto& e : fs::directory_iterator(root_ / "windows"))
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();

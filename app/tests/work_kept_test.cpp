@@ -241,11 +241,15 @@ TEST_F(WorkKept, ANoteOnAProjectTheReaderMayNotWriteGoesIntoTheirCopy) {
 TEST_F(WorkKept, ABookmarkTheFullWindowsFolderRefusesIsKept) {
     for (bool signal : {false, true}) {
         SCOPED_TRACE(signal ? "signal" : "OK");
-        start_book();
-        home_in_test_folder();
-        open_page("Jupiter");
+        // Full from the start: the program keeps the folder it opened then, whatever is put
+        // over its path later.
+        prepare();
         UnwritableFolder full(root_ / "windows", UnwritableFolder::Kind::full);
         if (!full.ready()) TOLVAR_MISSING("a full folder (it needs root)");
+        p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
+        ASSERT_TRUE(start_and_show("noprint"));
+        home_in_test_folder();
+        open_page("Jupiter");
         const fs::path kept = root_ / "tolvar99 unsaved bookmarks.txt";
         fs::remove(kept);
         std::vector<std::string> told;

@@ -35,7 +35,9 @@ struct OpenFile {
     bool can_write = false;
     std::string linux_path;
     std::string temp_path;  // Output: the file being written, renamed over linux_path at close
-    int64_t pos = 0;        // offset of the next byte
+    // Where both are reached: in one of the user's own folders, the folder opened then.
+    detail::Place place, temp_place;
+    int64_t pos = 0;  // offset of the next byte
     // Read buffer: file bytes [buf_off, buf_off + buf_len).
     std::unique_ptr<char[]> buf;
     int64_t buf_off = 0;
@@ -179,10 +181,10 @@ void close_file(std::unique_ptr<OpenFile>& slot, bool report) {
     if (::close(f->fd) != 0 && !error) error = errnum::DeviceIOError;
     if (!f->temp_path.empty()) {
         if (error || f->failed) {
-            ::unlink(f->temp_path.c_str());
-        } else if (::rename(f->temp_path.c_str(), f->linux_path.c_str()) != 0) {
+            detail::unlink_at(f->temp_place);
+        } else if (detail::rename_at(f->temp_place, f->place) != 0) {
             error = detail::open_error(f->linux_path, errno);
-            ::unlink(f->temp_path.c_str());
+            detail::unlink_at(f->temp_place);
         }
     }
     if (!report) return;
@@ -233,22 +235,26 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
     f->record_length = mode == OpenMode::Random ? (record_length > 0 ? record_length : 128) : 1;
     f->linux_path = map_path(path);
     const std::string& lp = f->linux_path;
+    f->place = detail::place_of(lp);
+    const detail::Place& at = f->place;
 
     struct stat st;
-    bool exists = ::stat(lp.c_str(), &st) == 0;
+    bool exists = detail::stat_at(at, st);
     if (exists && S_ISDIR(st.st_mode)) fail(errnum::PathFileAccessError);
 
     int fd = -1;
     switch (mode) {
         case OpenMode::Input:
-            fd = ::open(lp.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = detail::open_at(at, O_RDONLY);
             f->can_read = true;
             break;
         case OpenMode::Output: {
             // The old file is read-only: refuse as the platform does.
-            if (exists && ::access(lp.c_str(), W_OK) != 0) fail(errnum::PermissionDenied);
+            if (exists && ::faccessat(at.dir(), at.name.c_str(), W_OK, 0) != 0)
+                fail(errnum::PermissionDenied);
             // A new file beside the old one, renamed over it at Close.
             f->temp_path = detail::temp_path_beside(lp);
+            f->temp_place = detail::place_of(f->temp_path);
             fd = detail::create_replacement(f->temp_path, lp);
             // No temporary file, no rewrite: writing the old file in place would leave
             // half a file if the program stopped midway.
@@ -261,22 +267,22 @@ void Open(std::string_view path, OpenMode mode, int32_t file_number, int32_t rec
             break;
         }
         case OpenMode::Append:
-            fd = ::open(lp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, detail::new_file_mode(lp));
+            fd = detail::open_at(at, O_WRONLY | O_CREAT, detail::new_file_mode(lp));
             f->can_write = true;
             break;
         case OpenMode::Binary:
         case OpenMode::Random:
             if (access == OpenAccess::Read) {
-                fd = ::open(lp.c_str(), O_RDONLY | O_CLOEXEC);
+                fd = detail::open_at(at, O_RDONLY);
                 f->can_read = true;
             } else {
-                int flags = (access == OpenAccess::Write ? O_WRONLY : O_RDWR) | O_CREAT | O_CLOEXEC;
-                fd = ::open(lp.c_str(), flags, detail::new_file_mode(lp));
+                int flags = (access == OpenAccess::Write ? O_WRONLY : O_RDWR) | O_CREAT;
+                fd = detail::open_at(at, flags, detail::new_file_mode(lp));
                 f->can_read = access != OpenAccess::Write;
                 f->can_write = true;
                 if (fd < 0 && exists && access == OpenAccess::Default &&
                     (errno == EACCES || errno == EROFS)) {
-                    fd = ::open(lp.c_str(), O_RDONLY | O_CLOEXEC);
+                    fd = detail::open_at(at, O_RDONLY);
                     f->can_write = false;
                 }
             }

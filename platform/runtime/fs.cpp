@@ -24,21 +24,27 @@ namespace rt {
 namespace detail {
 
 int create_replacement(const std::string& temp, const std::string& target, bool private_file) {
+    const Place temp_place = place_of(temp), target_place = place_of(target);
+    // In the user's own folders a file is theirs alone, whatever stood in its place.
+    private_file = private_file || target_place.own();
     struct stat old {};
-    const bool replaces = !private_file && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replaces = !private_file && stat_at(target_place, old) && S_ISREG(old.st_mode);
     // Closed to others until its mode is set: nobody opens it in between.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          private_file || replaces ? 0600 : new_file_mode(target));
-    if (fd < 0 || !replaces) return fd;
-    mode_t mode = old.st_mode & 07777;
-    struct stat now {};
-    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-        mode &= ~static_cast<mode_t>(070);
+    const int fd = open_at(temp_place, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                           private_file || replaces ? 0600 : new_file_mode(target));
+    if (fd < 0 || (!replaces && !target_place.own())) return fd;
+    mode_t mode = 0600;
+    if (replaces) {
+        mode = old.st_mode & 07777;
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid &&
+            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            mode &= ~static_cast<mode_t>(070);
+    }
     if (::fchmod(fd, mode) == 0) return fd;
     const int err = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
+    unlink_at(temp_place);
     errno = err;
     return -1;
 }
@@ -58,13 +64,14 @@ bool replace_linux_file(const std::string& linux_path, std::string_view content,
     }
     ok = ok && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), linux_path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
+    const Place temp_place = place_of(temp);
+    if (ok && rename_at(temp_place, place_of(linux_path)) == 0) return true;
+    unlink_at(temp_place);
     return false;
 }
 
 bool read_linux_file(const std::string& linux_path, std::string& out, size_t max_bytes, int64_t* length) {
-    const int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_at(place_of(linux_path), O_RDONLY);
     if (fd < 0) return false;
     out.clear();
     struct stat st;
@@ -111,10 +118,23 @@ bool replace_file_contents(std::string_view path, std::string_view content, bool
         return false;
     }
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    if (detail::stat_at(detail::place_of(target), st) && !S_ISREG(st.st_mode)) return false;
     const bool ok = detail::replace_linux_file(target, content, private_file);
     detail::forget_path(target);
     return ok;
+}
+
+FileKind file_kind(std::string_view path) {
+    std::string linux_path;
+    try {
+        linux_path = map_path(path);
+    } catch (const Error&) {
+        return FileKind::other;
+    }
+    struct stat st;
+    if (!detail::stat_at(detail::place_of(linux_path), st))
+        return errno == ENOENT ? FileKind::none : FileKind::other;
+    return S_ISREG(st.st_mode) ? FileKind::file : FileKind::other;
 }
 
 bool name_too_long(std::string_view path) {
@@ -158,8 +178,10 @@ std::string folder_linux(const std::string& folder) {
     return folder.empty() ? std::string(".") : map_path(folder);
 }
 
+// The status of the file at `p`; in the user's own folders through the opened folder, and a
+// link there is not followed.
 bool stat_path(const std::string& p, struct stat& st) {
-    return ::stat(p.c_str(), &st) == 0;
+    return detail::stat_at(detail::place_of(p), st);
 }
 
 struct Entry {
@@ -172,7 +194,7 @@ struct Entry {
 // without regard to case; "." and ".." first when folders are asked for.
 std::vector<Entry> list_folder(const std::string& folder, std::string_view name_pattern, int32_t attributes) {
     std::vector<Entry> out;
-    DIR* d = ::opendir(folder.c_str());
+    DIR* d = detail::open_listing(folder);
     if (!d) return out;
     bool want_folders = attributes & vbDirectory;
     bool want_hidden = attributes & vbHidden;
@@ -241,6 +263,35 @@ std::string parent_of(const std::string& p) {
 bool folder_exists(const std::string& p) {
     struct stat st;
     return stat_path(p, st) && S_ISDIR(st.st_mode);
+}
+
+// Copies the file at `from` into the new file `to`, of `mode`: 0, or the errno that stopped it.
+int copy_file_to(const detail::Place& from, const detail::Place& to, mode_t mode) {
+    const int in = detail::open_at(from, O_RDONLY);
+    if (in < 0) return errno;
+    const int out = detail::open_at(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    int err = out < 0 ? errno : 0;
+    char chunk[65536];
+    while (err == 0) {
+        const ssize_t n = ::read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; err == 0 && done < n;) {
+            const ssize_t w = ::write(out, chunk + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                err = w < 0 ? errno : EIO;
+            else
+                done += w;
+        }
+    }
+    if (err == 0 && ::fchmod(out, mode) != 0) err = errno;
+    if (out >= 0 && ::close(out) != 0 && err == 0) err = errno;
+    ::close(in);
+    return err;
 }
 
 }  // namespace
@@ -313,7 +364,8 @@ void MkDir(std::string_view path) {
     std::string p = map_path(path);
     struct stat st;
     if (stat_path(p, st)) raise(errnum::PathFileAccessError);
-    if (::mkdir(p.c_str(), 0777) != 0)
+    const detail::Place place = detail::place_of(p);
+    if (::mkdirat(place.dir(), place.name.c_str(), place.own() ? 0700 : 0777) != 0)
         raise(errno == ENOENT || errno == ENOTDIR ? errnum::PathNotFound : errnum::PathFileAccessError);
     detail::forget_path(p);
 }
@@ -321,7 +373,7 @@ void MkDir(std::string_view path) {
 void RmDir(std::string_view path) {
     std::string p = map_path(path);
     if (!folder_exists(p)) raise(errnum::PathNotFound);
-    if (::rmdir(p.c_str()) != 0) raise(errnum::PathFileAccessError);
+    if (detail::unlink_at(detail::place_of(p), AT_REMOVEDIR) != 0) raise(errnum::PathFileAccessError);
     detail::forget_path(p);
 }
 
@@ -331,7 +383,8 @@ void Kill(std::string_view pattern) {
     for (const auto& f : files)
         if (detail::file_is_open(f)) raise(errnum::PathFileAccessError);
     for (const auto& f : files) {
-        if (::unlink(f.c_str()) != 0 && errno != ENOENT) raise(errnum::PathFileAccessError);
+        if (detail::unlink_at(detail::place_of(f)) != 0 && errno != ENOENT)
+            raise(errnum::PathFileAccessError);
         detail::forget_path(f);
     }
 }
@@ -339,19 +392,20 @@ void Kill(std::string_view pattern) {
 void Name(std::string_view old_path, std::string_view new_path) {
     std::string from = map_path(old_path);
     struct stat st;
-    if (::lstat(from.c_str(), &st) != 0) raise(errnum::FileNotFound);
+    if (!detail::stat_at(detail::place_of(from), st, /*follow=*/false)) raise(errnum::FileNotFound);
     std::string to = map_path(new_path);
     if (to == from) {
         // A new spelling of the same name: take the last name as written.
         PatternParts parts = split_pattern(new_path);
         to = parent_of(to) + "/" + to_utf8(parts.name);
         if (to == from) return;
-    } else if (::lstat(to.c_str(), &st) == 0) {
+    } else if (detail::stat_at(detail::place_of(to), st, /*follow=*/false)) {
         raise(errnum::FileAlreadyExists);
     }
     if (!folder_exists(parent_of(to))) raise(errnum::PathNotFound);
     if (detail::file_is_open(from)) raise(errnum::PathFileAccessError);
-    if (::rename(from.c_str(), to.c_str()) != 0) raise(errno == EXDEV ? 74 : errnum::PathFileAccessError);
+    if (detail::rename_at(detail::place_of(from), detail::place_of(to)) != 0)
+        raise(errno == EXDEV ? 74 : errnum::PathFileAccessError);
     detail::forget_path(from);
     detail::forget_path(to);
 }
@@ -372,12 +426,13 @@ void FileCopy(std::string_view source, std::string_view destination) {
     if (!folder_exists(parent_of(to))) raise(errnum::PathNotFound);
     if (folder_exists(to)) raise(errnum::PathFileAccessError);
     std::string temp = detail::temp_path_beside(to);
-    std::error_code ec;
-    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec || ::rename(temp.c_str(), to.c_str()) != 0) {
-        int err = ec ? ec.value() : errno;
-        ::unlink(temp.c_str());
-        raise(detail::open_error(to, err));
+    const detail::Place temp_place = detail::place_of(temp);
+    if (const int err = copy_file_to(detail::place_of(from), temp_place,
+                                     detail::place_of(to).own() ? 0600 : st.st_mode & 07777);
+        err != 0 || detail::rename_at(temp_place, detail::place_of(to)) != 0) {
+        const int code = err ? err : errno;
+        detail::unlink_at(temp_place);
+        raise(detail::open_error(to, code));
     }
     detail::forget_path(to);
 }

@@ -64,6 +64,11 @@ bool replace_file_contents(std::string_view path, std::string_view content, bool
 // the whole path is longer than a path may be.
 bool name_too_long(std::string_view path);
 
+// What stands at `path`: nothing, a file, or anything else (a folder, a link in one of the
+// user's own folders, where links are never followed; also a path that cannot be mapped).
+enum class FileKind { none, file, other };
+FileKind file_kind(std::string_view path);
+
 // The contents of the file `path`, whole or its first `max_bytes` bytes, with its whole
 // length in `length`; none when it is missing, a folder or cannot be read. The one reader
 // of whole files, beside replace_file_contents.

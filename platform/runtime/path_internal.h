@@ -1,10 +1,13 @@
 // Internals shared by the path mapper, the file statements and the profile files.
 #pragma once
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +27,51 @@ size_t longest_temp_name(const std::string& linux_path);
 // Forgets the user's own folders added for good (add_own_folder): reset_paths starts again.
 void forget_own_folders();
 
+// One of the user's own folders, opened once and kept open (user_folders.h): `path` is its
+// path as the registry compares it, `fd` the folder it was when it was opened and checked, -1
+// for a folder that was refused (another user's, a link), in which nothing is reached.
+struct HeldFolder {
+    std::string path;
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string refusal;  // why it was refused
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder();
+};
+
+// Opens `linux_folder` once as one of the user's own for good (made 0700, with the folders
+// above it, when `make`): never through a link, each folder below one already held opened
+// through its descriptor; refused unless it is the user's, and closed to others. True when
+// held; else `why` says why and `refused` tells whether it was refused (another user's, a
+// link, not a folder; nothing in it is reached then) rather than missing or out of reach.
+bool hold_own_folder(const std::string& linux_folder, bool make, std::string* why = nullptr,
+                     bool* refused = nullptr);
+// A folder the user named ($TOLVAR_WINDOWS_DIR): held as the path leads to it, unchecked.
+void hold_named_folder(const std::string& linux_folder);
+
+// Where a file is reached by the *at calls. A file directly in one of the user's own folders
+// is its name in the held folder, reached through the folder's descriptor and never through a
+// link, so that a folder swapped for a link after it was opened reaches nothing of another
+// user's; any other file is its whole path, as the file system resolves it.
+struct Place {
+    std::shared_ptr<const HeldFolder> folder;  // null outside the user's own folders
+    std::string name;
+    bool own() const { return folder != nullptr; }
+    int dir() const { return folder ? folder->fd : AT_FDCWD; }
+};
+Place place_of(const std::string& linux_path);
+// open, fstatat, renameat and unlinkat of a place (O_CLOEXEC always; in an own folder
+// O_NOFOLLOW, and a link is never followed). -1 (0 for stat_at's false) with errno set.
+int open_at(const Place& place, int flags, mode_t mode = 0);
+bool stat_at(const Place& place, struct stat& st, bool follow = true);
+int rename_at(const Place& from, const Place& to);
+int unlink_at(const Place& place, int flags = 0);
+// The listing of a folder: through its descriptor when it is one of the user's own.
+DIR* open_listing(const std::string& linux_folder);
+
 // The mode a new file at `linux_path` is created with: 0600 directly in one of the user's own
 // folders (user_folders.h), else 0666 less the umask.
 mode_t new_file_mode(const std::string& linux_path);
@@ -31,8 +79,9 @@ mode_t new_file_mode(const std::string& linux_path);
 // Creates (exclusively, never through a link) the temporary `temp` that a rename puts in
 // place of the file `target`: with the mode `target` has, and its group, so that a rewrite
 // opens the file to nobody new (where the group cannot be kept, the group's rights go); a
-// new file gets new_file_mode; a `private_file` is 0600 whatever `target` was. The open
-// descriptor for writing, or -1 with errno set.
+// new file gets new_file_mode; a `private_file`, and every file in one of the user's own
+// folders, is the user's 0600 whatever `target` was. The open descriptor for writing, or -1
+// with errno set.
 int create_replacement(const std::string& temp, const std::string& target, bool private_file = false);
 
 // Writes `content` as the whole new contents of the file at `linux_path`: into a new hidden

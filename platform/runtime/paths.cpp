@@ -28,10 +28,11 @@ namespace {
 
 struct PathState {
     bool loaded = false;
-    std::array<std::string, 26> drives;  // Linux folder per letter, empty = unmapped
-    std::string app_path;                // Windows form; empty = "C:"
-    std::string windows_linux;           // Linux folder of the Windows folder
-    std::string windows_refusal;         // why the user's own was refused, "" when it was not
+    std::array<std::string, 26> drives;    // Linux folder per letter, empty = unmapped
+    std::string app_path;                  // Windows form; empty = "C:"
+    std::string windows_linux;             // Linux folder of the Windows folder
+    std::string windows_refusal;           // why the user's own was refused, "" when it was not
+    std::string windows_refusal_variable;  // the variable that placed the refused folder
     bool windows_made = false;
     // Windows path -> Linux path of files that existed when mapped.
     std::unordered_map<std::string, std::string> mapped;
@@ -87,6 +88,7 @@ void load(PathState& s) {
     s.app_path.clear();
     s.windows_linux.clear();
     s.windows_refusal.clear();
+    s.windows_refusal_variable.clear();
     s.windows_made = false;
     s.mapped.clear();
 }
@@ -95,9 +97,10 @@ bool is_sep(char c) {
     return c == '\\' || c == '/';
 }
 
+// In the user's own folders through the opened folder, a link there not followed.
 bool exists(const std::string& p, struct stat* st = nullptr) {
     struct stat local;
-    return ::stat(p.c_str(), st ? st : &local) == 0;
+    return detail::stat_at(detail::place_of(p), st ? *st : local);
 }
 
 // Splits a Windows-1252 path into a Linux root ("/..." or "" for relative) and names.
@@ -153,7 +156,7 @@ std::string name_to_utf8(std::string_view name) {
 // The name in `folder` that equals `name` (UTF-8) without regard to case; nothing when
 // none does. The exact name wins; else the first in byte order.
 std::optional<std::string> find_in_folder(const std::string& folder, std::string_view name_1252) {
-    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    DIR* d = detail::open_listing(folder);
     if (!d) return std::nullopt;
     std::string want = LCase(name_1252);
     std::string exact = name_to_utf8(name_1252);
@@ -276,7 +279,7 @@ pid_t temp_name_pid(const std::string& entry, const std::string& prefix) {
 // only the temporaries of that one file.
 void remove_stale_temps_in(std::string folder, const std::string& prefix) {
     if (folder.empty()) folder = ".";
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = open_listing(folder);
     if (!dir) return;
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(dir)) {
@@ -293,8 +296,9 @@ void remove_stale_temps_in(std::string folder, const std::string& prefix) {
     }
     ::closedir(dir);
     for (const std::string& s : stale) {
+        const Place place = place_of(s);
         struct stat st;
-        if (::lstat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(s.c_str());
+        if (stat_at(place, st, /*follow=*/false) && S_ISREG(st.st_mode)) unlink_at(place);
     }
 }
 
@@ -436,89 +440,112 @@ void set_app_path(std::string_view path) {
 
 namespace {
 
-// The Windows folder the environment gives, and why it was refused (then the folder is one
-// for this run alone).
+// The Windows folder the environment gives; when it was refused, why, and the variable that
+// placed it (the folder is then one for this run alone, made when first needed).
 struct WindowsFolder {
-    std::string folder, refusal;
+    std::string folder, refusal, variable;
 };
 
 // A new private folder for this run alone, where the user's folder is refused: what the
 // program writes there is read by nobody else; nowhere at all when none can be made.
 std::string folder_for_this_run() {
     std::string pattern = temp_folder() + "/tolvar99-" + std::to_string(::geteuid()) + "-XXXXXX";
-    if (::mkdtemp(pattern.data())) return pattern;
-    return "/dev/null/tolvar99";
+    if (!::mkdtemp(pattern.data())) return "/dev/null/tolvar99";
+    // Held as it was made: a temporary folder without the sticky bit lets others swap it.
+    detail::hold_own_folder(pattern, /*make=*/false);
+    return pattern;
 }
 
 // $TOLVAR_WINDOWS_DIR as it is; else "tolvar99/windows" in the user's data folder
 // ($XDG_DATA_HOME, else ~/.local/share; without a home, a private folder in the temporary
-// folder), whose folders are made the user's own and must be theirs: one another user made
-// first (as anyone may in a shared folder) is refused.
+// folder), each of whose two folders is opened once, made the user's own and must be theirs:
+// one another user made first (as anyone may in a shared folder), or a link, is refused.
 WindowsFolder choose_windows_folder() {
     if (const char* env = std::getenv("TOLVAR_WINDOWS_DIR"); env && *env) {
         const std::string folder = trim_trailing_slashes(env);
         make_own_folders(folder);
-        return {folder, {}};
+        detail::hold_named_folder(folder);
+        return {folder, {}, {}};
     }
-    std::string base;
+    std::string base, variable = "HOME";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = trim_trailing_slashes(xdg);
+        variable = "XDG_DATA_HOME";
     } else {
         std::string home = home_folder(), why;
-        if (home.empty() && (home = private_temp_folder(&why)).empty()) return {folder_for_this_run(), why};
+        if (home.empty() && (home = private_temp_folder(&why)).empty()) return {{}, why, variable};
         base = trim_trailing_slashes(home) + "/.local/share";
     }
-    auto theirs = [](const std::string& folder) {
-        struct stat st {};
-        return ::stat(folder.c_str(), &st) == 0 && st.st_uid != ::geteuid();
-    };
-    auto refused = [](const std::string& folder) {
-        return WindowsFolder{folder_for_this_run(), folder + " belongs to another user"};
-    };
-    // Nothing is made inside a folder of another user's.
+    // Nothing is made inside a folder of another user's. The program's folder is closed to
+    // others, also one an earlier version made open to them: everything the reader keeps lies
+    // below it. A folder that cannot be made (a home that cannot be written) is no refusal:
+    // what would go there fails to be written, as in any folder that cannot be written.
     const std::string data = base + "/tolvar99", windows = data + "/windows";
-    if (theirs(data)) return refused(data);
-    make_own_folders(windows);
-    if (theirs(windows)) return refused(windows);
-    // The program's folder is closed to others, also one an earlier version made open to them:
-    // everything the reader keeps lies below it.
-    struct stat st {};
-    if (::stat(data.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(data.c_str(), st.st_mode & 0700);
-    return {windows, {}};
+    for (const std::string& folder : {data, windows}) {
+        std::string why;
+        bool refused = false;
+        if (!detail::hold_own_folder(folder, /*make=*/true, &why, &refused) && refused)
+            return {{}, why, variable};
+    }
+    return {windows, {}, {}};
 }
 
-}  // namespace
-
-std::string windows_dir_linux() {
+// The Windows folder chosen once (under the lock again afterwards): the folder, or why it
+// was refused and by which variable.
+void choose_windows_folder_once() {
     std::string folder;
     {
         auto lock = detail::lock_paths();
         PathState& s = state();
         load(s);
-        if (s.windows_made) return s.windows_linux;
+        if (s.windows_made) return;
         folder = s.windows_linux;
     }
     // Made (or chosen) outside the lock: the folder functions map no paths.
-    WindowsFolder chosen{folder, {}};
-    if (folder.empty())
+    WindowsFolder chosen{folder, {}, {}};
+    if (folder.empty()) {
         chosen = choose_windows_folder();
-    else
+    } else {
         make_own_folders(folder);
-    add_own_folder(chosen.folder);
+        detail::hold_named_folder(folder);
+    }
     auto lock = detail::lock_paths();
     PathState& s = state();
     if (!s.windows_made && s.windows_linux == folder) {
         s.windows_linux = chosen.folder;
         s.windows_refusal = chosen.refusal;
+        s.windows_refusal_variable = chosen.variable;
         s.windows_made = true;
     }
+}
+
+}  // namespace
+
+std::string windows_dir_linux() {
+    choose_windows_folder_once();
+    {
+        auto lock = detail::lock_paths();
+        if (!state().windows_linux.empty()) return state().windows_linux;
+    }
+    // Refused: a folder for this run alone, made only now that something is to go there, so
+    // that a start that ends at the refusal leaves nothing behind.
+    const std::string alone = folder_for_this_run();
+    auto lock = detail::lock_paths();
+    PathState& s = state();
+    if (s.windows_linux.empty()) s.windows_linux = alone;
     return s.windows_linux;
 }
 
 std::string windows_dir_refusal() {
-    windows_dir_linux();
+    choose_windows_folder_once();
     auto lock = detail::lock_paths();
     return state().windows_refusal;
+}
+
+std::string windows_dir_refusal_variable() {
+    choose_windows_folder_once();
+    auto lock = detail::lock_paths();
+    return state().windows_refusal_variable;
 }
 
 std::string windows_dir() {
@@ -531,6 +558,7 @@ void set_windows_dir(std::string_view linux_folder) {
     load(s);
     s.windows_linux = trim_trailing_slashes(std::string(linux_folder));
     s.windows_refusal.clear();
+    s.windows_refusal_variable.clear();
     s.windows_made = false;
 }
 

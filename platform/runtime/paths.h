@@ -25,8 +25,9 @@
 // per-user folder: $TOLVAR_WINDOWS_DIR, else $XDG_DATA_HOME/tolvar99/windows
 // (~/.local/share/..., the home from the password database without HOME, and without any
 // home the user's private folder in the temporary folder), created on first use with the
-// folders above it that are missing, each 0700. Files the program creates in it are the
-// user's alone (user_folders.h).
+// folders above it that are missing, each 0700, and held open as one of the user's own: files
+// directly in it are reached through the folder opened then, and those the program creates or
+// replaces there are the user's alone (user_folders.h).
 #pragma once
 
 #include <cstdint>
@@ -67,9 +68,13 @@ std::string windows_dir();
 std::string windows_dir_linux();
 void set_windows_dir(std::string_view linux_folder);
 // Why the user's own Windows folder could not be had ("<folder> belongs to another user":
-// another user made it first), "" when it could. While refused, the Windows folder is a new
-// private folder for this run alone, so that nothing of the user's goes where others read it.
+// another user made it first, or put a link there), "" when it could. While refused, the
+// Windows folder is a new private folder for this run alone, made when it is first asked for,
+// so that nothing of the user's goes where others read it.
 std::string windows_dir_refusal();
+// The environment variable that placed the refused folder: "XDG_DATA_HOME", or "HOME" (also
+// without any home); "" when nothing was refused.
+std::string windows_dir_refusal_variable();
 
 // Back to the start state: drive table, program folder and Windows folder are taken from
 // the environment again on their next use, and no folder is the user's own until added again

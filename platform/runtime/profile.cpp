@@ -297,10 +297,13 @@ bool change_profile(std::string_view section, std::string_view key, std::string_
         return false;
     }
     if (exists) {
-        // Write through a link to the file it names.
-        std::error_code ec;
-        auto real = std::filesystem::canonical(path, ec);
-        if (!ec) path = real.string();
+        // Write through a link to the file it names; in the user's own folders no link is
+        // followed (the status is the link's own, refused below).
+        if (!detail::place_of(path).own()) {
+            std::error_code ec;
+            auto real = std::filesystem::canonical(path, ec);
+            if (!ec) path = real.string();
+        }
         if (!S_ISREG(st.st_mode)) return false;
     }
     std::string text;

@@ -1,15 +1,16 @@
 #include "platform/runtime/user_folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,29 +18,210 @@
 
 namespace rt {
 
+namespace detail {
+
+HeldFolder::~HeldFolder() {
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::HeldFolder;
+using detail::Place;
 
 bool is_folder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder as the registry keeps it: its real path, so that every spelling of it (a link to
-// it, "..", a closing slash) is the same folder; as written while it does not exist.
-std::string folder_key(const std::string& linux_folder) {
-    char real[PATH_MAX];
-    if (::realpath(linux_folder.c_str(), real)) return real;
-    return std::filesystem::path(linux_folder).lexically_normal().string();
+// The path as the registry compares it: absolute, without ".", "..", repeated or closing
+// separators, so that "windows/" and "data/./windows" are the folder "windows". Spellings
+// through links are not the same: a path names the folder that was opened only by its own
+// letters.
+std::string normal_path(const std::string& path) {
+    if (!path.empty() && path[0] != '/') {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        if (!ec) return normal_path(absolute.string());
+    }
+    bool plain = !path.empty() && path.back() != '/';
+    for (size_t at = 0; plain && at < path.size();) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view name(path.data() + at, end - at);
+        plain = (!name.empty() || at == 0) && name != "." && name != "..";
+        at = end + 1;
+    }
+    if (plain || path.empty()) return path;
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
 }
 
-// The user's own folders: those added for good, and those of the OwnFolder objects alive.
+// The user's own folders: those held for good, and those of the OwnFolder objects alive.
 struct OwnFolders {
-    std::vector<std::string> lasting, scoped;
+    std::vector<std::shared_ptr<HeldFolder>> lasting, scoped;
 };
 std::mutex own_mutex;
 OwnFolders& own_folders() {
     static OwnFolders folders;
     return folders;
+}
+
+// The folder held for good under `normal`; null when none is (caller holds the lock).
+std::shared_ptr<HeldFolder> lasting_locked(const std::string& normal) {
+    for (const auto& held : own_folders().lasting)
+        if (held->path == normal) return held;
+    return nullptr;
+}
+
+// The folder held under `normal`, the latest OwnFolder's first (caller holds the lock).
+std::shared_ptr<HeldFolder> held_locked(const std::string& normal) {
+    const OwnFolders& own = own_folders();
+    for (auto it = own.scoped.rbegin(); it != own.scoped.rend(); ++it)
+        if ((*it)->path == normal) return *it;
+    return lasting_locked(normal);
+}
+
+// The nearest open folder held above `normal`, whose descriptor the folders below it are
+// reached through.
+std::shared_ptr<HeldFolder> held_above(const std::string& normal) {
+    std::lock_guard lock(own_mutex);
+    std::shared_ptr<HeldFolder> nearest;
+    auto consider = [&](const std::shared_ptr<HeldFolder>& held) {
+        const std::string& p = held->path;
+        if (held->fd < 0 || p.size() >= normal.size() || (nearest && nearest->path.size() >= p.size()))
+            return;
+        if (normal.compare(0, p.size(), p) == 0 && (p == "/" || normal[p.size()] == '/')) nearest = held;
+    };
+    for (const auto& held : own_folders().scoped) consider(held);
+    for (const auto& held : own_folders().lasting) consider(held);
+    return nearest;
+}
+
+// Makes each missing folder of `linux_folder` by its path, 0700.
+bool make_folders_by_path(const std::string& linux_folder) {
+    if (linux_folder.empty()) return false;
+    for (size_t next = linux_folder.find('/', 1);; next = linux_folder.find('/', next + 1)) {
+        const std::string sofar = linux_folder.substr(0, next);
+        if (!sofar.empty() && sofar.back() != '/' && ::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (next == std::string::npos) break;
+    }
+    return is_folder(linux_folder);
+}
+
+// Opens the folder `normal` for reading, made 0700 when missing and `make`. Below a folder
+// held open each name is opened through its parent's descriptor and never through a link;
+// elsewhere the path leads to its parent, and its own name is a link only with `follow`.
+// The descriptor, or -1 with errno set.
+int open_folder(const std::string& normal, bool make, bool follow) {
+    const std::shared_ptr<HeldFolder> above = held_above(normal);
+    std::vector<std::string> names;
+    int dir = -1;
+    if (above) {
+        for (size_t at = above->path.size() + (above->path == "/" ? 0 : 1); at < normal.size();) {
+            const size_t end = std::min(normal.find('/', at), normal.size());
+            names.push_back(normal.substr(at, end - at));
+            at = end + 1;
+        }
+        dir = ::fcntl(above->fd, F_DUPFD_CLOEXEC, 0);
+        follow = false;
+    } else {
+        const size_t cut = normal.rfind('/');
+        if (normal.empty() || normal[0] != '/' || cut == normal.size() - 1) {
+            errno = EINVAL;
+            return -1;
+        }
+        const std::string parent = cut == 0 ? std::string("/") : normal.substr(0, cut);
+        names.push_back(normal.substr(cut + 1));
+        if (make && !is_folder(parent)) make_folders_by_path(parent);
+        dir = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    for (size_t i = 0; dir >= 0 && i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        const int flags =
+            (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC | (last && follow ? 0 : O_NOFOLLOW);
+        int next = ::openat(dir, names[i].c_str(), flags);
+        if (next < 0 && errno == ENOENT && make &&
+            (::mkdirat(dir, names[i].c_str(), 0700) == 0 || errno == EEXIST))
+            next = ::openat(dir, names[i].c_str(), flags);
+        const int err = errno;
+        ::close(dir);
+        dir = next;
+        errno = err;
+    }
+    return dir;
+}
+
+enum class Check {
+    none,     // a folder the user named: taken as it is
+    shared,   // a folder taking kept work (the home): the user's, and no one else may write it
+    private_  // the program's own: the user's, and closed to others
+};
+
+// What holding a folder came to: the folder held (its descriptor -1 when refused), or none
+// (missing, out of reach), and why not.
+struct Hold {
+    std::shared_ptr<HeldFolder> folder;
+    std::string why;
+    bool refused = false;
+};
+
+Hold open_and_check(const std::string& normal, Check check, bool make) {
+    Hold out;
+    auto held = std::make_shared<HeldFolder>();
+    held->path = normal;
+    auto refuse = [&](std::string why) {
+        if (held->fd >= 0) ::close(held->fd);
+        held->fd = -1;
+        held->refusal = why;
+        out.why = std::move(why);
+        out.refused = true;
+        out.folder = held;
+        return out;
+    };
+    held->fd = open_folder(normal, make, check != Check::private_);
+    if (held->fd < 0) {
+        const int err = errno;
+        const std::string cannot =
+            (make ? "cannot create " : "cannot open ") + normal + ": " + std::strerror(err);
+        struct stat st {};
+        const bool there = ::lstat(normal.c_str(), &st) == 0;
+        if (check != Check::none && there && st.st_uid != ::geteuid())
+            return refuse(normal + " belongs to another user");
+        if (check != Check::none && there && !S_ISDIR(st.st_mode)) return refuse(normal + " is not a folder");
+        // A link on the way to it, below a folder of the user's.
+        if (check != Check::none && (err == ELOOP || err == ENOTDIR)) return refuse(cannot);
+        out.why = cannot;
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(held->fd, &st) != 0) return refuse("cannot open " + normal + ": " + std::strerror(errno));
+    held->dev = st.st_dev;
+    held->ino = st.st_ino;
+    if (check != Check::none && st.st_uid != ::geteuid()) return refuse(normal + " belongs to another user");
+    if (check == Check::shared && (st.st_mode & 022) != 0) return refuse(normal + " is open to other users");
+    if (check == Check::private_ && (st.st_mode & 077) != 0 && ::fchmod(held->fd, st.st_mode & 0700) != 0)
+        return refuse(normal + " is open to other users");
+    out.folder = held;
+    return out;
+}
+
+// Holds `linux_folder` for good: one already held stays as it was opened.
+Hold hold_lasting(const std::string& linux_folder, Check check, bool make) {
+    const std::string normal = normal_path(linux_folder);
+    {
+        std::lock_guard lock(own_mutex);
+        if (auto held = lasting_locked(normal)) return {held, held->refusal, held->fd < 0};
+    }
+    Hold hold = open_and_check(normal, check, make);
+    if (!hold.folder) return hold;
+    std::lock_guard lock(own_mutex);
+    if (auto held = lasting_locked(normal)) return {held, held->refusal, held->fd < 0};
+    own_folders().lasting.push_back(hold.folder);
+    return hold;
 }
 
 }  // namespace
@@ -89,52 +271,123 @@ std::string temp_folder() {
 
 std::string private_temp_folder(std::string* why) {
     const std::string folder = temp_folder() + "/tolvar99-" + std::to_string(::geteuid());
-    return private_folder(folder, why) ? folder : std::string();
+    return detail::hold_own_folder(folder, /*make=*/true, why) ? folder : std::string();
 }
 
 bool make_own_folders(const std::string& linux_folder) {
-    if (linux_folder.empty()) return false;
-    for (size_t next = linux_folder.find('/', 1);; next = linux_folder.find('/', next + 1)) {
-        const std::string sofar = linux_folder.substr(0, next);
-        if (!sofar.empty() && sofar.back() != '/' && ::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (next == std::string::npos) break;
+    const std::string normal = normal_path(linux_folder);
+    if (!held_above(normal)) return make_folders_by_path(linux_folder);
+    const int fd = open_folder(normal, /*make=*/true, /*follow=*/false);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool add_own_folder(const std::string& linux_folder) {
+    return detail::hold_own_folder(linux_folder, /*make=*/false);
+}
+
+OwnFolder::OwnFolder(std::string linux_folder) {
+    const std::string normal = normal_path(linux_folder);
+    std::shared_ptr<HeldFolder> held;
+    {
+        std::lock_guard lock(own_mutex);
+        held = held_locked(normal);
     }
-    return is_folder(linux_folder);
-}
-
-void add_own_folder(const std::string& linux_folder) {
-    const std::string key = folder_key(linux_folder);
+    if (!held) held = open_and_check(normal, Check::shared, /*make=*/false).folder;
+    if (!held) {
+        // Missing or out of reach: nothing goes there while this lives.
+        held = std::make_shared<HeldFolder>();
+        held->path = normal;
+    }
     std::lock_guard lock(own_mutex);
-    auto& lasting = own_folders().lasting;
-    if (std::find(lasting.begin(), lasting.end(), key) == lasting.end()) lasting.push_back(key);
-}
-
-OwnFolder::OwnFolder(std::string linux_folder) : key_(folder_key(linux_folder)) {
-    std::lock_guard lock(own_mutex);
-    own_folders().scoped.push_back(key_);
+    own_folders().scoped.push_back(held);
+    held_ = std::move(held);
 }
 
 OwnFolder::~OwnFolder() {
     std::lock_guard lock(own_mutex);
     auto& scoped = own_folders().scoped;
-    scoped.erase(std::find(scoped.begin(), scoped.end(), key_));
+    const auto it = std::find(scoped.rbegin(), scoped.rend(), held_);
+    if (it != scoped.rend()) scoped.erase(std::next(it).base());
 }
 
 namespace detail {
+
+bool hold_own_folder(const std::string& linux_folder, bool make, std::string* why, bool* refused) {
+    const Hold hold = hold_lasting(linux_folder, Check::private_, make);
+    if (why) *why = hold.why;
+    if (refused) *refused = hold.refused;
+    return hold.folder && hold.folder->fd >= 0;
+}
+
+void hold_named_folder(const std::string& linux_folder) {
+    hold_lasting(linux_folder, Check::none, /*make=*/false);
+}
 
 void forget_own_folders() {
     std::lock_guard lock(own_mutex);
     own_folders().lasting.clear();
 }
 
+Place place_of(const std::string& linux_path) {
+    const std::string normal = normal_path(linux_path);
+    const size_t cut = normal.rfind('/');
+    if (cut == std::string::npos || cut + 1 == normal.size()) return {nullptr, linux_path};
+    const std::string parent = cut == 0 ? std::string("/") : normal.substr(0, cut);
+    std::lock_guard lock(own_mutex);
+    if (auto held = held_locked(parent)) return {held, normal.substr(cut + 1)};
+    return {nullptr, linux_path};
+}
+
+int open_at(const Place& place, int flags, mode_t mode) {
+    return ::openat(place.dir(), place.name.c_str(), flags | O_CLOEXEC | (place.own() ? O_NOFOLLOW : 0),
+                    mode);
+}
+
+bool stat_at(const Place& place, struct stat& st, bool follow) {
+    return ::fstatat(place.dir(), place.name.c_str(), &st,
+                     follow && !place.own() ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int rename_at(const Place& from, const Place& to) {
+    return ::renameat(from.dir(), from.name.c_str(), to.dir(), to.name.c_str());
+}
+
+int unlink_at(const Place& place, int flags) {
+    return ::unlinkat(place.dir(), place.name.c_str(), flags);
+}
+
+DIR* open_listing(const std::string& linux_folder) {
+    std::shared_ptr<HeldFolder> held;
+    {
+        std::lock_guard lock(own_mutex);
+        held = held_locked(normal_path(linux_folder));
+    }
+    if (!held) return ::opendir(linux_folder.empty() ? "." : linux_folder.c_str());
+    if (held->fd < 0) {
+        errno = EACCES;
+        return nullptr;
+    }
+    const int fd = ::openat(held->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) ::close(fd);
+    return listing;
+}
+
 mode_t new_file_mode(const std::string& linux_path) {
-    const std::string folder = folder_key(std::filesystem::path(linux_path).parent_path().string());
+    if (place_of(linux_path).own()) return 0600;
+    // Another spelling of one of the user's own folders (a link to it) is the same folder.
+    std::string parent = std::filesystem::path(linux_path).parent_path().string();
+    struct stat st {};
+    if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return 0666;
     std::lock_guard lock(own_mutex);
     const OwnFolders& own = own_folders();
-    const bool mine = std::find(own.lasting.begin(), own.lasting.end(), folder) != own.lasting.end() ||
-                      std::find(own.scoped.begin(), own.scoped.end(), folder) != own.scoped.end();
-    return mine ? 0600 : 0666;
+    for (const auto* list : {&own.lasting, &own.scoped})
+        for (const auto& held : *list)
+            if (held->fd >= 0 && held->dev == st.st_dev && held->ino == st.st_ino) return 0600;
+    return 0666;
 }
 
 }  // namespace detail

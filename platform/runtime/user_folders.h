@@ -2,15 +2,25 @@
 // make, and which new files are the user's alone.
 //
 // Settings, notes, bookmarks, logs and the reader's projects are private: the folders that
-// hold them are made 0700 (the base-directory rule for a folder a program makes), and a file
-// the program creates directly in one of the user's own folders (add_own_folder, OwnFolder)
-// is readable and writable by its owner alone (0600). Files elsewhere (a book's files, which
-// its author shares) get the usual modes. A file replaced whole keeps the mode it had.
+// hold them are made 0700 (the base-directory rule for a folder a program makes). Each of the
+// user's own folders (the Windows folder and the data folder above it, the reader's projects
+// and tours, the private folder in the temporary folder, a folder taking kept work) is opened
+// once, never through a link, and its owner and mode checked on what was opened; the run
+// time's file functions then reach each file directly in it through that opened folder, so
+// that a folder swapped for a link to another user's while the program runs reaches nothing
+// of theirs. A file the program creates or replaces there is the user's alone (0600) whatever
+// stood in its place. Files elsewhere (a book's files, which its author shares) get the usual
+// modes, and one replaced whole keeps the mode it had.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace rt {
+
+namespace detail {
+struct HeldFolder;
+}
 
 // The user's home folder: $HOME when it is an absolute path, else the home the password
 // database gives this user when that folder exists; "" when there is neither. Never a
@@ -28,20 +38,25 @@ bool private_folder(const std::string& linux_folder, std::string* why = nullptr)
 std::string temp_folder();
 
 // The user's private folder in the temporary folder ($TMPDIR, else /tmp):
-// "<temporary folder>/tolvar99-<uid>", made and checked by private_folder; "" (the reason in
-// `why`) when it is refused.
+// "<temporary folder>/tolvar99-<uid>", made 0700 and held as one of the user's own (a link,
+// a folder another user made, one that cannot be closed to others is refused); "" (the
+// reason in `why`) when it is refused.
 std::string private_temp_folder(std::string* why = nullptr);
 
 // Makes `linux_folder` with each missing folder above it, each 0700; folders that exist keep
-// their modes. False when it is not a folder afterwards.
+// their modes. Below one of the user's own folders each is made and opened through its
+// parent's descriptor, never through a link. False when it is not a folder afterwards.
 bool make_own_folders(const std::string& linux_folder);
 
-// `linux_folder` is one of the user's own from now on (the Windows folder, the reader's
-// projects and tours): the files the program creates directly in it are the user's alone.
-void add_own_folder(const std::string& linux_folder);
+// `linux_folder` is one of the user's own from now on (the reader's projects and tours): held
+// open as it is now when it exists (false when it does not). One that is a link or another
+// user's is refused: nothing directly in it is reached; the user's is closed to others.
+bool add_own_folder(const std::string& linux_folder);
 
 // `linux_folder` counts as one of the user's own while the object lives (a folder that takes
-// the user's work when its own folder refuses it).
+// the user's work when its own folder refuses it): held open as it is now, unless it is held
+// already. One that is not the user's, that others may write, or that cannot be opened takes
+// nothing while the object lives.
 class OwnFolder {
   public:
     explicit OwnFolder(std::string linux_folder);
@@ -50,7 +65,7 @@ class OwnFolder {
     OwnFolder& operator=(const OwnFolder&) = delete;
 
   private:
-    std::string key_;
+    std::shared_ptr<detail::HeldFolder> held_;
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 // as root: the system user nobody with a home of its own, and readers made for the test). Its
 // projects go to the reader's own folder, beside the Windows folder, and those shipped with the
 // book still list. What a reader keeps is theirs alone, with a home or without.
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 // On the 800 x 600 screen: the chapter bar's PROJECT button; the project window's Project Title
 // box and its Add Page, Save and Run... buttons.
 constexpr int kProjectX = 246, kAddPageX = 575, kAddPageY = 316, kSaveX = 309, kRunX = 468, kOptionsY = 410;
+// The chapter bar's NEXT button (from Jupiter to Saturn).
+constexpr int kNextX = 373;
 // The chapter bar's PAGE button, its menu's Create Bookmark... and that dialog's OK button.
 constexpr int kPageX = 665, kCreateBookmarkX = 505, kCreateBookmarkY = 231, kBookmarkOKX = 323,
               kBookmarkOKY = 308;
@@ -93,6 +96,48 @@ class InstalledViewer : public ViewerOnDesktop {
         fs::copy_file(start_film(), prefix_ / "share" / "tolvar99" / "tolvar99" / "movies" / "startupi.avi",
                       fs::copy_options::overwrite_existing);
     }
+    // The install for everyone, as root with useradd at hand, and the folder "homes" (0755)
+    // for the users the test makes.
+    void install_for_users() {
+        if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
+            TOLVAR_MISSING("root and useradd, to make users");
+        ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+        if (IsSkipped()) return;
+        fs::create_directories(out_ / "homes");
+        fs::permissions(out_ / "homes", fs::perms(0755));
+    }
+    // A user id that the password database does not hold (a process run under a bare id).
+    static uid_t unlisted_user() {
+        uid_t id = 61000;
+        while (getpwuid(id)) ++id;
+        return id;
+    }
+    // A temporary folder as /tmp is: open to all, sticky.
+    fs::path shared_temp() {
+        const fs::path temp = out_ / "tmp";
+        fs::create_directories(temp);
+        fs::permissions(temp, fs::perms(01777));
+        return temp;
+    }
+    // The viewer, started (or started again) as `launch` says, refuses the reader's folder:
+    // it says `why` on standard error and in a box, naming `variable` as the one to set, and
+    // ends with code 1 once the box is answered.
+    void refuses(const tour::Launch& launch, bool again, const std::string& why,
+                 const std::string& variable) {
+        ASSERT_TRUE(again ? t().relaunch(launch) : t().start(launch));
+        const std::string said = "tolvar99: Your settings, notes and bookmarks cannot be kept: " + why +
+                                 ". Start the program with " + variable + " set to a folder of your own.\n";
+        const fs::path log = t().run_folder() / "viewer.log";
+        ASSERT_TRUE(
+            forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
+            << read(log);
+        // The box shows, its title bar across the middle of the screen.
+        EXPECT_TRUE(shows(kErrorTitle, kNavy, "refused"));
+        t().key("Return");
+        ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 10000))
+            << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 1");
+    }
     // The installed viewer on Jupiter as the user `uid` (group `gid`), with none of the
     // developer's variables and no HOME, `settings` ("NAME=VALUE") added to its environment.
     tour::Launch installed_as(uid_t uid, gid_t gid, const std::vector<std::string>& settings) const {
@@ -118,6 +163,16 @@ class InstalledViewer : public ViewerOnDesktop {
         if (chown(folder.c_str(), uid, gid) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
         return folder;
     }
+    // Runs `script` with /bin/sh as the user `uid` (group `gid`), `arguments` as $0, $1, ...:
+    // true when it ends with code 0.
+    static bool run_as(uid_t uid, gid_t gid, const std::string& script,
+                       const std::vector<std::string>& arguments) {
+        std::string command = "/usr/bin/setpriv --reuid=" + std::to_string(uid) +
+                              " --regid=" + std::to_string(gid) + " --clear-groups /bin/sh -c '" + script +
+                              "'";
+        for (const std::string& a : arguments) command += " '" + a + "'";
+        return std::system(command.c_str()) == 0;
+    }
     // Whether the user `uid` can open `file` for reading or writing: tried as that user.
     static bool reachable_by(uid_t uid, gid_t gid, const fs::path& file) {
         const std::string as = "/usr/bin/setpriv --reuid=" + std::to_string(uid) +
@@ -126,6 +181,21 @@ class InstalledViewer : public ViewerOnDesktop {
                                "2>/dev/null' '" +
                                file.string() + "'";
         return std::system(as.c_str()) == 0;
+    }
+    // The folders, files and links below `top`, with their owners, modes and contents.
+    static std::vector<std::string> everything_below(const fs::path& top) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(top, ec)) {
+            struct stat st {};
+            lstat(e.path().c_str(), &st);
+            out.push_back(e.path().string() + " " + std::to_string(st.st_uid) + " " +
+                          std::to_string(st.st_mode) + " " +
+                          (S_ISLNK(st.st_mode)   ? fs::read_symlink(e.path()).string()
+                           : S_ISREG(st.st_mode) ? read(e.path())
+                                                 : std::string()));
+        }
+        return out;
     }
     // The folders and files below `top`, with their modes; `top` itself first.
     static std::vector<std::pair<fs::path, fs::perms>> modes_below(const fs::path& top) {
@@ -283,20 +353,13 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
 // Before, both went to /tmp/.local/share/tolvar99 (0755, files 0644): Bob's viewer showed Ann's
 // note as his own.
 TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
-    if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
-        TOLVAR_MISSING("root and useradd, to make two readers");
-    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    ASSERT_NO_FATAL_FAILURE(install_for_users());
     if (IsSkipped()) return;
-    fs::create_directories(out_ / "homes");
-    fs::permissions(out_ / "homes", fs::perms(0755));
     const std::string tag = std::to_string(getpid());
     const Reader ann("tolvar-ann-" + tag, out_ / "homes" / "ann"),
         bob("tolvar-bob-" + tag, out_ / "homes" / "bob");
     if (!ann.ready() || !bob.ready()) TOLVAR_MISSING("readers made by useradd");
-    // A temporary folder as /tmp is: open to all, sticky.
-    const fs::path temp = out_ / "tmp";
-    fs::create_directories(temp);
-    fs::permissions(temp, fs::perms(01777));
+    const fs::path temp = shared_temp();
     auto launch_for = [&](const Reader& r) {
         return installed_as(
             r.uid(), r.gid(),
@@ -354,12 +417,9 @@ TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
     if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
-    uid_t homeless = 61000;
-    while (getpwuid(homeless)) ++homeless;
+    const uid_t homeless = unlisted_user();
     const gid_t users = 100;
-    const fs::path temp = out_ / "tmp";
-    fs::create_directories(temp);
-    fs::permissions(temp, fs::perms(01777));
+    const fs::path temp = shared_temp();
     const tour::Launch launch =
         installed_as(homeless, users,
                      {"TMPDIR=" + temp.string(), "XDG_RUNTIME_DIR=" + runtime_of(homeless, users).string()});
@@ -391,18 +451,132 @@ TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
     const std::string forged = read(notes);
     ASSERT_NE(forged.find("Forged"), std::string::npos);
 
-    ASSERT_TRUE(t().relaunch(launch));
-    const std::string said =
-        "tolvar99: Your settings, notes and bookmarks cannot be kept: " + own.string() +
-        " belongs to another user. Start the program with HOME set to a folder of your own.\n";
-    const fs::path log = t().run_folder() / "viewer.log";
-    ASSERT_TRUE(forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
-        << read(log);
-    // The box shows, its title bar across the middle of the screen.
-    EXPECT_TRUE(shows(kErrorTitle, kNavy, "refused"));
-    t().key("Return");
-    ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 10000)) << "the viewer still runs";
-    EXPECT_EQ(t().how_it_ended(), "code 1");
+    ASSERT_NO_FATAL_FAILURE(
+        refuses(launch, /*again=*/true, own.string() + " belongs to another user", "HOME"));
     EXPECT_EQ(modes_below(own), planted) << "the other user's folder changed";
     EXPECT_EQ(read(notes), forged);
+    // The refused start left nothing of its own in the temporary folder.
+    std::vector<fs::path> in_temp;
+    for (const auto& e : fs::directory_iterator(temp)) in_temp.push_back(e.path());
+    EXPECT_EQ(in_temp, std::vector<fs::path>{own});
+}
+
+// XDG_DATA_HOME names the reader's data home, and another user made the data folder in it
+// first: the viewer keeps nothing there, its box and standard error name XDG_DATA_HOME as the
+// thing to set, and the refused start leaves nothing in the temporary folder. Before, they
+// told the reader to start with HOME set, which changes nothing while XDG_DATA_HOME is set,
+// and each refused start left an empty folder "tolvar99-<uid>-XXXXXX" behind.
+TEST_F(InstalledViewer, ADataFolderAnotherUserMadeInXdgDataHomeIsRefusedNamingIt) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
+    const uid_t reader = unlisted_user();
+    const gid_t users = 100;
+    const fs::path temp = shared_temp(), xdg = out_ / "xdg", data = xdg / "tolvar99";
+    fs::create_directories(data);
+    fs::permissions(xdg, fs::perms(01777));
+    fs::permissions(data, fs::perms(0777));
+    ASSERT_EQ(chown(data.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    ASSERT_NO_FATAL_FAILURE(refuses(installed_as(reader, users,
+                                                 {"XDG_DATA_HOME=" + xdg.string(), "TMPDIR=" + temp.string(),
+                                                  "XDG_RUNTIME_DIR=" + runtime_of(reader, users).string()}),
+                                    /*again=*/false, data.string() + " belongs to another user",
+                                    "XDG_DATA_HOME"));
+    EXPECT_TRUE(fs::is_empty(temp)) << "the refused start left something in the temporary folder";
+    EXPECT_TRUE(fs::is_empty(data));
+}
+
+// A reader's folder where another user may put something in its place while the viewer runs:
+// HOME in a shared folder whose ".local/share" the other user made first, open to all; and,
+// without any home, the private folder in a temporary folder without the sticky bit. The other
+// user moves the folder the reader's viewer made aside and puts a link to a folder of their own
+// in its place, holding a note of theirs for Saturn (0606, in folders open to all). The reader
+// types a note on Jupiter and goes on to Saturn: the note goes to the folder the viewer made,
+// under its new name, the reader's own and 0600; Saturn shows no note; everything of the other
+// user's is as they left it. Before, the note went into the other user's file, which kept its
+// mode 0606, and their note showed on Saturn as the reader's own.
+TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfTheReaders) {
+    ASSERT_NO_FATAL_FAILURE(install_for_users());
+    if (IsSkipped()) return;
+    const std::string tag = std::to_string(getpid());
+    const Reader reader("tolvar-rdr-" + tag, out_ / "homes" / "reader"),
+        other("tolvar-oth-" + tag, out_ / "homes" / "other");
+    if (!reader.ready() || !other.ready()) TOLVAR_MISSING("users made by useradd");
+    const group* nogroup = getgrnam("nogroup");
+    if (!nogroup) TOLVAR_MISSING("the group nogroup");
+    const std::string uid = std::to_string(reader.uid());
+    struct Case {
+        const char* name;
+        bool homeless;           // no home at all: the private folder in the temporary folder
+        const char* swapped;     // below the shared folder: the folder the other user swaps
+        const char* windows;     // the Windows folder below it
+        const char* made_first;  // below the shared folder: folders the other user made first
+    } cases[] = {
+        {"home-in-a-shared-folder", false, ".local/share/tolvar99", "windows", ".local/share"},
+        {"temporary-folder-without-sticky-bit", true, "tolvar99-", ".local/share/tolvar99/windows", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path top = out_ / c.name, shared = top / "shared", theirs = top / "theirs";
+        const fs::path swapped = shared / (std::string(c.swapped) + (c.homeless ? uid : ""));
+        const fs::path moved = swapped.parent_path() / "moved";
+        // Open to all: as /tmp is (sticky), or without the sticky bit.
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms(c.homeless ? 0777 : 01777));
+        for (fs::path folder = shared; const auto& name : fs::path(c.made_first)) {
+            folder /= name;
+            fs::create_directory(folder);
+            fs::permissions(folder, fs::perms(0777));
+            ASSERT_EQ(chown(folder.c_str(), other.uid(), other.gid()), 0);
+        }
+        // The other user's folder, with their note for Saturn, in a group the reader is not in:
+        // what others may do with it, the reader may.
+        fs::create_directories(theirs / c.windows);
+        std::ofstream(theirs / c.windows / "tolvar99.uat", std::ios::binary)
+            << "[USERTEXT]\r\n\"Saturn\"=Forged\r\n";
+        for (const auto& [path, perms] : modes_below(theirs)) {
+            fs::permissions(
+                path, fs::is_directory(path) ? fs::perms(path == theirs ? 0755 : 0777) : fs::perms(0606));
+            ASSERT_EQ(chown(path.c_str(), other.uid(), nogroup->gr_gid), 0);
+        }
+        if (c.homeless) fs::remove_all(reader.home());  // the home the user list gives does not exist
+        std::vector<std::string> settings = {"XDG_RUNTIME_DIR=" +
+                                             runtime_of(reader.uid(), reader.gid()).string()};
+        if (c.homeless) {
+            settings.push_back("TMPDIR=" + shared.string());
+        } else {
+            settings.push_back("HOME=" + shared.string());
+            fs::create_directories(top / "tmp");
+            fs::permissions(top / "tmp", fs::perms(01777));
+            settings.push_back("TMPDIR=" + (top / "tmp").string());
+        }
+
+        ASSERT_TRUE(t().start(installed_as(reader.uid(), reader.gid(), settings)));
+        t().skip_start_film();
+        t().shot(std::string(c.name) + "-jupiter");
+        ASSERT_TRUE(fs::is_directory(swapped / c.windows)) << "the viewer made no folder at " << swapped;
+        // The other user swaps the folder for a link to theirs.
+        const auto before = everything_below(theirs);
+        ASSERT_TRUE(run_as(other.uid(), other.gid(), "mv \"$0\" \"$1\" && ln -s \"$2\" \"$0\"",
+                           {swapped.string(), moved.string(), theirs.string()}));
+        ASSERT_TRUE(fs::is_symlink(swapped));
+
+        t().click(kNote, kBarY);
+        t().type("The reader's own thoughts");
+        ASSERT_TRUE(changes([this] { t().click(kNextX, kBarY); }, kHeading, std::string(c.name) + "-saturn"));
+        EXPECT_EQ(note_shown(), 0) << "the other user's note shows on Saturn";
+        ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+
+        const fs::path notes = moved / c.windows / "tolvar99.uat";
+        EXPECT_NE(read(notes).find("\"Jupiter\"=The reader's own thoughts\r\n"), std::string::npos)
+            << read(notes);
+        struct stat st {};
+        EXPECT_EQ(stat(notes.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, reader.uid());
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(everything_below(theirs), before) << "the other user's folder changed";
+    }
 }

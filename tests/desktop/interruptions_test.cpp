@@ -696,7 +696,7 @@ TEST_F(NoteAtEnd, KeptOnceWhenASignalComesAtItsBox) {
 // refuses it: a heading the book's folder refuses goes to the reader's file of unsaved headings;
 // a text size typed in the font dialog becomes the text size, from Setup and from the text's
 // menu, and a font typed in the Print dialog's font dialog the printer's font; the settings the
-// Windows folder refuses (full) go to a settings file in the home folder, the reader's alone
+// Windows folder refuses (read-only) go to a settings file in the home folder, the reader's alone
 // (0600); a colour chosen in the text menu's colour dialog becomes the text's colour, and a
 // background the colour of the text is refused with OK's message. Before, the heading, the typed
 // size, the printer's font and the colour were lost, and the settings were told lost.
@@ -744,12 +744,14 @@ TEST_F(DialogAtEnd, TypedWork) {
                        1)
                  << log;
          }},
-        {"Setup's font dialog, the Windows folder full, SIGHUP",
+        // Read-only, not full: a small file system mounted over its path while the viewer runs
+        // does not reach the Windows folder the viewer opened at its start.
+        {"Setup's font dialog, the Windows folder read-only, SIGHUP",
          [&] {
              if (!start_on_saturn() || !click_and_wait_for_window(kSetupX, kBarY)) return false;
              t().click(kNoBackgroundSoundX, kNoBackgroundSoundY);  // its label ticks the box
              return brings(kMiddle, [this] { t().click(kChangeFontX, kChangeFontY); }) && type_size("20") &&
-                    refuse(t().windows(), Kind::full);
+                    refuse(t().windows());
          },
          [this] { return t().terminate(15000, SIGHUP); },
          [&] {

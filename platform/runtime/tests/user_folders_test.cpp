@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -102,27 +106,62 @@ TEST_F(UserFolders, NewFilesInTheUsersOwnFoldersAreTheirsAlone) {
     }
 }
 
-// A file replaced whole keeps the mode it had, in the user's folders and elsewhere: wider
-// for an author's shared file, narrower for one the user closed; a private file is 0600.
-TEST_F(UserFolders, ARewriteKeepsTheModeItFound) {
+// A file replaced whole keeps the mode it had outside the user's own folders: wider for an
+// author's shared file, narrower for one the user closed; a private file is 0600. In the
+// user's own folders a replaced file is the user's 0600 whatever it was.
+TEST_F(UserFolders, ARewriteKeepsTheModeItFoundOutsideTheUsersOwnFolders) {
     struct Case {
         const char* rel;
-        mode_t before;
-    } cases[] = {{"windows/shared.ini", 0664},
-                 {"windows/closed.ini", 0400},
-                 {"app/book.ini", 0644},
-                 {"app/group.ini", 0660}};
+        mode_t before, after;
+    } cases[] = {{"windows/shared.ini", 0664, 0600},
+                 {"windows/closed.ini", 0400, 0600},
+                 {"app/book.ini", 0644, 0644},
+                 {"app/group.ini", 0660, 0660}};
     rt::windows_dir_linux();
     for (const Case& c : cases) {
         write(c.rel, "[s]\r\nk=1\r\n");
         fs::permissions(at(c.rel), fs::perms(c.before));
         EXPECT_TRUE(rt::write_profile_string("s", "k", "2", at(c.rel))) << c.rel;
-        EXPECT_EQ(mode_of(c.rel), c.before) << c.rel;
+        EXPECT_EQ(mode_of(c.rel), c.after) << c.rel;
+        fs::permissions(at(c.rel), fs::perms(c.before));
         EXPECT_TRUE(rt::replace_file_contents(at(c.rel), "[s]\r\nk=3\r\n")) << c.rel;
-        EXPECT_EQ(mode_of(c.rel), c.before) << c.rel;
+        EXPECT_EQ(mode_of(c.rel), c.after) << c.rel;
     }
     EXPECT_TRUE(rt::replace_file_contents(at("app/book.ini"), "x", /*private_file=*/true));
     EXPECT_EQ(mode_of("app/book.ini"), 0600u);
+}
+
+// A file that stood in one of the user's own folders before it was closed to others (another
+// user's, of mode 0606 where the folder let them in) lends nothing to the file written in its
+// place: each writer leaves the user's own file, 0600. Its owner needs root to plant.
+TEST_F(UserFolders, AFilePlantedInAnOwnFolderIsReplacedByTheUsersOwn) {
+    fs::create_directories(at("mine"));
+    fs::permissions(at("mine"), fs::perms(0777));
+    write("app/source.txt", "copied");
+    const std::pair<const char*, std::function<void(const std::string&)>> replacers[] = {
+        {"replace_file_contents", [](const std::string& p) { rt::replace_file_contents(p, "x"); }},
+        {"write_profile_string", [](const std::string& p) { rt::write_profile_string("s", "k", "v", p); }},
+        {"Open For Output",
+         [](const std::string& p) {
+             rt::Open(p, rt::OpenMode::Output, 1);
+             rt::Print(1, {"x"});
+             rt::Close(1);
+         }},
+        {"FileCopy", [](const std::string& p) { rt::FileCopy("C:\\source.txt", p); }},
+    };
+    for (const auto& [name, replace] : replacers) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".ini";
+        write("mine/" + file, "[s]\r\nk=planted\r\n");
+        if (::geteuid() == 0) ASSERT_EQ(::chown(at("mine/" + file).c_str(), kOtherUser, kOtherUser), 0);
+        fs::permissions(at("mine/" + file), fs::perms(0606));
+        ASSERT_TRUE(rt::add_own_folder(at("mine")));
+        replace(at("mine/" + file));
+        EXPECT_EQ(read("mine/" + file).find("planted"), std::string::npos) << read("mine/" + file);
+        EXPECT_EQ(mode_of("mine/" + file), 0600u);
+        EXPECT_EQ(owner_of(at("mine/" + file)), ::geteuid());
+    }
+    EXPECT_EQ(mode_of("mine"), 0700u);
 }
 
 // A rewrite keeps the file's group; where its writer may not give the new file that group (a
@@ -272,6 +311,209 @@ TEST_F(UserFolders, AWindowsFolderAnotherUserMadeIsRefused) {
     EXPECT_EQ(owner_of(folder), 0u);
     EXPECT_EQ(mode_of(folder.substr(root_.size() + 1)), 0700u);
     EXPECT_TRUE(fs::is_empty(at("home/.local/share/tolvar99")));
+}
+
+// Every reader and writer of the run time on the files directly in the folder `mine` (its
+// path as the program names it, "notes.ini" and "old.txt" in it at the start), whose results
+// must all be found in the folder `real`.
+void reach_through(const std::string& mine, const std::function<std::string(const char*)>& real_file) {
+    auto in = [&](const char* name) { return mine + "/" + name; };
+    auto real = [&](const char* name) {
+        std::ifstream f(real_file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(rt::profile_string("s", "k", "", in("notes.ini")), "mine");
+    EXPECT_EQ(rt::read_file_contents(in("old.txt")), "old");
+    EXPECT_EQ(rt::FileLen(in("old.txt")), 3);
+    rt::Open(in("old.txt"), rt::OpenMode::Input, 1);
+    EXPECT_EQ(rt::LineInput(1), "old");
+    rt::Close(1);
+    EXPECT_EQ(rt::Dir(in("forged.txt")), "");
+    EXPECT_EQ(rt::Dir(in("*.txt")), "old.txt");
+    EXPECT_EQ(rt::Dir(), "");
+
+    EXPECT_TRUE(rt::write_profile_string("s", "k", "written", in("notes.ini")));
+    EXPECT_EQ(real("notes.ini"), "[s]\r\nk=written\r\n");
+    EXPECT_TRUE(rt::replace_file_contents(in("new.txt"), "new"));
+    EXPECT_EQ(real("new.txt"), "new");
+    rt::Open(in("out.txt"), rt::OpenMode::Output, 1);
+    rt::Print(1, {"out"});
+    rt::Close(1);
+    EXPECT_EQ(real("out.txt"), "out\r\n");
+    rt::Open(in("old.txt"), rt::OpenMode::Append, 1);
+    rt::Print(1, {"er"});
+    rt::Close(1);
+    EXPECT_EQ(real("old.txt"), "older\r\n");
+    rt::Open(in("binary.dat"), rt::OpenMode::Binary, 1);
+    rt::Put(1, 1, std::string("bin"));
+    rt::Close(1);
+    EXPECT_EQ(real("binary.dat"), "bin");
+    rt::FileCopy(in("new.txt"), in("copy.txt"));
+    EXPECT_EQ(real("copy.txt"), "new");
+    rt::Name(in("copy.txt"), in("renamed.txt"));
+    EXPECT_EQ(real("renamed.txt"), "new");
+    EXPECT_FALSE(fs::exists(real_file("copy.txt")));
+    rt::Kill(in("renamed.txt"));
+    EXPECT_FALSE(fs::exists(real_file("renamed.txt")));
+    for (const char* name : {"notes.ini", "new.txt", "out.txt", "binary.dat"})
+        EXPECT_EQ(fs::status(real_file(name)).permissions(), fs::perms(0600)) << name;
+}
+
+// The folders and files below `top` with their contents, links as their targets.
+std::map<std::string, std::string> everything_below(const std::string& top) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(top)) {
+        std::string what = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : "";
+        if (e.is_regular_file() && !e.is_symlink()) {
+            std::ifstream f(e.path(), std::ios::binary);
+            what.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        out[e.path().string()] = what;
+    }
+    return out;
+}
+
+// One of the user's own folders, opened, and then swapped for a link to another folder (as
+// another user may do where the folder above it is theirs, or the temporary folder has no
+// sticky bit): every read and write of a file directly in it still reaches the folder that was
+// opened, now under its new name, and the other folder is as it was. The folder opened by
+// add_own_folder; the data folder above the Windows folder; the private temporary folder.
+TEST_F(UserFolders, AFolderSwappedForALinkStillReachesTheFolderOpened) {
+    ::unsetenv("TOLVAR_WINDOWS_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", at("home").c_str(), 1);
+    ::setenv("TMPDIR", at("tmp").c_str(), 1);
+    const std::string uid = std::to_string(::geteuid());
+    struct Case {
+        const char* swapped;                // the folder swapped for a link
+        std::function<std::string()> open;  // opens it; the folder whose files are read
+        const char* below;                  // that folder below the swapped one
+    } cases[] = {
+        {"mine",
+         [&] {
+             rt::add_own_folder(at("mine"));
+             return at("mine");
+         },
+         ""},
+        {"home/.local/share/tolvar99",
+         [] {
+             rt::set_windows_dir("");
+             return rt::windows_dir_linux();
+         },
+         "/windows"},
+        {"tmp/tolvar99-", [] { return rt::private_temp_folder(); }, ""},
+    };
+    for (Case& c : cases) {
+        const std::string swapped =
+            std::string(c.swapped) + (c.swapped[std::strlen(c.swapped) - 1] == '-' ? uid : "");
+        SCOPED_TRACE(swapped);
+        fs::remove_all(root_);
+        fs::create_directories(at("home"));
+        fs::create_directories(at("tmp"));
+        fs::create_directories(at("mine"));
+        fs::create_directories(at("app"));
+        rt::reset_paths();
+        rt::set_app_path(at("app"));
+        const std::string folder = c.open();
+        ASSERT_EQ(folder, at(swapped + c.below));
+        write(swapped + c.below + "/notes.ini", "[s]\r\nk=mine\r\n");
+        write(swapped + c.below + "/old.txt", "old");
+        write("theirs" + std::string(c.below) + "/notes.ini", "[s]\r\nk=forged\r\n");
+        write("theirs" + std::string(c.below) + "/old.txt", "forged");
+        write("theirs" + std::string(c.below) + "/forged.txt", "forged");
+        const auto theirs = everything_below(at("theirs"));
+        fs::rename(at(swapped), at("moved"));
+        fs::create_directory_symlink(at("theirs"), at(swapped));
+
+        reach_through(folder,
+                      [&](const char* name) { return at("moved" + std::string(c.below) + "/" + name); });
+        EXPECT_EQ(everything_below(at("theirs")), theirs);
+    }
+}
+
+// A folder taking kept work while an OwnFolder lives takes it only when it is the user's and
+// no one else may write it: a folder open to all (as /tmp is) takes nothing, and a file
+// written there fails; afterwards the folder is as any other again.
+TEST_F(UserFolders, AFolderOthersMayWriteTakesNoKeptWork) {
+    struct Case {
+        const char* rel;
+        mode_t mode;
+        bool takes;
+    } cases[] = {{"home", 0755, true}, {"shared", 01777, false}, {"group", 0775, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        fs::create_directories(at(c.rel));
+        fs::permissions(at(c.rel), fs::perms(c.mode));
+        const std::string file = at(std::string(c.rel) + "/kept.txt");
+        {
+            const rt::OwnFolder own(at(c.rel));
+            EXPECT_EQ(rt::replace_file_contents(file, "kept"), c.takes);
+        }
+        EXPECT_EQ(fs::exists(file), c.takes);
+        if (c.takes) EXPECT_EQ(mode_of(std::string(c.rel) + "/kept.txt"), 0600u);
+        EXPECT_EQ(mode_of(c.rel), c.mode);
+    }
+}
+
+// A link where the data folder or the Windows folder belongs (one the user made, or another
+// user), or a data folder another user made, is refused: the refusal says why and names the
+// variable that placed it (XDG_DATA_HOME where it is set, else HOME), and asking why makes
+// nothing: the folder for this run alone is made only when the Windows folder is asked for.
+TEST_F(UserFolders, ALinkForTheDataFolderIsRefusedNamingTheVariable) {
+    ::unsetenv("TOLVAR_WINDOWS_DIR");
+    ::setenv("TMPDIR", at("tmp").c_str(), 1);
+    struct Case {
+        const char* xdg;      // XDG_DATA_HOME, else HOME is "home"
+        const char* planted;  // below the data home: a link to "elsewhere" in its place
+        bool theirs;          // "elsewhere" and the link are another user's (needs root)
+        const char* why;
+    } cases[] = {
+        {nullptr, "tolvar99", false, "home/.local/share/tolvar99 is not a folder"},
+        {"xdg", "tolvar99", false, "xdg/tolvar99 is not a folder"},
+        {"xdg", "tolvar99/windows", false, "xdg/tolvar99/windows is not a folder"},
+        {nullptr, "tolvar99", true, "home/.local/share/tolvar99 belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        if (c.theirs && ::geteuid() != 0) continue;
+        SCOPED_TRACE(c.why);
+        fs::remove_all(root_);
+        fs::create_directories(at("tmp"));
+        fs::create_directories(at("elsewhere"));
+        const std::string data_home = c.xdg ? at(c.xdg) : at("home/.local/share");
+        fs::create_directories(fs::path(data_home + "/" + c.planted).parent_path());
+        fs::create_directory_symlink(at("elsewhere"), data_home + "/" + c.planted);
+        if (c.theirs) {
+            ASSERT_EQ(::chown(at("elsewhere").c_str(), kOtherUser, kOtherUser), 0);
+            ASSERT_EQ(::lchown((data_home + "/" + c.planted).c_str(), kOtherUser, kOtherUser), 0);
+        }
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", at(c.xdg).c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", at("home").c_str(), 1);
+        rt::reset_paths();
+        rt::set_windows_dir("");
+        EXPECT_EQ(rt::windows_dir_refusal(), at(c.why));
+        EXPECT_EQ(rt::windows_dir_refusal_variable(), c.xdg ? "XDG_DATA_HOME" : "HOME");
+        EXPECT_TRUE(fs::is_empty(at("tmp")));
+        EXPECT_TRUE(fs::is_empty(at("elsewhere")));
+        const std::string alone = rt::windows_dir_linux();
+        EXPECT_EQ(alone.rfind(at("tmp/tolvar99-" + std::to_string(::geteuid()) + "-"), 0), 0u) << alone;
+        EXPECT_TRUE(rt::replace_file_contents(alone + "/tolvar99.ini", "x"));
+        EXPECT_TRUE(fs::is_empty(at("elsewhere")));
+    }
+    // The private folder in the temporary folder, a link: refused, and nothing is kept there.
+    fs::remove_all(root_);
+    fs::create_directories(at("tmp"));
+    fs::create_directories(at("elsewhere"));
+    const std::string mine = at("tmp/tolvar99-" + std::to_string(::geteuid()));
+    fs::create_directory_symlink(at("elsewhere"), mine);
+    rt::reset_paths();
+    std::string why;
+    EXPECT_EQ(rt::private_temp_folder(&why), "");
+    EXPECT_EQ(why, mine + " is not a folder");
+    EXPECT_FALSE(rt::replace_file_contents(mine + "/kept.txt", "x"));
+    EXPECT_TRUE(fs::is_empty(at("elsewhere")));
 }
 
 }  // namespace
