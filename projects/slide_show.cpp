@@ -308,7 +308,6 @@ void slide_show_form::max_Click() {
     if (!save_changes_first()) return;
     ProjectFile.clear();
     unload();
-    usertools::note_follows_project();
 }
 
 void slide_show_form::command3_click() {
@@ -362,6 +361,9 @@ void slide_show_form::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
 void slide_show_form::Form_Unload(int16_t&) {
     ProjectWindowOpen = 0;
     ProjectFile.clear();
+    // However the project closes (its close button, a tour's end, a fresh load, the exit), the
+    // note on screen is saved in it, and the note window goes back to the reader's notes.
+    usertools::note_follows_project();
     // The main window may be unloading too (the program's exit): it is not loaded again.
     if (auto* main = forms::form_instance<chapter_form>(); main && main->loaded()) RT_SKIP(main->SetFocus());
 }

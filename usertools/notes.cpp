@@ -24,6 +24,7 @@
 #include "shell/named_words.h"
 #include "shell/pointer.h"
 #include "shell/shell_state.h"
+#include "shell/startup_tail.h"
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/page_text.h"
@@ -80,12 +81,12 @@ void settle_note() {
 
 void note_follows_project() {
     if (note_project == ProjectFile) return;
-    chapter_form* main = forms::loaded_form<chapter_form>();
-    if (!main) return;
     // The note on screen is saved where it was typed; then the page's note is the one the
-    // notes' new place holds for it.
+    // notes' new place holds for it. At the program's end (its saving done, or its windows
+    // going) only the place changes: nothing is shown any more.
     settle_note();
-    if (note_page.empty()) {
+    chapter_form* main = forms::loaded_form<chapter_form>();
+    if (!main || shell::saved_at_exit() || note_page.empty()) {
         note_project = ProjectFile;
         return;
     }

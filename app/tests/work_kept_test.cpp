@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
+#include "shell/command_channel.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/startup_tail.h"
@@ -68,13 +70,17 @@ class WorkKept : public ViewerTest {
     void open_project(const std::string& name) {
         p().click("chapter.sound", 245, 10);  // PROJECT
         p().advance(20);
+        choose_file(name);
+        p().click("slide_show.mload");  // Open...
+        p().advance(50);
+    }
+    // The next file dialog: `name` typed and OK.
+    void choose_file(const std::string& name) {
         p().on_modal("FileDialog", [name](forms::Form& f) {
             auto& d = static_cast<services::FileDialogForm&>(f);
             d.FileNameBox.Text = name;
             d.OK.Value = true;
         });
-        p().click("slide_show.mload");  // Open...
-        p().advance(50);
     }
     // Saturn shown, its (empty) note window opened and a note typed in it.
     void type_a_note_on_saturn() {
@@ -107,6 +113,33 @@ class WorkKept : public ViewerTest {
             << text;
         if (opened) EXPECT_NE(text.find("[Notes]\r\n\"Saturn\"="), std::string::npos) << text;
     }
+    // The next program message box answered with its first button (OK, Yes).
+    void answer_first() {
+        p().on_modal("amsgbox", [this](forms::Form& f) {
+            p().advance(5);
+            static_cast<shell::amsgbox_form&>(f).command3_click();
+        });
+    }
+    // The next documentary settings dialog answered OK with a step of `seconds`.
+    void documentary_settings(const char* seconds) {
+        p().on_modal("slideshows", [this, seconds](forms::Form& f) {
+            auto& d = static_cast<slideshows_form&>(f);
+            p().advance(5);
+            d.Text1.Text = std::string(seconds);
+            d.Command1_Click();
+        });
+    }
+    // The note window shown and clicked, the caret at the note's end, so that what is typed
+    // goes there and counts as the page's note.
+    void show_note_window() {
+        if (!added_text().Visible) chapter().TOGGLE_NOTE_OR_EDIT();
+        ASSERT_TRUE(added_text().Visible);
+        p().click("added_text.Text5");
+        added_text().Text5.SelStart = static_cast<int32_t>(added_text().Text5.Text.get().size());
+    }
+    std::string project_note(const fs::path& file, const std::string& title) {
+        return rt::profile_string("Notes", "\"" + title + "\"", "", file.string());
+    }
     // Lines said on standard error (a termination has no screen to say them on).
     std::vector<std::string> reported_;
     void hear_reports() {
@@ -129,6 +162,158 @@ TEST_F(WorkKept, ANoteTypedBeforeATourStartsStaysWithItsPage) {
     ASSERT_EQ(TourRunning, 1);
     EXPECT_EQ(users_note("Saturn"), "Remember the rings");
     EXPECT_TRUE(read_file(tour_file().string()) == tour_before) << read_file(tour_file().string());
+}
+
+// A tour started on Saturn and stopped, by Esc or by its own end after its last page: the
+// project window goes, the note window holds the reader's own note for the page the tour
+// stopped on, and words typed there are saved in the reader's note file, whether another page,
+// the exit command or a termination saves them; the tour's file stays as it was. Before, the
+// note window kept the tour's (empty) note and saved what was typed into the tour's file.
+TEST_F(WorkKept, ANoteTypedAfterATourStopsGoesToTheReadersNotes) {
+    enum class Stop { esc, own_end };
+    enum class Save { next_page, exit_command, termination };
+    struct Case {
+        const char* name;
+        Stop stop;
+        Save save;
+    };
+    const Case cases[] = {
+        {"Esc, then another page", Stop::esc, Save::next_page},
+        {"Esc, then the exit command", Stop::esc, Save::exit_command},
+        {"Esc, then a termination", Stop::esc, Save::termination},
+        {"its own end, then another page", Stop::own_end, Save::next_page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_book();
+        shell::install_termination_handler();
+        write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Gregorian Chant\"=my own note\r\n");
+        const std::string tour_before = read_file(tour_file().string());
+        open_page("Saturn");
+        SoundOn = 0;  // the tour starts the page sounds itself
+        StepDuration = 1000;
+        PendingProjectFile = kTour;
+        chapter().ItemClicked("Run a Tour...");
+        p().advance(200);
+        ASSERT_EQ(TourRunning, 1);
+        ASSERT_EQ(ProjectFile, kTour);
+        if (c.stop == Stop::esc) {
+            // Stopped once its title page has given way to its first page.
+            for (int t = 0; t < 10000 && PageTitle == "!!Project"; t += 50) p().advance(50);
+            ASSERT_NE(PageTitle, "!!Project");
+            shell::send_command(shell::Command::escape);
+        } else {
+            for (int t = 0; t < 30000 && TourRunning == 1; t += 50) p().advance(50);
+        }
+        p().advance(50);
+        ASSERT_EQ(TourRunning, 0);
+        // The tour stops on the page it started from, its first.
+        ASSERT_EQ(PageTitle, "Gregorian Chant");
+        EXPECT_EQ(ProjectWindowOpen, 0);
+        EXPECT_EQ(ProjectFile, "");
+        EXPECT_TRUE(added_text().Visible) << "the reader's own note for the page does not show";
+        EXPECT_EQ(added_text().Text5.Text.get(), "my own note");
+        ASSERT_NO_FATAL_FAILURE(show_note_window());
+        p().type("added_text.Text5", " Sung in the abbey.");
+        ASSERT_EQ(NoteChanged, 1);
+        switch (c.save) {
+            case Save::next_page:
+                open_page("Jupiter");
+                break;
+            case Save::exit_command:
+                answer_first();  // "This will close down ..."
+                EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+                break;
+            case Save::termination:
+                user::end_at_once();
+                break;
+        }
+        EXPECT_EQ(users_note("Gregorian Chant"), "my own note Sung in the abbey.");
+        EXPECT_TRUE(read_file(tour_file().string()) == tour_before) << read_file(tour_file().string());
+    }
+}
+
+// The Planets opened on Saturn (its note for Saturn shows; the reader's own note for Saturn
+// waits in the note file), words typed into that note, then the project ends in one of the
+// ways it can, or is only hidden: the words are saved into the project's note, where they
+// were typed. After an end the note window holds the note of the notes' new place for Saturn
+// (the reader's own, or the new project's after New), and words typed then are saved there;
+// after Hide the project is still open and its note still takes them.
+TEST_F(WorkKept, EveryEndOfAProjectSendsTheNoteOnToTheNotesNewPlace) {
+    enum class After { reader, new_project, same_project, program_ended };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        After after;
+    };
+    const Case cases[] = {
+        {"its close button", [] { slide_show().max_Click(); }, After::reader},
+        {"Open... refusing a file of another product",
+         [this] {
+             write_file((projects() / "Other.kvq").string(), "[Another Product]\r\ntitle=x\r\nname=y\r\n");
+             choose_file("Other.kvq");
+             answer_first();  // "This project is incompatible with this program."
+             slide_show().mload_click();
+             p().advance(50);
+         },
+         After::reader},
+        {"New...",
+         [this] {
+             choose_file("Fresh.kvq");
+             slide_show().mnew_Click();
+             p().advance(50);
+         },
+         After::new_project},
+        {"a documentary of the section, the window hidden (it unloads the window)",
+         [this] {
+             slide_show().command3_click();
+             documentary_settings("5");
+             chapter().ItemClicked("Run in Documentary Mode...");
+             ASSERT_EQ(ProjectWindowOpen, 0);
+             shell::send_command(shell::Command::escape);
+             p().advance(50);
+         },
+         After::reader},
+        {"the exit command",
+         [this] {
+             answer_first();  // "This will close down ..."
+             EXPECT_TRUE(ends_program([] { chapter().QUIT_PROGRAM(); }));
+         },
+         After::program_ended},
+        {"a termination", [] { user::end_at_once(); }, After::program_ended},
+        {"Hide", [] { slide_show().command3_click(); }, After::same_project},
+    };
+    const std::string before = "Typed before. ", after = " Typed after.";
+    const std::string planets_note = "Saturn's rings are made of ice.##Look for the gap between them.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_book();
+        shell::install_termination_handler();
+        write_file(windows_file("tolvar99.uat"), "[USERTEXT]\r\n\"Saturn\"=my own note\r\n");
+        open_page("Saturn");
+        open_project("The Planets.kvq");
+        ASSERT_EQ(added_text().Text5.Text.get(), kSaturnsNote);
+        p().type("added_text.Text5", before);
+        c.end();
+        if (c.after != After::program_ended) {
+            ASSERT_EQ(PageTitle, "Saturn");
+            const char* shown = c.after == After::reader        ? "my own note"
+                                : c.after == After::new_project ? ""
+                                                                : nullptr;
+            if (shown) EXPECT_EQ(added_text().Text5.Text.get(), shown);
+            ASSERT_NO_FATAL_FAILURE(show_note_window());
+            p().type("added_text.Text5", after);
+            open_page("Jupiter");  // the note is saved
+        }
+        const fs::path planets = projects() / "The Planets.kvq";
+        EXPECT_EQ(project_note(planets, "Saturn"),
+                  before + planets_note + (c.after == After::same_project ? after : std::string()));
+        EXPECT_EQ(users_note("Saturn"), "my own note" + (c.after == After::reader ? after : std::string()));
+        // A note of its own in the new file (the profile reader drops a value's leading blank).
+        EXPECT_EQ(project_note(projects() / "Fresh.kvq", "Saturn"),
+                  c.after == After::new_project ? after.substr(1) : std::string());
+        fs::remove(projects() / "Fresh.kvq");
+    }
 }
 
 // Saturn shown, then the project that holds a note for Saturn opened with Open...: its note
