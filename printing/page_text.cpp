@@ -133,6 +133,9 @@ void PREPARE_PRINT_TEXT() {
 }
 
 void TABLE_TO_MARKUP() {
+    // No table on show (the page's own could not be read): no rows, not the empty rows of
+    // the last table's size.
+    if (!TableCells.dimensioned()) return;
     const int32_t columns = std::clamp<int32_t>(TableColumnCount.value(), 0, 26);
     const int32_t last_row = std::clamp<int32_t>(TableRowCount.value() - 2, 0, 1000);
     std::string separators;

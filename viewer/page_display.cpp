@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "charts/charts.h"
+#include "charts/charts_state.h"
 #include "chrome/chapter_form.h"
 #include "chrome/chrome_state.h"
 #include "chrome/toolbar.h"
@@ -322,6 +324,8 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     RT_SKIP(f.forqt.Clear());
     RT_SKIP(f.endd.Clear());
     RT_SKIP(f.forqt.Visible = false);
+    // Nothing is fitted beside the text until the page's element is drawn.
+    PaneDrawing = 0;
     RT_SKIP({
         if (!f.background.MciFileName.get().empty()) {
             f.background.MciFileName = "";
@@ -338,11 +342,18 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     } else {
         RT_SKIP(f.maximize.Tag = shell::word(TextButtonTip::hide_text));
     }
-    if (new_page) MediaCount = 0;
+    if (new_page) {
+        // The table and chart of the page before are forgotten: a page whose own cannot be
+        // read prints none of them.
+        CLEAR_CHART_DATA();
+        MediaCount = 0;
+    }
     HIDE_TOOLTIP();
     RT_SKIP(f.SAVE_NOTE());
     NoteChanged = 0;
     RT_SKIP(f.Label4.Caption = "");
+    // The keys go to the main window (page keys, Escape), not to the window that had them.
+    RT_SKIP(f.SetFocus());
     // Leaving the contents screen: its Tag on the info strip, its timer or the disabled
     // toolbar mark it. The strips are drawn afresh for the page.
     bool contents_shown = false;
@@ -547,6 +558,16 @@ bool page_state_before_text(chapter_form& f, int32_t mode, const PageSource& src
         RT_SKIP(f.picture7.Left = -f.picture7.Width);
     }
     if (LayoutCode == "e" || PrintRunning == 1) RT_SKIP(textarea().Visible = false);
+    // A page with a film of its own (an update article's): the film window of the page
+    // before is closed and put away before the text is laid out.
+    if (rt::LCase(MediaFile).ends_with("avi") && PrintRunning == 0) {
+        RT_SKIP(f.shape1.Visible = false);
+        RT_SKIP(f.picture7.Visible = false);
+        RT_SKIP(f.picture7.Left = -f.picture7.Width);
+        RT_SKIP(f.picture7a.MciCommand = "close");
+        RT_SKIP(f.picture7.ZOrder(1));
+        RT_SKIP(f.shape3.Visible = false);
+    }
     const bool picture_unchanged = PictureFile == ShownPictureFile;
 
     // History of pages left.

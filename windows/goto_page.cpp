@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chrome/chapter_form.h"
 #include "platform/forms/screen.h"
@@ -223,35 +224,37 @@ void pgoto_form::Picture1_DblClick() {
     OK_click();
 }
 
-int32_t pgoto_form::typed_page(bool rounded) const {
+int32_t pgoto_form::typed_page() const {
     const std::string text = rt::Trim(Text1.Text.get());
     if (!rt::IsNumeric(text)) return 0;
-    double v = 0;
-    if (rounded) {
-        if (!RT_SKIP(v = rt::CInt(std::string_view(text)))) return 0;
-    } else if (!RT_SKIP(v = rt::Int(rt::CDbl(text)))) {
-        return 0;
-    }
-    if (v < 1 || v > entries_ || v > 32767) return 0;
-    return static_cast<int32_t>(v);
+    int16_t v = 0;
+    if (!RT_SKIP(v = rt::CInt(std::string_view(text)))) return 0;
+    if (v < 1 || v > entries_) return 0;
+    return v;
 }
 
 void pgoto_form::Text1_Change() {
     const std::string text = rt::Trim(Text1.Text.get());
     if (!rt::IsNumeric(text)) return;
-    const int32_t n = typed_page(false);
     BusyFlag = -1;
-    // A number outside the list moves neither the view nor the selection.
-    if (n > 0) {
-        if (n > max_top())
-            RT_SKIP(VScroll1.Value = VScroll1.Max.get());
-        else
-            RT_SKIP(VScroll1.Value = static_cast<int16_t>(n - 1 - kScrollBase));
-    }
+    // The whole part of the number; one too large for a number of the list counts as past
+    // its end.
+    double n = std::numeric_limits<double>::max();
+    RT_SKIP(n = rt::Int(rt::CDbl(text)));
+    // A number in the last view, or past the last entry, shows the list's last rows; one
+    // below 1 leaves the view where it is.
+    const int32_t top_max = max_top();
+    if (n > top_max)
+        RT_SKIP(VScroll1.Value = VScroll1.Max.get());
+    else if (n >= 1)
+        RT_SKIP(VScroll1.Value = static_cast<int16_t>(n - 1 - kScrollBase));
     BusyFlag = 0;
     VScroll1_Change();
     BusyFlag = -1;
-    if (n > 0) Picture1_MouseDown(1, 0, 0, static_cast<float>((n - 1 - TopEntry + 0.5) * row_height()));
+    // Entry n - 1 is selected as a click on its row selects it: past the last entry no row
+    // is, and the old selection stays; below 1 the top row of the view is.
+    const double row = n > top_max ? n - top_max - 1 : 0;
+    if (row < rows_shown_) Picture1_MouseDown(1, 0, 0, static_cast<float>((row + 0.5) * row_height()));
     BusyFlag = 0;
 }
 
@@ -261,7 +264,7 @@ void pgoto_form::OK_click() {
     int32_t chosen = -1;  // the chosen entry's index
     if (box_decides) {
         // A box that names no entry chooses nothing; a typed fraction goes to the nearest page.
-        const int32_t n = typed_page(true);
+        const int32_t n = typed_page();
         if (n > 0) chosen = n - 1;
     } else if (SelectedEntry >= 0 && SelectedEntry < entries_) {
         chosen = SelectedEntry;

@@ -71,9 +71,9 @@ class pgoto_form : public shell::DialogFrameForm {
     Entry read_entry(int32_t e) const;
     void paint_row(int32_t r, const Entry& entry, bool highlighted);
     int32_t max_top() const;
-    // The typed page number when it names an entry (1 .. n, a 16-bit number): its whole part
-    // for the list, rounded (halves to even) when `rounded`; 0 otherwise.
-    int32_t typed_page(bool rounded) const;
+    // The typed page number, rounded to a whole number (halves to even), when it names an
+    // entry (1 .. n); 0 otherwise.
+    int32_t typed_page() const;
 
     int32_t entries_ = 0;
     int32_t rows_shown_ = 0;

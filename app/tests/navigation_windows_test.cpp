@@ -89,6 +89,19 @@ class Navigation : public ViewerTest {
     }
     // The pixel y of the middle of row r of the page list.
     int row_y(pgoto_form& d, int r) { return static_cast<int>((r + 0.5) * d.row_height() / tpp()); }
+    // The row of the list shown highlighted on the screen (its band pure blue), -1 for none.
+    int highlighted_row(pgoto_form& d) {
+        const forms::harness::Program::Screen screen = p().screen();
+        int shown = -1;
+        for (int r = 0; r < d.rows_per_view(); ++r) {
+            const POINT at = p().screen_point(d.Picture1, 2, row_y(d, r));
+            if (screen.at(at.x, at.y) == 0x0000FF) {
+                EXPECT_EQ(shown, -1) << "two rows highlighted";
+                shown = r;
+            }
+        }
+        return shown;
+    }
     fs::path program_dir() const { return root_ / "program"; }
     std::string shot(const std::string& name) {
         const auto dir = fs::temp_directory_path() / "tolvar99_navigation_shots";
@@ -200,14 +213,19 @@ TEST_F(Navigation, GoToPageTypedNumbers) {
         const char* typed;
         int opened;    // the page shown afterwards; the start page when nothing was chosen
         int selected;  // typing selects as it goes: "41" selects page 4 on its way
+        int top;       // the entry in the list's first row; -1: the list shows its last rows
     };
-    // The list selects the typed number's whole part; Go To Selection rounds it, halves to
-    // the even page.
+    // The list selects the typed number's whole part and shows it in its first row, or in
+    // the last rows when it is one of them; a number past the last entry shows the last rows
+    // and leaves the selection where it was, out of view; one below 1 leaves the view as it
+    // is and selects its top row. Go To Selection rounds the number, halves to the even page.
+    // The dialog opens on page 5 in its first row.
     const Case cases[] = {
-        {kEscapes, "12", 12, 11},   {kEscapes, "2.7", 3, 1},   {kEscapes, "2.5", 2, 1},
-        {kEscapes, "3.5", 4, 2},    {kEscapes, "0", 5, 4},     {kEscapes, "41", 5, 3},
-        {kEscapes, "planet", 5, 4}, {kEscapes, "99999", 5, 8}, {kUpdates, "3", 3, 2},
-        {kUpdates, "8", 5, 4},      {kUpdates, "2.7", 3, 1},
+        {kEscapes, "12", 12, 11, 11}, {kEscapes, "2.7", 3, 1, 1},    {kEscapes, "2.5", 2, 1, 1},
+        {kEscapes, "3.5", 4, 2, 2},   {kEscapes, "0", 5, 4, 4},      {kEscapes, "41", 5, 3, -1},
+        {kEscapes, "38", 38, 37, -1}, {kEscapes, "planet", 5, 4, 4}, {kEscapes, "99999", 5, 8, -1},
+        {kEscapes, "1e9", 5, 0, -1},  {kUpdates, "3", 3, 2, 0},      {kUpdates, "8", 5, 4, 0},
+        {kUpdates, "2.7", 3, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -215,6 +233,11 @@ TEST_F(Navigation, GoToPageTypedNumbers) {
         go_to_page([&](pgoto_form& d) {
             p().type("pgoto.Text1", c.typed);
             EXPECT_EQ(d.SelectedEntry, c.selected);
+            const int top = c.top >= 0 ? c.top : d.entry_count() - d.rows_per_view();
+            EXPECT_EQ(d.TopEntry, top);
+            EXPECT_EQ(d.VScroll1.Value, top - 30000);
+            const int row = c.selected - top;
+            EXPECT_EQ(highlighted_row(d), row >= 0 && row < d.rows_per_view() ? row : -1);
             // A non-empty box decides over a click.
             p().click("pgoto.Picture1", 40, row_y(d, 0) + 1);
             p().click("pgoto.ok");
@@ -222,6 +245,46 @@ TEST_F(Navigation, GoToPageTypedNumbers) {
         EXPECT_EQ(CurrentPage, c.opened);
         EXPECT_EQ(DialogChoice, "");
     }
+}
+
+// A number below 1 typed while the list is scrolled away from the selection selects the top
+// row of the view as it stands; a number past the last page then shows the last rows with no
+// row highlighted.
+TEST_F(Navigation, GoToPageNumbersOutsideTheListOnAScrolledView) {
+    start_on();
+    open_page(kEscapes, 5);
+    int first_shown = -1;
+    go_to_page([&](pgoto_form& d) {
+        // Two clicks on the scroll bar's lower arrow.
+        ASSERT_TRUE(d.VScroll1.Visible);
+        const int bar_w = static_cast<int>(d.VScroll1.Width / tpp()),
+                  bar_h = static_cast<int>(d.VScroll1.Height / tpp());
+        for (int i = 0; i < 2; ++i) p().click("pgoto.VScroll1", bar_w / 2, bar_h - 4);
+        ASSERT_EQ(d.TopEntry, 6);
+        EXPECT_EQ(d.SelectedEntry, 4);
+        EXPECT_EQ(highlighted_row(d), -1);
+        for (const char* typed : {"-3", "0"}) {
+            SCOPED_TRACE(typed);
+            d.Text1.Text = "";
+            p().type("pgoto.Text1", typed);
+            EXPECT_EQ(d.TopEntry, 6);
+            EXPECT_EQ(d.SelectedEntry, 6);
+            EXPECT_EQ(highlighted_row(d), 0);
+        }
+        d.Text1.Text = "";
+        p().type("pgoto.Text1", "45");
+        first_shown = d.entry_count() - d.rows_per_view();
+        EXPECT_EQ(d.TopEntry, first_shown);
+        EXPECT_EQ(d.RowTitles[static_cast<size_t>(d.rows_per_view() - 1)], "Zurich Eight Keys to Freedom");
+        EXPECT_EQ(d.SelectedEntry, 3);  // "4" selected page 4 on the way
+        EXPECT_EQ(highlighted_row(d), -1);
+        // With the box emptied, a click chooses the first row shown.
+        d.Text1.Text = "";
+        p().click("pgoto.Picture1", 40, row_y(d, 0));
+        EXPECT_EQ(highlighted_row(d), 0);
+        p().click("pgoto.ok");
+    });
+    EXPECT_EQ(CurrentPage, first_shown + 1);
 }
 
 TEST_F(Navigation, GoToPageOnDamagedListsChoosesNothingItCannotShow) {

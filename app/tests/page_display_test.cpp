@@ -2,6 +2,8 @@
 // layout and position; paging past a section's end; notes; update texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/tests/viewer_fixture.h"
 #include "chrome/chapter_form.h"
 #include "platform/runtime/paths.h"
+#include "platform/user/user.h"
 #include "projects/projects_state.h"
 #include "projects/slide_show.h"
 #include "search/search_state.h"
@@ -490,4 +493,59 @@ TEST_F(PageDisplay, APageTitledWithAnExclamationMarkDoesNotDependOnThePageBefore
         open(before);
         EXPECT_EQ(show_it(), first);
     }
+}
+
+// Two update articles with a film each, the first's film on screen: the reader's Next takes it
+// away before the second's text is drawn, and the second's film comes after the text. Before,
+// the film of the article left played on beside the new text while it was laid out.
+TEST_F(PageDisplay, AnArticlesFilmTakesTheFilmBeforeAwayBeforeTheTextIsDrawn) {
+    start_book();
+    // Sorted between "ed3.w98" and "Frost.w98": the articles 4 and 5.
+    write_file((root_ / "program" / "film1.w98").string(),
+               "\"Orbit Film Article\",4,0,An orbit,orbit.avi\r\nOne line of text.\r\n#\r\n");
+    std::string long_text;
+    for (int i = 0; i < 60; ++i) long_text += "A line of the second article's long text.\r\n";
+    write_file((root_ / "program" / "film2.w98").string(),
+               "\"Worlds Film Article\",5,0,Worlds,worlds.avi\r\n" + long_text + "#\r\n");
+    CurrentChapter = 32;
+    CurrentSection = 1;
+    CurrentPage = 4;
+    open("");
+    ASSERT_EQ(PageTitle, "Orbit Film Article");
+    chapter_form& m = chapter();
+    ASSERT_TRUE(m.picture7.Visible);
+    ASSERT_EQ(m.picture7.MciFileName.get(), MovieDir + "orbit.avi");
+    const float tpp = static_cast<float>(TwipsPerPixel);
+    const POINT film = p().screen_point(m.picture7, static_cast<int>(m.picture7.Width / tpp / 2),
+                                        static_cast<int>(m.picture7.Height / tpp / 3));
+    const uint32_t film_pixel = p().screen_pixel(film.x, film.y);
+
+    // A look at the screen while the next article's text is laid out (its layout lets the
+    // program's events run): the film window, and the screen where the film showed.
+    struct Look {
+        std::string title;
+        bool film_shown = true;
+        uint32_t pixel = 0;
+    };
+    std::optional<Look> during;
+    int looks_left = 1000;
+    std::function<void()> look = [&] {
+        if (during || --looks_left < 0) return;
+        if (textengine::facts().layouts_running == 0 || PageTitle == "Orbit Film Article") {
+            user::post_from_thread(look);
+            return;
+        }
+        during = Look{PageTitle, m.picture7.Visible, p().screen_pixel(film.x, film.y)};
+    };
+    user::post_from_thread(look);
+    p().click("chapter.next_step");
+    p().advance(20);
+    ASSERT_TRUE(during) << "the text was laid out without letting events run";
+    EXPECT_EQ(during->title, "Worlds Film Article");
+    EXPECT_FALSE(during->film_shown);
+    EXPECT_NE(during->pixel, film_pixel);
+    // The article's own film, once its text is there.
+    EXPECT_EQ(PageTitle, "Worlds Film Article");
+    EXPECT_TRUE(m.picture7.Visible);
+    EXPECT_EQ(m.picture7.MciFileName.get(), MovieDir + "worlds.avi");
 }

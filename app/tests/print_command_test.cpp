@@ -12,6 +12,7 @@
 #include "charts/charts.h"
 #include "charts/charts_state.h"
 #include "chrome/chrome_state.h"
+#include "media/picture_bar.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/png.h"
@@ -28,6 +29,7 @@
 #include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "search/search_state.h"
+#include "shell/element_file.h"
 #include "shell/message_box.h"
 #include "shell/shell_state.h"
 #include "usertools/notes.h"
@@ -914,6 +916,41 @@ TEST_F(PrintCommand, AChartElementPrintsItsLastValue) {
     const std::string message = print({0, 0});
     EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
     EXPECT_EQ(cairo, (std::vector<std::string>{"Cairo", "15", "5", "0", "4"}));
+}
+
+// Jupiter's table element names a page the book does not have; the picture bar's Next steps
+// to it and the page is printed with its pictures. The printout is the same whatever page
+// was shown before: after the Yearly Tide Table it holds none of that table's rows, neither
+// their text nor empty lines in their place.
+TEST_F(PrintCommand, ATableThatCannotBeReadPrintsNoTableOfThePageBefore) {
+    start_on("Saturn");
+    const fs::path element_file = rt::map_path(DataDir + "\\data\\" + MAKE_ELEMENT_FILE_NAME("Jupiter"));
+    std::string bytes = read_file(element_file.string());
+    const size_t at = bytes.find("zoom on planetary data.tbl");
+    ASSERT_NE(at, std::string::npos);
+    write_file(element_file.string(), bytes.replace(at, 26, "zoom on no planets.tbl"));
+    std::vector<std::string> told;
+    note_messages(told, 1);
+    auto print_jupiter_table = [&] {
+        open_page("Jupiter");
+        p().click("chapter.picbar", media::picbar_button_width() + 12, 5);
+        p().pump();
+        EXPECT_EQ(MediaIndex, 1);
+        EXPECT_EQ(PictureFile, "zoom on no planets.tbl");
+        const std::string message = print({0, 1});
+        EXPECT_EQ(message.rfind("Printing of this section has been completed!", 0), 0u) << message;
+        return all_text();
+    };
+    const std::string alone = print_jupiter_table();
+    ASSERT_EQ(told.size(), 1u);  // the element file named as damaged
+    open_page("Yearly Tide Table");
+    ASSERT_GT(TableRowCount, 100);
+    std::string tide_cell;
+    RT_SKIP(tide_cell = TableCells(1, 0));
+    ASSERT_FALSE(tide_cell.empty());
+    const std::string after_table = print_jupiter_table();
+    EXPECT_EQ(after_table.find(tide_cell), std::string::npos);
+    EXPECT_EQ(after_table, alone);
 }
 
 // A page's "#" line made "c" in a copy of the book: Saturn's, printed with its section, and

@@ -55,6 +55,7 @@ void ZCntrl32::reset() {
     print_left_ = print_top_ = print_width_ = print_height_ = 0;
     error_number_ = 0;
     scroll_x_ = scroll_y_ = 0;
+    thumb_drag_.reset();
     width_ = 1215;
     height_ = 1215;
 }

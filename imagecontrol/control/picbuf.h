@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -154,6 +155,10 @@ class ZCntrl32 : public forms::Control {
     void paint(HDC hdc) override;
     const forms::Widget& mouse_scale() const override { return *this; }
     void mouse_down(int16_t button, int16_t shift, int px, int py) override;
+    // While a scroll bar's thumb is dragged the view follows it; the drag is not the
+    // control's MouseMove or MouseUp.
+    void mouse_move(int16_t button, int16_t shift, int px, int py) override;
+    void mouse_up(int16_t button, int16_t shift, int px, int py) override;
     // The wheel moves the view as presses on its scroll bar's arrows do, three a notch.
     bool mouse_wheel(int delta) override;
     void reset() override;
@@ -185,6 +190,8 @@ class ZCntrl32 : public forms::Control {
         int length = 0, arrow = 0, thumb_start = 0, thumb_length = 0;
     };
     BarLayout bar_layout(bool horizontal, SIZE view) const;
+    // The farthest the view scrolls along one bar, in image pixels.
+    int32_t scroll_limit(bool horizontal) const;
     void paint_scroll_bars(HDC hdc, SIZE view);
     [[noreturn]] void fail_number(int32_t number);
     ZImageRect selection() const {
@@ -211,6 +218,12 @@ class ZCntrl32 : public forms::Control {
     int16_t print_left_ = 0, print_top_ = 0, print_width_ = 0, print_height_ = 0;
     int32_t error_number_ = 0;
     int32_t scroll_x_ = 0, scroll_y_ = 0;
+    // The thumb being dragged: on which bar, and where on the thumb it was taken (pixels).
+    struct ThumbDrag {
+        bool horizontal = false;
+        int offset = 0;
+    };
+    std::optional<ThumbDrag> thumb_drag_;
 };
 
 // The name the forms use for the control.

@@ -82,17 +82,20 @@ RECT ZCntrl32::image_to_view(RECT r) const {
     return RECT{x(r.left), y(r.top), x(r.right), y(r.bottom)};
 }
 
+int32_t ZCntrl32::scroll_limit(bool horizontal) const {
+    const SIZE v = view_pixels();
+    const double z = zoom_of(scale_screen_, scale_image_);
+    return horizontal ? std::max<int32_t>(0, image_.width() - static_cast<int32_t>(v.cx / z))
+                      : std::max<int32_t>(0, image_.height() - static_cast<int32_t>(v.cy / z));
+}
+
 void ZCntrl32::clamp_scroll() {
     if (image_.is_empty() || auto_scale_ || auto_size_) {
         scroll_x_ = scroll_y_ = 0;
         return;
     }
-    SIZE v = view_pixels();
-    double z = zoom_of(scale_screen_, scale_image_);
-    int32_t max_x = std::max<int32_t>(0, image_.width() - static_cast<int32_t>(v.cx / z));
-    int32_t max_y = std::max<int32_t>(0, image_.height() - static_cast<int32_t>(v.cy / z));
-    scroll_x_ = std::clamp(scroll_x_, 0, max_x);
-    scroll_y_ = std::clamp(scroll_y_, 0, max_y);
+    scroll_x_ = std::clamp(scroll_x_, 0, scroll_limit(true));
+    scroll_y_ = std::clamp(scroll_y_, 0, scroll_limit(false));
 }
 
 // AutoSize: the control takes the size of its image at the zoom.
@@ -266,22 +269,33 @@ void ZCntrl32::paint(HDC hdc) {
 
 void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
     // A press on a scroll bar pages the view; it is not the control's MouseDown.
+    thumb_drag_.reset();
     SIZE v = view_pixels();
     int b = border_pixels(), x = px - b, y = py - b;
     double z = zoom_of(scale_screen_, scale_image_);
-    // An arrow moves the view a tenth of its size, the track beside the thumb a whole view.
+    // An arrow moves the view a tenth of its size, the track beside the thumb a whole view;
+    // a press on the thumb takes it for a drag.
     auto press = [&](bool horizontal, int at, int32_t& scroll) {
         const BarLayout b = bar_layout(horizontal, v);
         const int32_t page = static_cast<int32_t>((horizontal ? v.cx : v.cy) / z);
         int32_t step = 0;
-        if (at < b.arrow)
-            step = -arrow_step(horizontal);
-        else if (at >= b.length - b.arrow)
-            step = arrow_step(horizontal);
-        else if (at < b.thumb_start)
-            step = -page;
-        else if (at >= b.thumb_start + b.thumb_length)
-            step = page;
+        switch (forms::scroll_bar_part(at, b.length, b.arrow, b.thumb_start, b.thumb_length)) {
+            case forms::ScrollBarPart::StartArrow:
+                step = -arrow_step(horizontal);
+                break;
+            case forms::ScrollBarPart::EndArrow:
+                step = arrow_step(horizontal);
+                break;
+            case forms::ScrollBarPart::StartTrack:
+                step = -page;
+                break;
+            case forms::ScrollBarPart::EndTrack:
+                step = page;
+                break;
+            case forms::ScrollBarPart::Thumb:
+                if (button == forms::vbLeftButton) thumb_drag_ = ThumbDrag{horizontal, at - b.thumb_start};
+                break;
+        }
         scroll += step;
         clamp_scroll();
         invalidate();
@@ -295,6 +309,39 @@ void ZCntrl32::mouse_down(int16_t button, int16_t shift, int px, int py) {
         return;
     }
     forms::Control::mouse_down(button, shift, px, py);
+}
+
+void ZCntrl32::mouse_move(int16_t button, int16_t shift, int px, int py) {
+    // A drag whose release went elsewhere ends with the next move without the button.
+    if (thumb_drag_ && !(button & forms::vbLeftButton)) thumb_drag_.reset();
+    if (!thumb_drag_) {
+        forms::Control::mouse_move(button, shift, px, py);
+        return;
+    }
+    if (image_.is_empty() || !(thumb_drag_->horizontal ? shows_hbar() : shows_vbar())) {
+        thumb_drag_.reset();
+        return;
+    }
+    // The thumb's start follows the pointer along its track; the view takes the place the
+    // thumb then stands for.
+    const bool horizontal = thumb_drag_->horizontal;
+    const BarLayout b = bar_layout(horizontal, view_pixels());
+    const int at = (horizontal ? px : py) - border_pixels() - thumb_drag_->offset;
+    int32_t& scroll = horizontal ? scroll_x_ : scroll_y_;
+    const int32_t to =
+        forms::scroll_drag_position(at, b.length, b.arrow, b.thumb_length, scroll_limit(horizontal));
+    if (to == scroll) return;
+    scroll = to;
+    clamp_scroll();
+    invalidate();
+}
+
+void ZCntrl32::mouse_up(int16_t button, int16_t shift, int px, int py) {
+    if (thumb_drag_) {
+        thumb_drag_.reset();
+        return;
+    }
+    forms::Control::mouse_up(button, shift, px, py);
 }
 
 int32_t ZCntrl32::arrow_step(bool horizontal) const {
