@@ -312,12 +312,22 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     const bool new_page = mode == 0;
     auto& ta = textarea();
     shell::set_pointer(forms::vbHourglass);
+    // The windows a command may have disabled take input again: the text window always, the
+    // search, project and note windows while they are open.
     RT_SKIP(ta.Enabled = true);
+    if (auto* s = forms::loaded_form<itemsearch_form>(); s && SearchWindowOpen == 1)
+        RT_SKIP(s->Enabled = true);
+    if (auto* p = forms::loaded_form<slide_show_form>(); p && ProjectWindowOpen == -1)
+        RT_SKIP(p->Enabled = true);
+    if (auto* n = forms::loaded_form<added_text_form>(); n && NoteWindowOpen == -1)
+        RT_SKIP(n->Enabled = true);
     RT_SKIP(f.Timer2.Enabled = false);
     AtlasLinkPresent = 0;
     ChartBlock.clear();
     LayoutSuspended = 0;
     if (RequestedMediaIndex == -1) RequestedMediaIndex = 0;
+    // The print's character table goes back to its empty size until the next print fills it.
+    PrintCharacters.assign(2, '\0');
     if (HistoryMode == 0) HistoryMode = -1;
     // A text window rolled up on the page before takes its layout size again.
     RT_SKIP(ta.min.Tag = "");
@@ -378,6 +388,20 @@ rt::Integer reset_window(chapter_form& f, int32_t mode) {
     }
     SectionComplete = 0;
     PageText.clear();
+    if (TourRunning == 0) {
+        // Search hits are to be seen: a page shown with its hits marked shows its text.
+        bool hide_tip = false;
+        RT_SKIP(hide_tip = shell::is(f.maximize.Tag.get(), TextButtonTip::hide_text));
+        if (!SearchPhrase1.empty() && HighlightHits != 0 && !hide_tip) TextVisible = 1;
+        // The text button's tip says what it would do now.
+        bool text_hidden = false;
+        RT_SKIP(text_hidden = !ta.Visible);
+        const TextButtonTip tip =
+            text_hidden && TextVisible == 0 ? TextButtonTip::show_text : TextButtonTip::hide_text;
+        RT_SKIP({
+            if (!shell::is(f.maximize.Tag.get(), tip)) f.maximize.Tag = shell::word(tip);
+        });
+    }
     return saved_text_visible;
 }
 
