@@ -145,9 +145,16 @@ std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end
                     expect = Expect::Header;
                     break;
                 }
-                if (const EarlyEnd end = early_end ? early_end(i) : EarlyEnd::None; end != EarlyEnd::None) {
+                const bool after_text = info[i - 1].kind == LineKind::Text;
+                const EarlyEnd end = early_end ? early_end(i, after_text) : EarlyEnd::None;
+                if (end == EarlyEnd::DamagedLine) {
+                    kind = LineKind::PageEnd;
+                    expect = Expect::Header;
+                    break;
+                }
+                if (viewer::ends_before(end)) {
                     // The page ends before this line: the next page's header or the section's end.
-                    if (end == EarlyEnd::BeforeDamagedLine && info[i - 1].kind == LineKind::Text)
+                    if (end == EarlyEnd::BeforeDamagedLine && after_text)
                         info[i - 1].kind = LineKind::PageEnd;
                     const bool section_end = l == kSectionEnd;
                     kind = section_end ? LineKind::SectionEnd : LineKind::Header;

@@ -82,10 +82,11 @@ Lines chapter_lines(int chapter, std::string_view text) {
     std::vector<long> starts;
     Lines lines = split_lines(text, starts);
     const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
-    const size_t closed = close_pages(lines, [&](size_t i) {
+    const size_t closed = close_pages(lines, [&](size_t i, bool after_text) {
         const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
-        if (!viewer::ends_page_early(lines[i], starts[i], to, indexed)) return EarlyEnd::None;
-        return viewer::is_damaged_end_line(lines[i - 1]) ? EarlyEnd::BeforeDamagedLine : EarlyEnd::Before;
+        std::optional<viewer::PageLine> previous;
+        if (after_text) previous = viewer::PageLine{lines[i - 1], starts[i - 1]};
+        return viewer::ends_page_early(lines[i], starts[i], to, previous, indexed);
     });
     if (closed > 0)
         shell::report_file_fault("chapter file", chapter_path(chapter), shell::FileFault::Damaged);
