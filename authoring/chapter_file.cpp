@@ -67,16 +67,6 @@ Lines split_lines(std::string_view text) {
     return out;
 }
 
-Lines split_lines(std::string_view text, std::vector<long>& starts) {
-    Lines out;
-    starts.clear();
-    for_each_line(text, [&](size_t start, size_t length) {
-        out.emplace_back(text.substr(start, length));
-        starts.push_back(static_cast<long>(start) + 1);
-    });
-    return out;
-}
-
 std::vector<long> line_offsets(std::string_view text) {
     std::vector<long> out;
     for_each_line(text, [&](size_t start, size_t) { out.push_back(static_cast<long>(start) + 1); });

@@ -24,9 +24,6 @@ using Lines = std::vector<std::string>;
 Lines split_lines(std::string_view text);
 // The 1-based byte position of each line of the text (as split_lines splits it).
 std::vector<long> line_offsets(std::string_view text);
-// The lines of the text and, in `starts`, the 1-based byte position of each: the two above
-// in one pass.
-Lines split_lines(std::string_view text, std::vector<long>& starts);
 // Every line followed by CR LF.
 std::string join_lines(const Lines& lines);
 
