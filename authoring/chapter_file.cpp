@@ -67,16 +67,6 @@ Lines split_lines(std::string_view text) {
     return out;
 }
 
-Lines split_lines(std::string_view text, std::vector<long>& starts) {
-    Lines out;
-    starts.clear();
-    for_each_line(text, [&](size_t start, size_t length) {
-        out.emplace_back(text.substr(start, length));
-        starts.push_back(static_cast<long>(start) + 1);
-    });
-    return out;
-}
-
 std::vector<long> line_offsets(std::string_view text) {
     std::vector<long> out;
     for_each_line(text, [&](size_t start, size_t) { out.push_back(static_cast<long>(start) + 1); });
@@ -145,9 +135,16 @@ std::vector<LineInfo> classify(const Lines& lines, const EarlyPageEnd& early_end
                     expect = Expect::Header;
                     break;
                 }
-                if (const EarlyEnd end = early_end ? early_end(i) : EarlyEnd::None; end != EarlyEnd::None) {
+                const bool after_text = info[i - 1].kind == LineKind::Text;
+                const EarlyEnd end = early_end ? early_end(i, after_text) : EarlyEnd::None;
+                if (end == EarlyEnd::DamagedLine) {
+                    kind = LineKind::PageEnd;
+                    expect = Expect::Header;
+                    break;
+                }
+                if (viewer::ends_before(end)) {
                     // The page ends before this line: the next page's header or the section's end.
-                    if (end == EarlyEnd::BeforeDamagedLine && info[i - 1].kind == LineKind::Text)
+                    if (end == EarlyEnd::BeforeDamagedLine && after_text)
                         info[i - 1].kind = LineKind::PageEnd;
                     const bool section_end = l == kSectionEnd;
                     kind = section_end ? LineKind::SectionEnd : LineKind::Header;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/page_text.h"
+
 namespace authoring {
 
 using Lines = std::vector<std::string>;
@@ -22,9 +24,6 @@ using Lines = std::vector<std::string>;
 Lines split_lines(std::string_view text);
 // The 1-based byte position of each line of the text (as split_lines splits it).
 std::vector<long> line_offsets(std::string_view text);
-// The lines of the text and, in `starts`, the 1-based byte position of each: the two above
-// in one pass.
-Lines split_lines(std::string_view text, std::vector<long>& starts);
 // Every line followed by CR LF.
 std::string join_lines(const Lines& lines);
 
@@ -44,11 +43,13 @@ struct LineInfo {
 };
 
 // How a line of a page's text ends the page when no "#" line has ended it (that line damaged
-// or lost), as the program's page readers find it: not at all, before the line (which opens
-// the next page or ends the section), or before it and the line ahead of it, which is the
-// damaged "#" line itself.
-enum class EarlyEnd { None, Before, BeforeDamagedLine };
-using EarlyPageEnd = std::function<EarlyEnd(size_t line)>;
+// or lost), as the program's page readers find it (viewer::ends_page_early): not at all, at
+// the line, which is the damaged "#" line, before the line (which opens the next page or ends
+// the section), or before it and the line ahead of it, which is the damaged "#" line.
+using EarlyEnd = viewer::EarlyEnd;
+// Asked for a line of a page's text (not "#"); `after_text`: the line ahead of it is the
+// page's text too, not its header.
+using EarlyPageEnd = std::function<EarlyEnd(size_t line, bool after_text)>;
 
 // The place of each line in the structure. Without `early_end` only "#" ends a page; with
 // it, a line it names ends the page too, and a damaged "#" line is the page's PageEnd.

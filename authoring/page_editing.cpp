@@ -79,13 +79,17 @@ std::string chapter_path(int chapter) {
 }
 
 Lines chapter_lines(int chapter, std::string_view text) {
-    std::vector<long> starts;
-    Lines lines = split_lines(text, starts);
+    // The lines, then their places in a pass of their own: the places' vector grown among the
+    // lines' 4 KB strings left the heap so that each rewrite gave 8 MB back to the system and
+    // faulted it in again, several times the time of the rest (bench/authoring_bench.cpp).
+    Lines lines = split_lines(text);
+    const std::vector<long> starts = line_offsets(text);
     const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
-    const size_t closed = close_pages(lines, [&](size_t i) {
+    const size_t closed = close_pages(lines, [&](size_t i, bool after_text) {
         const long to = i + 1 < starts.size() ? starts[i + 1] : static_cast<long>(text.size()) + 1;
-        if (!viewer::ends_page_early(lines[i], starts[i], to, indexed)) return EarlyEnd::None;
-        return viewer::is_damaged_end_line(lines[i - 1]) ? EarlyEnd::BeforeDamagedLine : EarlyEnd::Before;
+        std::optional<viewer::PageLine> previous;
+        if (after_text) previous = viewer::PageLine{lines[i - 1], starts[i - 1]};
+        return viewer::ends_page_early(lines[i], starts[i], to, previous, indexed);
     });
     if (closed > 0)
         shell::report_file_fault("chapter file", chapter_path(chapter), shell::FileFault::Damaged);
@@ -176,10 +180,10 @@ void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string&
 void show_page(long page) {
     long offset = 0;
     if (auto text = rt::read_file_contents(current_chapter_path())) {
-        std::vector<long> starts;
-        const Lines lines = split_lines(*text, starts);
+        // The places after the lines, as chapter_lines finds them.
+        const Lines lines = split_lines(*text);
         if (auto span = find_page(lines, classify(lines), CurrentSection, page))
-            offset = starts[span->header];
+            offset = line_offsets(*text)[span->header];
     }
     TargetPage = static_cast<int16_t>(page);
     if (offset == 0) {

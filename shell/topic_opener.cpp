@@ -167,8 +167,9 @@ std::optional<int32_t> checked_page_start(const std::string& chapter_path, int32
 
 // Mode 1: the page's block, from the line after its header up to and including the line
 // "#"; reading also stops at the end of the file. A page whose "#" line is damaged ends where
-// the page display ends it: the block is the page's own lines without the damaged line, and
-// the chapter file is named as damaged.
+// the page display ends it: the block is the page's own lines without the damaged line (one
+// that reads as "#" with blanks before it closes the block as "#"), and the chapter file is
+// named as damaged.
 void read_chart_block(const std::string& chapter_path, int32_t chapter, int32_t start) {
     ChartBlock.clear();
     int32_t f = 0;
@@ -176,6 +177,7 @@ void read_chart_block(const std::string& chapter_path, int32_t chapter, int32_t 
     bool damaged = false;
     if (RT_SKIP(rt::Seek(f, start))) {
         const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
+        viewer::PageEndTest page_end(indexed);
         std::string line;
         RT_SKIP(rt::LineInput(f, line));  // the header
         size_t last_line = 0;             // where the last line taken starts in ChartBlock
@@ -184,12 +186,14 @@ void read_chart_block(const std::string& chapter_path, int32_t chapter, int32_t 
             RT_SKIP(from = rt::Seek(f));
             if (!RT_SKIP(rt::LineInput(f, line))) break;
             RT_SKIP(to = rt::Seek(f));
-            if (viewer::ends_page_early(line, from, to, indexed)) {
-                damaged = true;
-                if (viewer::is_damaged_end_line(std::string_view(ChartBlock).substr(last_line)))
+            const viewer::EarlyEnd end = page_end.line(line, from, to);
+            if (end != viewer::EarlyEnd::None) damaged = true;
+            if (viewer::ends_before(end)) {
+                if (end == viewer::EarlyEnd::BeforeDamagedLine)
                     ChartBlock.resize(last_line < 2 ? 0 : last_line - 2);
                 break;
             }
+            if (end == viewer::EarlyEnd::DamagedLine) line = "#";
             if (ChartBlock.empty()) {
                 ChartBlock = line;
                 last_line = 0;

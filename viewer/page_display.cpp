@@ -628,9 +628,9 @@ viewer::PageLines read_page_text(int32_t mode, const PageSource& src) {
     if (src.fn) {
         FileLineSource file(src.fn);
         lines = viewer::read_page_lines(file, ctx, ProgramTitle, int32_t(CurrentPage.value()));
-        // The page ran on into the next one: what is shown is the page's own, and the file is
+        // The page's "#" line is damaged: what is shown is the page's own, and the file is
         // named as damaged.
-        if (lines.end_line_missing && !src.updates_chapter)
+        if (lines.end_line_damaged && !src.updates_chapter)
             shell::report_file_fault("chapter file", chapter_file_path(), shell::FileFault::Damaged);
     }
     PageText = lines.text;

@@ -54,11 +54,14 @@ void drop_last(std::string& s, size_t n) {
 bool first_five_numeric(std::string_view s) {
     return rt::IsNumeric(s.substr(0, 5));
 }
-// Up to three leading blanks removed.
-void strip_leading_blanks(std::string& line) {
+// The line without the blanks that the page display drops before a line's text: up to three.
+std::string_view without_leading_blanks(std::string_view line) {
     size_t n = 0;
     while (n < 3 && n < line.size() && line[n] == ' ') ++n;
-    line.erase(0, n);
+    return line.substr(n);
+}
+void strip_leading_blanks(std::string& line) {
+    line.erase(0, line.size() - without_leading_blanks(line).size());
 }
 
 }  // namespace
@@ -181,15 +184,31 @@ bool opens_as_page_header(std::string_view line) {
            std::none_of(line.begin(), line.end(), [](char c) { return c != '\t' && uint8_t(c) < 32; });
 }
 
-bool ends_page_early(std::string_view line, int64_t from, int64_t to, const IndexedPageStarts& indexed) {
-    if (line == "!,!,!,!,!") return true;
-    if (!indexed || !opens_as_page_header(line)) return false;
+EarlyEnd ends_page_early(std::string_view line, int64_t from, int64_t to,
+                         const std::optional<PageLine>& previous, const IndexedPageStarts& indexed) {
+    if (line != "#" && without_leading_blanks(line) == "#") return EarlyEnd::DamagedLine;
+    const EarlyEnd before = previous && without_leading_blanks(previous->text).size() <= 1
+                                ? EarlyEnd::BeforeDamagedLine
+                                : EarlyEnd::Before;
+    if (line == "!,!,!,!,!") return before;
+    if (!indexed || !opens_as_page_header(line)) return EarlyEnd::None;
     const std::string title = parse_header(line).title;
-    return indexed(title, from, from + 1) || (is_page_header(line) && indexed(title, from + 1, to));
+    if (indexed(title, from, from + 1)) return before;
+    if (!is_page_header(line)) return EarlyEnd::None;
+    if (indexed(title, from + 1, to)) return before;
+    if (previous && indexed(title, previous->from, from)) return EarlyEnd::BeforeDamagedLine;
+    return EarlyEnd::None;
 }
 
-bool is_damaged_end_line(std::string_view line) {
-    return line.size() <= 1;
+EarlyEnd PageEndTest::line(std::string_view line, int64_t from, int64_t to) {
+    std::optional<PageLine> previous;
+    if (previous_from_ > 0) previous = PageLine{previous_, previous_from_};
+    const EarlyEnd end = ends_page_early(line, from, to, previous, indexed_);
+    if (!ends_before(end)) {
+        previous_.assign(line);
+        previous_from_ = from;
+    }
+    return end;
 }
 
 int32_t header_page_number(std::string_view field) {
@@ -335,17 +354,23 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
     }
     bool last_appended = false;
     size_t last_line_start = 0, last_line_end = 0;  // the last line copied as it stood
+    int64_t last_line_from = 0;                     // and where it stands in the source
+    PageEndTest page_end(ctx.indexed_page_starts);
     for (int64_t before = src.tell(); src.next(line); before = src.tell()) {
         // This page's "#" line is damaged: the page ends here, without that line when it is
         // the last line copied.
-        if (ends_page_early(line, before, src.tell(), ctx.indexed_page_starts)) {
+        const EarlyEnd end = page_end.line(line, before, src.tell());
+        if (ends_before(end)) {
             src.seek(before);
-            out.end_line_missing = true;
-            if (last_line_end > last_line_start && out.text.size() == last_line_end &&
-                is_damaged_end_line(std::string_view(out.text).substr(
-                    last_line_start, last_line_end - last_line_start - kCrLf.size())))
+            out.end_line_damaged = true;
+            if (end == EarlyEnd::BeforeDamagedLine && last_line_from == page_end.previous_from() &&
+                out.text.size() == last_line_end)
                 out.text.resize(last_line_start);
             break;
+        }
+        if (end == EarlyEnd::DamagedLine) {
+            out.end_line_damaged = true;
+            line = "#";
         }
         if (line == "[CHART]") out.picture = "achart.cht";
         if (line == "[TABLE]") out.picture = "atable.tbl";
@@ -407,6 +432,7 @@ PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std
         }
         if (!starts(line, "\\BPronunciation:\\b \\1\\I")) line = replace_every(line, "(r)", "\xAE");
         last_line_start = out.text.size();
+        last_line_from = before;
         out.text += line;
         out.text += kCrLf;
         last_line_end = out.text.size();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,18 +63,53 @@ int32_t header_page_number(std::string_view field);
 // (1-based byte positions of the source).
 using IndexedPageStarts = std::function<bool(std::string_view title, int64_t from, int64_t to)>;
 
-// Whether a line read after a page's header and before its "#" line, standing from position
-// `from` up to `to` (past its line end), ends the page there: the page's "#" line is damaged
-// or lost. So it is at the section's end marker, and at the next page's header where the title
-// index places the page of that title: at the line's first byte, or further in on a line of a
-// header's whole form (a "#" line emptied or removed moves the header back by the bytes it
-// lost). Any other line is the page's text, whatever its form; a source without an index (an
-// update article) ends its pages at "#" and the end marker alone. Every reader of a page's
-// lines ends the page by this test.
-bool ends_page_early(std::string_view line, int64_t from, int64_t to, const IndexedPageStarts& indexed);
-// The line just before a line that ends the page early is the damaged "#" line itself, not
-// the page's text, when it holds at most one character.
-bool is_damaged_end_line(std::string_view line);
+// A line of a page as its reader has it: the line and the position of its first byte.
+struct PageLine {
+    std::string_view text;
+    int64_t from = 0;
+};
+
+// How a line read after a page's header, where no "#" line has ended the page yet, ends it.
+enum class EarlyEnd {
+    None,               // the line is the page's text (or its "#" line)
+    DamagedLine,        // the line is the page's end line, damaged: it reads as "#" only once the
+                        // blanks before it go, as the page display reads its lines
+    Before,             // the page ends before the line: the next page's header or the section's end
+    BeforeDamagedLine,  // the same, and the page's line before it is the damaged "#" line itself
+};
+// How a line, standing from position `from` up to `to` (past its line end), ends the page
+// when the page's "#" line is damaged or lost. A line that reads as "#" once up to three
+// blanks before it go is that line, damaged. The page ends before the section's end marker, and
+// before the next page's header where the title index places the page of that title: at the
+// line's first byte, further in on a line of a header's whole form (a "#" line emptied or
+// removed moves the header back by the bytes it lost), or on the page's line before it, the
+// `previous` one (a "#" line that gained bytes moves the header on by as many; the line
+// before then stands where the "#" line stood, and is that line, whatever it holds). Before a
+// line that ends the page, a previous line of at most one character (blanks before it aside)
+// is the damaged "#" line as well. Any other line is the page's text, whatever its form; a
+// source without an index (an update article) ends its pages at "#" and the end marker
+// alone. Every reader of a page's lines ends the page by this test.
+EarlyEnd ends_page_early(std::string_view line, int64_t from, int64_t to,
+                         const std::optional<PageLine>& previous, const IndexedPageStarts& indexed);
+// Whether an EarlyEnd ends the page before the line.
+inline bool ends_before(EarlyEnd end) {
+    return end == EarlyEnd::Before || end == EarlyEnd::BeforeDamagedLine;
+}
+
+// ends_page_early over a page's lines as they are read, one after another: each line asked is
+// the previous line of the next one, unless the page ends before it.
+class PageEndTest {
+  public:
+    explicit PageEndTest(const IndexedPageStarts& indexed) : indexed_(indexed) {}
+    EarlyEnd line(std::string_view line, int64_t from, int64_t to);
+    // Where the previous line starts (0 before the page's first line).
+    int64_t previous_from() const { return previous_from_; }
+
+  private:
+    const IndexedPageStarts& indexed_;
+    std::string previous_;
+    int64_t previous_from_ = 0;
+};
 
 // ---- The page's lines ----------------------------------------------------------------------
 
@@ -129,13 +165,14 @@ struct PageLines {
     std::string coordinate1;
     std::string coordinate2;
     bool coordinates_read = false;  // the page has a coordinate field of its own
-    bool end_line_missing = false;  // the next page's header came before the line "#"
+    bool end_line_damaged = false;  // the page's "#" line is damaged or lost
 };
 
 // Reads the page's lines up to the line "#" (or the end of the source, the last line
 // included) and leaves the source after the "#" line. A page whose "#" line is damaged ends
-// before the line that ends_page_early finds (the next page's header or the section's end
-// marker), which is left to be read, and without the damaged "#" line itself.
+// at it when it reads as "#" with blanks before it, else before the line that ends_page_early
+// finds (the next page's header or the section's end marker), which is left to be read, and
+// without the damaged "#" line itself.
 PageLines read_page_lines(LineSource& src, const TextReadContext& ctx, const std::string& program_title,
                           int32_t current_page);
 

@@ -976,10 +976,11 @@ TEST_F(EditedChapterFile, ThePagesAfterAnEditedPageOpenWhole) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
-// Glaciers' "#" line made "c", blank, emptied or removed, Rivers and Deltas the page after it.
-// Edit Text opens Glaciers' own text as the sound file holds it, and the edit saved stands as
-// Glaciers' text, closed by "#" where the damaged line stood: the rest of the file is as it
-// was, and Next opens Rivers and Deltas whole. Delete Step on the damaged page removes that
+// Glaciers' "#" line made "c", blank, emptied, removed or holding more than "#" ("# ", "x#",
+// " #", a line of text...), Rivers and Deltas the page after it. Edit Text opens Glaciers' own
+// text as the sound file holds it, and the edit saved stands as Glaciers' text, closed by "#"
+// where the damaged line stood: the rest of the file is as it was, and Next opens Rivers and
+// Deltas whole. Delete Step on the damaged page removes that
 // page alone. The chapter file is named as damaged, once.
 TEST_F(EditedChapterFile, AnEditOfAPageWhoseEndLineIsDamagedLeavesTheNextPage) {
     start_authoring();

@@ -185,10 +185,11 @@ TEST_F(DamagedBookFiles, ADamagedBookFileIsNamedAndTheBookIsStillFound) {
 // lies where the title index says the page starts: a paragraph elsewhere is Saturn's text
 // whatever its form (a quoted word, commas, numbers, the whole form of a header, even the
 // next page's header word for word), and nothing is told. The "#" line after Saturn's text
-// with one bit flipped, made blank, emptied or removed is damage: Saturn shows its own text
-// and picture up to the next indexed header (which the lost bytes of an emptied or removed
-// line move back), nothing of the next page's text or table, and the chapter file is named as
-// damaged, once; Next Page still opens the table page whole.
+// with one bit flipped, made blank, emptied, removed or holding anything more than "#" is
+// damage: Saturn shows its own text and picture up to the next indexed header (which the
+// lost bytes of an emptied or removed line move back, and the bytes gained move on), nothing
+// of the next page's text or table, and the chapter file is named as damaged, once; Next Page
+// still opens the table page whole.
 TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     prepare();
     start_with("noprint");
@@ -218,10 +219,11 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     const std::string voyager =
         "\"Voyager 1\", 1980, flew past Saturn in November, then, left the planets behind for good.";
     struct Case {
-        const char* name;
+        std::string name;
         std::string line;      // the second paragraph's place ("" to keep it)
         const char* end_line;  // the "#" line after Saturn's text, line end included (null: kept)
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a year after the name",
          "\"Titan\", 1655, is the year Christiaan Huygens found Saturn's largest moon.", nullptr},
         {"quoted speech", "\"Rings,\" said Galileo, 1610, \"or ears?\"", nullptr},
@@ -235,14 +237,12 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         {"its own header", saturn_header, nullptr},
         {"the next page's header", next_header, nullptr},
         // Real damage.
-        {"# became c", "", "c\r\n"},
         {"# became a quote", "", "\"\r\n"},
         {"# became c after a line of header form", voyager, "c\r\n"},
         {"# became c after the next page's header", next_header, "c\r\n"},
-        {"# made blank", "", " \r\n"},
-        {"# emptied", "", "\r\n"},
-        {"# line removed", "", ""},
+        {"a blank after # after a line of header form", voyager, "# \r\n"},
     };
+    for (const auto& [damage, end_line] : kEndLineDamages) cases.push_back({damage, "", end_line});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
@@ -281,7 +281,7 @@ TEST_F(DamagedBookFiles, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         EXPECT_EQ(told_.size(), 1u);
         chapter().next_step_mousedown(1, 0, 0, 0);
         p().advance(20);
-        save(std::string(c.name) + "_next");
+        save(c.name + "_next");
         EXPECT_EQ(PageTitle, "Planetary Data");
         EXPECT_EQ(PictureFile, "zoom on planetary data.tbl");
         EXPECT_NE(PageText.find("The eight planets"), std::string::npos);
@@ -346,10 +346,10 @@ TEST_F(DamagedBookFiles, AnEndLineDamagedBeforeATitleWithAQuoteOrParenthesis) {
 // The table and the chart that an article shows from a page of "Tables and Charts" (Zoom on
 // Rivers shows the table of Zoom on Longest Rivers, a table page after it; Zoom on Sunshine the
 // chart of Zoom on Sunshine Hours, a chart page after it), the "#" line after that page's
-// block made "c", blank, emptied or removed: the article's pane draws the block page's own
-// table or chart, cell for cell and value for value as in the sound book, on the same screen,
-// nothing of the next page's block; the chapter file is named as damaged, once. The next block
-// page still opens whole.
+// block made "c", blank, emptied, removed or holding more than "#": the article's pane draws
+// the block page's own table or chart, cell for cell and value for value as in the sound book,
+// on the same screen, nothing of the next page's block; the chapter file is named as damaged,
+// once. The next block page still opens whole.
 TEST_F(DamagedBookFiles, ATableOrChartOfAnotherPageEndsWithThatPage) {
     struct Block {
         const char* article;

@@ -953,11 +953,12 @@ TEST_F(PrintCommand, ATableThatCannotBeReadPrintsNoTableOfThePageBefore) {
     EXPECT_EQ(after_table, alone);
 }
 
-// A page's "#" line made "c" in a copy of the book: Saturn's, printed with its section, and
-// that of the chart page whose chart Zoom on Sunshine shows, printed with that page. The
-// printout is the sound book's, sheet for sheet and value for value of the chart as it goes
-// out: Saturn's sheet holds Saturn's text alone, the chart has its last value. The chapter file
-// is named as damaged once, on the way (the chart's when the page shows).
+// A page's "#" line damaged in a copy of the book (made "c", blank, emptied, removed, or
+// holding more than "#"): Saturn's, printed with its section, and that of the chart page whose
+// chart Zoom on Sunshine shows, printed with that page. The printout is the sound book's,
+// sheet for sheet and value for value of the chart as it goes out: Saturn's sheet holds
+// Saturn's text alone, the chart has its last value. The chapter file is named as damaged
+// once, on the way (the chart's when the page shows).
 TEST_F(PrintCommand, APageWhoseEndLineIsDamagedPrintsAsInTheSoundBook) {
     struct Case {
         const char* page;       // the page printing starts from
@@ -985,21 +986,25 @@ TEST_F(PrintCommand, APageWhoseEndLineIsDamagedPrintsAsInTheSoundBook) {
         EXPECT_FALSE(sound_charts.empty() && c.dialog.range == 0) << "no chart printed";
 
         const std::string chapter_file = (root_ / "tolvar99" / c.chapter).string();
-        std::string damaged;
-        start_on(c.page, {}, [&] {
-            std::string bytes = read_file(chapter_file);
-            const size_t end_line = bytes.find("\r\n#\r\n\"" + std::string(c.next_page) + "\",");
-            ASSERT_NE(end_line, std::string::npos);
-            bytes[end_line + 2] = 'c';
-            write_file(chapter_file, bytes);
-            catch_message(damaged);
-        });
-        charts.clear();
-        const std::string done = print(c.dialog);
-        EXPECT_EQ(damaged, "The chapter file " + chapter_file + " is damaged.");
-        EXPECT_EQ(done.rfind("Printing of this section has been completed!", 0), 0u) << done;
-        EXPECT_EQ(all_text(), sound);
-        EXPECT_EQ(charts, sound_charts);
+        for (const auto& [damage, end_line_text] : kEndLineDamages) {
+            SCOPED_TRACE(damage);
+            const std::string end = end_line_text;
+            std::string damaged;
+            start_on(c.page, {}, [&] {
+                std::string bytes = read_file(chapter_file);
+                const size_t end_line = bytes.find("\r\n#\r\n\"" + std::string(c.next_page) + "\",");
+                ASSERT_NE(end_line, std::string::npos);
+                bytes.replace(end_line + 2, 3, end);
+                write_file(chapter_file, bytes);
+                catch_message(damaged);
+            });
+            charts.clear();
+            const std::string done = print(c.dialog);
+            EXPECT_EQ(damaged, "The chapter file " + chapter_file + " is damaged.");
+            EXPECT_EQ(done.rfind("Printing of this section has been completed!", 0), 0u) << done;
+            EXPECT_EQ(all_text(), sound);
+            EXPECT_EQ(charts, sound_charts);
+        }
     }
 }
 

@@ -108,8 +108,20 @@ class ViewerTest : public ::testing::Test {
 // Every pixel of an image control's image.
 std::vector<uint32_t> pixels(const shell::PicbufControl& c);
 
-// The ways of damaging a page's "#" line, by name: what the "#" and its line end become.
+// The ways of damaging a page's "#" line, by name: what the "#" and its line end become. The
+// line kept as long, made shorter or lost; then made longer, which moves the next page's
+// header on: any line other than exactly "#" there is damage.
 inline constexpr std::pair<const char*, const char*> kEndLineDamages[] = {
-    {"# became c", "c\r\n"}, {"# made blank", " \r\n"}, {"# emptied", "\r\n"}, {"# line removed", ""}};
+    {"# became c", "c\r\n"},
+    {"# made blank", " \r\n"},
+    {"# emptied", "\r\n"},
+    {"# line removed", ""},
+    {"a blank after #", "# \r\n"},
+    {"a tab after #", "#\t\r\n"},
+    {"# doubled", "##\r\n"},
+    {"a letter before #", "x#\r\n"},
+    {"a blank before #", " #\r\n"},
+    {"two # with blanks between", "#  #\r\n"},
+    {"# became a line of text", "The end of the page.\r\n"}};
 
 }  // namespace viewer_test

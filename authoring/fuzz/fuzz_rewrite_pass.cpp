@@ -70,12 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)authoring::insert_section(lines, section);
     (void)authoring::remove_section(lines, section);
     // Closing the pages that a reader's test ends early (here every line that opens with a
-    // quote, after a short line or not) ends, and changes or adds one line per page closed.
+    // quote, after a short line or not, and every line of a blank and "#" at it) ends, and
+    // changes or adds one line per page closed.
     Lines closed_lines = lines;
-    const size_t closed = authoring::close_pages(closed_lines, [&](size_t i) {
+    const size_t closed = authoring::close_pages(closed_lines, [&](size_t i, bool after_text) {
+        if (lines[i] == " #") return authoring::EarlyEnd::DamagedLine;
         if (!lines[i].starts_with('"')) return authoring::EarlyEnd::None;
-        return lines[i - 1].size() <= 1 ? authoring::EarlyEnd::BeforeDamagedLine
-                                        : authoring::EarlyEnd::Before;
+        return after_text && lines[i - 1].size() <= 1 ? authoring::EarlyEnd::BeforeDamagedLine
+                                                      : authoring::EarlyEnd::Before;
     });
     if (closed_lines.size() < lines.size() || closed_lines.size() > lines.size() + closed) std::abort();
     return 0;

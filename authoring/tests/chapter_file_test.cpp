@@ -106,38 +106,47 @@ TEST(ChapterFile, LastPageWithoutClosingHashEndsTheFileAfterTheText) {
     EXPECT_EQ(*after, (Lines{"1#", "1,0", "\"A\",1,0,0,0", "new", "#"}));
 }
 
-// Pages whose "#" line was damaged or lost end where the readers' test says (here: before
-// the lines it names): page 2's "#" became "c", page 4's was lost, page 5's (the last of the
-// section) was emptied. Without the test only "#" ends a page, and the headers after a damaged
-// line, the section's end and the next section's marker read as text. With it every page and
-// section is found, the damaged lines are the pages' ends, and closing the pages gives the
-// sound file back.
+// Pages whose "#" line was damaged or lost end where the readers' test says (here: at or
+// before the lines it names): page 2's "#" became "c", page 3's " #", page 4's was lost, page
+// 5's (the last of the section) was emptied. Without the test only "#" ends a page, and the
+// headers after a damaged line, the section's end and the next section's marker read as text.
+// With it every page and section is found, the damaged lines are the pages' ends, and closing
+// the pages gives the sound file back.
 TEST(ChapterFile, PagesEndingWithoutTheirEndLineAreClosed) {
     const Lines sound = five_pages();
     Lines damaged = sound;
     // Lines 2 + 3k are the headers, 4 + 3k the "#" lines of pages k + 1.
     damaged[7] = "c";
+    damaged[10] = " #";
     damaged[16] = "";
     damaged.erase(damaged.begin() + 13);
-    // Page 3's header, page 5's header and the section's end follow a damaged or lost line.
-    const std::map<size_t, EarlyEnd> ends = {
-        {8, EarlyEnd::BeforeDamagedLine}, {13, EarlyEnd::Before}, {16, EarlyEnd::BeforeDamagedLine}};
-    const EarlyPageEnd early_end = [&](size_t i) {
+    // Page 3's header, page 5's header and the section's end follow a damaged or lost line;
+    // page 3's end line is damaged itself.
+    const std::map<size_t, EarlyEnd> ends = {{8, EarlyEnd::BeforeDamagedLine},
+                                             {10, EarlyEnd::DamagedLine},
+                                             {13, EarlyEnd::Before},
+                                             {16, EarlyEnd::BeforeDamagedLine}};
+    std::vector<size_t> after_text;
+    const EarlyPageEnd early_end = [&](size_t i, bool after) {
+        if (after) after_text.push_back(i);
         const auto at = ends.find(i);
         return at == ends.end() ? EarlyEnd::None : at->second;
     };
-    EXPECT_EQ(headers_of_section_1(damaged), (std::vector<std::string>{"Page 1:1", "Page 2:2", "Page 4:4"}));
+    EXPECT_EQ(headers_of_section_1(damaged), (std::vector<std::string>{"Page 1:1", "Page 2:2"}));
     EXPECT_EQ(classify(damaged)[17].kind, LineKind::Text);  // the next section's marker
 
     const std::vector<LineInfo> info = classify(damaged, early_end);
-    for (size_t i : {size_t(7), size_t(15)}) EXPECT_EQ(info[i].kind, LineKind::PageEnd) << i;
+    for (size_t i : {size_t(7), size_t(10), size_t(15)}) EXPECT_EQ(info[i].kind, LineKind::PageEnd) << i;
     for (size_t i : {size_t(8), size_t(13)}) EXPECT_EQ(info[i].kind, LineKind::Header) << i;
     EXPECT_EQ(info[16].kind, LineKind::SectionEnd);
     EXPECT_EQ(info[17].kind, LineKind::Marker);
     EXPECT_EQ(info[19].section, 2);
+    // Asked after a page's text line, not after its header: "c", page 3's header, " #", page
+    // 5's header, its emptied end line and the section's end.
+    EXPECT_EQ(after_text, (std::vector<size_t>{7, 8, 10, 13, 15, 16}));
 
     Lines closed = damaged;
-    EXPECT_EQ(close_pages(closed, early_end), 3u);
+    EXPECT_EQ(close_pages(closed, early_end), 4u);
     EXPECT_EQ(closed, sound);
     Lines kept = sound;
     EXPECT_EQ(close_pages(kept, {}), 0u);

@@ -1,7 +1,8 @@
 // The authoring kit's Edit Text on the desktop, with real clicks and keys: an edit closed
 // at its save question leaves the article window's heading strip on the screen; Escape in
 // the edit box takes the keys away from it, and its caret with them; an edit of a page whose
-// "#" line is damaged is saved as that page's text alone.
+// "#" line is damaged (made "c", or "# ") is saved as that page's text alone.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,43 +116,54 @@ TEST_F(EditTextOnDesktop, HyperTextAddingOnTheStartPage) {
 }
 
 // A short name: the test's folder holds the page-poke socket, whose path has a length limit.
-class EditEnd : public EditTextOnDesktop {};
+class EditEnd : public EditTextOnDesktop {
+  protected:
+    // In a copy of the sample book, Glaciers' "#" line changed by `change` (it gets the file's
+    // bytes and where that line starts) before Rivers and Deltas: the page shows with a message
+    // that names the chapter file as damaged; Edit Text opens Glaciers' own text, words typed at
+    // its end, and Edit Text again saves it. The file holds Glaciers' text with the words,
+    // closed by "#", and everything after it as it was; Next shows Rivers and Deltas as before.
+    void edit_with_end_line(const std::function<void(std::string& bytes, size_t line)>& change) {
+        ASSERT_TRUE(start_authoring_on("Glaciers"));
+        t().click(kNext, kBarY);
+        t().shot("rivers");
+        // Rivers and Deltas is a text page: its text window below the strips.
+        const tour::Pixels rivers = t().area(0, kStripBottom, t().width(), t().height() - kStripBottom);
 
-// In a copy of the sample book, Glaciers' "#" line made "c" before Rivers and Deltas: the
-// page shows with a message that names the chapter file as damaged; Edit Text opens Glaciers'
-// own text, words typed at its end, and Edit Text again saves it. The file holds Glaciers'
-// text with the words, closed by "#", and everything after it as it was; Next shows Rivers and
-// Deltas as before.
+        const std::string sound = change_end_line("chap3.inf", "Rivers and Deltas", change);
+        const size_t end_line = sound.find("\r\n#\r\n\"Rivers and Deltas\",");
+        ASSERT_NE(end_line, std::string::npos);
+
+        ASSERT_EQ(t().poke("Glaciers"), 0);
+        t().shot("told");
+        EXPECT_TRUE(message_shows()) << "the damaged file is not named";
+        t().key("Return");
+        t().click(kEditTextX, kEditTextY);
+        t().click(kTextEndX, kTextEndY);
+        t().type(" Ice moves.");
+        t().shot("typed");
+        t().click(kEditTextX, kEditTextY);
+        t().shot("saved");
+        EXPECT_FALSE(message_shows()) << "told again";
+        const std::string saved = chapter_bytes("chap3.inf");
+        EXPECT_TRUE(saved == sound.substr(0, end_line) + " Ice moves." + sound.substr(end_line))
+            << "Glaciers' end as saved: " << saved.substr(end_line - 40, 160);
+        t().click(kNext, kBarY);
+        t().shot("next");
+        EXPECT_TRUE(t().area(0, kStripBottom, t().width(), t().height() - kStripBottom) == rivers)
+            << "Rivers and Deltas is not as it was";
+    }
+};
+
+// Glaciers' "#" line made "c".
 TEST_F(EditEnd, ADamagedEndLineLeavesTheNextPage) {
-    ASSERT_TRUE(start_authoring_on("Glaciers"));
-    t().click(kNext, kBarY);
-    t().shot("rivers");
-    // Rivers and Deltas is a text page: its text window below the strips.
-    const tour::Pixels rivers = t().area(0, kStripBottom, t().width(), t().height() - kStripBottom);
+    edit_with_end_line([](std::string& bytes, size_t line) { bytes[line] = 'c'; });
+}
 
-    const std::string sound = change_end_line("chap3.inf", "Rivers and Deltas",
-                                              [](std::string& bytes, size_t line) { bytes[line] = 'c'; });
-    const size_t end_line = sound.find("\r\n#\r\n\"Rivers and Deltas\",");
-    ASSERT_NE(end_line, std::string::npos);
-
-    ASSERT_EQ(t().poke("Glaciers"), 0);
-    t().shot("told");
-    EXPECT_TRUE(message_shows()) << "the damaged file is not named";
-    t().key("Return");
-    t().click(kEditTextX, kEditTextY);
-    t().click(kTextEndX, kTextEndY);
-    t().type(" Ice moves.");
-    t().shot("typed");
-    t().click(kEditTextX, kEditTextY);
-    t().shot("saved");
-    EXPECT_FALSE(message_shows()) << "told again";
-    const std::string saved = chapter_bytes("chap3.inf");
-    EXPECT_TRUE(saved == sound.substr(0, end_line) + " Ice moves." + sound.substr(end_line))
-        << "Glaciers' end as saved: " << saved.substr(end_line - 40, 160);
-    t().click(kNext, kBarY);
-    t().shot("next");
-    EXPECT_TRUE(t().area(0, kStripBottom, t().width(), t().height() - kStripBottom) == rivers)
-        << "Rivers and Deltas is not as it was";
+// Glaciers' "#" line given a blank after it ("# "): Rivers and Deltas' header stands a byte
+// further on than the title index places it.
+TEST_F(EditEnd, ABlankAfterEndLineLeavesNext) {
+    edit_with_end_line([](std::string& bytes, size_t line) { bytes.insert(line + 1, " "); });
 }
 
 }  // namespace

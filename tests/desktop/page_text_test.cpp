@@ -1,6 +1,6 @@
 // The page text on a real X server: a word wider than the text pane shows whole; a page whose
-// end line is damaged shows its own text alone, a table read from such a page its own rows
-// alone, and each names its chapter file.
+// end line is damaged (emptied, or holding more than "#") shows its own text alone, a table
+// read from such a page its own rows alone, and each names its chapter file.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -54,6 +54,24 @@ class PageEnd : public ViewerOnDesktop {
         }
         ADD_FAILURE() << "the text did not come to its end";
     }
+    // A page whose "#" line is damaged just asked for: a message names the damaged file (when
+    // `told`: it is named once a run), and once it is answered the page's text ends as
+    // `own_end` does; Next then shows `next`, and nothing is told again.
+    void expect_own_text_and_next(const tour::Pixels& own_end, const tour::Pixels& next, bool told = true) {
+        t().shot("told");
+        if (told) {
+            EXPECT_TRUE(message_shows()) << "the damaged file is not named";
+            t().key("Return");
+        }
+        EXPECT_FALSE(message_shows());
+        scroll_to_the_end();
+        t().shot("damaged-page-end");
+        EXPECT_TRUE(text_pane() == own_end) << "the page's text does not end as its own";
+        t().click(kNext, kBarY);
+        t().shot("damaged-next");
+        EXPECT_FALSE(message_shows()) << "told again";
+        EXPECT_TRUE(text_pane() == next) << "the next page is not whole";
+    }
 };
 
 // In a copy of the sample book, the "#" line that ends Saturn's text emptied: the bytes after
@@ -78,17 +96,41 @@ TEST_F(PageEnd, AnEmptiedEndLineEndsThePage) {
                  }).empty());
 
     ASSERT_EQ(t().poke("Saturn"), 0);
-    t().shot("told");
-    EXPECT_TRUE(message_shows()) << "the damaged file is not named";
-    t().key("Return");
-    EXPECT_FALSE(message_shows());
+    expect_own_text_and_next(saturn_end, next);
+}
+
+// Glaciers opened; then, in the viewer's copy of the sample book, the "#" line before
+// Rivers and Deltas given a blank after it ("# "), a letter before it, or made a line of text:
+// the bytes after that line move on, and the title index places Rivers and Deltas' header
+// inside the line before it. Glaciers opened again shows its own text to its end, as in the
+// sound book, nothing of Rivers and Deltas', and a message names the chapter file as damaged
+// (once); Next opens Rivers and Deltas whole.
+TEST_F(PageEnd, AnEndLineMadeLongerEndsThePage) {
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    // Glaciers opened from Rivers and Deltas, as each damaged one is below.
+    ASSERT_EQ(t().poke("Rivers and Deltas"), 0);
+    ASSERT_EQ(t().poke("Glaciers"), 0);
     scroll_to_the_end();
-    t().shot("damaged-saturn-end");
-    EXPECT_TRUE(text_pane() == saturn_end) << "Saturn's text does not end as its own";
+    t().shot("glaciers-end");
+    const tour::Pixels glaciers_end = text_pane();
     t().click(kNext, kBarY);
-    t().shot("damaged-next");
-    EXPECT_FALSE(message_shows()) << "told again";
-    EXPECT_TRUE(text_pane() == next) << "the next page is not whole";
+    t().shot("next");
+    const tour::Pixels next = text_pane();
+    const std::string sound = chapter_bytes("chap3.inf");
+
+    bool told = true;
+    for (const char* end_line : {"# ", "x#", "The end of the page."}) {
+        SCOPED_TRACE(end_line);
+        write_chapter("chap3.inf", sound);
+        ASSERT_FALSE(change_end_line("chap3.inf", "Rivers and Deltas", [&](std::string& bytes, size_t line) {
+                         bytes.replace(line, 1, end_line);
+                     }).empty());
+        ASSERT_EQ(t().poke("Glaciers"), 0);
+        expect_own_text_and_next(glaciers_end, next, told);
+        told = false;
+    }
 }
 
 // In a copy of the sample book, the "#" line after the table page Zoom on Longest Rivers made

@@ -211,8 +211,12 @@ class ViewerOnDesktop : public ::testing::Test {
         if (end_line == std::string::npos) return {};
         std::string bytes = before;
         change(bytes, end_line + 2);
-        std::ofstream(tour_->drive() / "tolvar99" / name, std::ios::binary) << bytes;
+        write_chapter(name, bytes);
         return before;
+    }
+    // That chapter file of the viewer's copy of the book written whole.
+    void write_chapter(const std::string& name, const std::string& bytes) {
+        std::ofstream(tour_->drive() / "tolvar99" / name, std::ios::binary) << bytes;
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;

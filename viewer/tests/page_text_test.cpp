@@ -148,11 +148,14 @@ TEST(PageLines, BlanksEndOfFileAndSkippedPages) {
 // header where the title index says that page starts, or before the section's end marker,
 // which is left to be read; a line of at most one character just before it (the damaged "#")
 // goes with it. A "#" line emptied or removed moves the header back by the bytes it lost: the
-// index's start then lies inside the header line, which ends the page as well. Every other
-// line is the page's text, whatever its form: lines of header form that the index does not
-// place there included, a quoted line that holds a page start, and a quoted line where the
-// index places a page of another title (as it does for the pages after one that the authoring
-// kit made longer, until the index is rebuilt).
+// index's start then lies inside the header line, which ends the page as well. A "#" line
+// that gained bytes ("# ", "##", "x#", a line of text) moves the header on: the index's start
+// lies in the line before it, which stood where the "#" line stood and is dropped whatever it
+// holds. A "#" with blanks before it ends the page where it stands, and is damage too. Every
+// other line is the page's text, whatever its form: lines of header form that the index does
+// not place there or in the line before included, a quoted line that holds a page start, and
+// a quoted line where the index places a page of another title (as it does for the pages
+// after one that the authoring kit made longer, until the index is rebuilt).
 TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     const std::string next = "\"Next\",8,0,a,0";
     const std::string voyager =
@@ -192,6 +195,28 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         {"the next page's header emptied before it, another title inside it",
          "a" + CRLF + CRLF + "\"Other\",8,0,a,0" + CRLF + "#" + CRLF + "x",
          "a" + CRLF + CRLF + "\"Other\",8,0,a,0" + CRLF, "x", false, "Other"},
+        // The "#" line made longer: the index places the next page one byte or more into it
+        // (on its line end for one byte more).
+        {"end line with a blank after it", "a" + CRLF + "# " + CRLF + next + CRLF + "b", "a" + CRLF, next,
+         true, "\n" + next},
+        {"end line with a tab after it", "a" + CRLF + "#\t" + CRLF + next + CRLF + "b", "a" + CRLF, next,
+         true, "\n" + next},
+        {"end line doubled", "a" + CRLF + "##" + CRLF + next + CRLF + "b", "a" + CRLF, next, true,
+         "\n" + next},
+        {"a letter before the end line", "a" + CRLF + "x#" + CRLF + next + CRLF + "b", "a" + CRLF, next, true,
+         "\n" + next},
+        {"end line of two with blanks", "a" + CRLF + "#  #" + CRLF + next + CRLF + "b", "a" + CRLF, next,
+         true, "#" + CRLF + next},
+        {"end line made a line of text", "a" + CRLF + "A line of text." + CRLF + next + CRLF + "b",
+         "a" + CRLF, next, true, "ine of text."},
+        {"blanks before the end line", "a" + CRLF + " #" + CRLF + next + CRLF + "b", "a" + CRLF, next, true},
+        {"three blanks before the end line", "a" + CRLF + "   #" + CRLF + "b", "a" + CRLF, "b", true},
+        {"four blanks before the end line", "a" + CRLF + "    #" + CRLF + "#" + CRLF + "b",
+         "a" + CRLF + " #" + CRLF, "b", false},
+        // The index places the next page in a line before the line ahead of its header.
+        {"the next page's header two lines after its start",
+         "x" + CRLF + "yy" + CRLF + next + CRLF + "#" + CRLF + "z", "x" + CRLF + "yy" + CRLF + next + CRLF,
+         "z", false, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,23 +226,21 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
         TextReadContext ctx;
         ctx.chapter = 1;
         ctx.title = "Page";
-        std::vector<int64_t> asked;
+        std::vector<std::string> asked;
         // The index places the page titled "Next" there.
         ctx.indexed_page_starts = [&](std::string_view title, int64_t from, int64_t to) {
-            asked.push_back(from);
+            asked.emplace_back(title);
             return title == "Next" && next_start >= from && next_start < to;
         };
         PageLines r = read_page_lines(src, ctx, "", 1);
         EXPECT_EQ(r.text, c.text);
-        EXPECT_EQ(r.end_line_missing, c.ended_early);
+        EXPECT_EQ(r.end_line_damaged, c.ended_early);
         std::string line;
         EXPECT_TRUE(src.next(line));
         EXPECT_EQ(line, c.left);
-        // Only lines that open with a quote are looked up.
-        for (int64_t from : asked) {
-            const size_t line_start = from < 2 ? 0 : c.body.rfind('\n', size_t(from - 2)) + 1;
-            EXPECT_EQ(c.body.at(line_start), '"') << from;
-        }
+        // Only lines that open with a quote are looked up, by the title they hold.
+        for (const std::string& title : asked)
+            EXPECT_NE(("\n" + c.body).find("\n\"" + title + "\""), std::string::npos) << title;
     }
     // Without an index (an update article) only "#" and the end marker end a page.
     StringLineSource src("a" + CRLF + next + CRLF + "#" + CRLF + "x");
