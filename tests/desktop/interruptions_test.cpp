@@ -355,9 +355,9 @@ class StoppedServer : public Interruptions {
     }
     // Asks the viewer for a page as another program does, without waiting for it to be shown.
     void poke_at_once(const char* title) {
-        const pid_t poke = tour::spawn({t().paths().poke.string(), title},
-                                       {{"XDG_RUNTIME_DIR", (t().run_folder() / "runtime").string()}},
-                                       t().run_folder() / "poke.log");
+        const pid_t poke =
+            tour::spawn({t().paths().poke.string(), title}, {{"XDG_RUNTIME_DIR", t().runtime().string()}},
+                        t().run_folder() / "poke.log");
         int status = 0;
         if (poke > 0) forms::harness::wait_for([&] { return waitpid(poke, &status, WNOHANG) == poke; }, 5000);
     }
