@@ -168,8 +168,11 @@ TEST_F(WorkKept, AProjectItsFolderRefusesIsKeptAtTheEnd) {
             ASSERT_NO_FATAL_FAILURE(change_a_project(opened, " kept"));
             const std::string name = opened ? "The Planets.kvq" : "Untitled.KVQ";
             UnwritableFolder refusing(projects(), kind), refusing_own(own_projects(), kind);
-            if (!refusing.ready() || !refusing_own.ready())
-                TOLVAR_MISSING("a folder this machine lets nobody write (a full one needs root)");
+            if (!refusing.ready() || !refusing_own.ready()) {
+                if (kind == UnwritableFolder::Kind::full)
+                    TOLVAR_NEEDS_ROOT("a full folder, which needs root");
+                TOLVAR_MISSING("a folder this machine lets nobody write");
+            }
             hear_reports();
             reported_.clear();
             user::end_at_once();
@@ -245,7 +248,7 @@ TEST_F(WorkKept, ABookmarkTheFullWindowsFolderRefusesIsKept) {
         home_in_test_folder();
         open_page("Jupiter");
         UnwritableFolder full(root_ / "windows", UnwritableFolder::Kind::full);
-        if (!full.ready()) TOLVAR_MISSING("a full folder (it needs root)");
+        if (!full.ready()) TOLVAR_NEEDS_ROOT("a full folder, which needs root");
         const fs::path kept = root_ / "tolvar99 unsaved bookmarks.txt";
         fs::remove(kept);
         std::vector<std::string> told;

@@ -210,7 +210,7 @@ class InstalledViewer : public ViewerOnDesktop {
 // reader may not write: the save failed and nothing was kept.
 TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as the user nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as the user nobody");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     const fs::path home = out_ / "reader", runtime = out_ / "reader-runtime";
@@ -284,7 +284,7 @@ TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
 // note as his own.
 TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
     if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
-        TOLVAR_MISSING("root and useradd, to make two readers");
+        TOLVAR_NEEDS_ROOT("root and useradd, to make two readers");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     fs::create_directories(out_ / "homes");
@@ -351,7 +351,7 @@ TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
 // showed as the reader's own.
 TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as other users");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     uid_t homeless = 61000;
