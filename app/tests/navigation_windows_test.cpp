@@ -90,13 +90,6 @@ class Navigation : public ViewerTest {
     // The pixel y of the middle of row r of the page list.
     int row_y(pgoto_form& d, int r) { return static_cast<int>((r + 0.5) * d.row_height() / tpp()); }
     fs::path program_dir() const { return root_ / "program"; }
-    std::string shot(const std::string& name) {
-        const auto dir = fs::temp_directory_path() / "tolvar99_navigation_shots";
-        fs::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
     // The screen against its kept image (TOLVAR_UPDATE_GOLDEN=1 saves it anew).
     void compare(const std::string& name) {
         const std::string golden = std::string(TOLVAR_SOURCE_DIR) + "/app/tests/golden/" + name + ".png";
