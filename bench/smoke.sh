@@ -20,10 +20,12 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export TOLVAR_BENCH_SMOKE=1
 # A home of its own: what a bench's program keeps for its reader (settings, caches) goes into
-# the smoke run's folder, not into the home of whoever runs the suite.
-mkdir -p "$out/home"
+# the smoke run's folder, not into the home of whoever runs the suite; so do the sockets and
+# locks of a program started in a bench, not into that user's runtime folder.
+mkdir -p "$out/home" "$out/runtime"
+chmod 700 "$out/runtime"
 export HOME="$out/home" XDG_DATA_HOME="$out/home/.local/share" XDG_CACHE_HOME="$out/home/.cache" \
-  XDG_CONFIG_HOME="$out/home/.config"
+  XDG_CONFIG_HOME="$out/home/.config" XDG_RUNTIME_DIR="$out/runtime"
 list=$("$program" --benchmark_list_tests) || fail "listing its benchmarks ended with exit status $?"
 listed=$(printf '%s\n' "$list" | grep -c . || true)
 [ "$listed" -gt 0 ] || fail "it lists no benchmark"
