@@ -42,6 +42,10 @@ struct Setup {
         slide_show();
         std::atexit([] { program::reset(); });
     }
+    ~Setup() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
     std::string big() const { return AppPath + "\\projects\\big.kvq"; }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/runtime/text.h"
 #include "platform/services/instance.h"
 #include "platform/services/page_pokes.h"
+#include "platform/services/service_util.h"
 #include "platform/user/ready.h"
 #include "platform/user/user.h"
 #include "projects/projects_state.h"
@@ -63,6 +64,37 @@ std::string instance_name() {
 bool another_instance_running() {
     if (instance_test()) return instance_test()();
     return services::previous_instance_running(instance_name());
+}
+
+// A word to the reader on standard error.
+void say(const std::string& text) {
+    std::fprintf(stderr, "tolvar99: %s\n", rt::to_utf8(text).c_str());
+}
+
+// The same, and in a box when `in_box`.
+void tell(const std::string& text, bool in_box) {
+    say(text);
+    if (in_box) MESSAGE_OK_PLAIN(text, 48, ProgramTitle);
+}
+
+// Starts the page pokes (other programs asking for pages) and tells what keeps them, or the
+// test for a copy already running, from working as usual: always on standard error, and in a
+// box too where another user made their folder first, which the reader can have mended.
+void start_pokes_and_tell() {
+    std::string why_no_pokes;
+    const bool pokes = services::start_page_pokes(instance_name(), open_poked_title, &why_no_pokes);
+    const services::RuntimeFolder runtime = services::find_runtime_folder();
+    const std::string why = rt::from_utf8(runtime.why);
+    if (!runtime.folder) {
+        tell("Other programs cannot ask for pages, and a second copy of the program is not refused: " + why +
+                 ". Start the program with XDG_RUNTIME_DIR set to a folder of your own.",
+             runtime.taken_by_another);
+        return;
+    }
+    if (!why.empty())
+        tell("Other programs ask for pages through " + rt::from_utf8(*runtime.folder) + ": " + why + ".",
+             runtime.taken_by_another);
+    if (!pokes) tell("Other programs cannot ask for pages: " + rt::from_utf8(why_no_pokes) + ".", false);
 }
 
 }  // namespace
@@ -248,7 +280,7 @@ void startup_form::Form_Load() {
                 "Your settings, notes and bookmarks cannot be kept: " + rt::from_utf8(why) +
                 ". Start the program with " + rt::windows_dir_refusal_variable() +
                 " set to a folder of your own.";
-            std::fprintf(stderr, "tolvar99: %s\n", rt::to_utf8(text).c_str());
+            say(text);
             forms::MsgBox(text, forms::vbCritical + forms::vbOKOnly, "Error");
             unload();
             throw rt::EndProgram{1};
@@ -308,7 +340,7 @@ void startup_form::Form_Load() {
             throw rt::EndProgram{0};
         }
         // Page titles poked by another program open in the main window once it is loaded.
-        services::start_page_pokes(instance_name(), open_poked_title);
+        start_pokes_and_tell();
     }
 
     RT_SKIP(Left = (Screen.Width - Width) / 2);

@@ -125,13 +125,6 @@ class AcrossWindows : public ViewerTest {
         setup.document_name = "pages";
         forms::Printer().set_setup(setup);
     }
-    std::string shot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() / "tolvar99_across_windows";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
 };
 
 }  // namespace

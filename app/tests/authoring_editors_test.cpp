@@ -22,6 +22,7 @@
 
 namespace {
 
+using viewer_test::as_given;
 using viewer_test::ViewerTest;
 
 constexpr const char* kPage = "Zoom Gallery: Three Pictures";
@@ -287,8 +288,9 @@ TEST_F(AuthoringEditorsTest, CaptionEditorSaysSoWhenItCannotWrite) {
         EXPECT_EQ(e.Text1.Text.get(), "Kept");
         e.Command2.Click();
     });
-    EXPECT_EQ(shown, "Error saving file - file not saved.\r\n\r\nFolder: " +
-                         rt::map_path(DataDir + "\\data\\no such folder"));
+    const std::string refused = "Error saving file - file not saved.\r\n\r\nFolder: " +
+                                rt::map_path(DataDir + "\\data\\no such folder");
+    EXPECT_EQ(as_given(shown, refused), refused);
     EXPECT_EQ(element_file(), original);
 }
 

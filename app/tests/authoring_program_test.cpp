@@ -74,13 +74,6 @@ class Authoring : public ViewerTest {
             b.OK.Value = true;
         });
     }
-    std::string shot(const std::string& name) {
-        const std::string dir = (fs::temp_directory_path() / "tolvar99_authoring_shots").string();
-        fs::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        p().save_screen(path);
-        return path;
-    }
     std::string original3_;
 };
 

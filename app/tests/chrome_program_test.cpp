@@ -53,13 +53,6 @@ class Chrome : public ViewerTest {
         return start_and_show(arguments);
     }
     static int px_of(float twips) { return static_cast<int>(twips / TwipsPerPixel); }
-    std::string shot(const std::string& name) {
-        const std::string dir = (std::filesystem::temp_directory_path() / "tolvar99_chrome_shots").string();
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        p().save_screen(path);
-        return path;
-    }
     // The centre of contents area i in twips of the picture as shown.
     std::pair<float, float> area_centre(int i) {
         forms::Shape& a = chapter().cborder(static_cast<int16_t>(i));

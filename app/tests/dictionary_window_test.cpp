@@ -198,9 +198,7 @@ TEST_F(DictionaryWindow, TheScreenOfAnEntry) {
             ASSERT_TRUE(p().save_screen(golden));
             return;
         }
-        const std::string got =
-            (std::filesystem::temp_directory_path() / "app_dictionary_entry.png").string();
-        p().save_screen(got);
+        const std::string got = shot("dictionary_entry");
         EXPECT_LT(p().screen_difference(golden, 24), 0.01) << "screen saved in " << got;
     });
 }

@@ -103,13 +103,6 @@ class Navigation : public ViewerTest {
         return shown;
     }
     fs::path program_dir() const { return root_ / "program"; }
-    std::string shot(const std::string& name) {
-        const auto dir = fs::temp_directory_path() / "tolvar99_navigation_shots";
-        fs::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
     // The screen against its kept image (TOLVAR_UPDATE_GOLDEN=1 saves it anew).
     void compare(const std::string& name) {
         const std::string golden = std::string(TOLVAR_SOURCE_DIR) + "/app/tests/golden/" + name + ".png";

@@ -394,7 +394,8 @@ TEST_F(OpenEdit, TheProgramsOwnCloseKeepsAnEditItsFolderRefuses) {
     answer_questions(forms::vbYes);
     EXPECT_TRUE(ends_program([this] { p().click("chapter.max"); }));  // the close button
     const std::string kept = windows_file("tolvar99 unsaved page edits.txt");
-    EXPECT_EQ(asked_, (std::vector<std::string>{kQuestion, book_refused()}));
+    const std::vector<std::string> asked{kQuestion, book_refused()};
+    EXPECT_EQ(as_given(asked_, asked), asked);
     EXPECT_EQ(told, (std::vector<std::string>{"This will close down Tolvar Encyclopedia 99.",
                                               "Your changes to this page have been kept in " + kept + "."}));
     EXPECT_TRUE(chap3() == before) << "chap3.inf changed";
@@ -420,10 +421,10 @@ TEST_F(OpenEdit, AHeadingItsFolderRefusesIsKeptAtItsOK) {
     answer_questions(forms::vbOK);
     p().click("chapter.Command9");  // Heading
     const std::string kept = windows_file("tolvar99 unsaved headings.txt");
-    EXPECT_EQ(asked_,
-              std::vector<std::string>{
-                  "Error saving file - file not saved.\r\n\r\nFolder: " + (root_ / "tolvar99").string() +
-                  "\r\n\r\nYour new heading for this page has been kept in " + kept + "."});
+    const std::vector<std::string> asked{
+        "Error saving file - file not saved.\r\n\r\nFolder: " + (root_ / "tolvar99").string() +
+        "\r\n\r\nYour new heading for this page has been kept in " + kept + "."};
+    EXPECT_EQ(as_given(asked_, asked), asked);
     EXPECT_EQ(read_file(kept), "\"Glaciers\"=\"Glaciers of the World\"\r\n");
     EXPECT_EQ(PageTitle, "Glaciers");
     EXPECT_TRUE(chap3() == before) << "chap3.inf changed";

@@ -48,13 +48,6 @@ class PictureBar : public ViewerTest {
         m.picbar_mouseup(1, 0, centre(i), 5 * tpp());
         m.picbar_Click();
     }
-    std::string shot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() / "tolvar99_picbar_shots";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
 };
 
 }  // namespace

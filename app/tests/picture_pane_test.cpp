@@ -74,13 +74,6 @@ class PicturePane : public ViewerTest {
                                                     AppPath + "\\mapdata.dat");
         return value.substr(0, n);
     }
-    std::string shot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() / "tolvar99_pane_shots";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
     std::shared_ptr<std::string> message_;
 };
 

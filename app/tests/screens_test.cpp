@@ -43,8 +43,7 @@ class Screens : public ViewerTest {
             ASSERT_TRUE(p().save_screen(golden));
             return;
         }
-        const std::string got = (fs::temp_directory_path() / ("tolvar99_" + name + ".png")).string();
-        p().save_screen(got);
+        const std::string got = shot(name);
         EXPECT_LT(p().screen_difference(golden, 24), 0.005) << "compare " << got << " with " << golden;
     }
 };

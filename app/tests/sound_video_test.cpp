@@ -94,13 +94,6 @@ class SoundVideo : public ViewerTest {
         m().TOGGLE_PAGE_SOUND();
         p().pump();
     }
-    std::string shot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() / "tolvar99_sound_video_shots";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / (name + ".png")).string();
-        p().save_screen(path);
-        return path;
-    }
     // A short PCM sound file of `ms` milliseconds (a medium of that length, whatever its
     // name says).
     static void write_tone(const std::string& path, int ms) {

@@ -29,6 +29,19 @@
 
 namespace viewer_test {
 
+namespace {
+
+// What the program keeps in the user's cache folder (the fonts it found) goes to the build's
+// folder for all the tests: the memory of fonts lasts as long as the process, and in the home
+// of the test that first used it (home_in_test_folder) it would bring that test's folder
+// back after its end.
+const bool cache_in_build_folder = [] {
+    ::setenv("XDG_CACHE_HOME", TOLVAR_TEST_OUTPUT_DIR "/cache", 1);
+    return true;
+}();
+
+}  // namespace
+
 void ViewerTest::SetUp() {
     root_ = fs::temp_directory_path() / ("tolvar99_program_test_" + std::to_string(::getpid()) + "_" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -58,6 +71,17 @@ void ViewerTest::TearDown() {
     if (!runtime_.empty()) fs::remove_all(runtime_);
     runtime_.clear();
     fs::remove_all(root_);
+}
+
+std::string ViewerTest::shot(const std::string& name) {
+    const fs::path dir = fs::path(TOLVAR_TEST_OUTPUT_DIR) / "screens" /
+                         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    // A folder that cannot be made (a build folder of another user's) only loses the picture.
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string path = (dir / (name + ".png")).string();
+    p().save_screen(path);
+    return path;
 }
 
 void ViewerTest::home_in_test_folder() {

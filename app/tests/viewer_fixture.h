@@ -66,6 +66,10 @@ class ViewerTest : public ::testing::Test {
     // Pokes `title` from a second process, moving the program's clock on until that
     // process has its answer; the client's exit code (0: delivered), or -1.
     int poke_from_another_process(const std::string& title);
+    // Saves the screen as "<name>.png" among the screens the tests keep for a look, in the
+    // build's folder (test-output/screens/<the test suite>), not in the temporary folder that
+    // others share; its path, for a failure's message.
+    std::string shot(const std::string& name);
     // Runs an action that may end the program; true when it did.
     template <class F>
     bool ends_program(F&& action) {
@@ -107,6 +111,27 @@ class ViewerTest : public ::testing::Test {
 
 // Every pixel of an image control's image.
 std::vector<uint32_t> pixels(const shell::PicbufControl& c);
+
+// A box's text `shown` without the line breaks the box put into words too long for it (a
+// long path) where the text it was given, `given`, has none: `given` itself when that is all
+// the box changed.
+inline std::string as_given(const std::string& shown, const std::string& given) {
+    std::string out;
+    for (size_t s = 0; s < shown.size();) {
+        if (shown.compare(s, 2, "\r\n") == 0 && given.compare(out.size(), 2, "\r\n") != 0) {
+            s += 2;
+            continue;
+        }
+        out += shown[s++];
+    }
+    return out;
+}
+// The same for the texts of several boxes, each against its own.
+inline std::vector<std::string> as_given(std::vector<std::string> shown,
+                                         const std::vector<std::string>& given) {
+    for (size_t i = 0; i < shown.size() && i < given.size(); ++i) shown[i] = as_given(shown[i], given[i]);
+    return shown;
+}
 
 // The ways of damaging a page's "#" line, by name: what the "#" and its line end become. The
 // line kept as long, made shorter or lost; then made longer, which moves the next page's

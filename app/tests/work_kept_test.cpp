@@ -353,8 +353,11 @@ TEST_F(WorkKept, AProjectItsFolderRefusesIsKeptAtTheEnd) {
             ASSERT_NO_FATAL_FAILURE(change_a_project(opened, " kept"));
             const std::string name = opened ? "The Planets.kvq" : "Untitled.KVQ";
             UnwritableFolder refusing(projects(), kind), refusing_own(own_projects(), kind);
-            if (!refusing.ready() || !refusing_own.ready())
-                TOLVAR_MISSING("a folder this machine lets nobody write (a full one needs root)");
+            if (!refusing.ready() || !refusing_own.ready()) {
+                if (kind == UnwritableFolder::Kind::full)
+                    TOLVAR_NEEDS_ROOT("a full folder, which needs root");
+                TOLVAR_MISSING("a folder this machine lets nobody write");
+            }
             hear_reports();
             reported_.clear();
             user::end_at_once();
@@ -430,7 +433,7 @@ TEST_F(WorkKept, ABookmarkTheFullWindowsFolderRefusesIsKept) {
         // over its path later.
         prepare();
         UnwritableFolder full(root_ / "windows", UnwritableFolder::Kind::full);
-        if (!full.ready()) TOLVAR_MISSING("a full folder (it needs root)");
+        if (!full.ready()) TOLVAR_NEEDS_ROOT("a full folder, which needs root");
         p().on_modal("vidstart", [](forms::Form& f) { f.unload(); });
         ASSERT_TRUE(start_and_show("noprint"));
         home_in_test_folder();

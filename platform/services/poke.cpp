@@ -29,13 +29,52 @@ bool valid_name(std::string_view s) {
     return true;
 }
 
-bool fill_address(const std::string& path, sockaddr_un& addr) {
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
+// The address of the socket at `path`. A path longer than an address holds (a runtime folder
+// deep in a long temporary folder) is reached through a descriptor of its folder:
+// /proc/self/fd/N/<name> names the same place for as long as the descriptor is open.
+class SocketAddress {
+  public:
+    explicit SocketAddress(const std::string& path) {
+        addr_.sun_family = AF_UNIX;
+        std::string name = path;
+        if (path.size() >= sizeof addr_.sun_path) {
+            const size_t slash = path.rfind('/');
+            if (slash == std::string::npos || slash == 0) {
+                why_ = "socket path too long: " + path;
+                return;
+            }
+            folder_ = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder_ < 0) {
+                why_ = "cannot open " + path.substr(0, slash) + ": " + std::strerror(errno);
+                return;
+            }
+            name = "/proc/self/fd/" + std::to_string(folder_) + path.substr(slash);
+            if (name.size() >= sizeof addr_.sun_path) {
+                why_ = "socket path too long: " + path;
+                return;
+            }
+        }
+        std::memcpy(addr_.sun_path, name.c_str(), name.size() + 1);
+        ok_ = true;
+    }
+    ~SocketAddress() {
+        if (folder_ >= 0) ::close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    // False, with the reason, when the socket cannot be addressed.
+    bool ok() const { return ok_; }
+    const std::string& why() const { return why_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
+    socklen_t size() const { return sizeof addr_; }
+
+  private:
+    sockaddr_un addr_{};
+    int folder_ = -1;
+    bool ok_ = false;
+    std::string why_;
+};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_utf8(std::string_view s) {
@@ -106,9 +145,9 @@ std::unique_ptr<PokeServer> PokeServer::listen(std::string_view server, std::str
                                                std::string* why) {
     auto path = poke_socket_path(server, topic, why);
     if (!path) return nullptr;
-    sockaddr_un addr;
-    if (!fill_address(*path, addr)) {
-        if (why) *why = "socket path too long: " + *path;
+    const SocketAddress addr(*path);
+    if (!addr.ok()) {
+        if (why) *why = addr.why();
         return nullptr;
     }
     std::unique_ptr<PokeServer> s(new PokeServer());
@@ -119,7 +158,7 @@ std::unique_ptr<PokeServer> PokeServer::listen(std::string_view server, std::str
         return nullptr;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (::bind(s->listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) break;
+        if (::bind(s->listen_fd_, addr.get(), addr.size()) == 0) break;
         if (errno != EADDRINUSE || attempt == 1) {
             if (why) *why = "cannot bind " + *path + ": " + std::strerror(errno);
             s->path_.clear();  // not ours to remove
@@ -127,7 +166,7 @@ std::unique_ptr<PokeServer> PokeServer::listen(std::string_view server, std::str
         }
         // Is someone serving there? A refused connection means a socket left behind.
         int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        bool live = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        bool live = probe >= 0 && ::connect(probe, addr.get(), addr.size()) == 0;
         if (probe >= 0) ::close(probe);
         struct stat st {};
         if (live || ::lstat(path->c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
@@ -261,9 +300,13 @@ PokeResult poke(std::string_view server, std::string_view topic, std::string_vie
     PokeResult r;
     std::string why;
     auto path = poke_socket_path(server, topic, &why);
-    sockaddr_un addr;
-    if (!path || !fill_address(*path, addr)) {
-        r.message = why.empty() ? "no socket path" : why;
+    if (!path) {
+        r.message = why;
+        return r;
+    }
+    const SocketAddress addr(*path);
+    if (!addr.ok()) {
+        r.message = addr.why();
         return r;
     }
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -271,7 +314,7 @@ PokeResult poke(std::string_view server, std::string_view topic, std::string_vie
         r.message = std::strerror(errno);
         return r;
     }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::connect(fd, addr.get(), addr.size()) != 0) {
         r.status = PokeStatus::NoServer;
         r.message = "no running program serves " + *path;
         ::close(fd);

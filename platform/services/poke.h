@@ -2,12 +2,14 @@
 // stands in for the DDE source topic ("ddemsg" of the server "tolvar99").
 //
 // The server listens on a local (AF_UNIX) socket <runtime folder>/<server>.<topic>
-// (runtime folder: $XDG_RUNTIME_DIR/tolvar99, else the private /tmp/tolvar99-<uid>),
-// mode 0600 inside a 0700 folder. A client connects, writes the title in UTF-8, shuts down
-// its sending side and reads the reply "OK" or "ERR". The server accepts only peers of the
-// same user, takes at most kMaxPoke bytes per message (a longer one is cut off and
-// dropped), refuses text that is not UTF-8, strips line breaks, NULs and other control
-// characters (refusing text that leaves nothing), and delivers the title as Windows-1252.
+// (runtime folder: $XDG_RUNTIME_DIR/tolvar99, else the private /tmp/tolvar99-<uid>; see
+// services::runtime_folder), mode 0600 inside a 0700 folder; a path longer than a socket's
+// address holds is reached through a descriptor of the folder. A client connects, writes the
+// title in UTF-8, shuts down its sending side and reads the reply "OK" or "ERR". The server
+// accepts only peers of the same user, takes at most kMaxPoke bytes per message (a longer one
+// is cut off and dropped), refuses text that is not UTF-8, strips line breaks, NULs and other
+// control characters (refusing text that leaves nothing), and delivers the title as
+// Windows-1252.
 //
 // Nothing blocks: the message loop watches fd() and calls poll(), which returns the
 // titles received since the last call. The loop should also call poll() now and then

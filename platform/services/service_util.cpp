@@ -1,5 +1,6 @@
 #include "platform/services/service_util.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,16 +38,39 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
-std::optional<std::string> runtime_folder(std::string* why) {
+RuntimeFolder find_runtime_folder() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    std::string path;
-    if (xdg && xdg[0] == '/') {
-        path = std::string(xdg) + "/tolvar99";
-    } else {
-        path = "/tmp/tolvar99-" + std::to_string(::geteuid());
+    const std::string usual = xdg && xdg[0] == '/' ? std::string(xdg) + "/tolvar99"
+                                                   : "/tmp/tolvar99-" + std::to_string(::geteuid());
+    RuntimeFolder found;
+    if (rt::private_folder(usual, &found.why)) {
+        found.folder = usual;
+        found.why.clear();
+        return found;
     }
-    if (!rt::private_folder(path, why)) return std::nullopt;
-    return path;
+    // Only a folder another user made first is passed over; one of this user's that cannot be
+    // used is a fault of theirs to mend, told as it is.
+    struct stat st {};
+    found.taken_by_another = ::lstat(usual.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    if (!found.taken_by_another) return found;
+    std::string cache;
+    if (const char* env = std::getenv("XDG_CACHE_HOME"); env && env[0] == '/')
+        cache = env;
+    else if (const std::string home = rt::home_folder(); !home.empty())
+        cache = home + "/.cache";
+    if (cache.empty()) return found;
+    // Nothing is made inside a folder of another user's.
+    const std::string own = cache + "/tolvar99", folder = own + "/runtime";
+    if (::lstat(own.c_str(), &st) == 0 && st.st_uid != ::geteuid()) return found;
+    rt::make_own_folders(folder);
+    if (rt::private_folder(folder)) found.folder = folder;
+    return found;
+}
+
+std::optional<std::string> runtime_folder(std::string* why) {
+    RuntimeFolder found = find_runtime_folder();
+    if (!found.folder && why) *why = found.why;
+    return found.folder;
 }
 
 std::string file_uri(std::string_view absolute_path) {

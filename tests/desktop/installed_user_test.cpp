@@ -100,7 +100,7 @@ class InstalledViewer : public ViewerOnDesktop {
     // for the users the test makes.
     void install_for_users() {
         if (geteuid() != 0 || access("/usr/sbin/useradd", X_OK) != 0)
-            TOLVAR_MISSING("root and useradd, to make users");
+            TOLVAR_NEEDS_ROOT("root and useradd, to make users");
         ASSERT_NO_FATAL_FAILURE(install_for_everyone());
         if (IsSkipped()) return;
         fs::create_directories(out_ / "homes");
@@ -139,14 +139,13 @@ class InstalledViewer : public ViewerOnDesktop {
         EXPECT_EQ(t().how_it_ended(), "code 1");
     }
     // The installed viewer on Jupiter as the user `uid` (group `gid`), with none of the
-    // developer's variables and no HOME, `settings` ("NAME=VALUE") added to its environment.
+    // developer's variables and no HOME nor XDG_RUNTIME_DIR, `settings` ("NAME=VALUE") added to
+    // its environment.
     tour::Launch installed_as(uid_t uid, gid_t gid, const std::vector<std::string>& settings) const {
         tour::Launch launch;
         launch.program = "/usr/bin/env";
-        launch.arguments = {"-u", "TOLVAR_DRIVES",
-                            "-u", "TOLVAR_PROGRAM_DIR",
-                            "-u", "TOLVAR_WINDOWS_DIR",
-                            "-u", "XDG_DATA_HOME",
+        launch.arguments = {"-u", "TOLVAR_DRIVES", "-u", "TOLVAR_PROGRAM_DIR", "-u", "TOLVAR_WINDOWS_DIR",
+                            "-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME",     "-u", "XDG_RUNTIME_DIR",
                             "-u", "HOME"};
         launch.arguments.insert(launch.arguments.end(), settings.begin(), settings.end());
         for (const std::string& a : {std::string("/usr/bin/setpriv"), "--reuid=" + std::to_string(uid),
@@ -280,7 +279,7 @@ class InstalledViewer : public ViewerOnDesktop {
 // reader may not write: the save failed and nothing was kept.
 TEST_F(InstalledViewer, AReaderSavesAProjectOpensItAgainAndPlaysIt) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as the user nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as the user nobody");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     const fs::path home = out_ / "reader", runtime = out_ / "reader-runtime";
@@ -414,7 +413,7 @@ TEST_F(InstalledViewer, TwoReadersWithoutHomeKeepTheirOwn) {
 // showed as the reader's own.
 TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as other users");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     const uid_t homeless = unlisted_user();
@@ -468,7 +467,7 @@ TEST_F(InstalledViewer, WithoutAnyHomeAFolderAnotherUserMadeFirstIsRefused) {
 // and each refused start left an empty folder "tolvar99-<uid>-XXXXXX" behind.
 TEST_F(InstalledViewer, ADataFolderAnotherUserMadeInXdgDataHomeIsRefusedNamingIt) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) TOLVAR_MISSING("root, to run the installed viewer as other users");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as other users");
     ASSERT_NO_FATAL_FAILURE(install_for_everyone());
     if (IsSkipped()) return;
     const uid_t reader = unlisted_user();
@@ -579,4 +578,88 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
         EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(everything_below(theirs), before) << "the other user's folder changed";
     }
+}
+
+// A reader's folder for sockets and locks (/tmp/tolvar99-<uid>, without XDG_RUNTIME_DIR) made
+// first by another user, open to all, as anyone may make it in /tmp: the viewer puts nothing in
+// it and uses one of the reader's own in their cache folder instead, and says so on standard
+// error and in a box. Another program of the reader's opens a page in it through that folder,
+// and a second copy the reader starts is told "... is already running!" and ends, the first
+// running on. Before, the viewer said nothing and ran without requests from other programs,
+// and a second copy started beside the first.
+TEST_F(InstalledViewer, ARuntimeFolderAnotherUserMadeFirstIsPassedOverAndTold) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as other users");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
+    // A user id of the test's own, whose folder in /tmp the user nobody makes first.
+    uid_t reader = 61000 + static_cast<uid_t>(getpid() % 20000);
+    fs::path theirs;
+    for (;; ++reader) {
+        theirs = "/tmp/tolvar99-" + std::to_string(reader);
+        if (!getpwuid(reader) && mkdir(theirs.c_str(), 0777) == 0) break;
+    }
+    struct Removed {
+        fs::path folder;
+        ~Removed() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } removed{theirs};
+    ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const gid_t users = 100;
+    const fs::path home = out_ / "reader";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all);
+    ASSERT_EQ(chown(home.c_str(), reader, users), 0);
+    const tour::Launch launch = installed_as(reader, users, {"HOME=" + home.string()});
+    const fs::path log = t().run_folder() / "viewer.log";
+
+    ASSERT_TRUE(t().start(launch));
+    const std::string said = "tolvar99: Other programs ask for pages through " + home.string() +
+                             "/.cache/tolvar99/runtime: " + theirs.string() + " belongs to another user.\n";
+    ASSERT_TRUE(forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
+        << read(log);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return message_shows(); }, 10000)) << "no box";
+    t().shot("told");
+    t().key("Return");
+    t().skip_start_film();
+    t().shot("jupiter");
+    const tour::Pixels jupiters_heading = shown(kHeading);
+
+    // Saturn asked for by the reader's own poke tool.
+    const pid_t poke = tour::spawn(
+        {"/usr/bin/setpriv", "--reuid=" + std::to_string(reader), "--regid=" + std::to_string(users),
+         "--clear-groups", "/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "-u", "XDG_CACHE_HOME",
+         "HOME=" + home.string(), (prefix_ / "bin" / "tolvar-poke").string(), "--", "Saturn"},
+        {}, out_ / "poke.log");
+    int status = -1;
+    ASSERT_TRUE(forms::harness::wait_for([&] { return waitpid(poke, &status, WNOHANG) == poke; }, 10000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read(out_ / "poke.log");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return shown(kHeading) != jupiters_heading; }, 10000))
+        << "Saturn did not open";
+    t().shot("saturn");
+
+    // A second copy of the reader's: "already running!", OK, and it ends; the first runs on.
+    const pid_t second = t().start_another(launch);
+    ASSERT_GT(second, 0);
+    t().watch(second);
+    EXPECT_TRUE(forms::harness::wait_for([&] { return message_shows(); }, 10000)) << "no box";
+    t().shot("already-running");
+    t().key("Return");
+    status = -1;
+    const bool ended =
+        forms::harness::wait_for([&] { return waitpid(second, &status, WNOHANG) == second; }, 10000);
+    if (!ended) end_beside(second);
+    EXPECT_TRUE(ended) << "the second copy runs beside the first";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(t().running());
+    EXPECT_EQ(read(log).find("already running"), std::string::npos);
+
+    // The other user's folder is as they made it.
+    struct stat st {};
+    ASSERT_EQ(lstat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    EXPECT_TRUE(fs::is_empty(theirs));
 }

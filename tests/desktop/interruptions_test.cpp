@@ -355,9 +355,9 @@ class StoppedServer : public Interruptions {
     }
     // Asks the viewer for a page as another program does, without waiting for it to be shown.
     void poke_at_once(const char* title) {
-        const pid_t poke = tour::spawn({t().paths().poke.string(), title},
-                                       {{"XDG_RUNTIME_DIR", (t().run_folder() / "runtime").string()}},
-                                       t().run_folder() / "poke.log");
+        const pid_t poke =
+            tour::spawn({t().paths().poke.string(), title}, {{"XDG_RUNTIME_DIR", t().runtime().string()}},
+                        t().run_folder() / "poke.log");
         int status = 0;
         if (poke > 0) forms::harness::wait_for([&] { return waitpid(poke, &status, WNOHANG) == poke; }, 5000);
     }
@@ -595,9 +595,17 @@ class AtTheEnd : public Interruptions {
         std::function<bool()> open;  // false when the dialog did not show, or no folder refuses here
         End end;
         std::function<void()> check;
+        bool full_folder = false;  // a folder it fills, which only root can make
     };
+    // Runs the cases; those with a full folder are left out for anyone but root, the test then
+    // skipped saying so once the others have run.
     void run_end_cases(const std::vector<EndCase>& cases) {
+        std::string left_out;
         for (const EndCase& c : cases) {
+            if (c.full_folder && ::geteuid() != 0) {
+                left_out += std::string(left_out.empty() ? "" : "; ") + c.name;
+                continue;
+            }
             SCOPED_TRACE(c.name);
             ASSERT_TRUE(c.open()) << "the dialog did not show, or no folder refuses here";
             t().shot(std::string("before the end ") + c.name, 300);
@@ -606,6 +614,8 @@ class AtTheEnd : public Interruptions {
             c.check();
             next_case();
         }
+        if (!left_out.empty())
+            GTEST_SKIP() << "a full folder, which needs root (not root): left out " << left_out;
     }
     std::vector<std::unique_ptr<test_support::UnwritableFolder>> refusing_;
 };
@@ -767,7 +777,8 @@ TEST_F(DialogAtEnd, TypedWork) {
                           kept.string() + "."),
                  std::string::npos)
                  << log;
-         }},
+         },
+         true},
         {"the text menu's font dialog, the desktop gone",
          [&] { return from_the_text_menu(kTextFontItemY) && type_size("18"); },
          [this] { return t().end_session(15000); },
@@ -828,7 +839,7 @@ TEST_F(Fallback, NoneTakesIt) {
     for (const fs::path& folder : {t().windows(), home, temp})
         if (!refuse(folder)) TOLVAR_MISSING("a folder this machine lets nobody write");
     if (!refuse(t().drive() / "program" / "projects", Kind::full))
-        TOLVAR_MISSING("a full folder (it needs root)");
+        TOLVAR_NEEDS_ROOT("a full folder, which needs root");
     EXPECT_TRUE(t().terminate(15000)) << "the viewer still runs";
     EXPECT_EQ(t().how_it_ended(), "code 0");
     for (const fs::path& folder : {t().windows(), home, temp})

@@ -11,19 +11,29 @@ namespace {
 using desktop_test::ViewerOnDesktop;
 namespace fs = std::filesystem;
 
-// Where Saturn's link to Jupiter stands in the text pane on the 800 x 600 screen: the first
-// word of the second paragraph's second line.
-constexpr int kLinkX = 540, kLinkY = 349;
-
-// A short name: the test's folder holds the page-poke socket, whose path has a length limit.
-class Requests : public ViewerOnDesktop {};
-
 std::string read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+// Where Saturn's link to Jupiter stands in the text pane on the 800 x 600 screen: the first
+// word of the second paragraph's second line.
+constexpr int kLinkX = 540, kLinkY = 349;
+
+class Requests : public ViewerOnDesktop {
+  protected:
+    // What the viewer wrote on standard error (and standard output) so far.
+    std::string said() { return read_bytes(t().run_folder() / "viewer.log"); }
+    // The contents screen, then a poke of Saturn: true when the page on screen changed.
+    bool poke_opens_saturn(int& code) {
+        const tour::Pixels contents = t().screen();
+        code = t().poke("Saturn");
+        t().shot("poked-saturn");
+        return !(t().screen() == contents);
+    }
+};
 
 // A title that sorts after every title of the book's index, poked by another program or
 // followed as a link (Saturn's link to Jupiter made one to "Zzzzzzz", of the same length so
@@ -76,6 +86,48 @@ TEST_F(Requests, TitleAfterEveryTitleAtStart) {
     skip_start_film();
     t().shot("started-on-zzzz");
     EXPECT_TRUE(t().screen() == contents) << "not the contents screen";
+}
+
+// The viewer's runtime folder deep in a long temporary folder, the path of its socket for
+// requests from other programs past the 108 bytes a socket's address holds: a poke opens the
+// page all the same, and the viewer has nothing to say about it. Before, the viewer ran without
+// the socket and said nothing, and the poke tool answered "no socket path".
+TEST_F(Requests, ARuntimeFolderWithALongPathServesPokes) {
+    const fs::path deep = out_ / std::string(100, 'r');
+    ASSERT_GT((deep / "tolvar99" / "tolvar99.ddemsg").string().size(), 108u);
+    t().use_runtime(deep);
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    int code = -1;
+    EXPECT_TRUE(poke_opens_saturn(code)) << "Saturn did not open";
+    EXPECT_EQ(code, 0) << read_bytes(t().run_folder() / "poke.log");
+    EXPECT_TRUE(fs::is_socket(deep / "tolvar99" / "tolvar99.ddemsg"));
+    EXPECT_EQ(said().find("Other programs"), std::string::npos) << said();
+}
+
+// The place of the viewer's socket for requests from other programs taken by a file: the
+// viewer starts and runs without them, and says so and why on standard error, with no box in
+// the way of its start; a poke finds no viewer and opens nothing. Before, it said nothing.
+TEST_F(Requests, AViewerWithoutItsSocketSaysWhy) {
+    const fs::path runtime = out_ / "rt", socket = runtime / "tolvar99" / "tolvar99.ddemsg";
+    fs::create_directories(socket.parent_path());
+    fs::permissions(runtime, fs::perms::owner_all);
+    fs::permissions(socket.parent_path(), fs::perms::owner_all);
+    std::ofstream(socket) << "not a socket\n";
+    t().use_runtime(runtime);
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    const std::string told =
+        "tolvar99: Other programs cannot ask for pages: " + socket.string() + " is not a socket.\n";
+    EXPECT_TRUE(forms::harness::wait_for([&] { return said().find(told) != std::string::npos; }, 5000))
+        << said();
+    EXPECT_FALSE(message_shows()) << "a box is in the way";
+    int code = -1;
+    EXPECT_FALSE(poke_opens_saturn(code)) << "a page opened";
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(t().running());
 }
 
 }  // namespace

@@ -125,12 +125,15 @@ echo mine >"$prefix/share/tolvar99/program/reader-notes.txt"
 others=$(printf '%s\n' ./bin/another-program ./share/doc/other/README ./share/tolvar99/program/reader-notes.txt | sort)
 
 cp "$build/install_manifest.txt" "$work/manifest-before"
-(cd "$build" && cpack -G TZST -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+# The archive library takes file names in the locale's character set: the book's names are
+# UTF-8 ("PeléeMou.038"), which the POSIX locale of a login without LANG cannot hold.
+utf8=C.UTF-8
+(cd "$build" && LC_ALL=$utf8 cpack -G TZST -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 cmp -s "$build/install_manifest.txt" "$work/manifest-before" || fail "cpack wrote the build's install_manifest.txt"
 [ -f "$build/install_manifest_Unspecified.txt" ] || fail "cpack's install wrote no install_manifest_Unspecified.txt"
 archive=$(ls "$work/package"/*.tar.zst)
 # Listed by the cmake that made it: its archive library reads zstd without a zstd program.
-cmake -E tar tf "$archive" >"$work/package.txt" || fail "the package cannot be read"
+LC_ALL=$utf8 cmake -E tar tf "$archive" >"$work/package.txt" || fail "the package cannot be read"
 grep -q '/bin/tolvar99$' "$work/package.txt" || fail "the package holds no tolvar99"
 if grep -q installed-files "$work/package.txt"; then fail "the package holds the prefix install's list"; fi
 files_in "$work/package" >"$work/package-before"

@@ -286,7 +286,8 @@ OwnWindowsFolder::OwnWindowsFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-test-windows-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary Windows folder: " + pattern);
     folder_ = pattern;
-    rt::set_windows_dir(folder_);
+    // One level down: what the program makes beside the Windows folder stays in the test's own.
+    rt::set_windows_dir(folder_ + "/windows");
 }
 
 OwnWindowsFolder::~OwnWindowsFolder() {

@@ -127,9 +127,10 @@ class Program {
     display::Headless* headless_ = nullptr;
 };
 
-// A Windows folder of the test's own, in the temporary folder: a program whose main window
-// loads reads its settings there and writes them there, not in the home of whoever runs the
-// tests. Removed with the object; set before the main window loads.
+// A Windows folder of the test's own, in a folder of the test's own in the temporary folder
+// (the reader's own projects and tours folders lie beside the Windows folder): a program whose
+// main window loads reads its settings there and writes them there, not in the home of whoever
+// runs the tests. Removed with the object; set before the main window loads.
 class OwnWindowsFolder {
   public:
     OwnWindowsFolder();

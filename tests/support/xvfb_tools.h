@@ -553,3 +553,12 @@ class ScopedEnv {
         if (std::getenv("CI")) FAIL() << what << " (required in CI)"; \
         GTEST_SKIP() << what;                                         \
     } while (0)
+
+// What only root can set up (a full folder, a program run as other users): skipped for anyone
+// else, in CI too (CI runs as root, but a developer may run its command as themselves); as root,
+// missing it is TOLVAR_MISSING.
+#define TOLVAR_NEEDS_ROOT(what)                                      \
+    do {                                                             \
+        if (::geteuid() != 0) GTEST_SKIP() << what << " (not root)"; \
+        TOLVAR_MISSING(what);                                        \
+    } while (0)

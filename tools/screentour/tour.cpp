@@ -346,6 +346,15 @@ Tour::Tour(Paths paths) : paths_(std::move(paths)) {
 Tour::~Tour() {
     stop();
     close_server();
+    std::error_code ec;
+    if (own_runtime_) fs::remove_all(runtime_, ec);
+}
+
+void Tour::use_runtime(fs::path folder) {
+    std::error_code ec;
+    if (own_runtime_) fs::remove_all(runtime_, ec);
+    own_runtime_ = false;
+    runtime_ = std::move(folder);
 }
 
 void Tour::close_display() {
@@ -388,9 +397,27 @@ bool Tour::start(const Launch& launch) {
     held_.clear();
     fs::remove(paths_.out / "tour.log", ec);
     fs::create_directories(screens_);
-    for (const char* sub : {"drive", "windows", "home/Documents", "runtime"})
-        fs::create_directories(run_ / sub);
-    fs::permissions(run_ / "runtime", fs::perms::owner_all);
+    for (const char* sub : {"drive", "windows", "home/Documents"}) fs::create_directories(run_ / sub);
+    // The runtime folder holds the page pokes' socket, whose path an address holds only up to
+    // 108 bytes: a short one of the tour's own in the temporary folder, rather than one deep in
+    // the tour's folder.
+    if (runtime_.empty()) {
+        std::string made = (fs::temp_directory_path() / "tolvar-rt-XXXXXX").string();
+        if (!mkdtemp(made.data())) {
+            std::cerr << "screen tour: cannot make a runtime folder in " << fs::temp_directory_path() << "\n";
+            return false;
+        }
+        runtime_ = made;
+        own_runtime_ = true;
+    }
+    if (own_runtime_) {
+        // Emptied for the fresh start, the folder kept: its name stays the tour's.
+        std::vector<fs::path> left;
+        for (const auto& e : fs::directory_iterator(runtime_, ec)) left.push_back(e.path());
+        for (const fs::path& p : left) fs::remove_all(p, ec);
+    }
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all);
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
     if (!start_film_.empty())
@@ -449,7 +476,7 @@ pid_t Tour::start_another(const Launch& launch) {
         {"TOLVAR_PROGRAM_DIR", "D:\\program"},
         {"TOLVAR_WINDOWS_DIR", (run_ / "windows").string()},
         {"HOME", (run_ / "home").string()},
-        {"XDG_RUNTIME_DIR", (run_ / "runtime").string()},
+        {"XDG_RUNTIME_DIR", runtime_.string()},
         // The X libraries keep blocks until exit that no leak check can name.
         {"ASAN_OPTIONS", "detect_leaks=0"}};
     if (launch.screen_named)
@@ -641,7 +668,7 @@ void Tour::skip_start_film() {
 
 int Tour::poke(const std::string& title) {
     // "--": a title may begin with "-".
-    pid_t p = spawn({paths_.poke.string(), "--", title}, {{"XDG_RUNTIME_DIR", (run_ / "runtime").string()}},
+    pid_t p = spawn({paths_.poke.string(), "--", title}, {{"XDG_RUNTIME_DIR", runtime_.string()}},
                     run_ / "poke.log");
     int status = 0;
     if (p > 0) waitpid(p, &status, 0);

@@ -150,6 +150,11 @@ class Tour {
     fs::path drive() const { return run_ / "drive"; }
     fs::path windows() const { return run_ / "windows"; }
     fs::path run_folder() const { return run_; }
+    // The folder of the viewer's sockets and locks (its XDG_RUNTIME_DIR, the poke tool's too):
+    // a short one of the tour's own in the temporary folder, made at the first start and removed
+    // with the tour, unless `use_runtime` named another before the start.
+    const fs::path& runtime() const { return runtime_; }
+    void use_runtime(fs::path folder);
     // The X display the viewer runs on (":N"), and the screen's size in pixels.
     std::string display_name() const;
     int width() const { return width_; }
@@ -242,7 +247,8 @@ class Tour {
     bool launch_viewer(const Launch& launch);
 
     Paths paths_;
-    fs::path run_, screens_;
+    fs::path run_, screens_, runtime_;
+    bool own_runtime_ = false;  // runtime_ was made by the tour
     int width_ = 0, height_ = 0;
     forms::harness::XvfbServer* xvfb_ = nullptr;
     forms::harness::XPointer* x_ = nullptr;

@@ -167,7 +167,8 @@ TEST_F(Headless, KeysTypeCharactersAndTheScreenSavesAsPng) {
     for (auto& [m, wp] : g_log)
         if (m == WM_CHAR) chars.push_back(wp);
     EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 'b', '!'}));
-    auto path = std::filesystem::temp_directory_path() / "tolvar_headless_screen.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("tolvar_headless_screen_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(hl->save_screen_png(path.string()));
     auto png = gdi::load_png(path.string());
     ASSERT_TRUE(png);

@@ -1,10 +1,12 @@
 #include "platform/gdi/dib.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/picture_taker.h"
@@ -334,7 +336,7 @@ TEST(Blit, PlainCopiesMakeEveryPixelOpaqueOverExactlyTheirArea) {
 TEST(Png, SavedSurfaceReadsBackEqual) {
     Canvas c(5, 4);
     SetPixel(c.dc, 2, 2, RGB(1, 2, 3));
-    std::string path = ::testing::TempDir() + "gdi_png_test.png";
+    std::string path = ::testing::TempDir() + "gdi_png_test_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(gdi::save_png(c.surface, path));
     auto back = gdi::load_png(path);
     ASSERT_NE(back, nullptr);

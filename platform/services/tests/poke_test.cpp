@@ -294,5 +294,45 @@ TEST(Poke, RuntimeFolderOfAnotherShapeIsRefused) {
     EXPECT_FALSE(why.empty());
 }
 
+// A runtime folder deep in a long temporary folder, the socket's path longer than a socket's
+// address holds (108 bytes): the server listens there all the same, its socket private to the
+// user, and the client program pokes a title to it from another process. A second server is
+// refused there as anywhere, and the socket goes with its server.
+TEST(Poke, ASocketPathLongerThanAnAddressIsServed) {
+    TempDir runtime;
+    const std::string deep = runtime / std::string(120, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    EnvGuard xdg("XDG_RUNTIME_DIR", deep);
+    std::string why;
+    auto server = PokeServer::listen("tolvar99", "ddemsg", &why);
+    ASSERT_TRUE(server) << why;
+    const std::string path = deep + "/tolvar99/tolvar99.ddemsg";
+    EXPECT_EQ(server->path(), path);
+    EXPECT_GT(path.size(), sizeof(sockaddr_un::sun_path));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string client = std::string(TOLVAR_BINARY_DIR) + "/tools/poke/tolvar-poke";
+    std::vector<char*> argv = {const_cast<char*>(client.c_str()), const_cast<char*>("Neptune"), nullptr};
+    pid_t pid;
+    ASSERT_EQ(::posix_spawn(&pid, client.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    std::vector<std::string> titles;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
+    while (::waitpid(pid, &status, WNOHANG) != pid && std::chrono::steady_clock::now() < deadline) {
+        for (auto& t : server->poll()) titles.push_back(t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Neptune"});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_FALSE(PokeServer::listen("tolvar99", "ddemsg", &why));
+    EXPECT_NE(why.find("already"), std::string::npos) << why;
+    server.reset();
+    EXPECT_NE(::lstat(path.c_str(), &st), 0);
+}
+
 }  // namespace
 }  // namespace services

@@ -17,9 +17,11 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
                clipboard = XInternAtom(dpy, "CLIPBOARD", False);
     XSetSelectionOwner(dpy, manager, self, CurrentTime);
     if (XGetSelectionOwner(dpy, manager) != self) return 1;
-    std::ofstream(std::string(argv[1]) + ".ready") << "ready\n";
+    test_support::write_whole_file(std::string(argv[1]) + ".ready", "ready\n");
     std::vector<Saved> saved;
     XSelectionRequestEvent handing{};  // the SAVE_TARGETS request being served
     bool serving = false, have = false;
@@ -127,9 +129,8 @@ int main(int argc, char** argv) {
         if (!ok) return;
         for (const Saved& s : saved)
             if (s.target == utf8)
-                std::ofstream(argv[1], std::ios::binary)
-                    .write(reinterpret_cast<const char*>(s.bytes.data()),
-                           static_cast<std::streamsize>(s.bytes.size()));
+                test_support::write_whole_file(
+                    argv[1], std::string_view(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()));
         have = true;
     };
     XEvent e;

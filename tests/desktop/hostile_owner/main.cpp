@@ -26,10 +26,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ int read_pieces(int pieces, const std::string& ready, Clock::time_point end) {
         if (bytes == 0) return 1;
         taken += bytes;
     }
-    std::ofstream(ready) << taken << "\n";
+    test_support::write_whole_file(ready, std::to_string(taken) + "\n");
     while (next_event(e, end)) {
     }
     return 0;
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     const Atom owned = mode == "manager" ? manager : clipboard;
     XSetSelectionOwner(dpy, owned, self, CurrentTime);
     if (XGetSelectionOwner(dpy, owned) != self) return 1;
-    std::ofstream(ready) << "ready\n";
+    test_support::write_whole_file(ready, "ready\n");
     XEvent e;
     while (next_event(e, end)) {
         if (e.type != SelectionRequest) continue;

@@ -11,7 +11,8 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <fstream>
+
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     bool told = false;
     for (;;) {
         if (!told && work_area_bottom() > 0 && work_area_bottom() <= screen_height - height) {
-            std::ofstream(argv[2]) << "ready\n";
+            test_support::write_whole_file(argv[2], "ready\n");
             told = true;
         }
         XEvent e;
