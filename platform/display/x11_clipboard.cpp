@@ -78,6 +78,9 @@ struct X11Clipboard::State {
     };
     std::vector<Transfer> transfers;
     size_t piece = 0;
+    // When we last answered a request or sent a piece: the hand-over at the end waits while
+    // the manager takes something.
+    Clock::time_point served_at;
     ::Window pasting_from = 0;  // the owner a paste waits for
     // The thread that answers while the program does other things, and the pipe that
     // tells it to end. Everything here is touched under `lock`.
@@ -267,6 +270,7 @@ struct X11Clipboard::State {
             reply.property = None;
         }
         XSendEvent(dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        served_at = Clock::now();
     }
 
     void next_piece(const XPropertyEvent& p) {
@@ -280,7 +284,8 @@ struct X11Clipboard::State {
         XChangeProperty(dpy, t->requestor, t->property, t->type, 8, PropModeReplace,
                         t->data->data() + t->offset, static_cast<int>(n));
         t->offset += n;
-        t->stalls_at = Clock::now() + milliseconds(kTransferStallMs);
+        served_at = Clock::now();
+        t->stalls_at = served_at + milliseconds(kTransferStallMs);
         if (n == 0) {
             const ::Window requestor = t->requestor;
             const Atom property = t->property;
@@ -444,7 +449,9 @@ struct X11Clipboard::State {
     }
 
     // Hands what we own to the clipboard manager (who asks for each format as any pasting
-    // program does) and waits until it says it has taken it, for at most kHandOverMs.
+    // program does) and waits until it says it has taken it: while it takes something at
+    // least every kHandOverMs (a large copy goes in pieces, slowly on a busy machine), for at
+    // most kHandOverTotalMs.
     void hand_over() {
         const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
         const Atom save = XInternAtom(dpy, "SAVE_TARGETS", False);
@@ -458,9 +465,17 @@ struct X11Clipboard::State {
         XFlush(dpy);
         XEvent e;
         bool interrupted = false;
-        wait_for(e, Clock::now() + milliseconds(kHandOverMs), {}, interrupted, [&](const XEvent& ev) {
-            return ev.type == SelectionNotify && ev.xselection.selection == manager;
-        });
+        const auto asked = Clock::now();
+        const auto give_up = asked + milliseconds(kHandOverTotalMs);
+        for (;;) {
+            const auto quiet_until = std::max(asked, served_at) + milliseconds(kHandOverMs);
+            if (wait_for(e, std::min(give_up, quiet_until), {}, interrupted, [&](const XEvent& ev) {
+                    return ev.type == SelectionNotify && ev.xselection.selection == manager;
+                }))
+                return;
+            const auto now = Clock::now();
+            if (now >= give_up || std::max(asked, served_at) + milliseconds(kHandOverMs) <= now) return;
+        }
     }
 };
 

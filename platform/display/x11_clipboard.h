@@ -12,8 +12,8 @@
 // it before the pieces have come); it is dropped when its window goes, when it takes no
 // piece for kTransferStallMs, or when a new copy of ours replaces the offer.
 // At its end a CLIPBOARD still owned is handed to the desktop's clipboard manager, where
-// one runs (SAVE_TARGETS), for at most kHandOverMs, so that what was copied outlives the
-// program.
+// one runs (SAVE_TARGETS), so that what was copied outlives the program: while the manager
+// takes something at least every kHandOverMs, for at most kHandOverTotalMs.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +29,10 @@ namespace display {
 
 // How long a pasting program may leave a piece untaken before its transfer is dropped.
 inline constexpr int kTransferStallMs = 10000;
-// How long the hand-over to the clipboard manager at the end may take.
+// The hand-over to the clipboard manager at the end gives up when the manager takes nothing
+// for kHandOverMs, and when it has taken kHandOverTotalMs in all.
 inline constexpr int kHandOverMs = 2000;
+inline constexpr int kHandOverTotalMs = 10000;
 // A paste from another program gives up when the owner sends nothing new (no answer, no
 // next piece) for kPasteStallMs, when the whole paste takes longer than kPasteTotalMs, or
 // when the text is larger than kPasteMaxBytes.

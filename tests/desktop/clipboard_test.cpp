@@ -44,6 +44,10 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         end_beside(owner_);
         ViewerOnDesktop::TearDown();
     }
+    // A 3 MB copy handed at the viewer's close to the clipboard manager stand-in run with
+    // `manager` (its program, then its arguments after the output file): the manager has it
+    // whole.
+    void outlives_the_viewer(std::vector<std::string> manager);
     // The viewer on Saturn with the keys in the search window's title box.
     bool start_in_title_box() {
         tour::Launch launch;
@@ -287,10 +291,21 @@ TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsA
 // come (as the desktops' managers do): the viewer sends the pieces all the same, and the
 // text outlives it whole.
 TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
+    outlives_the_viewer({TOUR_CLIPBOARD_MANAGER});
+}
+
+// The same with a manager that takes each piece slowly, as one on a busy machine does: the
+// hand-over takes longer than the two seconds the viewer waits for a manager that takes
+// nothing, and the viewer waits while the pieces go.
+TEST_F(ClipboardOnDesktop, ASlowManagerGetsALargeCopyWhole) {
+    outlives_the_viewer({TOUR_CLIPBOARD_MANAGER, "50"});
+}
+
+void ClipboardOnDesktop::outlives_the_viewer(std::vector<std::string> manager) {
     ASSERT_TRUE(start_in_title_box());
     const fs::path saved = out_ / "manager.txt";
-    owner_ =
-        tour::spawn({TOUR_CLIPBOARD_MANAGER, saved.string()}, {{"DISPLAY", display()}}, out_ / "manager.log");
+    manager.insert(manager.begin() + 1, saved.string());
+    owner_ = tour::spawn(manager, {{"DISPLAY", display()}}, out_ / "manager.log");
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000));
     const std::string text = words_of(3 << 20);
     paste_and_copy(text);

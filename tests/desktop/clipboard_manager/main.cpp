@@ -4,9 +4,10 @@
 // takes CLIPBOARD as soon as the answer is there (before the pieces of large formats have
 // come: the program goes on sending them), says it has everything once the last piece is in,
 // writes the UTF-8 text to the file named on its command line and gives it to every program
-// that pastes. It ends after a minute, or with its display.
+// that pastes. It ends after a minute, or with its display. Given PIECE-DELAY-MS it waits so
+// long before it takes each piece, as a manager on a busy machine is slow to.
 //
-//   clipboard_manager_standin OUTPUT-FILE
+//   clipboard_manager_standin OUTPUT-FILE [PIECE-DELAY-MS]
 //
 // It writes OUTPUT-FILE.ready once it owns CLIPBOARD_MANAGER.
 #include <X11/Xatom.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/support/whole_file.h"
@@ -86,7 +88,8 @@ struct Saved {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
+    const auto piece_delay = std::chrono::milliseconds(argc == 3 ? std::stoi(argv[2]) : 0);
     dpy = XOpenDisplay(nullptr);
     if (!dpy) return 1;
     // A program that handed its clipboard over may be gone by the time it is answered: the
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
                 return x.in_pieces && x.target == e.xproperty.atom;
             });
             if (s == saved.end()) continue;
+            std::this_thread::sleep_for(piece_delay);
             const std::vector<unsigned char> piece = take_property(self, s->target, s->type);
             s->bytes.insert(s->bytes.end(), piece.begin(), piece.end());
             s->in_pieces = !piece.empty();
