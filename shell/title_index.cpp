@@ -294,6 +294,21 @@ bool TitleIndex::page_starts_in(int32_t chapter, int64_t from, int64_t to,
 }
 
 int32_t TitleIndex::find_title(std::string_view key) {
+    const int32_t found = search_title(key);
+    // The halving compares titles without a leading "'" or "(", so a key that keeps it (the
+    // title as stored, as a bookmark, a note, the history or the page's own title asks for
+    // it) would pass its record by and land on another page. Such a key is looked up again
+    // without that character and counts where the record's whole title is the key.
+    const bool met = found < count_ && (compare_title(trimmed_title(found), key, true) == 0 ||
+                                        compare_title(trimmed_title(found), key, false) == 0);
+    if (!met && !key.empty() && (key[0] == '\'' || key[0] == '(')) {
+        const int32_t again = search_title(key.substr(1));
+        if (again < count_ && compare_title(trimmed_title(again), key, false) == 0) return again;
+    }
+    return found;
+}
+
+int32_t TitleIndex::search_title(std::string_view key) {
     load_once();
     const int32_t n = count_;
     // Fewer than two records: the halving below would stop moving before it answers, so

@@ -99,7 +99,7 @@ class TitleIndex {
     // request): the number of the record whose title equals the key, else of the first
     // record that sorts after it (N when it sorts after every title; a key before every
     // title gives 1). An index of fewer than two records answers its one matching record
-    // or N.
+    // or N. A key beginning with "'" or "(" also finds a title stored with that character.
     int32_t find_title(std::string_view key);
     // The record the search reads next between lo and hi: the whole of (hi - lo) / 2 + lo
     // rounded to the nearest, halves to the even neighbour.
@@ -115,6 +115,8 @@ class TitleIndex {
     }
     bool reopen();
     void close();
+    // The halving itself, as find_title describes it for one key.
+    int32_t search_title(std::string_view key);
     // A record read: its 133 bytes and the length of its title without trailing blanks, found
     // when the search first compares it (kUnmeasured until then).
     static constexpr uint8_t kUnmeasured = 0xFF;

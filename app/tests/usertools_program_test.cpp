@@ -3,6 +3,7 @@
 // open project; the removal of one entry from such a file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "usertools/user_files.h"
 #include "usertools/usertools_state.h"
 #include "viewer/viewer_state.h"
+#include "windows/picker.h"
 
 using namespace viewer_test;
 
@@ -305,6 +307,91 @@ TEST_F(UserTools, ThePickerOpensABookmarkAndDeletesOne) {
     EXPECT_EQ(read_file(windows_file("tolvar99.bok")),
               "[BOOKMARK]\r\n\"Beta\"=\"Comets\"\r\n\"Gamma\"=\"Jupiter\"\r\n");
     EXPECT_EQ(listed(), (std::vector<std::string>{"Beta", "Gamma"}));
+}
+
+// A page whose title begins with "'" or "(", opened the way the book's links open it (the
+// title without that character), is reached again by the title the reader's tools keep: a
+// bookmark made in its dialog and followed from the bookmark picker, the note written on the
+// page and chosen in the note picker, the page's entry in the history, and its title poked by
+// another program. Each road shows the page under its heading as it showed first (before,
+// each opened the page "1812").
+TEST_F(UserTools, APageWhoseTitleBeginsWithAQuoteOrParenthesisIsReachedByItsTitle) {
+    start_book();
+    // The heading strip under the chapter bar where it names the page shown (its buttons at
+    // the right end come and go with the history).
+    auto heading_strip = [] {
+        RECT r;
+        GetWindowRect(chapter().panel3d5.window(), &r);
+        r.right = r.left + 500;
+        return r;
+    };
+    // An entry of a picker's list chosen, then its Go To button pressed.
+    auto choose = [this](forms::ListBox& list, const std::string& entry, const char* button) {
+        p().advance(5);
+        for (int32_t i = 0; i < list.ListCount; ++i)
+            if (list.List(i) == entry) list.ListIndex = i;
+        ASSERT_EQ(list.Text.get(), entry);
+        p().click(button);
+    };
+    struct Page {
+        const char* linked;  // the title as the book's links ask for it
+        const char* title;
+    } pages[] = {{"Oumuamua", "'Oumuamua"}, {"The) Four Seasons", "(The) Four Seasons"}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.title);
+        // From a page, as every road below comes (the strip is drawn a little otherwise after
+        // the contents screen).
+        open("Saturn");
+        open(page.linked);
+        ASSERT_EQ(PageTitle, page.title);
+        const std::vector<uint32_t> shown = p().screen_pixels(heading_strip());
+        p().on_modal("Bookmark", [this](forms::Form&) {
+            p().advance(5);
+            p().type("Bookmark.Text1", "Kept");
+            p().click("Bookmark.command1");
+        });
+        chapter().ItemClicked("Create Bookmark...");
+        EXPECT_EQ(read_file(windows_file("tolvar99.bok")),
+                  std::string("[BOOKMARK]\r\n\"Kept\"=\"") + page.title + "\"\r\n");
+        type_note("Seen from afar");
+
+        struct Road {
+            const char* name;
+            std::function<void()> take;
+        } roads[] = {
+            {"bookmark",
+             [&] {
+                 p().on_modal("gotobook", [&](forms::Form& f) {
+                     choose(static_cast<gotobook_form&>(f).List1, "Kept", "gotobook.Command3");
+                 });
+                 chapter().ItemClicked("Go To Bookmark...");
+             }},
+            {"note",
+             [&] {
+                 p().on_modal("gotobook", [&](forms::Form& f) {
+                     choose(static_cast<gotobook_form&>(f).List1, page.title, "gotobook.Command3");
+                 });
+                 chapter().ItemClicked("Go To User Note...");
+             }},
+            {"history",
+             [&] {
+                 p().on_modal("hgoto", [&](forms::Form& f) {
+                     choose(static_cast<hgoto_form&>(f).List1, page.title, "hgoto.ok");
+                 });
+                 chapter().ItemClicked("History...");
+             }},
+            {"poke", [&] { EXPECT_EQ(poke_from_another_process(page.title), 0); }},
+        };
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            open("Saturn");
+            road.take();
+            p().advance(20);
+            EXPECT_EQ(PageTitle, page.title);
+            EXPECT_TRUE(p().screen_pixels(heading_strip()) == shown) << "another page's heading";
+            EXPECT_EQ(added_text().Text5.Text.get(), "Seen from afar");
+        }
+    }
 }
 
 TEST_F(UserTools, TheNotePickerListsTheNoteFilesPagesAndOpensOne) {

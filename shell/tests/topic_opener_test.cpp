@@ -146,10 +146,25 @@ TEST_F(TopicOpener, TitleLookUpTable) {
     for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
 
-TEST_F(TopicOpener, LeadingQuoteOrParenthesisIsNotPartOfTheKey) {
-    // The request's own "(" or "'" is kept, so it does not meet the stripped title.
-    EXPECT_NE(open("(The) Four Seasons"), std::to_string(record_number("(The) Four Seasons")));
-    EXPECT_NE(open("'Oumuamua"), std::to_string(record_number("'Oumuamua")));
+// A title stored with a leading "'" or "(" is found by that title as stored too (as a
+// bookmark, a note, the history or a poke of the page's own title ask for it), in any letter
+// case; a request with such a first character that names no title opens what the search
+// lands on, as any title the index lacks does.
+TEST_F(TopicOpener, ATitleWithALeadingQuoteOrParenthesisIsFoundAsStored) {
+    struct Case {
+        const char* request;
+        int topic;
+    };
+    const Case cases[] = {
+        {"'Oumuamua", record_number("'Oumuamua")},
+        {"'OUMUAMUA  ", record_number("'Oumuamua")},
+        {"(The) Four Seasons", record_number("(The) Four Seasons")},
+        {"(the) rite of spring", record_number("(The) Rite of Spring")},
+        {"'Saturn", 1},  // no such title: before every title, as "!Bang"
+        {"(Saturn", 1},
+        {"(The) Four", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(open(c.request), std::to_string(c.topic)) << c.request;
 }
 
 // A request that reads as the number of a record opens that record; one that names no

@@ -73,6 +73,31 @@ TEST_F(Requests, TitleAfterEveryTitleKeepsThePage) {
     }
 }
 
+// Pages whose titles begin with "'" or "(", poked by their titles as the book stores them
+// (as a bookmark or the history keeps them): each opens its page as the title without that
+// character, the way the book's links ask for it, does. Before, both opened the page "1812".
+TEST_F(Requests, ATitleBeginningWithAQuoteOrParenthesisOpensItsPage) {
+    tour::Launch launch;
+    launch.arguments = {"noini"};
+    ASSERT_TRUE(start(launch));
+    struct Case {
+        const char* linked;  // the title as the book's links ask for it
+        const char* title;
+    } cases[] = {{"Oumuamua", "'Oumuamua"}, {"The) Four Seasons", "(The) Four Seasons"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Each page asked for from Saturn, so that the screens differ only by the page.
+        ASSERT_EQ(t().poke("Saturn"), 0);
+        ASSERT_EQ(t().poke(c.linked), 0);
+        t().shot(std::string("linked ") + c.linked);
+        const tour::Pixels page = t().screen();
+        ASSERT_EQ(t().poke("Saturn"), 0);
+        EXPECT_EQ(t().poke(c.title), 0);
+        t().shot(std::string("poked ") + c.title);
+        EXPECT_TRUE(t().screen() == page) << "not the page its title names";
+    }
+}
+
 // The same title named by the start switch: no page has been opened, so none shows; the
 // start shows its first screen, the contents, as a start without the switch does.
 TEST_F(Requests, TitleAfterEveryTitleAtStart) {
