@@ -1035,8 +1035,14 @@ void itemsearch_form::Text1_Change() {
         BusyFlag = -1;
         int32_t lo = 0, hi = count - 1;
         // The titles compare by their first 100 characters, so the typed text's first 101
-        // decide every comparison: a pasted text of megabytes is not lowered whole.
-        const std::string key = rt::LCase(rt::Left(Text1.Text.get(), kTitleKeyChars + 1));
+        // decide every comparison (after a leading "'" or "(", below): a pasted text of
+        // megabytes is not lowered whole.
+        std::string key = rt::LCase(rt::Left(Text1.Text.get(), kTitleKeyChars + 2));
+        // The list sorts titles without a leading "'" or "(": a title typed with it, as the
+        // list shows it, is placed in that order without it too, or it would select the
+        // list's first entry.
+        const bool lead = rt::Left(key, 1) == "'" || rt::Left(key, 1) == "(";
+        key = lead ? rt::Mid(key, 2) : rt::Left(key, kTitleKeyChars + 1);
         search::TitleIndexReader titles;
         auto title_key = [&](int32_t position, bool drop_first) {
             std::string t =
@@ -1059,7 +1065,7 @@ void itemsearch_form::Text1_Change() {
                 lo = mid;
             if (hi == lo + 1 || (count == 2 && hi == lo)) break;
         }
-        if (!found) target = (key <= title_key(lo, false) ? lo : hi) - 32500;
+        if (!found) target = (key <= title_key(lo, lead) ? lo : hi) - 32500;
     }
     int32_t row = 0;
     if (target < VScroll1.Max) {

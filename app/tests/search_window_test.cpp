@@ -174,6 +174,11 @@ TEST_F(SearchWindow, TypeAheadFindsTitlesAndGoToOpensThem) {
     } cases[] = {{"sat", "Saturn"},
                  {"SATURN", "Saturn"},
                  {"the) four", "(The) Four Seasons"},
+                 // Typed with its leading character, as the list shows it.
+                 {"(The) Four Seasons", "(The) Four Seasons"},
+                 {"(the) fo", "(The) Four Seasons"},
+                 {"'Oum", "'Oumuamua"},
+                 {"'", "1812"},
                  {"", "1812"},
                  {"zzzz", nullptr}};
     for (const Case& c : cases) {

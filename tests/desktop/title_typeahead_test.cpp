@@ -44,4 +44,35 @@ TEST_F(TitleTypeAhead, SelectsTheTypedTitleOnAShortList) {
     EXPECT_FALSE(row_selected(0));
 }
 
+// A title typed as the list shows it, its leading "'" or "(" included, and Enter: its page
+// opens, as the title without that character (the way the book's links ask for it) opens it.
+// Before, the list's first entry was selected and Enter opened "1812".
+TEST_F(TitleTypeAhead, ATitleTypedWithItsLeadingQuoteOrParenthesisOpensItsPage) {
+    tour::Launch launch;
+    launch.arguments = {"/p=\"Saturn\""};
+    ASSERT_TRUE(start(launch));
+    struct Case {
+        const char* typed;
+        const char* linked;  // the title as the book's links ask for it
+    } cases[] = {{"(The) Four Seasons", "The) Four Seasons"}, {"'Oumuamua", "Oumuamua"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // The search window (still open after the first case, its box holding the title
+        // typed then: taken away from the end).
+        t().click(kSearch, kBarY);
+        t().click(kTitleBoxX + 90, kTitleBoxY);
+        for (int i = 0; i < 20; ++i) t().key("BackSpace");
+        ASSERT_TRUE(t().type_letters(c.typed));
+        t().key("Return");
+        t().shot(std::string("typed ") + c.typed);
+        // The heading strip under the chapter bar names the page shown.
+        const tour::Pixels opened = t().area(0, 64, 500, 22);
+        // The page the title names, opened from another page as the typed title opened it.
+        ASSERT_EQ(t().poke("Saturn"), 0);
+        ASSERT_EQ(t().poke(c.linked), 0);
+        t().shot(std::string("linked ") + c.linked);
+        EXPECT_TRUE(t().area(0, 64, 500, 22) == opened) << "not the page typed";
+    }
+}
+
 }  // namespace
