@@ -1041,13 +1041,13 @@ void itemsearch_form::Text1_Change() {
         // The list sorts titles without a leading "'" or "(": a title typed with it, as the
         // list shows it, is placed in that order without it too, or it would select the
         // list's first entry.
-        const bool lead = rt::Left(key, 1) == "'" || rt::Left(key, 1) == "(";
-        key = lead ? rt::Mid(key, 2) : rt::Left(key, kTitleKeyChars + 1);
+        const bool lead = shell::title_lead_length(key) == 1;
+        key = lead ? key.substr(1) : rt::Left(key, kTitleKeyChars + 1);
         search::TitleIndexReader titles;
         auto title_key = [&](int32_t position, bool drop_first) {
             std::string t =
                 rt::LCase(rt::RTrim(rt::Left(titles.line(search::result_at(position)), kTitleKeyChars)));
-            if (drop_first && (rt::Left(t, 1) == "'" || rt::Left(t, 1) == "(")) t = rt::Mid(t, 2);
+            if (drop_first) t.erase(0, shell::title_lead_length(t));
             return t;
         };
         bool found = false;

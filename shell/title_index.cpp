@@ -61,9 +61,7 @@ int32_t record_count(int64_t length, int32_t size) {
 // Where the title begins for a comparison: after a leading "'" or "(" when the search's
 // probes ask for it.
 size_t comparison_start(std::string_view title, bool strip_lead) {
-    if (!strip_lead || title.empty()) return 0;
-    const char first = rt::lower_char(title[0]);
-    return first == '\'' || first == '(' ? 1 : 0;
+    return strip_lead ? title_lead_length(title) : 0;
 }
 
 // How a record's comparison value (its title, `title` with its trailing blanks removed,
@@ -301,7 +299,7 @@ int32_t TitleIndex::find_title(std::string_view key) {
     // without that character and counts where the record's whole title is the key.
     const bool met = found < count_ && (compare_title(trimmed_title(found), key, true) == 0 ||
                                         compare_title(trimmed_title(found), key, false) == 0);
-    if (!met && !key.empty() && (key[0] == '\'' || key[0] == '(')) {
+    if (!met && title_lead_length(key) == 1) {
         const int32_t again = search_title(key.substr(1));
         if (again < count_ && compare_title(trimmed_title(again), key, false) == 0) return again;
     }

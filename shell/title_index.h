@@ -154,6 +154,10 @@ class TitleIndex {
 
 // The comparison key of a request: accents folded, lower-cased, blanks trimmed.
 std::string title_key(std::string_view request);
+// The length of a title's leading "'" or "(", which the index sorts it without: 1 or 0.
+inline size_t title_lead_length(std::string_view title) {
+    return !title.empty() && (title[0] == '\'' || title[0] == '(') ? 1 : 0;
+}
 
 // The page starts that the program's title index holds for chapter file `chapter`, as the
 // readers of a page's lines ask them (viewer::ends_page_early): whether the page titled
