@@ -469,12 +469,12 @@ struct X11Clipboard::State {
         const auto give_up = asked + milliseconds(kHandOverTotalMs);
         for (;;) {
             const auto quiet_until = std::max(asked, served_at) + milliseconds(kHandOverMs);
+            const auto now = Clock::now();
+            if (now >= give_up || now >= quiet_until) return;
             if (wait_for(e, std::min(give_up, quiet_until), {}, interrupted, [&](const XEvent& ev) {
                     return ev.type == SelectionNotify && ev.xselection.selection == manager;
                 }))
                 return;
-            const auto now = Clock::now();
-            if (now >= give_up || std::max(asked, served_at) + milliseconds(kHandOverMs) <= now) return;
         }
     }
 };
