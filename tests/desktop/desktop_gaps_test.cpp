@@ -97,8 +97,9 @@ TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
     tour::Launch launch;
     launch.arguments = {"/p=\"Mercury\""};
     ASSERT_TRUE(start(launch));
+    // The settings file must be written again at the end.
     const fs::path settings = t().windows() / "tolvar99.ini";
-    ASSERT_FALSE(fs::exists(settings));
+    fs::remove(settings);
     EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
     EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
 }

@@ -63,7 +63,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         tour::Launch launch;  // no settings file: the first start
         launch.width = c.width;
         launch.height = c.height;
-        t().use_start_film({});  // the book's own, which ends by itself
+        play_start_film(/*the_books_own=*/true);  // which ends by itself
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
         // The screen, every 5 ms (many looks at each of the film's frames, a tenth of a second
@@ -115,8 +115,8 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
 // frames and nothing of the main window's cream background between them. The film's middle
 // column is read as fast as the screen can be read while the window shows its Skip button.
 TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
-    tour::Launch launch;     // no settings file: the first start
-    t().use_start_film({});  // the book's own
+    tour::Launch launch;  // no settings file: the first start
+    play_start_film(/*the_books_own=*/true);
     ASSERT_TRUE(t().start(launch));
     const StartFilmWindow window(800, 600);
     const Area film = window.film(), button = window.skip_button();

@@ -46,10 +46,11 @@ double share(const tour::Pixels& pixels, Test test) {
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
 
-// The start film the tests' book plays: five minutes of a plain dark picture, made once. The
-// book's own lasts five seconds, and on a busy machine it could end between the look that saw
-// its Skip button and the click, which then landed on the page beneath (and opened a table's
-// menu there), or before a close meant for it came.
+// The start film the tests' book plays at a first start: five minutes of a plain dark picture,
+// made once, when a test first plays it. The book's own lasts five seconds, and on a busy
+// machine it could end between the look that saw its Skip button and the click, which then
+// landed on the page beneath (and opened a table's menu there), or before a close meant for it
+// came.
 inline const std::string& long_start_film() {
     static const std::string avi = [] {
         const bookc::Image frame(320, 240, {24, 24, 64});
@@ -78,8 +79,10 @@ class ViewerOnDesktop : public ::testing::Test {
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
         tour_->hold_shots();
-        std::ofstream(start_film(), std::ios::binary) << long_start_film();
-        tour_->use_start_film(start_film());
+        // The reader has started the viewer before: no start film plays (a test of the film
+        // asks for it, play_start_film()). A start waits for nothing it is not about, and on a
+        // busy machine the film took long to come and to go.
+        tour_->start_as_returning_reader(true);
     }
     void TearDown() override {
         end_window_manager();
@@ -96,7 +99,7 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
-    // film that plays over every start, and waits until it is at rest.
+    // film where one plays (play_start_film()), and waits until it is at rest.
     bool start(const tour::Launch& launch = {}) {
         if (!tour_->start(launch)) return false;
         skip_start_film();
@@ -177,9 +180,19 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     void skip_start_film() { tour_->skip_start_film(); }
-    // The start film of the tests' book (see long_start_film()); a test of the book's own
-    // film, or one that waits for the film to end by itself, calls t().use_start_film({}).
-    fs::path start_film() const { return out_ / "start-film.avi"; }
+    // From the next start (or relaunch) on, the viewer starts as a first-time reader, with no
+    // movie folder named in its settings, and plays the start film: the tests' long one (see
+    // long_start_film()), or with `the_books_own` the book's, which ends by itself.
+    void play_start_film(bool the_books_own = false) {
+        tour_->start_as_returning_reader(false);
+        tour_->use_start_film(the_books_own ? fs::path() : start_film());
+    }
+    // The start film of the tests' book (see long_start_film()), written once it is asked for.
+    fs::path start_film() const {
+        const fs::path film = out_ / "start-film.avi";
+        if (!fs::exists(film)) std::ofstream(film, std::ios::binary) << long_start_film();
+        return film;
+    }
 
     // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {

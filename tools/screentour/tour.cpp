@@ -67,6 +67,27 @@ __attribute__((no_sanitize("address"))) void copy_pixels(const char* from, size_
     for (size_t i = 0; i < n; ++i) to[i] = words[i] & 0xFFFFFF;
 }
 
+// The program's section of the settings file.
+constexpr const char* kProgramSection = "[Tolvar Encyclopedia 99]";
+
+// `settings` as a returning reader's settings file has them: with a MOVIE_DIR line in the
+// program's section (the viewer's first exit writes one; a start that finds none plays the start
+// film), added at the section's end where it has none, in the lines' own ending.
+std::string with_movie_folder(const std::string& settings) {
+    const std::string end = settings.empty() || settings.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::string line = "MOVIE_DIR=D:\\tolvar99\\movies\\" + end;
+    const size_t section = settings.find(kProgramSection);
+    if (section == std::string::npos) return kProgramSection + end + line + settings;
+    const size_t body = settings.find('\n', section);
+    if (body == std::string::npos) return settings + end + line;
+    const size_t next = settings.find("\n[", body);
+    const size_t section_end = next == std::string::npos ? settings.size() : next + 1;
+    if (settings.substr(body, section_end - body).find("\nMOVIE_DIR=") != std::string::npos) return settings;
+    std::string ended = settings.substr(0, section_end);
+    if (ended.back() != '\n') ended += end;
+    return ended + line + settings.substr(section_end);
+}
+
 }  // namespace
 
 // Pictures of the screen, taken through memory shared with the server (MIT-SHM) where it
@@ -420,10 +441,19 @@ bool Tour::start(const Launch& launch) {
     fs::permissions(runtime_, fs::perms::owner_all);
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
-    if (!start_film_.empty())
-        fs::copy_file(start_film_, run_ / "drive" / "tolvar99" / "movies" / "startupi.avi",
-                      fs::copy_options::overwrite_existing);
+    put_start_film();
     return open_server(launch.width, launch.height) && launch_viewer(launch);
+}
+
+void Tour::use_start_film(fs::path film) {
+    start_film_ = std::move(film);
+    if (fs::exists(drive() / "tolvar99" / "movies")) put_start_film();
+}
+
+void Tour::put_start_film() {
+    const fs::path own = paths_.book / "cd" / "tolvar99" / "movies" / "startupi.avi";
+    fs::copy_file(start_film_.empty() ? own : start_film_, drive() / "tolvar99" / "movies" / "startupi.avi",
+                  fs::copy_options::overwrite_existing);
 }
 
 bool Tour::relaunch(const Launch& launch) {
@@ -462,10 +492,11 @@ bool Tour::launch_viewer(const Launch& launch) {
 pid_t Tour::start_another(const Launch& launch) {
     const fs::path settings = run_ / "windows" / (paths_.viewer.stem().string() + ".ini");
     std::error_code ec;
-    if (launch.settings.empty())
+    const std::string text = returning_ ? with_movie_folder(launch.settings) : launch.settings;
+    if (text.empty())
         fs::remove(settings, ec);
     else
-        std::ofstream(settings, std::ios::binary) << launch.settings;
+        std::ofstream(settings, std::ios::binary) << text;
     const fs::path program = launch.program.empty() ? paths_.viewer : launch.program;
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());

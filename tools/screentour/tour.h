@@ -98,8 +98,9 @@ struct Paths {
 struct Launch {
     fs::path program;                    // the program to start; empty: the viewer
     std::vector<std::string> arguments;  // its command line
-    std::string settings;                // the settings file's text; empty: the file is removed
-    int width = 800, height = 600;       // the screen's size
+    // The settings file's text; empty: the file is removed (see start_as_returning_reader).
+    std::string settings;
+    int width = 800, height = 600;  // the screen's size
     // TOLVAR_SCREEN names that size to the viewer; false: it is left out, and the viewer
     // takes its screen from the desktop's size.
     bool screen_named = true;
@@ -122,9 +123,15 @@ class Tour {
     // Starts the server, lays the book out and starts the viewer (anew, after a start
     // before); false (with the reason on stderr) when something the tour needs is missing.
     bool start(const Launch& launch = {});
-    // The film the book's copy plays at the start from the next start() on, in place of the
-    // book's own (empty: the book's own).
-    void use_start_film(fs::path film) { start_film_ = std::move(film); }
+    // The film the book's copy plays at a first start, in place of the book's own (empty: the
+    // book's own): from the next start() on, and at once in a copy already laid out.
+    void use_start_film(fs::path film);
+    // From the next start (or relaunch) on, the viewer starts as a reader who has started it
+    // before (`true`): the settings file each start writes names the movie folder in the
+    // program's section, as the viewer's first exit writes it, and no start film plays (a
+    // Launch without settings gets a file of that line alone). With `false`, as at first, a
+    // Launch's settings are written as they are: without a MOVIE_DIR line the film plays.
+    void start_as_returning_reader(bool returning) { returning_ = returning; }
     // Ends the viewer and starts it again as `launch` says, on the book as the runs before
     // left it (on a new server when the screen's size changes).
     bool relaunch(const Launch& launch);
@@ -245,6 +252,8 @@ class Tour {
     void close_display();
     void close_server();
     bool launch_viewer(const Launch& launch);
+    // The start film the book's copy plays (use_start_film) put in its movies folder.
+    void put_start_film();
 
     Paths paths_;
     fs::path run_, screens_, runtime_;
@@ -265,6 +274,7 @@ class Tour {
     };
     bool hold_ = false;
     fs::path start_film_;
+    bool returning_ = false;
     std::vector<Held> held_;
 };
 
