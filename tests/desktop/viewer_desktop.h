@@ -99,10 +99,11 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
-    // film where one plays (play_start_film()), and waits until it is at rest.
+    // film where one plays (play_start_film()), and waits until it is at rest. False, with a
+    // failure that says what did not come, when something did not start.
     bool start(const tour::Launch& launch = {}) {
         if (!tour_->start(launch)) return false;
-        skip_start_film();
+        if (!skip_start_film()) return false;
         tour_->shot("started");
         return tour_->running();
     }
@@ -136,18 +137,22 @@ class ViewerOnDesktop : public ::testing::Test {
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
         if (manager_ <= 0) return false;
         tour_->watch(manager_);
-        if (!forms::harness::wait_for([&] { return tour_->window_manager_runs(); }, 10000)) return false;
+        if (!forms::harness::wait_for([&] { return tour_->window_manager_runs(); }, 10000)) {
+            ADD_FAILURE() << "openbox did not take the screen (its output: " << (out_ / "openbox.log") << ")";
+            return false;
+        }
         if (panel_height > 0) {
             const fs::path ready = out_ / "panel.ready";
             panel_ = tour::spawn({TOUR_PANEL, std::to_string(panel_height), ready.string()},
                                  {{"DISPLAY", display()}}, out_ / "panel.log");
-            if (panel_ <= 0 || !forms::harness::wait_for([&] { return fs::exists(ready); }, 5000))
+            if (panel_ <= 0 || !forms::harness::wait_for([&] { return fs::exists(ready); }, 5000)) {
+                ADD_FAILURE() << "the panel did not reserve its rows (its output: " << (out_ / "panel.log")
+                              << ")";
                 return false;
+            }
         }
         // The viewer starts again under the window manager.
-        if (!tour_->relaunch(launch)) return false;
-        skip_start_film();
-        return true;
+        return tour_->relaunch(launch) && skip_start_film();
     }
     // Ends a program started beside the viewer, if it still runs.
     static void end_beside(pid_t pid) {
@@ -156,6 +161,7 @@ class ViewerOnDesktop : public ::testing::Test {
         if (waitpid(pid, &status, WNOHANG) == pid) return;
         kill(pid, SIGTERM);
         if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+            std::fprintf(stderr, "desktop test: program %d did not end after SIGTERM: killed\n", int(pid));
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
@@ -179,7 +185,14 @@ class ViewerOnDesktop : public ::testing::Test {
         return true;
     }
 
-    void skip_start_film() { tour_->skip_start_film(); }
+    // Presses Skip on the start film where one plays, or waits for the start to come to rest;
+    // false, with a failure naming what did not come, when neither came in time.
+    bool skip_start_film() {
+        if (tour_->skip_start_film()) return true;
+        ADD_FAILURE() << "the viewer's start did not come to rest, or its start film's Skip button did not "
+                         "come or go (the line \"gave up waiting for\" above says which)";
+        return false;
+    }
     // From the next start (or relaunch) on, the viewer starts as a first-time reader, with no
     // movie folder named in its settings, and plays the start film: the tests' long one (see
     // long_start_film()), or with `the_books_own` the book's, which ends by itself.

@@ -191,7 +191,10 @@ class XvfbServer {
     explicit XvfbServer(const std::string& screen = "1024x768x24",
                         const std::vector<std::string>& options = {}) {
         int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        if (pipe2(ready, O_CLOEXEC) != 0) {
+            failure_ = "no pipe for its display number";
+            return;
+        }
         // The pipe's end the server writes to, kept open across its start (dup2 clears
         // close-on-exec); the command line is made before the fork.
         const int fd = ready[1] == 3 ? 4 : 3;
@@ -214,7 +217,10 @@ class XvfbServer {
             _exit(127);
         }
         close(ready[1]);
-        if (pid_ > 0) name_ = read_display(ready[0]);
+        if (pid_ > 0)
+            name_ = read_display(ready[0]);
+        else
+            failure_ = "it could not be started";
         close(ready[0]);
     }
     ~XvfbServer() {
@@ -225,31 +231,46 @@ class XvfbServer {
     XvfbServer(const XvfbServer&) = delete;
     // The server runs and takes clients.
     bool started() const { return pid_ > 0 && !name_.empty(); }
+    // Why it did not start ("" when it did).
+    const std::string& failure() const { return failure_; }
     pid_t pid() const { return pid_; }
     // ":N" (empty when the server did not start).
     const std::string& name() const { return name_; }
 
   private:
-    // The number the server writes once it is ready, as ":N"; empty when it ends first or
-    // stays silent for 10 s (stretched by patience()).
-    static std::string read_display(int fd) {
+    // The number the server writes once it is ready, as ":N"; empty (with the reason in
+    // failure_) when it ends first or stays silent for 10 s (stretched by patience()).
+    std::string read_display(int fd) {
         std::string number;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10 * patience());
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(10 * patience());
         while (number.find('\n') == std::string::npos) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd p{fd, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) return {};
+            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) {
+                failure_ = "it had not said its display number after " + seconds_since(start) + " s";
+                return {};
+            }
             char buf[16];
             const ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0) return {};
+            if (n <= 0) {
+                failure_ = "it ended before it took clients, " + seconds_since(start) + " s after its start";
+                return {};
+            }
             number.append(buf, size_t(n));
         }
         number.resize(number.find('\n'));
+        if (number.empty()) failure_ = "it said no display number";
         return number.empty() ? std::string() : ":" + number;
     }
+    static std::string seconds_since(std::chrono::steady_clock::time_point start) {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
 
-    std::string name_;
+    std::string name_, failure_;
     pid_t pid_ = -1;
 };
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -187,14 +188,15 @@ class Tour {
     bool type_letters(const std::string& utf8);
     // The start film's Skip button (light blue) below the middle of the screen, wherever a
     // window manager's frame puts it: waits for it and presses it, then for it to go; a start
-    // without the film goes on once the viewer is at rest.
-    void skip_start_film();
+    // without the film goes on once the viewer is at rest, no timer due. False (and standard
+    // error says what it waited for) when neither came in time or the button stayed.
+    bool skip_start_film();
     // The top row of the start film's Skip button below the middle of the screen; -1 when it
     // does not show.
     int skip_button_row();
     // Opens a page by title in the running viewer, as another program would, and waits
     // until the viewer has shown it (see settle). The poke tool's exit status (-1 when it did
-    // not end by itself).
+    // not end by itself within 10 s, stretched as the waits are: it is then ended).
     int poke(const std::string& title);
     // Real time passes: the screen tour's pace for a reader to look (a film plays on). The
     // tests wait for conditions instead.
@@ -204,8 +206,9 @@ class Tour {
     // Waits until the viewer has taken all input sent to it and the server has drawn what
     // it sent back (forms::harness::settle: the viewer asleep in its event loop, the server
     // and the watched programs asleep, none having run since the look before), up to `ms`
-    // (stretched by TOLVAR_TEST_PATIENCE); false when the viewer keeps busy that long. Every
-    // input above ends with it. What a timer draws later is a condition of its own.
+    // (stretched by TOLVAR_TEST_PATIENCE); false, and standard error says who kept busy, when
+    // one of them keeps busy that long. Every input above ends with it. What a timer draws
+    // later is a condition of its own.
     bool settle(int ms = 5000);
     // The same, and no timer of the viewer due within half a second: a film, a slide show
     // or another animation has ended (a blinking caret never ends).
@@ -234,6 +237,9 @@ class Tour {
     const fs::path& screens() const { return screens_; }
     // The tour's log line, also on stdout.
     void note(const std::string& line);
+    // A wait that gave up, `since` its start: "gave up waiting for <what> after N s", in the
+    // tour's log and on standard error, with what the viewer and the X server were doing.
+    void gave_up(const std::string& what, std::chrono::steady_clock::time_point since);
 
     // The pointer moved to (x, y) and `button` clicked there in the same breath (4 and 5:
     // the wheel), as a quick hand or xdotool does.
@@ -254,6 +260,8 @@ class Tour {
     bool launch_viewer(const Launch& launch);
     // The start film the book's copy plays (use_start_film) put in its movies folder.
     void put_start_film();
+    // What the viewer, the X server and the watched programs are doing, for a wait's message.
+    std::string doings();
 
     Paths paths_;
     fs::path run_, screens_, runtime_;
