@@ -370,9 +370,18 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 Tour::Tour(Paths paths) : paths_(std::move(paths)) {
     run_ = paths_.out / "run";
     screens_ = paths_.out / "screens";
+    // The waits count the time the server, the viewer and the programs beside them sat ready
+    // to run while other work held the processors.
+    forms::harness::programs_under_test() = [this] {
+        std::vector<pid_t> programs = watched_;
+        programs.push_back(server_pid());
+        programs.push_back(viewer_);
+        return programs;
+    };
 }
 
 Tour::~Tour() {
+    forms::harness::programs_under_test() = nullptr;
     stop();
     close_server();
     std::error_code ec;

@@ -206,9 +206,10 @@ class Tour {
     // Waits until the viewer has taken all input sent to it and the server has drawn what
     // it sent back (forms::harness::settle: the viewer asleep in its event loop, the server
     // and the watched programs asleep, none having run since the look before), up to `ms`
-    // (stretched by TOLVAR_TEST_PATIENCE); false, and standard error says who kept busy, when
-    // one of them keeps busy that long. Every input above ends with it. What a timer draws
-    // later is a condition of its own.
+    // (stretched by TOLVAR_TEST_PATIENCE and by the time the programs waited for a processor:
+    // forms::harness::wait_for); false, and standard error says who kept busy, when one of
+    // them keeps busy that long. Every input above ends with it. What a timer draws later is a
+    // condition of its own.
     bool settle(int ms = 5000);
     // The same, and no timer of the viewer due within half a second: a film, a slide show
     // or another animation has ended (a blinking caret never ends).
