@@ -257,8 +257,12 @@ class XvfbServer {
         // The pipe's end the server writes to, kept open across its start (dup2 clears
         // close-on-exec); the command line is made before the fork.
         const int fd = ready[1] == 3 ? 4 : 3;
-        std::vector<std::string> args = {
-            "Xvfb", "-displayfd", std::to_string(fd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+        // It repeats no key by itself (-r): a key's press and release are sent together, but a
+        // server kept from running between the two, on a busy machine, repeated the key (a
+        // letter typed twice).
+        std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(fd), "-screen",
+                                         "0",        screen,       "-nolisten",        "tcp",
+                                         "-noreset", "-r"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
