@@ -79,8 +79,10 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         };
         std::set<tour::Pixels> frames;  // distinct pictures of the film with its button
         bool skipped = false, gone = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < end && t().running()) {
+        // Its five seconds, and its start before them, are waited for as the waits stretch:
+        // 10 s on a quiet machine.
+        const forms::harness::Deadline deadline(10000);
+        while (!deadline.passed() && t().running()) {
             const tour::Pixels s = t().area(looked_at.left, looked_at.top, looked_at.width, looked_at.height);
             const tour::Pixels film = pixels_of(s, looked_at.width, within(in_film));
             const bool button =
@@ -123,9 +125,9 @@ TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
     const int x = window.skip_button_middle().x;
     const int top = film.top, bottom = button.top + button.height;
     int samples = 0, cream = 0;
-    bool seen = false, background = false;  // the last reading showed the background
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end && t().running()) {
+    bool seen = false, background = false;           // the last reading showed the background
+    const forms::harness::Deadline deadline(10000);  // as above
+    while (!deadline.passed() && t().running()) {
         const tour::Pixels column = t().area(x, top, 1, bottom - top);
         const tour::Pixels button_rows(column.end() - button.height, column.end());
         if (share(button_rows, desktop_test::skip_button_face) <= 0.5) {

@@ -276,6 +276,18 @@ class ViewerOnDesktop : public ::testing::Test {
         return std::system(command.c_str()) == 0 && forms::harness::wait_for(taken, 5000);
     }
     std::string display() { return tour_->display_name(); }
+    // What the X tool `command` (xprop, xwininfo, xdotool) prints on the test's display; "" when
+    // it fails. One that has not ended after 30 s on a quiet machine, times the patience, is
+    // ended: a tool's start is work too, which on a busy machine took more than 10 s.
+    std::string x_tool(const std::string& command) {
+        const fs::path file = out_ / "x-tool.txt";
+        const std::string line = "DISPLAY=" + display() + " timeout " +
+                                 std::to_string(30 * forms::harness::patience()) + " " + command + " > " +
+                                 file.string() + " 2>/dev/null";
+        if (std::system(line.c_str()) != 0) return {};
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     // The build installed into `prefix` with `cmake --install` (its output in install.log),
     // the install and the test's folder readable and enterable by every user, as an install
     // under /usr is, whatever this process's umask: a program another user runs from there

@@ -102,22 +102,45 @@ class TimeKeptFromRunning {
     std::map<pid_t, uint64_t> at_start_;
 };
 
+// The end of a wait of `ms` milliseconds as a quiet machine needs them, stretched by
+// patience() for a slow or busy one, and by the time the test and the programs it drives
+// (`programs`, or programs_under_test()) were kept from running meanwhile
+// (TimeKeptFromRunning). For a wait that looks in a way of its own (as fast as it can, or down
+// a pipe) until it has seen what it waits for or the deadline has passed.
+class Deadline {
+  public:
+    explicit Deadline(int ms, std::vector<pid_t> programs = {})
+        : start_(std::chrono::steady_clock::now()),
+          limit_(std::chrono::milliseconds(int64_t(ms) * patience())),
+          kept_(std::move(programs)) {}
+    bool passed() const {
+        const auto waited = this->waited();
+        // The load is read only once the plain limit has passed.
+        return waited >= limit_ && waited >= limit_ + kept_.since_start();
+    }
+    // How long the wait has taken so far.
+    std::chrono::steady_clock::duration waited() const { return std::chrono::steady_clock::now() - start_; }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::milliseconds limit_;
+    TimeKeptFromRunning kept_;
+};
+
 // Waits until `cond` holds, up to `ms` milliseconds as a quiet machine needs them, stretched
-// by patience() for a slow or busy one, and by the time the test and the programs it drives
-// were kept from running meanwhile (TimeKeptFromRunning): a wait that ends in time returns at
-// once, so only a failing wait takes the whole stretch.
+// as Deadline says: a wait that ends in time returns at once, so only a failing wait takes the
+// whole stretch.
 inline bool wait_for(const std::function<bool()>& cond, int ms) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto limit = std::chrono::milliseconds(int64_t(ms) * patience());
     // A look without waiting (0 ms) is one look.
     if (ms <= 0) return cond();
-    const TimeKeptFromRunning kept;
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        // The load is read only once the plain limit has passed.
-        if (now - start >= limit && now - start >= limit + kept.since_start()) break;
+    const Deadline deadline(ms);
+    while (!deadline.passed()) {
         if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Every 20 ms at first; after a second, every 100 ms: each look is work of its own (a
+        // settle() reads some dozens of files), which on a busy machine the programs under
+        // test need more.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(deadline.waited() < std::chrono::seconds(1) ? 20 : 100));
     }
     return cond();
 }
@@ -307,13 +330,10 @@ class XvfbServer {
     // is not counted: the time is ample for it).
     std::string read_display(int fd) {
         std::string number;
-        const auto start = std::chrono::steady_clock::now();
-        const auto limit = std::chrono::seconds(30 * patience());
-        const TimeKeptFromRunning kept({pid_});
+        const Deadline deadline(30000, {pid_});
         while (number.find('\n') == std::string::npos) {
-            const auto waited = std::chrono::steady_clock::now() - start;
-            if (waited >= limit && waited >= limit + kept.since_start()) {
-                failure_ = "it had not said its display number after " + seconds(waited) + " s";
+            if (deadline.passed()) {
+                failure_ = "it had not said its display number after " + seconds(deadline.waited()) + " s";
                 return {};
             }
             pollfd p{fd, POLLIN, 0};
@@ -325,8 +345,8 @@ class XvfbServer {
             char buf[16];
             const ssize_t n = read(fd, buf, sizeof buf);
             if (n <= 0) {
-                failure_ = "it ended before it took clients (" +
-                           seconds(std::chrono::steady_clock::now() - start) + " s after its start)";
+                failure_ =
+                    "it ended before it took clients (" + seconds(deadline.waited()) + " s after its start)";
                 return {};
             }
             number.append(buf, size_t(n));
