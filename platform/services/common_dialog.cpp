@@ -365,7 +365,11 @@ void FileDialogForm::design() {
     Cancel.Click = [this] { Hide(); };
 
     open_folder(folder);
+    // The name it opens with is selected, so that a name typed replaces it (a pattern such as
+    // "*.KVQ" left in the box would only filter the list at OK).
     FileNameBox.Text = initial_name;
+    FileNameBox.SelStart = 0;
+    FileNameBox.SelLength = static_cast<int32_t>(initial_name.size());
     for (const auto& [description, patterns] : filters) Types.AddItem(description);
     if (filters.empty()) {
         Files.Pattern = "*";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/runtime/paths.h"
 #include "platform/services/printer_service.h"
 #include "platform/services/tests/test_support.h"
@@ -129,6 +131,39 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
     EXPECT_NE(messages[0].find("music.kvq already exists."), std::string::npos) << messages[0];
     EXPECT_NE(messages[1].find("The path does not exist."), std::string::npos) << messages[1];
     EXPECT_EQ(dlg_.FileName, rt::windows_form(dir_ / "projects/fresh.kvq"));
+}
+
+// The dialog opens with the name it was given selected and the focus in its box, so that a
+// name typed replaces it: "*.KVQ" left in front of the typing would make it a pattern.
+TEST_F(CommonDialogTest, TheNameItOpensWithIsSelectedInTheFocusedBox) {
+    const struct {
+        bool save;
+        const char* file_name;
+        const char* shown;
+    } cases[] = {
+        {true, "*.KVQ", "*.KVQ"},
+        {false, "*.KVQ", "*.KVQ"},
+        {true, "Moons of Jupiter.kvq", "Moons of Jupiter.kvq"},
+        {true, "D:\\nowhere\\Saturn.kvq", "Saturn.kvq"},  // the name without its folder
+        {false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file_name);
+        dlg_.InitDir = projects();
+        dlg_.FileName = c.file_name;
+        on_dialog<FileDialogForm>("FileDialog", [&](FileDialogForm& d) {
+            EXPECT_EQ(d.FileNameBox.Text.get(), c.shown);
+            EXPECT_EQ(d.FileNameBox.SelStart.get(), 0);
+            EXPECT_EQ(d.FileNameBox.SelLength.get(), static_cast<int32_t>(std::strlen(c.shown)));
+            EXPECT_EQ(d.ActiveControl.get(), &d.FileNameBox);
+            press(d.Cancel);
+        });
+        if (c.save)
+            dlg_.ShowSave();
+        else
+            dlg_.ShowOpen();
+        EXPECT_TRUE(unanswered.empty());
+    }
 }
 
 TEST_F(CommonDialogTest, CancelRaises32755OnlyWithCancelError) {
