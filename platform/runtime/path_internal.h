@@ -76,6 +76,10 @@ DIR* open_listing(const std::string& linux_folder);
 // (fd -1 when refused); null when it names none of them.
 std::shared_ptr<const HeldFolder> held_folder(const std::string& linux_folder);
 
+// The nearest of the user's own folders, opened and not refused, that `linux_path` lies
+// below (by the spelling it was opened under); null when it lies in none.
+std::shared_ptr<const HeldFolder> held_folder_around(const std::string& linux_path);
+
 // The mode a new file at `linux_path` is created with: 0600 directly in one of the user's own
 // folders (user_folders.h), else 0666 less the umask.
 mode_t new_file_mode(const std::string& linux_path);

@@ -364,6 +364,10 @@ std::shared_ptr<const HeldFolder> held_folder(const std::string& linux_folder) {
     return held_locked(normal);
 }
 
+std::shared_ptr<const HeldFolder> held_folder_around(const std::string& linux_path) {
+    return held_above(normal_path(linux_path));
+}
+
 DIR* open_listing(const std::string& linux_folder) {
     std::shared_ptr<HeldFolder> held;
     {
