@@ -50,8 +50,9 @@ constexpr Area kFirstRow{240, 176, 320, 8}, kSecondRow{240, 189, 320, 8};
 // folder list (each kRowHeight high) from the top of the first ("..").
 constexpr Area kNameBox{200, 166, 180, 12}, kFileRow{200, 191, 180, 13}, kNextFileRow{200, 204, 180, 13};
 constexpr int kFolderX = 410, kFolderW = 190, kFolderRowY = 165, kRowHeight = 13;
-// The title bar of a start-up error's box, right of its title.
-constexpr Area kErrorTitle{300, 244, 300, 10};
+// Where the title bar of a start-up error's box shows, right of its title: the box stands in
+// the middle of the screen, as tall as its text wraps (a long path makes more lines).
+constexpr Area kErrorTitles{300, 0, 300, 600};
 constexpr uint32_t kWhite = 0xFFFFFF, kNavy = 0x000080;  // boxes; title bars and selections
 
 // A reader made for the test with `useradd`, in the group "users" that other readers share, and
@@ -168,7 +169,7 @@ class InstalledViewer : public ViewerOnDesktop {
             forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
             << read(log);
         // The box shows, its title bar across the middle of the screen.
-        EXPECT_TRUE(shows(kErrorTitle, kNavy, "refused"));
+        EXPECT_TRUE(title_bar_shows(kErrorTitles, "refused"));
         t().key("Return");
         ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 10000))
             << "the viewer still runs";
@@ -266,6 +267,23 @@ class InstalledViewer : public ViewerOnDesktop {
     bool shows(Area a, uint32_t colour, const std::string& name, bool gone = false) {
         const bool came = forms::harness::wait_for(
             [&] { return gone ? share_in(a, colour) == 0 : share_in(a, colour) > 0.6; }, 10000);
+        t().shot(came ? name : name + "-not-shown");
+        return came;
+    }
+    // Waits until ten rows of `a`, one below the other, are mostly navy, as a title bar is
+    // (kept as the picture `name`); false when they do not come.
+    bool title_bar_shows(Area a, const std::string& name) {
+        auto bar = [&] {
+            const tour::Pixels p = shown(a);
+            int rows = 0;
+            for (int y = 0; y < a.h && rows < 10; ++y) {
+                int navy = 0;
+                for (int x = 0; x < a.w; ++x) navy += p.at(size_t(y) * size_t(a.w) + size_t(x)) == kNavy;
+                rows = navy > a.w * 6 / 10 ? rows + 1 : 0;
+            }
+            return rows == 10;
+        };
+        const bool came = forms::harness::wait_for(bar, 10000);
         t().shot(came ? name : name + "-not-shown");
         return came;
     }
