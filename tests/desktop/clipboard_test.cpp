@@ -299,18 +299,22 @@ TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsA
     EXPECT_TRUE(ended) << "the viewer still runs";
 }
 
+// The copies handed over at the viewer's end, a suite of their own: each case waits for a
+// large copy to go in pieces, which on a busy machine takes minutes.
+class ClipboardAtTheEnd : public ClipboardOnDesktop {};
+
 // A copy large enough to go in pieces, handed at the viewer's end to a clipboard manager
 // that takes the clipboard as soon as it has asked for the formats, before their pieces have
 // come (as the desktops' managers do): the viewer sends the pieces all the same, and the
 // text outlives it whole.
-TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
+TEST_F(ClipboardAtTheEnd, ALargeCopyOutlivesTheViewer) {
     outlives_the_viewer({TOUR_CLIPBOARD_MANAGER});
 }
 
 // The same with a manager that takes each piece slowly, as one on a busy machine does: the
 // hand-over takes longer than the two seconds the viewer waits for a manager that takes
 // nothing, and the viewer waits while the pieces go.
-TEST_F(ClipboardOnDesktop, ASlowManagerGetsALargeCopyWhole) {
+TEST_F(ClipboardAtTheEnd, ASlowManagerGetsALargeCopyWhole) {
     outlives_the_viewer({TOUR_CLIPBOARD_MANAGER, "50"});
 }
 
@@ -347,7 +351,7 @@ void ClipboardOnDesktop::outlives_the_viewer(std::vector<std::string> manager) {
 // do) and still takes its pieces while the viewer ends. Before, the viewer no longer owning the
 // clipboard then handed nothing over and closed its connection under the pieces: the copy was
 // lost.
-TEST_F(ClipboardOnDesktop, ALargeCopyFromANoteOutlivesEveryEnd) {
+TEST_F(ClipboardAtTheEnd, ALargeCopyFromANoteOutlivesEveryEnd) {
     // The note file keeps no blanks at a line's end.
     const std::string text = words_of(1 << 20) + "end";
     const struct Case {
