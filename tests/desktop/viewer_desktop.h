@@ -84,15 +84,36 @@ class ViewerOnDesktop : public ::testing::Test {
     void TearDown() override {
         end_window_manager();
         if (tour_) tour_->stop();
-        // The pictures and the viewer's output stay for a look when the test failed.
-        if (HasFailure()) {
+        // The pictures and the viewer's output stay for a look when the test failed: in the
+        // build's test-output/desktop/<suite>.<test>, not in the temporary folder.
+        if (HasFailure() && tour_) {
             tour_->write_shots();
-            std::printf("desktop test: the screens and the viewer's output are in %s\n", out_.c_str());
-            return;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const fs::path kept = fs::path(TOUR_BUILD) / "test-output" / "desktop" /
+                                  (std::string(info->test_suite_name()) + "." + info->name());
+            keep_for_a_look(kept);
+            std::printf("desktop test: the screens and the viewer's output are in %s\n", kept.c_str());
         }
         tour_.reset();
         std::error_code ec;
         fs::remove_all(out_, ec);
+    }
+    // The test's files (screens, logs, the reader's folders) copied to `kept`, anew; not the
+    // copies of the book and installs of the build, which the build holds.
+    void keep_for_a_look(const fs::path& kept) const {
+        std::error_code walk, ec;
+        fs::remove_all(kept, ec);
+        for (auto e =
+                 fs::recursive_directory_iterator(out_, fs::directory_options::skip_permission_denied, walk);
+             !walk && e != fs::recursive_directory_iterator(); e.increment(walk)) {
+            const fs::path relative = e->path().lexically_relative(out_);
+            if (relative == fs::path("run") / "drive" || relative == "prefix") {
+                e.disable_recursion_pending();
+            } else if (e->is_regular_file(ec) && !e->is_symlink(ec)) {
+                fs::create_directories((kept / relative).parent_path(), ec);
+                fs::copy_file(e->path(), kept / relative, fs::copy_options::overwrite_existing, ec);
+            }
+        }
     }
 
     // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
