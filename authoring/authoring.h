@@ -56,6 +56,11 @@ Lines chapter_lines(int chapter, std::string_view text);
 std::optional<Lines> read_chapter(int chapter);
 std::string current_chapter_path();
 std::optional<Lines> read_current_chapter();
+// Lines read so and no longer needed: their memory serves the next read (ChapterMemory).
+void give_back(Lines&& lines);
+// `lines` written as the chapter file at `path`, its old text kept as .bak
+// (replace_with_backup), then given back; false when the file was not replaced.
+bool write_chapter(const std::string& path, Lines&& lines);
 // The message of a save that wrote nothing: "Error saving file - file not saved.", naming the
 // folder of `file` when one is given (the reader learns where to look: read-only, or full).
 std::string saving_error(const std::string& file = {});

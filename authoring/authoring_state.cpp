@@ -10,6 +10,10 @@ void reset_state() {
     the_state = State{};
 }
 
+ChapterMemory& chapter_memory() {
+    return the_state.chapter_memory;
+}
+
 }  // namespace authoring
 
 rt::Integer& TextEditing = authoring::the_state.TextEditing;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "authoring/chapter_file.h"
 #include "platform/runtime/numbers.h"
 
 namespace authoring {
@@ -13,6 +14,16 @@ namespace authoring {
 struct EditPlace {
     rt::Integer chapter, section;
     rt::Long page, page_count, article_offset;
+};
+
+// Memory kept from one read or rewrite of a chapter file to the next, so that each finds what
+// the one before used: a file of megabytes taken from the C library and given back at every
+// step command left its heap so that the memory went back to the system and was faulted in
+// again at the next, which then cost several times more, or not, by what had run before.
+struct ChapterMemory {
+    std::string text;    // a file's bytes as last read (read_whole)
+    std::string joined;  // a chapter file's new bytes as last written
+    LineStore lines;     // the lines of the texts split
 };
 
 struct State {
@@ -26,10 +37,12 @@ struct State {
     std::optional<EditPlace> EditedPage;
     // The edit box's text as last written into its page (unset until a save).
     std::optional<std::string> EditSavedText;
+    ChapterMemory chapter_memory;
 };
 
 // Back to the state the program starts with.
 void reset_state();
+ChapterMemory& chapter_memory();
 
 }  // namespace authoring
 

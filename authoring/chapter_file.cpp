@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace authoring {
 
@@ -74,15 +75,62 @@ std::vector<long> line_offsets(std::string_view text) {
 }
 
 std::string join_lines(const Lines& lines) {
+    std::string out;
+    join_lines(lines, out);
+    return out;
+}
+
+void join_lines(const Lines& lines, std::string& out) {
     size_t size = 0;
     for (const std::string& l : lines) size += l.size() + 2;
-    std::string out;
+    out.clear();
     out.reserve(size);
     for (const std::string& l : lines) {
         out += l;
         out += "\r\n";
     }
-    return out;
+}
+
+Lines LineStore::split(std::string_view text) {
+    const size_t in_place = std::string().capacity();
+    spare_.clear();
+    for (std::string& l : given_back_)
+        if (l.capacity() > in_place) spare_.push_back(std::move(l));
+    std::sort(spare_.begin(), spare_.end(),
+              [](const std::string& a, const std::string& b) { return a.capacity() < b.capacity(); });
+    capacity_.clear();
+    for (const std::string& l : spare_) capacity_.push_back(l.capacity());
+    untaken_.resize(spare_.size() + 1);
+    for (size_t i = 0; i < untaken_.size(); ++i) untaken_[i] = i;
+    // The first string from i on not taken yet (spare_.size() when none is left), the way
+    // there shortened for the next look.
+    auto first_untaken = [&](size_t i) {
+        while (untaken_[i] != i) i = untaken_[i] = untaken_[untaken_[i]];
+        return i;
+    };
+    Lines lines = std::move(given_back_);
+    lines.clear();
+    for_each_line(text, [&](size_t start, size_t length) {
+        const std::string_view line = text.substr(start, length);
+        if (length > in_place) {
+            const auto fits = std::lower_bound(capacity_.begin(), capacity_.end(), length);
+            const size_t i = first_untaken(static_cast<size_t>(fits - capacity_.begin()));
+            if (i < spare_.size()) {
+                spare_[i].assign(line);
+                lines.push_back(std::move(spare_[i]));
+                untaken_[i] = i + 1;
+                return;
+            }
+        }
+        lines.emplace_back(line);
+    });
+    spare_.clear();  // the strings no line took
+    given_back_ = {};
+    return lines;
+}
+
+void LineStore::give_back(Lines&& lines) {
+    given_back_ = std::move(lines);
 }
 
 std::optional<int> marker_number(std::string_view line) {
@@ -234,21 +282,23 @@ std::string page_text(const Lines& lines, const PageSpan& span) {
     return out;
 }
 
-std::optional<Lines> replace_page_text(const Lines& lines, int section, long page, std::string_view text) {
+std::optional<Lines> replace_page_text(Lines lines, int section, long page, std::string_view text) {
     const std::vector<LineInfo> info = classify(lines);
     auto span = find_page(lines, info, section, page);
     if (!span) return std::nullopt;
-    Lines out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(span->header) + 1);
     // The edited text goes in as typed: its own line breaks make its lines.
     std::string body(text);
     body += "\r\n#\r\n";
-    for (std::string& l : split_lines(body)) out.push_back(std::move(l));
-    if (span->end < lines.size())
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(span->end) + 1, lines.end());
-    return out;
+    Lines edited = split_lines(body);
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span->header) + 1;
+    const auto after =
+        span->end < lines.size() ? lines.begin() + static_cast<std::ptrdiff_t>(span->end) + 1 : lines.end();
+    const auto at = lines.erase(first, after);
+    lines.insert(at, std::make_move_iterator(edited.begin()), std::make_move_iterator(edited.end()));
+    return lines;
 }
 
-StepResult step_pass(const Lines& lines, const StepPass& pass) {
+StepResult step_pass(Lines lines, const StepPass& pass) {
     const std::vector<LineInfo> info = classify(lines);
     StepResult result;
     result.page_count = pass.page_count;
@@ -265,7 +315,7 @@ StepResult step_pass(const Lines& lines, const StepPass& pass) {
     size_t count_at = npos;
     long running = 0;  // the next page to renumber once the page acted on is handled
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        std::string& line = lines[i];
         const LineInfo& li = info[i];
         if (dropping) {
             if (li.kind == LineKind::PageEnd) dropping = false;
@@ -293,7 +343,7 @@ StepResult step_pass(const Lines& lines, const StepPass& pass) {
             }
             if (li.kind == LineKind::PageCount && count_at == npos && delta != 0 && pass.update_count) {
                 count_at = result.lines.size();  // written once the pass knows the new count
-                result.lines.push_back(line);
+                result.lines.push_back(std::move(line));
                 continue;
             }
             if (running > 0 && li.kind == LineKind::Header && holds_header_key(line, running)) {
@@ -302,7 +352,7 @@ StepResult step_pass(const Lines& lines, const StepPass& pass) {
                 continue;
             }
         }
-        result.lines.push_back(line);
+        result.lines.push_back(std::move(line));
     }
     if (!result.header_found) {
         result.lines.clear();

@@ -26,6 +26,27 @@ Lines split_lines(std::string_view text);
 std::vector<long> line_offsets(std::string_view text);
 // Every line followed by CR LF.
 std::string join_lines(const Lines& lines);
+// The same into `out`, in the memory it holds when that is enough.
+void join_lines(const Lines& lines, std::string& out);
+
+// Lines split from texts again and again (a chapter file at every step command), each time in
+// the memory of the lines given back before: a file read as long as before takes no new
+// memory for its lines, and gives none back.
+class LineStore {
+  public:
+    // The lines of `text`, as split_lines gives them. A line longer than a string holds in
+    // place takes the string given back with the least memory that holds it, else memory of
+    // its own.
+    Lines split(std::string_view text);
+    // Lines no longer needed: their strings and their list serve the next split.
+    void give_back(Lines&& lines);
+
+  private:
+    Lines given_back_;
+    std::vector<std::string> spare_;  // those with memory of their own, the least first
+    std::vector<size_t> capacity_;    // their memory, in the same order
+    std::vector<size_t> untaken_;     // from each, the first not taken yet
+};
 
 enum class LineKind {
     Marker,      // "<n>#" at the start of the file or after a section's end
@@ -83,12 +104,13 @@ std::optional<PageSpan> find_page(const Lines& lines, const std::vector<LineInfo
 std::string page_text(const Lines& lines, const PageSpan& span);
 
 // The page's text replaced by `text` (kept as it is, its own line breaks included) and a
-// closing "#". Nothing when the section has no header for the page.
-std::optional<Lines> replace_page_text(const Lines& lines, int section, long page, std::string_view text);
+// closing "#". Nothing when the section has no header for the page. The lines move into the
+// result, uncopied.
+std::optional<Lines> replace_page_text(Lines lines, int section, long page, std::string_view text);
 
 // The step rewrite pass over one section. The first header of the page acted on is
 // replaced, removed or preceded by new lines; the page-count line is updated; the headers of
-// the pages after it are renumbered in order.
+// the pages after it are renumbered in order. The lines move into the result, uncopied.
 enum class StepAction {
     Insert,  // `lines_before` (a whole page) go before the page, which becomes page + 1
     Remove,  // the page's header up to and including its "#" are dropped
@@ -108,7 +130,7 @@ struct StepResult {
     bool header_found = false;
     long page_count = 0;  // after the pass
 };
-StepResult step_pass(const Lines& lines, const StepPass& pass);
+StepResult step_pass(Lines lines, const StepPass& pass);
 
 // The number of pages (header lines) of a section.
 long pages_in_section(const Lines& lines, int section);

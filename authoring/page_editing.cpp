@@ -79,10 +79,8 @@ std::string chapter_path(int chapter) {
 }
 
 Lines chapter_lines(int chapter, std::string_view text) {
-    // The lines, then their places in a pass of their own: the places' vector grown among the
-    // lines' 4 KB strings left the heap so that each rewrite gave 8 MB back to the system and
-    // faulted it in again, several times the time of the rest (bench/authoring_bench.cpp).
-    Lines lines = split_lines(text);
+    // The lines, in the memory of those given back before (ChapterMemory), then their places.
+    Lines lines = chapter_memory().lines.split(text);
     const std::vector<long> starts = line_offsets(text);
     const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
     const size_t closed = close_pages(lines, [&](size_t i, bool after_text) {
@@ -97,9 +95,9 @@ Lines chapter_lines(int chapter, std::string_view text) {
 }
 
 std::optional<Lines> read_chapter(int chapter) {
-    auto text = rt::read_file_contents(chapter_path(chapter));
-    if (!text || text->empty()) return std::nullopt;
-    return chapter_lines(chapter, *text);
+    std::string& text = chapter_memory().text;
+    if (!read_whole(chapter_path(chapter), text) || text.empty()) return std::nullopt;
+    return chapter_lines(chapter, text);
 }
 
 std::string current_chapter_path() {
@@ -108,6 +106,17 @@ std::string current_chapter_path() {
 
 std::optional<Lines> read_current_chapter() {
     return read_chapter(CurrentChapter);
+}
+
+void give_back(Lines&& lines) {
+    chapter_memory().lines.give_back(std::move(lines));
+}
+
+bool write_chapter(const std::string& path, Lines&& lines) {
+    std::string& joined = chapter_memory().joined;
+    join_lines(lines, joined);
+    give_back(std::move(lines));
+    return replace_with_backup(path, joined);
 }
 
 std::string saving_error(const std::string& file) {
@@ -179,11 +188,13 @@ void keep_unsaved(UnsavedWork kind, const std::string& entry, const std::string&
 // holds the offsets from before the edit, which may now point into another page's text.
 void show_page(long page) {
     long offset = 0;
-    if (auto text = rt::read_file_contents(current_chapter_path())) {
+    ChapterMemory& memory = chapter_memory();
+    if (read_whole(current_chapter_path(), memory.text)) {
         // The places after the lines, as chapter_lines finds them.
-        const Lines lines = split_lines(*text);
+        Lines lines = memory.lines.split(memory.text);
         if (auto span = find_page(lines, classify(lines), CurrentSection, page))
-            offset = line_offsets(*text)[span->header];
+            offset = line_offsets(memory.text)[span->header];
+        give_back(std::move(lines));
     }
     TargetPage = static_cast<int16_t>(page);
     if (offset == 0) {
@@ -263,7 +274,11 @@ EditOutcome ask_save_edit() {
 std::string text_for_editing() {
     if (auto lines = read_current_chapter()) {
         const std::vector<LineInfo> info = classify(*lines);
-        if (auto span = find_page(*lines, info, CurrentSection, CurrentPage)) return page_text(*lines, *span);
+        const auto span = find_page(*lines, info, CurrentSection, CurrentPage);
+        std::string text;
+        if (span) text = page_text(*lines, *span);
+        give_back(std::move(*lines));
+        if (span) return text;
     }
     std::string work = REPLACE_ALL(PageText, "\\U\\B\\C0000FF", "");
     work = REPLACE_ALL(work, "\\c\\u\\b", "");
@@ -352,12 +367,12 @@ void chapter_form::SAVE_PAGE_TEXT() {
         return;
     }
     // A page whose header is not in its section is not written anywhere.
-    auto edited = authoring::replace_page_text(*lines, place.section, place.page, text);
+    auto edited = authoring::replace_page_text(std::move(*lines), place.section, place.page, text);
     if (!edited) {
         authoring::page_not_found();
         return;
     }
-    if (!authoring::replace_with_backup(path, authoring::join_lines(*edited))) {
+    if (!authoring::write_chapter(path, std::move(*edited))) {
         authoring::error_saving(path);
         return;
     }

@@ -36,10 +36,9 @@ std::string try_rewrite(const authoring::StepPass& pass, long& new_count) {
     const std::string path = authoring::current_chapter_path();
     auto lines = authoring::read_current_chapter();
     if (!lines) return authoring::saving_error(path);
-    authoring::StepResult r = authoring::step_pass(*lines, pass);
+    authoring::StepResult r = authoring::step_pass(std::move(*lines), pass);
     if (!r.header_found) return authoring::kPageNotFound;
-    if (!authoring::replace_with_backup(path, authoring::join_lines(r.lines)))
-        return authoring::saving_error(path);
+    if (!authoring::write_chapter(path, std::move(r.lines))) return authoring::saving_error(path);
     new_count = r.page_count;
     return {};
 }
@@ -100,7 +99,10 @@ void write_sparts(long count) {
 
 long file_page_count() {
     auto lines = authoring::read_current_chapter();
-    return lines ? authoring::pages_in_section(*lines, CurrentSection) : 0;
+    if (!lines) return 0;
+    const long pages = authoring::pages_in_section(*lines, CurrentSection);
+    authoring::give_back(std::move(*lines));
+    return pages;
 }
 
 // Add Step's and Delete Step's pass on the current page; the new count goes to PageCount and
@@ -197,20 +199,19 @@ void chapter_form::Command5_Click() {
     insert.action = authoring::StepAction::Insert;
     insert.update_count = false;
     insert.lines_before = *page;
-    authoring::StepResult first = authoring::step_pass(*lines, insert);
+    authoring::StepResult first = authoring::step_pass(std::move(*lines), insert);
     authoring::StepPass remove = insert;
     remove.page = b;
     remove.page_count = first.page_count;
     remove.action = authoring::StepAction::Remove;
     remove.lines_before.clear();
     authoring::StepResult second;
-    if (first.header_found) second = authoring::step_pass(first.lines, remove);
+    if (first.header_found) second = authoring::step_pass(std::move(first.lines), remove);
     if (!first.header_found || !second.header_found) {
         authoring::page_not_found();
         return;
     }
-    if (!authoring::replace_with_backup(authoring::current_chapter_path(),
-                                        authoring::join_lines(second.lines))) {
+    if (!authoring::write_chapter(authoring::current_chapter_path(), std::move(second.lines))) {
         authoring::error_saving(authoring::current_chapter_path());
         return;
     }
@@ -256,6 +257,9 @@ bool authoring::apply_heading(const std::string& old_title) {
     auto lines = authoring::read_current_chapter();
     std::optional<authoring::PageSpan> span;
     if (lines) span = authoring::find_page(*lines, authoring::classify(*lines), CurrentSection, p);
+    std::string header;
+    if (span) header = (*lines)[span->header];
+    if (lines) authoring::give_back(std::move(*lines));
     authoring::StepPass pass;
     pass.section = CurrentSection;
     pass.page = p;
@@ -263,7 +267,6 @@ bool authoring::apply_heading(const std::string& old_title) {
     pass.action = authoring::StepAction::Rename;
     std::string fields = "," + std::to_string(p) + ",0,0,0";
     if (span) {
-        const std::string& header = (*lines)[span->header];
         const std::string key = "\"," + std::to_string(p) + ",";
         size_t at = header.find(key);
         if (at != std::string::npos) fields = header.substr(at + 1);

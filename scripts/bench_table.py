@@ -12,7 +12,8 @@ A figure is a benchmark's wall time ("real_time"; a benchmark timed by hand repo
 side's wall time there) and CPU time ("cpu_time"; in a benchmark timed by hand, the bench
 program's own, shown as "harness cpu_time" and never flagged), and each counter that is a time (its name
 ends in _ns, _us, _ms or _s, or has _per_ after one) or a ratio to a peer or floor (its name
-holds _vs_); goals, counts and sizes are left out. Every figure is one where less is better.
+holds _vs_), and each count of page faults (its name ends in _page_faults); goals, other counts
+and sizes are left out. Every figure is one where less is better.
 
 A figure is flagged SLOWER when every one of its paired ratios is above 1.10 (its whole spread:
 one pair slower and another not is noise), with two pairs at the least: a figure above 1.10 in
@@ -32,6 +33,8 @@ is one of these:
   (real_time by cpu_time, X_us by X_cpu_us, A_vs_B by A_vs_B_cpu) or, without one, by the
   benchmark's own CPU figures: it is flagged only when they are too; otherwise it is shown
   as "wall only". A benchmark without any CPU figure is judged by its wall times.
+A count of page faults is shown as "count" and never flagged: it tells why a time moved (memory
+given back to the system and faulted in again), and the time itself is judged.
 """
 
 import json
@@ -43,6 +46,7 @@ from pathlib import Path
 
 SLOWER = 1.10
 TIME_COUNTER = re.compile(r"_(ns|us|ms|s)(_per_\w+)?$")
+COUNT_COUNTER = re.compile(r"_page_faults$")
 # The names that the benchmarks give their peers' and floors' figures begin with.
 PEERS = ("sdcv", "floor", "gnuplot", "djpeg", "cairo", "empty_program", "plain_", "x_client", "nothing",
          "one_line", "one_short_line")
@@ -79,7 +83,7 @@ def figures_of(path):
             if key in ("real_time", "cpu_time", "iterations", "repetitions", "repetition_index",
                        "threads", "family_index", "per_family_instance_index"):
                 continue
-            if TIME_COUNTER.search(key) or "_vs_" in key:
+            if TIME_COUNTER.search(key) or "_vs_" in key or COUNT_COUNTER.search(key):
                 out[(name, key)] = value
     return out
 
@@ -169,12 +173,15 @@ def one_pair_slower(ratios):
 
 
 def marks(keys, old, new, peers):
-    """{(benchmark, figure): mark}: "SLOWER", "wall only", "one pair", "peer", "difference" or ""."""
+    """{(benchmark, figure): mark}: "SLOWER", "wall only", "one pair", "peer", "difference", "count"
+    or ""."""
     ratios = {k: paired_ratios(old, new, *k) for k in keys if k[1] != "error"}
     out = {}
     for bench, figure in ratios:
         if figure.startswith("harness"):
             out[(bench, figure)] = ""
+        elif COUNT_COUNTER.search(figure):
+            out[(bench, figure)] = "count"
         elif of_peer(figure, peers):
             out[(bench, figure)] = "peer"
         elif "_added_" in figure:
@@ -221,7 +228,8 @@ def main():
           f"(or a wall time whose CPU time agrees) above {SLOWER:.2f} in every pair, two at the least; "
           f"one pair: above {SLOWER:.2f} in the one pair there is, no spread to tell it from noise (run more); "
           "wall only: the wall time grew but not the CPU time of the same work (the machine's load); "
-          "difference: the difference of two figures, which are judged on their own. "
+          "difference: the difference of two figures, which are judged on their own; "
+          "count: page faults, never flagged. "
           "Every figure is one where less is better.")
     print()
     print("| benchmark | figure | old | new | new / old | spread | |")

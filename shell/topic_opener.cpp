@@ -176,8 +176,7 @@ void read_chart_block(const std::string& chapter_path, int32_t chapter, int32_t 
     if (!RT_SKIP(f = rt::FreeFile()) || !RT_SKIP(rt::Open(chapter_path, rt::OpenMode::Input, f))) return;
     bool damaged = false;
     if (RT_SKIP(rt::Seek(f, start))) {
-        const viewer::IndexedPageStarts indexed = shell::indexed_page_starts(chapter);
-        viewer::PageEndTest page_end(indexed);
+        viewer::PageEndTest page_end(shell::indexed_page_starts(chapter));
         std::string line;
         RT_SKIP(rt::LineInput(f, line));  // the header
         size_t last_line = 0;             // where the last line taken starts in ChartBlock

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace viewer {
@@ -97,16 +98,18 @@ inline bool ends_before(EarlyEnd end) {
 }
 
 // ends_page_early over a page's lines as they are read, one after another: each line asked is
-// the previous line of the next one, unless the page ends before it.
+// the previous line of the next one, unless the page ends before it. The test keeps its own
+// copy of the index's answer, so one made from a temporary stays whole (the program's holds
+// only a chapter number, and is copied without allocating).
 class PageEndTest {
   public:
-    explicit PageEndTest(const IndexedPageStarts& indexed) : indexed_(indexed) {}
+    explicit PageEndTest(IndexedPageStarts indexed) : indexed_(std::move(indexed)) {}
     EarlyEnd line(std::string_view line, int64_t from, int64_t to);
     // Where the previous line starts (0 before the page's first line).
     int64_t previous_from() const { return previous_from_; }
 
   private:
-    const IndexedPageStarts& indexed_;
+    IndexedPageStarts indexed_;
     std::string previous_;
     int64_t previous_from_ = 0;
 };

@@ -257,6 +257,40 @@ TEST(ChapterFile, SplitsAnyLineEnd) {
     EXPECT_EQ(split_lines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
     EXPECT_EQ(split_lines("a\r\n\r\n"), (Lines{"a", ""}));
     EXPECT_EQ(join_lines({"a", ""}), "a\r\n\r\n");
+    std::string kept = "an earlier, longer text of its own";
+    join_lines({"b"}, kept);
+    EXPECT_EQ(kept, "b\r\n");
+}
+
+// Texts split one after the other in the memory of the lines given back before: each split
+// gives the lines split_lines gives, whatever lines were given back (longer, shorter, more or
+// fewer, or none), and whether or not they were.
+TEST(ChapterFile, SplitsInTheMemoryOfLinesGivenBack) {
+    const std::string long_line(4000, 'x'), longer_line(5000, 'y');
+    const std::string pages = "1#\r\n2,0\r\n\"First page\",1,0,a,0\r\n" + long_line + "\r\n#\r\n" +
+                              "\"Second page\",2,0,a,0\r\n" + long_line + "\r\n#\r\n!,!,!,!,!\r\n";
+    const std::string texts[] = {
+        pages,
+        // A step added before the first page: each line stands two places further on.
+        "1#\r\n3,0\r\n\"New Step\",1,0,a,0\r\n#\r\n\"First page\",2,0,a,0\r\n" + long_line +
+            "\r\n#\r\n\"Second page\",3,0,a,0\r\n" + long_line + "\r\n#\r\n!,!,!,!,!\r\n",
+        // A line longer than any given back, and fewer lines.
+        "a\r\n" + longer_line + "\nb",
+        pages,
+        "",
+        "short\rlines\ronly\r",
+        pages + pages,
+    };
+    LineStore store;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        Lines lines = store.split(text);
+        EXPECT_EQ(lines, split_lines(text));
+        store.give_back(std::move(lines));
+    }
+    // Split again without lines given back in between.
+    EXPECT_EQ(store.split(pages), split_lines(pages));
+    EXPECT_EQ(store.split(pages), split_lines(pages));
 }
 
 }  // namespace

@@ -81,6 +81,35 @@ TEST_F(FileStore, FailedRewritesLeaveTheFileAsItWas) {
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
+// A file read whole into memory that held another file before: its bytes exactly, shorter or
+// longer than those; nothing read from a file that is not there or from a folder.
+TEST_F(FileStore, ReadsWholeFilesIntoMemoryHeldBefore) {
+    write("long.inf", std::string(70000, 'l') + "\r\nend");
+    write("short.inf", std::string("a\0b\r\n", 5));
+    write("empty.inf", "");
+    fs::create_directory(dir / "folder.inf");
+    struct Case {
+        const char* path;
+        bool read;
+        std::string bytes;
+    } cases[] = {
+        {"Q:\\long.inf", true, std::string(70000, 'l') + "\r\nend"},
+        {"Q:\\short.inf", true, std::string("a\0b\r\n", 5)},
+        {"Q:\\LONG.INF", true, std::string(70000, 'l') + "\r\nend"},
+        {"Q:\\empty.inf", true, ""},
+        {"Q:\\short.inf", true, std::string("a\0b\r\n", 5)},
+        {"Q:\\missing.inf", false, ""},
+        {"Q:\\folder.inf", false, ""},
+        {"Q:\\missing\\short.inf", false, ""},
+    };
+    std::string bytes = "held before";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(read_whole(c.path, bytes), c.read);
+        if (c.read) EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
 TEST_F(FileStore, ElementFileKeepsTheTopicsTheDisplayHides) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@ run; the program's own CPU time that got more than 10% slower in every pair is f
 whose pairs straddle that is not; the difference of two figures is shown as "difference", never
 flagged; a wall time that grew while the CPU time of the same work did not (a busy machine) is
 "wall only", and flagged when that CPU time grew too or when the benchmark has no CPU figure.
+A count of page faults is shown as "count", never flagged.
 With one run of each side nothing is flagged: a figure slower in its one pair is "one pair".
 
     bench_table_test.py SOURCE_DIR
@@ -46,6 +47,8 @@ COUNTERS = {
     # Both grew: slower.
     "busy_ms": ([5.0] * 3, [8.0] * 3, "SLOWER"),
     "busy_cpu_ms": ([4.0] * 3, [6.4] * 3, "SLOWER"),
+    # Page faults are shown beside the times, never flagged, however many more.
+    "busy_page_faults": ([100.0] * 3, [2800.0] * 3, "count"),
 }
 # Benchmarks timed by Google Benchmark itself: (real_time old, new), (cpu_time old, new) and the
 # marks of the two.

@@ -249,6 +249,18 @@ TEST(PageLines, APageEndsAtItsEndLineOrBeforeTheNextIndexedHeader) {
     EXPECT_EQ(read_page_lines(src, ctx, "", 1).text, "a" + CRLF + next + CRLF);
 }
 
+// A page's end test made from the index's answer given in place, a temporary gone with the
+// statement that made it, still asks that answer for each line it is given later.
+TEST(PageLines, AnEndTestMadeFromATemporaryKeepsItsIndex) {
+    const std::string next = "\"Next\",8,0,a,0";
+    PageEndTest page_end(IndexedPageStarts([](std::string_view title, int64_t from, int64_t to) {
+        return title == "Next" && from <= 17 && 17 < to;  // the next page at byte 17
+    }));
+    EXPECT_EQ(page_end.line("\"Text\",7,0,a,0", 1, 17), EarlyEnd::None);
+    EXPECT_EQ(page_end.line(next, 17, 33), EarlyEnd::Before);
+    EXPECT_EQ(page_end.previous_from(), 1);
+}
+
 // A header is the quoted title directly followed by a comma, the page number and three
 // one-word fields, and nothing more; text lines that merely look like one are not.
 TEST(Header, OnlyTheHeaderFormIsAHeader) {
