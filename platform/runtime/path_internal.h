@@ -21,6 +21,9 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
+// Removes the temporaries (".NAME.~PID-N.tmp") that processes which have ended left in
+// `folder`; with `prefix` (".NAME.~"), only those of that one file.
+void remove_stale_temps_in(std::string folder, const std::string& prefix);
 // The length of the longest name temp_path_beside gives beside `linux_path`.
 size_t longest_temp_name(const std::string& linux_path);
 

@@ -274,9 +274,10 @@ pid_t temp_name_pid(const std::string& entry, const std::string& prefix) {
     return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
 }
 
-// Removes temporary files of our naming in `folder` left by processes that have ended
-// (killed during a write); those of live processes, ours included, stay. With `prefix`,
-// only the temporaries of that one file.
+}  // namespace
+
+// Temporary files of our naming left by processes that have ended (killed during a write)
+// go; those of live processes, ours included, stay.
 void remove_stale_temps_in(std::string folder, const std::string& prefix) {
     if (folder.empty()) folder = ".";
     DIR* dir = open_listing(folder);
@@ -301,6 +302,8 @@ void remove_stale_temps_in(std::string folder, const std::string& prefix) {
         if (stat_at(place, st, /*follow=*/false) && S_ISREG(st.st_mode)) unlink_at(place);
     }
 }
+
+namespace {
 
 void remove_stale_temps(const std::filesystem::path& p) {
     remove_stale_temps_in(p.parent_path().string(), "." + p.filename().string() + ".~");
