@@ -66,8 +66,13 @@ struct Place {
     int dir() const { return folder ? folder->fd : AT_FDCWD; }
 };
 Place place_of(const std::string& linux_path);
-// open, fstatat, renameat and unlinkat of a place (O_CLOEXEC always; in an own folder
-// O_NOFOLLOW, and a link is never followed). -1 (0 for stat_at's false) with errno set.
+// open, fstatat, renameat and unlinkat of a place (O_CLOEXEC always). In an own folder only
+// what is the user's is reached: a folder, or a regular file the user owns. Anything else there
+// (another user's file, a link, a pipe, a device) is not the user's: it is never followed nor
+// opened for use (a pipe never holds the opening up), stat_at and open_at find nothing there
+// (ENOENT), and it is told once (take_passed_over_files); open_at with O_CREAT and rename_at
+// first set it aside ("NAME.set-aside") and then put the user's own file in its place. A file
+// open_at opens there for writing is the user's 0600. -1 (0 for stat_at's false) with errno set.
 int open_at(const Place& place, int flags, mode_t mode = 0);
 bool stat_at(const Place& place, struct stat& st, bool follow = true);
 int rename_at(const Place& from, const Place& to);

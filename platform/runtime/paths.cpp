@@ -154,21 +154,25 @@ std::string name_to_utf8(std::string_view name) {
 }
 
 // The name in `folder` that equals `name` (UTF-8) without regard to case; nothing when
-// none does. The exact name wins; else the first in byte order.
+// none does. The exact name wins; else the first in byte order. In one of the user's own
+// folders only what is the user's counts.
 std::optional<std::string> find_in_folder(const std::string& folder, std::string_view name_1252) {
     DIR* d = detail::open_listing(folder);
     if (!d) return std::nullopt;
     std::string want = LCase(name_1252);
     std::string exact = name_to_utf8(name_1252);
+    const bool own = detail::place_of(join(folder, exact)).own();
+    auto counts = [&](std::string_view n) { return !own || exists(join(folder, n)); };
     std::optional<std::string> best;
     while (dirent* e = ::readdir(d)) {
         std::string_view n(e->d_name);
         if (n == exact) {
+            if (!counts(n)) continue;
             best = std::string(n);
             break;
         }
         std::string n1252 = ascii_only(n) ? std::string(n) : from_utf8(n);
-        if (n1252.size() != want.size() || LCase(n1252) != want) continue;
+        if (n1252.size() != want.size() || LCase(n1252) != want || !counts(n)) continue;
         if (!best || n < *best) best = std::string(n);
     }
     ::closedir(d);
