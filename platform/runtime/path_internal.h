@@ -55,6 +55,11 @@ bool hold_own_folder(const std::string& linux_folder, bool make, std::string* wh
 // A folder the user named ($TOLVAR_WINDOWS_DIR): held as the path leads to it, unchecked.
 void hold_named_folder(const std::string& linux_folder);
 
+// The nearest folder above `linux_folder` that belongs to another user (neither this user nor
+// root), as the file system resolves links: above the folder that was opened when it is held,
+// else above the nearest part of its path that exists. "" when there is none.
+std::string folder_of_another_user_above(const std::string& linux_folder);
+
 // Where a file is reached by the *at calls. A file directly in one of the user's own folders
 // is its name in the held folder, reached through the folder's descriptor and never through a
 // link, so that a folder swapped for a link after it was opened reaches nothing of another

@@ -483,17 +483,26 @@ WindowsFolder choose_windows_folder() {
         if (home.empty() && (home = private_temp_folder(&why)).empty()) return {{}, why, variable};
         base = trim_trailing_slashes(home) + "/.local/share";
     }
-    // Nothing is made inside a folder of another user's. The program's folder is closed to
-    // others, also one an earlier version made open to them: everything the reader keeps lies
-    // below it. A folder that cannot be made (a home that cannot be written) is no refusal:
-    // what would go there fails to be written, as in any folder that cannot be written.
+    // Nothing is made inside a folder of another user's: none of the folders above the data
+    // folder, as links lead to them, may be another user's (root's may), or that user could
+    // move it and what it holds at will; they are checked before anything is made, and again
+    // above the data folder as it was opened. The program's folder is closed to others, also
+    // one an earlier version made open to them: everything the reader keeps lies below it. A
+    // folder that cannot be made (a home that cannot be written) is no refusal: what would go
+    // there fails to be written, as in any folder that cannot be written.
     const std::string data = base + "/tolvar99", windows = data + "/windows";
+    auto in_theirs = [&data] {
+        const std::string theirs = detail::folder_of_another_user_above(data);
+        return theirs.empty() ? theirs : data + " would lie in " + theirs + ", a folder of another user's";
+    };
+    if (std::string why = in_theirs(); !why.empty()) return {{}, why, variable};
     for (const std::string& folder : {data, windows}) {
         std::string why;
         bool refused = false;
         if (!detail::hold_own_folder(folder, /*make=*/true, &why, &refused) && refused)
             return {{}, why, variable};
     }
+    if (std::string why = in_theirs(); !why.empty()) return {{}, why, variable};
     return {windows, {}, {}};
 }
 

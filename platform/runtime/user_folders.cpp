@@ -359,6 +359,11 @@ std::string temp_folder() {
 
 std::string private_temp_folder(std::string* why) {
     const std::string folder = temp_folder() + "/tolvar99-" + std::to_string(::geteuid());
+    // Nothing of the user's is made in a folder of another user's ($TMPDIR naming theirs).
+    if (const std::string theirs = detail::folder_of_another_user_above(folder); !theirs.empty()) {
+        if (why) *why = folder + " would lie in " + theirs + ", a folder of another user's";
+        return {};
+    }
     return detail::hold_own_folder(folder, /*make=*/true, why) ? folder : std::string();
 }
 
@@ -434,6 +439,50 @@ void forget_own_folders() {
     std::lock_guard lock(passed.mutex);
     passed.met.clear();
     passed.untold.clear();
+}
+
+std::string folder_of_another_user_above(const std::string& linux_folder) {
+    const std::string normal = normal_path(linux_folder);
+    std::shared_ptr<HeldFolder> held;
+    {
+        std::lock_guard lock(own_mutex);
+        held = held_locked(normal);
+    }
+    // The folder above: the opened folder's own, else the nearest part of the path that exists.
+    int fd = -1;
+    if (held && held->fd >= 0) {
+        fd = ::openat(held->fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        for (std::string above = normal; fd < 0 && above.size() > 1;) {
+            const size_t cut = above.rfind('/');
+            if (cut == std::string::npos) return {};
+            above = cut == 0 ? std::string("/") : above.substr(0, cut);
+            fd = ::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 && errno != ENOENT) return {};
+        }
+    }
+    // Up to the root, by each folder's "..".
+    std::string theirs;
+    while (fd >= 0) {
+        struct stat st {
+        }, up_st{};
+        if (::fstat(fd, &st) != 0) break;
+        if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
+            char name[4096];
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), name, sizeof name - 1);
+            theirs = n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string("a folder above it");
+            break;
+        }
+        const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool top =
+            up < 0 || (::fstat(up, &up_st) == 0 && up_st.st_dev == st.st_dev && up_st.st_ino == st.st_ino);
+        ::close(fd);
+        fd = top ? -1 : up;
+        if (top && up >= 0) ::close(up);
+    }
+    if (fd >= 0) ::close(fd);
+    return theirs;
 }
 
 Place place_of(const std::string& linux_path) {

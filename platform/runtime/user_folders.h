@@ -44,8 +44,8 @@ std::string temp_folder();
 
 // The user's private folder in the temporary folder ($TMPDIR, else /tmp):
 // "<temporary folder>/tolvar99-<uid>", made 0700 and held as one of the user's own (a link,
-// a folder another user made, one that cannot be closed to others is refused); "" (the
-// reason in `why`) when it is refused.
+// a folder another user made, one that cannot be closed to others, and one in a folder of
+// another user's are refused); "" (the reason in `why`) when it is refused.
 std::string private_temp_folder(std::string* why = nullptr);
 
 // Makes `linux_folder` with each missing folder above it, each 0700; folders that exist keep

@@ -488,14 +488,15 @@ TEST_F(InstalledViewer, ADataFolderAnotherUserMadeInXdgDataHomeIsRefusedNamingIt
 }
 
 // A reader's folder where another user may put something in its place while the viewer runs:
-// HOME in a shared folder whose ".local/share" the other user made first, open to all; and,
-// without any home, the private folder in a temporary folder without the sticky bit. The other
-// user moves the folder the reader's viewer made aside and puts a link to a folder of their own
-// in its place, holding a note of theirs for Saturn (0606, in folders open to all). The reader
-// types a note on Jupiter and goes on to Saturn: the note goes to the folder the viewer made,
-// under its new name, the reader's own and 0600; Saturn shows no note; everything of the other
-// user's is as they left it. Before, the note went into the other user's file, which kept its
-// mode 0606, and their note showed on Saturn as the reader's own.
+// HOME in a shared folder whose ".local/share" root made, open to all (one that another user
+// made first is refused at the start); and, without any home, the private folder in a
+// temporary folder without the sticky bit. The other user moves the folder the reader's viewer
+// made aside and puts a link to a folder of their own in its place, holding a note of theirs
+// for Saturn (0606, in folders open to all). The reader types a note on Jupiter and goes on to
+// Saturn: the note goes to the folder the viewer made, under its new name, the reader's own and
+// 0600; Saturn shows no note; everything of the other user's is as they left it. Before, the
+// note went into the other user's file, which kept its mode 0606, and their note showed on
+// Saturn as the reader's own.
 TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfTheReaders) {
     ASSERT_NO_FATAL_FAILURE(install_for_users());
     if (IsSkipped()) return;
@@ -511,7 +512,7 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
         bool homeless;           // no home at all: the private folder in the temporary folder
         const char* swapped;     // below the shared folder: the folder the other user swaps
         const char* windows;     // the Windows folder below it
-        const char* made_first;  // below the shared folder: folders the other user made first
+        const char* made_first;  // below the shared folder: folders root made first, open to all
     } cases[] = {
         {"home-in-a-shared-folder", false, ".local/share/tolvar99", "windows", ".local/share"},
         {"temporary-folder-without-sticky-bit", true, "tolvar99-", ".local/share/tolvar99/windows", ""},
@@ -528,7 +529,6 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
             folder /= name;
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms(0777));
-            ASSERT_EQ(chown(folder.c_str(), other.uid(), other.gid()), 0);
         }
         // The other user's folder, with their note for Saturn, in a group the reader is not in:
         // what others may do with it, the reader may.

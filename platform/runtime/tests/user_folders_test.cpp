@@ -694,4 +694,98 @@ TEST_F(UserFolders, ALinkForTheDataFolderIsRefusedNamingTheVariable) {
     EXPECT_TRUE(fs::is_empty(at("elsewhere")));
 }
 
+// The data folder is not made in a folder of another user's, as links lead to it: not in the
+// folder XDG_DATA_HOME names when it is theirs, not below a link to their tree that took the
+// place of a folder above it. The refusal names the data folder and their folder (the
+// variable too), and nothing is made in theirs; nor is the private folder made in a temporary
+// folder of theirs. Folders of root's and of the user's above it are fine: a home in a shared
+// folder with the sticky bit or open to all, and a link the user made to a folder of their own.
+// Folders of another user's need root to make: those cases are skipped without it.
+TEST_F(UserFolders, ADataFolderInAFolderOfAnotherUsersIsRefused) {
+    ::unsetenv("TOLVAR_WINDOWS_DIR");
+    auto theirs = [this](const std::string& rel, mode_t mode) {
+        fs::create_directories(at(rel));
+        for (fs::path p = rel; !p.empty(); p = p.parent_path()) {
+            fs::permissions(at(p.string()), fs::perms(mode));
+            if (::chown(at(p.string()).c_str(), kOtherUser, kOtherUser) != 0) ADD_FAILURE() << p;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool xdg;  // XDG_DATA_HOME is "data home", else HOME is "home" (its data home ".local/share")
+        const char* data_home;
+        std::function<void()> lay_out;
+        const char* in;  // the folder of another user's the refusal names; null when taken
+    } cases[] = {
+        {"XDG_DATA_HOME names their empty folder, open to all", true, "xdg", [&] { theirs("xdg", 0777); },
+         "xdg"},
+        {"a link to their tree in the place of ~/.local", false, "home/.local/share",
+         [&] {
+             theirs("tree/local/share", 0755);
+             fs::create_directories(at("home"));
+             fs::create_directory_symlink(at("tree/local"), at("home/.local"));
+         },
+         "tree/local/share"},
+        {"a home in a shared folder with the sticky bit", false, "shared/.local/share",
+         [&] {
+             fs::create_directories(at("shared"));
+             fs::permissions(at("shared"), fs::perms(01777));
+         },
+         nullptr},
+        {"a home in a folder open to all", false, "open/home/.local/share",
+         [&] {
+             fs::create_directories(at("open/home"));
+             fs::permissions(at("open"), fs::perms(0777));
+         },
+         nullptr},
+        {"a link of the user's to a folder of their own", false, "home/.local/share",
+         [&] {
+             fs::create_directories(at("mine/local"));
+             fs::create_directories(at("home"));
+             fs::create_directory_symlink(at("mine/local"), at("home/.local"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.in && ::geteuid() != 0) continue;
+        fs::remove_all(root_);
+        fs::create_directories(at("tmp"));
+        ::setenv("TMPDIR", at("tmp").c_str(), 1);
+        c.lay_out();
+        const std::string home = fs::path(c.data_home).parent_path().parent_path().string();
+        if (c.xdg) {
+            ::setenv("XDG_DATA_HOME", at(c.data_home).c_str(), 1);
+            ::setenv("HOME", at("home").c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+            ::setenv("HOME", at(home).c_str(), 1);
+        }
+        rt::reset_paths();
+        const std::string data = at(std::string(c.data_home) + "/tolvar99");
+        if (c.in) {
+            EXPECT_EQ(rt::windows_dir_refusal(),
+                      data + " would lie in " + at(c.in) + ", a folder of another user's");
+            EXPECT_EQ(rt::windows_dir_refusal_variable(), c.xdg ? "XDG_DATA_HOME" : "HOME");
+            EXPECT_TRUE(fs::is_empty(at(c.in)));
+            EXPECT_EQ(rt::windows_dir_linux().rfind(at("tmp/tolvar99-0-"), 0), 0u);
+            EXPECT_TRUE(fs::is_empty(at(c.in)));
+        } else {
+            EXPECT_EQ(rt::windows_dir_refusal(), "");
+            EXPECT_EQ(rt::windows_dir_linux(), data + "/windows");
+            EXPECT_TRUE(fs::is_directory(data + "/windows"));
+        }
+    }
+    if (::geteuid() != 0) return;
+    // The private folder in a temporary folder of theirs.
+    fs::remove_all(root_);
+    theirs("tmp", 0777);
+    ::setenv("TMPDIR", at("tmp").c_str(), 1);
+    rt::reset_paths();
+    std::string why;
+    EXPECT_EQ(rt::private_temp_folder(&why), "");
+    EXPECT_EQ(why, at("tmp/tolvar99-0") + " would lie in " + at("tmp") + ", a folder of another user's");
+    EXPECT_TRUE(fs::is_empty(at("tmp")));
+}
+
 }  // namespace
