@@ -132,6 +132,30 @@ function(tolvar_pch_the_rest)
   endforeach()
 endfunction()
 
+# Every test runs in a temporary folder of its ctest run's own (tests/support/run_temp.sh) in
+# the temporary folder: made first, by the set-up of the fixture run_temp, and removed last, by
+# its clean-up, with whatever the tests left there and the processes they left running, also
+# those of a test that ctest killed at its time limit. A test is registered with
+# tolvar_add_test(NAME <name> COMMAND <command>... [WORKING_DIRECTORY <folder>]), as add_test
+# registers it (a program given by its target's file, $<TARGET_FILE:...>).
+set(TOLVAR_RUN_TEMP ${CMAKE_SOURCE_DIR}/tests/support/run_temp.sh)
+function(tolvar_add_test)
+  cmake_parse_arguments(arg "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  set(where "")
+  if(arg_WORKING_DIRECTORY)
+    set(where WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
+  endif()
+  add_test(NAME ${arg_NAME} COMMAND sh ${TOLVAR_RUN_TEMP} test ${CMAKE_BINARY_DIR} ${arg_COMMAND} ${where})
+  set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED run_temp)
+endfunction()
+# The fixture's two steps, registered once (with the tests).
+function(tolvar_run_temp_fixture)
+  add_test(NAME run_temp.setup COMMAND sh ${TOLVAR_RUN_TEMP} setup ${CMAKE_BINARY_DIR})
+  add_test(NAME run_temp.cleanup COMMAND sh ${TOLVAR_RUN_TEMP} cleanup ${CMAKE_BINARY_DIR})
+  set_tests_properties(run_temp.setup PROPERTIES FIXTURES_SETUP run_temp TIMEOUT 300)
+  set_tests_properties(run_temp.cleanup PROPERTIES FIXTURES_CLEANUP run_temp TIMEOUT 300)
+endfunction()
+
 # Registers a GoogleTest executable with CTest, one test per suite ("<target>.<suite>"), so that
 # ctest -j runs the suites side by side. The suites are listed after each build of the target.
 # Suites named in the target's TOLVAR_LONG_SUITES property (a few tests that run for a minute
@@ -150,7 +174,7 @@ function(tolvar_gtest target)
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D exe=$<TARGET_FILE:${target}> -D name=${target} -D out=${suites}
-            -D timeout=${arg_TIMEOUT} -D "long=$<JOIN:$<TARGET_PROPERTY:${target},TOLVAR_LONG_SUITES>,,>"
+            -D run_temp=${TOLVAR_RUN_TEMP} -D build=${CMAKE_BINARY_DIR} -D timeout=${arg_TIMEOUT} -D "long=$<JOIN:$<TARGET_PROPERTY:${target},TOLVAR_LONG_SUITES>,,>"
             -D "waiting=$<BOOL:$<TARGET_PROPERTY:${target},TOLVAR_MOSTLY_WAITING>>"
             -P ${CMAKE_SOURCE_DIR}/cmake/TolvarSuites.cmake
     BYPRODUCTS ${suites}
@@ -201,19 +225,19 @@ function(tolvar_fuzz name source seeds)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_COMMAND} -D fuzzer=$<TARGET_FILE:${name}> -D seeds=${seeds}
-                     -D corpus=${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus
-                     -D failures=${CMAKE_CURRENT_BINARY_DIR}/${name}_failures -D rounds=${arg_ROUNDS}
-                     -D seconds=${TOLVAR_FUZZ_SECONDS} -D input_seconds=${TOLVAR_FUZZ_INPUT_SECONDS} -D rss_mb=${TOLVAR_FUZZ_RSS_MB}
-                     -P ${CMAKE_SOURCE_DIR}/cmake/TolvarFuzzRun.cmake)
+    tolvar_add_test(NAME ${name}
+                    COMMAND ${CMAKE_COMMAND} -D fuzzer=$<TARGET_FILE:${name}> -D seeds=${seeds}
+                            -D corpus=${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus
+                            -D failures=${CMAKE_CURRENT_BINARY_DIR}/${name}_failures -D rounds=${arg_ROUNDS}
+                            -D seconds=${TOLVAR_FUZZ_SECONDS} -D input_seconds=${TOLVAR_FUZZ_INPUT_SECONDS} -D rss_mb=${TOLVAR_FUZZ_RSS_MB}
+                            -P ${CMAKE_SOURCE_DIR}/cmake/TolvarFuzzRun.cmake)
   else()
     add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
     if(TOLVAR_FUZZ_SECONDS GREATER 0)
       set(arg_ROUNDS 2000000000)
     endif()
-    add_test(NAME ${name} COMMAND ${name} ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
+    tolvar_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${seeds} ${arg_ROUNDS} ${TOLVAR_FUZZ_SECONDS})
   endif()
   tolvar_test_code(${name} FUZZ)
   # A hang inside one input is caught by the fuzzer itself; this bound is for the rest (the

@@ -182,18 +182,23 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecifie
 include(CPack)
 
 if(TOLVAR_TESTS)
-  add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
-                                            ${TOLVAR_INSTALL_ARCH_LIBDIR} ${CMAKE_SOURCE_DIR})
+  tolvar_add_test(NAME install_into_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
+                                                   ${TOLVAR_INSTALL_ARCH_LIBDIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install_into_prefix PROPERTIES TIMEOUT 1800)
-  add_test(NAME uninstall_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/uninstall_test.sh ${CMAKE_SOURCE_DIR})
-  add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
+  tolvar_add_test(NAME uninstall_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/uninstall_test.sh ${CMAKE_SOURCE_DIR})
+  tolvar_add_test(NAME build_run_paths COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/build_run_paths_test.sh ${CMAKE_BINARY_DIR})
   # Each takes a core (cmake/TolvarSuites.cmake).
   set_tests_properties(install_into_prefix uninstall_cases build_run_paths PROPERTIES RESOURCE_GROUPS cores:4)
+  # The commit message hook (scripts/commit-msg) judges a message as git keeps it.
+  tolvar_add_test(NAME commit_msg_hook COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/commit_msg_test.sh ${CMAKE_SOURCE_DIR})
+  # The ctest run's own temporary folder (tests/support/run_temp.sh) leaves nothing behind.
+  tolvar_add_test(NAME run_temp_script COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/run_temp_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(commit_msg_hook run_temp_script PROPERTIES RESOURCE_GROUPS cores:4)
   # The table of scripts/bench-compare tells the program's own figures from its peers'.
   find_program(TOLVAR_PYTHON3 python3)
   if(TOLVAR_PYTHON3)
-    add_test(NAME bench_table COMMAND ${TOLVAR_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/scripts/bench_table_test.py
-                                      ${CMAKE_SOURCE_DIR})
+    tolvar_add_test(NAME bench_table COMMAND ${TOLVAR_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/scripts/bench_table_test.py
+                                             ${CMAKE_SOURCE_DIR})
     set_tests_properties(bench_table PROPERTIES RESOURCE_GROUPS cores:4)
   endif()
 endif()

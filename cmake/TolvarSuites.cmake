@@ -1,6 +1,8 @@
 # Run after each build of a GoogleTest executable (cmake -P): lists its tests and writes a CTest
 # file that registers one test per suite, "<name>.<suite>", running that suite alone.
 #   -D exe=<executable> -D name=<test name prefix> -D out=<CTest file> -D timeout=<seconds>
+#   -D run_temp=<tests/support/run_temp.sh> -D build=<build folder>: each suite runs in the
+#      ctest run's own temporary folder (cmake/Tolvar.cmake, tolvar_add_test)
 #   -D long=<suites that run for a minute or more, separated by commas>
 #   -D waiting=<true when its suites mostly wait for other programs (an X server, the viewer)>
 cmake_minimum_required(VERSION 3.25)
@@ -48,9 +50,10 @@ foreach(suite IN LISTS suites)
     set(cost 1000)
   endif()
   set(test "[==[${name}.${suite}]==]")
-  string(APPEND text "add_test(${test} [==[${exe}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
+  string(APPEND text "add_test(${test} sh [==[${run_temp}]==] test [==[${build}]==] [==[${exe}]==] "
+                     "[==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
                      "set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${cost} "
-                     "RESOURCE_GROUPS cores:${slots})\n")
+                     "RESOURCE_GROUPS cores:${slots} FIXTURES_REQUIRED run_temp)\n")
 endforeach()
 if(text STREQUAL "")
   message(FATAL_ERROR "${exe} lists no tests")

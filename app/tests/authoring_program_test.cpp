@@ -27,6 +27,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/title_index.h"
+#include "tests/support/xvfb_tools.h"
 #include "viewer/viewer_state.h"
 #include "windows/textarea.h"
 
@@ -662,6 +663,22 @@ TEST_F(Authoring, IndexWithoutTheToolSaysSo) {
     EXPECT_TRUE(p().unanswered().empty());
 }
 
+// Waits until a file written in `folder` now gets a later time than `stamp`, so that a file
+// written after it is told from the one of `stamp` by its time: the file system's clock moves
+// in steps of some milliseconds. False when it does not within a second (times the patience).
+bool clock_passes(const fs::path& folder, fs::file_time_type stamp) {
+    const fs::path probe = folder / "clock-probe";
+    const bool passed = forms::harness::wait_for(
+        [&] {
+            std::ofstream(probe) << 'x';
+            std::error_code ec;
+            return fs::last_write_time(probe, ec) > stamp;
+        },
+        1000);
+    fs::remove(probe);
+    return passed;
+}
+
 // Waits until the tool has replaced encyc.inf (its last step), up to a minute.
 bool index_rewritten(const fs::path& encyc, fs::file_time_type before) {
     for (int i = 0; i < 6000; ++i) {
@@ -680,7 +697,7 @@ TEST_F(Authoring, IndexRebuildsTheTitleIndexFromTheEditedFiles) {
     const std::string original_index = read_file(encyc.string());
     // An unedited book indexes to the same files.
     auto stamp = fs::last_write_time(encyc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(clock_passes(encyc.parent_path(), stamp));
     p().answer_msgbox(forms::vbOK);
     chapter().Command13_Click();
     ASSERT_TRUE(index_rewritten(encyc, stamp));
@@ -690,7 +707,7 @@ TEST_F(Authoring, IndexRebuildsTheTitleIndexFromTheEditedFiles) {
     open_page("Glaciers");
     chapter().Command6_Click();
     stamp = fs::last_write_time(encyc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(clock_passes(encyc.parent_path(), stamp));
     p().answer_msgbox(forms::vbOK);
     chapter().Command13_Click();
     ASSERT_TRUE(index_rewritten(encyc, stamp));
@@ -958,7 +975,7 @@ TEST_F(EditedChapterFile, ThePagesAfterAnEditedPageOpenWhole) {
     // Index: the tool of the book's program folder rebuilds the title index.
     const fs::path encyc = root_ / "program" / "encyc.inf";
     const auto stamp = fs::last_write_time(encyc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(clock_passes(encyc.parent_path(), stamp));
     p().answer_msgbox(forms::vbOK);
     p().click("chapter.Command13");
     ASSERT_TRUE(index_rewritten(encyc, stamp));

@@ -17,6 +17,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "shell/startup.h"
+#include "tests/support/box_text.h"
 #include "tests/support/harness.h"
 
 namespace viewer_test {
@@ -112,26 +113,7 @@ class ViewerTest : public ::testing::Test {
 // Every pixel of an image control's image.
 std::vector<uint32_t> pixels(const shell::PicbufControl& c);
 
-// A box's text `shown` without the line breaks the box put into words too long for it (a
-// long path) where the text it was given, `given`, has none: `given` itself when that is all
-// the box changed.
-inline std::string as_given(const std::string& shown, const std::string& given) {
-    std::string out;
-    for (size_t s = 0; s < shown.size();) {
-        if (shown.compare(s, 2, "\r\n") == 0 && given.compare(out.size(), 2, "\r\n") != 0) {
-            s += 2;
-            continue;
-        }
-        out += shown[s++];
-    }
-    return out;
-}
-// The same for the texts of several boxes, each against its own.
-inline std::vector<std::string> as_given(std::vector<std::string> shown,
-                                         const std::vector<std::string>& given) {
-    for (size_t i = 0; i < shown.size() && i < given.size(); ++i) shown[i] = as_given(shown[i], given[i]);
-    return shown;
-}
+using test_support::as_given;
 
 // The ways of damaging a page's "#" line, by name: what the "#" and its line end become. The
 // line kept as long, made shorter or lost; then made longer, which moves the next page's

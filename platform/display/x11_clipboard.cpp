@@ -448,33 +448,46 @@ struct X11Clipboard::State {
         }
     }
 
-    // Hands what we own to the clipboard manager (who asks for each format as any pasting
-    // program does) and waits until it says it has taken it: while it takes something at
-    // least every kHandOverMs (a large copy goes in pieces, slowly on a busy machine), for at
-    // most kHandOverTotalMs.
+    // At the end: hands what we still own to the clipboard manager (who asks for each format
+    // as any pasting program does), and finishes the transfers in pieces still under way (a
+    // manager that took the clipboard itself as soon as it was copied, before its pieces came,
+    // takes them so). Waits until the manager says it has taken what was handed and no
+    // transfer is left: while something is taken at least every kHandOverMs from the end's
+    // start on (a large copy goes in pieces, slowly on a busy machine), for at most
+    // kHandOverTotalMs.
     void hand_over() {
         const Atom manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
         const Atom save = XInternAtom(dpy, "SAVE_TARGETS", False);
-        if (!owner || formats.empty() || XGetSelectionOwner(dpy, manager) == None) return;
-        std::vector<long> list;
-        for (const Format& f : formats) list.push_back(static_cast<long>(f.target));
-        const Atom property = XInternAtom(dpy, "TOLVAR_SAVE_TARGETS", False);
-        XChangeProperty(dpy, window, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
-        XConvertSelection(dpy, manager, save, property, window, CurrentTime);
-        XFlush(dpy);
+        bool handing = owner && !formats.empty() && XGetSelectionOwner(dpy, manager) != None;
+        if (handing) {
+            std::vector<long> list;
+            for (const Format& f : formats) list.push_back(static_cast<long>(f.target));
+            const Atom property = XInternAtom(dpy, "TOLVAR_SAVE_TARGETS", False);
+            XChangeProperty(dpy, window, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list.data()),
+                            static_cast<int>(list.size()));
+            XConvertSelection(dpy, manager, save, property, window, CurrentTime);
+            XFlush(dpy);
+        }
         XEvent e;
         bool interrupted = false;
-        const auto asked = Clock::now();
-        const auto give_up = asked + milliseconds(kHandOverTotalMs);
-        for (;;) {
-            const auto quiet_until = std::max(asked, served_at) + milliseconds(kHandOverMs);
-            const auto now = Clock::now();
-            if (now >= give_up || now >= quiet_until) return;
-            if (wait_for(e, std::min(give_up, quiet_until), {}, interrupted, [&](const XEvent& ev) {
-                    return ev.type == SelectionNotify && ev.xselection.selection == manager;
-                }))
-                return;
+        const auto began = Clock::now();
+        const auto give_up = began + milliseconds(kHandOverTotalMs);
+        // One event at a time: each answer, piece or end of a window may be the last awaited.
+        while (handing || !transfers.empty()) {
+            const auto quiet_until = std::max(began, served_at) + milliseconds(kHandOverMs);
+            const auto deadline = std::min(give_up, quiet_until);
+            if (Clock::now() >= deadline) return;
+            if (!wait_for(e, deadline, {}, interrupted, [](const XEvent&) { return true; })) {
+                if (Clock::now() < deadline) return;  // the connection broke
+                continue;
+            }
+            if (handing && e.type == SelectionNotify && e.xselection.selection == manager) {
+                handing = false;
+                continue;
+            }
+            Guard guard(dpy);
+            handle(e);
         }
     }
 };

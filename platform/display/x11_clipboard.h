@@ -12,8 +12,10 @@
 // it before the pieces have come); it is dropped when its window goes, when it takes no
 // piece for kTransferStallMs, or when a new copy of ours replaces the offer.
 // At its end a CLIPBOARD still owned is handed to the desktop's clipboard manager, where
-// one runs (SAVE_TARGETS), so that what was copied outlives the program: while the manager
-// takes something at least every kHandOverMs, for at most kHandOverTotalMs.
+// one runs (SAVE_TARGETS), and the transfers in pieces still under way are finished (a
+// manager that took the clipboard itself as soon as it was copied takes its pieces so), so
+// that what was copied outlives the program: while something is taken at least every
+// kHandOverMs, for at most kHandOverTotalMs.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +31,7 @@ namespace display {
 
 // How long a pasting program may leave a piece untaken before its transfer is dropped.
 inline constexpr int kTransferStallMs = 10000;
-// The hand-over to the clipboard manager at the end gives up when the manager takes nothing
+// The hand-over at the end (with the transfers it finishes) gives up when nothing is taken
 // for kHandOverMs, and when it has taken kHandOverTotalMs in all.
 inline constexpr int kHandOverMs = 2000;
 inline constexpr int kHandOverTotalMs = 10000;
@@ -65,7 +67,8 @@ struct PasteWait {
 class X11Clipboard {
   public:
     explicit X11Clipboard(const char* selection = "CLIPBOARD");
-    // Hands a CLIPBOARD still owned to the clipboard manager, then closes.
+    // Hands a CLIPBOARD still owned to the clipboard manager and finishes its transfers under
+    // way, then closes.
     ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
 

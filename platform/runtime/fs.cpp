@@ -319,6 +319,18 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+std::vector<FolderEntry> folder_entries(const std::string& linux_folder, int32_t attributes) {
+    std::vector<FolderEntry> out;
+    for (Entry& e : list_folder(linux_folder, "*", attributes))
+        if (e.on_disk != "." && e.on_disk != "..") out.push_back({std::move(e.name), e.folder});
+    return out;
+}
+
+bool is_linux_folder(const std::string& linux_folder) {
+    if (const auto held = detail::held_folder(linux_folder)) return held->fd >= 0;
+    return folder_exists(linux_folder);
+}
+
 std::string Dir(std::string_view pattern, int32_t attributes) {
     PatternParts parts = split_pattern(pattern);
     if (parts.name.empty()) parts.name.assign(1, '*');

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -80,5 +81,22 @@ std::optional<std::string> read_file_contents(std::string_view path, size_t max_
 
 // True when `name` matches the Dir pattern `pattern` (both Windows-1252).
 bool matches_pattern(std::string_view name, std::string_view pattern);
+
+// One name of a folder's listing (Windows-1252), and whether it is a folder.
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+// The files, and with vbDirectory the folders, in the Linux folder `linux_folder`, as
+// Dir(folder & "\*", attributes) lists them but without "." and "..", taken at once and apart
+// from Dir's own listing: for a control that shows a folder while code walks another with Dir.
+// In one of the user's own folders (user_folders.h) through the folder opened. Empty when the
+// folder cannot be read.
+std::vector<FolderEntry> folder_entries(const std::string& linux_folder, int32_t attributes = vbNormal);
+
+// Whether the Linux path `linux_folder` leads to a folder: one of the user's own folders when it
+// was opened as one (never what a link put in its place since; a refused one is none), a folder
+// directly in one of them without following a link, any other as its path leads.
+bool is_linux_folder(const std::string& linux_folder);
 
 }  // namespace rt

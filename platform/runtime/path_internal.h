@@ -84,6 +84,14 @@ int rename_at(const Place& from, const Place& to);
 int unlink_at(const Place& place, int flags = 0);
 // The listing of a folder: through its descriptor when it is one of the user's own.
 DIR* open_listing(const std::string& linux_folder);
+// The user's own folder that `linux_folder` names, by the spelling it was opened under (its
+// path as the registry compares it, never another spelling through a link): as it was opened
+// (fd -1 when refused); null when it names none of them.
+std::shared_ptr<const HeldFolder> held_folder(const std::string& linux_folder);
+
+// The nearest of the user's own folders, opened and not refused, that `linux_path` lies
+// below (by the spelling it was opened under); null when it lies in none.
+std::shared_ptr<const HeldFolder> held_folder_around(const std::string& linux_path);
 
 // The mode a new file at `linux_path` is created with: 0600 directly in one of the user's own
 // folders (user_folders.h), else 0666 less the umask.

@@ -214,8 +214,21 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
     struct stat root;
     if (parts.drive && !(exists(parts.root, &root) && S_ISDIR(root.st_mode))) raise(71, {}, "map_path");
     std::string cur = parts.root;
+    size_t first = 0;
+    // Below one of the user's own folders the names are matched from that folder on, as it
+    // was opened: a folder above it swapped for a link since leads nowhere else.
+    if (const auto held = detail::held_folder_around(written)) {
+        std::string prefix = parts.root;
+        for (size_t i = 0; i < parts.names.size() && prefix.size() < held->path.size(); ++i) {
+            prefix = join(prefix, name_to_utf8(parts.names[i]));
+            if (prefix == held->path) {
+                cur = prefix;
+                first = i + 1;
+            }
+        }
+    }
     bool all_found = true;
-    for (size_t i = 0; i < parts.names.size(); ++i) {
+    for (size_t i = first; i < parts.names.size(); ++i) {
         std::string_view n = parts.names[i];
         std::optional<std::string> on_disk;
         if (all_found && n != "." && n != "..") {

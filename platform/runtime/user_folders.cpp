@@ -549,6 +549,16 @@ int unlink_at(const Place& place, int flags) {
     return ::unlinkat(place.dir(), place.name.c_str(), flags);
 }
 
+std::shared_ptr<const HeldFolder> held_folder(const std::string& linux_folder) {
+    const std::string normal = normal_path(linux_folder);
+    std::lock_guard lock(own_mutex);
+    return held_locked(normal);
+}
+
+std::shared_ptr<const HeldFolder> held_folder_around(const std::string& linux_path) {
+    return held_above(normal_path(linux_path));
+}
+
 DIR* open_listing(const std::string& linux_folder) {
     std::shared_ptr<HeldFolder> held;
     {

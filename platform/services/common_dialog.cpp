@@ -1,13 +1,18 @@
 #include "platform/services/common_dialog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/screen.h"
 #include "platform/gdi/fonts.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/path_internal.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "platform/services/help_viewer.h"
@@ -82,9 +87,37 @@ std::string last_name(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// One of the user's own folders is the folder opened as it, never what a link put in its
+// place since (user_folders.h); any other folder is where its path leads.
 bool is_dir(const std::string& linux_path) {
+    return !linux_path.empty() && rt::is_linux_folder(linux_path);
+}
+
+// The folder a Linux path names, to be shown: one of the user's own by the spelling it was
+// opened under, so that its listing and the file chosen in it go through that folder; any
+// other (one browsed to, typed) as its path leads, links resolved. "" when it cannot be had.
+std::string folder_to_show(const std::string& linux_folder) {
+    if (const auto held = rt::detail::held_folder(linux_folder)) return held->path;
     std::error_code ec;
-    return !linux_path.empty() && fs::is_directory(linux_path, ec);
+    const std::string resolved = fs::weakly_canonical(linux_folder, ec).string();
+    if (ec) return {};
+    const auto held = rt::detail::held_folder(resolved);
+    return held ? held->path : resolved;
+}
+
+// Whether two folders are one: the user's own as each was opened, others as their paths lead.
+bool same_folder(const std::string& a, const std::string& b) {
+    auto identity = [](const std::string& folder) -> std::optional<std::pair<dev_t, ino_t>> {
+        if (const auto held = rt::detail::held_folder(folder)) {
+            if (held->fd < 0) return std::nullopt;
+            return std::pair{held->dev, held->ino};
+        }
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+        return std::pair{st.st_dev, st.st_ino};
+    };
+    const auto first = identity(a);
+    return first && first == identity(b);
 }
 
 std::string linux_of(const std::string& code_path) {
@@ -365,7 +398,11 @@ void FileDialogForm::design() {
     Cancel.Click = [this] { Hide(); };
 
     open_folder(folder);
+    // The name it opens with is selected, so that a name typed replaces it (a pattern such as
+    // "*.KVQ" left in the box would only filter the list at OK).
     FileNameBox.Text = initial_name;
+    FileNameBox.SelStart = 0;
+    FileNameBox.SelLength = static_cast<int32_t>(initial_name.size());
     for (const auto& [description, patterns] : filters) Types.AddItem(description);
     if (filters.empty()) {
         Files.Pattern = "*";
@@ -381,20 +418,15 @@ void FileDialogForm::pick_type() {
 }
 
 bool FileDialogForm::open_folder(const std::string& linux_folder) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(linux_folder, ec);
-    if (ec || !is_dir(p.string())) return false;
+    const std::string shown = folder_to_show(linux_folder);
+    if (!is_dir(shown)) return false;
+    const fs::path p(shown);
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
-        std::string name = e.path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code ec2;
-        if (e.is_directory(ec2)) names.push_back(rt::from_utf8(name));
-    }
-    if (ec) return false;
+    for (rt::FolderEntry& e : rt::folder_entries(shown, rt::vbDirectory))
+        if (e.folder) names.push_back(std::move(e.name));
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return ascii_lower(a) < ascii_lower(b); });
-    folder = p.string();
+    folder = shown;
     Folders.Clear();
     opened_by_.clear();
     auto add = [this](const std::string& entry, const std::string& opens) {
@@ -403,7 +435,7 @@ bool FileDialogForm::open_folder(const std::string& linux_folder) {
     };
     if (p.has_parent_path() && p != p.root_path()) add("..", p.parent_path().string());
     for (const auto& [name, place] : places)
-        if (!fs::equivalent(place, p, ec)) add("[" + name + "]", place);
+        if (!same_folder(place, shown)) add("[" + name + "]", place);
     for (const auto& n : names) add(n, (p / rt::to_utf8(n)).string());
     Files.Path = rt::windows_form(folder);
     FolderLabel.Caption = rt::windows_form(folder);
@@ -442,8 +474,9 @@ void FileDialogForm::accept() {
                       forms::vbExclamation, Caption);
         return;
     }
-    std::error_code ec;
-    const bool exists = fs::exists(p, ec);
+    // In one of the user's own folders, the file in the folder opened.
+    struct stat st {};
+    const bool exists = rt::detail::stat_at(rt::detail::place_of(path), st);
     const std::string shown = rt::from_utf8(p.filename().string());
     if (!save && (flags & cdlOFNFileMustExist) && !exists) {
         forms::MsgBox(shown + "\r\nFile not found.\r\nCheck the file name and try again.",

@@ -29,53 +29,6 @@ bool valid_name(std::string_view s) {
     return true;
 }
 
-// The address of the socket at `path`. A path longer than an address holds (a runtime folder
-// deep in a long temporary folder) is reached through a descriptor of its folder:
-// /proc/self/fd/N/<name> names the same place for as long as the descriptor is open.
-class SocketAddress {
-  public:
-    explicit SocketAddress(const std::string& path) {
-        addr_.sun_family = AF_UNIX;
-        std::string name = path;
-        if (path.size() >= sizeof addr_.sun_path) {
-            const size_t slash = path.rfind('/');
-            if (slash == std::string::npos || slash == 0) {
-                why_ = "socket path too long: " + path;
-                return;
-            }
-            folder_ = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (folder_ < 0) {
-                why_ = "cannot open " + path.substr(0, slash) + ": " + std::strerror(errno);
-                return;
-            }
-            name = "/proc/self/fd/" + std::to_string(folder_) + path.substr(slash);
-            if (name.size() >= sizeof addr_.sun_path) {
-                why_ = "socket path too long: " + path;
-                return;
-            }
-        }
-        std::memcpy(addr_.sun_path, name.c_str(), name.size() + 1);
-        ok_ = true;
-    }
-    ~SocketAddress() {
-        if (folder_ >= 0) ::close(folder_);
-    }
-    SocketAddress(const SocketAddress&) = delete;
-    SocketAddress& operator=(const SocketAddress&) = delete;
-
-    // False, with the reason, when the socket cannot be addressed.
-    bool ok() const { return ok_; }
-    const std::string& why() const { return why_; }
-    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
-    socklen_t size() const { return sizeof addr_; }
-
-  private:
-    sockaddr_un addr_{};
-    int folder_ = -1;
-    bool ok_ = false;
-    std::string why_;
-};
-
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_utf8(std::string_view s) {
     size_t i = 0;
@@ -117,6 +70,34 @@ void send_reply(int fd, std::string_view reply) {
 }
 
 }  // namespace
+
+SocketAddress::SocketAddress(const std::string& path) {
+    addr_.sun_family = AF_UNIX;
+    std::string name = path;
+    if (path.size() >= sizeof addr_.sun_path) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0) {
+            why_ = "socket path too long: " + path;
+            return;
+        }
+        folder_ = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0) {
+            why_ = "cannot open " + path.substr(0, slash) + ": " + std::strerror(errno);
+            return;
+        }
+        name = "/proc/self/fd/" + std::to_string(folder_) + path.substr(slash);
+        if (name.size() >= sizeof addr_.sun_path) {
+            why_ = "socket path too long: " + path;
+            return;
+        }
+    }
+    std::memcpy(addr_.sun_path, name.c_str(), name.size() + 1);
+    ok_ = true;
+}
+
+SocketAddress::~SocketAddress() {
+    if (folder_ >= 0) ::close(folder_);
+}
 
 std::optional<std::string> poke_socket_path(std::string_view server, std::string_view topic,
                                             std::string* why) {

@@ -17,6 +17,9 @@
 // time.
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -35,6 +38,30 @@ inline constexpr size_t kMaxPoke = 4096;
 // folder cannot be had safely.
 std::optional<std::string> poke_socket_path(std::string_view server, std::string_view topic,
                                             std::string* why = nullptr);
+
+// The address of the local socket at `path`, for bind() and connect(). A path longer than an
+// address holds (a runtime folder deep in a long temporary folder) is reached through a
+// descriptor of its folder: /proc/self/fd/N/<name> names the same place for as long as the
+// address lives.
+class SocketAddress {
+  public:
+    explicit SocketAddress(const std::string& path);
+    ~SocketAddress();
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    // False, with the reason, when the socket cannot be addressed.
+    bool ok() const { return ok_; }
+    const std::string& why() const { return why_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
+    socklen_t size() const { return sizeof addr_; }
+
+  private:
+    sockaddr_un addr_{};
+    int folder_ = -1;
+    bool ok_ = false;
+    std::string why_;
+};
 
 // The text a received message delivers: nothing when it is not UTF-8; else the text
 // without control characters, in Windows-1252.

@@ -270,7 +270,10 @@ TEST_F(Settings, FirstRunWritesAduhAndOnlyAShownLastPage) {
     SAVE_SETTINGS();
     EXPECT_EQ(shell::read_setting("aduh"), "1");
     EXPECT_EQ(shell::read_setting("lastpage"), "");
-    EXPECT_EQ(shell::read_setting("MOVIE_DIR"), DataDir + "\\movies\\");
+    // The file's own line: the settings reader takes 128 characters of a value, and the data
+    // folder may lie deeper than that.
+    EXPECT_NE(read_file(ini()).find("\r\nMOVIE_DIR=" + DataDir + "\\movies\\\r\n"), std::string::npos)
+        << read_file(ini());
 }
 
 TEST_F(Settings, FileIsTheSameInEveryLocale) {

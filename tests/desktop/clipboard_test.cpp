@@ -3,7 +3,8 @@
 // slowly, end in the middle of it or offer 50 MB, and a clipboard manager that never takes
 // what the viewer hands it at its end. The viewer's window stays alive while it waits, a
 // paste that cannot finish ends with a message, the viewer's end is not held up, and a large
-// copy outlives the viewer through a clipboard manager.
+// copy outlives the viewer through a clipboard manager, at every end, whether the viewer hands
+// it over or the manager took it itself and still takes its pieces.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -22,10 +23,14 @@ using namespace desktop_test;
 using Clock = std::chrono::steady_clock;
 
 // The search window's title box; the middle of the program's message box and its OK; the
-// main window's own close button.
+// main window's own close button; a point in the text of Saturn's note window.
 constexpr int kTitleX = 232, kTitleY = 513;
 constexpr int kBoxOkX = 364, kBoxY = 394;
 constexpr int kCloseX = 781, kCloseY = 12;
+constexpr int kNoteTextX = 110, kNoteTextY = 330;
+// Under a window manager at 1024 x 768: where the main window lies on the screen, and the
+// frame's close button at the screen's top right.
+constexpr int kMainX = 112, kMainY = 92, kTitleCloseX = 1015, kTitleCloseY = 9;
 
 // A text of `bytes` bytes on one line: numbered words from `first` on.
 std::string words_of(size_t bytes, int first = 0) {
@@ -48,6 +53,12 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
     // `manager` (its program, then its arguments after the output file): the manager has it
     // whole.
     void outlives_the_viewer(std::vector<std::string> manager);
+    // How the viewer ends, and which clipboard manager runs beside it.
+    enum class End { own_close, title_bar_close, sigterm };
+    enum class Manager { handed_over, takes_copies };
+    // `text` as Saturn's note, copied from the note window with the keys, then Esc and the end:
+    // the manager has the whole copy afterwards.
+    void note_copy_outlives(const std::string& text, End end, Manager manager);
     // The viewer on Saturn with the keys in the search window's title box.
     bool start_in_title_box() {
         tour::Launch launch;
@@ -124,19 +135,21 @@ class ClipboardOnDesktop : public ViewerOnDesktop {
         std::ifstream(ids) >> id;
         return id;
     }
-    // The middle of the screen, where the program's message box comes.
-    tour::Pixels middle() { return t().area(250, 300, 300, 120); }
+    // The middle of the screen, where the program's message box comes (of the main window
+    // `dx`, `dy` from the screen's corner).
+    tour::Pixels middle(int dx = 0, int dy = 0) { return t().area(dx + 250, dy + 300, 300, 120); }
     // Waits until the message box shows over what `before` held, up to `ms`.
-    bool message_came(const tour::Pixels& before, int ms) {
-        return forms::harness::wait_for([&] { return middle() != before; }, ms);
+    bool message_came(const tour::Pixels& before, int ms, int dx = 0, int dy = 0) {
+        return forms::harness::wait_for([&] { return middle(dx, dy) != before; }, ms);
     }
-    // The program's own close button, and OK to its question.
-    void close_viewer() {
-        const tour::Pixels before = middle();
-        t().click(kCloseX, kCloseY);
-        ASSERT_TRUE(message_came(before, 5000)) << "no question";
+    // The close button at (x, y), the program's own unless named, and OK to its question (the
+    // main window `dx`, `dy` from the screen's corner).
+    void close_viewer(int x = kCloseX, int y = kCloseY, int dx = 0, int dy = 0) {
+        const tour::Pixels before = middle(dx, dy);
+        t().click(x, y);
+        ASSERT_TRUE(message_came(before, 5000, dx, dy)) << "no question";
         // The time to the end is the tests' to measure: the click does not wait for it.
-        t().click_and_go_on(kBoxOkX, kBoxY);
+        t().click_and_go_on(dx + kBoxOkX, dy + kBoxY);
     }
     // The box's text is replaced with `probe` and copied: what another program then reads.
     std::string box_after_typing(const std::string& probe) {
@@ -286,18 +299,22 @@ TEST_F(ClipboardOnDesktop, AManagerThatNeverTakesThePiecesHoldsTheEndTwoSecondsA
     EXPECT_TRUE(ended) << "the viewer still runs";
 }
 
+// The copies handed over at the viewer's end, a suite of their own: each case waits for a
+// large copy to go in pieces, which on a busy machine takes minutes.
+class ClipboardAtTheEnd : public ClipboardOnDesktop {};
+
 // A copy large enough to go in pieces, handed at the viewer's end to a clipboard manager
 // that takes the clipboard as soon as it has asked for the formats, before their pieces have
 // come (as the desktops' managers do): the viewer sends the pieces all the same, and the
 // text outlives it whole.
-TEST_F(ClipboardOnDesktop, ALargeCopyOutlivesTheViewer) {
+TEST_F(ClipboardAtTheEnd, ALargeCopyOutlivesTheViewer) {
     outlives_the_viewer({TOUR_CLIPBOARD_MANAGER});
 }
 
 // The same with a manager that takes each piece slowly, as one on a busy machine does: the
 // hand-over takes longer than the two seconds the viewer waits for a manager that takes
 // nothing, and the viewer waits while the pieces go.
-TEST_F(ClipboardOnDesktop, ASlowManagerGetsALargeCopyWhole) {
+TEST_F(ClipboardAtTheEnd, ASlowManagerGetsALargeCopyWhole) {
     outlives_the_viewer({TOUR_CLIPBOARD_MANAGER, "50"});
 }
 
@@ -324,6 +341,99 @@ void ClipboardOnDesktop::outlives_the_viewer(std::vector<std::string> manager) {
     const std::string got = read_selection();
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text) << "not the viewer's text";
+}
+
+// A passage of 1 MB copied from a note (Ctrl+A, Ctrl+C in the note window), Esc, and the
+// viewer ended at once: by its own close button, by the window manager's close button (OK to
+// the question each time), or by SIGTERM from another process. The clipboard manager beside it
+// has the whole copy afterwards, whether the viewer hands it over at its end or the manager has
+// taken the clipboard itself as soon as the copy was made (as the managers that keep a history
+// do) and still takes its pieces while the viewer ends. Before, the viewer no longer owning the
+// clipboard then handed nothing over and closed its connection under the pieces: the copy was
+// lost.
+TEST_F(ClipboardAtTheEnd, ALargeCopyFromANoteOutlivesEveryEnd) {
+    // The note file keeps no blanks at a line's end.
+    const std::string text = words_of(1 << 20) + "end";
+    const struct Case {
+        const char* name;
+        End end;
+        Manager manager;
+    } cases[] = {
+        {"own close, handed over", End::own_close, Manager::handed_over},
+        {"own close, taken by the manager", End::own_close, Manager::takes_copies},
+        {"title bar close, handed over", End::title_bar_close, Manager::handed_over},
+        {"title bar close, taken by the manager", End::title_bar_close, Manager::takes_copies},
+        {"SIGTERM, handed over", End::sigterm, Manager::handed_over},
+        {"SIGTERM, taken by the manager", End::sigterm, Manager::takes_copies},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        note_copy_outlives(text, c.end, c.manager);
+    }
+}
+
+void ClipboardOnDesktop::note_copy_outlives(const std::string& text, End end, Manager manager) {
+    end_window_manager();
+    end_beside(owner_);
+    owner_ = -1;
+    const bool framed = end == End::title_bar_close;
+    const int dx = framed ? kMainX : 0, dy = framed ? kMainY : 0;
+    if (framed) {
+        ASSERT_TRUE(start_under_window_manager("Jupiter"));
+    } else {
+        tour::Launch launch;
+        launch.arguments = {"/p=\"Jupiter\"", "noini"};
+        ASSERT_TRUE(start(launch));
+    }
+    // Saturn's note is the passage: shown in the note window when Saturn opens.
+    std::ofstream(t().windows() / "tolvar99.uat", std::ios::binary)
+        << "[usertext]\r\n\"Saturn\"=" << text << "\r\n";
+    t().poke("Saturn");
+    ASSERT_GT(share(t().area(dx + kNoteTextX - 90, dy + kNoteTextY - 80, 180, 160),
+                    [](uint32_t p) { return p == 0xFFFF00; }),
+              0.3)
+        << "Saturn shows no note";
+    const pid_t viewer = t().viewer_pid();
+    const std::string window = window_of(viewer);
+    ASSERT_FALSE(window.empty()) << "the viewer has no window";
+    const fs::path saved = out_ / "manager.txt";
+    std::error_code ec;
+    for (const char* file : {"", ".ready", ".taking"}) fs::remove(saved.string() + file, ec);
+    // The manager that takes copies itself takes the first piece as it comes, the others (200 ms
+    // apart) only once the viewer's window has gone: they come while the viewer ends.
+    std::vector<std::string> argv{TOUR_CLIPBOARD_MANAGER, saved.string()};
+    if (manager == Manager::takes_copies) argv.insert(argv.end(), {"200", "takes-copies", window});
+    owner_ = tour::spawn(argv, {{"DISPLAY", display()}}, out_ / "manager.log");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".ready"); }, 5000))
+        << "the manager did not start";
+    t().click(dx + kNoteTextX, dy + kNoteTextY);
+    chord("ctrl+a");
+    chord("ctrl+c");
+    if (manager == Manager::takes_copies)
+        ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved.string() + ".taking"); }, 10000))
+            << "the manager did not take the copy";
+    t().key("Escape");
+    t().shot("copied");
+    switch (end) {
+        case End::own_close:
+            ASSERT_NO_FATAL_FAILURE(close_viewer());
+            break;
+        case End::title_bar_close:
+            ASSERT_NO_FATAL_FAILURE(close_viewer(kTitleCloseX, kTitleCloseY, dx, dy));
+            break;
+        case End::sigterm:
+            kill(viewer, SIGTERM);
+            break;
+    }
+    // The hand-over may take up to 10 s of the viewer's end.
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 20000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
+        << "the manager did not get the copy";
+    std::ifstream in(saved, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept.size(), text.size());
+    EXPECT_TRUE(kept == text) << "not the note's passage";
 }
 
 // A copy started while the last one still finishes its end (its hand-over to a clipboard

@@ -97,21 +97,11 @@ TEST_F(ViewerOnDesktop, ALostDisplayEndsTheViewerWithItsSettingsSaved) {
     tour::Launch launch;
     launch.arguments = {"/p=\"Mercury\""};
     ASSERT_TRUE(start(launch));
+    // The settings file must be written again at the end.
     const fs::path settings = t().windows() / "tolvar99.ini";
-    ASSERT_FALSE(fs::exists(settings));
+    fs::remove(settings);
     EXPECT_TRUE(t().end_session(15000)) << "the viewer still runs";
     EXPECT_TRUE(fs::exists(settings)) << "the settings were not saved";
-}
-
-// The names of the top-level windows on the X screen, as the desktop's window list reads
-// them (xwininfo's tree: one line per window with its name in quotes).
-std::string window_names(const std::string& display, const fs::path& out) {
-    const fs::path file = out / "windows.txt";
-    const std::string command =
-        "DISPLAY=" + display + " timeout 10 xwininfo -root -tree > " + file.string() + " 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return {};
-    std::ifstream in(file);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The viewer's desktop window carries the program's full title, as its drawn title strip
@@ -121,7 +111,9 @@ TEST_F(ViewerOnDesktop, TheDesktopWindowCarriesTheProgramsTitle) {
     tour::Launch launch;
     launch.arguments = {"/p=\"Mercury\""};
     ASSERT_TRUE(start(launch));
-    const std::string names = window_names(display(), out_);
+    // The names of the top-level windows, as the desktop's window list reads them (xwininfo's
+    // tree: one line per window with its name in quotes).
+    const std::string names = x_tool("xwininfo -root -tree");
     EXPECT_NE(names.find("\"Tolvar Encyclopedia 99\""), std::string::npos) << names;
 }
 

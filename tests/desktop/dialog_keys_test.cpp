@@ -2,7 +2,9 @@
 // Print and the Go To Page dialog as their Cancel buttons do; Enter after a typed page number
 // goes to that page; Enter in Settings does what its default button OK does; in Create
 // Bookmark, whose design gives the keys no meaning, Enter stores nothing and Escape leaves the
-// dialog open.
+// dialog open; the project window's file box opens with its name selected, so that a name
+// typed replaces it, and Enter there is its OK.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +25,11 @@ constexpr int kPrintX = 136, kGoToX = 483, kPageOptionsX = 665, kBookmarkOKX = 3
 constexpr int kSettingsX = 27, kMovieLabelX = 470, kMovieLabelY = 200;
 constexpr int kMovieBoxLeft = 420, kMovieBoxTop = 185, kMovieBoxSize = 30;
 constexpr int kLeft = 240, kTop = 150, kRight = 560, kBottom = 430;
+// The chapter bar's PROJECT button; the project window's New... button; the file box's name
+// box, and its title bar right of the title.
+constexpr int kProjectX = 246, kNewX = 213, kProjectButtonsY = 410;
+constexpr int kNameBoxX = 196, kNameBoxY = 160, kNameBoxW = 190, kNameBoxH = 18;
+constexpr int kBoxTitleX = 320, kBoxTitleY = 104, kBoxTitleW = 260;
 
 class DialogKeys : public ViewerOnDesktop {
   protected:
@@ -130,6 +137,36 @@ TEST_F(DialogKeys, BookmarkIgnoresTheKeys) {
     t().shot("after-ok");
     EXPECT_NE(bookmarks().find("desk mark"), std::string::npos) << "OK stored no bookmark";
     EXPECT_LT(changed(jupiter, t().screen()), 0.01) << "OK left the dialog open";
+}
+
+// As a new reader would: PROJECT, New..., and the Create Project File box opens with its
+// name "*.KVQ" selected (white on the selection's navy) and the keys in its name box; a name
+// typed replaces it, and Enter creates the project under that name. Before, "*.KVQ" showed
+// unselected, the typing went in front of it ("planets5b*.KVQ"), and Enter took that for a
+// pattern of names: nothing was created.
+TEST_F(DialogKeys, TheProjectFileBoxsNameGivesWayToTyping) {
+    ASSERT_TRUE(start());
+    page("Jupiter");
+    auto navy_in = [this](int x, int y, int w, int h) {
+        return desktop_test::share(t().area(x, y, w, h), [](uint32_t p) { return p == 0x000080; });
+    };
+    auto box_shows = [&] { return navy_in(kBoxTitleX, kBoxTitleY, kBoxTitleW, 8) > 0.6; };
+    t().click(kProjectX, kBarY);
+    t().shot("project-window");
+    t().click(kNewX, kProjectButtonsY);
+    t().shot("create-project-file");
+    ASSERT_TRUE(box_shows()) << "no Create Project File box";
+    EXPECT_GT(navy_in(kNameBoxX, kNameBoxY, kNameBoxW, kNameBoxH), 0.05)
+        << "the name the box opened with is not selected";
+    t().type("planets5b");
+    t().shot("name-typed");
+    EXPECT_EQ(navy_in(kNameBoxX, kNameBoxY, kNameBoxW, kNameBoxH), 0) << "something stays selected";
+    t().key("Return");
+    const std::filesystem::path created = t().drive() / "program" / "projects" / "planets5b.kvq";
+    EXPECT_TRUE(forms::harness::wait_for([&] { return std::filesystem::exists(created); }, 10000))
+        << "Enter created no " << created;
+    t().shot("created");
+    EXPECT_FALSE(box_shows()) << "the box is still open";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         tour::Launch launch;  // no settings file: the first start
         launch.width = c.width;
         launch.height = c.height;
-        t().use_start_film({});  // the book's own, which ends by itself
+        play_start_film(/*the_books_own=*/true);  // which ends by itself
         ASSERT_TRUE(c.width == 1024 ? t().start(launch) : t().relaunch(launch));
         const StartFilmWindow window(c.width, c.height);
         // The screen, every 5 ms (many looks at each of the film's frames, a tenth of a second
@@ -79,8 +79,10 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
         };
         std::set<tour::Pixels> frames;  // distinct pictures of the film with its button
         bool skipped = false, gone = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < end && t().running()) {
+        // Its five seconds, and its start before them, are waited for as the waits stretch:
+        // 10 s on a quiet machine.
+        const forms::harness::Deadline deadline(10000);
+        while (!deadline.passed() && t().running()) {
             const tour::Pixels s = t().area(looked_at.left, looked_at.top, looked_at.width, looked_at.height);
             const tour::Pixels film = pixels_of(s, looked_at.width, within(in_film));
             const bool button =
@@ -115,17 +117,17 @@ TEST_F(ViewerOnDesktop, TheStartFilmsFramesReachTheScreenThenTheContentsFollow) 
 // frames and nothing of the main window's cream background between them. The film's middle
 // column is read as fast as the screen can be read while the window shows its Skip button.
 TEST_F(ViewerOnDesktop, TheStartFilmShowsNoBackgroundBetweenItsFrames) {
-    tour::Launch launch;     // no settings file: the first start
-    t().use_start_film({});  // the book's own
+    tour::Launch launch;  // no settings file: the first start
+    play_start_film(/*the_books_own=*/true);
     ASSERT_TRUE(t().start(launch));
     const StartFilmWindow window(800, 600);
     const Area film = window.film(), button = window.skip_button();
     const int x = window.skip_button_middle().x;
     const int top = film.top, bottom = button.top + button.height;
     int samples = 0, cream = 0;
-    bool seen = false, background = false;  // the last reading showed the background
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end && t().running()) {
+    bool seen = false, background = false;           // the last reading showed the background
+    const forms::harness::Deadline deadline(10000);  // as above
+    while (!deadline.passed() && t().running()) {
         const tour::Pixels column = t().area(x, top, 1, bottom - top);
         const tour::Pixels button_rows(column.end() - button.height, column.end());
         if (share(button_rows, desktop_test::skip_button_face) <= 0.5) {

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 // On the 800 x 600 screen: the chapter bar's PROJECT button; the project window's Project Title
 // box and its Add Page, Save and Run... buttons.
 constexpr int kProjectX = 246, kAddPageX = 575, kAddPageY = 316, kSaveX = 309, kRunX = 468, kOptionsY = 410;
+// The project window's New..., Open... and Save As... buttons, in the row of Save.
+constexpr int kNewX = 213, kOpenX = 262, kSaveAsX = 362;
 // The chapter bar's NEXT button (from Jupiter to Saturn).
 constexpr int kNextX = 373;
 // The chapter bar's PAGE button, its menu's Create Bookmark... and that dialog's OK button.
@@ -43,9 +46,13 @@ constexpr Area kScreen{0, 0, 800, 600};
 constexpr Area kMiddle{260, 180, 280, 240}, kHeading{0, 64, 800, 22}, kTitle{258, 143, 136, 16};
 constexpr Area kSaveAsTitle{200, 104, 380, 8}, kHeadingBox{284, 225, 30, 2};
 constexpr Area kFirstRow{240, 176, 320, 8}, kSecondRow{240, 189, 320, 8};
-// The band of the screen that a start-up error's box crosses with its title bar, right of its
-// title, however many lines the box holds (a taller box stands higher).
-constexpr Area kErrorBand{300, 160, 300, 100};
+// The file boxes' name box, the first two rows of their file list, and the rows of their
+// folder list (each kRowHeight high) from the top of the first ("..").
+constexpr Area kNameBox{200, 166, 180, 12}, kFileRow{200, 191, 180, 13}, kNextFileRow{200, 204, 180, 13};
+constexpr int kFolderX = 410, kFolderW = 190, kFolderRowY = 165, kRowHeight = 13;
+// Where the title bar of a start-up error's box shows, right of its title: the box stands in
+// the middle of the screen, as tall as its text wraps (a long path makes more lines).
+constexpr Area kErrorTitles{300, 0, 300, 600};
 constexpr uint32_t kWhite = 0xFFFFFF, kNavy = 0x000080;  // boxes; title bars and selections
 
 // A reader made for the test with `useradd`, in the group "users" that other readers share, and
@@ -107,6 +114,35 @@ class InstalledViewer : public ViewerOnDesktop {
         fs::create_directories(out_ / "homes");
         fs::permissions(out_ / "homes", fs::perms(0755));
     }
+    // The install for users, a reader and another user made for the test (reader_, other_),
+    // and the group nogroup, which neither is in (nogroup_).
+    void install_for_reader_and_other() {
+        ASSERT_NO_FATAL_FAILURE(install_for_users());
+        if (IsSkipped()) return;
+        const std::string tag = std::to_string(getpid());
+        reader_ = std::make_unique<Reader>("tolvar-rdr-" + tag, out_ / "homes" / "reader");
+        other_ = std::make_unique<Reader>("tolvar-oth-" + tag, out_ / "homes" / "other");
+        if (!reader_->ready() || !other_->ready()) TOLVAR_MISSING("users made by useradd");
+        const group* nogroup = getgrnam("nogroup");
+        if (!nogroup) TOLVAR_MISSING("the group nogroup");
+        nogroup_ = nogroup->gr_gid;
+    }
+    // Everything below `theirs` given to the other user, in the group nogroup, open to all as
+    // they may leave it: folders 0777 (`theirs` itself 0755), files 0606. What others may do
+    // with it, the reader may.
+    void give_to_other(const fs::path& theirs) {
+        for (const auto& [path, perms] : modes_below(theirs)) {
+            fs::permissions(
+                path, fs::is_directory(path) ? fs::perms(path == theirs ? 0755 : 0777) : fs::perms(0606));
+            ASSERT_EQ(chown(path.c_str(), other_->uid(), nogroup_), 0);
+        }
+    }
+    // The other user moves `swapped` aside to `moved` and puts a link to `theirs` in its place.
+    bool other_swaps_for_link(const fs::path& swapped, const fs::path& moved, const fs::path& theirs) {
+        return run_as(other_->uid(), other_->gid(), "mv \"$0\" \"$1\" && ln -s \"$2\" \"$0\"",
+                      {swapped.string(), moved.string(), theirs.string()}) &&
+               fs::is_symlink(swapped);
+    }
     // A user id that the password database does not hold (a process run under a bare id).
     static uid_t unlisted_user() {
         uid_t id = 61000;
@@ -133,9 +169,7 @@ class InstalledViewer : public ViewerOnDesktop {
             forms::harness::wait_for([&] { return read(log).find(said) != std::string::npos; }, 10000))
             << read(log);
         // The box shows, its title bar across the middle of the screen.
-        const bool shown = forms::harness::wait_for([&] { return share_in(kErrorBand, kNavy) > 0.1; }, 10000);
-        t().shot(shown ? "refused" : "refused-not-shown");
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(title_bar_shows(kErrorTitles, "refused"));
         t().key("Return");
         ASSERT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 10000))
             << "the viewer still runs";
@@ -227,6 +261,8 @@ class InstalledViewer : public ViewerOnDesktop {
     }
     tour::Pixels shown(Area a) { return t().area(a.x, a.y, a.w, a.h); }
     fs::path prefix_;
+    std::unique_ptr<Reader> reader_, other_;
+    gid_t nogroup_ = 0;
     // The share of `a` (0 to 1) in `colour`.
     double share_in(Area a, uint32_t colour) {
         return desktop_test::share(shown(a), [colour](uint32_t p) { return p == colour; });
@@ -236,6 +272,23 @@ class InstalledViewer : public ViewerOnDesktop {
     bool shows(Area a, uint32_t colour, const std::string& name, bool gone = false) {
         const bool came = forms::harness::wait_for(
             [&] { return gone ? share_in(a, colour) == 0 : share_in(a, colour) > 0.6; }, 10000);
+        t().shot(came ? name : name + "-not-shown");
+        return came;
+    }
+    // Waits until ten rows of `a`, one below the other, are mostly navy, as a title bar is
+    // (kept as the picture `name`); false when they do not come.
+    bool title_bar_shows(Area a, const std::string& name) {
+        auto bar = [&] {
+            const tour::Pixels p = shown(a);
+            int rows = 0;
+            for (int y = 0; y < a.h && rows < 10; ++y) {
+                int navy = 0;
+                for (int x = 0; x < a.w; ++x) navy += p.at(size_t(y) * size_t(a.w) + size_t(x)) == kNavy;
+                rows = navy > a.w * 6 / 10 ? rows + 1 : 0;
+            }
+            return rows == 10;
+        };
+        const bool came = forms::harness::wait_for(bar, 10000);
         t().shot(came ? name : name + "-not-shown");
         return came;
     }
@@ -506,14 +559,9 @@ TEST_F(InstalledViewer, ADataFolderAnotherUserMadeInXdgDataHomeIsRefusedNamingIt
 // note went into the other user's file, which kept its mode 0606, and their note showed on
 // Saturn as the reader's own.
 TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfTheReaders) {
-    ASSERT_NO_FATAL_FAILURE(install_for_users());
+    ASSERT_NO_FATAL_FAILURE(install_for_reader_and_other());
     if (IsSkipped()) return;
-    const std::string tag = std::to_string(getpid());
-    const Reader reader("tolvar-rdr-" + tag, out_ / "homes" / "reader"),
-        other("tolvar-oth-" + tag, out_ / "homes" / "other");
-    if (!reader.ready() || !other.ready()) TOLVAR_MISSING("users made by useradd");
-    const group* nogroup = getgrnam("nogroup");
-    if (!nogroup) TOLVAR_MISSING("the group nogroup");
+    const Reader& reader = *reader_;
     const std::string uid = std::to_string(reader.uid());
     struct Case {
         const char* name;
@@ -538,16 +586,11 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms(0777));
         }
-        // The other user's folder, with their note for Saturn, in a group the reader is not in:
-        // what others may do with it, the reader may.
+        // The other user's folder, with their note for Saturn.
         fs::create_directories(theirs / c.windows);
         std::ofstream(theirs / c.windows / "tolvar99.uat", std::ios::binary)
             << "[USERTEXT]\r\n\"Saturn\"=Forged\r\n";
-        for (const auto& [path, perms] : modes_below(theirs)) {
-            fs::permissions(
-                path, fs::is_directory(path) ? fs::perms(path == theirs ? 0755 : 0777) : fs::perms(0606));
-            ASSERT_EQ(chown(path.c_str(), other.uid(), nogroup->gr_gid), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(give_to_other(theirs));
         if (c.homeless) fs::remove_all(reader.home());  // the home the user list gives does not exist
         std::vector<std::string> settings = {"XDG_RUNTIME_DIR=" +
                                              runtime_of(reader.uid(), reader.gid()).string()};
@@ -566,9 +609,7 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
         ASSERT_TRUE(fs::is_directory(swapped / c.windows)) << "the viewer made no folder at " << swapped;
         // The other user swaps the folder for a link to theirs.
         const auto before = everything_below(theirs);
-        ASSERT_TRUE(run_as(other.uid(), other.gid(), "mv \"$0\" \"$1\" && ln -s \"$2\" \"$0\"",
-                           {swapped.string(), moved.string(), theirs.string()}));
-        ASSERT_TRUE(fs::is_symlink(swapped));
+        ASSERT_TRUE(other_swaps_for_link(swapped, moved, theirs));
 
         t().click(kNote, kBarY);
         t().type("The reader's own thoughts");
@@ -586,6 +627,90 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
         EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(everything_below(theirs), before) << "the other user's folder changed";
     }
+}
+
+// A reader's folders where another user may put something in their place while the viewer
+// runs: HOME in a folder open to all, without the sticky bit. Once the viewer has opened the
+// reader's folders, the other user moves the reader's ".local" aside and puts a link to a tree
+// of their own in its place, whose projects and tours folders (open to all) hold projects of
+// theirs. The reader creates a project with New... (the Create Project File box), saves it with
+// Save As... under "[Your tours]" and looks into Open...: both files go to the reader's own
+// folders, moved aside, the reader's and 0600; the Open box lists the reader's project alone,
+// and no folder of the other user's; their tree is as they left it. Before, the boxes followed
+// the link: the project went into the other user's folder, 0644, where they could read it, and
+// the Open box listed their projects.
+TEST_F(InstalledViewer, TheFileBoxesReachTheReadersOwnFoldersAsTheyWereOpened) {
+    ASSERT_NO_FATAL_FAILURE(install_for_reader_and_other());
+    if (IsSkipped()) return;
+    const Reader& reader = *reader_;
+    const fs::path home = out_ / "shared", theirs = out_ / "theirs", temp = out_ / "tmp";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms(0777));
+    fs::create_directories(temp);
+    fs::permissions(temp, fs::perms(01777));
+    // The other user's tree: their projects sort before and after the reader's.
+    const fs::path their_data = theirs / "share" / "tolvar99";
+    for (const char* folder : {"windows", "projects/Their folder", "tours"})
+        fs::create_directories(their_data / folder);
+    for (const char* file : {"projects/Aa planted.kvq", "projects/Zz planted.kvq", "tours/Moons.kvq"})
+        std::ofstream(their_data / file, std::ios::binary)
+            << "[Tolvar Encyclopedia 99]\r\ntitle= \r\nname=Planted\r\ndescript= \r\n";
+    ASSERT_NO_FATAL_FAILURE(give_to_other(theirs));
+
+    ASSERT_TRUE(
+        t().start(installed_as(reader.uid(), reader.gid(),
+                               {"HOME=" + home.string(), "TMPDIR=" + temp.string(),
+                                "XDG_RUNTIME_DIR=" + runtime_of(reader.uid(), reader.gid()).string()})));
+    t().skip_start_film();
+    t().shot("jupiter");
+    const fs::path mine = home / "moved" / "share" / "tolvar99";
+    ASSERT_TRUE(fs::is_directory(home / ".local" / "share" / "tolvar99" / "tours"))
+        << "the viewer made no tours folder";
+    const auto before = everything_below(theirs);
+    ASSERT_TRUE(other_swaps_for_link(home / ".local", home / "moved", theirs));
+
+    // New...: the name "*.KVQ" selected gives way to the name typed; Enter is OK.
+    t().click(kProjectX, kBarY);
+    ASSERT_TRUE(shows(kTitle, kWhite, "project-window"));
+    ASSERT_TRUE(changes([this] { t().click(kNewX, kOptionsY); }, kMiddle, "create-project-file"));
+    t().type("Moons");
+    t().key("Return");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return fs::exists(mine / "projects" / "Moons.kvq"); }, 10000))
+        << "New put no project into the reader's own folder";
+    t().shot("created");
+
+    // Save As...: a double click on "[Your tours]" (the third row, under ".." and the book's
+    // projects), then Enter saves it there under its name.
+    ASSERT_TRUE(changes([this] { t().click(kSaveAsX, kOptionsY); }, kMiddle, "save-as"));
+    ASSERT_TRUE(changes([this] { t().double_click(kFolderX + 40, kFolderRowY + 2 * kRowHeight + 6); },
+                        kMiddle, "your-tours"));
+    t().key("Return");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return fs::exists(mine / "tours" / "Moons.kvq"); }, 10000))
+        << "Save As put no project into the reader's own tours";
+    t().shot("saved-as");
+
+    // Open...: the reader's project is the one file listed; the folder list ends with the places
+    // (.., the book's projects, the reader's tours, the book's tours).
+    ASSERT_TRUE(changes([this] { t().click(kOpenX, kOptionsY); }, kMiddle, "open"));
+    EXPECT_EQ(share_in(kNextFileRow, kWhite), 1.0) << "a second file is listed";
+    EXPECT_EQ(share_in({kFolderX, kFolderRowY + 4 * kRowHeight, kFolderW, kRowHeight}, kWhite), 1.0)
+        << "a folder is listed after the places";
+    t().click(kFileRow.x + 20, kFileRow.y + kFileRow.h / 2);
+    t().click(kNameBox.x + 20, kNameBox.y + kNameBox.h / 2);
+    t().key_holding("a", "Control_L");
+    t().key_holding("c", "Control_L");
+    EXPECT_EQ(read_selection(), "Moons.kvq");
+    t().key("Escape");
+    ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+
+    for (const fs::path& file : {mine / "projects" / "Moons.kvq", mine / "tours" / "Moons.kvq"}) {
+        struct stat st {};
+        EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_uid, reader.uid()) << file;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << file;
+    }
+    EXPECT_EQ(everything_below(theirs), before) << "the other user's tree changed";
 }
 
 // A reader's folder for sockets and locks (/tmp/tolvar99-<uid>, without XDG_RUNTIME_DIR) made

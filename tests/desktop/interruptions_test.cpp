@@ -279,6 +279,7 @@ TEST_F(Interruptions, TitleBarCloseAsks) {
     EXPECT_TRUE(t().running()) << "Cancel ended the viewer";
 
     ASSERT_TRUE(click_and_wait(kTitleCloseX, kTitleCloseY)) << "no question the second time";
+    fs::remove(t().windows() / "tolvar99.ini");   // to be written again at the end
     t().click(kMainX + kBoxOkX, kMainY + kBoxY);  // OK
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 15000)) << "OK left it running";
     EXPECT_TRUE(printed().empty());
@@ -456,7 +457,9 @@ TEST_F(TitleBarClose, SignalAtQuestionAndCloseInFilm) {
     EXPECT_EQ(t().how_it_ended(), "code 0");
     EXPECT_TRUE(fs::exists(t().windows() / "tolvar99.ini")) << "the settings were not saved";
 
-    // Started again; the start film plays (nothing skips it) when the title-bar close comes.
+    // Started again as a first-time reader; the start film plays (nothing skips it) when the
+    // title-bar close comes.
+    play_start_film();
     tour::Launch at_1024;
     at_1024.arguments = {"/p=\"Mercury\""};
     at_1024.width = 1024;

@@ -56,8 +56,9 @@ TEST_F(NoteLetters, TypedOutside1252) {
         t().shot("typed");
         ASSERT_FALSE(message_shows());
         t().click(kNext, kBarY);
-        EXPECT_EQ(forms::harness::wait_for([&] { return message_shows(); }, c.told ? 3000 : 750), c.told)
-            << "the message";
+        // The message, when there is one, has come once no timer is due.
+        EXPECT_TRUE(t().settle_until_nothing_due());
+        EXPECT_EQ(message_shows(), c.told) << "the message";
         t().shot("page-left");
         if (c.told) {
             t().click(kOkX, kOkY);
@@ -74,7 +75,8 @@ TEST_F(NoteLetters, TypedOutside1252) {
         t().type("x");
         t().shot("changed-again");
         t().click(kNext, kBarY);
-        EXPECT_FALSE(forms::harness::wait_for([&] { return message_shows(); }, 750)) << "told again";
+        EXPECT_TRUE(t().settle_until_nothing_due());
+        EXPECT_FALSE(message_shows()) << "told again";
         t().shot("left-again");
         EXPECT_NE(stored_notes().find(std::string("\"Mercury\"=") + c.stored + "x\r\n"), std::string::npos)
             << stored_notes();

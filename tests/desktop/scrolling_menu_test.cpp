@@ -60,9 +60,6 @@ class ScrollingMenu : public ViewerOnDesktop {
         waiting.arguments = {"600"};
         waiting.width = 1024;
         waiting.height = 400;
-        // The book's own start film, which ends by itself: its Skip button lies below the
-        // desktop's foot.
-        t().use_start_film({});
         if (!t().start(waiting)) return "the X server";
         manager_ =
             tour::spawn({"/usr/bin/openbox", "--sm-disable"},
@@ -84,12 +81,11 @@ class ScrollingMenu : public ViewerOnDesktop {
                 },
                 10000))
             return "the viewer's window";
-        // The start film plays over the main window: the page shows once the film has ended,
-        // the main window's title strip drawn above it.
+        // The page shows, the main window's title strip drawn above it.
         std::optional<Spot> before;
         if (!forms::harness::wait_for([&] { return (before = window_place()) && page_shows(*before); },
                                       20000))
-            return "the page after the start film";
+            return "the page";
         t().settle_until_nothing_due();
         x("xdotool windowmove " + window_ + " 0 -84");
         std::optional<Spot> after;

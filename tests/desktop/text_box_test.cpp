@@ -314,6 +314,8 @@ TEST_F(TextBoxOnDesktop, AWaitingViewerThatOwnsTheClipboardWakesNoMore) {
     const pid_t viewer = t().viewer_pid();
     auto idle_wake_ups = [&] {
         const long before = wake_ups(viewer);
+        // The time watched, not a wait for anything: that a waiting viewer does not wake shows
+        // only over a span of time.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         return wake_ups(viewer) - before;
     };

@@ -46,10 +46,11 @@ double share(const tour::Pixels& pixels, Test test) {
     return double(std::count_if(pixels.begin(), pixels.end(), test)) / double(pixels.size());
 }
 
-// The start film the tests' book plays: five minutes of a plain dark picture, made once. The
-// book's own lasts five seconds, and on a busy machine it could end between the look that saw
-// its Skip button and the click, which then landed on the page beneath (and opened a table's
-// menu there), or before a close meant for it came.
+// The start film the tests' book plays at a first start: five minutes of a plain dark picture,
+// made once, when a test first plays it. The book's own lasts five seconds, and on a busy
+// machine it could end between the look that saw its Skip button and the click, which then
+// landed on the page beneath (and opened a table's menu there), or before a close meant for it
+// came.
 inline const std::string& long_start_film() {
     static const std::string avi = [] {
         const bookc::Image frame(320, 240, {24, 24, 64});
@@ -78,28 +79,52 @@ class ViewerOnDesktop : public ::testing::Test {
         tour_ =
             std::make_unique<tour::Tour>(tour::Paths{TOUR_VIEWER, TOUR_POKE, TOUR_LAUNCHER, TOUR_BOOK, out_});
         tour_->hold_shots();
-        std::ofstream(start_film(), std::ios::binary) << long_start_film();
-        tour_->use_start_film(start_film());
+        // The reader has started the viewer before: no start film plays (a test of the film
+        // asks for it, play_start_film()). A start waits for nothing it is not about, and on a
+        // busy machine the film took long to come and to go.
+        tour_->start_as_returning_reader(true);
     }
     void TearDown() override {
         end_window_manager();
         if (tour_) tour_->stop();
-        // The pictures and the viewer's output stay for a look when the test failed.
-        if (HasFailure()) {
+        // The pictures and the viewer's output stay for a look when the test failed: in the
+        // build's test-output/desktop/<suite>.<test>, not in the temporary folder.
+        if (HasFailure() && tour_) {
             tour_->write_shots();
-            std::printf("desktop test: the screens and the viewer's output are in %s\n", out_.c_str());
-            return;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const fs::path kept = fs::path(TOUR_BUILD) / "test-output" / "desktop" /
+                                  (std::string(info->test_suite_name()) + "." + info->name());
+            keep_for_a_look(kept);
+            std::printf("desktop test: the screens and the viewer's output are in %s\n", kept.c_str());
         }
         tour_.reset();
         std::error_code ec;
         fs::remove_all(out_, ec);
     }
+    // The test's files (screens, logs, the reader's folders) copied to `kept`, anew; not the
+    // copies of the book and installs of the build, which the build holds.
+    void keep_for_a_look(const fs::path& kept) const {
+        std::error_code walk, ec;
+        fs::remove_all(kept, ec);
+        for (auto e =
+                 fs::recursive_directory_iterator(out_, fs::directory_options::skip_permission_denied, walk);
+             !walk && e != fs::recursive_directory_iterator(); e.increment(walk)) {
+            const fs::path relative = e->path().lexically_relative(out_);
+            if (relative == fs::path("run") / "drive" || relative == "prefix") {
+                e.disable_recursion_pending();
+            } else if (e->is_regular_file(ec) && !e->is_symlink(ec)) {
+                fs::create_directories((kept / relative).parent_path(), ec);
+                fs::copy_file(e->path(), kept / relative, fs::copy_options::overwrite_existing, ec);
+            }
+        }
+    }
 
     // Starts the viewer (800 x 600 unless `launch` says otherwise), presses Skip on the start
-    // film that plays over every start, and waits until it is at rest.
+    // film where one plays (play_start_film()), and waits until it is at rest. False, with a
+    // failure that says what did not come, when something did not start.
     bool start(const tour::Launch& launch = {}) {
         if (!tour_->start(launch)) return false;
-        skip_start_film();
+        if (!skip_start_film()) return false;
         tour_->shot("started");
         return tour_->running();
     }
@@ -133,18 +158,22 @@ class ViewerOnDesktop : public ::testing::Test {
                         {{"DISPLAY", display()}, {"HOME", (out_ / "home").string()}}, out_ / "openbox.log");
         if (manager_ <= 0) return false;
         tour_->watch(manager_);
-        if (!forms::harness::wait_for([&] { return tour_->window_manager_runs(); }, 10000)) return false;
+        if (!forms::harness::wait_for([&] { return tour_->window_manager_runs(); }, 10000)) {
+            ADD_FAILURE() << "openbox did not take the screen (its output: " << (out_ / "openbox.log") << ")";
+            return false;
+        }
         if (panel_height > 0) {
             const fs::path ready = out_ / "panel.ready";
             panel_ = tour::spawn({TOUR_PANEL, std::to_string(panel_height), ready.string()},
                                  {{"DISPLAY", display()}}, out_ / "panel.log");
-            if (panel_ <= 0 || !forms::harness::wait_for([&] { return fs::exists(ready); }, 5000))
+            if (panel_ <= 0 || !forms::harness::wait_for([&] { return fs::exists(ready); }, 5000)) {
+                ADD_FAILURE() << "the panel did not reserve its rows (its output: " << (out_ / "panel.log")
+                              << ")";
                 return false;
+            }
         }
         // The viewer starts again under the window manager.
-        if (!tour_->relaunch(launch)) return false;
-        skip_start_film();
-        return true;
+        return tour_->relaunch(launch) && skip_start_film();
     }
     // Ends a program started beside the viewer, if it still runs.
     static void end_beside(pid_t pid) {
@@ -153,6 +182,7 @@ class ViewerOnDesktop : public ::testing::Test {
         if (waitpid(pid, &status, WNOHANG) == pid) return;
         kill(pid, SIGTERM);
         if (!forms::harness::wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+            std::fprintf(stderr, "desktop test: program %d did not end after SIGTERM: killed\n", int(pid));
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
@@ -176,10 +206,27 @@ class ViewerOnDesktop : public ::testing::Test {
         return true;
     }
 
-    void skip_start_film() { tour_->skip_start_film(); }
-    // The start film of the tests' book (see long_start_film()); a test of the book's own
-    // film, or one that waits for the film to end by itself, calls t().use_start_film({}).
-    fs::path start_film() const { return out_ / "start-film.avi"; }
+    // Presses Skip on the start film where one plays, or waits for the start to come to rest;
+    // false, with a failure naming what did not come, when neither came in time.
+    bool skip_start_film() {
+        if (tour_->skip_start_film()) return true;
+        ADD_FAILURE() << "the viewer's start did not come to rest, or its start film's Skip button did not "
+                         "come or go (the line \"gave up waiting for\" above says which)";
+        return false;
+    }
+    // From the next start (or relaunch) on, the viewer starts as a first-time reader, with no
+    // movie folder named in its settings, and plays the start film: the tests' long one (see
+    // long_start_film()), or with `the_books_own` the book's, which ends by itself.
+    void play_start_film(bool the_books_own = false) {
+        tour_->start_as_returning_reader(false);
+        tour_->use_start_film(the_books_own ? fs::path() : start_film());
+    }
+    // The start film of the tests' book (see long_start_film()), written once it is asked for.
+    fs::path start_film() const {
+        const fs::path film = out_ / "start-film.avi";
+        if (!fs::exists(film)) std::ofstream(film, std::ios::binary) << long_start_film();
+        return film;
+    }
 
     // A pixel of the X screen, 0xRRGGBB: only it is fetched.
     uint32_t pixel(int x, int y) {
@@ -250,6 +297,18 @@ class ViewerOnDesktop : public ::testing::Test {
         return std::system(command.c_str()) == 0 && forms::harness::wait_for(taken, 5000);
     }
     std::string display() { return tour_->display_name(); }
+    // What the X tool `command` (xprop, xwininfo, xdotool) prints on the test's display; "" when
+    // it fails. One that has not ended after 30 s on a quiet machine, times the patience, is
+    // ended: a tool's start is work too, which on a busy machine took more than 10 s.
+    std::string x_tool(const std::string& command) {
+        const fs::path file = out_ / "x-tool.txt";
+        const std::string line = "DISPLAY=" + display() + " timeout " +
+                                 std::to_string(30 * forms::harness::patience()) + " " + command + " > " +
+                                 file.string() + " 2>/dev/null";
+        if (std::system(line.c_str()) != 0) return {};
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     // The build installed into `prefix` with `cmake --install` (its output in install.log),
     // the install and the test's folder readable and enterable by every user, as an install
     // under /usr is, whatever this process's umask: a program another user runs from there

@@ -65,6 +65,17 @@ TEST_F(ViewerOnDesktop, AWaitingViewerSleeps) {
     EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 3000));
 }
 
+// Waits until the viewer sleeps with no timer due within a second (at most 10 s, times the
+// patience); false when it does not come to that.
+bool nothing_due_within_a_second(pid_t viewer) {
+    return forms::harness::wait_for(
+        [viewer] {
+            const forms::harness::ProcessLook look = forms::harness::look_at(viewer);
+            return look.in_poll && (look.poll_ms < 0 || look.poll_ms > 1000);
+        },
+        10000);
+}
+
 // Nothing to do on the screens where a timer used to run on: the contents screen right after
 // start, whose title music plays over and over unheard (no sound device here) and unseen, and
 // a film's page once its film has played, the pointer resting on the play button that started
@@ -77,8 +88,10 @@ TEST_F(ViewerOnDesktop, TheViewerSleepsOnTheContentsAndAfterAFilm) {
         std::vector<std::string> arguments;
         std::function<void()> then;
     } cases[] = {
-        // The time its start timer (2 s) runs: the scene watched comes after it.
-        {"the contents screen after start", {"noini"}, [this] { t().wait(2000); }},
+        // The scene watched comes after the contents screen's timer of one second has run.
+        {"the contents screen after start",
+         {"noini"},
+         [this] { ASSERT_TRUE(nothing_due_within_a_second(t().viewer_pid())); }},
         {"a film's page once the film has played",
          {"/p=\"Earth\"", "noini"},
          [this] {

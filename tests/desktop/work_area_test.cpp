@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,15 +19,6 @@ struct Box {
 
 class WorkArea : public ViewerOnDesktop {
   protected:
-    // What an X tool prints about the display.
-    std::string ask_x(const std::string& command) {
-        const fs::path file = out_ / "asked.txt";
-        const std::string line =
-            "DISPLAY=" + display() + " timeout 10 " + command + " > " + file.string() + " 2>&1";
-        if (std::system(line.c_str()) != 0) return {};
-        std::ifstream in(file);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
     // The numbers after "= " of a property xprop prints, in their order.
     static std::vector<long> numbers_of(const std::string& printed) {
         std::vector<long> out;
@@ -46,7 +36,7 @@ class WorkArea : public ViewerOnDesktop {
     }
     // Where the viewer's window (inside its frame) lies on the desktop.
     Box window_box() {
-        const std::string window = ask_x("xwininfo -name 'Tolvar Encyclopedia 99'");
+        const std::string window = x_tool("xwininfo -name 'Tolvar Encyclopedia 99'");
         return Box{field(window, "Absolute upper-left X:"), field(window, "Absolute upper-left Y:"),
                    field(window, "Width:"), field(window, "Height:")};
     }
@@ -72,15 +62,15 @@ class WorkArea : public ViewerOnDesktop {
     bool drag_window_up_with_alt(int x, int y, int rows) {
         const long from = window_box().y;
         const std::string move_to = "xdotool mousemove " + std::to_string(x) + " ";
-        ask_x(move_to + std::to_string(y) + " keydown Alt_L mousedown 1");
+        x_tool(move_to + std::to_string(y) + " keydown Alt_L mousedown 1");
         const bool followed = forms::harness::wait_for(
             [&] {
                 if (window_box().y <= from - rows) return true;
-                if (y > 4) ask_x(move_to + std::to_string(y -= 4));
+                if (y > 4) x_tool(move_to + std::to_string(y -= 4));
                 return false;
             },
             10000);
-        ask_x("xdotool mouseup 1 keyup Alt_L");
+        x_tool("xdotool mouseup 1 keyup Alt_L");
         return followed;
     }
 
@@ -113,14 +103,14 @@ TEST_F(WorkArea, TheWindowAndItsFrameFitTheWorkArea) {
         TOLVAR_MISSING("xwininfo or xprop is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury", 40));
     t().shot("fitted", 3000);
-    const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
+    const std::vector<long> area = numbers_of(x_tool("xprop -root _NET_WORKAREA"));
     ASSERT_GE(area.size(), 4u);
     EXPECT_EQ(area[3], 768 - 40) << "the panel reserves no rows";
     const Box shown = window_box();
     ASSERT_GT(shown.w, 0) << "no window named Tolvar Encyclopedia 99";
     // left, right, top, bottom
     const std::vector<long> frame =
-        numbers_of(ask_x("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
+        numbers_of(x_tool("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
     ASSERT_EQ(frame.size(), 4u);
     SCOPED_TRACE("window " + std::to_string(shown.w) + "x" + std::to_string(shown.h) + " at " +
                  std::to_string(shown.x) + "," + std::to_string(shown.y));
@@ -162,12 +152,12 @@ TEST_F(WorkArea, AMainWindowTallerThanTheWorkAreaIsReachedByMovingTheWindow) {
         TOLVAR_MISSING("xwininfo or xprop is not installed");
     ASSERT_TRUE(start_under_window_manager("Mercury", 24, 600));
     t().shot("opened", 3000);
-    const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
+    const std::vector<long> area = numbers_of(x_tool("xprop -root _NET_WORKAREA"));
     ASSERT_GE(area.size(), 4u);
     ASSERT_EQ(area[1] + area[3], 600 - 24) << "the panel reserves no rows";
     const Box opened = window_box();
     const std::vector<long> frame =
-        numbers_of(ask_x("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
+        numbers_of(x_tool("xprop -name 'Tolvar Encyclopedia 99' _NET_FRAME_EXTENTS"));
     ASSERT_EQ(frame.size(), 4u);
     EXPECT_GE(opened.y - frame[2], area[1]) << "the frame's title bar is above the work area";
 
@@ -280,7 +270,7 @@ TEST_F(WorkArea, ADesktopOf1024x768WithAPanelKeepsThe1024x768Screen) {
     launch.screen_named = false;
     ASSERT_TRUE(start_under_window_manager(launch, 40));
     t().shot("opened", 3000);
-    const std::vector<long> area = numbers_of(ask_x("xprop -root _NET_WORKAREA"));
+    const std::vector<long> area = numbers_of(x_tool("xprop -root _NET_WORKAREA"));
     ASSERT_GE(area.size(), 4u);
     ASSERT_EQ(area[3], 768 - 40) << "the panel reserves no rows";
     const Box shown = window_box();

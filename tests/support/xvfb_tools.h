@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -39,14 +40,107 @@ inline int patience() {
     return given && std::atoi(given) > 0 ? std::atoi(given) : 4;
 }
 
+// The text of a small file of /proc (its first 511 bytes) in `buf`, ended with a 0; false
+// when it cannot be read. Plain system calls: settle() reads a few dozen of these files every
+// 25 ms, and a stream for each cost more than the reading.
+inline bool read_proc_file(const char* path, char (&buf)[512]) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    buf[n > 0 ? n : 0] = 0;
+    return n >= 0;
+}
+
+// The programs a test drives besides itself (an X server, the program under test, a window
+// manager), named by the driver that started them: the waits below count the time they sit
+// ready to run but wait for a processor. Empty unless a driver names them.
+inline std::function<std::vector<pid_t>()>& programs_under_test() {
+    static std::function<std::vector<pid_t>()> programs;
+    return programs;
+}
+
+// How long a process's main thread has sat ready to run while other work held the processors
+// (the run-queue delay of /proc/PID/schedstat), in nanoseconds; 0 once it is gone.
+inline uint64_t time_kept_from_running(pid_t pid) {
+    char path[64], text[512];
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", int(pid));
+    if (!read_proc_file(path, text)) return 0;
+    unsigned long long ran = 0, kept = 0;
+    return std::sscanf(text, "%llu %llu", &ran, &kept) == 2 ? kept : 0;
+}
+
+// The time, from its making on, that this process and the programs it drives (`programs`, or
+// programs_under_test()) sat ready to run while other work held every processor, added up:
+// a machine busy with other work makes a wait longer by as much, so that it fails for the work
+// waited for, not for the load beside it. On a quiet machine it stays near nothing.
+class TimeKeptFromRunning {
+  public:
+    explicit TimeKeptFromRunning(std::vector<pid_t> programs = {}) : given_(std::move(programs)) {
+        for (pid_t p : programs_now()) at_start_[p] = time_kept_from_running(p);
+    }
+    std::chrono::milliseconds since_start() const {
+        uint64_t kept = 0;
+        for (pid_t p : programs_now()) {
+            // A program started since counts from its start.
+            const auto start = at_start_.find(p);
+            const uint64_t before = start == at_start_.end() ? 0 : start->second;
+            const uint64_t now = time_kept_from_running(p);
+            if (now > before) kept += now - before;
+        }
+        return std::chrono::milliseconds(int64_t(kept / 1000000));
+    }
+
+  private:
+    std::vector<pid_t> programs_now() const {
+        std::vector<pid_t> all = given_.empty() && programs_under_test() ? programs_under_test()() : given_;
+        all.push_back(getpid());
+        all.erase(std::remove_if(all.begin(), all.end(), [](pid_t p) { return p <= 0; }), all.end());
+        return all;
+    }
+    std::vector<pid_t> given_;
+    std::map<pid_t, uint64_t> at_start_;
+};
+
+// The end of a wait of `ms` milliseconds as a quiet machine needs them, stretched by
+// patience() for a slow or busy one, and by the time the test and the programs it drives
+// (`programs`, or programs_under_test()) were kept from running meanwhile
+// (TimeKeptFromRunning). For a wait that looks in a way of its own (as fast as it can, or down
+// a pipe) until it has seen what it waits for or the deadline has passed.
+class Deadline {
+  public:
+    explicit Deadline(int ms, std::vector<pid_t> programs = {})
+        : start_(std::chrono::steady_clock::now()),
+          limit_(std::chrono::milliseconds(int64_t(ms) * patience())),
+          kept_(std::move(programs)) {}
+    bool passed() const {
+        const auto waited = this->waited();
+        // The load is read only once the plain limit has passed.
+        return waited >= limit_ && waited >= limit_ + kept_.since_start();
+    }
+    // How long the wait has taken so far.
+    std::chrono::steady_clock::duration waited() const { return std::chrono::steady_clock::now() - start_; }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::milliseconds limit_;
+    TimeKeptFromRunning kept_;
+};
+
 // Waits until `cond` holds, up to `ms` milliseconds as a quiet machine needs them, stretched
-// by patience() for a slow or busy one: a wait that ends in time returns at once, so only a
-// failing wait takes the whole stretch.
+// as Deadline says: a wait that ends in time returns at once, so only a failing wait takes the
+// whole stretch.
 inline bool wait_for(const std::function<bool()>& cond, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(ms) * patience());
-    while (std::chrono::steady_clock::now() < end) {
+    // A look without waiting (0 ms) is one look.
+    if (ms <= 0) return cond();
+    const Deadline deadline(ms);
+    while (!deadline.passed()) {
         if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Every 20 ms at first; after a second, every 100 ms: each look is work of its own (a
+        // settle() reads some dozens of files), which on a busy machine the programs under
+        // test need more.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(deadline.waited() < std::chrono::seconds(1) ? 20 : 100));
     }
     return cond();
 }
@@ -62,18 +156,6 @@ struct ProcessLook {
     int poll_fds = 0;
     int poll_ms = -1;
 };
-
-// The text of a small file of /proc (its first 511 bytes) in `buf`, ended with a 0; false
-// when it cannot be read. Plain system calls: settle() reads a few dozen of these files every
-// 25 ms, and a stream for each cost more than the reading.
-inline bool read_proc_file(const char* path, char (&buf)[512]) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const ssize_t n = read(fd, buf, sizeof buf - 1);
-    ::close(fd);
-    buf[n > 0 ? n : 0] = 0;
-    return n >= 0;
-}
 
 inline ProcessLook look_at(pid_t pid) {
     ProcessLook look;
@@ -191,12 +273,19 @@ class XvfbServer {
     explicit XvfbServer(const std::string& screen = "1024x768x24",
                         const std::vector<std::string>& options = {}) {
         int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        if (pipe2(ready, O_CLOEXEC) != 0) {
+            failure_ = "no pipe for its display number";
+            return;
+        }
         // The pipe's end the server writes to, kept open across its start (dup2 clears
         // close-on-exec); the command line is made before the fork.
         const int fd = ready[1] == 3 ? 4 : 3;
-        std::vector<std::string> args = {
-            "Xvfb", "-displayfd", std::to_string(fd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+        // It repeats no key by itself (-r): a key's press and release are sent together, but a
+        // server kept from running between the two, on a busy machine, repeated the key (a
+        // letter typed twice).
+        std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(fd), "-screen",
+                                         "0",        screen,       "-nolisten",        "tcp",
+                                         "-noreset", "-r"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -214,7 +303,10 @@ class XvfbServer {
             _exit(127);
         }
         close(ready[1]);
-        if (pid_ > 0) name_ = read_display(ready[0]);
+        if (pid_ > 0)
+            name_ = read_display(ready[0]);
+        else
+            failure_ = "it could not be started";
         close(ready[0]);
     }
     ~XvfbServer() {
@@ -225,31 +317,49 @@ class XvfbServer {
     XvfbServer(const XvfbServer&) = delete;
     // The server runs and takes clients.
     bool started() const { return pid_ > 0 && !name_.empty(); }
+    // Why it did not start ("" when it did).
+    const std::string& failure() const { return failure_; }
     pid_t pid() const { return pid_; }
     // ":N" (empty when the server did not start).
     const std::string& name() const { return name_; }
 
   private:
-    // The number the server writes once it is ready, as ":N"; empty when it ends first or
-    // stays silent for 10 s (stretched by patience()).
-    static std::string read_display(int fd) {
+    // The number the server writes once it is ready, as ":N"; empty (with the reason in
+    // failure_) when it ends first or stays silent for 30 s, stretched as wait_for() stretches
+    // (its start runs the keyboard compiler, a program of its own whose wait for a processor
+    // is not counted: the time is ample for it).
+    std::string read_display(int fd) {
         std::string number;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10 * patience());
+        const Deadline deadline(30000, {pid_});
         while (number.find('\n') == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (deadline.passed()) {
+                failure_ = "it had not said its display number after " + seconds(deadline.waited()) + " s";
+                return {};
+            }
             pollfd p{fd, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) return {};
+            if (poll(&p, 1, 100) < 0 && errno != EINTR) {
+                failure_ = "its pipe could not be read";
+                return {};
+            }
+            if (!(p.revents & (POLLIN | POLLHUP))) continue;
             char buf[16];
             const ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0) return {};
+            if (n <= 0) {
+                failure_ =
+                    "it ended before it took clients (" + seconds(deadline.waited()) + " s after its start)";
+                return {};
+            }
             number.append(buf, size_t(n));
         }
         number.resize(number.find('\n'));
+        if (number.empty()) failure_ = "it said no display number";
         return number.empty() ? std::string() : ":" + number;
     }
+    static std::string seconds(std::chrono::steady_clock::duration d) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+    }
 
-    std::string name_;
+    std::string name_, failure_;
     pid_t pid_ = -1;
 };
 

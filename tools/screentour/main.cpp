@@ -149,22 +149,12 @@ Launch viewer(std::vector<std::string> arguments, std::string settings = {}, int
     return l;
 }
 
-// Waits (up to 20 s) until the start film's window shows its Skip button: the button's
-// light blue face in the middle of the 800 x 600 screen, 16 pixels above the window's bottom.
+// Waits (up to 5 s on a quiet machine, stretched as the tests' waits are) until the start
+// film's window shows its Skip button below the middle of the screen; says so when it does not.
 void wait_for_start_film(Tour& t) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        const tour::Pixels s = t.screen();
-        int light = 0;
-        for (int x = 360; x < 440; ++x) {
-            const uint32_t p = s.at(size_t(447) * size_t(t.width()) + size_t(x));
-            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
-            light += r > 170 && g > 170 && b > r + 20;  // light blue, not the window's cream
-        }
-        if (light > 40) return;
-        t.wait(100);
-    }
-    t.note("the start film's window did not show");
+    const auto start = std::chrono::steady_clock::now();
+    if (!forms::harness::wait_for([&] { return t.skip_button_row() >= 0; }, 5000))
+        t.gave_up("the start film's Skip button", start);
 }
 
 // ---- The journeys, one shot per step ------------------------------------------------------

@@ -67,6 +67,35 @@ __attribute__((no_sanitize("address"))) void copy_pixels(const char* from, size_
     for (size_t i = 0; i < n; ++i) to[i] = words[i] & 0xFFFFFF;
 }
 
+// The program's section of the settings file.
+constexpr const char* kProgramSection = "[Tolvar Encyclopedia 99]";
+
+// `settings` as a returning reader's settings file has them: with a MOVIE_DIR line in the
+// program's section (the viewer's first exit writes one; a start that finds none plays the start
+// film), added at the section's end where it has none, in the lines' own ending.
+std::string with_movie_folder(const std::string& settings) {
+    const std::string end = settings.empty() || settings.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::string line = "MOVIE_DIR=D:\\tolvar99\\movies\\" + end;
+    const size_t section = settings.find(kProgramSection);
+    if (section == std::string::npos) return kProgramSection + end + line + settings;
+    const size_t body = settings.find('\n', section);
+    if (body == std::string::npos) return settings + end + line;
+    const size_t next = settings.find("\n[", body);
+    const size_t section_end = next == std::string::npos ? settings.size() : next + 1;
+    if (settings.substr(body, section_end - body).find("\nMOVIE_DIR=") != std::string::npos) return settings;
+    std::string ended = settings.substr(0, section_end);
+    if (ended.back() != '\n') ended += end;
+    return ended + line + settings.substr(section_end);
+}
+
+// Seconds as a reader counts them: "12 s", "2.5 s".
+std::string seconds_since(std::chrono::steady_clock::time_point since) {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, s < 10 ? "%.1f s" : "%.0f s", s);
+    return buf;
+}
+
 }  // namespace
 
 // Pictures of the screen, taken through memory shared with the server (MIT-SHM) where it
@@ -341,9 +370,18 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
 Tour::Tour(Paths paths) : paths_(std::move(paths)) {
     run_ = paths_.out / "run";
     screens_ = paths_.out / "screens";
+    // The waits count the time the server, the viewer and the programs beside them sat ready
+    // to run while other work held the processors.
+    forms::harness::programs_under_test() = [this] {
+        std::vector<pid_t> programs = watched_;
+        programs.push_back(server_pid());
+        programs.push_back(viewer_);
+        return programs;
+    };
 }
 
 Tour::~Tour() {
+    forms::harness::programs_under_test() = nullptr;
     stop();
     close_server();
     std::error_code ec;
@@ -420,10 +458,19 @@ bool Tour::start(const Launch& launch) {
     fs::permissions(runtime_, fs::perms::owner_all);
     fs::copy(paths_.book / "program", run_ / "drive" / "program", fs::copy_options::recursive);
     fs::copy(paths_.book / "cd" / "tolvar99", run_ / "drive" / "tolvar99", fs::copy_options::recursive);
-    if (!start_film_.empty())
-        fs::copy_file(start_film_, run_ / "drive" / "tolvar99" / "movies" / "startupi.avi",
-                      fs::copy_options::overwrite_existing);
+    put_start_film();
     return open_server(launch.width, launch.height) && launch_viewer(launch);
+}
+
+void Tour::use_start_film(fs::path film) {
+    start_film_ = std::move(film);
+    if (fs::exists(drive() / "tolvar99" / "movies")) put_start_film();
+}
+
+void Tour::put_start_film() {
+    const fs::path own = paths_.book / "cd" / "tolvar99" / "movies" / "startupi.avi";
+    fs::copy_file(start_film_.empty() ? own : start_film_, drive() / "tolvar99" / "movies" / "startupi.avi",
+                  fs::copy_options::overwrite_existing);
 }
 
 bool Tour::relaunch(const Launch& launch) {
@@ -446,8 +493,12 @@ bool Tour::open_server(int width, int height) {
         std::cerr << "screen tour: the X libraries (libX11, libXtst) are missing\n";
         return false;
     }
-    if (!xvfb_->started() || !x_->open(xvfb_->name())) {
-        std::cerr << "screen tour: Xvfb did not start\n";
+    if (!xvfb_->started()) {
+        std::cerr << "screen tour: Xvfb did not start: " << xvfb_->failure() << "\n";
+        return false;
+    }
+    if (!x_->open(xvfb_->name())) {
+        std::cerr << "screen tour: Xvfb on " << xvfb_->name() << " took no connection\n";
         return false;
     }
     return true;
@@ -462,10 +513,11 @@ bool Tour::launch_viewer(const Launch& launch) {
 pid_t Tour::start_another(const Launch& launch) {
     const fs::path settings = run_ / "windows" / (paths_.viewer.stem().string() + ".ini");
     std::error_code ec;
-    if (launch.settings.empty())
+    const std::string text = returning_ ? with_movie_folder(launch.settings) : launch.settings;
+    if (text.empty())
         fs::remove(settings, ec);
     else
-        std::ofstream(settings, std::ios::binary) << launch.settings;
+        std::ofstream(settings, std::ios::binary) << text;
     const fs::path program = launch.program.empty() ? paths_.viewer : launch.program;
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
@@ -520,7 +572,9 @@ bool Tour::running() {
 void Tour::stop() {
     if (!running()) return;
     kill(viewer_, SIGTERM);
+    const auto sent = std::chrono::steady_clock::now();
     if (!forms::harness::wait_for([&] { return !running(); }, 5000)) {
+        gave_up("the viewer to end after SIGTERM (it is killed)", sent);
         kill(viewer_, SIGKILL);
         waitpid(viewer_, nullptr, 0);
         viewer_ = -1;
@@ -542,7 +596,10 @@ void Tour::move_and_click_at_once(int x, int y, unsigned button) {
 bool Tour::terminate(int ms, int sig) {
     if (!running()) return false;
     kill(viewer_, sig);
-    return forms::harness::wait_for([&] { return !running(); }, ms);
+    const auto sent = std::chrono::steady_clock::now();
+    if (forms::harness::wait_for([&] { return !running(); }, ms)) return true;
+    gave_up("the viewer to end after signal " + std::to_string(sig), sent);
+    return false;
 }
 bool Tour::end_session(int ms, bool viewer_first) {
     if (!xvfb_ || viewer_ <= 0) return false;
@@ -551,7 +608,10 @@ bool Tour::end_session(int ms, bool viewer_first) {
     if (viewer_first) kill(viewer_, SIGTERM);
     kill(xvfb_->pid(), SIGTERM);
     if (!viewer_first) kill(viewer_, SIGTERM);
-    return forms::harness::wait_for([&] { return !running(); }, ms);
+    const auto sent = std::chrono::steady_clock::now();
+    if (forms::harness::wait_for([&] { return !running(); }, ms)) return true;
+    gave_up("the viewer to end with its desktop session", sent);
+    return false;
 }
 void Tour::double_click(int x, int y) {
     x_->double_click(x, y);
@@ -595,15 +655,18 @@ void Tour::wait(int ms) {
 bool Tour::settle(int ms) {
     // An ended viewer is at rest; the programs watched beside it are still waited for.
     running();
+    const auto start = std::chrono::steady_clock::now();
     if (forms::harness::settle(server_pid(), viewer_, watched_, ms)) return true;
-    note("the viewer was still busy after " + std::to_string(ms) + " ms (times the patience)");
+    // A look without waiting (a shot of a film) gives nothing up.
+    if (ms > 0) gave_up("the viewer and the X server to come to rest", start);
     return false;
 }
 bool Tour::settle_until_nothing_due(int ms) {
     running();
+    const auto start = std::chrono::steady_clock::now();
     if (forms::harness::settle(server_pid(), viewer_, watched_, ms, forms::harness::Rest::NothingDue))
         return true;
-    note("the viewer still had a timer due after " + std::to_string(ms) + " ms (times the patience)");
+    gave_up("the viewer to come to rest with no timer due within half a second", start);
     return false;
 }
 void Tour::watch(pid_t pid) {
@@ -653,7 +716,7 @@ int Tour::skip_button_row() {
     return -1;
 }
 
-void Tour::skip_start_film() {
+bool Tour::skip_start_film() {
     const int x = width_ / 2;
     int y = -1;
     auto showing = [&] { return (y = skip_button_row()) >= 0; };
@@ -661,9 +724,19 @@ void Tour::skip_start_film() {
     auto resting = [&] {
         return forms::harness::settle(server_pid(), viewer_, watched_, 0, forms::harness::Rest::NothingDue);
     };
-    if (!forms::harness::wait_for([&] { return showing() || resting(); }, 5000) || !showing()) return;
+    // A start reads the book and draws its first screen (the film's window, or the page): the
+    // longest step of a test.
+    const auto start = std::chrono::steady_clock::now();
+    if (!forms::harness::wait_for([&] { return showing() || resting(); }, 15000)) {
+        gave_up("the start film's Skip button, or the viewer at rest after its start", start);
+        return false;
+    }
+    if (!showing()) return true;
     click(x, y + 4);
-    forms::harness::wait_for([&] { return !showing(); }, 2500);
+    const auto clicked = std::chrono::steady_clock::now();
+    if (forms::harness::wait_for([&] { return !showing(); }, 5000)) return true;
+    gave_up("the start film's window to close after a click on its Skip button", clicked);
+    return false;
 }
 
 int Tour::poke(const std::string& title) {
@@ -671,8 +744,14 @@ int Tour::poke(const std::string& title) {
     pid_t p = spawn({paths_.poke.string(), "--", title}, {{"XDG_RUNTIME_DIR", runtime_.string()}},
                     run_ / "poke.log");
     int status = 0;
-    if (p > 0) waitpid(p, &status, 0);
-    const int code = p > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto start = std::chrono::steady_clock::now();
+    if (p > 0 && !forms::harness::wait_for([&] { return waitpid(p, &status, WNOHANG) == p; }, 10000)) {
+        gave_up("the poke tool to end (it is killed)", start);
+        kill(p, SIGKILL);
+        waitpid(p, &status, 0);
+        status = -1;
+    }
+    const int code = p > 0 && status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code != 0) note("the page \"" + title + "\" could not be poked");
     // The poke has reached the viewer once the program that sends it has ended.
     settle();
@@ -706,6 +785,31 @@ void Tour::write_shots() {
 void Tour::note(const std::string& line) {
     std::cout << "screen tour: " << line << std::endl;
     std::ofstream(paths_.out / "tour.log", std::ios::app) << line << "\n";
+}
+
+void Tour::gave_up(const std::string& what, std::chrono::steady_clock::time_point since) {
+    const std::string line = "gave up waiting for " + what + " after " + seconds_since(since) +
+                             " (TOLVAR_TEST_PATIENCE " + std::to_string(forms::harness::patience()) +
+                             "): " + doings();
+    std::cerr << "screen tour: " << line << std::endl;
+    std::ofstream(paths_.out / "tour.log", std::ios::app) << line << "\n";
+}
+
+std::string Tour::doings() {
+    auto doing = [](const char* name, pid_t pid) -> std::string {
+        if (pid <= 0) return std::string(name) + " not running";
+        const forms::harness::ProcessLook look = forms::harness::look_at(pid);
+        if (look.gone) return std::string(name) + " ended";
+        const std::string at = name + std::string(" (pid ") + std::to_string(pid) + ")";
+        if (look.in_poll)
+            return at + " asleep in poll" +
+                   (look.poll_ms >= 0 ? ", a timer due in " + std::to_string(look.poll_ms) + " ms"
+                                      : std::string());
+        return at + (look.sleeping ? " asleep outside its event loop" : " running or ready to run");
+    };
+    std::string all = doing("the viewer", viewer_) + "; " + doing("the X server", server_pid());
+    for (pid_t p : watched_) all += "; " + doing("a watched program", p);
+    return all;
 }
 
 bool Tour::contact_sheet() {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -98,8 +99,9 @@ struct Paths {
 struct Launch {
     fs::path program;                    // the program to start; empty: the viewer
     std::vector<std::string> arguments;  // its command line
-    std::string settings;                // the settings file's text; empty: the file is removed
-    int width = 800, height = 600;       // the screen's size
+    // The settings file's text; empty: the file is removed (see start_as_returning_reader).
+    std::string settings;
+    int width = 800, height = 600;  // the screen's size
     // TOLVAR_SCREEN names that size to the viewer; false: it is left out, and the viewer
     // takes its screen from the desktop's size.
     bool screen_named = true;
@@ -122,9 +124,15 @@ class Tour {
     // Starts the server, lays the book out and starts the viewer (anew, after a start
     // before); false (with the reason on stderr) when something the tour needs is missing.
     bool start(const Launch& launch = {});
-    // The film the book's copy plays at the start from the next start() on, in place of the
-    // book's own (empty: the book's own).
-    void use_start_film(fs::path film) { start_film_ = std::move(film); }
+    // The film the book's copy plays at a first start, in place of the book's own (empty: the
+    // book's own): from the next start() on, and at once in a copy already laid out.
+    void use_start_film(fs::path film);
+    // From the next start (or relaunch) on, the viewer starts as a reader who has started it
+    // before (`true`): the settings file each start writes names the movie folder in the
+    // program's section, as the viewer's first exit writes it, and no start film plays (a
+    // Launch without settings gets a file of that line alone). With `false`, as at first, a
+    // Launch's settings are written as they are: without a MOVIE_DIR line the film plays.
+    void start_as_returning_reader(bool returning) { returning_ = returning; }
     // Ends the viewer and starts it again as `launch` says, on the book as the runs before
     // left it (on a new server when the screen's size changes).
     bool relaunch(const Launch& launch);
@@ -180,14 +188,15 @@ class Tour {
     bool type_letters(const std::string& utf8);
     // The start film's Skip button (light blue) below the middle of the screen, wherever a
     // window manager's frame puts it: waits for it and presses it, then for it to go; a start
-    // without the film goes on once the viewer is at rest.
-    void skip_start_film();
+    // without the film goes on once the viewer is at rest, no timer due. False (and standard
+    // error says what it waited for) when neither came in time or the button stayed.
+    bool skip_start_film();
     // The top row of the start film's Skip button below the middle of the screen; -1 when it
     // does not show.
     int skip_button_row();
     // Opens a page by title in the running viewer, as another program would, and waits
     // until the viewer has shown it (see settle). The poke tool's exit status (-1 when it did
-    // not end by itself).
+    // not end by itself within 10 s, stretched as the waits are: it is then ended).
     int poke(const std::string& title);
     // Real time passes: the screen tour's pace for a reader to look (a film plays on). The
     // tests wait for conditions instead.
@@ -197,8 +206,10 @@ class Tour {
     // Waits until the viewer has taken all input sent to it and the server has drawn what
     // it sent back (forms::harness::settle: the viewer asleep in its event loop, the server
     // and the watched programs asleep, none having run since the look before), up to `ms`
-    // (stretched by TOLVAR_TEST_PATIENCE); false when the viewer keeps busy that long. Every
-    // input above ends with it. What a timer draws later is a condition of its own.
+    // (stretched by TOLVAR_TEST_PATIENCE and by the time the programs waited for a processor:
+    // forms::harness::wait_for); false, and standard error says who kept busy, when one of
+    // them keeps busy that long. Every input above ends with it. What a timer draws later is a
+    // condition of its own.
     bool settle(int ms = 5000);
     // The same, and no timer of the viewer due within half a second: a film, a slide show
     // or another animation has ended (a blinking caret never ends).
@@ -227,6 +238,9 @@ class Tour {
     const fs::path& screens() const { return screens_; }
     // The tour's log line, also on stdout.
     void note(const std::string& line);
+    // A wait that gave up, `since` its start: "gave up waiting for <what> after N s", in the
+    // tour's log and on standard error, with what the viewer and the X server were doing.
+    void gave_up(const std::string& what, std::chrono::steady_clock::time_point since);
 
     // The pointer moved to (x, y) and `button` clicked there in the same breath (4 and 5:
     // the wheel), as a quick hand or xdotool does.
@@ -245,6 +259,10 @@ class Tour {
     void close_display();
     void close_server();
     bool launch_viewer(const Launch& launch);
+    // The start film the book's copy plays (use_start_film) put in its movies folder.
+    void put_start_film();
+    // What the viewer, the X server and the watched programs are doing, for a wait's message.
+    std::string doings();
 
     Paths paths_;
     fs::path run_, screens_, runtime_;
@@ -265,6 +283,7 @@ class Tour {
     };
     bool hold_ = false;
     fs::path start_film_;
+    bool returning_ = false;
     std::vector<Held> held_;
 };
 

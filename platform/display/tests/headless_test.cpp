@@ -15,6 +15,7 @@
 #include "platform/gdi/png.h"
 #include "platform/gdi/screen.h"
 #include "platform/runtime/datetime.h"
+#include "tests/support/xvfb_tools.h"
 
 namespace {
 
@@ -213,8 +214,14 @@ TEST_F(Headless, TheMainLoopRunsItsTimersForAsLongAsTheyRun) {
 // A program's own headless run, with nobody at the screen and nothing due but an idle
 // timer: its main loop sleeps until the timer is due, its clock moving with real time, and
 // a termination signal ends the sleep. (A loop that skipped its clock to each timer would
-// run the five-second timer over and over within the moment before the signal.)
+// run the five-second timer over and over, and never sleep for it.)
 int g_idle_ticks = 0;
+
+// Waits until this process's main thread sleeps in its loop's wait, as /proc shows it (at
+// most 5 s, stretched by the patience); false when it never does.
+bool main_loop_sleeps() {
+    return forms::harness::wait_for([] { return forms::harness::look_at(::getpid()).in_poll; }, 5000);
+}
 
 TEST_F(Headless, AProgramsIdleMainLoopSleepsUntilItsTimerIsDue) {
     hl = static_cast<display::Headless*>(
@@ -224,13 +231,15 @@ TEST_F(Headless, AProgramsIdleMainLoopSleepsUntilItsTimerIsDue) {
     g_idle_ticks = 0;
     SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { ++g_idle_ticks; });
     const int64_t t0 = hl->now();
-    std::thread signaller([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool slept = false;
+    std::thread signaller([&slept] {
+        slept = main_loop_sleeps();
         ::kill(::getpid(), SIGTERM);
     });
     const int code = user::run_message_loop();
     signaller.join();
     user::set_termination_handler(nullptr);
+    EXPECT_TRUE(slept) << "the loop never slept";
     EXPECT_EQ(code, 5);
     EXPECT_EQ(g_idle_ticks, 0);
     EXPECT_LT(hl->now() - t0, 5000);
@@ -245,8 +254,9 @@ TEST_F(Headless, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
     SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(9); });
     std::thread::id ran_on;
     const auto began = std::chrono::steady_clock::now();
-    std::thread poster([&ran_on] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bool slept = false;
+    std::thread poster([&ran_on, &slept] {
+        slept = main_loop_sleeps();
         user::post_from_thread([&ran_on] {
             ran_on = std::this_thread::get_id();
             PostQuitMessage(6);
@@ -254,6 +264,7 @@ TEST_F(Headless, ATaskPostedFromAnotherThreadWakesTheSleepingLoop) {
     });
     const int code = user::run_message_loop();
     poster.join();
+    EXPECT_TRUE(slept) << "the loop never slept";
     EXPECT_EQ(code, 6);
     EXPECT_EQ(ran_on, std::this_thread::get_id());
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));

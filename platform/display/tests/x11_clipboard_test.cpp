@@ -25,6 +25,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -304,6 +305,28 @@ TEST_F(X11ClipboardTest, ATransferGoesOnAfterAnotherTakesTheClipboard) {
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text) << "not the text the reader asked for";
     EXPECT_EQ(clipboard.transfers(), 0u);
+}
+
+// A reader in the middle of a large copy when the program ends, another program owning the
+// clipboard by then (a clipboard manager that took it as soon as it was copied, before the
+// pieces): the end waits while the reader takes the rest, and the reader gets the whole text.
+TEST_F(X11ClipboardTest, AtItsEndATransferUnderWayIsFinished) {
+    auto clipboard = std::make_unique<X11Clipboard>();
+    X11Clipboard manager;
+    const std::string& text = words_of(5 << 20);
+    ASSERT_TRUE(clipboard->offer_text(text));
+    PieceReader reader;
+    ASSERT_TRUE(reader.ask());
+    ASSERT_TRUE(reader.take_piece());
+    ASSERT_TRUE(manager.offer_text("taken"));
+    ASSERT_FALSE(clipboard->owns());
+    // The program ends on a thread of its own while the reader takes the pieces.
+    std::thread end([&] { clipboard.reset(); });
+    const std::string got = reader.take_rest();
+    end.join();
+    EXPECT_TRUE(reader.complete()) << "the end cut the pieces off";
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text) << "not the text the reader asked for";
 }
 
 // Two selections of the program's kind (two programs of ours) paste large texts to each

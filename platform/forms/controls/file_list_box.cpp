@@ -1,12 +1,12 @@
 #include "platform/forms/controls/file_list_box.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/forms/controls/face.h"
 #include "platform/forms/form.h"
 #include "platform/forms/window_binding.h"
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 
@@ -65,8 +65,7 @@ void FileListBox::set_Path(std::string v) {
     } catch (const rt::Error&) {
         rt::raise(rt::errnum::PathNotFound);
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(linux_path, ec)) rt::raise(rt::errnum::PathNotFound);
+    if (!rt::is_linux_folder(linux_path)) rt::raise(rt::errnum::PathNotFound);
     while (v.size() > 3 && (v.back() == '\\' || v.back() == '/')) v.pop_back();
     bool changed = v != path_;
     path_ = std::move(v);
@@ -109,7 +108,6 @@ void FileListBox::Refresh() {
 void FileListBox::reload() {
     reset_items();
     std::vector<std::string> names;
-    std::error_code ec;
     std::string folder;
     try {
         folder = rt::map_path(path_.empty() ? "." : path_);
@@ -117,13 +115,9 @@ void FileListBox::reload() {
         items_changed();
         return;
     }
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string name = rt::from_utf8(it->path().filename().string());
-        if (name.empty() || name[0] == '.') continue;  // hidden
-        if (file_pattern_match(name, pattern_)) names.push_back(name);
-    }
+    // The files, hidden ones left out; one of the user's own folders listed as it was opened.
+    for (rt::FolderEntry& e : rt::folder_entries(folder))
+        if (file_pattern_match(e.name, pattern_)) names.push_back(std::move(e.name));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         int c = rt::StrComp(a, b, rt::vbTextCompare);
         return c != 0 ? c < 0 : a < b;

@@ -609,6 +609,32 @@ TEST_F(UserFolders, AFolderSwappedForALinkStillReachesTheFolderOpened) {
     }
 }
 
+// A folder above the Windows folder swapped for a link to another tree whose names differ only
+// in case: a new file named in the Windows folder is still made in the folder opened, never
+// matched without regard to case along the other tree.
+TEST_F(UserFolders, ANewFileBelowASwappedFolderIsMadeInTheFolderOpened) {
+    ::unsetenv("TOLVAR_WINDOWS_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", at("home").c_str(), 1);
+    fs::create_directories(at("home"));
+    rt::reset_paths();
+    const std::string folder = rt::windows_dir_linux();
+    ASSERT_EQ(folder, at("home/.local/share/tolvar99/windows"));
+    fs::create_directories(at("theirs/Share/tolvar99/windows"));
+    const auto theirs = everything_below(at("theirs"));
+    fs::rename(at("home/.local"), at("moved"));
+    fs::create_directory_symlink(at("theirs"), at("home/.local"));
+
+    const std::string in_folder = rt::windows_form(folder);
+    EXPECT_TRUE(rt::replace_file_contents(in_folder + "\\new.txt", "new"));
+    rt::Open(in_folder + "\\NEW.TXT", rt::OpenMode::Append, 1);
+    rt::Print(1, {"er"});
+    rt::Close(1);
+    EXPECT_EQ(rt::map_path(in_folder + "\\other.txt"), folder + "/other.txt");
+    EXPECT_EQ(read("moved/share/tolvar99/windows/new.txt"), "newer\r\n");
+    EXPECT_EQ(everything_below(at("theirs")), theirs);
+}
+
 // A folder taking kept work while an OwnFolder lives takes it only when it is the user's and
 // no one else may write it: a folder open to all (as /tmp is) takes nothing, and a file
 // written there fails; afterwards the folder is as any other again.

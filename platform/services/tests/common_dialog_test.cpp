@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/runtime/fs.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/user_folders.h"
 #include "platform/services/printer_service.h"
 #include "platform/services/tests/test_support.h"
 #include "platform/services/tests/ui_fixture.h"
@@ -129,6 +133,94 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
     EXPECT_NE(messages[0].find("music.kvq already exists."), std::string::npos) << messages[0];
     EXPECT_NE(messages[1].find("The path does not exist."), std::string::npos) << messages[1];
     EXPECT_EQ(dlg_.FileName, rt::windows_form(dir_ / "projects/fresh.kvq"));
+}
+
+// The dialog opens with the name it was given selected and the focus in its box, so that a
+// name typed replaces it: "*.KVQ" left in front of the typing would make it a pattern.
+TEST_F(CommonDialogTest, TheNameItOpensWithIsSelectedInTheFocusedBox) {
+    const struct {
+        bool save;
+        const char* file_name;
+        const char* shown;
+    } cases[] = {
+        {true, "*.KVQ", "*.KVQ"},
+        {false, "*.KVQ", "*.KVQ"},
+        {true, "Moons of Jupiter.kvq", "Moons of Jupiter.kvq"},
+        {true, "D:\\nowhere\\Saturn.kvq", "Saturn.kvq"},  // the name without its folder
+        {false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file_name);
+        dlg_.InitDir = projects();
+        dlg_.FileName = c.file_name;
+        on_dialog<FileDialogForm>("FileDialog", [&](FileDialogForm& d) {
+            EXPECT_EQ(d.FileNameBox.Text.get(), c.shown);
+            EXPECT_EQ(d.FileNameBox.SelStart.get(), 0);
+            EXPECT_EQ(d.FileNameBox.SelLength.get(), static_cast<int32_t>(std::strlen(c.shown)));
+            EXPECT_EQ(d.ActiveControl.get(), &d.FileNameBox);
+            press(d.Cancel);
+        });
+        if (c.save)
+            dlg_.ShowSave();
+        else
+            dlg_.ShowOpen();
+        EXPECT_TRUE(unanswered.empty());
+    }
+}
+
+// One of the user's own folders, held open since the program started, whose folder above is
+// then moved aside and replaced by a link to another user's tree with a folder of the same
+// name (as they may where the folder above is theirs). Reached as the folder the dialog opens
+// in or as one of its places, it lists what the folder opened holds, keeps its own spelling,
+// asks about replacing only a file of its own, and the file chosen there is written into the
+// folder opened, never into the other tree.
+TEST_F(CommonDialogTest, AnOwnFolderSwappedForALinkShowsAndTakesOnlyItsOwn) {
+    namespace fs = std::filesystem;
+    const std::string own = dir_ / "home/projects";
+    fs::create_directories(own);
+    testing::write_file(own + "/Mine.kvq", "mine");
+    fs::create_directories(dir_ / "theirs/projects/planted folder");
+    for (const char* name : {"theirs/projects/Planted.kvq", "theirs/projects/Fresh.kvq"})
+        testing::write_file(dir_ / name, "theirs");
+    ASSERT_TRUE(rt::add_own_folder(own));
+    struct Forget {
+        ~Forget() { rt::reset_paths(); }
+    } forget;
+    fs::rename(dir_ / "home", dir_ / "moved");
+    fs::create_directory_symlink(dir_ / "theirs", dir_ / "home");
+
+    const struct {
+        const char* name;
+        bool as_place;  // reached from another folder through its place, else opened in
+    } cases[] = {{"opened in", false}, {"a place", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg_.Filter = "Projects (*.KVQ)|*.KVQ";
+        dlg_.DefaultExt = "kvq";
+        dlg_.Flags = 526342;  // confirm replacing
+        dlg_.FileName = "*.KVQ";
+        dlg_.InitDir = c.as_place ? projects() : rt::windows_form(own);
+        dlg_.Places = {{"Your projects", rt::windows_form(own)}};
+        on_dialog<FileDialogForm>("FileDialog", [&](FileDialogForm& d) {
+            if (c.as_place) {
+                ASSERT_EQ(items(d.Folders), (std::vector<std::string>{"..", "[Your projects]", "tours"}));
+                d.Folders.ListIndex = 1;
+                d.Folders.DblClick();
+            }
+            EXPECT_EQ(d.folder, own);
+            EXPECT_EQ(items(d.Files), std::vector<std::string>{"Mine.kvq"});
+            EXPECT_EQ(items(d.Folders), std::vector<std::string>{".."});
+            d.FileNameBox.Text = std::string("Fresh");  // a name only the other tree has
+            press(d.OK);
+        });
+        dlg_.ShowSave();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(dlg_.FileName, rt::windows_form(own + "/Fresh.kvq"));
+        ASSERT_TRUE(rt::replace_file_contents(dlg_.FileName, c.name));
+        EXPECT_EQ(testing::read_file(dir_ / "moved/projects/Fresh.kvq"), c.name);
+        EXPECT_EQ(testing::read_file(dir_ / "theirs/projects/Fresh.kvq"), "theirs");
+        fs::remove(dir_ / "moved/projects/Fresh.kvq");
+    }
 }
 
 TEST_F(CommonDialogTest, CancelRaises32755OnlyWithCancelError) {

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +35,7 @@ class PokeTest : public ::testing::Test {
         server_ = PokeServer::listen("tolvar99", "ddemsg", &why);
         ASSERT_TRUE(server_) << why;
     }
-    // Runs the message loop until `count` titles came or 10 s passed.
+    // Runs the message loop until `count` titles came or the limit passed.
     std::vector<std::string> pump(size_t count) {
         std::vector<std::string> got;
         const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
@@ -53,10 +52,10 @@ class PokeTest : public ::testing::Test {
         timeval limit{30, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        // By the program's own address: a path longer than an address holds (a long
+        // temporary folder) is reached as the program reaches it.
+        const SocketAddress addr(path);
+        if (!addr.ok() || ::connect(fd, addr.get(), addr.size()) != 0) {
             ::close(fd);
             return "no connection";
         }
@@ -242,19 +241,24 @@ TEST_F(PokeTest, OversizedAndBinaryPeersAreCutOffAndTheServerGoesOn) {
     EXPECT_EQ(titles, std::vector<std::string>{"Earth"});
 }
 
+// The server is polled until the silent peer's wait for it has ended.
 TEST_F(PokeTest, ASilentPeerIsDroppedAfterTheIdleTime) {
     server_->set_idle_timeout(std::chrono::milliseconds(50));
+    std::atomic<bool> done{false};
     std::thread silent([&] {
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, server_->path().c_str(), sizeof addr.sun_path - 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        timeval limit{30, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        const SocketAddress addr(server_->path());
+        ASSERT_TRUE(addr.ok()) << addr.why();
+        ASSERT_EQ(::connect(fd, addr.get(), addr.size()), 0);
         char c;
         EXPECT_EQ(::recv(fd, &c, 1, 0), 0);  // the server hangs up
+        done = true;
         ::close(fd);
     });
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPumpLimit;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
         server_->poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -268,11 +272,9 @@ TEST_F(PokeTest, ASecondServerIsRefusedAndALeftOverSocketIsReplaced) {
     // A socket file left by a program that ended (bound, never listening).
     server_.reset();
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = runtime_ / "tolvar99/tolvar99.ddemsg";
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const SocketAddress addr(runtime_ / "tolvar99/tolvar99.ddemsg");
+    ASSERT_TRUE(addr.ok()) << addr.why();
+    ASSERT_EQ(::bind(fd, addr.get(), addr.size()), 0);
     ::close(fd);
     server_ = PokeServer::listen("tolvar99", "ddemsg", &why);
     ASSERT_TRUE(server_) << why;

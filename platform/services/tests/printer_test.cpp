@@ -14,6 +14,7 @@
 #include "platform/services/process.h"
 #include "platform/services/tests/test_support.h"
 #include "platform/services/tests/ui_fixture.h"
+#include "tests/support/box_text.h"
 
 namespace services {
 namespace {
@@ -87,8 +88,10 @@ TEST_F(PrinterTest, TwoPagesGoToAPdfInTheDocumentsFolder) {
     const forms::PrintOutcome& r = P.last_outcome();
     ASSERT_EQ(r.status, forms::PrintOutcome::Status::Saved) << r.message;
     EXPECT_EQ(r.where, dir_ / "Documents/Printout.pdf");
+    // The user is told where: the box shows the message whole, a long path broken into lines.
+    EXPECT_NE(r.message.find(r.where), std::string::npos) << r.message;
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(r.where), std::string::npos);  // the user is told where
+    EXPECT_EQ(test_support::as_given(messages[0], r.message), r.message);
 
     const std::string text = run_tool({"pdftotext", "-layout", r.where, "-"});
     const size_t head = text.find("First sheet heading"), feed = text.find('\f'),
@@ -102,6 +105,24 @@ TEST_F(PrinterTest, TwoPagesGoToAPdfInTheDocumentsFolder) {
     EXPECT_EQ(pdf_pages(r.where), 2);
     // The next document starts afresh.
     EXPECT_EQ(P.Page.get(), 1);
+}
+
+// A documents folder deeper than a line of the box holds: the message names the PDF whole,
+// and the box shows all of it, the path broken into lines where one cannot hold it.
+TEST_F(PrinterTest, ALongDocumentsFolderIsNamedWhole) {
+    no_queues();
+    const std::string documents = dir_ / (std::string(70, 'd') + "/" + std::string(70, 'e') + "/Documents");
+    testing::write_script(dir_ / "xdg-user-dir", "echo '" + documents + "'\n");
+    auto& P = forms::Printer();
+    P.Print("A line");
+    P.EndDoc();
+    const forms::PrintOutcome& r = P.last_outcome();
+    ASSERT_EQ(r.status, forms::PrintOutcome::Status::Saved) << r.message;
+    EXPECT_EQ(r.where, documents + "/Printout.pdf");
+    EXPECT_NE(r.message.find(r.where), std::string::npos) << r.message;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\r\n"), std::string::npos) << "not broken into lines: " << messages[0];
+    EXPECT_EQ(test_support::as_given(messages[0], r.message), r.message);
 }
 
 // The images of a PDF, one "page: width x height at x-ppi x y-ppi" each, in order.

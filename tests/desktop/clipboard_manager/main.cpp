@@ -7,17 +7,27 @@
 // that pastes. It ends after a minute, or with its display. Given PIECE-DELAY-MS it waits so
 // long before it takes each piece, as a manager on a busy machine is slow to.
 //
-//   clipboard_manager_standin OUTPUT-FILE [PIECE-DELAY-MS]
+// With "takes-copies" it also takes each copy by itself, as the managers that keep a history
+// do: when another program takes CLIPBOARD, it asks for the UTF-8 text and takes CLIPBOARD as
+// soon as the answer is there. A large text's first piece it takes as it comes, the others
+// only once the window WINDOW (a number: the copying program's window) has gone, so that they
+// come while that program ends.
 //
-// It writes OUTPUT-FILE.ready once it owns CLIPBOARD_MANAGER.
+//   clipboard_manager_standin OUTPUT-FILE [PIECE-DELAY-MS]
+//   clipboard_manager_standin OUTPUT-FILE PIECE-DELAY-MS takes-copies WINDOW
+//
+// It writes OUTPUT-FILE.ready once it owns CLIPBOARD_MANAGER (and watches CLIPBOARD), and
+// OUTPUT-FILE.taking once it has taken a copy's first piece by itself.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -88,8 +98,9 @@ struct Saved {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) return 2;
-    const auto piece_delay = std::chrono::milliseconds(argc == 3 ? std::stoi(argv[2]) : 0);
+    const bool takes_copies = argc == 5 && std::string_view(argv[3]) == "takes-copies";
+    if (argc != 2 && argc != 3 && !takes_copies) return 2;
+    const auto piece_delay = std::chrono::milliseconds(argc >= 3 ? std::stoi(argv[2]) : 0);
     dpy = XOpenDisplay(nullptr);
     if (!dpy) return 1;
     // A program that handed its clipboard over may be gone by the time it is answered: the
@@ -107,10 +118,27 @@ int main(int argc, char** argv) {
                clipboard = XInternAtom(dpy, "CLIPBOARD", False);
     XSetSelectionOwner(dpy, manager, self, CurrentTime);
     if (XGetSelectionOwner(dpy, manager) != self) return 1;
+    // Taking copies by itself: told of each new owner of CLIPBOARD, and of the end of the
+    // window after whose end it takes the pieces.
+    int fixes_event = 0, fixes_error = 0;
+    const Window held_by = takes_copies ? static_cast<Window>(std::strtoul(argv[4], nullptr, 0)) : 0;
+    bool held_by_gone = !takes_copies;
+    if (takes_copies) {
+        if (!XFixesQueryExtension(dpy, &fixes_event, &fixes_error)) return 1;
+        XFixesSelectSelectionInput(dpy, self, clipboard, XFixesSetSelectionOwnerNotifyMask);
+        XSelectInput(dpy, held_by, StructureNotifyMask);
+        XWindowAttributes attributes;
+        held_by_gone = !XGetWindowAttributes(dpy, held_by, &attributes);
+    }
+    XSync(dpy, False);
     test_support::write_whole_file(std::string(argv[1]) + ".ready", "ready\n");
     std::vector<Saved> saved;
     XSelectionRequestEvent handing{};  // the SAVE_TARGETS request being served
     bool serving = false, have = false;
+    // A copy it takes by itself: asked for, its pieces under way, the next piece held until
+    // the window `held_by` has gone.
+    bool fetching = false, piece_held = false;
+    int pieces_taken = 0;
     // Asks the handing program for `names` at once, each into a property named as its target.
     const auto ask_for = [&](const std::vector<Atom>& names) {
         std::vector<long> pairs;
@@ -126,19 +154,69 @@ int main(int argc, char** argv) {
         XConvertSelection(dpy, clipboard, multiple, multiple, self, CurrentTime);
         XFlush(dpy);
     };
-    const auto finish = [&](bool ok) {
-        reply(handing, ok ? handing.property : None);
-        serving = false;
-        if (!ok) return;
+    // Everything saved is there: the UTF-8 text goes to the output file.
+    const auto keep = [&] {
         for (const Saved& s : saved)
             if (s.target == utf8)
                 test_support::write_whole_file(
                     argv[1], std::string_view(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()));
         have = true;
     };
+    const auto finish = [&](bool ok) {
+        reply(handing, ok ? handing.property : None);
+        serving = false;
+        if (ok) keep();
+    };
+    // The next piece of `s`, which waits in our property; the copy is complete with an empty one.
+    const auto take_piece = [&](Saved& s) {
+        std::this_thread::sleep_for(piece_delay);
+        const std::vector<unsigned char> piece = take_property(self, s.target, s.type);
+        s.bytes.insert(s.bytes.end(), piece.begin(), piece.end());
+        s.in_pieces = !piece.empty();
+        if (std::any_of(saved.begin(), saved.end(), [](const Saved& x) { return x.in_pieces; })) return;
+        if (serving) {
+            finish(true);
+        } else {
+            fetching = false;
+            keep();
+        }
+    };
     XEvent e;
     while (next_event(e)) {
-        if (e.type == SelectionNotify && serving) {
+        if (takes_copies && e.type == fixes_event + XFixesSelectionNotify) {
+            // Another program copied: its text is asked for, into our property UTF8_STRING.
+            const auto& n = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
+            if (n.owner == None || n.owner == self || serving) continue;
+            saved = {Saved{utf8, 0, {}, false}};
+            fetching = true;
+            piece_held = false;
+            pieces_taken = 0;
+            XConvertSelection(dpy, clipboard, utf8, utf8, self, CurrentTime);
+            XFlush(dpy);
+        } else if (e.type == SelectionNotify && fetching && e.xselection.selection == clipboard &&
+                   e.xselection.target == utf8) {
+            if (e.xselection.property == None) {
+                fetching = false;
+                continue;
+            }
+            Saved& s = saved.front();
+            s.bytes = take_property(self, utf8, s.type);
+            s.in_pieces = s.type == incr;
+            if (s.in_pieces) s.bytes.clear();
+            // The clipboard is ours from now on, while the pieces still come.
+            XSetSelectionOwner(dpy, clipboard, self, CurrentTime);
+            XFlush(dpy);
+            if (!s.in_pieces) {
+                fetching = false;
+                keep();
+            }
+        } else if (e.type == DestroyNotify && e.xdestroywindow.window == held_by) {
+            held_by_gone = true;
+            if (piece_held) {
+                piece_held = false;
+                take_piece(saved.front());
+            }
+        } else if (e.type == SelectionNotify && serving) {
             Atom type = None;
             if (e.xselection.property == None) {
                 finish(false);
@@ -158,18 +236,22 @@ int main(int argc, char** argv) {
                 if (std::none_of(saved.begin(), saved.end(), [](const Saved& s) { return s.in_pieces; }))
                     finish(true);
             }
-        } else if (e.type == PropertyNotify && serving && e.xproperty.window == self &&
+        } else if (e.type == PropertyNotify && (serving || fetching) && e.xproperty.window == self &&
                    e.xproperty.state == PropertyNewValue) {
             auto s = std::find_if(saved.begin(), saved.end(), [&](const Saved& x) {
                 return x.in_pieces && x.target == e.xproperty.atom;
             });
             if (s == saved.end()) continue;
-            std::this_thread::sleep_for(piece_delay);
-            const std::vector<unsigned char> piece = take_property(self, s->target, s->type);
-            s->bytes.insert(s->bytes.end(), piece.begin(), piece.end());
-            s->in_pieces = !piece.empty();
-            if (std::none_of(saved.begin(), saved.end(), [](const Saved& x) { return x.in_pieces; }))
-                finish(true);
+            // A copy taken by itself: the first piece as it comes, the others once `held_by` has
+            // gone.
+            if (fetching && pieces_taken++ == 1) {
+                test_support::write_whole_file(std::string(argv[1]) + ".taking", "taking\n");
+                if (!held_by_gone) {
+                    piece_held = true;
+                    continue;
+                }
+            }
+            take_piece(*s);
         } else if (e.type == SelectionRequest) {
             const XSelectionRequestEvent& r = e.xselectionrequest;
             if (r.selection == manager && r.target == save && !serving) {
