@@ -1,5 +1,6 @@
-// Plain messages about the book's own files: a content file that is missing or damaged is
-// named to the reader once per run, however often it is read afterwards.
+// Plain messages about the program's files: a content file of the book that is missing or
+// damaged is named to the reader once per run, however often it is read afterwards, and so is
+// a file in the reader's own folders that is not theirs.
 #pragma once
 
 #include <string>
@@ -26,5 +27,14 @@ bool report_file_fault(const std::string& what, const std::string& windows_path,
 // The same for a file that could not be used: missing, empty, or damaged when it holds
 // something.
 bool report_unusable_file(const std::string& what, const std::string& windows_path);
+
+// From now on each file met in the reader's own folders that is not theirs (another user's, a
+// link, a pipe: nothing of it is read, rt::take_passed_over_files) is named on standard error
+// when it is met; the box that names it waits for tell_of_files_not_the_readers.
+void watch_for_files_not_the_readers();
+// Once the first screen shows: the files met so far are named in one box at the message
+// loop's next turn, and from then on each one in a box as it is met (those met together in
+// one).
+void tell_of_files_not_the_readers();
 
 }  // namespace shell

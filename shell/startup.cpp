@@ -272,6 +272,8 @@ void startup_form::Form_Load() {
             unload();
             throw rt::EndProgram{0};
         }
+        // What is not the reader's in their own folders is named to them when it is met.
+        watch_for_files_not_the_readers();
         // A folder for the reader's settings, notes and bookmarks that another user made first
         // (in a shared place, without a home) would give them to that user: nothing is kept
         // there, and the program ends saying why.

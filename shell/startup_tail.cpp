@@ -31,6 +31,7 @@
 #include "projects/slide_show.h"
 #include "search/itemsearch.h"
 #include "shell/dialog_frame.h"
+#include "shell/file_faults.h"
 #include "shell/helpers.h"
 #include "shell/message_box.h"
 #include "shell/open_work.h"
@@ -213,6 +214,9 @@ void chapter_form::Timer4_Timer() {
     // Without a start page, or when the one asked for opens nothing, the contents screen.
     if (!shell::page_opened()) return_to_mousedown(1, 0, 0, 0);
     shell::set_pointer(forms::vbDefault);
+    // Files in the reader's own folders that are not theirs, met while the program started,
+    // are named once the first screen shows, in one box.
+    shell::tell_of_files_not_the_readers();
     // What the first screen does not show is made once that screen is drawn: the article
     // window laid out at its place beside the main window, and the popup menus.
     textengine::post_to_loop([] {

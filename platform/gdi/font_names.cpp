@@ -1,7 +1,9 @@
 #include "platform/gdi/font_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,8 +79,21 @@ uint64_t font_tree_stamp(const std::vector<std::string>& roots, std::string_view
 }
 
 FontNameMemory::FontNameMemory(std::string path, uint64_t stamp) : path_(std::move(path)), stamp_(stamp) {
+    if (path_.empty()) return;
+    // What a run killed while writing the file left beside it goes now: the file is written
+    // only when an answer is new, which a start may never have.
+    const std::filesystem::path file(path_);
+    rt::detail::remove_stale_temps_in(file.parent_path().string(), "." + file.filename().string() + ".~");
+    // One that an earlier version left open to others is closed to them.
+    if (const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
+            ::fchmod(fd, st.st_mode & 0700);
+        ::close(fd);
+    }
     std::string text;
-    if (path_.empty() || !rt::detail::read_linux_file(path_, text, size_t{1} << 20)) return;
+    if (!rt::detail::read_linux_file(path_, text, size_t{1} << 20)) return;
     // Lines of tab-separated fields, read without the C++ streams (see load_icon_file).
     std::vector<std::string_view> lines;
     for (size_t at = 0; at < text.size();) {
@@ -126,7 +141,8 @@ void FontNameMemory::add(const std::string& key, const RememberedFont& font) {
                 f.family + "\t" + (f.symbol ? "1" : "0") + "\t" + (f.synth_bold ? "1" : "0") + "\t" +
                 (f.synth_italic ? "1" : "0") + "\n";
     rt::make_own_folders(std::filesystem::path(path_).parent_path().string());
-    rt::detail::replace_linux_file(path_, text);
+    // The user's alone, as everything else the program keeps of theirs.
+    rt::detail::replace_linux_file(path_, text, /*private_file=*/true);
 }
 
 std::string font_names_path() {

@@ -27,7 +27,9 @@ struct RememberedFont {
 // time (a font added, removed or replaced changes its folder's), and `extra`.
 uint64_t font_tree_stamp(const std::vector<std::string>& roots, std::string_view extra);
 
-// The remembered answers of a file, kept only when the file's stamp is `stamp`.
+// The remembered answers of a file, kept only when the file's stamp is `stamp`. The file is
+// the user's alone (0600); the temporaries that runs killed while writing it left beside it
+// are removed when it is first read.
 class FontNameMemory {
   public:
     // `path` empty: nothing is read or written.

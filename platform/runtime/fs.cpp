@@ -209,7 +209,8 @@ std::vector<Entry> list_folder(const std::string& folder, std::string_view name_
         if (disk[0] == '.' && !want_hidden) continue;
         if (!matches_pattern(entry.name, name_pattern)) continue;
         struct stat st;
-        if (!stat_path(folder + "/" + disk, st)) continue;  // a dangling link
+        // A dangling link; in the user's own folders, whatever is not theirs.
+        if (!stat_path(folder + "/" + disk, st)) continue;
         if (S_ISDIR(st.st_mode)) {
             if (!want_folders) continue;
             entry.folder = true;

@@ -29,7 +29,8 @@ enum FileAttribute : int32_t {
 // with vbDirectory; hidden names (beginning with ".") only with vbHidden. The names come
 // sorted without regard to case, and are taken when Dir(pattern) runs: a file removed
 // after that still comes back and then fails to open (error 53). A folder that does not
-// exist gives "".
+// exist gives "". In the user's own folders (user_folders.h) what is not the user's (another
+// user's file, a link, a pipe) is never listed.
 std::string Dir(std::string_view pattern, int32_t attributes = vbNormal);
 std::string Dir();
 
@@ -55,9 +56,10 @@ void FileCopy(std::string_view source, std::string_view destination);
 // it, so the file holds either its old contents or all of the new, whenever the program is
 // stopped. Temporaries that ended processes left beside the file are removed first. An
 // existing file keeps its permissions and group; a new one gets the usual permissions, or is
-// its owner's alone in one of the user's own folders (user_folders.h); a `private_file` is
-// readable and writable by its owner alone. False when it could not be written (the file is
-// then as it was); the one writer of every file that is replaced whole.
+// its owner's alone in one of the user's own folders (user_folders.h), where what stood there
+// and was not the user's is set aside; a `private_file` is readable and writable by its owner
+// alone. False when it could not be written (the file is then as it was) or a folder stands
+// there; the one writer of every file that is replaced whole.
 bool replace_file_contents(std::string_view path, std::string_view content, bool private_file = false);
 
 // True when the file system cannot take `path` for a file that replace_file_contents writes:
@@ -65,8 +67,9 @@ bool replace_file_contents(std::string_view path, std::string_view content, bool
 // the whole path is longer than a path may be.
 bool name_too_long(std::string_view path);
 
-// What stands at `path`: nothing, a file, or anything else (a folder, a link in one of the
-// user's own folders, where links are never followed; also a path that cannot be mapped).
+// What stands at `path`: nothing, a file, or anything else (a folder; also a path that cannot
+// be mapped). In the user's own folders what is not the user's (another user's file, a link,
+// a pipe) is nothing.
 enum class FileKind { none, file, other };
 FileKind file_kind(std::string_view path);
 

@@ -21,6 +21,9 @@ std::string map_path_locked(std::string_view path, bool* found, struct stat* st)
 
 // A new hidden name beside `linux_path` for a file that replaces it by a rename.
 std::string temp_path_beside(const std::string& linux_path);
+// Removes the temporaries (".NAME.~PID-N.tmp") that processes which have ended left in
+// `folder`; with `prefix` (".NAME.~"), only those of that one file.
+void remove_stale_temps_in(std::string folder, const std::string& prefix);
 // The length of the longest name temp_path_beside gives beside `linux_path`.
 size_t longest_temp_name(const std::string& linux_path);
 
@@ -52,6 +55,11 @@ bool hold_own_folder(const std::string& linux_folder, bool make, std::string* wh
 // A folder the user named ($TOLVAR_WINDOWS_DIR): held as the path leads to it, unchecked.
 void hold_named_folder(const std::string& linux_folder);
 
+// The nearest folder above `linux_folder` that belongs to another user (neither this user nor
+// root), as the file system resolves links: above the folder that was opened when it is held,
+// else above the nearest part of its path that exists. "" when there is none.
+std::string folder_of_another_user_above(const std::string& linux_folder);
+
 // Where a file is reached by the *at calls. A file directly in one of the user's own folders
 // is its name in the held folder, reached through the folder's descriptor and never through a
 // link, so that a folder swapped for a link after it was opened reaches nothing of another
@@ -63,8 +71,13 @@ struct Place {
     int dir() const { return folder ? folder->fd : AT_FDCWD; }
 };
 Place place_of(const std::string& linux_path);
-// open, fstatat, renameat and unlinkat of a place (O_CLOEXEC always; in an own folder
-// O_NOFOLLOW, and a link is never followed). -1 (0 for stat_at's false) with errno set.
+// open, fstatat, renameat and unlinkat of a place (O_CLOEXEC always). In an own folder only
+// what is the user's is reached: a folder, or a regular file the user owns. Anything else there
+// (another user's file, a link, a pipe, a device) is not the user's: it is never followed nor
+// opened for use (a pipe never holds the opening up), stat_at and open_at find nothing there
+// (ENOENT), and it is told once (take_passed_over_files); open_at with O_CREAT and rename_at
+// first set it aside ("NAME.set-aside") and then put the user's own file in its place. A file
+// open_at opens there for writing is the user's 0600. -1 (0 for stat_at's false) with errno set.
 int open_at(const Place& place, int flags, mode_t mode = 0);
 bool stat_at(const Place& place, struct stat& st, bool follow = true);
 int rename_at(const Place& from, const Place& to);

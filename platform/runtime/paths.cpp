@@ -154,21 +154,25 @@ std::string name_to_utf8(std::string_view name) {
 }
 
 // The name in `folder` that equals `name` (UTF-8) without regard to case; nothing when
-// none does. The exact name wins; else the first in byte order.
+// none does. The exact name wins; else the first in byte order. In one of the user's own
+// folders only what is the user's counts.
 std::optional<std::string> find_in_folder(const std::string& folder, std::string_view name_1252) {
     DIR* d = detail::open_listing(folder);
     if (!d) return std::nullopt;
     std::string want = LCase(name_1252);
     std::string exact = name_to_utf8(name_1252);
+    const bool own = detail::place_of(join(folder, exact)).own();
+    auto counts = [&](std::string_view n) { return !own || exists(join(folder, n)); };
     std::optional<std::string> best;
     while (dirent* e = ::readdir(d)) {
         std::string_view n(e->d_name);
         if (n == exact) {
+            if (!counts(n)) continue;
             best = std::string(n);
             break;
         }
         std::string n1252 = ascii_only(n) ? std::string(n) : from_utf8(n);
-        if (n1252.size() != want.size() || LCase(n1252) != want) continue;
+        if (n1252.size() != want.size() || LCase(n1252) != want || !counts(n)) continue;
         if (!best || n < *best) best = std::string(n);
     }
     ::closedir(d);
@@ -287,9 +291,10 @@ pid_t temp_name_pid(const std::string& entry, const std::string& prefix) {
     return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
 }
 
-// Removes temporary files of our naming in `folder` left by processes that have ended
-// (killed during a write); those of live processes, ours included, stay. With `prefix`,
-// only the temporaries of that one file.
+}  // namespace
+
+// Temporary files of our naming left by processes that have ended (killed during a write)
+// go; those of live processes, ours included, stay.
 void remove_stale_temps_in(std::string folder, const std::string& prefix) {
     if (folder.empty()) folder = ".";
     DIR* dir = open_listing(folder);
@@ -314,6 +319,8 @@ void remove_stale_temps_in(std::string folder, const std::string& prefix) {
         if (stat_at(place, st, /*follow=*/false) && S_ISREG(st.st_mode)) unlink_at(place);
     }
 }
+
+namespace {
 
 void remove_stale_temps(const std::filesystem::path& p) {
     remove_stale_temps_in(p.parent_path().string(), "." + p.filename().string() + ".~");
@@ -489,17 +496,26 @@ WindowsFolder choose_windows_folder() {
         if (home.empty() && (home = private_temp_folder(&why)).empty()) return {{}, why, variable};
         base = trim_trailing_slashes(home) + "/.local/share";
     }
-    // Nothing is made inside a folder of another user's. The program's folder is closed to
-    // others, also one an earlier version made open to them: everything the reader keeps lies
-    // below it. A folder that cannot be made (a home that cannot be written) is no refusal:
-    // what would go there fails to be written, as in any folder that cannot be written.
+    // Nothing is made inside a folder of another user's: none of the folders above the data
+    // folder, as links lead to them, may be another user's (root's may), or that user could
+    // move it and what it holds at will; they are checked before anything is made, and again
+    // above the data folder as it was opened. The program's folder is closed to others, also
+    // one an earlier version made open to them: everything the reader keeps lies below it. A
+    // folder that cannot be made (a home that cannot be written) is no refusal: what would go
+    // there fails to be written, as in any folder that cannot be written.
     const std::string data = base + "/tolvar99", windows = data + "/windows";
+    auto in_theirs = [&data] {
+        const std::string theirs = detail::folder_of_another_user_above(data);
+        return theirs.empty() ? theirs : data + " would lie in " + theirs + ", a folder of another user's";
+    };
+    if (std::string why = in_theirs(); !why.empty()) return {{}, why, variable};
     for (const std::string& folder : {data, windows}) {
         std::string why;
         bool refused = false;
         if (!detail::hold_own_folder(folder, /*make=*/true, &why, &refused) && refused)
             return {{}, why, variable};
     }
+    if (std::string why = in_theirs(); !why.empty()) return {{}, why, variable};
     return {windows, {}, {}};
 }
 

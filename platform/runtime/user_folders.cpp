@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/path_internal.h"
@@ -209,6 +212,91 @@ Hold open_and_check(const std::string& normal, Check check, bool make) {
     return out;
 }
 
+// The files met in the user's own folders that are not theirs: those met (by their file, so
+// that one met again under another name is not told again), those not taken yet, and the hook.
+struct PassedOver {
+    std::mutex mutex;
+    std::set<std::pair<dev_t, ino_t>> met;
+    std::vector<PassedOverFile> untold;
+    void (*hook)(const PassedOverFile&) = nullptr;
+};
+PassedOver& passed_over() {
+    static PassedOver passed;
+    return passed;
+}
+
+// What stands directly in one of the user's own folders is theirs when it is a folder or a
+// regular file they own.
+bool users_own(const struct stat& st) {
+    return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == ::geteuid());
+}
+
+std::string why_not_the_users(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "it is a link";
+    if (S_ISFIFO(st.st_mode)) return "it is a named pipe, not a file";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file";
+    if (!S_ISREG(st.st_mode)) return "it is a device, not a file";
+    return "it belongs to another user";
+}
+
+// `st`, which is not the user's, stands at `place`: noted, and told once.
+void pass_over(const Place& place, const struct stat& st) {
+    const std::string& folder = place.folder->path;
+    PassedOverFile file{folder + (folder == "/" ? "" : "/") + place.name, why_not_the_users(st)};
+    void (*hook)(const PassedOverFile&) = nullptr;
+    {
+        PassedOver& passed = passed_over();
+        std::lock_guard lock(passed.mutex);
+        if (!passed.met.emplace(st.st_dev, st.st_ino).second) return;
+        passed.untold.push_back(file);
+        hook = passed.hook;
+    }
+    if (hook) hook(file);
+}
+
+// What stands at `place`, when it is not the user's (and not a folder): its status, passed over.
+bool not_the_users(const Place& place, struct stat& st) {
+    if (::fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || users_own(st))
+        return false;
+    pass_over(place, st);
+    return true;
+}
+
+// Moves what stands at `place` aside, to its name with ".set-aside" added (then ".set-aside-2"
+// and so on), never over anything; where it cannot be moved it is removed, so that the user's
+// own file can take the name. False when the name stays taken.
+bool set_aside(const Place& place) {
+    for (int n = 1; n <= 20; ++n) {
+        const std::string aside = place.name + ".set-aside" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::renameat2(place.dir(), place.name.c_str(), place.dir(), aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL) break;
+        // A file system that cannot rename without replacing: the folder is closed to others,
+        // nothing takes the name in between.
+        struct stat st {};
+        if (::fstatat(place.dir(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(place.dir(), place.name.c_str(), place.dir(), aside.c_str()) == 0) return true;
+        break;
+    }
+    return ::unlinkat(place.dir(), place.name.c_str(), 0) == 0;
+}
+
+// A file of the user's opened as `flags` ask: blocking unless they ask otherwise, truncated when
+// they ask it, and the user's alone (0600) when it is opened for writing. The descriptor, or
+// -1 (closed) with errno set.
+int as_asked(int fd, const struct stat& st, int flags) {
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    if (((flags & O_NONBLOCK) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) &&
+        (!writing || !S_ISREG(st.st_mode) || (st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0) &&
+        (!(flags & O_TRUNC) || ::ftruncate(fd, 0) == 0))
+        return fd;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+}
+
 // Holds `linux_folder` for good: one already held stays as it was opened.
 Hold hold_lasting(const std::string& linux_folder, Check check, bool make) {
     const std::string normal = normal_path(linux_folder);
@@ -271,6 +359,11 @@ std::string temp_folder() {
 
 std::string private_temp_folder(std::string* why) {
     const std::string folder = temp_folder() + "/tolvar99-" + std::to_string(::geteuid());
+    // Nothing of the user's is made in a folder of another user's ($TMPDIR naming theirs).
+    if (const std::string theirs = detail::folder_of_another_user_above(folder); !theirs.empty()) {
+        if (why) *why = folder + " would lie in " + theirs + ", a folder of another user's";
+        return {};
+    }
     return detail::hold_own_folder(folder, /*make=*/true, why) ? folder : std::string();
 }
 
@@ -285,6 +378,18 @@ bool make_own_folders(const std::string& linux_folder) {
 
 bool add_own_folder(const std::string& linux_folder) {
     return detail::hold_own_folder(linux_folder, /*make=*/false);
+}
+
+std::vector<PassedOverFile> take_passed_over_files() {
+    PassedOver& passed = passed_over();
+    std::lock_guard lock(passed.mutex);
+    return std::exchange(passed.untold, {});
+}
+
+void on_passed_over_file(void (*hook)(const PassedOverFile& file)) {
+    PassedOver& passed = passed_over();
+    std::lock_guard lock(passed.mutex);
+    passed.hook = hook;
 }
 
 OwnFolder::OwnFolder(std::string linux_folder) {
@@ -326,8 +431,58 @@ void hold_named_folder(const std::string& linux_folder) {
 }
 
 void forget_own_folders() {
-    std::lock_guard lock(own_mutex);
-    own_folders().lasting.clear();
+    {
+        std::lock_guard lock(own_mutex);
+        own_folders().lasting.clear();
+    }
+    PassedOver& passed = passed_over();
+    std::lock_guard lock(passed.mutex);
+    passed.met.clear();
+    passed.untold.clear();
+}
+
+std::string folder_of_another_user_above(const std::string& linux_folder) {
+    const std::string normal = normal_path(linux_folder);
+    std::shared_ptr<HeldFolder> held;
+    {
+        std::lock_guard lock(own_mutex);
+        held = held_locked(normal);
+    }
+    // The folder above: the opened folder's own, else the nearest part of the path that exists.
+    int fd = -1;
+    if (held && held->fd >= 0) {
+        fd = ::openat(held->fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        for (std::string above = normal; fd < 0 && above.size() > 1;) {
+            const size_t cut = above.rfind('/');
+            if (cut == std::string::npos) return {};
+            above = cut == 0 ? std::string("/") : above.substr(0, cut);
+            fd = ::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 && errno != ENOENT) return {};
+        }
+    }
+    // Up to the root, by each folder's "..".
+    std::string theirs;
+    while (fd >= 0) {
+        struct stat st {
+        }, up_st{};
+        if (::fstat(fd, &st) != 0) break;
+        if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
+            char name[4096];
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), name, sizeof name - 1);
+            theirs = n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string("a folder above it");
+            break;
+        }
+        const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool top =
+            up < 0 || (::fstat(up, &up_st) == 0 && up_st.st_dev == st.st_dev && up_st.st_ino == st.st_ino);
+        ::close(fd);
+        fd = top ? -1 : up;
+        if (top && up >= 0) ::close(up);
+    }
+    if (fd >= 0) ::close(fd);
+    return theirs;
 }
 
 Place place_of(const std::string& linux_path) {
@@ -341,16 +496,52 @@ Place place_of(const std::string& linux_path) {
 }
 
 int open_at(const Place& place, int flags, mode_t mode) {
-    return ::openat(place.dir(), place.name.c_str(), flags | O_CLOEXEC | (place.own() ? O_NOFOLLOW : 0),
-                    mode);
+    if (!place.own()) return ::openat(place.dir(), place.name.c_str(), flags | O_CLOEXEC, mode);
+    // Never through a link, never held up by a pipe, and nothing that is not the user's
+    // truncated before it is seen.
+    const int opening = ((flags | O_NOFOLLOW | O_NONBLOCK) & ~O_TRUNC) | O_CLOEXEC;
+    for (bool again = false;; again = true) {
+        const int fd = ::openat(place.dir(), place.name.c_str(), again ? opening | O_EXCL : opening, mode);
+        struct stat st {};
+        if (fd >= 0) {
+            const bool seen = ::fstat(fd, &st) == 0;
+            if (seen && users_own(st)) return as_asked(fd, st, flags);
+            const int err = errno;
+            ::close(fd);
+            if (!seen) {
+                errno = err;
+                return -1;
+            }
+            pass_over(place, st);
+        } else {
+            // A link, or a pipe nobody reads, fails to open: what stands there decides.
+            const int err = errno;
+            if ((err == EEXIST && (flags & O_EXCL)) || !not_the_users(place, st)) {
+                errno = err;
+                return -1;
+            }
+        }
+        // Found nothing of the user's; a creation sets it aside and makes the user's own.
+        if (!(flags & O_CREAT) || again || !set_aside(place)) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
 }
 
 bool stat_at(const Place& place, struct stat& st, bool follow) {
-    return ::fstatat(place.dir(), place.name.c_str(), &st,
-                     follow && !place.own() ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    if (!place.own())
+        return ::fstatat(place.dir(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    if (::fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (users_own(st)) return true;
+    pass_over(place, st);
+    errno = ENOENT;
+    return false;
 }
 
 int rename_at(const Place& from, const Place& to) {
+    struct stat st {};
+    if (to.own() && not_the_users(to, st)) set_aside(to);
     return ::renameat(from.dir(), from.name.c_str(), to.dir(), to.name.c_str());
 }
 

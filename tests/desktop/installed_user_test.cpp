@@ -199,6 +199,11 @@ class InstalledViewer : public ViewerOnDesktop {
         if (chown(folder.c_str(), uid, gid) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
         return folder;
     }
+    // A reader made for the test, named after `who` and the test's process, with a home in
+    // "homes" (install_for_users makes it).
+    Reader reader(const std::string& who) const {
+        return Reader("tolvar-" + who + "-" + std::to_string(getpid()), out_ / "homes" / who);
+    }
     // Runs `script` with /bin/sh as the user `uid` (group `gid`), `arguments` as $0, $1, ...:
     // true when it ends with code 0.
     static bool run_as(uid_t uid, gid_t gid, const std::string& script,
@@ -544,25 +549,26 @@ TEST_F(InstalledViewer, ADataFolderAnotherUserMadeInXdgDataHomeIsRefusedNamingIt
 }
 
 // A reader's folder where another user may put something in its place while the viewer runs:
-// HOME in a shared folder whose ".local/share" the other user made first, open to all; and,
-// without any home, the private folder in a temporary folder without the sticky bit. The other
-// user moves the folder the reader's viewer made aside and puts a link to a folder of their own
-// in its place, holding a note of theirs for Saturn (0606, in folders open to all). The reader
-// types a note on Jupiter and goes on to Saturn: the note goes to the folder the viewer made,
-// under its new name, the reader's own and 0600; Saturn shows no note; everything of the other
-// user's is as they left it. Before, the note went into the other user's file, which kept its
-// mode 0606, and their note showed on Saturn as the reader's own.
+// HOME in a shared folder whose ".local/share" root made, open to all (one that another user
+// made first is refused at the start); and, without any home, the private folder in a
+// temporary folder without the sticky bit. The other user moves the folder the reader's viewer
+// made aside and puts a link to a folder of their own in its place, holding a note of theirs
+// for Saturn (0606, in folders open to all). The reader types a note on Jupiter and goes on to
+// Saturn: the note goes to the folder the viewer made, under its new name, the reader's own and
+// 0600; Saturn shows no note; everything of the other user's is as they left it. Before, the
+// note went into the other user's file, which kept its mode 0606, and their note showed on
+// Saturn as the reader's own.
 TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfTheReaders) {
     ASSERT_NO_FATAL_FAILURE(install_for_reader_and_other());
     if (IsSkipped()) return;
-    const Reader &reader = *reader_, &other = *other_;
+    const Reader& reader = *reader_;
     const std::string uid = std::to_string(reader.uid());
     struct Case {
         const char* name;
         bool homeless;           // no home at all: the private folder in the temporary folder
         const char* swapped;     // below the shared folder: the folder the other user swaps
         const char* windows;     // the Windows folder below it
-        const char* made_first;  // below the shared folder: folders the other user made first
+        const char* made_first;  // below the shared folder: folders root made first, open to all
     } cases[] = {
         {"home-in-a-shared-folder", false, ".local/share/tolvar99", "windows", ".local/share"},
         {"temporary-folder-without-sticky-bit", true, "tolvar99-", ".local/share/tolvar99/windows", ""},
@@ -579,7 +585,6 @@ TEST_F(InstalledViewer, AFolderSwappedForALinkWhileTheViewerRunsGetsNothingOfThe
             folder /= name;
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms(0777));
-            ASSERT_EQ(chown(folder.c_str(), other.uid(), other.gid()), 0);
         }
         // The other user's folder, with their note for Saturn.
         fs::create_directories(theirs / c.windows);
@@ -790,4 +795,248 @@ TEST_F(InstalledViewer, ARuntimeFolderAnotherUserMadeFirstIsPassedOverAndTold) {
     ASSERT_EQ(lstat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
     EXPECT_TRUE(fs::is_empty(theirs));
+}
+
+// Ann's folders were open to others (as an earlier version left them, or her own chmod), and
+// Bob, another reader, put a note file and a settings file there, his own (0666), each with a
+// second entry: a note for Jupiter and one for Saturn, the authoring kit's key and another.
+// Ann's viewer reads neither: once her first screen shows, one box names both files (and
+// standard error each once), Jupiter shows no note and the editing toolbar stays hidden. Her
+// note and her settings go to files of her own, 0600, holding nothing of his; his files are set
+// aside as he left them. At her next start nothing is named and her note shows. Before, his note
+// showed on Jupiter as hers, and his lines were carried into her files.
+TEST_F(InstalledViewer, AnotherReadersFilesInTheReadersFolderAreNotRead) {
+    ASSERT_NO_FATAL_FAILURE(install_for_users());
+    if (IsSkipped()) return;
+    const Reader ann = reader("ann"), bob = reader("bob");
+    if (!ann.ready() || !bob.ready()) TOLVAR_MISSING("readers made by useradd");
+    const tour::Launch launch = installed_as(
+        ann.uid(), ann.gid(),
+        {"TMPDIR=" + shared_temp().string(), "XDG_RUNTIME_DIR=" + runtime_of(ann.uid(), ann.gid()).string()});
+    const fs::path anns = ann.home() / ".local" / "share" / "tolvar99" / "windows";
+    fs::create_directories(anns);
+    for (fs::path p = anns; p != ann.home(); p = p.parent_path()) {
+        ASSERT_EQ(chown(p.c_str(), ann.uid(), ann.gid()), 0);
+        fs::permissions(p, fs::perms(0777));
+    }
+    const std::pair<const char*, const char*> bobs[] = {
+        {"tolvar99.uat", "[USERTEXT]\r\n\"Jupiter\"=Bob's forged note\r\n\"Saturn\"=Another forged note\r\n"},
+        {"tolvar99.ini", "[Tolvar Encyclopedia 99]\r\nAUTHORING=1\r\nFORGED=1\r\n"}};
+    for (const auto& [name, text] : bobs) {
+        std::ofstream(anns / name, std::ios::binary) << text;
+        fs::permissions(anns / name, fs::perms(0666));
+        ASSERT_EQ(chown((anns / name).c_str(), bob.uid(), bob.gid()), 0);
+    }
+    const fs::path log = t().run_folder() / "viewer.log";
+    auto named = [&](const char* name) {
+        const std::string said = "tolvar99: " + (anns / name).string() +
+                                 " was not read: it belongs to another user. Where your own file of that "
+                                 "name is saved, this one is moved aside to " +
+                                 name + ".set-aside first.\n";
+        const std::string text = read(log);
+        size_t count = 0;
+        for (size_t at = text.find(said); at != std::string::npos; at = text.find(said, at + 1)) ++count;
+        return count;
+    };
+
+    ASSERT_TRUE(t().start(launch));
+    t().skip_start_film();
+    EXPECT_TRUE(forms::harness::wait_for([&] { return message_shows(); }, 10000)) << read(log);
+    t().shot("told");
+    for (const auto& [name, text] : bobs) EXPECT_EQ(named(name), 1u) << name << "\n" << read(log);
+    t().key("Return");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !message_shows(); }, 10000));
+    t().shot("jupiter");
+    EXPECT_EQ(note_shown(), 0) << "Bob's note shows on Ann's Jupiter";
+    t().click(kNote, kBarY);
+    t().type("Ann's own thoughts");
+    ASSERT_TRUE(t().terminate(15000)) << "Ann's viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+
+    for (const auto& [name, text] : bobs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(named(name), 1u) << read(log);
+        struct stat st {};
+        ASSERT_EQ(lstat((anns / name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ann.uid());
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        const std::string hers = read(anns / name);
+        for (const char* forged : {"forged", "FORGED", "AUTHORING"})
+            EXPECT_EQ(hers.find(forged), std::string::npos) << hers;
+        const fs::path aside = anns / (std::string(name) + ".set-aside");
+        EXPECT_EQ(read(aside), text);
+        ASSERT_EQ(lstat(aside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, bob.uid());
+    }
+    EXPECT_NE(read(anns / "tolvar99.uat").find("\"Jupiter\"=Ann's own thoughts\r\n"), std::string::npos);
+    EXPECT_EQ(read(anns / "tolvar99.ini").rfind("[Tolvar Encyclopedia 99]\r\n", 0), 0u);
+
+    // Her next start: nothing named, her note on Jupiter.
+    const size_t said_before = read(log).size();
+    ASSERT_TRUE(t().relaunch(launch));
+    t().skip_start_film();
+    t().shot("jupiter-again");
+    EXPECT_GT(note_shown(), 0.01) << "Ann's note does not show";
+    EXPECT_FALSE(message_shows());
+    EXPECT_EQ(read(log).find("was not read", said_before), std::string::npos) << read(log);
+}
+
+// A pipe stands where the reader's settings file belongs (one nobody writes into): the viewer
+// starts and names it, and a termination signal from another process ends it within seconds,
+// its settings kept in a file of the reader's own in the pipe's place (the pipe set aside).
+// Before, the viewer waited for good in opening the pipe at its end, and only SIGKILL ended it,
+// its settings lost.
+TEST_F(InstalledViewer, APipeForTheSettingsFileHoldsNoEndUp) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) TOLVAR_NEEDS_ROOT("root, to run the installed viewer as the user nobody");
+    ASSERT_NO_FATAL_FAILURE(install_for_everyone());
+    if (IsSkipped()) return;
+    const fs::path home = out_ / "reader", windows = home / ".local" / "share" / "tolvar99" / "windows";
+    fs::create_directories(windows);
+    for (fs::path p = windows;; p = p.parent_path()) {
+        ASSERT_EQ(chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        fs::permissions(p, fs::perms::owner_all);
+        if (p == home) break;
+    }
+    const fs::path ini = windows / "tolvar99.ini";
+    ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    ASSERT_EQ(lchown(ini.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const fs::path log = t().run_folder() / "viewer.log";
+
+    ASSERT_TRUE(
+        t().start(installed_as(nobody->pw_uid, nobody->pw_gid,
+                               {"HOME=" + home.string(),
+                                "XDG_RUNTIME_DIR=" + runtime_of(nobody->pw_uid, nobody->pw_gid).string()})));
+    t().skip_start_film();
+    EXPECT_TRUE(forms::harness::wait_for([&] { return message_shows(); }, 10000)) << read(log);
+    t().shot("told");
+    EXPECT_NE(read(log).find("tolvar99: " + ini.string() + " was not read: it is a named pipe, not a file."),
+              std::string::npos)
+        << read(log);
+    t().key("Return");
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !message_shows(); }, 10000));
+    ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    EXPECT_EQ(t().how_it_ended(), "code 0");
+    struct stat st {};
+    ASSERT_EQ(lstat(ini.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(read(ini).rfind("[Tolvar Encyclopedia 99]\r\n", 0), 0u) << read(ini);
+    EXPECT_NE(read(ini).find("\r\nMAIN_POS="), std::string::npos) << read(ini);
+    ASSERT_EQ(lstat((ini.string() + ".set-aside").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The data folder is not made in a folder of another user's: XDG_DATA_HOME naming another
+// user's empty folder, open to all; and, between two runs, the reader's ~/.local replaced by a
+// link to another user's tree. The viewer refuses it as it refuses a data folder another user
+// made (a box and standard error name the folder and the variable to set, exit code 1), and
+// nothing is made in the other user's folder. Before, the viewer made the data folder there
+// without a word, and the reader's notes were gone from view.
+TEST_F(InstalledViewer, ADataFolderInAFolderOfAnotherUsersIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(install_for_users());
+    if (IsSkipped()) return;
+    const Reader mine = reader("reader"), other = reader("other");
+    if (!mine.ready() || !other.ready()) TOLVAR_MISSING("users made by useradd");
+    const fs::path temp = shared_temp();
+    auto theirs = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        for (fs::path p = folder; p != out_; p = p.parent_path()) {
+            ASSERT_EQ(chown(p.c_str(), other.uid(), other.gid()), 0);
+            fs::permissions(p, fs::perms(0777));
+        }
+    };
+    const std::vector<std::string> settings = {
+        "TMPDIR=" + temp.string(), "XDG_RUNTIME_DIR=" + runtime_of(mine.uid(), mine.gid()).string()};
+
+    // XDG_DATA_HOME names the other user's empty folder.
+    const fs::path xdg = out_ / "their-data";
+    ASSERT_NO_FATAL_FAILURE(theirs(xdg));
+    std::vector<std::string> with_xdg = settings;
+    with_xdg.push_back("XDG_DATA_HOME=" + xdg.string());
+    ASSERT_NO_FATAL_FAILURE(refuses(
+        installed_as(mine.uid(), mine.gid(), with_xdg), /*again=*/false,
+        (xdg / "tolvar99").string() + " would lie in " + xdg.string() + ", a folder of another user's",
+        "XDG_DATA_HOME"));
+    EXPECT_TRUE(fs::is_empty(xdg));
+
+    // A run with the reader's own ~/.local keeps a note; then ~/.local is a link to their tree.
+    const tour::Launch launch = installed_as(mine.uid(), mine.gid(), settings);
+    ASSERT_TRUE(t().relaunch(launch));
+    t().skip_start_film();
+    t().click(kNote, kBarY);
+    t().type("The reader's own thoughts");
+    ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+    const fs::path local = mine.home() / ".local", tree = out_ / "their-tree" / "local";
+    ASSERT_TRUE(fs::exists(local / "share" / "tolvar99" / "windows" / "tolvar99.uat"));
+    ASSERT_NO_FATAL_FAILURE(theirs(tree / "share"));
+    fs::rename(local, mine.home() / "local-moved");
+    fs::create_directory_symlink(tree, local);
+    ASSERT_NO_FATAL_FAILURE(refuses(launch, /*again=*/true,
+                                    (local / "share" / "tolvar99").string() + " would lie in " +
+                                        (tree / "share").string() + ", a folder of another user's",
+                                    "HOME"));
+    EXPECT_TRUE(fs::is_empty(tree / "share"));
+    EXPECT_TRUE(fs::is_empty(temp)) << "the refused start left something in the temporary folder";
+}
+
+// Homes where others may write above the data folder, or reached through a link, are the
+// reader's all the same: a home in a folder open to all that root made, and ~/.local a link the
+// reader made to a folder of their own. The viewer starts and keeps the note where the links
+// lead, the reader's own and 0600.
+TEST_F(InstalledViewer, AHomeInASharedFolderOrThroughTheReadersOwnLinkIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(install_for_users());
+    if (IsSkipped()) return;
+    const Reader mine = reader("reader");
+    if (!mine.ready()) TOLVAR_MISSING("a reader made by useradd");
+    const fs::path temp = shared_temp();
+    struct Case {
+        const char* name;
+        std::function<fs::path()> lay_out;  // the home, and below it what the case needs
+        const char* kept;                   // where the note goes, below the test's folder
+    } cases[] = {
+        {"a home in a folder open to all",
+         [&] {
+             const fs::path open = out_ / "open", home = open / "home";
+             fs::create_directories(home);
+             fs::permissions(open, fs::perms(0777));
+             EXPECT_EQ(chown(home.c_str(), mine.uid(), mine.gid()), 0);
+             return home;
+         },
+         "open/home/.local/share/tolvar99/windows"},
+        {"~/.local a link of the reader's to a folder of their own",
+         [&] {
+             const fs::path home = mine.home(), elsewhere = home / "elsewhere";
+             fs::create_directories(elsewhere);
+             EXPECT_EQ(chown(elsewhere.c_str(), mine.uid(), mine.gid()), 0);
+             fs::create_directory_symlink(elsewhere, home / ".local");
+             EXPECT_EQ(lchown((home / ".local").c_str(), mine.uid(), mine.gid()), 0);
+             return home;
+         },
+         "homes/reader/elsewhere/share/tolvar99/windows"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = c.lay_out();
+        const tour::Launch launch =
+            installed_as(mine.uid(), mine.gid(),
+                         {"HOME=" + home.string(), "TMPDIR=" + temp.string(),
+                          "XDG_RUNTIME_DIR=" + runtime_of(mine.uid(), mine.gid()).string()});
+        ASSERT_TRUE(first ? t().start(launch) : t().relaunch(launch));
+        first = false;
+        t().skip_start_film();
+        t().click(kNote, kBarY);
+        t().type("The reader's own thoughts");
+        ASSERT_TRUE(t().terminate(15000)) << "the viewer still runs";
+        EXPECT_EQ(t().how_it_ended(), "code 0");
+        const fs::path notes = out_ / c.kept / "tolvar99.uat";
+        EXPECT_NE(read(notes).find("\"Jupiter\"=The reader's own thoughts"), std::string::npos) << notes;
+        struct stat st {};
+        EXPECT_EQ(stat(notes.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, mine.uid());
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/gdi/font_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,6 +51,33 @@ TEST(FontNames, AnswersComeBackUnderTheSameStampOnly) {
     gdi::FontNameMemory nowhere("", 7);
     nowhere.add("arial|bn", arial);
     EXPECT_EQ(nowhere.find("arial|bn"), nullptr);
+}
+
+// The file and the folder made for it are the user's alone, also a file an earlier version
+// left open to others; what a run killed while writing the file left beside it (the temporary
+// of a process that has ended) goes at the next start, though that start writes nothing, and
+// a running writer's stays.
+TEST(FontNames, TheFileIsTheUsersAloneAndAKilledWritesLeftoverGoesAtTheNextStart) {
+    TempDir dir;
+    const fs::path folder = dir.path / "cache" / "tolvar99", file = folder / "font-names";
+    const RememberedFont arial{true, "/usr/share/fonts/Sans.ttf", 0, "Liberation Sans", false, false, false};
+    gdi::FontNameMemory(file.string(), 7).add("arial|rn", arial);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700));
+
+    std::fflush(nullptr);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path killed = folder / (".font-names.~" + std::to_string(ended) + "-0.tmp");
+    const fs::path running = folder / (".font-names.~" + std::to_string(::getpid()) + "-7.tmp");
+    for (const fs::path& left : {killed, running}) std::ofstream(left) << "tolvar99 font names 1\n";
+    fs::permissions(file, fs::perms(0644));
+    const gdi::FontNameMemory next(file.string(), 7);
+    ASSERT_NE(next.find("arial|rn"), nullptr);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
 }
 
 // The stamp changes with any folder's modification time at any depth and with the extra

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,11 +23,27 @@
 #include "platform/runtime/profile.h"
 #include "temp_folder.h"
 
+using rt_test::error_of;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr uid_t kOtherUser = 65534;  // nobody
+
+// What another user, a link or a pipe put in one of the user's own folders while it was open to
+// others (another user's file needs root to plant: skipped without it). Each holds a second
+// key beside the one a writer sets.
+enum class Planted { theirs, link, pipe };
+struct PlantedKind {
+    Planted kind;
+    const char* name;
+    const char* why;
+};
+constexpr PlantedKind kPlanted[] = {{Planted::theirs, "another user's file", "it belongs to another user"},
+                                    {Planted::link, "a link", "it is a link"},
+                                    {Planted::pipe, "a pipe", "it is a named pipe, not a file"}};
+constexpr const char* kForged = "[s]\r\nk=planted\r\nforged=1\r\n";
 
 class UserFolders : public rt_test::TempFolder {
   protected:
@@ -74,9 +91,170 @@ class UserFolders : public rt_test::TempFolder {
              }},
         };
     }
+    // Puts `kind` at `rel` (a link leads to "elsewhere/NAME", which holds the forged text);
+    // false when it cannot be planted here.
+    bool plant(const std::string& rel, Planted kind) {
+        const std::string name = fs::path(rel).filename().string();
+        switch (kind) {
+            case Planted::theirs:
+                if (::geteuid() != 0) return false;
+                write(rel, kForged);
+                fs::permissions(at(rel), fs::perms(0666));
+                return ::chown(at(rel).c_str(), kOtherUser, kOtherUser) == 0;
+            case Planted::link:
+                write("elsewhere/" + name, kForged);
+                fs::create_symlink(at("elsewhere/" + name), at(rel));
+                return true;
+            case Planted::pipe:
+                return ::mkfifo(at(rel).c_str(), 0666) == 0;
+        }
+        return false;
+    }
+    // What stands at `rel`, not followed: its type, owner, mode and (a file's) contents.
+    std::string what_stands(const std::string& rel) const {
+        struct stat st {};
+        if (::lstat(at(rel).c_str(), &st) != 0) return "nothing";
+        const std::string kind = S_ISREG(st.st_mode)    ? "file " + read(rel)
+                                 : S_ISLNK(st.st_mode)  ? "link to " + fs::read_symlink(at(rel)).string()
+                                 : S_ISFIFO(st.st_mode) ? "pipe"
+                                                        : "other";
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+        return kind + " of " + std::to_string(st.st_uid) + ", " + mode;
+    }
+    // The test's folder emptied, its Windows folder held anew.
+    void fresh_windows_folder() {
+        fs::remove_all(root_);
+        fs::create_directories(at("app"));
+        rt::reset_paths();
+        rt::set_app_path(at("app"));
+        rt::set_windows_dir(at("windows"));
+        rt::windows_dir_linux();
+    }
+    static std::vector<std::string> passed_over() {
+        std::vector<std::string> out;
+        for (const rt::PassedOverFile& f : rt::take_passed_over_files()) out.push_back(f.path + ": " + f.why);
+        return out;
+    }
     mode_t old_umask_ = 022;
     std::vector<std::pair<std::string, std::string>> saved_;
 };
+
+// Nothing of what is not the user's in their own folder is read, listed or removed, and nothing
+// holds a reader up (a pipe nobody writes); the user's own file beside it is read and listed as
+// ever. Each is told once, however often it is met.
+TEST_F(UserFolders, WhatIsNotTheUsersInTheirOwnFolderIsNeitherReadNorListed) {
+    for (const PlantedKind& k : kPlanted) {
+        SCOPED_TRACE(k.name);
+        fresh_windows_folder();
+        write("windows/mine.ini", "[s]\r\nk=mine\r\n");
+        if (!plant("windows/planted.ini", k.kind)) continue;
+        const std::string before = what_stands("windows/planted.ini");
+        const std::string file = rt::windows_dir() + "\\planted.ini";
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(rt::profile_string("s", "forged", "none", file), "none");
+            EXPECT_TRUE(rt::profile_keys("s", file).empty());
+            EXPECT_EQ(rt::read_file_contents(file), std::nullopt);
+            EXPECT_EQ(error_of([&] { rt::Open(file, rt::OpenMode::Input, 1); }), 53);
+            EXPECT_EQ(error_of([&] { rt::Open(file, rt::OpenMode::Binary, 1, 0, rt::OpenAccess::Read); }),
+                      53);
+            EXPECT_EQ(error_of([&] { rt::FileLen(file); }), 53);
+            EXPECT_EQ(rt::file_kind(file), rt::FileKind::none);
+            EXPECT_EQ(rt::Dir(file), "");
+            EXPECT_EQ(rt::Dir(rt::windows_dir() + "\\*.ini"), "mine.ini");
+            EXPECT_EQ(rt::Dir(), "");
+            EXPECT_EQ(rt::map_path(rt::windows_dir() + "\\PLANTED.INI"), at("windows/PLANTED.INI"));
+            EXPECT_EQ(error_of([&] { rt::Kill(file); }), 53);
+        }
+        EXPECT_EQ(rt::profile_string("s", "k", "", rt::windows_dir() + "\\mine.ini"), "mine");
+        EXPECT_EQ(what_stands("windows/planted.ini"), before);
+        EXPECT_EQ(passed_over(), std::vector<std::string>{at("windows/planted.ini") + ": " + k.why});
+    }
+}
+
+// The lines "[s]" and "k=v" printed into `path` opened in `mode`.
+void print_lines(const std::string& path, rt::OpenMode mode) {
+    rt::Open(path, mode, 1);
+    rt::Print(1, {"[s]"});
+    rt::Print(1, {"k=v"});
+    rt::Close(1);
+}
+
+// Each writer of the run time puts the user's own file (0600, holding what it wrote and nothing
+// of the planted one) where something not theirs stood, which it first moves aside whole to
+// "NAME.set-aside"; a link's file stays as it was. It is told once.
+TEST_F(UserFolders, AWriteSetsAsideWhatIsNotTheUsersAndPutsTheirOwnInItsPlace) {
+    const std::pair<const char*, std::function<void(const std::string&)>> writers[] = {
+        {"replace_file_contents",
+         [](const std::string& p) { rt::replace_file_contents(p, "[s]\r\nk=v\r\n"); }},
+        {"write_profile_string", [](const std::string& p) { rt::write_profile_string("s", "k", "v", p); }},
+        {"Open For Output", [](const std::string& p) { print_lines(p, rt::OpenMode::Output); }},
+        {"Open For Append", [](const std::string& p) { print_lines(p, rt::OpenMode::Append); }},
+        {"Open For Binary",
+         [](const std::string& p) {
+             rt::Open(p, rt::OpenMode::Binary, 1);
+             rt::Put(1, 1, std::string("[s]\r\nk=v\r\n"));
+             rt::Close(1);
+         }},
+        {"FileCopy", [](const std::string& p) { rt::FileCopy("C:\\source.ini", p); }},
+        {"Name", [](const std::string& p) { rt::Name(rt::windows_dir() + "\\moved.ini", p); }},
+    };
+    for (const PlantedKind& k : kPlanted) {
+        for (const auto& writer : writers) {
+            const auto& write_it = writer.second;
+            SCOPED_TRACE(std::string(k.name) + ", " + writer.first);
+            fresh_windows_folder();
+            write("app/source.ini", "[s]\r\nk=v\r\n");
+            write("windows/moved.ini", "[s]\r\nk=v\r\n");
+            fs::permissions(at("windows/moved.ini"), fs::perms(0600));
+            if (!plant("windows/planted.ini", k.kind)) continue;
+            const std::string before = what_stands("windows/planted.ini");
+            EXPECT_EQ(error_of([&] { write_it(rt::windows_dir() + "\\planted.ini"); }), 0);
+            EXPECT_EQ(what_stands("windows/planted.ini"),
+                      "file [s]\r\nk=v\r\n of " + std::to_string(::geteuid()) + ", 0600");
+            EXPECT_EQ(what_stands("windows/planted.ini.set-aside"), before);
+            if (k.kind == Planted::link) EXPECT_EQ(read("elsewhere/planted.ini"), kForged);
+            EXPECT_EQ(passed_over(), std::vector<std::string>{at("windows/planted.ini") + ": " + k.why});
+            // Met again under the name it was set aside to, it is not told again.
+            EXPECT_EQ(rt::Dir(rt::windows_dir() + "\\planted.*"), "planted.ini");
+            EXPECT_EQ(rt::Dir(), "");
+            EXPECT_TRUE(passed_over().empty());
+        }
+    }
+}
+
+// A second thing set aside in the same place takes the next name, never over the first.
+TEST_F(UserFolders, WhatIsSetAsideNeverReplacesWhatWasSetAsideBefore) {
+    rt::windows_dir_linux();
+    const std::string file = rt::windows_dir() + "\\planted.ini";
+    ASSERT_TRUE(plant("windows/planted.ini", Planted::pipe));
+    ASSERT_TRUE(rt::replace_file_contents(file, "one"));
+    ASSERT_TRUE(plant("windows/elsewhere.ini", Planted::link));
+    fs::rename(at("windows/elsewhere.ini"), at("windows/planted.ini"));
+    ASSERT_TRUE(rt::replace_file_contents(file, "two"));
+    EXPECT_EQ(what_stands("windows/planted.ini.set-aside").substr(0, 4), "pipe");
+    EXPECT_EQ(what_stands("windows/planted.ini.set-aside-2").substr(0, 7), "link to");
+    EXPECT_EQ(read("windows/planted.ini"), "two");
+    EXPECT_EQ(passed_over().size(), 2u);
+}
+
+// A file of the user's that a writer writes again in place (Append, Binary) is theirs alone
+// afterwards, as one replaced whole is.
+TEST_F(UserFolders, AFileWrittenInPlaceInAnOwnFolderIsTheUsersAlone) {
+    rt::windows_dir_linux();
+    const std::pair<const char*, rt::OpenMode> writers[] = {{"append.txt", rt::OpenMode::Append},
+                                                            {"binary.dat", rt::OpenMode::Binary}};
+    for (const auto& [name, mode] : writers) {
+        SCOPED_TRACE(name);
+        write(std::string("windows/") + name, "old");
+        fs::permissions(at(std::string("windows/") + name), fs::perms(0644));
+        rt::Open(rt::windows_dir() + "\\" + name, mode, 1);
+        rt::Close(1);
+        EXPECT_EQ(mode_of(std::string("windows/") + name), 0600u);
+        EXPECT_EQ(read(std::string("windows/") + name), "old");
+    }
+    EXPECT_TRUE(passed_over().empty());
+}
 
 // Every writer makes a new file in one of the user's own folders (the Windows folder, one
 // added, one while an OwnFolder lives) the user's alone; elsewhere (a book's folder) with the
@@ -540,6 +718,100 @@ TEST_F(UserFolders, ALinkForTheDataFolderIsRefusedNamingTheVariable) {
     EXPECT_EQ(why, mine + " is not a folder");
     EXPECT_FALSE(rt::replace_file_contents(mine + "/kept.txt", "x"));
     EXPECT_TRUE(fs::is_empty(at("elsewhere")));
+}
+
+// The data folder is not made in a folder of another user's, as links lead to it: not in the
+// folder XDG_DATA_HOME names when it is theirs, not below a link to their tree that took the
+// place of a folder above it. The refusal names the data folder and their folder (the
+// variable too), and nothing is made in theirs; nor is the private folder made in a temporary
+// folder of theirs. Folders of root's and of the user's above it are fine: a home in a shared
+// folder with the sticky bit or open to all, and a link the user made to a folder of their own.
+// Folders of another user's need root to make: those cases are skipped without it.
+TEST_F(UserFolders, ADataFolderInAFolderOfAnotherUsersIsRefused) {
+    ::unsetenv("TOLVAR_WINDOWS_DIR");
+    auto theirs = [this](const std::string& rel, mode_t mode) {
+        fs::create_directories(at(rel));
+        for (fs::path p = rel; !p.empty(); p = p.parent_path()) {
+            fs::permissions(at(p.string()), fs::perms(mode));
+            if (::chown(at(p.string()).c_str(), kOtherUser, kOtherUser) != 0) ADD_FAILURE() << p;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool xdg;  // XDG_DATA_HOME is "data home", else HOME is "home" (its data home ".local/share")
+        const char* data_home;
+        std::function<void()> lay_out;
+        const char* in;  // the folder of another user's the refusal names; null when taken
+    } cases[] = {
+        {"XDG_DATA_HOME names their empty folder, open to all", true, "xdg", [&] { theirs("xdg", 0777); },
+         "xdg"},
+        {"a link to their tree in the place of ~/.local", false, "home/.local/share",
+         [&] {
+             theirs("tree/local/share", 0755);
+             fs::create_directories(at("home"));
+             fs::create_directory_symlink(at("tree/local"), at("home/.local"));
+         },
+         "tree/local/share"},
+        {"a home in a shared folder with the sticky bit", false, "shared/.local/share",
+         [&] {
+             fs::create_directories(at("shared"));
+             fs::permissions(at("shared"), fs::perms(01777));
+         },
+         nullptr},
+        {"a home in a folder open to all", false, "open/home/.local/share",
+         [&] {
+             fs::create_directories(at("open/home"));
+             fs::permissions(at("open"), fs::perms(0777));
+         },
+         nullptr},
+        {"a link of the user's to a folder of their own", false, "home/.local/share",
+         [&] {
+             fs::create_directories(at("mine/local"));
+             fs::create_directories(at("home"));
+             fs::create_directory_symlink(at("mine/local"), at("home/.local"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.in && ::geteuid() != 0) continue;
+        fs::remove_all(root_);
+        fs::create_directories(at("tmp"));
+        ::setenv("TMPDIR", at("tmp").c_str(), 1);
+        c.lay_out();
+        const std::string home = fs::path(c.data_home).parent_path().parent_path().string();
+        if (c.xdg) {
+            ::setenv("XDG_DATA_HOME", at(c.data_home).c_str(), 1);
+            ::setenv("HOME", at("home").c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+            ::setenv("HOME", at(home).c_str(), 1);
+        }
+        rt::reset_paths();
+        const std::string data = at(std::string(c.data_home) + "/tolvar99");
+        if (c.in) {
+            EXPECT_EQ(rt::windows_dir_refusal(),
+                      data + " would lie in " + at(c.in) + ", a folder of another user's");
+            EXPECT_EQ(rt::windows_dir_refusal_variable(), c.xdg ? "XDG_DATA_HOME" : "HOME");
+            EXPECT_TRUE(fs::is_empty(at(c.in)));
+            EXPECT_EQ(rt::windows_dir_linux().rfind(at("tmp/tolvar99-0-"), 0), 0u);
+            EXPECT_TRUE(fs::is_empty(at(c.in)));
+        } else {
+            EXPECT_EQ(rt::windows_dir_refusal(), "");
+            EXPECT_EQ(rt::windows_dir_linux(), data + "/windows");
+            EXPECT_TRUE(fs::is_directory(data + "/windows"));
+        }
+    }
+    if (::geteuid() != 0) return;
+    // The private folder in a temporary folder of theirs.
+    fs::remove_all(root_);
+    theirs("tmp", 0777);
+    ::setenv("TMPDIR", at("tmp").c_str(), 1);
+    rt::reset_paths();
+    std::string why;
+    EXPECT_EQ(rt::private_temp_folder(&why), "");
+    EXPECT_EQ(why, at("tmp/tolvar99-0") + " would lie in " + at("tmp") + ", a folder of another user's");
+    EXPECT_TRUE(fs::is_empty(at("tmp")));
 }
 
 }  // namespace
