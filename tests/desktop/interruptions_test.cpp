@@ -857,8 +857,8 @@ TEST_F(Fallback, NoneTakesIt) {
         << log;
 }
 
-// A file of unsaved bookmarks in the home folder that its reader cannot read (left there by
-// another user, root) is never replaced: a bookmark named when the Windows folder refuses it
+// A file of unsaved bookmarks in the home folder, the reader's own, that its reader cannot read
+// (mode 000) is never replaced: a bookmark named when the Windows folder refuses it
 // and a termination comes goes to the reader's private folder in the temporary folder instead
 // (0700, the file 0600), and standard error says so. Root reads every file, so as root the viewer
 // runs as the user nobody, installed into a prefix of the test's own that nobody reaches (the
@@ -880,8 +880,10 @@ TEST_F(Fallback, UnreadableFileStays) {
         const fs::path prefix = out_ / "prefix";
         ASSERT_TRUE(install_for_all(prefix)) << read(out_ / "install.log");
         constexpr uid_t kNobody = 65534;
-        for (const fs::path& p : {home, temp, runtime}) ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+        for (const fs::path& p : {home, temp, runtime, earlier})
+            ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
         launch.program = "/usr/bin/setpriv";
+        launch.settings_owner = kNobody;
         launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
                             (prefix / "bin" / "tolvar99").string()};
     }

@@ -518,6 +518,10 @@ pid_t Tour::start_another(const Launch& launch) {
         fs::remove(settings, ec);
     else
         std::ofstream(settings, std::ios::binary) << text;
+    if (!text.empty() && launch.settings_owner != uid_t(-1) &&
+        ::chown(settings.c_str(), launch.settings_owner, gid_t(-1)) != 0)
+        std::cerr << "screen tour: cannot give " << settings << " to the user " << launch.settings_owner
+                  << "\n";
     const fs::path program = launch.program.empty() ? paths_.viewer : launch.program;
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());

@@ -101,6 +101,10 @@ struct Launch {
     std::vector<std::string> arguments;  // its command line
     // The settings file's text; empty: the file is removed (see start_as_returning_reader).
     std::string settings;
+    // The user the settings file belongs to, where the program runs the viewer as another user
+    // (setpriv as root): the file is that reader's own, as their earlier start left it. -1:
+    // the tour's.
+    uid_t settings_owner = uid_t(-1);
     int width = 800, height = 600;  // the screen's size
     // TOLVAR_SCREEN names that size to the viewer; false: it is left out, and the viewer
     // takes its screen from the desktop's size.
