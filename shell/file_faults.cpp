@@ -99,15 +99,17 @@ void show_files_not_the_readers() {
     }
     const std::vector<rt::PassedOverFile> files = rt::take_passed_over_files();
     if (files.empty() || user::ending_on_request()) return;
-    std::string text = files.size() == 1
-                           ? "This file in your own folders is not yours, and nothing was read from it:"
-                           : "These files in your own folders are not yours, and nothing was read "
-                             "from them:";
+    std::string text =
+        files.size() == 1
+            ? "This file in your own folders is not a file of yours, and nothing was read from it:"
+            : "These files in your own folders are not files of yours, and nothing was "
+              "read from them:";
     for (const rt::PassedOverFile& file : files)
         text += "\r\n" + rt::from_utf8(file.path) + ": " + file.why + ".";
     text +=
         "\r\nWhere the program saves your own file in the place of one, it moves that one aside "
-        "first, to its name with \".set-aside\" added.";
+        "first, to its name with \".set-aside\" added (\".set-aside-2\" and so on where that name is "
+        "taken).";
     show_file_message(text);
 }
 
@@ -117,8 +119,8 @@ void tell_of_file(const rt::PassedOverFile& file) {
     const std::string name = file.path.substr(file.path.find_last_of('/') + 1);
     std::fprintf(stderr,
                  "tolvar99: %s was not read: %s. Where your own file of that name is saved, this one is "
-                 "moved aside to %s.set-aside first.\n",
-                 file.path.c_str(), file.why.c_str(), name.c_str());
+                 "moved aside to %s.set-aside first (%s.set-aside-2 and so on where that name is taken).\n",
+                 file.path.c_str(), file.why.c_str(), name.c_str(), name.c_str());
     user::post_from_thread(show_files_not_the_readers);
 }
 

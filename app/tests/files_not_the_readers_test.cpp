@@ -237,14 +237,16 @@ TEST_F(FilesNotTheReaders, NothingOfItIsReadOrListedAndTheReadersOwnTakesItsPlac
             std::vector<std::string> telling;
             for (std::string box : boxes_) {
                 for (size_t at; (at = box.find("\r\n")) != std::string::npos;) box.erase(at, 2);
-                if (box.find("not yours") != std::string::npos) telling.push_back(box);
+                if (box.find("not a file of yours") != std::string::npos) telling.push_back(box);
             }
-            EXPECT_EQ(telling,
-                      std::vector<std::string>{
-                          "This file in your own folders is not yours, and nothing was read from it:" +
-                          file.string() + ": " + k.why +
-                          ".Where the program saves your own file in the place of one, it moves that "
-                          "one aside first, to its name with \".set-aside\" added."});
+            EXPECT_EQ(
+                telling,
+                std::vector<std::string>{
+                    "This file in your own folders is not a file of yours, and nothing was read from it:" +
+                    file.string() + ": " + k.why +
+                    ".Where the program saves your own file in the place of one, it moves that "
+                    "one aside first, to its name with \".set-aside\" added (\".set-aside-2\" and so on "
+                    "where that name is taken)."});
         }
     }
 }

@@ -832,7 +832,8 @@ TEST_F(InstalledViewer, AnotherReadersFilesInTheReadersFolderAreNotRead) {
         const std::string said = "tolvar99: " + (anns / name).string() +
                                  " was not read: it belongs to another user. Where your own file of that "
                                  "name is saved, this one is moved aside to " +
-                                 name + ".set-aside first.\n";
+                                 name + ".set-aside first (" + name +
+                                 ".set-aside-2 and so on where that name is taken).\n";
         const std::string text = read(log);
         size_t count = 0;
         for (size_t at = text.find(said); at != std::string::npos; at = text.find(said, at + 1)) ++count;
