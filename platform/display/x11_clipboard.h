@@ -32,9 +32,11 @@ namespace display {
 // How long a pasting program may leave a piece untaken before its transfer is dropped.
 inline constexpr int kTransferStallMs = 10000;
 // The hand-over at the end (with the transfers it finishes) gives up when nothing is taken
-// for kHandOverMs, and when it has taken kHandOverTotalMs in all.
+// for kHandOverMs, and when it has taken kHandOverTotalMs in all: a manager that keeps taking
+// pieces gets a large copy whole also on a busy machine, where its pieces took more than 10 s,
+// and one that stops taking them holds the end 2 s.
 inline constexpr int kHandOverMs = 2000;
-inline constexpr int kHandOverTotalMs = 10000;
+inline constexpr int kHandOverTotalMs = 60000;
 // A paste from another program gives up when the owner sends nothing new (no answer, no
 // next piece) for kPasteStallMs, when the whole paste takes longer than kPasteTotalMs, or
 // when the text is larger than kPasteMaxBytes.

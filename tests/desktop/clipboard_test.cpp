@@ -330,7 +330,8 @@ void ClipboardOnDesktop::outlives_the_viewer(std::vector<std::string> manager) {
     close_viewer();
     const auto closed = Clock::now();
     int status = 0;
-    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 10000))
+    // The hand-over may take up to a minute of the viewer's end.
+    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 70000))
         << "the viewer still runs";
     std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
@@ -425,8 +426,8 @@ void ClipboardOnDesktop::note_copy_outlives(const std::string& text, End end, Ma
             kill(viewer, SIGTERM);
             break;
     }
-    // The hand-over may take up to 10 s of the viewer's end.
-    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 20000)) << "the viewer still runs";
+    // The hand-over may take up to a minute of the viewer's end.
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 70000)) << "the viewer still runs";
     EXPECT_EQ(t().how_it_ended(), "code 0");
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
         << "the manager did not get the copy";
