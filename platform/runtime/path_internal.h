@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,9 @@ struct HeldFolder {
     int fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
+    // The user it was held for: what in it is theirs is owned by this user. Read once, as the
+    // program's user does not change, and every look in the folder asked for it.
+    uid_t user = ::geteuid();
     std::string refusal;  // why it was refused
     HeldFolder() = default;
     HeldFolder(const HeldFolder&) = delete;

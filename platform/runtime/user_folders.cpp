@@ -225,10 +225,10 @@ PassedOver& passed_over() {
     return passed;
 }
 
-// What stands directly in one of the user's own folders is theirs when it is a folder or a
-// regular file they own.
-bool users_own(const struct stat& st) {
-    return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == ::geteuid());
+// What stands at `place`, directly in one of the user's own folders, is theirs when it is a
+// folder or a regular file owned by the user that folder was held for.
+bool users_own(const Place& place, const struct stat& st) {
+    return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == place.folder->user);
 }
 
 std::string why_not_the_users(const struct stat& st) {
@@ -256,7 +256,7 @@ void pass_over(const Place& place, const struct stat& st) {
 
 // What stands at `place`, when it is not the user's (and not a folder): its status, passed over.
 bool not_the_users(const Place& place, struct stat& st) {
-    if (::fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || users_own(st))
+    if (::fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || users_own(place, st))
         return false;
     pass_over(place, st);
     return true;
@@ -505,7 +505,7 @@ int open_at(const Place& place, int flags, mode_t mode) {
         struct stat st {};
         if (fd >= 0) {
             const bool seen = ::fstat(fd, &st) == 0;
-            if (seen && users_own(st)) return as_asked(fd, st, flags);
+            if (seen && users_own(place, st)) return as_asked(fd, st, flags);
             const int err = errno;
             ::close(fd);
             if (!seen) {
@@ -533,7 +533,7 @@ bool stat_at(const Place& place, struct stat& st, bool follow) {
     if (!place.own())
         return ::fstatat(place.dir(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     if (::fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (users_own(st)) return true;
+    if (users_own(place, st)) return true;
     pass_over(place, st);
     errno = ENOENT;
     return false;
