@@ -19,6 +19,7 @@
 // (GetDeviceCaps, GetSystemMetrics).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,6 +111,8 @@ class Headless : public Backend {
     // way and running the loop there.
     void advance(int ms);
     int64_t now() const { return clock_; }
+    // Moves the virtual clock on by ms without running the loop: the time a handler takes.
+    void let_time_pass(int ms) { clock_ += std::max(ms, 0); }
 
     void mouse_move(int x, int y);
     void mouse_down(int x, int y, user::MouseButton b = user::MouseButton::Left);

@@ -435,12 +435,13 @@ void MediaPlayer::tick() {
     feed_audio();
     if (has_video()) current_frame();
     // Notifications last, so that a handler sees the player as it now is and may send
-    // it commands (a handler's changes are reported on the next tick).
+    // it commands (a handler's changes are reported on the next tick). The position is read
+    // before the changes are taken: an end it reaches is among them.
+    const int64_t pos = decoder_ ? position() : -1;
     const bool size = size_changed_, full = fullscreen_changed_;
     size_changed_ = fullscreen_changed_ = false;
     std::vector<MediaMode> modes;
     modes.swap(pending_modes_);
-    const int64_t pos = decoder_ ? position() : -1;
     const bool moved = decoder_ && pos != reported_position_;
     if (moved) reported_position_ = pos;
     if (size && on_size_change) on_size_change();

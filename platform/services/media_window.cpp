@@ -437,9 +437,12 @@ void MediaWindow::tick() {
         invalidate();  // the play bar's thumb and button follow the player
     }
     // Nothing open any more, or nothing that moves (stopped, paused, at its end): the timer
-    // rests until the next file or command, and an idle program sleeps.
+    // rests until the next file or command, and an idle program sleeps. A change not yet
+    // reported keeps it for one more tick: time passes while the handlers run, and a medium
+    // may reach its end after this tick's notifications went out, its "stopped" still to come.
     const MediaMode mode = player_->mode();
-    if (player_->file_name().empty() || (mode != MediaMode::Playing && mode != MediaMode::Seeking)) {
+    if ((player_->file_name().empty() || (mode != MediaMode::Playing && mode != MediaMode::Seeking)) &&
+        !player_->notices_pending()) {
         stop_timer();
     } else if (timer_) {
         arm_timer(next_tick_in());

@@ -164,6 +164,33 @@ TEST_F(MediaWindowTest, TheEndIsReportedWithThePositionAtTheLength) {
     EXPECT_EQ(w.MciPosition, w.MciLength);
 }
 
+// Time passes while a tick's handlers run (a slow or busy machine): a film that reaches its
+// end then, after the tick's notifications went out, still reports it on the next tick, and
+// the program hears of its end (the start film closes on it) rather than sleeping on its last
+// frame.
+TEST_F(MediaWindowTest, AnEndReachedWhileAHandlerRunsIsStillReported) {
+    MediaWindow& w = form_->picture7;
+    w.MciFileName = avi_;  // 20 frames at 10 a second
+    const int32_t length = w.MciLength;
+    ASSERT_GT(length, 0);
+    bool slowed = false;
+    w.PositionChange = [&](int32_t p) {
+        positions_.push_back(p);
+        if (!slowed && p < length && p > length - 3 * MediaWindow::kTickMs) {
+            slowed = true;
+            headless_->let_time_pass(length - p + 5);  // past the end while the handler runs
+        }
+    };
+    w.MciCommand = "play";
+    advance(length + 10 * MediaWindow::kTickMs);
+    ASSERT_TRUE(slowed);
+    EXPECT_EQ(w.MciMode.get(), "stopped");
+    ASSERT_FALSE(modes_.empty());
+    EXPECT_EQ(modes_.back(), "stopped");
+    EXPECT_EQ(positions_.back(), length);
+    EXPECT_EQ(user::next_timer_due_in(), -1);  // and then the timer rests
+}
+
 // A sound that plays unheard (no sound device on the virtual clock) and unseen changes
 // nothing but its position until its end: its timer rests until then, so an idle program
 // sleeps; the end is still reported. A repeating sound goes round without a tick. A play bar
