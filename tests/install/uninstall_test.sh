@@ -8,13 +8,8 @@
 set -eu
 source=$1
 uninstall=$source/scripts/uninstall
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-uninstall-test-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "uninstall test: $*" >&2
-    failures=$((failures + 1))
-}
+test_name="uninstall test"
+. "$source/tests/support/script_test.sh"
 list=share/tolvar99/installed-files
 
 # A fresh prefix holding bin/tolvar99, share/tolvar99/program/menu.dat and its list, whose
@@ -128,5 +123,4 @@ status=0
 said=$(sh "$uninstall" "$work/prefix-link/" 2>&1) || status=$?
 [ "$status" -eq 0 ] && [ ! -e "$work/prefix/bin/tolvar99" ] || fail "a prefix given through a link: $status, $said"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "uninstall refused every damaged list and link out of the prefix, and removed sound lists' files"
+passed "refused every damaged list and link out of the prefix, and removed sound lists' files"

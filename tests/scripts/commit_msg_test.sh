@@ -7,13 +7,8 @@
 # Usage: commit_msg_test.sh <source folder>
 set -eu
 hook=$(cd "$1" && pwd)/scripts/commit-msg
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-commit-msg-test-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "commit-msg test: $*" >&2
-  failures=$((failures + 1))
-}
+test_name="commit-msg test"
+. "$1/tests/support/script_test.sh"
 
 # NAME, the message (printf's format), the exit status and the words the hook should end with
 # (nothing: it says nothing).
@@ -65,5 +60,4 @@ else
   fail "git is not installed"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "commit-msg test: all passed"
+passed

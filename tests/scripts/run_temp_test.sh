@@ -8,13 +8,9 @@
 # Usage: run_temp_test.sh <source folder>
 set -eu
 script=$1/tests/support/run_temp.sh
-top=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-run-temp-test-XXXXXX")
-trap 'rm -rf "$top"' EXIT
-failures=0
-fail() {
-  echo "run_temp test: $*" >&2
-  failures=$((failures + 1))
-}
+test_name="run_temp test"
+. "$1/tests/support/script_test.sh"
+top=$work
 build=$top/build
 tmp=$top/tmp
 mkdir "$build" "$tmp"
@@ -82,5 +78,4 @@ done
 [ -z "$(ls -A "$build/test-runs")" ] || fail "records left: $(ls -A "$build/test-runs")"
 ! grep -qF "$folder/" /proc/self/mountinfo || fail "still mounted below $folder"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "run_temp test: all passed"
+passed
