@@ -42,15 +42,19 @@ folder=$(cat "$build/test-runs/$$" 2>/dev/null) || fail "no record of the run"
 [ "$(stat -c %a "$folder")" = "$(stat -c %a "$tmp")" ] ||
   fail "the folder's mode is $(stat -c %a "$folder"), TMPDIR's $(stat -c %a "$tmp")"
 
-# A test that ends, leaving a process, a read-only folder with a file and, as root, a mount.
+# A test that ends, leaving a process, a read-only folder with a file and, as root, a mount and
+# a user whose home is in the folder.
+user=tolvar-rt-$$
 sh "$script" test "$build" sh -c '
   printf "%s\n" "$TMPDIR" >"$0"
   mkdir -p "$TMPDIR/left/read-only" "$TMPDIR/left/mounted"
   echo x >"$TMPDIR/left/read-only/file"
   chmod 555 "$TMPDIR/left/read-only"
   [ "$(id -u)" != 0 ] || mount -t tmpfs -o size=64k tmpfs "$TMPDIR/left/mounted" 2>/dev/null || true
+  [ "$(id -u)" != 0 ] || [ ! -x /usr/sbin/useradd ] ||
+    /usr/sbin/useradd -M -N -s /usr/sbin/nologin -d "$TMPDIR/homes/reader" "$2" || true
   sleep 600 &
-  echo $! >"$1"' "$top/seen" "$top/left-running"
+  echo $! >"$1"' "$top/seen" "$top/left-running" "$user"
 [ "$(cat "$top/seen")" = "$folder" ] || fail "the test's TMPDIR was $(cat "$top/seen"), not $folder"
 # A test that ctest kills at its limit while a process it started runs.
 sh "$script" test "$build" sh -c 'sleep 600 & echo $! >"$0"; exec sleep 600' "$top/orphan" &
@@ -66,6 +70,9 @@ for pid in "$(cat "$top/left-running")" "$(cat "$top/orphan")"; do
   runs "$pid" || fail "process $pid did not outlive its test: nothing left to end"
 done
 
+if [ "$(id -u)" = 0 ] && [ -x /usr/sbin/useradd ]; then
+  getent passwd "$user" >/dev/null || fail "the test could not make the user $user"
+fi
 sh "$script" cleanup "$build" 2>/dev/null || fail "the clean-up failed"
 for pid in "$(cat "$top/left-running")" "$(cat "$top/orphan")"; do
   ended "$pid" || {
@@ -77,5 +84,11 @@ done
 [ -z "$(ls -A "$tmp")" ] || fail "TMPDIR holds $(ls -A "$tmp")"
 [ -z "$(ls -A "$build/test-runs")" ] || fail "records left: $(ls -A "$build/test-runs")"
 ! grep -qF "$folder/" /proc/self/mountinfo || fail "still mounted below $folder"
+if [ "$(id -u)" = 0 ] && [ -x /usr/sbin/useradd ]; then
+  if getent passwd "$user" >/dev/null; then
+    fail "the clean-up left the user $user, whose home was in the folder"
+    /usr/sbin/userdel -f "$user" 2>/dev/null
+  fi
+fi
 
 passed

@@ -11,7 +11,8 @@
 # its number names the run (BUILD/test-runs/<number> holds the folder's path), and two runs on
 # one build do not meet. Each test's processes carry TOLVAR_TEST_RUN=<the folder> in their
 # environment: the clean-up ends those that outlived their test (an Xvfb, a viewer, a program
-# run as another user), unmounts what a test mounted below the folder and removes it whole.
+# run as another user), removes the users a test made with their home below the folder (as
+# root), unmounts what a test mounted below the folder and removes it whole.
 # The set-up does the same for the runs of before whose ctest is gone (interrupted).
 set -u
 [ $# -ge 2 ] || {
@@ -54,6 +55,15 @@ end_run() {
     *) return 0 ;;
     esac
     end_processes "$folder"
+    # The users a test made with their home below the folder (the readers of the installed
+    # program's tests), as a test killed before its end left them.
+    if [ "$(id -u)" = 0 ]; then
+        getent passwd | while IFS=: read -r name _ _ _ _ home _; do
+            case "$home" in
+            "$folder"/*) /usr/sbin/userdel -f "$name" 2>/dev/null || echo "run_temp: cannot remove the user $name" >&2 ;;
+            esac
+        done
+    fi
     # The mount points below the folder (the fifth field of each line, a blank written \040),
     # the deepest first.
     cut -d ' ' -f 5 /proc/self/mountinfo | sed 's/\\040/ /g' | sort -r | while IFS= read -r point; do
