@@ -267,14 +267,14 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;
-    // empty when nothing is offered.
+    // empty when nothing is offered (xclip then ends at once). It may take as long as the other
+    // X tools (x_tool()): on a busy machine, a read of 3 MB from a clipboard manager gave nothing
+    // within 10 s.
     std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {
         const fs::path file = out_ / "selection.txt";
-        // 10 s on a quiet machine, stretched as the harness's waits are on a busy one.
-        const int seconds = std::max(10, 10 * forms::harness::patience() / 4);
-        const std::string command = "DISPLAY=" + display() + " timeout " + std::to_string(seconds) +
-                                    " xclip -selection " + selection + " -o -t " + target + " > " +
-                                    file.string() + " 2>/dev/null";
+        const std::string command = "DISPLAY=" + display() + " timeout " +
+                                    std::to_string(30 * forms::harness::patience()) + " xclip -selection " +
+                                    selection + " -o -t " + target + " > " + file.string() + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
         // Read whole by the library, not letter by letter: a test reads megabytes so.
         std::ifstream in(file, std::ios::binary);
