@@ -15,12 +15,16 @@
 #include <fstream>
 #include <string>
 
+#include "platform/display/x11_clipboard.h"
 #include "tests/desktop/viewer_desktop.h"
 
 namespace {
 
 using namespace desktop_test;
 using Clock = std::chrono::steady_clock;
+// How long the viewer's end may take with a copy to hand over: the hand-over's limit and 10 s
+// for the rest of the end.
+constexpr int kEndWithHandOverMs = display::kHandOverTotalMs + 10000;
 
 // The search window's title box; the middle of the program's message box and its OK; the
 // main window's own close button; a point in the text of Saturn's note window.
@@ -330,8 +334,8 @@ void ClipboardOnDesktop::outlives_the_viewer(std::vector<std::string> manager) {
     close_viewer();
     const auto closed = Clock::now();
     int status = 0;
-    // The hand-over may take up to a minute of the viewer's end.
-    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; }, 70000))
+    EXPECT_TRUE(forms::harness::wait_for([&] { return waitpid(first, &status, WNOHANG) == first; },
+                                         kEndWithHandOverMs))
         << "the viewer still runs";
     std::printf("the viewer ended %ld ms after its close\n", ms_since(closed));
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
@@ -426,8 +430,8 @@ void ClipboardOnDesktop::note_copy_outlives(const std::string& text, End end, Ma
             kill(viewer, SIGTERM);
             break;
     }
-    // The hand-over may take up to a minute of the viewer's end.
-    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, 70000)) << "the viewer still runs";
+    EXPECT_TRUE(forms::harness::wait_for([&] { return !t().running(); }, kEndWithHandOverMs))
+        << "the viewer still runs";
     EXPECT_EQ(t().how_it_ended(), "code 0");
     ASSERT_TRUE(forms::harness::wait_for([&] { return fs::exists(saved); }, 5000))
         << "the manager did not get the copy";

@@ -10,9 +10,8 @@ set -eu
 script=$1/tests/support/run_temp.sh
 test_name="run_temp test"
 . "$1/tests/support/script_test.sh"
-top=$work
-build=$top/build
-tmp=$top/tmp
+build=$work/build
+tmp=$work/tmp
 mkdir "$build" "$tmp"
 chmod 1777 "$tmp"
 export TMPDIR="$tmp"
@@ -54,19 +53,19 @@ sh "$script" test "$build" sh -c '
   [ "$(id -u)" != 0 ] || [ ! -x /usr/sbin/useradd ] ||
     /usr/sbin/useradd -M -N -s /usr/sbin/nologin -d "$TMPDIR/homes/reader" "$2" || true
   sleep 600 &
-  echo $! >"$1"' "$top/seen" "$top/left-running" "$user"
-[ "$(cat "$top/seen")" = "$folder" ] || fail "the test's TMPDIR was $(cat "$top/seen"), not $folder"
+  echo $! >"$1"' "$work/seen" "$work/left-running" "$user"
+[ "$(cat "$work/seen")" = "$folder" ] || fail "the test's TMPDIR was $(cat "$work/seen"), not $folder"
 # A test that ctest kills at its limit while a process it started runs.
-sh "$script" test "$build" sh -c 'sleep 600 & echo $! >"$0"; exec sleep 600' "$top/orphan" &
+sh "$script" test "$build" sh -c 'sleep 600 & echo $! >"$0"; exec sleep 600' "$work/orphan" &
 killed=$!
 tries=$((500 * ${TOLVAR_TEST_PATIENCE:-4}))
-while [ ! -s "$top/orphan" ] && [ "$tries" -gt 0 ]; do
+while [ ! -s "$work/orphan" ] && [ "$tries" -gt 0 ]; do
   sleep 0.02
   tries=$((tries - 1))
 done
 kill -KILL "$killed"
 wait "$killed" 2>/dev/null || true
-for pid in "$(cat "$top/left-running")" "$(cat "$top/orphan")"; do
+for pid in "$(cat "$work/left-running")" "$(cat "$work/orphan")"; do
   runs "$pid" || fail "process $pid did not outlive its test: nothing left to end"
 done
 
@@ -74,7 +73,7 @@ if [ "$(id -u)" = 0 ] && [ -x /usr/sbin/useradd ]; then
   getent passwd "$user" >/dev/null || fail "the test could not make the user $user"
 fi
 sh "$script" cleanup "$build" 2>/dev/null || fail "the clean-up failed"
-for pid in "$(cat "$top/left-running")" "$(cat "$top/orphan")"; do
+for pid in "$(cat "$work/left-running")" "$(cat "$work/orphan")"; do
   ended "$pid" || {
     fail "process $pid still runs after the clean-up"
     kill -KILL "$pid" 2>/dev/null || true
