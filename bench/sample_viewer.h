@@ -1,6 +1,7 @@
 // A copy of the sample book in a temporary folder of its own and the program started on it,
-// on a headless screen; removed again when the benchmark ends. The start video, and on a
-// 256-colour screen the slow-display warning, are closed as they open.
+// in a process prepared as the viewer's, on a headless screen; removed again when the
+// benchmark ends. The start video, and on a 256-colour screen the slow-display warning, are
+// closed as they open.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "shell/dialog_frame.h"
 #include "shell/program_reset.h"
 #include "shell/startup.h"
+#include "shell/startup_tail.h"
 #include "tests/support/harness.h"
 
 class SampleBookViewer {
@@ -24,6 +26,10 @@ class SampleBookViewer {
                      const std::function<void(const std::filesystem::path&)>& prepare = {},
                      const std::string& command_line = "") {
         namespace fs = std::filesystem;
+        // The process is set up once as the viewer's own is (its heap's limits above all), so
+        // that what is timed costs what it costs the reader.
+        static const bool prepared = (shell::prepare_viewer_process(), true);
+        (void)prepared;
         root_ = fs::temp_directory_path() /
                 (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(setup.bits_per_pixel));
         fs::remove_all(root_);

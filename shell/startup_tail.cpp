@@ -280,6 +280,12 @@ void prepare_viewer_process() {
     // start's short threads (pictures read ahead, memory prepared) costs more to set up, on
     // fresh pages, than the threads gain from it.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks up to 4 MB (a film's frames and packets, a picture's rows) come from the heap, and
+    // the heap keeps up to 8 MB free at its top: otherwise the C library sets both limits by
+    // the blocks it has seen, and a film opened gave its memory back to the system and took
+    // it again, faulted in page by page, at three times the cost, or not, by what ran before.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     // The start makes many small objects: their memory is backed at once.
     rt::back_heap(size_t{2} << 20);
     // Output whose reader has gone (`tolvar99 2>&1 | tee log` in a terminal that closed) fails

@@ -25,8 +25,9 @@ void set_exit_saved(bool saved);
 void install_termination_handler();
 
 // What the viewer's process sets up before its run: every thread's memory from the one heap,
-// the heap grown and backed for the many small objects of the start, and writes to a pipe
-// nobody reads any more failing instead of ending the process (SIGPIPE ignored).
+// the heap's limits for mapped blocks and for the free memory it keeps set once, the heap grown
+// and backed for the many small objects of the start, and writes to a pipe nobody reads any
+// more failing instead of ending the process (SIGPIPE ignored).
 void prepare_viewer_process();
 
 // The viewer's whole run with that argument text: the display started, the first screen's

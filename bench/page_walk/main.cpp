@@ -62,6 +62,7 @@ void open_next_page(HWND, UINT, UINT_PTR, DWORD) {
 
 int main() {
     if (const char* pages = std::getenv("TOLVAR_WALK_PAGES")) walk_pages = std::atoi(pages);
+    shell::prepare_viewer_process();  // as the viewer's own process is
     const int code = shell::run_viewer("noini", [] { SetTimer(nullptr, 0, 200, &open_next_page); });
     std::printf("pages opened: %d\nmemory settled: %s (peak %ld kB, last grown after page %d)\n", opened,
                 settled() ? "yes" : "no", peak_kb, peak_grew_at);
