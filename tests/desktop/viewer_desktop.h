@@ -267,20 +267,11 @@ class ViewerOnDesktop : public ::testing::Test {
     }
 
     // What another program reads from a selection ("clipboard" or "primary") as `target`;
-    // empty when nothing is offered (xclip then ends at once). It may take as long as the other
-    // X tools (x_tool()): on a busy machine, a read of 3 MB from a clipboard manager gave nothing
-    // within 10 s.
+    // empty when nothing is offered (xclip then ends at once). It is an X tool like the others
+    // and has their limit: on a busy machine, a read of 3 MB from a clipboard manager gave
+    // nothing within 10 s.
     std::string read_selection(const char* selection = "clipboard", const char* target = "UTF8_STRING") {
-        const fs::path file = out_ / "selection.txt";
-        const std::string command = "DISPLAY=" + display() + " timeout " +
-                                    std::to_string(30 * forms::harness::patience()) + " xclip -selection " +
-                                    selection + " -o -t " + target + " > " + file.string() + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0) return {};
-        // Read whole by the library, not letter by letter: a test reads megabytes so.
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in.peek() != std::ifstream::traits_type::eof()) text << in.rdbuf();
-        return text.str();
+        return x_tool(std::string("xclip -selection ") + selection + " -o -t " + target);
     }
     // Another program puts `text` on a selection, as a desktop user's copy does; true once it
     // owns the selection (xclip goes into the background before its claim reaches the server).
@@ -306,8 +297,11 @@ class ViewerOnDesktop : public ::testing::Test {
                                  std::to_string(30 * forms::harness::patience()) + " " + command + " > " +
                                  file.string() + " 2>/dev/null";
         if (std::system(line.c_str()) != 0) return {};
-        std::ifstream in(file);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read whole by the library, not letter by letter: a selection read may be megabytes.
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in.peek() != std::ifstream::traits_type::eof()) text << in.rdbuf();
+        return text.str();
     }
     // The build installed into `prefix` with `cmake --install` (its output in install.log),
     // the install and the test's folder readable and enterable by every user, as an install
